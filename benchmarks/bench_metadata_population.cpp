@@ -19,6 +19,8 @@
 
 namespace {
 
+using pm::bench::RunStatement;
+
 using pm::dbtest::Backend;
 
 constexpr int kClasses = 1000;
@@ -38,21 +40,11 @@ Setup& State() {
   return s;
 }
 
-bool Run(CQNServerProc* proc, const std::string& sql) {
-  const bool ok = proc->ExecuteCommand(sql.c_str(), 0, 0) == 0;
-  proc->FlushResults();
-  return ok;
-}
-
 Setup& Make() {
   Setup& s = State();
   if (s.proc != nullptr) return s;
-  pm::platform::InstallService(std::make_shared<pm::platform::HeadlessMessageBox>());
-  pm::dbtest::UsePrivateOdbcConfiguration();
-  s.proc = pm::bench::ConnectFreshDatabase(Backend::kSQLite);
+  s.proc = pm::bench::StartBenchServer(Backend::kSQLite);
   if (s.proc == nullptr) return s;
-  QNSetAppInstance(pm::platform::GetOrCreateModule("repoobjects"));
-  CQNObject::m_CurrentServer = s.proc.get();
   CQNObject::SetCurrentClassFactory(&s.factory);
   for (const char* script : {"QuillonSchema", "QuillonMetaData"})
     if (CQNObject::ServerExecuteBatchFile(script) != 0) return s;
@@ -79,8 +71,8 @@ Setup& Make() {
 }
 
 bool Clear(CQNServerProc* proc) {
-  return Run(proc, "DELETE FROM qnClass WHERE ClientId = 1") &&
-         Run(proc, "DELETE FROM qnProperty WHERE ClientId = 1") && proc->Commit() == 0;
+  return RunStatement(proc, "DELETE FROM qnClass WHERE ClientId = 1") &&
+         RunStatement(proc, "DELETE FROM qnProperty WHERE ClientId = 1") && proc->Commit() == 0;
 }
 
 void Population(benchmark::State& state) {

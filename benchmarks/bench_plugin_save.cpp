@@ -115,12 +115,8 @@ ClientUnit* Retrieve(Setup& s, bool hashRefs) {
 Setup& Open() {
   Setup& s = g_setup;
   if (s.proc != nullptr) return s;
-  pm::platform::InstallService(std::make_shared<pm::platform::HeadlessMessageBox>());
-  pm::dbtest::UsePrivateOdbcConfiguration();
-  s.proc = pm::bench::ConnectFreshDatabase(pm::dbtest::Backend::kSQLite);
+  s.proc = pm::bench::StartBenchServer(pm::dbtest::Backend::kSQLite);
   if (s.proc == nullptr) return s;
-  QNSetAppInstance(pm::platform::GetOrCreateModule("repoobjects"));
-  CQNObject::m_CurrentServer = s.proc.get();
   for (const char* script : {"QuillonSchema", "QuillonStoredProc", "QuillonStoredProc1",
                              "QuillonSecurity", "QuillonUnits"})
     if (CQNObject::ServerExecuteBatchFile(script) != 0) return s;

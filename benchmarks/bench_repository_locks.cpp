@@ -39,13 +39,8 @@ Setup& State() {
 Setup& Open() {
   Setup& s = State();
   if (s.proc != nullptr) return s;
-  pm::platform::InstallService(std::make_shared<pm::platform::HeadlessMessageBox>());
-  pm::dbtest::UsePrivateOdbcConfiguration();
-  s.proc = pm::bench::ConnectFreshDatabase(Backend::kSQLite);
+  s.proc = pm::bench::StartBenchServer(Backend::kSQLite);
   if (s.proc == nullptr) return s;
-  // The scripts lie beside the library: its folder is the query folder.
-  QNSetAppInstance(pm::platform::GetOrCreateModule("repoobjects"));
-  CQNObject::m_CurrentServer = s.proc.get();
   for (const char* script : {"QuillonSchema", "QuillonStoredProc", "QuillonStoredProc1"})
     if (CQNObject::ServerExecuteBatchFile(script) != 0) return s;
   s.repository = new CQNRepository("Rep", nullptr);

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "benchmarks/repository_bench.h"
 #include "platform/core/module.h"
 #include "platform/core/services.h"
 #include "repository/dbaccess/serverprocs/serverprocs.h"
@@ -15,9 +16,10 @@
 #include "repository/repocore/qn_repository.h"
 #include "repository/repocore/query_file.h"
 #include "repository/repocore/server_road.h"
-#include "benchmarks/repository_bench.h"
 
 namespace {
+
+using pm::bench::RunStatement;
 
 using pm::dbtest::Backend;
 
@@ -33,27 +35,16 @@ Setup& State() {
   return s;
 }
 
-bool Run(CQNServerProc* proc, const std::string& sql) {
-  const bool ok = proc->ExecuteCommand(sql.c_str(), 0, 0) == 0;
-  proc->FlushResults();
-  return ok;
-}
-
 Setup& Make() {
   Setup& s = State();
   if (s.proc != nullptr) return s;
-  pm::platform::InstallService(std::make_shared<pm::platform::HeadlessMessageBox>());
-  pm::dbtest::UsePrivateOdbcConfiguration();
-  s.proc = pm::bench::ConnectFreshDatabase(Backend::kSQLite);
+  s.proc = pm::bench::StartBenchServer(Backend::kSQLite);
   if (s.proc == nullptr) return s;
-  // The scripts and the catalogue lie beside the library.
-  QNSetAppInstance(pm::platform::GetOrCreateModule("repoobjects"));
-  CQNObject::m_CurrentServer = s.proc.get();
   CQNObject::SetCurrentClassFactory(&s.factory);
-  if (!Run(s.proc.get(),
-           "CREATE TABLE qnMaster (RepositoryName VARCHAR(128), SchemaName VARCHAR(128), "
-           "Version INTEGER, Generation INTEGER, ClientBuild INTEGER)") ||
-      !Run(s.proc.get(), "INSERT INTO qnMaster VALUES ('Rep', 'rep', 400, 4415, 1207)"))
+  if (!RunStatement(s.proc.get(),
+                    "CREATE TABLE qnMaster (RepositoryName VARCHAR(128), SchemaName VARCHAR(128), "
+                    "Version INTEGER, Generation INTEGER, ClientBuild INTEGER)") ||
+      !RunStatement(s.proc.get(), "INSERT INTO qnMaster VALUES ('Rep', 'rep', 400, 4415, 1207)"))
     return s;
   for (const char* script :
        {"QuillonSchema", "QuillonMetaData", "QuillonStoredProc1", "QuillonStoredProc"})
@@ -61,27 +52,29 @@ Setup& Make() {
   s.repository = new CQNRepository("Rep", nullptr);
   if (s.repository->ServerLoadQueries("QuillonQuery") != 0) return s;
   // A client's 2,000 properties and 200 queries more, in one transaction.
-  if (!Run(s.proc.get(), "BEGIN")) return s;
+  if (!RunStatement(s.proc.get(), "BEGIN")) return s;
   for (int i = 0; i < 2000; ++i) {
-    if (!Run(s.proc.get(), "INSERT INTO qnProperty VALUES (" + std::to_string(100 + i) +
-                               ", 1, 'Property " + std::to_string(i) + "', 1, 0, 0, 0, 0)"))
+    if (!RunStatement(s.proc.get(), "INSERT INTO qnProperty VALUES (" + std::to_string(100 + i) +
+                                        ", 1, 'Property " + std::to_string(i) +
+                                        "', 1, 0, 0, 0, 0)"))
       return s;
   }
   for (int i = 0; i < 200; ++i) {
-    if (!Run(s.proc.get(), "INSERT INTO qnQuery (Name, Text, Description, ClassId, OutputClassId, "
-                           "IsSystem, Author) VALUES ('Client Query " +
-                               std::to_string(i) +
-                               "', 'SELECT ObjectId AS \"Id\" FROM qnObject WHERE ClassId = " +
-                               std::to_string(i) + "', 'A client query', 0, 0, 0, 'Client')"))
+    if (!RunStatement(s.proc.get(),
+                      "INSERT INTO qnQuery (Name, Text, Description, ClassId, OutputClassId, "
+                      "IsSystem, Author) VALUES ('Client Query " +
+                          std::to_string(i) +
+                          "', 'SELECT ObjectId AS \"Id\" FROM qnObject WHERE ClassId = " +
+                          std::to_string(i) + "', 'A client query', 0, 0, 0, 'Client')"))
       return s;
   }
-  if (!Run(s.proc.get(), "COMMIT")) return s;
+  if (!RunStatement(s.proc.get(), "COMMIT")) return s;
   LONG zero = 0, loginId = 70, userId = 0;
   char typed[] = "ignored";
   s.ok = CQNObject::ServerCall("qn_User_New", nullptr, 4, pm::repocore::kParamInteger,
                                static_cast<void*>(&zero), 4, pm::repocore::kParamInteger,
-                               static_cast<void*>(&loginId), 4, 0x2, static_cast<void*>(typed),
-                               7, pm::repocore::kParamInteger | pm::repocore::kParamOutput,
+                               static_cast<void*>(&loginId), 4, 0x2, static_cast<void*>(typed), 7,
+                               pm::repocore::kParamInteger | pm::repocore::kParamOutput,
                                static_cast<void*>(&userId), 4) == 0 &&
          userId > 0;
   return s;

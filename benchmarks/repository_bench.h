@@ -7,10 +7,14 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <string>
 
 #include "repository/dbaccess/serverprocs/serverprocs.h"
+#include "platform/core/module.h"
+#include "platform/core/services.h"
 #include "repository/dbaccess/testing/db_backends.h"
 #include "repository/repocore/qn_repository.h"
+#include "repository/repocore/query_file.h"
 #include "repository/repocore/server_road.h"
 
 namespace pm::bench {
@@ -34,6 +38,27 @@ inline std::unique_ptr<CQNServerProc> ConnectFreshDatabase(pm::dbtest::Backend b
       proc->OpenDatabase(backend == pm::dbtest::Backend::kSQLite ? "main" : "public") != 0)
     return nullptr;
   return proc;
+}
+
+// What a repository benchmark starts with: a headless message box, the
+// private driver configuration, a fresh database's connection as the
+// layer's current server, and the layer's library as the application
+// instance (its folder holds the server scripts and the query catalogue).
+inline std::unique_ptr<CQNServerProc> StartBenchServer(pm::dbtest::Backend backend) {
+  pm::platform::InstallService(std::make_shared<pm::platform::HeadlessMessageBox>());
+  pm::dbtest::UsePrivateOdbcConfiguration();
+  auto proc = ConnectFreshDatabase(backend);
+  if (proc == nullptr) return nullptr;
+  QNSetAppInstance(pm::platform::GetOrCreateModule("repoobjects"));
+  CQNObject::m_CurrentServer = proc.get();
+  return proc;
+}
+
+// Runs one statement and drops its results.
+inline bool RunStatement(CQNServerProc* proc, const std::string& sql) {
+  const bool ok = proc->ExecuteCommand(sql.c_str(), 0, 0) == 0;
+  proc->FlushResults();
+  return ok;
 }
 
 // Gives back the repository made for the runs and closes their connection,
