@@ -69,6 +69,8 @@ class OriginMap {
     s.object = object;
   }
   CQNObject* Get(const BYTE* key, std::size_t h) { return Find(key, h).object; }
+  // The object in the key's first slot (its likely match), or null.
+  CQNObject* Home(std::size_t h) const { return m_Slots[h & (m_Slots.size() - 1)].object; }
   void Prefetch(std::size_t h) const { __builtin_prefetch(&m_Slots[h & (m_Slots.size() - 1)]); }
 
  private:
@@ -101,6 +103,16 @@ void PrefetchObject(CQNObject* o) {
   __builtin_prefetch(o);
   __builtin_prefetch(id);
   __builtin_prefetch(id + kOriginIdBytes + sizeof(void*) - 1);
+}
+
+// Every line of the common object part (identity, image, client handle,
+// name, handlers), which matching and comparing a pair read on both
+// sides. A hint only: lines past the end of a smaller object do no harm.
+void PrefetchWhole(CQNObject* o) {
+  if (o == nullptr) return;
+  const char* p = reinterpret_cast<const char*>(o);
+  for (std::size_t b = 0; b < sizeof(CQNBaseObject); b += 64) __builtin_prefetch(p + b);
+  __builtin_prefetch(p + sizeof(CQNBaseObject) - 1);
 }
 
 // The resolver's objects in its order.
@@ -349,8 +361,11 @@ TVRRC CQNUpdateScript::Build(CQNObject* preImage, CQNObject* postImage, int noDe
       for (std::size_t k = 0; k < keyed.size(); ++k) {
         if (k + kAhead < keyed.size()) {
           byOrigin.Prefetch(keyed[k + kAhead].hash);
-          PrefetchObject(keyed[k + kAhead].object);
+          PrefetchWhole(keyed[k + kAhead].object);
         }
+        // The slot asked for kAhead steps on has arrived by now: ask for the
+        // object in it, the likely match (only a hint; Get decides).
+        if (k + kAhead / 2 < keyed.size()) PrefetchWhole(byOrigin.Home(keyed[k + kAhead / 2].hash));
         CQNObject* o = keyed[k].object;
         CQNObject* m =
             o->IsOriginIdNull() ? nullptr : byOrigin.Get(o->GetOriginIdPtr(), keyed[k].hash);
@@ -392,10 +407,16 @@ TVRRC CQNUpdateScript::Build(CQNObject* preImage, CQNObject* postImage, int noDe
     }
     {
       Stage s("CQNUpdateScript::Build() - building update records");
-      Visit(postObjects, [&](CQNObject* c) {
+      // Both objects of each pair are compared: the object and, once it
+      // has arrived, its image are asked for ahead.
+      const std::size_t n = postObjects.size();
+      for (std::size_t k = 0; k < n; ++k) {
+        if (k + kAhead < n) PrefetchWhole(postObjects[k + kAhead]);
+        if (k + kAhead / 2 < n) PrefetchWhole(postObjects[k + kAhead / 2]->GetImage());
+        CQNObject* c = postObjects[k];
         CQNObject* i = c->GetImage();
         if (i != nullptr && i->IsModified(c)) Transform(i, c, this);
-      });
+      }
     }
     {
       Stage s("CQNUpdateScript::Build() - building delete records");
