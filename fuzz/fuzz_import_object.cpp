@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "fuzz/fuzz_support.h"
 #include "repository/dbaccess/serverprocs/serverprocs.h"
 #include "repository/repocore/message.h"
 #include "repository/repocore/qn_object.h"
@@ -38,25 +39,11 @@ AppServerInfo* SQLiteType() {
   return nullptr;
 }
 
-std::string FileName() {
-  static const std::string name = [] {
-    const char* dir = std::getenv("TMPDIR");
-    return std::string(dir != nullptr ? dir : "/tmp") + "/fuzz_import_object." +
-           std::to_string(reinterpret_cast<std::uintptr_t>(&dir)) + ".exp";
-  }();
-  return name;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const std::string file = FileName();
-  if (FILE* f = std::fopen(file.c_str(), "wb")) {
-    if (size > 0) std::fwrite(data, 1, size, f);
-    std::fclose(f);
-  } else {
-    return 0;
-  }
+  // The input as the file the reader opens (its name is the process's own).
+  const std::string file = pm::fuzz::InputFile("import.exp", data, size).string();
   CMessage::m_nMessageFlags = kMsgNeverDisplay;
   std::vector<std::pair<int, HRTM>> tables;
   const bool accepted = pm::repomodels::ReadImportFile(file.c_str(), tables);
@@ -72,6 +59,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   CQNObject::m_CurrentServer = nullptr;
   if (!accepted && !recorder.steps.empty()) std::abort();
   CMessage::ClearEventLog();
-  std::remove(file.c_str());
   return 0;
 }

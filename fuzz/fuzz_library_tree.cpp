@@ -11,22 +11,13 @@
 #include <cstdlib>
 #include <string>
 
+#include "fuzz/fuzz_support.h"
 #include "repository/repocore/library_tree.h"
 #include "repository/repocore/qn_repository.h"
 
 namespace {
 
-class Input {
- public:
-  Input(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
-  std::uint8_t Byte() { return pos_ < size_ ? data_[pos_++] : 0; }
-  bool More() const { return pos_ < size_; }
-
- private:
-  const std::uint8_t* data_;
-  std::size_t size_;
-  std::size_t pos_ = 0;
-};
+using Input = pm::fuzz::ByteReader;
 
 const char* const kColumns[] = {
     "Object Id",   "Object Name", "Class Id",   "Container Id", "Entity Count", "Object Count",

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/fuzz_support.h"
 #include "repository/repocore/message.h"
 #include "repository/repocore/qn_repository.h"
 #include "repository/repocore/trace_archive.h"
@@ -35,15 +36,6 @@ class FuzzRepository : public CQNRepository {
   void ClearPhysicalProps() override {}
 };
 
-std::string FileName() {
-  static const std::string name = [] {
-    const char* dir = std::getenv("TMPDIR");
-    return std::string(dir != nullptr ? dir : "/tmp") + "/fuzz_log_archive." +
-           std::to_string(reinterpret_cast<std::uintptr_t>(&dir)) + ".arc";
-  }();
-  return name;
-}
-
 // Keeps every entry and leaves the criteria alone.
 int Accept(DWORD, const char*, char*, int) { return 1; }
 
@@ -55,13 +47,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const bool withCallback = (data[0] & 0x80) != 0;
   std::vector<std::uint8_t> bytes(data + 1, data + size);
   if (bytes.size() >= ARCHIVE_HEADER::kSize) std::memcpy(&bytes[9], "Repo", 5);
-  const std::string file = FileName();
-  if (FILE* f = std::fopen(file.c_str(), "wb")) {
-    if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), f);
-    std::fclose(f);
-  } else {
-    return 0;
-  }
+  // The input as the file the reader opens (its name is the process's own).
+  const std::string file = pm::fuzz::InputFile("trace.arc", data, size).string();
   CMessage::m_nMessageFlags = kMsgNeverDisplay;
   auto* repository = new FuzzRepository();
   HRTM table = 0;
@@ -75,6 +62,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   repository->Drop();
   CMessage::ClearEventLog();
-  std::remove(file.c_str());
   return 0;
 }

@@ -9,22 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/fuzz_support.h"
 #include "repository/repocore/base_object.h"
 #include "repository/repocore/search_path.h"
 
 namespace {
 
-class Input {
- public:
-  Input(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
-  std::uint8_t Byte() { return pos_ < size_ ? data_[pos_++] : 0; }
-  bool More() const { return pos_ < size_; }
-
- private:
-  const std::uint8_t* data_;
-  std::size_t size_;
-  std::size_t pos_ = 0;
-};
+using Input = pm::fuzz::ByteReader;
 
 const char* const kKinds[] = {"object info", "object list", "prop list", "list list", "other"};
 

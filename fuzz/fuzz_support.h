@@ -32,6 +32,19 @@ inline const std::filesystem::path& ScratchDir() {
   return folder.path;
 }
 
+// Reads the input a byte at a time; past its end every byte is 0.
+class ByteReader {
+ public:
+  ByteReader(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
+  std::uint8_t Byte() { return pos_ < size_ ? data_[pos_++] : 0; }
+  bool More() const { return pos_ < size_; }
+
+ private:
+  const std::uint8_t* data_;
+  std::size_t size_;
+  std::size_t pos_ = 0;
+};
+
 // A read-write handle on a scratch file; a fuzz run cannot go on without it.
 inline HANDLE OpenScratch(const std::filesystem::path& p, DWORD disposition) {
   HANDLE h = CreateFile(p.string().c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, disposition,

@@ -10,29 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/fuzz_support.h"
 #include "repository/repocore/trace_archive.h"
 
-namespace {
-
-std::string FileName() {
-  static const std::string name = [] {
-    const char* dir = std::getenv("TMPDIR");
-    return std::string(dir != nullptr ? dir : "/tmp") + "/fuzz_trace_archive." +
-           std::to_string(reinterpret_cast<std::uintptr_t>(&dir)) + ".arc";
-  }();
-  return name;
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const std::string file = FileName();
-  if (FILE* f = std::fopen(file.c_str(), "wb")) {
-    if (size > 0) std::fwrite(data, 1, size, f);
-    std::fclose(f);
-  } else {
-    return 0;
-  }
+  // The input as the file the reader opens (its name is the process's own).
+  const std::string file = pm::fuzz::InputFile("trace.arc", data, size).string();
   ARCHIVE_HEADER header;
   std::vector<pm::repocore::ArchiveSegment> segments;
   const TVRRC rc = pm::repocore::ReadTraceArchive(file.c_str(), header, segments);
@@ -52,6 +35,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (std::memcmp(again, expected, sizeof again) != 0) std::abort();
   }
   pm::repocore::FreeArchiveSegments(segments);
-  std::remove(file.c_str());
   return 0;
 }
