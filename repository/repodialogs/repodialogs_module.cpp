@@ -1,0 +1,25 @@
+// The library's life in the process: its resources join the class library's
+// resource chain while it is loaded and leave it when it is unloaded.
+#include "platform/core/module.h"
+#include "platform/core/resources.h"
+#include "repository/repodialogs/repodialogs_module.h"
+
+namespace pm::repodialogs {
+
+HINSTANCE RepoDialogsModule() { return pm::platform::GetOrCreateModule("repodialogs"); }
+
+}  // namespace pm::repodialogs
+
+namespace {
+
+struct RepoDialogsLibrary {
+  HINSTANCE handle;
+  RepoDialogsLibrary() : handle(pm::repodialogs::RepoDialogsModule()) {
+    pm::platform::JoinResourceChain(handle);
+  }
+  ~RepoDialogsLibrary() { pm::platform::LeaveResourceChain(handle); }
+};
+
+[[maybe_unused]] const RepoDialogsLibrary g_library;
+
+}  // namespace

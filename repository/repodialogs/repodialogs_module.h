@@ -1,0 +1,14 @@
+// The repository user interface library as a resource module.
+#pragma once
+
+#include "platform/core/module.h"
+#include "repodialogs_export.h"
+
+namespace pm::repodialogs {
+
+// The module handle under which the library's resources are registered;
+// handlers that show the library's texts while a host's resources come
+// first select it for their duration (pm::platform::ScopedResourceHandle).
+REPODIALOGS_API HINSTANCE RepoDialogsModule();
+
+}  // namespace pm::repodialogs
