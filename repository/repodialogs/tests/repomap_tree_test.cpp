@@ -197,14 +197,13 @@ TEST_P(RepoMapTreeTest, AUnitTheHostHasOpenShowsAlreadyOpenAndNoLockLine) {
   EXPECT_EQ(text, "M1\r\nLocked by User ann.");
 
   // x2 (its own master) is locked too, but the host has it open.
-  app_.open.insert(22);
+  app_->Script("IsModelOpen", 1);
   map_.InfoString(text, FALSE, rows_[7]);
   EXPECT_EQ(text, "x2\r\nAlready Open.");
-  ASSERT_FALSE(app_.asked.empty());
-  EXPECT_EQ(app_.asked.back(), (std::pair<long, int>{22, 1}));
+  ASSERT_FALSE(app_->calls.empty());
+  EXPECT_EQ(app_->calls.back(), "IsModelOpen(22,1)");
 
   // Not open in the host: the host answered, so no lock line either.
-  app_.open.clear();
   map_.InfoString(text, FALSE, rows_[7]);
   EXPECT_EQ(text, "x2");
 }
@@ -215,16 +214,16 @@ TEST_P(RepoMapTreeTest, LocksAndAccessesGiveTheLockPictures) {
   // Other's own count is 0: the first of its contents that has one.
   EXPECT_EQ(map_.Accesses(rows_[6]), 1);
   EXPECT_EQ(map_.Accesses(rows_[3]), 0);
-  EXPECT_EQ(map_.LockIcon(rows_[7]), &app_.m_bmpLockedElsewhere);
+  EXPECT_EQ(map_.LockIcon(rows_[7]), &app_->m_bmpLockedElsewhere);
   EXPECT_EQ(map_.LockIcon(rows_[4]), nullptr);
-  EXPECT_EQ(map_.LockIcon(rows_[6]), &app_.m_bmpInUse);
+  EXPECT_EQ(map_.LockIcon(rows_[6]), &app_->m_bmpInUse);
 
   // A map of session 7 sees its own lock.
   repository_->SetSessionId(7);
   ASSERT_EQ(map_.Attach(Repo()), 1);
   EXPECT_EQ(map_.SessionId(), 7u);
   const HRTMROW x2 = rtm_nth_row(map_.GetLibraryTreesHandle(), 7);
-  EXPECT_EQ(map_.LockIcon(x2), &app_.m_bmpLockedHere);
+  EXPECT_EQ(map_.LockIcon(x2), &app_->m_bmpLockedHere);
   map_.SetLockedBy(x2, 0);
   map_.SetLockedBy(x2);
   EXPECT_EQ(map_.LockedBy(x2), 7);
@@ -297,8 +296,8 @@ TEST_P(RepoMapTreeTest, ContainerKindsFollowClassModelTypeTemplateAndContext) {
     SetNumber(row, "Context Id", c.context);
     SetNumber(row, "Is Archive", c.archive);
     EXPECT_EQ(map_.ContainerType(row), c.type) << c.cls << " " << c.modelType;
-    EXPECT_EQ(map_.Icon(row), app_.RepositoryMapIcon(c.type)) << c.cls;
-    EXPECT_EQ(map_.FolderIcon(row), app_.RepositoryMapFolderIcon(c.type)) << c.cls;
+    EXPECT_EQ(map_.Icon(row), app_->RepositoryMapIcon(c.type)) << c.cls;
+    EXPECT_EQ(map_.FolderIcon(row), app_->RepositoryMapFolderIcon(c.type)) << c.cls;
   }
   EXPECT_EQ(map_.ContainerType(0), ctUnknown);
 }
