@@ -300,6 +300,16 @@ TEST_P(RepoMapTreeTest, ContainerKindsFollowClassModelTypeTemplateAndContext) {
     EXPECT_EQ(map_.FolderIcon(row), app_->RepositoryMapFolderIcon(c.type)) << c.cls;
   }
   EXPECT_EQ(map_.ContainerType(0), ctUnknown);
+
+  // With the pictures loaded: a library's 12 by 12 icon and 22 by 16 folder.
+  ASSERT_EQ(app_->QNInitInstance(), 1);
+  EXPECT_EQ(app_->BitmapResourceId(map_.Icon(rows_[1])), 20266u);
+  EXPECT_EQ(app_->BitmapResourceId(map_.FolderIcon(rows_[1])), 20862u);
+  EXPECT_EQ(map_.IconWidth(rows_[1]), 12);
+  EXPECT_EQ(map_.IconHeight(rows_[1]), 12);
+  EXPECT_EQ(map_.FolderIconWidth(rows_[1]), 22);
+  EXPECT_EQ(map_.FolderIconHeight(rows_[1]), 16);
+  EXPECT_EQ(app_->BitmapResourceId(map_.Icon(row)), 20887u) << "the repository root's icon";
 }
 
 TEST_P(RepoMapTreeTest, AMapOfRepositoryZeroOrOfAFailedQueryReadsNothing) {
