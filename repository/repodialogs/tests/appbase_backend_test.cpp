@@ -408,13 +408,6 @@ TEST_P(AppBaseBackendTest, ShutDownLeavesNoCurrentRepositoryNoListAndNoConnectio
 }
 
 TEST_P(AppBaseBackendTest, APersistenceUnitIsFoundByItsNameInItsLibrary) {
-  // The map's query: the current objects with their containers.
-  repo_->UseQuery("Repository Map To Persistence Units",
-                  "SELECT o.ObjectId AS \"Object Id\", o.ObjectName AS \"Object Name\", "
-                  "o.ClassId AS \"Class Id\", o.ContainerId AS \"Container Id\", "
-                  "o.ContextId AS \"Context Id\", o.Version AS \"Version\", "
-                  "o.MasterId AS \"Master Id\" FROM qnObject o WHERE o.EndVersion IS NULL "
-                  "ORDER BY o.ObjectId");
   // "Library Trees" is computed by the layer: a catalogue row without text.
   repo_->UseQuery("Library Trees", "");
   const HRTM queries = repo_->GetQueryList();
