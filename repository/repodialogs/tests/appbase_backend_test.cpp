@@ -116,7 +116,9 @@ class AppBaseBackendTest : public repocore_test::RepoCoreTest,
     proc_ = repocore_test::ConnectBackend(GetParam(), db_);
     ASSERT_NE(proc_, nullptr);
     CQNObject::m_CurrentServer = proc_.get();
-    if (GetParam() == Backend::kPostgreSQL) ASSERT_EQ(proc_->OpenDatabase("Rep"), 0);
+    if (GetParam() == Backend::kPostgreSQL) {
+      ASSERT_EQ(proc_->OpenDatabase("Rep"), 0);
+    }
     repo_ = new TestRepository("Rep");
     repo_->SetNoQueryConnection(true);
     ASSERT_EQ(repo_->ServerLoadQueries("QuillonQuery"), 0);
