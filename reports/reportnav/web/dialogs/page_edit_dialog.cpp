@@ -799,7 +799,15 @@ void EditWebPageFromFile(CWnd* owner) {
   if (slash != std::string::npos)
     BrowserApp().WriteProfileString(kEditFolderKey, path.substr(0, slash).c_str());
   std::unique_ptr<CWebPage> page(CWebPage::LoadFromFile(path.c_str(), false));
-  if (page != nullptr) page->Edit(nullptr);
+  if (page == nullptr) return;
+  page->Edit(nullptr);
+  // The editor is the browser frame's: once it closes, the window that
+  // asked for it (the web-site editor) comes back to the front, not the
+  // frame the editor's closing activates.
+  CWnd* frame = CWnd::FromHandle(FolderFrame().frameWindow());
+  QWidget* asked = owner != nullptr && owner->GetWidget() != nullptr ? owner->GetWidget()->window() : nullptr;
+  QWidget* main = frame != nullptr && frame->GetWidget() != nullptr ? frame->GetWidget()->window() : nullptr;
+  if (asked != nullptr && asked != main && asked->isVisible()) owner->SetForegroundWindow();
 }
 
 namespace {
