@@ -1120,7 +1120,16 @@ BOOL CPageSetupSheet::OnInitDialog() {
   const int newHeight = area.bottom + margin;
   const int frameX = (sheet.right - sheet.left) - (client.right - client.left);
   const int frameY = (sheet.bottom - sheet.top) - (client.bottom - client.top);
-  MoveWindow(sheet.left, sheet.top, newWidth + frameX, newHeight + frameY);
+  // Centred on the owner, the print dialog, when it has a window.
+  RECT placed{sheet.left, sheet.top, sheet.left + newWidth + frameX, sheet.top + newHeight + frameY};
+  if (owner_ != nullptr && owner_->GetSafeHwnd() != nullptr) {
+    RECT o{};
+    owner_->GetWindowRect(&o);
+    const LONG dx = (o.left + o.right) / 2 - (placed.left + placed.right) / 2;
+    const LONG dy = (o.top + o.bottom) / 2 - (placed.top + placed.bottom) / 2;
+    placed = RECT{placed.left + dx, placed.top + dy, placed.right + dx, placed.bottom + dy};
+  }
+  MoveWindow(placed.left, placed.top, placed.right - placed.left, placed.bottom - placed.top);
   const int space = newWidth - area.right;
   const int left = area.right + (space - width) / 2;
   int top = margin;
