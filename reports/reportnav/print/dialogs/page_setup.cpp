@@ -1120,13 +1120,17 @@ BOOL CPageSetupSheet::OnInitDialog() {
   const int newHeight = area.bottom + margin;
   const int frameX = (sheet.right - sheet.left) - (client.right - client.left);
   const int frameY = (sheet.bottom - sheet.top) - (client.bottom - client.top);
-  // Centred on the owner, the print dialog, when it has a window.
+  // Centred on the owner, the print dialog, when it has a window. The
+  // client areas are centred: before it shows, the sheet has no frame yet.
   RECT placed{sheet.left, sheet.top, sheet.left + newWidth + frameX, sheet.top + newHeight + frameY};
   if (owner_ != nullptr && owner_->GetSafeHwnd() != nullptr) {
     RECT o{};
-    owner_->GetWindowRect(&o);
-    const LONG dx = (o.left + o.right) / 2 - (placed.left + placed.right) / 2;
-    const LONG dy = (o.top + o.bottom) / 2 - (placed.top + placed.bottom) / 2;
+    owner_->GetClientRect(&o);
+    POINT ownerAt{0, 0}, sheetAt{0, 0};
+    owner_->ClientToScreen(&ownerAt);
+    ClientToScreen(&sheetAt);
+    const LONG dx = ownerAt.x + o.right / 2 - (sheetAt.x + newWidth / 2);
+    const LONG dy = ownerAt.y + o.bottom / 2 - (sheetAt.y + newHeight / 2);
     placed = RECT{placed.left + dx, placed.top + dy, placed.right + dx, placed.bottom + dy};
   }
   MoveWindow(placed.left, placed.top, placed.right - placed.left, placed.bottom - placed.top);
