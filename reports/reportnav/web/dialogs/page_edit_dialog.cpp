@@ -272,6 +272,7 @@ void CWebPageTreeList::DrawItem(DRAWITEMSTRUCT* d) {
   FillRect(d->hDC, &r, back);
   DeleteObject(back);
   if (e == nullptr) return;
+  if (inList && selected && onSelectedDrawn) onSelectedDrawn(e);
   if (inList && (d->itemAction & ODA_DRAWENTIRE)) {
     // How far the row lies left of the client area: its content's place.
     auto* list = qobject_cast<QListWidget*>(GetWidget());
@@ -385,6 +386,7 @@ BOOL CWebPageEditDlg::OnInitDialog() {
   SetDlgItemText(IDC_PAGE_TITLE, page_.GetTitle().c_str());
   tree_.SubclassDlgItem(IDC_PAGE_TREE, this);
   tree_.onContextMenu = [this](int row, POINT screen) { ContextMenu(row, screen); };
+  tree_.onSelectedDrawn = [this](CHtmlElement* element) { page_.searchPosition = element; };
   tree_.onToggle = [this](int row) {
     if (row < 0 || row >= static_cast<int>(rows_.Rows().size())) return;
     CHtmlElement* element = rows_.Rows()[static_cast<size_t>(row)];

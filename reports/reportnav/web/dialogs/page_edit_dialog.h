@@ -56,6 +56,8 @@ class CWebPageTreeList : public controls::CListBoxWithTips {
   // none).
   void SetDropRow(int row);
   int DropRow() const { return dropRow_; }
+  // The selected row's element as it is drawn (the page searches on from it).
+  std::function<void(CHtmlElement* element)> onSelectedDrawn;
   // A right click on a row (the row, the screen point).
   std::function<void(int row, POINT screen)> onContextMenu;
   // A left press (or double click) on a row's expand mark.

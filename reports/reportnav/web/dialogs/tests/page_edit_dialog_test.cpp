@@ -553,6 +553,19 @@ TEST_F(PageEditDialogTest, RowsShowLinesBoldComponentsTheDropBarAndTips) {
     QTest::mouseMove(viewport, QPoint(over.x(), rect(0).center().y()));
     QTest::mouseMove(viewport, QPoint(over.x() + 2, rect(0).center().y()));
     EXPECT_FALSE(tree.IsTipShowing()) << "gone when the pointer leaves it";
+    // The selected row, as drawn, is where Find Next goes on from.
+    const auto select = [&](const char* name) {
+      QTest::mouseClick(viewport, Qt::LeftButton, {}, QPoint(tree.LabelLeft(RowOf(dlg, name)) + 2,
+                                                            rect(RowOf(dlg, name)).center().y()));
+      (void)viewport->grab();
+    };
+    const WORD h1Tag = dlg.Tree().Rows()[static_cast<size_t>(RowOf(dlg, "H1"))]->TagId();
+    select("H1");
+    EXPECT_EQ(FindNextInPage(*page, h1Tag, ""), nullptr) << "no H1 after the selected one";
+    select("BODY");
+    CHtmlElement* found = FindNextInPage(*page, h1Tag, "");
+    ASSERT_NE(found, nullptr) << "the H1 after BODY";
+    EXPECT_EQ(found->Name(), "H1");
     checked = true;
     QTest::mouseClick(dlg.GetDlgItem(IDCANCEL)->GetWidget(), Qt::LeftButton);
   });
