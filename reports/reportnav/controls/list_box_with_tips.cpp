@@ -20,6 +20,8 @@ UINT Flags(const QMouseEvent* e) {
   UINT f = 0;
   if (e->buttons() & Qt::LeftButton) f |= MK_LBUTTON;
   if (e->buttons() & Qt::RightButton) f |= MK_RBUTTON;
+  if (e->modifiers() & Qt::ShiftModifier) f |= MK_SHIFT;
+  if (e->modifiers() & Qt::ControlModifier) f |= MK_CONTROL;
   return f;
 }
 POINT ToPoint(QPointF p) { return POINT{static_cast<LONG>(p.x()), static_cast<LONG>(p.y())}; }

@@ -51,7 +51,7 @@ class CListBoxWithTips : public CListBox {
   // Mouse input in list client coordinates (the tip window forwards its own).
   virtual void OnMouseMove(UINT flags, POINT point);
   virtual void OnLButtonDown(UINT flags, POINT point);
-  void OnLButtonUp(UINT flags, POINT point);
+  virtual void OnLButtonUp(UINT flags, POINT point);
   virtual void OnRButtonDown(UINT flags, POINT point);
   void OnKillFocus(CWnd* gaining);
   void OnVScroll();

@@ -170,6 +170,7 @@ keys y                       # replace it
 sleep 1.5
 shot 13-saved
 check "the page editor closed" "! xdotool search --onlyvisible --name '^/.*Open_Orders' >/dev/null 2>&1"
+check "the site editor is in front again" "[ \"\$(xdotool getactivewindow 2>/dev/null)\" = '$ed' ]"
 python3 - "$work/before.htm" "$work/pages/Open_Orders.htm" "$work/pages/orders2.htm" <<'PY' || fail=1
 import sys
 from html.parser import HTMLParser

@@ -1120,7 +1120,20 @@ BOOL CPageSetupSheet::OnInitDialog() {
   const int newHeight = area.bottom + margin;
   const int frameX = (sheet.right - sheet.left) - (client.right - client.left);
   const int frameY = (sheet.bottom - sheet.top) - (client.bottom - client.top);
-  MoveWindow(sheet.left, sheet.top, newWidth + frameX, newHeight + frameY);
+  // Centred on the owner, the print dialog, when it has a window. The
+  // client areas are centred: before it shows, the sheet has no frame yet.
+  RECT placed{sheet.left, sheet.top, sheet.left + newWidth + frameX, sheet.top + newHeight + frameY};
+  if (owner_ != nullptr && owner_->GetSafeHwnd() != nullptr) {
+    RECT o{};
+    owner_->GetClientRect(&o);
+    POINT ownerAt{0, 0}, sheetAt{0, 0};
+    owner_->ClientToScreen(&ownerAt);
+    ClientToScreen(&sheetAt);
+    const LONG dx = ownerAt.x + o.right / 2 - (sheetAt.x + newWidth / 2);
+    const LONG dy = ownerAt.y + o.bottom / 2 - (sheetAt.y + newHeight / 2);
+    placed = RECT{placed.left + dx, placed.top + dy, placed.right + dx, placed.bottom + dy};
+  }
+  MoveWindow(placed.left, placed.top, placed.right - placed.left, placed.bottom - placed.top);
   const int space = newWidth - area.right;
   const int left = area.right + (space - width) / 2;
   int top = margin;

@@ -33,9 +33,11 @@ constexpr const char* kTreeClient = "Web-Page Tree";
 constexpr UINT kGlyphClosed = 2082;
 constexpr UINT kGlyphOpen = 2083;
 constexpr UINT kIconTable = 6277;
+// The browser's checkered pattern: dotted lines when inverted.
+constexpr UINT kPatternBitmap = 6030;
 constexpr COLORREF kTransparent = RGB(255, 0, 255);
 
-constexpr WORD kVkDelete = 0x2E, kVkUp = 0x26, kVkDown = 0x28;
+constexpr WORD kVkDelete = 0x2E, kVkUp = 0x26, kVkDown = 0x28, kVkShift = 0x10, kVkControl = 0x11;
 constexpr UINT kStrMakeTemplate = 6345;
 constexpr UINT kStrWebPageFilter = 6271;
 constexpr const char* kEditFolderKey = "web-page edit folder";
@@ -61,121 +63,107 @@ bool SaveAsDialog(CWnd* owner, const std::string& proposed, std::string& chosen)
 const pm::platform::ui::MessageMap* CWebPageTreeList::GetMessageMap() const {
   using pm::platform::ui::OnMessageEntry;
   static const pm::platform::ui::MessageMap map{
-      CListBox::GetMessageMap(),
+      controls::CListBoxWithTips::GetMessageMap(),
       {OnMessageEntry(WM_KEYDOWN, &CWebPageTreeList::OnKeyDown)}};
   return &map;
 }
 
 namespace {
-// The rows' area takes the right clicks of the list.
-class RightClicks : public QObject {
- public:
-  RightClicks(QListWidget* list, CWebPageTreeList* owner) : QObject(list), list_(list), owner_(owner) {
-    list->viewport()->installEventFilter(this);
-  }
-  bool eventFilter(QObject*, QEvent* event) override {
-    const QEvent::Type type = event->type();
-    if (type == QEvent::MouseMove) return Moved(static_cast<QMouseEvent*>(event));
-    if (type == QEvent::MouseButtonRelease) return Released(static_cast<QMouseEvent*>(event));
-    if (type == QEvent::KeyPress) {
-      const int key = static_cast<QKeyEvent*>(event)->key();
-      if (key != Qt::Key_Shift && key != Qt::Key_Control) armed_ = -1;
-      return false;
-    }
-    const bool press = type == QEvent::MouseButtonPress;
-    if (!press && type != QEvent::MouseButtonDblClick) return false;
-    auto* me = static_cast<QMouseEvent*>(event);
-    armed_ = -1;
-    dragging_ = dragging_ && controls::Broker().IsDragging();
-    if (me->button() == Qt::LeftButton) {
-      // A double click acts as a press; the selection still follows.
-      const QPoint at = me->position().toPoint();
-      QListWidgetItem* item = list_->itemAt(at);
-      if (item != nullptr && owner_->onToggle && OnExpandMark(item, at.x())) {
-        // After the list has handled the press: the rows are made anew.
-        const int row = list_->row(item);
-        CWebPageTreeList* owner = owner_;
-        QMetaObject::invokeMethod(list_, [owner, row] { if (owner->onToggle) owner->onToggle(row); },
-                                  Qt::QueuedConnection);
-      } else if (item != nullptr && OnLabel(item, at.x()) && owner_->canDrag &&
-                 owner_->canDrag(list_->row(item))) {
-        // A press on the label arms a drag of its element.
-        armed_ = list_->row(item);
-        pressAt_ = at;
-      }
-      return false;
-    }
-    if (!press) return false;
-    if (me->button() != Qt::RightButton || !owner_->onContextMenu) return false;
-    const QPoint at = me->position().toPoint();
-    const QModelIndex index = list_->indexAt(at);
-    const QPoint global = list_->viewport()->mapToGlobal(at);
-    owner_->onContextMenu(index.isValid() ? index.row() : -1, POINT{global.x(), global.y()});
-    return true;
-  }
-
- private:
-  // The row's expand glyph, with a pixel to spare on each side.
-  bool OnExpandMark(QListWidgetItem* item, int x) const {
-    const RECT mark = owner_->MarkRect(list_->row(item));
-    const int left = list_->visualItemRect(item).left();
-    return mark.right > mark.left && x >= left + mark.left - 1 && x < left + mark.right + 1;
-  }
-  // The label and its text take the rest of the row.
-  bool OnLabel(QListWidgetItem* item, int x) const {
-    return x >= list_->visualItemRect(item).left() + owner_->LabelLeft(list_->row(item));
-  }
-  static UINT Keys(const QMouseEvent* me) {
-    UINT keys = 0;
-    if (me->modifiers() & Qt::ControlModifier) keys |= controls::kKeyCtrl;
-    if (me->modifiers() & Qt::ShiftModifier) keys |= controls::kKeyShift;
-    return keys;
-  }
-  static POINT Screen(const QMouseEvent* me) {
-    const QPoint g = me->globalPosition().toPoint();
-    return POINT{g.x(), g.y()};
-  }
-  bool Moved(QMouseEvent* me) {
-    controls::CDragDropBroker& broker = controls::Broker();
-    if (dragging_) {
-        // Without the broker window's capture the list hands the moves on.
-      if (broker.IsDragging())
-        broker.MouseMove(Screen(me), owner_->m_hWnd, Keys(me));
-      else
-        dragging_ = false;
-      return false;
-    }
-    if (armed_ < 0 || !(me->buttons() & Qt::LeftButton)) return false;
-    const QPoint d = me->position().toPoint() - pressAt_;
-    if (std::abs(d.x()) + std::abs(d.y()) < 6) return false;
-    const int row = armed_;
-    armed_ = -1;
-    QListWidgetItem* item = list_->item(row);
-    if (item == nullptr || !owner_->onDragStart) return false;
-    const QRect r = list_->visualItemRect(item);
-    const QPoint a = list_->viewport()->mapToGlobal(QPoint(0, r.top()));
-    const RECT source{a.x(), a.y(), a.x() + list_->viewport()->width(), a.y() + r.height()};
-    if (!owner_->onDragStart(row, source, Keys(me))) return false;
-    dragging_ = broker.IsDragging();
-    if (dragging_) broker.MouseMove(Screen(me), owner_->m_hWnd, Keys(me));
-    return true;
-  }
-  bool Released(QMouseEvent* me) {
-    armed_ = -1;
-    if (!dragging_) return false;
-    dragging_ = false;
-    if (controls::Broker().IsDragging()) controls::Broker().Release(Screen(me), Keys(me));
-    return true;
-  }
-  QListWidget* list_;
-  CWebPageTreeList* owner_;
-  int armed_ = -1;
-  QPoint pressAt_;
-  bool dragging_ = false;
-};
+UINT BrokerKeys(UINT flags) {
+  UINT keys = 0;
+  if (flags & MK_CONTROL) keys |= controls::kKeyCtrl;
+  if (flags & MK_SHIFT) keys |= controls::kKeyShift;
+  return keys;
+}
 }  // namespace
 
+int CWebPageTreeList::RowAt(POINT point) const {
+  auto* list = qobject_cast<QListWidget*>(GetWidget());
+  QListWidgetItem* item = list != nullptr ? list->itemAt(QPoint(point.x, point.y)) : nullptr;
+  return item != nullptr ? list->row(item) : -1;
+}
+
+POINT CWebPageTreeList::ToScreen(POINT point) const {
+  auto* list = qobject_cast<QListWidget*>(GetWidget());
+  if (list == nullptr) return point;
+  const QPoint g = list->viewport()->mapToGlobal(QPoint(point.x, point.y));
+  return POINT{g.x(), g.y()};
+}
+
+// A press on a row's expand glyph opens or closes it; one on its label
+// arms a drag of its element. A double click acts as a press.
+void CWebPageTreeList::OnLButtonDown(UINT flags, POINT point) {
+  armed_ = -1;
+  dragging_ = dragging_ && controls::Broker().IsDragging();
+  controls::CListBoxWithTips::OnLButtonDown(flags, point);
+  const int row = RowAt(point);
+  if (row < 0) return;
+  auto* list = qobject_cast<QListWidget*>(GetWidget());
+  const int left = list != nullptr ? list->visualItemRect(list->item(row)).left() : 0;
+  const RECT mark = MarkRect(row);
+  const int x = point.x - left;
+  if (onToggle && mark.right > mark.left && x >= mark.left - 1 && x < mark.right + 1) {
+    // The rows are made anew once the list has done with the press.
+    QMetaObject::invokeMethod(GetWidget(), [this, row] { if (onToggle) onToggle(row); },
+                              Qt::QueuedConnection);
+    return;
+  }
+  const RECT label = LabelRect(row);
+  if (x >= label.left && x < label.right && canDrag && canDrag(row)) {
+    armed_ = row;
+    pressAt_ = point;
+  }
+}
+
+void CWebPageTreeList::OnMouseMove(UINT flags, POINT point) {
+  controls::CDragDropBroker& broker = controls::Broker();
+  if (dragging_) {
+    // Without the broker window's capture the list hands the moves on.
+    if (broker.IsDragging())
+      broker.MouseMove(ToScreen(point), m_hWnd, BrokerKeys(flags));
+    else
+      dragging_ = false;
+  } else if (armed_ >= 0 && (flags & MK_LBUTTON) &&
+             std::abs(point.x - pressAt_.x) + std::abs(point.y - pressAt_.y) >= 6) {
+    const int row = armed_;
+    armed_ = -1;
+    auto* list = qobject_cast<QListWidget*>(GetWidget());
+    QListWidgetItem* item = list != nullptr ? list->item(row) : nullptr;
+    if (item != nullptr && onDragStart) {
+      // The outline: the row across the list.
+      const QRect r = list->visualItemRect(item);
+      const QPoint a = list->viewport()->mapToGlobal(QPoint(0, r.top()));
+      const RECT source{a.x(), a.y(), a.x() + list->viewport()->width(), a.y() + r.height()};
+      if (onDragStart(row, source, BrokerKeys(flags))) {
+        dragging_ = broker.IsDragging();
+        if (dragging_) broker.MouseMove(ToScreen(point), m_hWnd, BrokerKeys(flags));
+        return;
+      }
+    }
+  } else if (!(flags & MK_LBUTTON)) {
+    armed_ = -1;
+  }
+  controls::CListBoxWithTips::OnMouseMove(flags, point);
+}
+
+void CWebPageTreeList::OnLButtonUp(UINT flags, POINT point) {
+  armed_ = -1;
+  if (dragging_) {
+    dragging_ = false;
+    if (controls::Broker().IsDragging()) controls::Broker().Release(ToScreen(point), BrokerKeys(flags));
+  }
+  controls::CListBoxWithTips::OnLButtonUp(flags, point);
+}
+
+// The right button: the row's context menu (the row is selected after it).
+void CWebPageTreeList::OnRButtonDown(UINT, POINT point) {
+  armed_ = -1;
+  HideTip(nullptr);
+  if (onContextMenu) onContextMenu(RowAt(point), ToScreen(point));
+}
+
 CWebPageTreeList::~CWebPageTreeList() {
+  if (pattern_ != nullptr) DeleteObject(pattern_);
   for (auto& [id, bitmap] : bitmaps_)
     if (bitmap != nullptr) DeleteObject(bitmap);
 }
@@ -220,49 +208,143 @@ int CWebPageTreeList::LabelLeft(int row) const {
   return 2 + (e != nullptr ? std::max(0, e->GetIndent()) : 0) * indent + indent + iconWidth_ + 3;
 }
 
+void CWebPageTreeList::Extents(HDC dc, const CHtmlElement& e, int& label, int& text) const {
+  const std::string name = CWebPageTreeRows::RowLabel(e);
+  const std::string shown = CWebPageTreeRows::RowDisplayText(e);
+  HGDIOBJ old = SelectObject(dc, e.IsComponent() ? controls::BoldFont() : controls::StandardFont());
+  label = controls::TextWidth(dc, name.c_str());
+  SelectObject(dc, controls::StandardFont());
+  // The text follows the label after a blank.
+  const std::string rest = name.empty() || shown.empty() ? shown : " " + shown;
+  text = controls::TextWidth(dc, rest.c_str());
+  SelectObject(dc, old);
+}
+
+RECT CWebPageTreeList::LabelRect(int row) const {
+  CHtmlElement* e = elementAt ? elementAt(row) : nullptr;
+  if (e == nullptr) return RECT{};
+  // Measured as the rows are drawn: in the list's own context.
+  auto* self = const_cast<CWebPageTreeList*>(this);
+  HDC dc = self->GetDC();
+  if (dc == nullptr) return RECT{};
+  int label = 0, text = 0;
+  Extents(dc, *e, label, text);
+  self->ReleaseDC(dc);
+  const int left = LabelLeft(row);
+  // A row without a label: its text stands for it.
+  return RECT{left, 0, left + (label > 0 ? label : text), rowHeight_};
+}
+
+void CWebPageTreeList::SetDropRow(int row) {
+  if (row == dropRow_) return;
+  const int was = dropRow_;
+  dropRow_ = row;
+  auto* list = qobject_cast<QListWidget*>(GetWidget());
+  if (list == nullptr) return;
+  for (int r : {was, row})
+    if (QListWidgetItem* item = r >= 0 ? list->item(r) : nullptr)
+      list->viewport()->update(list->visualItemRect(item));
+}
+
+void CWebPageTreeList::Invert(HDC dc, int left, int top, int right, int bottom) {
+  if (right <= left || bottom <= top) return;
+  if (pattern_ == nullptr) {
+    if (HBITMAP bits = Bitmap(kPatternBitmap)) pattern_ = CreatePatternBrush(bits);
+  }
+  if (pattern_ == nullptr) {
+    const RECT r{left, top, right, bottom};
+    InvertRect(dc, &r);
+    return;
+  }
+  HGDIOBJ old = SelectObject(dc, pattern_);
+  PatBlt(dc, left, top, right - left, bottom - top, PATINVERT);
+  SelectObject(dc, old);
+}
+
 void CWebPageTreeList::DrawItem(DRAWITEMSTRUCT* d) {
   const RECT& r = d->rcItem;
   if (r.right <= r.left) return;
   const int row = static_cast<int>(d->itemID);
   CHtmlElement* e = elementAt ? elementAt(row) : nullptr;
   const bool selected = (d->itemState & ODS_SELECTED) != 0;
+  const bool inList = d->hwndItem == m_hWnd;
   HBRUSH back = CreateSolidBrush(selected ? RGB(0, 0, 128) : RGB(255, 255, 255));
   FillRect(d->hDC, &r, back);
   DeleteObject(back);
   if (e == nullptr) return;
+  if (inList && selected && onSelectedDrawn) onSelectedDrawn(e);
+  if (inList && (d->itemAction & ODA_DRAWENTIRE)) {
+    // How far the row lies left of the client area: its content's place.
+    auto* list = qobject_cast<QListWidget*>(GetWidget());
+    QListWidgetItem* item = list != nullptr ? list->item(row) : nullptr;
+    SetTipOverhang(item != nullptr ? -list->visualItemRect(item).left() : 0);
+  }
+  const int indent = 2 * glyphWidth_ + 2;
+  const int level = std::max(0, e->GetIndent());
+  const auto middle = [&](int k) { return r.left + 2 + k * indent + indent / 2; };
+  const int lineY = r.top + (rowHeight_ - glyphHeight_) / 2 + glyphHeight_ / 2;
+  // Dotted lines to the parent and the siblings, in the tip as well.
+  if (row >= 0 && row < static_cast<int>(lines_.size())) {
+    const TreeRowLines& lines = lines_[static_cast<size_t>(row)];
+    for (size_t k = 0; k < lines.through.size(); ++k)
+      if (lines.through[k] != 0) Invert(d->hDC, middle(static_cast<int>(k)), r.top, middle(static_cast<int>(k)) + 1, r.bottom);
+    const int x = middle(level);
+    if (lines.up) Invert(d->hDC, x, r.top, x + 1, lineY);
+    if (lines.down) Invert(d->hDC, x, lineY + 1, x + 1, r.bottom);
+    Invert(d->hDC, x + (lines.up ? 1 : 0), lineY, r.left + 2 + (level + 1) * indent, lineY + 1);
+    if (lines.child) Invert(d->hDC, middle(level + 1), lineY + 1, middle(level + 1) + 1, r.bottom);
+  }
   const RECT mark = MarkRect(row);
   if (mark.right > mark.left) {
     if (HBITMAP glyph = Bitmap(e->HasFlags(kElemExpanded) ? kGlyphOpen : kGlyphClosed))
       DrawTransparentBitmap(d->hDC, glyph, POINT{r.left + mark.left, r.top + mark.top}, kTransparent);
   }
   const int label = LabelLeft(row);
-  if (HBITMAP icon = Bitmap(e->GetIconId()))
+  if (HBITMAP icon = Bitmap(e->GetIconId())) {
+    // The icon covers the lines beneath it.
+    const RECT under{r.left + label - 3 - iconWidth_, r.top + 2, r.left + label - 3, r.bottom - 2};
+    HBRUSH fill = CreateSolidBrush(selected ? RGB(0, 0, 128) : RGB(255, 255, 255));
+    FillRect(d->hDC, &under, fill);
+    DeleteObject(fill);
     DrawTransparentBitmap(d->hDC, icon, POINT{r.left + label - 3 - iconWidth_, r.top + 2}, kTransparent);
-  const std::string text = CWebPageTreeRows::RowText(*e);
-  HGDIOBJ old = SelectObject(d->hDC, controls::StandardFont());
+  }
+  const std::string name = CWebPageTreeRows::RowLabel(*e);
+  const std::string shown = CWebPageTreeRows::RowDisplayText(*e);
+  int labelWidth = 0, textWidth = 0;
+  Extents(d->hDC, *e, labelWidth, textWidth);
   SetBkMode(d->hDC, TRANSPARENT);
-  std::string name;
-  e->GetLabel(name);
-  // A row without a label shows its text alone, in grey.
-  SetTextColor(d->hDC, selected ? RGB(255, 255, 255) : name.empty() ? RGB(128, 128, 128) : RGB(0, 0, 0));
-  SIZE extent{};
-  GetTextExtentPoint32(d->hDC, text.c_str(), static_cast<int>(text.size()), &extent);
   const RECT box{r.left + label, r.top, r.right, r.bottom};
-  ExtTextOut(d->hDC, box.left, r.top + std::max<int>(0, (rowHeight_ - extent.cy) / 2), ETO_CLIPPED, &box,
-             text.c_str(), static_cast<UINT>(text.size()), nullptr);
-  SelectObject(d->hDC, old);
+  const auto draw = [&](int x, const std::string& text, HFONT font, COLORREF colour) {
+    HGDIOBJ old = SelectObject(d->hDC, font);
+    SetTextColor(d->hDC, colour);
+    SIZE extent{};
+    GetTextExtentPoint32(d->hDC, text.c_str(), static_cast<int>(text.size()), &extent);
+    ExtTextOut(d->hDC, x, r.top + std::max<int>(0, (rowHeight_ - extent.cy) / 2), ETO_CLIPPED, &box,
+               text.c_str(), static_cast<UINT>(text.size()), nullptr);
+    SelectObject(d->hDC, old);
+  };
+  // The label in black (a component's in bold), the text after it in grey.
+  if (!name.empty())
+    draw(box.left, name, e->IsComponent() ? controls::BoldFont() : controls::StandardFont(),
+         selected ? RGB(255, 255, 255) : RGB(0, 0, 0));
+  if (!shown.empty())
+    draw(box.left + labelWidth, name.empty() ? shown : " " + shown, controls::StandardFont(),
+         selected ? RGB(255, 255, 255) : RGB(128, 128, 128));
+  const int contentWidth = labelWidth + textWidth;
   if ((d->itemState & ODS_FOCUS) != 0) {
-    RECT focus{r.left + label - 1, r.top, std::min<LONG>(r.right, r.left + label + extent.cx + 2), r.bottom};
+    RECT focus{r.left + label - 1, r.top, std::min<LONG>(r.right, r.left + label + contentWidth + 2), r.bottom};
     DrawFocusRect(d->hDC, &focus);
   }
+  // Drop feedback: a 2-pixel bar along the row's bottom edge.
+  if (inList && row == dropRow_) Invert(d->hDC, r.left, r.bottom - 2, r.right, r.bottom);
+  if (inList)
+    SetItemTipInfo(row, static_cast<WORD>(label), static_cast<WORD>(contentWidth + 2),
+                   static_cast<WORD>(r.bottom - r.top));
 }
-
-void CWebPageTreeList::TakeRightClicks() {
-  if (auto* list = qobject_cast<QListWidget*>(GetWidget())) new RightClicks(list, this);
-}
-
 
 LRESULT CWebPageTreeList::OnKeyDown(WPARAM key, LPARAM) {
+  // Any key but Shift and Ctrl cancels an armed drag.
+  if (key != kVkShift && key != kVkControl) armed_ = -1;
   const int count = GetCount();
   const int at = GetCurSel();
   if (key == kVkDelete) {
@@ -304,6 +386,7 @@ BOOL CWebPageEditDlg::OnInitDialog() {
   SetDlgItemText(IDC_PAGE_TITLE, page_.GetTitle().c_str());
   tree_.SubclassDlgItem(IDC_PAGE_TREE, this);
   tree_.onContextMenu = [this](int row, POINT screen) { ContextMenu(row, screen); };
+  tree_.onSelectedDrawn = [this](CHtmlElement* element) { page_.searchPosition = element; };
   tree_.onToggle = [this](int row) {
     if (row < 0 || row >= static_cast<int>(rows_.Rows().size())) return;
     CHtmlElement* element = rows_.Rows()[static_cast<size_t>(row)];
@@ -326,7 +409,6 @@ BOOL CWebPageEditDlg::OnInitDialog() {
     controls::Broker().StartDrag(nullptr, source, tree_.m_hWnd, keys);
     return true;
   };
-  tree_.TakeRightClicks();
   RegisterDrops();
   rows_.SetPage(&page_);
   if (select_ != nullptr) rows_.ShowElement(select_);
@@ -364,7 +446,7 @@ void CWebPageEditDlg::RegisterDrops() {
                                     [this](controls::CDragDropClient& client, int code) -> BOOL {
                                       if (code == controls::kClientBegin) return OfferDropRows(client);
                                       if (code == controls::kClientEnd)
-                                        for (int i = 0; i < tree_.GetCount(); ++i) MarkDropRow(i, false);
+                                        tree_.SetDropRow(-1);
                                       return TRUE;
                                     });
   registered_ = true;
@@ -403,15 +485,12 @@ BOOL CWebPageEditDlg::OfferDropRows(controls::CDragDropClient& client) {
   return offered;
 }
 
-// Feedback over a drop row: a bar along its bottom edge.
+// Feedback over a drop row: an inverted bar along its bottom edge.
 void CWebPageEditDlg::MarkDropRow(int row, bool on) {
-  auto* list = qobject_cast<QListWidget*>(tree_.GetWidget());
-  QListWidgetItem* item = list != nullptr ? list->item(row) : nullptr;
-  if (item == nullptr) return;
-  item->setData(Qt::UserRole + 7, on);
-  QFont font = item->font();
-  font.setUnderline(on);
-  item->setFont(font);
+  if (on)
+    tree_.SetDropRow(row);
+  else if (tree_.DropRow() == row)
+    tree_.SetDropRow(-1);
 }
 
 void CWebPageEditDlg::OnSize(UINT type, int cx, int cy) {
@@ -456,6 +535,11 @@ void CWebPageEditDlg::OnSize(UINT type, int cx, int cy) {
 
 void CWebPageEditDlg::ShowRows(CHtmlElement* select) {
   tree_.ResetContent();
+  tree_.SetDropRow(-1);
+  std::vector<int> levels;
+  levels.reserve(rows_.Rows().size());
+  for (CHtmlElement* e : rows_.Rows()) levels.push_back(std::max(0, e->GetIndent()));
+  tree_.SetLines(CWebPageTreeRows::ConnectorLines(levels));
   for (CHtmlElement* e : rows_.Rows()) {
     // Indented by level; the expand mark for an element with children.
     const int indent = std::max(0, e->GetIndent());
@@ -717,7 +801,15 @@ void EditWebPageFromFile(CWnd* owner) {
   if (slash != std::string::npos)
     BrowserApp().WriteProfileString(kEditFolderKey, path.substr(0, slash).c_str());
   std::unique_ptr<CWebPage> page(CWebPage::LoadFromFile(path.c_str(), false));
-  if (page != nullptr) page->Edit(nullptr);
+  if (page == nullptr) return;
+  page->Edit(nullptr);
+  // The editor is the browser frame's: once it closes, the window that
+  // asked for it (the web-site editor) comes back to the front, not the
+  // frame the editor's closing activates.
+  CWnd* frame = CWnd::FromHandle(FolderFrame().frameWindow());
+  QWidget* asked = owner != nullptr && owner->GetWidget() != nullptr ? owner->GetWidget()->window() : nullptr;
+  QWidget* main = frame != nullptr && frame->GetWidget() != nullptr ? frame->GetWidget()->window() : nullptr;
+  if (asked != nullptr && asked != main && asked->isVisible()) owner->SetForegroundWindow();
 }
 
 namespace {

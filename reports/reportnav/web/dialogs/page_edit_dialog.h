@@ -9,6 +9,7 @@
 #include "platform/qt/qt_controls.h"
 #include "platform/qt/qt_dialog.h"
 #include "reports/reportnav/controls/core/drag_broker.h"
+#include "reports/reportnav/controls/list_box_with_tips.h"
 #include "reports/reportnav/web/components/core/component_choices.h"
 #include "reports/reportnav/web/dialogs/core/page_tree.h"
 
@@ -29,22 +30,34 @@ inline constexpr int IDC_TEMPLATE_HISTORY = 1222;
 inline constexpr int IDC_TEMPLATE_DESCRIPTION = 1221;
 
 // The element tree's list: Delete asks the dialog to delete the selected
-// element; the arrows move the selection.
-class CWebPageTreeList : public CListBox {
+// element; the arrows move the selection. A row cut off at the right edge
+// shows whole in a tip over it.
+class CWebPageTreeList : public controls::CListBoxWithTips {
  public:
   ~CWebPageTreeList() override;
   const pm::platform::ui::MessageMap* GetMessageMap() const override;
-  // Rows are drawn: indentation, the expand glyph (bitmap 2083 open, 2082
-  // closed), the element's icon and its text; the row is the height of
+  // Rows are drawn: indentation with dotted connector lines, the expand
+  // glyph (bitmap 2083 open, 2082 closed), the element's icon, its label
+  // (bold for a component) and its text in grey; the row is the height of
   // bitmap 6277 and 4 pixels.
   void DrawItem(DRAWITEMSTRUCT* item) override;
   void MeasureItem(MEASUREITEMSTRUCT* item) override;
   // The element of a row (the dialog's rows).
   std::function<CHtmlElement*(int row)> elementAt;
-  // Within the row: the expand glyph's box (empty without one) and where
-  // the label starts, in the row's coordinates.
+  // The connector lines of the rows, in order (set with the rows).
+  void SetLines(std::vector<TreeRowLines> lines) { lines_ = std::move(lines); }
+  // Within the row: the expand glyph's box (empty without one), where the
+  // label starts, and the label's box (the label and its NAME; the text
+  // for a row without a label), in the row's coordinates.
   RECT MarkRect(int row) const;
   int LabelLeft(int row) const;
+  RECT LabelRect(int row) const;
+  // Drop feedback: the row whose bottom edge shows an inverted bar (-1:
+  // none).
+  void SetDropRow(int row);
+  int DropRow() const { return dropRow_; }
+  // The selected row's element as it is drawn (the page searches on from it).
+  std::function<void(CHtmlElement* element)> onSelectedDrawn;
   // A right click on a row (the row, the screen point).
   std::function<void(int row, POINT screen)> onContextMenu;
   // A left press (or double click) on a row's expand mark.
@@ -55,17 +68,32 @@ class CWebPageTreeList : public CListBox {
   std::function<bool(int row, const RECT& screen, UINT keys)> onDragStart;
   // Whether the row's element may be dragged (its tag is not fixed).
   std::function<bool(int row)> canDrag;
-  // Right clicks on the rows reach onContextMenu, presses on the expand
-  // marks onToggle, a press on a label moved by 6 pixels onDragStart
-  // (after subclassing).
-  void TakeRightClicks();
+
+  void OnLButtonDown(UINT flags, POINT point) override;
+  void OnMouseMove(UINT flags, POINT point) override;
+  void OnLButtonUp(UINT flags, POINT point) override;
+  void OnRButtonDown(UINT flags, POINT point) override;
 
  private:
   LRESULT OnKeyDown(WPARAM key, LPARAM);
   HBITMAP Bitmap(UINT id);
   void Measure();
+  int RowAt(POINT point) const;
+  POINT ToScreen(POINT point) const;
+  // The widths of a row's label and text in their fonts.
+  void Extents(HDC dc, const CHtmlElement& e, int& label, int& text) const;
+  // The dotted lines and the drop bar: the browser's pattern brush
+  // inverted over the row.
+  void Invert(HDC dc, int left, int top, int right, int bottom);
   std::vector<std::pair<UINT, HBITMAP>> bitmaps_;
+  std::vector<TreeRowLines> lines_;
+  HBRUSH pattern_ = nullptr;
   int rowHeight_ = 20, glyphWidth_ = 9, glyphHeight_ = 9, iconWidth_ = 16;
+  int dropRow_ = -1;
+  // A press on a label arms a drag of its row; 6 pixels start it.
+  int armed_ = -1;
+  POINT pressAt_{};
+  bool dragging_ = false;
 };
 
 class CWebPageEditDlg : public CDialog {

@@ -5,7 +5,6 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMouseEvent>
 
 #include "platform/gdi/bmp_codec.h"
 #include "reports/reportnav/controls/control_metrics.h"
@@ -30,6 +29,7 @@ constexpr UINT kStrLinks = 6268;
 constexpr UINT kBitmapCollapsed = 2082;
 constexpr UINT kBitmapExpanded = 2083;
 constexpr UINT kBitmapExportedPage = 6267;
+constexpr UINT kBitmapHalftone = 6030;
 constexpr COLORREF kTransparent = RGB(255, 0, 255);
 constexpr UINT kToolbarButtons[] = {ID_SITE_NEW,    ID_SITE_OPEN,        ID_SITE_SAVE, ID_SITE_REBUILD,
                                     ID_SEPARATOR,   ID_SITE_INSERT_PAGE, ID_SITE_REMOVE_PAGE};
@@ -54,32 +54,6 @@ void EditDetail(WORD id, const char* value, void* context) {
     site->SetPropertyValue(id, value);
   frame->SelectItem(frame->Tree().GetCurSel());
 }
-
-// A left press on a row's expand button opens or closes the row, once the
-// list has handled the press (its rows are made anew).
-class ExpandPresses : public QObject {
- public:
-  ExpandPresses(QListWidget* list, CWebSiteFrame* frame) : QObject(list), list_(list), frame_(frame) {
-    list->viewport()->installEventFilter(this);
-  }
-  bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() != QEvent::MouseButtonPress) return false;
-    auto* me = static_cast<QMouseEvent*>(event);
-    if (me->button() != Qt::LeftButton) return false;
-    const QPoint at = me->position().toPoint();
-    QListWidgetItem* item = list_->itemAt(at);
-    if (item == nullptr) return false;
-    const int row = list_->row(item);
-    if (!frame_->Tree().OnExpandButton(row, at.x())) return false;
-    CWebSiteFrame* frame = frame_;
-    QMetaObject::invokeMethod(list_, [frame, row] { frame->ToggleItem(row); }, Qt::QueuedConnection);
-    return false;
-  }
-
- private:
-  QListWidget* list_;
-  CWebSiteFrame* frame_;
-};
 
 void Line(HDC dc, HBRUSH brush, int left, int top, int right, int bottom) {
   if (right <= left || bottom <= top) return;
@@ -119,6 +93,7 @@ void CHeadedPane::OnSize(UINT, int, int) {
 // ---- the page tree ----
 
 CPageTree::~CPageTree() {
+  if (halftone_ != nullptr) DeleteObject(halftone_);
   for (auto& [id, bitmap] : bitmaps_)
     if (bitmap != nullptr) DeleteObject(bitmap);
 }
@@ -152,6 +127,19 @@ CSiteMember* CPageTree::MemberAt(int row) const {
   return site_->GetAt(static_cast<int>(GetItemData(row)));
 }
 
+// The list selects the pressed row first; a press on its expand button then
+// opens or closes it, once the list is done with the press (the rows are
+// made anew).
+void CPageTree::OnLButtonDown(UINT flags, POINT point) {
+  controls::CListBoxWithTips::OnLButtonDown(flags, point);
+  auto* list = qobject_cast<QListWidget*>(GetWidget());
+  QListWidgetItem* item = list != nullptr ? list->itemAt(QPoint(point.x, point.y)) : nullptr;
+  if (item == nullptr || !onToggle) return;
+  const int row = list->row(item);
+  if (!OnExpandButton(row, point.x)) return;
+  QMetaObject::invokeMethod(list, [this, row] { if (onToggle) onToggle(row); }, Qt::QueuedConnection);
+}
+
 bool CPageTree::OnExpandButton(int row, int x) const {
   CSiteMember* m = MemberAt(row);
   if (m == nullptr || m->GetFirstChild() == nullptr) return false;
@@ -170,7 +158,18 @@ void CPageTree::DrawItem(DRAWITEMSTRUCT* d) {
   const int x0 = r.left + margin_ + m->level * indent_;
   const int half = indent_ / 2;
   const int lineY = r.top + (itemHeight_ - buttonHeight_) / 2 + buttonHeight_ / 2;
-  HBRUSH lines = CreateSolidBrush(RGB(128, 128, 128));
+  if (d->hwndItem == m_hWnd && (d->itemAction & ODA_DRAWENTIRE)) {
+    // How far the row lies left of the client area: its content's place.
+    auto* list = qobject_cast<QListWidget*>(GetWidget());
+    QListWidgetItem* item = list != nullptr ? list->item(static_cast<int>(d->itemID)) : nullptr;
+    SetTipOverhang(item != nullptr ? -list->visualItemRect(item).left() : 0);
+  }
+  // The lines in the browser's halftone pattern.
+  if (halftone_ == nullptr) {
+    if (HBITMAP bits = Bitmap(kBitmapHalftone)) halftone_ = CreatePatternBrush(bits);
+  }
+  HBRUSH solid = halftone_ == nullptr ? CreateSolidBrush(RGB(128, 128, 128)) : nullptr;
+  HBRUSH lines = halftone_ != nullptr ? halftone_ : solid;
   // The member's own column: up to its line, on down to a later sibling.
   const bool shownBefore = m->level > 0 || (m->GetPrevSibling() != nullptr &&
                                             (m->GetPrevSibling()->flags & kMemberShown));
@@ -190,7 +189,7 @@ void CPageTree::DrawItem(DRAWITEMSTRUCT* d) {
       Line(dc, lines, x, r.top, x + 1, r.bottom);
     }
   }
-  DeleteObject(lines);
+  if (solid != nullptr) DeleteObject(solid);
   if (child != nullptr) {
     HBITMAP button = Bitmap((child->flags & kMemberShown) ? kBitmapExpanded : kBitmapCollapsed);
     if (button != nullptr)
@@ -224,6 +223,9 @@ void CPageTree::DrawItem(DRAWITEMSTRUCT* d) {
              static_cast<UINT>(title.size()), nullptr);
   if ((d->itemState & ODS_FOCUS) != 0) DrawFocusRect(dc, &box);
   SelectObject(dc, oldFont);
+  if (d->hwndItem == m_hWnd)
+    SetItemTipInfo(static_cast<int>(d->itemID), static_cast<WORD>(box.left - r.left),
+                   static_cast<WORD>(box.right - box.left), static_cast<WORD>(r.bottom - r.top));
 }
 
 // ---- the editor ----
@@ -358,10 +360,9 @@ QWidget* CWebSiteFrame::CreateClient() {
   splitter_.SetColumnInfo(0, 300, 0);
   splitter_.SetColumnInfo(1, 300, 0);
   splitter_.RecalcLayout();
-  if (auto* list = qobject_cast<QListWidget*>(tree_.GetWidget())) {
+  if (auto* list = qobject_cast<QListWidget*>(tree_.GetWidget()))
     QObject::connect(list, &QListWidget::currentRowChanged, list, [this](int row) { SelectItem(row); });
-    new ExpandPresses(list, this);
-  }
+  tree_.onToggle = [this](int row) { ToggleItem(row); };
   return splitter_.GetWidget();
 }
 

@@ -2,12 +2,14 @@
 // "Web Site Editor": the window in which one web site at a time is made,
 // opened, saved and closed, pages are inserted and removed, and the site's
 // and pages' properties are shown.
+#include <functional>
 #include <memory>
 
 #include "platform/qt/qt_controls.h"
 #include "platform/qt/qt_frame.h"
 #include "platform/qt/qt_splitter.h"
 #include "reports/reportnav/controls/heading_bar.h"
+#include "reports/reportnav/controls/list_box_with_tips.h"
 #include "reports/reportnav/controls/prop_value_box.h"
 #include "reports/reportnav/web/dialogs/core/site_editor.h"
 
@@ -48,8 +50,9 @@ class CHeadedPane : public CWnd {
 
 // The site's page tree: one row per shown member, its data the member's
 // index, drawn with the connecting lines, the expand button (bitmap 2083
-// when the first child shows, 2082 when not) and the member's icon.
-class CPageTree : public CListBox {
+// when the first child shows, 2082 when not) and the member's icon. A
+// title cut off at the right edge shows whole in a tip over it.
+class CPageTree : public controls::CListBoxWithTips {
  public:
   ~CPageTree() override;
   void SetSite(CWebSite* site) { site_ = site; }
@@ -61,12 +64,16 @@ class CPageTree : public CListBox {
   bool OnExpandButton(int row, int x) const;
   int ItemHeight() const { return itemHeight_; }
   int Indent() const { return indent_; }
+  // A left press on a row's expand button (the row).
+  std::function<void(int row)> onToggle;
+  void OnLButtonDown(UINT flags, POINT point) override;
 
  private:
   void Measure();
   HBITMAP Bitmap(UINT id);
   CWebSite* site_ = nullptr;
   std::vector<std::pair<UINT, HBITMAP>> bitmaps_;
+  HBRUSH halftone_ = nullptr;
   int itemHeight_ = 20, indent_ = 20, buttonWidth_ = 9, buttonHeight_ = 9, margin_ = 2;
 };
 

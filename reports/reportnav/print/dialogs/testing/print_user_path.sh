@@ -67,16 +67,36 @@ mnemonic t 3                 # To
 shot 3-pages
 xdotool key alt+u            # Page Setup..., on its Layout page
 sleep 1.5
+# The sheet opens centred on the print dialog; the points below are the
+# sheet's own, from its frame's top left corner.
+sheet=$(xdotool search --onlyvisible --name "^Page Setup$" 2>/dev/null | head -1)
+dialog=$(xdotool search --onlyvisible --name "Result Set$" 2>/dev/null | head -1)
+centre() {  # the client area's centre on the screen
+  xwininfo -id "$1" | awk '/Absolute upper-left X/ {x = $NF} /Absolute upper-left Y/ {y = $NF}
+    /^ *Width/ {w = $NF} /^ *Height/ {h = $NF} END {print x + int(w / 2), y + int(h / 2)}'
+}
+read -r scx scy <<<"$(centre "$sheet")"
+read -r dcx dcy <<<"$(centre "$dialog")"
+check "the sheet is centred on the print dialog ($scx,$scy / $dcx,$dcy)" \
+  "[ \$(( scx - dcx )) -ge -2 ] && [ \$(( scx - dcx )) -le 2 ] && [ \$(( scy - dcy )) -ge -2 ] && [ \$(( scy - dcy )) -le 2 ]"
+X=$(xwininfo -id "$sheet" | sed -n 's/.*Absolute upper-left X: *//p')
+Y=$(xwininfo -id "$sheet" | sed -n 's/.*Absolute upper-left Y: *//p')
+extents=$(xprop -id "$sheet" _NET_FRAME_EXTENTS | sed 's/.*= //')
+sx=$(( X - $(echo "$extents" | cut -d, -f1) ))
+sy=$(( Y - $(echo "$extents" | cut -d, -f3) ))
+echo "sheet at $X,$Y ($extents): $sx,$sy" >"$out/print-user-sheet-at.txt"
+sclick() { click $(( $1 + sx )) $(( $2 + sy )); }
+sretype() { retype $(( $1 + sx )) $(( $2 + sy )) "$3"; }
 xdotool key alt+a            # Landscape
-for y in 101 134 167 199; do retype 330 "$y" '1"'; done  # Top, Bottom, Left, Right
-click 330 101
+for y in 101 134 167 199; do sretype 330 "$y" '1"'; done  # Top, Bottom, Left, Right
+sclick 330 101
 shot 4-layout
-click 157 43                 # the Text page
-click 178 83                 # Element
-click 145 146                # "Page number"
-retype 200 169 'Page %PageNo'
+sclick 157 43                # the Text page
+sclick 178 83                # Element
+sclick 145 146               # "Page number"
+sretype 200 169 'Page %PageNo'
 shot 5-text
-click 505 127                # OK
+sclick 505 127               # OK
 xdotool key Return           # OK prints
 sleep 4
 shot 6-printed

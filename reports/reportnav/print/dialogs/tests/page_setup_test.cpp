@@ -100,6 +100,14 @@ TEST_F(PageSetupTest, LayoutChangesLightTheSchematicAndOkStoresThem) {
     EXPECT_EQ(schematic.bottom - schematic.top, schematic::kSide);
     EXPECT_GE(print.left, pageArea.right);
     EXPECT_GT(schematic.top, print.bottom);
+    // Centred on the print dialog.
+    RECT owner{}, placed{};
+    CWnd::FromWidget(sheet.GetWidget()->parentWidget()->window())->GetWindowRect(&owner);
+    sheet.GetWindowRect(&placed);
+    EXPECT_LE(std::abs((owner.left + owner.right) / 2 - (placed.left + placed.right) / 2), 1)
+        << owner.left << "-" << owner.right << " " << placed.left << "-" << placed.right;
+    EXPECT_LE(std::abs((owner.top + owner.bottom) / 2 - (placed.top + placed.bottom) / 2), 1)
+        << owner.top << "-" << owner.bottom << " " << placed.top << "-" << placed.bottom;
     // Landscape: Restore lights up, the schematic highlights the page.
     Click(page.GetDlgItem(IDC_LAYOUT_LANDSCAPE));
     EXPECT_TRUE(Enabled(restore));

@@ -122,11 +122,15 @@ int CWebPageTreeRows::IndexOfElement(const CHtmlElement* element) const {
   return it == rows_.end() ? -1 : static_cast<int>(it - rows_.begin());
 }
 
-std::string CWebPageTreeRows::RowText(const CHtmlElement& element) {
+std::string CWebPageTreeRows::RowLabel(const CHtmlElement& element) {
   std::string label;
   element.GetLabel(label);
   std::string name;
   if (element.GetAttribute("NAME", name)) label += " " + name;
+  return label;
+}
+
+std::string CWebPageTreeRows::RowDisplayText(const CHtmlElement& element) {
   std::string text;
   if (element.GetDisplayText(text) && text.size() > kTextCut) {
     size_t cut = kTextLimit;
@@ -137,8 +141,34 @@ std::string CWebPageTreeRows::RowText(const CHtmlElement& element) {
       }
     if (cut < text.size()) text = text.substr(0, cut) + "...";
   }
+  return text;
+}
+
+std::string CWebPageTreeRows::RowText(const CHtmlElement& element) {
+  const std::string label = RowLabel(element);
+  const std::string text = RowDisplayText(element);
   if (label.empty()) return text;
   return text.empty() ? label : label + " " + text;
+}
+
+std::vector<TreeRowLines> CWebPageTreeRows::ConnectorLines(const std::vector<int>& levels) {
+  std::vector<TreeRowLines> lines(levels.size());
+  // From the last row up: later[k] tells whether a row of level k follows
+  // before any row of a lower level.
+  std::vector<char> later;
+  for (size_t i = levels.size(); i-- > 0;) {
+    const size_t level = static_cast<size_t>(std::max(0, levels[i]));
+    if (later.size() <= level) later.resize(level + 1, 0);
+    TreeRowLines& row = lines[i];
+    row.up = i > 0;
+    row.down = later[level] != 0;
+    row.child = i + 1 < levels.size() && levels[i + 1] > levels[i];
+    row.through.assign(later.begin(), later.begin() + static_cast<long>(level));
+    // This row ends the runs of the deeper levels and starts its own.
+    std::fill(later.begin() + static_cast<long>(level) + 1, later.end(), 0);
+    later[level] = 1;
+  }
+  return lines;
 }
 
 std::vector<TreeMenuItem> CWebPageTreeRows::MenuItems(const CHtmlElement& element) {

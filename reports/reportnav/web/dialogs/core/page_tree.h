@@ -16,6 +16,16 @@ inline constexpr UINT kCmdInsertComponent = 6308;
 inline constexpr UINT kCmdEditHtml = 6306;
 inline constexpr UINT kCmdDelete = 6304;
 
+// The connector lines of a row of an outline: up from its line to the row
+// above, down to a later sibling, down from its icon to its first child,
+// and through the row in each ancestor's column whose siblings go on below.
+struct TreeRowLines {
+  bool up = false;
+  bool down = false;
+  bool child = false;
+  std::vector<char> through;  // by level, below the row's own
+};
+
 struct TreeMenuItem {
   UINT command;
   std::string text;
@@ -38,6 +48,11 @@ class CWebPageTreeRows {
 
   // The label, the NAME and the display text (cut after 48 characters).
   static std::string RowText(const CHtmlElement& element);
+  // Its two parts: the label with the NAME, and the cut display text.
+  static std::string RowLabel(const CHtmlElement& element);
+  static std::string RowDisplayText(const CHtmlElement& element);
+  // The lines of rows of the given indentation levels, in order.
+  static std::vector<TreeRowLines> ConnectorLines(const std::vector<int>& levels);
   // The context menu of a row.
   static std::vector<TreeMenuItem> MenuItems(const CHtmlElement& element);
   // Delete is refused for structural elements (HTML, HEAD, BODY...).

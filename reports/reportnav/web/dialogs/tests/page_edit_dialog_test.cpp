@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 
 #include <QApplication>
 #include <QDialog>
@@ -16,10 +17,12 @@
 #include <memory>
 
 #include "platform/core/resources.h"
+#include "platform/gdi/wingdi.h"
 #include "platform/core/services.h"
 #include "platform/core/testing/test_env.h"
 #include "platform/qt/qt_commondlg.h"
 #include "reports/reportnav/shell/core/browser_app.h"
+#include "reports/reportnav/shell/core/browser_parts.h"
 #include "reports/reportnav/web/core/web_page.h"
 #include "platform/qt/qt_menu.h"
 #include "reports/reportnav/resultedit/edit_dialog.h"
@@ -404,6 +407,174 @@ TEST_F(PageEditDialogTest, FindNextOfAKindSelectsItsRow) {
   pm::platform::ui::SetDialogDriver(previous);
   EXPECT_TRUE(checked);
   EXPECT_FALSE(BrowserApp().GetProfileString(kFindDialogPositionKey).empty());
+}
+
+}  // namespace
+
+namespace {
+
+// Dark pixels of the image in a rectangle.
+int DarkPixels(const QImage& image, const QRect& area) {
+  int dark = 0;
+  for (int y = std::max(0, area.top()); y <= area.bottom() && y < image.height(); ++y)
+    for (int x = std::max(0, area.left()); x <= area.right() && x < image.width(); ++x)
+      if (qGray(image.pixel(x, y)) < 100) ++dark;
+  return dark;
+}
+
+// The rows as a user sees them: dotted connector lines, a component's label
+// in bold, the label alone arming a drag (not the grey text after it), the
+// drop row marked by an inverted bar along its bottom edge, and a row cut
+// off at the right edge shown whole in a tip over it.
+TEST_F(PageEditDialogTest, RowsShowLinesBoldComponentsTheDropBarAndTips) {
+  const fs::path path = pm::test::TempDir() / "rows.htm";
+  std::ofstream(path, std::ios::binary)
+      << "<HTML><HEAD><TITLE>Rows</TITLE></HEAD><BODY><H1>Heading text</H1>"
+         "<!-- a comment that is rather longer than forty-eight characters in all -->"
+         "<!--KW_REPORT_LINES--></BODY></HTML>";
+  std::unique_ptr<CWebPage> page(CWebPage::LoadFromFile(path.c_str(), true));
+  ASSERT_NE(page, nullptr);
+  // The browser's normal and bold fonts.
+  LOGFONT lf{};
+  lf.lfHeight = -12;
+  std::snprintf(lf.lfFaceName, sizeof lf.lfFaceName, "%s", "DejaVu Sans");
+  HFONT normal = CreateFontIndirect(&lf);
+  lf.lfWeight = 700;
+  HFONT bold = CreateFontIndirect(&lf);
+  BrowserPartCalls fonts = Parts();
+  fonts.font = [&](int which) -> HFONT { return which == 1 ? bold : which == 0 ? normal : nullptr; };
+  const BrowserPartCalls before = SetBrowserPartCalls(fonts);
+  CWebPageEditDlg dlg(*page, nullptr);
+  bool checked = false;
+  auto previous = pm::platform::ui::SetDialogDriver([&](QDialog&) {
+    auto* list = qobject_cast<QListWidget*>(dlg.GetDlgItem(IDC_PAGE_TREE)->GetWidget());
+    ASSERT_NE(list, nullptr);
+    QWidget* viewport = list->viewport();
+    CWebPageTreeList& tree = dlg.TreeList();
+    const auto rect = [&](int row) { return list->visualItemRect(list->item(row)); };
+    const int body = RowOf(dlg, "BODY");
+    ASSERT_GE(body, 0);
+    const RECT mark = tree.MarkRect(body);
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, QPoint((mark.left + mark.right) / 2, rect(body).center().y()));
+    Pump();
+    const int h1 = RowOf(dlg, "H1");
+    int component = -1, comment = -1;
+    for (size_t i = 0; i < dlg.Tree().Rows().size(); ++i) {
+      if (dlg.Tree().Rows()[i]->IsComponent()) component = static_cast<int>(i);
+      if (dlg.Tree().Rows()[i]->TagId() == kTagComment) comment = static_cast<int>(i);
+    }
+    ASSERT_GE(h1, 0);
+    ASSERT_GE(component, 0);
+    ASSERT_GE(comment, 0);
+    QImage shot = viewport->grab().toImage();
+    dlg.GetWidget()->grab().save("/tmp/web_page_edit_rows.png");
+    viewport->grab().scaled(viewport->width() * 3, viewport->height() * 3).save("/tmp/web_page_edit_rows_x3.png");
+    // The lines: HEAD's column runs on down to BODY, and BODY's children
+    // hang from a line under BODY's icon.
+    const int head = RowOf(dlg, "HEAD");
+    const int column1 = (tree.MarkRect(head).left + tree.MarkRect(head).right) / 2;
+    EXPECT_GT(DarkPixels(shot, QRect(column1 - 1, rect(head).bottom() - 4, 3, 4)), 0) << "HEAD down to BODY";
+    EXPECT_GT(DarkPixels(shot, QRect(column1 - 1, rect(body).top(), 3, 4)), 0) << "BODY up to HEAD";
+    const RECT h1Label = tree.LabelRect(h1);
+    EXPECT_GT(DarkPixels(shot, QRect(h1Label.left - 40, rect(h1).center().y() - 1, 18, 3)), 0)
+        << "H1's line to its parent";
+    // A component's label in bold: wider than the same text in the normal font.
+    std::string label;
+    dlg.Tree().Rows()[static_cast<size_t>(component)]->GetLabel(label);
+    ASSERT_FALSE(label.empty());
+    HDC dc = tree.GetDC();
+    HGDIOBJ old = SelectObject(dc, normal);
+    SIZE plain{};
+    GetTextExtentPoint32(dc, label.c_str(), static_cast<int>(label.size()), &plain);
+    SelectObject(dc, old);
+    tree.ReleaseDC(dc);
+    const RECT componentLabel = tree.LabelRect(component);
+    EXPECT_GT(componentLabel.right - componentLabel.left, plain.cx) << label << " in bold";
+    // A press on H1's grey text arms nothing; one on its label does.
+    const auto drag = [&](int row, int x, int to) {
+      QTest::qWait(QApplication::doubleClickInterval() + 50);
+      QTest::mousePress(viewport, Qt::LeftButton, {}, QPoint(x, rect(row).center().y()));
+      for (const QPoint p : {QPoint(x + 8, rect(row).center().y()), QPoint(x + 8, rect(to).center().y()),
+                             QPoint(x + 10, rect(to).center().y())}) {
+        QMouseEvent event(QEvent::MouseMove, QPointF(p), viewport->mapToGlobal(QPointF(p)), Qt::NoButton,
+                          Qt::LeftButton, {});
+        QApplication::sendEvent(viewport, &event);
+      }
+    };
+    EXPECT_GT(h1Label.right, h1Label.left);
+    drag(h1, h1Label.right + 12, component);
+    EXPECT_EQ(dlg.DraggedElement(), nullptr) << "the text after the label is no handle";
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, QPoint(h1Label.right + 22, rect(component).center().y()));
+    Pump();
+    drag(h1, h1Label.left + 3, component);
+    EXPECT_NE(dlg.DraggedElement(), nullptr) << "the label is";
+    EXPECT_EQ(tree.DropRow(), component);
+    shot = viewport->grab().toImage();
+    dlg.GetWidget()->grab().save("/tmp/web_page_edit_drop_bar.png");
+    const QRect target = rect(component);
+    const QRect bar(target.right() - 60, target.bottom() - 1, 50, 2);
+    EXPECT_GT(DarkPixels(shot, bar), 20) << "the bar along the row's bottom edge";
+    EXPECT_EQ(DarkPixels(shot, bar.translated(0, -6)), 0) << "only there";
+    EXPECT_EQ(DarkPixels(shot, QRect(rect(comment).right() - 60, rect(comment).bottom() - 1, 50, 2)), 0)
+        << "not on the other rows";
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, QPoint(h1Label.left + 13, target.center().y()));
+    Pump();
+    EXPECT_EQ(tree.DropRow(), -1) << "the bar goes with the drag";
+    EXPECT_NE(page->modified, 0) << "H1 dropped after the component";
+    // A narrow tree cuts the comment off: a slow move over it shows the
+    // whole row in a tip laid over it.
+    const int commentRow = [&] {
+      for (size_t i = 0; i < dlg.Tree().Rows().size(); ++i)
+        if (dlg.Tree().Rows()[i]->TagId() == kTagComment) return static_cast<int>(i);
+      return -1;
+    }();
+    ASSERT_GE(commentRow, 0);
+    RECT treeRect{};
+    tree.GetWindowRect(&treeRect);
+    dlg.ScreenToClient(&treeRect);
+    tree.MoveWindow(treeRect.left, treeRect.top, 220, treeRect.bottom - treeRect.top, TRUE);
+    Pump();
+    (void)viewport->grab();  // the rows drawn at the new width record their content
+    const QPoint over(150, rect(commentRow).center().y());
+    EXPECT_FALSE(tree.IsTipShowing());
+    QTest::mouseMove(viewport, over - QPoint(3, 0));
+    QTest::mouseMove(viewport, over);
+    Pump();
+    ASSERT_TRUE(tree.IsTipShowing());
+    EXPECT_EQ(tree.TipItem(), commentRow);
+    QWidget* tip = tree.TipWindow()->GetWidget();
+    ASSERT_NE(tip, nullptr);
+    EXPECT_GT(tip->width(), viewport->width() - tree.LabelLeft(commentRow)) << "wider than what shows";
+    EXPECT_EQ(tip->geometry().left() + 1,
+              viewport->mapToGlobal(QPoint(tree.LabelLeft(commentRow), 0)).x())
+        << "laid over the row's content";
+    tip->grab().save("/tmp/web_page_edit_tip.png");
+    dlg.GetWidget()->grab().save("/tmp/web_page_edit_narrow.png");
+    QTest::mouseMove(viewport, QPoint(over.x(), rect(0).center().y()));
+    QTest::mouseMove(viewport, QPoint(over.x() + 2, rect(0).center().y()));
+    EXPECT_FALSE(tree.IsTipShowing()) << "gone when the pointer leaves it";
+    // The selected row, as drawn, is where Find Next goes on from.
+    const auto select = [&](const char* name) {
+      QTest::mouseClick(viewport, Qt::LeftButton, {}, QPoint(tree.LabelLeft(RowOf(dlg, name)) + 2,
+                                                            rect(RowOf(dlg, name)).center().y()));
+      (void)viewport->grab();
+    };
+    const WORD h1Tag = dlg.Tree().Rows()[static_cast<size_t>(RowOf(dlg, "H1"))]->TagId();
+    select("H1");
+    EXPECT_EQ(FindNextInPage(*page, h1Tag, ""), nullptr) << "no H1 after the selected one";
+    select("BODY");
+    CHtmlElement* found = FindNextInPage(*page, h1Tag, "");
+    ASSERT_NE(found, nullptr) << "the H1 after BODY";
+    EXPECT_EQ(found->Name(), "H1");
+    checked = true;
+    QTest::mouseClick(dlg.GetDlgItem(IDCANCEL)->GetWidget(), Qt::LeftButton);
+  });
+  EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+  pm::platform::ui::SetDialogDriver(previous);
+  SetBrowserPartCalls(before);
+  DeleteObject(bold);
+  DeleteObject(normal);
+  EXPECT_TRUE(checked);
 }
 
 }  // namespace

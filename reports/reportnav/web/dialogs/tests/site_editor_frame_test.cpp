@@ -142,6 +142,37 @@ TEST(SiteEditorFrameTest, TreeDetailsSaveAndClose) {
   };
   frame->RunCommand(ID_SITE_INSERT_PAGE);
   EXPECT_TRUE(frame->IsCommandEnabled(ID_SITE_SAVE));
+  // A title cut off at the tree's right edge: a slow move over it shows it
+  // whole in a tip laid over the row.
+  {
+    std::ofstream(dir / "long.htm") << "<TITLE>A page whose title runs on well past the right edge of the "
+                                       "page tree of the editor</TITLE>";
+    frame->openDialog = [&](const std::string&, std::string& chosen) {
+      chosen = (dir / "long.htm").string();
+      return true;
+    };
+    frame->RunCommand(ID_SITE_INSERT_PAGE);
+    const int longRow = frame->Tree().GetCurSel();
+    ASSERT_GE(longRow, 0);
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+    QWidget* vp = list->viewport();
+    (void)vp->grab();  // drawn: the rows record where their titles lie
+    const QPoint over(vp->width() - 30, list->visualItemRect(list->item(longRow)).center().y());
+    EXPECT_FALSE(frame->Tree().IsTipShowing());
+    QTest::mouseMove(vp, over - QPoint(3, 0));
+    QTest::mouseMove(vp, over);
+    ASSERT_TRUE(frame->Tree().IsTipShowing());
+    EXPECT_EQ(frame->Tree().TipItem(), longRow);
+    QWidget* tip = frame->Tree().TipWindow()->GetWidget();
+    EXPECT_GT(tip->geometry().right(), vp->mapToGlobal(QPoint(vp->width(), 0)).x()) << "past the edge";
+    tip->grab().save("/tmp/web_site_editor_tip.png");
+    // Over a title that fits: none.
+    const QPoint fits(40, list->visualItemRect(list->item(longRow == 0 ? 1 : 0)).center().y());
+    QTest::mouseMove(vp, fits);
+    QTest::mouseMove(vp, fits + QPoint(2, 0));
+    QTest::mouseMove(vp, fits + QPoint(4, 0));
+    EXPECT_FALSE(frame->Tree().IsTipShowing());
+  }
   // A page exported from a template the site does not hold yet: the
   // template comes in with it, and both rows show, the page selected.
   const fs::path other = dir / "t2.htm";

@@ -124,6 +124,30 @@ TEST(PageTreeTest, RowTextsCutLongComments) {
   EXPECT_NE(texts[2].find("anchor"), std::string::npos) << texts[2];
 }
 
+// The connector lines of an outline, by the rows' levels: HTML (0), HEAD
+// (1), TITLE (2), BODY (1), DIV (2), TABLE (2), TR (3), a comment (0). The
+// comment keeps the first column's line running down the whole outline;
+// BODY's column ends at BODY, DIV's goes on to TABLE.
+TEST(PageTreeTest, ConnectorLinesFollowTheLevels) {
+  const std::vector<TreeRowLines> lines = CWebPageTreeRows::ConnectorLines({0, 1, 2, 1, 2, 2, 3, 0});
+  ASSERT_EQ(lines.size(), 8u);
+  struct Want {
+    bool up, down, child;
+    std::vector<char> through;
+  };
+  const Want want[] = {{false, true, true, {}},       {true, true, true, {1}},
+                       {true, false, false, {1, 1}},  {true, false, true, {1}},
+                       {true, true, false, {1, 0}},   {true, false, true, {1, 0}},
+                       {true, false, false, {1, 0, 0}}, {true, false, false, {}}};
+  for (size_t i = 0; i < lines.size(); ++i) {
+    EXPECT_EQ(lines[i].up, want[i].up) << i;
+    EXPECT_EQ(lines[i].down, want[i].down) << i;
+    EXPECT_EQ(lines[i].child, want[i].child) << i;
+    EXPECT_EQ(lines[i].through, want[i].through) << i;
+  }
+  EXPECT_TRUE(CWebPageTreeRows::ConnectorLines({}).empty());
+}
+
 }  // namespace
 
 namespace {
