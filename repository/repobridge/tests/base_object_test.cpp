@@ -337,21 +337,27 @@ TEST_F(BaseObjectTest, ClearingKeepsTheBookkeepingProperties) {
   bool present = false;
   QuillonIdOf(item, &present);
   EXPECT_TRUE(present);
-  // The filter's table, the properties it keeps among them.
+  // The filter's table: every bookkeeping property of the framework is
+  // kept, everything else passes.
   CGVCorePropertiesFilter filter;
   GVProperty* none = nullptr;
   EXPECT_EQ(filter.Test(none), KWTFalse);
-  for (std::int16_t kept : {132, 133, 303, 304, 305, 306, 307, 582, 583, 1053}) {
-    SCOPED_TRACE(kept);
-    GVSPropertyT<long> p(kept, item);
-    GVProperty* property = &p;
-    EXPECT_EQ(filter.Test(property), KWTFalse);
-  }
-  for (std::int16_t passed : {std::int16_t{147}, std::int16_t{152}, kCount}) {
-    SCOPED_TRACE(passed);
-    GVSPropertyT<long> p(passed, item);
-    GVProperty* property = &p;
-    EXPECT_EQ(filter.Test(property), KWTTrue);
+  GVObject* other = Make(kItemType);
+  struct Case {
+    std::int16_t code;
+    KWTBoolean passes;
+  } cases[] = {{132, KWTFalse}, {133, KWTFalse}, {303, KWTFalse}, {304, KWTFalse},
+               {305, KWTFalse}, {306, KWTFalse}, {307, KWTFalse}, {582, KWTFalse},
+               {583, KWTFalse}, {1053, KWTFalse}, {147, KWTTrue},  {152, KWTTrue},
+               {kCount, KWTTrue}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.code);
+    GVProperty* property = const_cast<GVProperty*>(other->FindProperty(c.code, KWTTrue));
+    if (property == nullptr)
+      property = dynamic_cast<GVProperty*>(GVFactoryRegistry::CreateItem(c.code, other, nullptr,
+                                                                        nullptr));
+    ASSERT_NE(property, nullptr);
+    EXPECT_EQ(filter.Test(property), c.passes);
   }
 }
 

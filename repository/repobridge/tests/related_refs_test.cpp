@@ -61,16 +61,19 @@ class RelatedRefsTest : public BridgeTest {
 };
 
 TEST_F(RelatedRefsTest, EntriesBecomeListsOfRegisteredPropertyTypes) {
-  // A second name of the container type: two keys, one type.
-  ASSERT_EQ(GVFactoryRegistry::AddName(kContainerType, KWTString("Box"), KWTString()), KWTTrue);
   auto target = TargetWith({
       {"TestItem", {"Target", "NoSuchProperty", "Members"}},
       {"NoSuchType", {"Target", "Members"}},
       {"TestModel", {"Nothing", "Either"}},
-      {"Box", {"Members"}},
-      {"TestContainer", {"Target"}},
+      {"TestContainer", {"Members"}},
   });
   CGVRelatedRefs refs(*target, KWTString("IdentifyingReferences"));
+  // A later entry of a type already in the map (from another description,
+  // since one section holds each key once) is ignored.
+  auto later = TargetWith({{"TestContainer", {"Target"}}});
+  CGVGenResAcceptor acceptor(&refs);
+  EXPECT_EQ(acceptor.Accept(*later, KWTString("IdentifyingReferences"), KWTString("TestContainer")),
+            KWTTrue);
   struct Case {
     const char* what;
     std::int16_t type;
