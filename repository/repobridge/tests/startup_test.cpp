@@ -3,6 +3,7 @@
 
 #include "framework/registryif/registryif_reset.h"
 #include "repository/repobridge/tests/bridge_fixture.h"
+#include "repository/repodialogs/qn_update_callback.h"
 #include "repository/repomodels/flat_functions/flat_functions.h"
 
 namespace bridge_test {
@@ -19,7 +20,7 @@ TEST_F(StartUpTest, InitializeTwiceKeepsOneFactoryAndInstallsTheCallbackOnce) {
   repobridge::Initialize();
   CGVClassFactory* factory = CGVClassFactory::GetInstance();
   EXPECT_EQ(CQNObject::GetCurrentClassFactory(), factory);
-  EXPECT_EQ(factory->GetUpdateCallback(), pm::repobridge::UpdateCallback());
+  EXPECT_EQ(factory->GetUpdateCallback(), &QNCllbckUpdateCallback);
   EXPECT_EQ(repobridge::m_bInitialized, KWTTrue);
   // A second start changes nothing, the callback included.
   factory->SetUpdateCallback(&OtherCallback);
