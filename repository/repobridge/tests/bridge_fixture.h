@@ -17,6 +17,7 @@
 #include "framework/proptypes/graphic_values.h"
 #include "framework/proptypes/proptypes_app.h"
 #include "framework/registryif/mil_settings.h"
+#include "framework/registryif/registryif_reset.h"
 #include "procdata/core/message_strings.h"
 #include "repository/dbaccess/testing/db_backends.h"
 #include "repository/repobridge/bridge_calls.h"
@@ -69,6 +70,7 @@ class BridgeTest : public repocore_test::RepoCoreTest {
  protected:
   void SetUp() override {
     RepoCoreTest::SetUp();
+    pm::registryif::ResetForTests();
     pm::proptypes::ResetForTests();
     RegisterTestMetaModel();
     pm::repobridge::ResetBridgeCalls();
@@ -81,7 +83,7 @@ class BridgeTest : public repocore_test::RepoCoreTest {
     roots.clear();
     repobridge::Terminate();
     CGVClassFactory::Terminate();
-    MILProductIdent::Terminate();
+    pm::registryif::ResetForTests();
     pm::repobridge::ResetBridgeCalls();
     DropRepository();
     pm::proptypes::ResetForTests();
