@@ -1,6 +1,7 @@
 #include "reports/reportnav/export/core/export_targets.h"
 
 #include <array>
+#include <cstdint>
 #include <cstring>
 
 #include "reports/reportnav/print/core/print_parts.h"
@@ -18,6 +19,54 @@ constexpr std::array<unsigned char, 256> kQuoted = [] {
   t[static_cast<unsigned char>('"')] = 1;
   return t;
 }();
+
+// Whether any byte of the word is a control, a comma or a quote (bytes
+// below 0x20 or equal to 0x2C or 0x22), all bytes at once.
+template <class W>
+bool HasSpecialByte(W x) {
+  constexpr W kOnes = ~W{0} / 255;
+  constexpr W kHigh = kOnes * 0x80;
+  const W comma = x ^ (kOnes * ',');
+  const W quote = x ^ (kOnes * '"');
+  return ((((x - kOnes * 0x20) & ~x) | ((comma - kOnes) & ~comma) | ((quote - kOnes) & ~quote)) &
+          kHigh) != 0;
+}
+
+// Copies n bytes of a field and answers whether it wants quotes. Fields are
+// short: they go in words, the last word overlapping the one before, so no
+// byte outside the field is read or written.
+bool CopyField(const char* from, size_t n, char* to) {
+  if (n >= 8) {
+    bool special = false;
+    uint64_t word;
+    size_t k = 0;
+    for (; k + 8 <= n; k += 8) {
+      std::memcpy(&word, from + k, 8);
+      special |= HasSpecialByte(word);
+      std::memcpy(to + k, &word, 8);
+    }
+    if (k < n) {
+      std::memcpy(&word, from + n - 8, 8);
+      special |= HasSpecialByte(word);
+      std::memcpy(to + n - 8, &word, 8);
+    }
+    return special;
+  }
+  if (n >= 4) {
+    uint32_t first, last;
+    std::memcpy(&first, from, 4);
+    std::memcpy(&last, from + n - 4, 4);
+    std::memcpy(to, &first, 4);
+    std::memcpy(to + n - 4, &last, 4);
+    return HasSpecialByte(first) || HasSpecialByte(last);
+  }
+  unsigned char special = 0;
+  for (size_t k = 0; k < n; ++k) {
+    special |= kQuoted[static_cast<unsigned char>(from[k])];
+    to[k] = from[k];
+  }
+  return special != 0;
+}
 }  // namespace
 
 CCsvTarget::CCsvTarget() : CLocalExportTarget("CSV") {
@@ -140,13 +189,8 @@ KWBRRC CCsvTarget::SendRow(const print::ExportCell* cells, size_t count) {
       const print::ExportCell& cell = cells[i];
       const bool empty = ((cell.flags & 2) && suppress) || cell.text == nullptr;
       if (!empty) {
-        const auto* text = reinterpret_cast<const unsigned char*>(cell.text);
-        const size_t length = cell.length;
-        unsigned char special = 0;
-        for (size_t k = 0; k < length; ++k) special |= kQuoted[text[k]];
-        if (special == 0) {
-          std::memcpy(out, text, length);
-          out += length;
+        if (!CopyField(cell.text, cell.length, out)) {
+          out += cell.length;
         } else {
           // A quoted field is longer: the row is built on from here.
           const size_t at = static_cast<size_t>(out - row_.data());

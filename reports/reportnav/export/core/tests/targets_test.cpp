@@ -262,6 +262,40 @@ TEST_F(TargetsTest, ARowInOneCallWritesWhatItsEventsWrite) {
     EXPECT_EQ(ToFile(host, quoting, "quoting-relayed.csv"), fast);
   }
   EXPECT_NE(fast.find("plain\r\n"), std::string::npos) << fast;
+  // Fields of every short length, with a byte that wants quotes at each
+  // place or with bytes next to those (blank, "!", "#", "+", "-", DEL,
+  // 0x80, 0xA0, 0xFF), which do not.
+  std::vector<std::string> texts;
+  const std::string near = std::string(" !#+-\x7f\x80\xa0\xff", 9);
+  for (size_t length = 1; length <= 19; ++length) {
+    std::string plain;
+    for (size_t k = 0; k < length; ++k) plain += near[(k + length) % near.size()];
+    texts.push_back(plain);
+    for (size_t at = 0; at < length; ++at)
+      for (const char special : {',', '"', '\x01', '\x1f', '\n'}) {
+        std::string text = plain;
+        text[at] = special;
+        texts.push_back(text);
+      }
+  }
+  std::vector<std::vector<const char*>> rows;
+  for (size_t i = 0; i + 1 < texts.size(); i += 2)
+    rows.push_back({texts[i].c_str(), texts[i + 1].c_str()});
+  CReport* lengths = MakeReport(MakeTable({"A", "B"}, rows));
+  CCsvTarget byWords;
+  byWords.SetShowRepeatedValues(true);
+  const std::string words = ToFile(byWords, lengths, "lengths.csv");
+  CCsvTarget byEvents;
+  byEvents.SetShowRepeatedValues(true);
+  byEvents.SetToFile();
+  g_relayTo = &byEvents;
+  {
+    CExportTarget host("Relay", &Relay);
+    host.SetShowRepeatedValues(true);
+    host.SetToFile();
+    EXPECT_EQ(ToFile(host, lengths, "lengths-relayed.csv"), words);
+  }
+  EXPECT_EQ(std::count(words.begin(), words.end(), '\r'), static_cast<long>(rows.size()));
   // HTML takes its rows through the base class's direct calls: the same
   // page as through its events.
   CHtmlTarget html;
