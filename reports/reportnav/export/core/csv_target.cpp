@@ -58,7 +58,7 @@ bool CopyField(const char* from, size_t n, char* to) {
     std::memcpy(&last, from + n - 4, 4);
     std::memcpy(to, &first, 4);
     std::memcpy(to + n - 4, &last, 4);
-    return HasSpecialByte(first) || HasSpecialByte(last);
+    return HasSpecialByte(first | (uint64_t{last} << 32));
   }
   unsigned char special = 0;
   for (size_t k = 0; k < n; ++k) {
@@ -185,12 +185,17 @@ KWBRRC CCsvTarget::SendRow(const print::ExportCell* cells, size_t count) {
       if (cells[i].text != nullptr) size += cells[i].length;
     row_.resize(size);
     char* out = row_.data();
+    // Kept in locals: the bytes written could otherwise be the members.
+    LONG column = 0;
+    const LONG columns = columnCount_;
     for (size_t i = 0; i < count; ++i) {
       const print::ExportCell& cell = cells[i];
-      const bool empty = ((cell.flags & 2) && suppress) || cell.text == nullptr;
+      const char* const text = cell.text;
+      const size_t length = cell.length;
+      const bool empty = ((cell.flags & 2) && suppress) || text == nullptr;
       if (!empty) {
-        if (!CopyField(cell.text, cell.length, out)) {
-          out += cell.length;
+        if (!CopyField(text, length, out)) {
+          out += length;
         } else {
           // A quoted field is longer: the row is built on from here.
           const size_t at = static_cast<size_t>(out - row_.data());
@@ -202,11 +207,12 @@ KWBRRC CCsvTarget::SendRow(const print::ExportCell* cells, size_t count) {
         }
       }
       // A comma follows every field but the table's last column.
-      if (++columnIndex_ >= columnCount_)
-        columnIndex_ = 0;
+      if (++column >= columns)
+        column = 0;
       else if (commas)
         *out++ = ',';
     }
+    columnIndex_ = column;
     WriteText(std::string_view(row_.data(), static_cast<size_t>(out - row_.data())));
   }
   if (count > 0) SetValue(&cells[count - 1].value);

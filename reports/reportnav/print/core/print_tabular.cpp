@@ -213,10 +213,14 @@ bool CPrintJob::ExportTableRow(const CReportRow& row, const CReportRow* previous
   const bool whole = valid && count > 0 &&
                      rtm_row_cells(handle, exportTableColumns_.data(), static_cast<int>(count),
                                    exportTableCells_.data()) == static_cast<int>(count);
+  const ExportColumn* const columns = exportColumns_.data();
+  ExportCell* const cells = exportCells_.data();
+  const RtmCell* const reads = exportTableCells_.data();
+  const bool marks = exportMarksRepeats_;
   for (size_t i = 0; i < count; ++i) {
-    const ExportColumn& column = exportColumns_[i];
-    ExportCell& cell = exportCells_[i];
-    const RtmCell& read = exportTableCells_[i];
+    const ExportColumn& column = columns[i];
+    ExportCell& cell = cells[i];
+    const RtmCell& read = reads[i];
     const LONG c = column.column;
     // A plain text column is no row-number column: its value is the table's.
     const bool isNull =
@@ -261,7 +265,7 @@ bool CPrintJob::ExportTableRow(const CReportRow& row, const CReportRow* previous
       }
     }
     // Without repeats to find this run, no row is compared with this one.
-    if (exportMarksRepeats_) {
+    if (marks) {
       lastExportedValues_[c] = value;
       lastExportedNulls_[c] = isNull ? 1 : 0;
     }
