@@ -118,6 +118,9 @@ RESULTTABLE_API void rtm_col_rename(HRTM table, int col, const char* name);
 RESULTTABLE_API void rtm_col_init_null(HRTM table, int col);
 RESULTTABLE_API void rtm_set_hidden(HRTM table, int col);
 RESULTTABLE_API int rtm_is_hidden(HRTM table, int col);
+// Nonzero when some row's cell of the column is not null (as rtm_is_null
+// tells), without a call per row; 0 for a missing table or column.
+RESULTTABLE_API int rtm_col_any_not_null(HRTM table, int col);
 
 // Rows and cells.
 RESULTTABLE_API HRTMROW rtm_row_add(HRTM table);
@@ -149,6 +152,10 @@ struct RtmCell {
 // value with no flags. Answers count, or 0 (reading nothing) when the row is
 // no row of a live table.
 RESULTTABLE_API int rtm_row_cells(HRTMROW row, const int* cols, int count, RtmCell* cells);
+// Asks the processor to fetch the cells of columns cols[0..count) of a row
+// that is read soon, for readers that visit the rows of a large table out
+// of order. Changes nothing; a row or column that is none is passed over.
+RESULTTABLE_API void rtm_row_prefetch(HRTMROW row, const int* cols, int count);
 
 // Diagnostics.
 RESULTTABLE_API HRTM rtm_rtm_list();
