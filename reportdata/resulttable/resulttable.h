@@ -152,10 +152,6 @@ struct RtmCell {
 // value with no flags. Answers count, or 0 (reading nothing) when the row is
 // no row of a live table.
 RESULTTABLE_API int rtm_row_cells(HRTMROW row, const int* cols, int count, RtmCell* cells);
-// Asks the processor to fetch the cells of columns cols[0..count) of a row
-// that is read soon, for readers that visit the rows of a large table out
-// of order. Changes nothing; a row or column that is none is passed over.
-RESULTTABLE_API void rtm_row_prefetch(HRTMROW row, const int* cols, int count);
 
 // Diagnostics.
 RESULTTABLE_API HRTM rtm_rtm_list();

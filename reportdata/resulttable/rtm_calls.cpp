@@ -367,15 +367,6 @@ DWORD rtm_get_nrow(HRTMROW row) { return row == 0 ? 0xFFFFFFFFu : RowOf(row); }
 
 HRTM rtm_get_hrtm(HRTMROW row) { return TableOf(row); }
 
-void rtm_row_prefetch(HRTMROW row, const int* cols, int count) {
-  if (row == 0 || cols == nullptr) return;
-  CRtm* t = Table(TableOf(row));
-  const DWORD r = RowOf(row);
-  if (!t || !t->ValidRow(r)) return;
-  for (int i = 0; i < count; ++i)
-    if (const CRtmCol* c = t->Column(cols[i])) c->Prefetch(r);
-}
-
 int rtm_row_cells(HRTMROW row, const int* cols, int count, RtmCell* cells) {
   if (row == 0 || cols == nullptr || cells == nullptr || count <= 0) return 0;
   CRtm* t = Table(TableOf(row));

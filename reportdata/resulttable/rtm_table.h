@@ -139,10 +139,6 @@ class CRtmCol {
   virtual void StartCache();
   // Room for `rows` rows, so that filling them moves nothing.
   virtual void Reserve(size_t rows) { cellFlags.reserve(rows); }
-  // Asks the processor for the row's flag byte and value (a hint only).
-  virtual void Prefetch(DWORD row) const {
-    if (row < cellFlags.size()) __builtin_prefetch(&cellFlags[row]);
-  }
   // Whether some row below `rows` has its null bit clear.
   bool AnyNotNull(DWORD rows) const;
 
@@ -198,10 +194,6 @@ class CRtmNumberCol final : public CRtmCol {
   void Reserve(size_t rows) override {
     CRtmCol::Reserve(rows);
     values.reserve(rows);
-  }
-  void Prefetch(DWORD row) const override {
-    CRtmCol::Prefetch(row);
-    if (row < values.size()) __builtin_prefetch(&values[row]);
   }
 
  private:
@@ -267,13 +259,6 @@ class CRtmStringCol final : public CRtmCol {
   void Reserve(size_t rows) override {
     CRtmCol::Reserve(rows);
     cells.reserve(rows);
-  }
-  void Prefetch(DWORD row) const override {
-    CRtmCol::Prefetch(row);
-    if (row < cells.size()) {
-      __builtin_prefetch(&cells[row]);
-      __builtin_prefetch(cells[row].text);
-    }
   }
 
  private:

@@ -12,9 +12,30 @@ namespace {
 
 // The output columns, in order.
 enum Col {
-  kId, kName, kClass, kClassId, kLevel, kParentRow, kContainerId, kAccesses, kLockedBy,
-  kEntityCount, kObjectCount, kCreated, kCreatedBy, kUpdated, kUpdatedBy, kDescription,
-  kIsArchive, kModelType, kOriginId, kContextId, kVersion, kMasterId, kIsTemplate, kColumnCount
+  kId,
+  kName,
+  kClass,
+  kClassId,
+  kLevel,
+  kParentRow,
+  kContainerId,
+  kAccesses,
+  kLockedBy,
+  kEntityCount,
+  kObjectCount,
+  kCreated,
+  kCreatedBy,
+  kUpdated,
+  kUpdatedBy,
+  kDescription,
+  kIsArchive,
+  kModelType,
+  kOriginId,
+  kContextId,
+  kVersion,
+  kMasterId,
+  kIsTemplate,
+  kColumnCount
 };
 
 struct ColumnSpec {
@@ -63,7 +84,6 @@ struct TreeContext {
   bool rebuild = false;
   int in[kColumnCount] = {};
   int inType[kColumnCount] = {};
-  std::vector<int> read;  // the input columns a placed row reads
   // Per input row: its object id (0 for null) and class.
   std::vector<LONG> ids, classes;
   // Accesses per object id: the count and the session of the first row of
@@ -141,15 +161,10 @@ void FindInputColumns(TreeContext& c) {
     c.inType[col] = c.in[col] >= 0 ? rtm_col_type(c.input, c.in[col]) : -1;
     // A column without a value copies nothing: asking once spares a
     // lookup per placed row.
-    if (c.in[col] < 0 || col == kId || col == kClassId || col == kContainerId ||
-        col == kContextId)
+    if (c.in[col] < 0 || col == kId || col == kClassId || col == kContainerId || col == kContextId)
       continue;
     if (rows == 0 || !rtm_col_any_not_null(c.input, c.in[col])) c.in[col] = -1;
   }
-  c.read.clear();
-  for (int col = 0; col < kColumnCount; ++col)
-    if (c.in[col] >= 0 && std::find(c.read.begin(), c.read.end(), c.in[col]) == c.read.end())
-      c.read.push_back(c.in[col]);
 }
 
 void ReadAccesses(TreeContext& c, HRTM accesses) {
@@ -198,8 +213,8 @@ void IndexChildren(TreeContext& c) {
   }
 }
 
-// Appends the output row of input row i below the output row numbered parent.
-HRTMROW AddRow(TreeContext& c, DWORD i, DWORD parent, LONG level) {
+// Appends the output row of input row i below the parent row.
+HRTMROW AddRow(TreeContext& c, DWORD i, HRTMROW parent, LONG level) {
   const HRTMROW from = rtm_nth_row(c.input, i);
   const HRTMROW to = rtm_row_add(c.out);
   const LONG id = c.ids[i];
@@ -213,7 +228,7 @@ HRTMROW AddRow(TreeContext& c, DWORD i, DWORD parent, LONG level) {
     CopyCell(c, from, to, kClass);
   }
   SetNumber(c.out, to, kLevel, level);
-  SetNumber(c.out, to, kParentRow, static_cast<LONG>(parent));
+  SetNumber(c.out, to, kParentRow, static_cast<LONG>(rtm_get_nrow(parent)));
   CopyCell(c, from, to, kContainerId);
   CopyCell(c, from, to, kContextId);
   if (c.rebuild) {
@@ -232,8 +247,8 @@ HRTMROW AddRow(TreeContext& c, DWORD i, DWORD parent, LONG level) {
   }
   for (int col : {kEntityCount, kObjectCount, kCreated, kCreatedBy}) CopyCell(c, from, to, col);
   if (CopyCell(c, from, to, kUpdated)) CopyCell(c, from, to, kUpdatedBy);
-  for (int col : {kDescription, kIsArchive, kModelType, kOriginId, kVersion, kMasterId,
-                  kIsTemplate})
+  for (int col :
+       {kDescription, kIsArchive, kModelType, kOriginId, kVersion, kMasterId, kIsTemplate})
     CopyCell(c, from, to, col);
   return to;
 }
@@ -243,23 +258,12 @@ HRTMROW AddRow(TreeContext& c, DWORD i, DWORD parent, LONG level) {
 // placed below itself again. An id listed more than once gets its children
 // below its first row only: repeated ids would otherwise repeat whole
 // subtrees, a tree growing exponentially with the rows.
-//
-// The walk first lays out where each row goes (only the small per-row
-// arrays and the child lists are read), then fills the rows in that order;
-// the input rows are visited out of table order, so each one's cells are
-// asked for a few rows ahead, which hides most of the cache misses of a
-// large input.
 void AddChildren(TreeContext& c, HRTMROW root) {
   struct Frame {
-    DWORD row;  // the output row number
+    HRTMROW row;
     LONG level;
     TreeContext::Children* node;  // null: no children
     size_t next;
-  };
-  struct Placement {
-    DWORD input;
-    DWORD parent;
-    LONG level;
   };
   auto nodeOf = [&](LONG id) -> TreeContext::Children* {
     auto it = c.children.find(id);
@@ -267,15 +271,12 @@ void AddChildren(TreeContext& c, HRTMROW root) {
   };
   const LONG rootId = rtm_is_null(kId, root) ? 0 : rtm_row_val(kId, root).AsLong();
   const LONG rootLevel = rtm_is_null(kLevel, root) ? 0 : rtm_row_val(kLevel, root).AsLong();
-  const DWORD rootRow = rtm_get_nrow(root);
-  std::vector<Frame> stack{{rootRow, rootLevel, nodeOf(rootId), 0}};
+  std::vector<Frame> stack{{root, rootLevel, nodeOf(rootId), 0}};
   if (stack.back().node != nullptr) {
     ++stack.back().node->onPath;
     stack.back().node->placed = true;
   }
   const LONG repositoryClass = CQNRepository::m_nRepositoryClass;
-  std::vector<Placement> plan;
-  plan.reserve(c.ids.size());
   while (!stack.empty()) {
     Frame& top = stack.back();
     if (top.node == nullptr || top.next >= top.node->rows.size()) {
@@ -291,21 +292,12 @@ void AddChildren(TreeContext& c, HRTMROW root) {
     TreeContext::Children* node = descends ? nodeOf(id) : nullptr;
     if (node != nullptr && node->onPath > 0) continue;
     const LONG level = top.level + 1;
-    plan.push_back({i, top.row, level});
-    const auto row = static_cast<DWORD>(rootRow + plan.size());
+    const HRTMROW row = AddRow(c, i, top.row, level);
     if (node != nullptr && !node->placed) {
       ++node->onPath;
       node->placed = true;
       stack.push_back({row, level, node, 0});
     }
-  }
-  constexpr size_t kAhead = 4;
-  const int* const read = c.read.data();
-  const int reads = static_cast<int>(c.read.size());
-  for (size_t k = 0; k < plan.size(); ++k) {
-    if (k + kAhead < plan.size())
-      rtm_row_prefetch(rtm_nth_row(c.input, plan[k + kAhead].input), read, reads);
-    AddRow(c, plan[k].input, plan[k].parent, plan[k].level);
   }
 }
 

@@ -267,6 +267,40 @@ TEST_F(Core, RowCellsReadWhatTheCellCallsRead) {
   EXPECT_TRUE(Shown().empty());
 }
 
+// Whether a column holds a cell that is not null answers what asking
+// rtm_is_null of every row answers.
+TEST_F(Core, ColumnAnyNotNullAnswersWhatTheCellsAnswer) {
+  HRTM t = rtm_create("t", 2, 4);
+  const int startsNull = rtm_col_add(t, RTM_COL_LONG, "starts null");
+  const int plain = rtm_col_add(t, RTM_COL_STRING, "plain");
+  const int later = rtm_col_add(t, RTM_COL_LONG, "set later");
+  const int emptied = rtm_col_add(t, RTM_COL_LONG, "emptied");
+  for (int c : {startsNull, later, emptied}) rtm_col_init_null(t, c);
+  const auto anyByCells = [&](int col) {
+    for (DWORD i = 0; i < rtm_get_nrows(t); ++i)
+      if (!rtm_is_null(col, rtm_nth_row(t, i))) return 1;
+    return 0;
+  };
+  for (int c : {startsNull, plain, later, emptied}) {
+    EXPECT_EQ(rtm_col_any_not_null(t, c), 0) << "no rows, column " << c;
+  }
+  for (int r = 0; r < 40; ++r) rtm_row_add(t);
+  rtm_row_set(t, Row(t, 37), later, RtmValue::Number(5));
+  rtm_row_set(t, Row(t, 3), emptied, RtmValue::Number(5));
+  rtm_set_null(t, Row(t, 3), emptied);
+  for (int c : {startsNull, plain, later, emptied}) {
+    SCOPED_TRACE(c);
+    EXPECT_EQ(rtm_col_any_not_null(t, c), anyByCells(c));
+  }
+  EXPECT_EQ(rtm_col_any_not_null(t, later), 1);
+  EXPECT_EQ(rtm_col_any_not_null(t, plain), 1);  // never stored, never null
+  EXPECT_EQ(rtm_col_any_not_null(t, startsNull), 0);
+  EXPECT_EQ(rtm_col_any_not_null(t, emptied), 0);
+  EXPECT_EQ(rtm_col_any_not_null(t, 9), 0);
+  EXPECT_EQ(rtm_col_any_not_null(77, 0), 0);
+  EXPECT_TRUE(Shown().empty());
+}
+
 TEST_F(Core, TimeCellsReadWithinTheirRecordCapacityWhateverTheNullBit) {
   HRTM t = rtm_create("t", 0, 1);
   rtm_col_add(t, RTM_COL_TIME, "T");
