@@ -118,6 +118,9 @@ RESULTTABLE_API void rtm_col_rename(HRTM table, int col, const char* name);
 RESULTTABLE_API void rtm_col_init_null(HRTM table, int col);
 RESULTTABLE_API void rtm_set_hidden(HRTM table, int col);
 RESULTTABLE_API int rtm_is_hidden(HRTM table, int col);
+// Nonzero when some row's cell of the column is not null (as rtm_is_null
+// tells), without a call per row; 0 for a missing table or column.
+RESULTTABLE_API int rtm_col_any_not_null(HRTM table, int col);
 
 // Rows and cells.
 RESULTTABLE_API HRTMROW rtm_row_add(HRTM table);
@@ -135,6 +138,20 @@ RESULTTABLE_API HRTMROW rtm_row_prev(HRTM table, HRTMROW row);
 RESULTTABLE_API HRTMROW rtm_row_next(HRTM table, HRTMROW row);
 RESULTTABLE_API DWORD rtm_get_nrow(HRTMROW row);
 RESULTTABLE_API HRTM rtm_get_hrtm(HRTMROW row);
+
+// One cell as rtm_row_cells reads it: the value as rtm_row_val reads it, the
+// cell's flag bits (as rtm_is_flag_set tests them) and, in a text column,
+// the text's length in bytes (0 in other columns).
+struct RtmCell {
+  RtmValue value;
+  DWORD length = 0;
+  BYTE flags = 0;
+};
+// Reads the cells of columns cols[0..count) of one row in one call, for
+// readers that walk whole rows. A column the table lacks reads as a failed
+// value with no flags. Answers count, or 0 (reading nothing) when the row is
+// no row of a live table.
+RESULTTABLE_API int rtm_row_cells(HRTMROW row, const int* cols, int count, RtmCell* cells);
 
 // Diagnostics.
 RESULTTABLE_API HRTM rtm_rtm_list();

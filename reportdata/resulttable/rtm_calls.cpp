@@ -243,6 +243,12 @@ int rtm_is_hidden(HRTM table, int col) {
   return c ? (c->flags & RTM_FLAG_HIDDEN) : 0;
 }
 
+int rtm_col_any_not_null(HRTM table, int col) {
+  CRtm* t = Table(table);
+  const CRtmCol* c = t ? t->Column(col) : nullptr;
+  return c && c->AnyNotNull(t->rowCount) ? 1 : 0;
+}
+
 // ---- rows and cells --------------------------------------------------------
 
 HRTMROW rtm_row_add(HRTM table) {
@@ -360,6 +366,35 @@ HRTMROW rtm_row_next(HRTM table, HRTMROW row) {
 DWORD rtm_get_nrow(HRTMROW row) { return row == 0 ? 0xFFFFFFFFu : RowOf(row); }
 
 HRTM rtm_get_hrtm(HRTMROW row) { return TableOf(row); }
+
+int rtm_row_cells(HRTMROW row, const int* cols, int count, RtmCell* cells) {
+  if (row == 0 || cols == nullptr || cells == nullptr || count <= 0) return 0;
+  CRtm* t = Table(TableOf(row));
+  const DWORD r = RowOf(row);
+  if (!t || !t->ValidRow(r)) return 0;
+  for (int i = 0; i < count; ++i) {
+    RtmCell& cell = cells[i];
+    const CRtmCol* c = t->Column(cols[i]);
+    if (!c) {
+      cell.value = FailedValue();
+      cell.length = 0;
+      cell.flags = 0;
+      continue;
+    }
+    const BYTE flag = c->Flag(r);
+    cell.flags = flag;
+    // Text columns, the common case, are read without a virtual call.
+    if (c->type == RTM_COL_STRING) {
+      const auto* s = static_cast<const CRtmStringCol*>(c);
+      cell.value = RtmValue::Text(s->TextOf(r, flag, cell.length));
+      s->PrefetchAfter(r);
+    } else {
+      cell.value = c->Read(r);
+      cell.length = 0;
+    }
+  }
+  return count;
+}
 
 // ---- diagnostics -----------------------------------------------------------
 

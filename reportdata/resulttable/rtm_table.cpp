@@ -93,6 +93,14 @@ size_t CRtmCol::OverflowCount(size_t slots) const {
 
 size_t CRtmCol::OverflowFlagCount() const { return OverflowCount(cellFlags.size()); }
 
+bool CRtmCol::AnyNotNull(DWORD rows) const {
+  // Rows past the flag bytes read as the column's flags.
+  const size_t flagged = std::min<size_t>(rows, cellFlags.size());
+  for (size_t r = 0; r < flagged; ++r)
+    if (!(cellFlags[r] & RTM_FLAG_NULL)) return true;
+  return rows > flagged && !(flags & RTM_FLAG_NULL);
+}
+
 size_t CRtmCol::MemoryEstimate() const { return name.size() + OverflowFlagCount() + 1; }
 
 void CRtmCol::Shrink(DWORD rows) {

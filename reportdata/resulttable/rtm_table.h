@@ -139,6 +139,8 @@ class CRtmCol {
   virtual void StartCache();
   // Room for `rows` rows, so that filling them moves nothing.
   virtual void Reserve(size_t rows) { cellFlags.reserve(rows); }
+  // Whether some row below `rows` has its null bit clear.
+  bool AnyNotNull(DWORD rows) const;
 
   CRtm& table;
   std::string name;
@@ -236,6 +238,23 @@ class CRtmStringCol final : public CRtmCol {
     if (!HasValue(row) || row >= cells.size()) return 0;
     return cells[row].length;
   }
+  // Text and Length at once, given the cell's flag byte.
+  const char* TextOf(DWORD row, BYTE flag, DWORD& length) const {
+    if (row >= storedRows || (flag & RTM_FLAG_NULL) || row >= cells.size() || !cells[row].text) {
+      length = 0;
+      return "";
+    }
+    length = cells[row].length;
+    return cells[row].text;
+  }
+  // Asks the processor for the cells of the rows after `row` and a coming
+  // row's text, for a reader that walks the rows in order: the cells and
+  // texts of a large table are far beyond the caches.
+  void PrefetchAfter(DWORD row) const {
+    const size_t n = cells.size();
+    if (row + size_t{kCellsAhead} < n) __builtin_prefetch(&cells[row + size_t{kCellsAhead}]);
+    if (row + size_t{kTextAhead} < n) __builtin_prefetch(cells[row + size_t{kTextAhead}].text);
+  }
 
   void Reserve(size_t rows) override {
     CRtmCol::Reserve(rows);
@@ -248,6 +267,7 @@ class CRtmStringCol final : public CRtmCol {
     DWORD length = 0;
     DWORD capacity = 0;
   };
+  static constexpr DWORD kCellsAhead = 16, kTextAhead = 4;
   void Put(DWORD row, const char* text, size_t length);
   std::vector<Cell> cells;       // by row
   std::vector<LONG> poolPlaces;  // cached rows: offset of the text in the pool, -1 none

@@ -12,9 +12,30 @@ namespace {
 
 // The output columns, in order.
 enum Col {
-  kId, kName, kClass, kClassId, kLevel, kParentRow, kContainerId, kAccesses, kLockedBy,
-  kEntityCount, kObjectCount, kCreated, kCreatedBy, kUpdated, kUpdatedBy, kDescription,
-  kIsArchive, kModelType, kOriginId, kContextId, kVersion, kMasterId, kIsTemplate, kColumnCount
+  kId,
+  kName,
+  kClass,
+  kClassId,
+  kLevel,
+  kParentRow,
+  kContainerId,
+  kAccesses,
+  kLockedBy,
+  kEntityCount,
+  kObjectCount,
+  kCreated,
+  kCreatedBy,
+  kUpdated,
+  kUpdatedBy,
+  kDescription,
+  kIsArchive,
+  kModelType,
+  kOriginId,
+  kContextId,
+  kVersion,
+  kMasterId,
+  kIsTemplate,
+  kColumnCount
 };
 
 struct ColumnSpec {
@@ -138,14 +159,11 @@ void FindInputColumns(TreeContext& c) {
     // A missing column is reported by the column lookup.
     c.in[col] = name != nullptr ? rtm_col_index(c.input, name) : -1;
     c.inType[col] = c.in[col] >= 0 ? rtm_col_type(c.input, c.in[col]) : -1;
-    // A column without a value copies nothing: one pass in row order
-    // spares a lookup per placed row.
-    if (c.in[col] < 0 || col == kId || col == kClassId || col == kContainerId ||
-        col == kContextId)
+    // A column without a value copies nothing: asking once spares a
+    // lookup per placed row.
+    if (c.in[col] < 0 || col == kId || col == kClassId || col == kContainerId || col == kContextId)
       continue;
-    bool any = false;
-    for (DWORD i = 0; i < rows && !any; ++i) any = !rtm_is_null(c.in[col], rtm_nth_row(c.input, i));
-    if (!any) c.in[col] = -1;
+    if (rows == 0 || !rtm_col_any_not_null(c.input, c.in[col])) c.in[col] = -1;
   }
 }
 
@@ -229,8 +247,8 @@ HRTMROW AddRow(TreeContext& c, DWORD i, HRTMROW parent, LONG level) {
   }
   for (int col : {kEntityCount, kObjectCount, kCreated, kCreatedBy}) CopyCell(c, from, to, col);
   if (CopyCell(c, from, to, kUpdated)) CopyCell(c, from, to, kUpdatedBy);
-  for (int col : {kDescription, kIsArchive, kModelType, kOriginId, kVersion, kMasterId,
-                  kIsTemplate})
+  for (int col :
+       {kDescription, kIsArchive, kModelType, kOriginId, kVersion, kMasterId, kIsTemplate})
     CopyCell(c, from, to, col);
   return to;
 }

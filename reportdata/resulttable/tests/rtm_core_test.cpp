@@ -1,6 +1,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "reportdata/resulttable/tests/rtm_test_util.h"
 
@@ -196,6 +197,107 @@ TEST_F(Core, NullAndNeverStoredCellsReadAsTheirKindsEmptyValue) {
   }
   EXPECT_NE(rtm_is_null(0, nulled), 0);
   EXPECT_EQ(rtm_is_null(0, never), 0);
+  EXPECT_TRUE(Shown().empty());
+}
+
+// A whole row read at once answers, cell for cell, what rtm_row_val and the
+// flag calls answer, with each text's length; a column the table lacks
+// reads as a failed value and a row that is none reads nothing, without a
+// warning either way.
+TEST_F(Core, RowCellsReadWhatTheCellCallsRead) {
+  HRTM t = rtm_create("t", 2, 7);
+  const int kinds[] = {RTM_COL_SHORT, RTM_COL_LONG, RTM_COL_STRING, RTM_COL_TIME,
+                       RTM_COL_BYTES, RTM_COL_RTM,  RTM_COL_ROW};
+  for (int k : kinds) rtm_col_add(t, k, "c");
+  std::vector<HRTMROW> rows;
+  for (int r = 0; r < 5; ++r) rows.push_back(rtm_row_add(t));
+  const RtmTime when{1, 2, 3, 4, 5, 106, 0, 0, 0};
+  for (int r : {0, 1, 3}) {
+    rtm_row_set(t, rows[r], 0, RtmValue::Number(-7 * r));
+    rtm_row_set(t, rows[r], 1, RtmValue::Number(70000 + r));
+    rtm_row_set(t, rows[r], 2, RtmValue::Text(r == 3 ? "" : "text"));
+    rtm_row_set(t, rows[r], 3, RtmValue::Time(&when));
+    void* block = std::malloc(2);
+    std::memcpy(block, "ab", 2);
+    rtm_row_set(t, rows[r], 4, RtmValue::Bytes(block, 2));
+    rtm_row_set(t, rows[r], 6, RtmValue::Row(rows[0]));
+  }
+  rtm_string_cat(t, rows[1], 2, " and more", 0);
+  for (int c = 0; c < 7; ++c) rtm_set_null(t, rows[3], c);
+  rtm_set_flag(t, rows[0], 2, RTM_FLAG_HIDDEN, 1);
+  // Row 2 and 4 were never stored; row 3 is null throughout.
+  const int cols[] = {2, 0, 1, 6, 2, 3, 4, 5, 9, -1};
+  constexpr int kCount = sizeof cols / sizeof cols[0];
+  for (HRTMROW row : rows) {
+    SCOPED_TRACE(rtm_get_nrow(row));
+    RtmCell cells[kCount];
+    ASSERT_EQ(rtm_row_cells(row, cols, kCount, cells), kCount);
+    for (int i = 0; i < kCount; ++i) {
+      SCOPED_TRACE(cols[i]);
+      if (cols[i] < 0 || cols[i] >= 7) {
+        EXPECT_EQ(cells[i].value.low, 0xFFFFFFFFu);
+        EXPECT_EQ(cells[i].value.ptr, nullptr);
+        EXPECT_EQ(cells[i].flags, 0);
+        continue;
+      }
+      const RtmValue value = rtm_row_val(cols[i], row);
+      EXPECT_EQ(cells[i].value.low, value.low);
+      EXPECT_EQ(cells[i].value.high, value.high);
+      EXPECT_EQ(cells[i].flags, rtm_is_flag_set(cols[i], row, 0xFF));
+      if (cols[i] == 2) {
+        EXPECT_STREQ(cells[i].value.AsText(), value.AsText());
+        EXPECT_EQ(cells[i].length, std::strlen(value.AsText()));
+      } else if (cols[i] == 3 || cols[i] == 4) {
+        EXPECT_EQ(cells[i].value.ptr == nullptr, value.ptr == nullptr);
+        EXPECT_EQ(cells[i].length, 0u);
+      } else {
+        EXPECT_EQ(cells[i].value.ptr, value.ptr);
+      }
+    }
+  }
+  RtmCell first;
+  rtm_row_cells(rows[1], cols, 1, &first);
+  EXPECT_STREQ(first.value.AsText(), "text and more");
+  EXPECT_EQ(first.length, 13u);
+  RtmCell cell;
+  EXPECT_EQ(rtm_row_cells(0, cols, 1, &cell), 0);
+  EXPECT_EQ(rtm_row_cells(Row(t, 5), cols, 1, &cell), 0);
+  EXPECT_EQ(rtm_row_cells(rows[0], cols, 0, &cell), 0);
+  EXPECT_EQ(rtm_row_cells(Row(77, 0), cols, 1, &cell), 0);
+  EXPECT_TRUE(Shown().empty());
+}
+
+// Whether a column holds a cell that is not null answers what asking
+// rtm_is_null of every row answers.
+TEST_F(Core, ColumnAnyNotNullAnswersWhatTheCellsAnswer) {
+  HRTM t = rtm_create("t", 2, 4);
+  const int startsNull = rtm_col_add(t, RTM_COL_LONG, "starts null");
+  const int plain = rtm_col_add(t, RTM_COL_STRING, "plain");
+  const int later = rtm_col_add(t, RTM_COL_LONG, "set later");
+  const int emptied = rtm_col_add(t, RTM_COL_LONG, "emptied");
+  for (int c : {startsNull, later, emptied}) rtm_col_init_null(t, c);
+  const auto anyByCells = [&](int col) {
+    for (DWORD i = 0; i < rtm_get_nrows(t); ++i)
+      if (!rtm_is_null(col, rtm_nth_row(t, i))) return 1;
+    return 0;
+  };
+  for (int c : {startsNull, plain, later, emptied}) {
+    EXPECT_EQ(rtm_col_any_not_null(t, c), 0) << "no rows, column " << c;
+  }
+  for (int r = 0; r < 40; ++r) rtm_row_add(t);
+  rtm_row_set(t, Row(t, 37), later, RtmValue::Number(5));
+  rtm_row_set(t, Row(t, 3), emptied, RtmValue::Number(5));
+  rtm_set_null(t, Row(t, 3), emptied);
+  for (int c : {startsNull, plain, later, emptied}) {
+    SCOPED_TRACE(c);
+    EXPECT_EQ(rtm_col_any_not_null(t, c), anyByCells(c));
+  }
+  EXPECT_EQ(rtm_col_any_not_null(t, later), 1);
+  EXPECT_EQ(rtm_col_any_not_null(t, plain), 1);  // never stored, never null
+  EXPECT_EQ(rtm_col_any_not_null(t, startsNull), 0);
+  EXPECT_EQ(rtm_col_any_not_null(t, emptied), 0);
+  EXPECT_EQ(rtm_col_any_not_null(t, 9), 0);
+  EXPECT_EQ(rtm_col_any_not_null(77, 0), 0);
   EXPECT_TRUE(Shown().empty());
 }
 

@@ -1,6 +1,8 @@
 #include "reports/reportnav/export/core/export_targets.h"
 
 #include <array>
+#include <cstdint>
+#include <cstring>
 
 #include "reports/reportnav/print/core/print_parts.h"
 #include "reports/reportnav/shell/core/browser_app.h"
@@ -17,6 +19,54 @@ constexpr std::array<unsigned char, 256> kQuoted = [] {
   t[static_cast<unsigned char>('"')] = 1;
   return t;
 }();
+
+// Whether any byte of the word is a control, a comma or a quote (bytes
+// below 0x20 or equal to 0x2C or 0x22), all bytes at once.
+template <class W>
+bool HasSpecialByte(W x) {
+  constexpr W kOnes = ~W{0} / 255;
+  constexpr W kHigh = kOnes * 0x80;
+  const W comma = x ^ (kOnes * ',');
+  const W quote = x ^ (kOnes * '"');
+  return ((((x - kOnes * 0x20) & ~x) | ((comma - kOnes) & ~comma) | ((quote - kOnes) & ~quote)) &
+          kHigh) != 0;
+}
+
+// Copies n bytes of a field and answers whether it wants quotes. Fields are
+// short: they go in words, the last word overlapping the one before, so no
+// byte outside the field is read or written.
+bool CopyField(const char* from, size_t n, char* to) {
+  if (n >= 8) {
+    bool special = false;
+    uint64_t word;
+    size_t k = 0;
+    for (; k + 8 <= n; k += 8) {
+      std::memcpy(&word, from + k, 8);
+      special |= HasSpecialByte(word);
+      std::memcpy(to + k, &word, 8);
+    }
+    if (k < n) {
+      std::memcpy(&word, from + n - 8, 8);
+      special |= HasSpecialByte(word);
+      std::memcpy(to + n - 8, &word, 8);
+    }
+    return special;
+  }
+  if (n >= 4) {
+    uint32_t first, last;
+    std::memcpy(&first, from, 4);
+    std::memcpy(&last, from + n - 4, 4);
+    std::memcpy(to, &first, 4);
+    std::memcpy(to + n - 4, &last, 4);
+    return HasSpecialByte(first | (uint64_t{last} << 32));
+  }
+  unsigned char special = 0;
+  for (size_t k = 0; k < n; ++k) {
+    special |= kQuoted[static_cast<unsigned char>(from[k])];
+    to[k] = from[k];
+  }
+  return special != 0;
+}
 }  // namespace
 
 CCsvTarget::CCsvTarget() : CLocalExportTarget("CSV") {
@@ -44,8 +94,7 @@ std::string CCsvTarget::Field(const std::string& text) {
 
 KWBRRC CCsvTarget::BeginExport(print::CPrintJob* job, DWORD options, const char* title) {
   cell_.clear();
-  if (const KWBRRC r = CLocalExportTarget::BeginExport(job, options, title); r != KWBR_OK)
-    return r;
+  if (const KWBRRC r = CLocalExportTarget::BeginExport(job, options, title); r != KWBR_OK) return r;
   return OpenOutputFile() ? KWBR_OK : KWBR_FAILED;
 }
 
@@ -112,37 +161,60 @@ KWBRRC CCsvTarget::SendRow(const print::ExportCell* cells, size_t count) {
   if (HasCallback() || !IsInState(kInTable) || !cell_.empty())
     return CLocalExportTarget::SendRow(cells, count);
   columnIndex_ = 0;
-  // To a file the row's fields go out as one piece (the line's indent
-  // comes before the first); on the clipboard each field is a piece.
-  const bool toFile = !ToClipboard();
-  row_.clear();
-  for (size_t i = 0; i < count; ++i) {
-    const print::ExportCell& cell = cells[i];
-    const bool suppressed = (cell.flags & 2) && !ShowsRepeatedValues();
-    const char* text = suppressed || cell.text == nullptr ? "" : cell.text;
-    // One pass finds the end and whether the field wants quotes.
-    unsigned char special = 0;
-    const auto* end = reinterpret_cast<const unsigned char*>(text);
-    for (; *end != 0; ++end) special |= kQuoted[*end];
-    const bool quoted = special != 0;
-    const std::string_view field(text, static_cast<size_t>(reinterpret_cast<const char*>(end) - text));
-    if (toFile) {
-      if (quoted)
-        row_ += Field(std::string(field));
+  const bool suppress = !ShowsRepeatedValues();
+  if (ToClipboard()) {
+    // On the clipboard each field is a piece.
+    for (size_t i = 0; i < count; ++i) {
+      const print::ExportCell& cell = cells[i];
+      const bool empty = ((cell.flags & 2) && suppress) || cell.text == nullptr;
+      const std::string_view field =
+          empty ? std::string_view() : std::string_view(cell.text, cell.length);
+      if (NeedsQuotes(field))
+        WriteText(Field(std::string(field)));
       else
-        row_ += field;
-    } else if (quoted) {
-      WriteText(Field(std::string(field)));
-    } else {
-      WriteText(field);
+        WriteText(field);
+      if (++columnIndex_ >= columnCount_) columnIndex_ = 0;
     }
-    ++columnIndex_;
-    if (columnIndex_ >= columnCount_)
-      columnIndex_ = 0;
-    else if (toFile && ToFile())
-      row_ += ',';
+  } else if (count > 0) {
+    // To a file the row's fields go out as one piece (the line's indent
+    // comes before the first): the fields are copied into place in one
+    // pass that also finds those that want quotes.
+    const bool commas = ToFile();
+    size_t size = commas ? count : 0;  // room for the commas
+    for (size_t i = 0; i < count; ++i)
+      if (cells[i].text != nullptr) size += cells[i].length;
+    row_.resize(size);
+    char* out = row_.data();
+    // Kept in locals: the bytes written could otherwise be the members.
+    LONG column = 0;
+    const LONG columns = columnCount_;
+    for (size_t i = 0; i < count; ++i) {
+      const print::ExportCell& cell = cells[i];
+      const char* const text = cell.text;
+      const size_t length = cell.length;
+      const bool empty = ((cell.flags & 2) && suppress) || text == nullptr;
+      if (!empty) {
+        if (!CopyField(text, length, out)) {
+          out += length;
+        } else {
+          // A quoted field is longer: the row is built on from here.
+          const size_t at = static_cast<size_t>(out - row_.data());
+          const std::string field = Field(std::string(cell.text, cell.length));
+          row_.resize(row_.size() + field.size() - cell.length);
+          out = row_.data() + at;
+          std::memcpy(out, field.data(), field.size());
+          out += field.size();
+        }
+      }
+      // A comma follows every field but the table's last column.
+      if (++column >= columns)
+        column = 0;
+      else if (commas)
+        *out++ = ',';
+    }
+    columnIndex_ = column;
+    WriteText(std::string_view(row_.data(), static_cast<size_t>(out - row_.data())));
   }
-  if (toFile && count > 0) WriteText(row_);
   if (count > 0) SetValue(&cells[count - 1].value);
   NewLine();
   return KWBR_OK;

@@ -40,6 +40,9 @@ void InstallExportTargets() {
                        size_t count) -> KWBRRC {
     return target != nullptr ? target->SendRow(cells, count) : KWBR_FAILED;
   };
+  print.targetMarksRepeats = [](CExportTarget* target) {
+    return target == nullptr || target->MarksRepeats();
+  };
   print::SetPrintPartCalls(print);
   BrowserPartCalls parts = Parts();
   parts.createExportTargets = &CreateExportTargets;

@@ -490,8 +490,10 @@ bool CLocalExportTarget::OpenOutputFile() {
   }
   outputPath_ = path;
   fileOpen_ = true;
+  // The folder is remembered for the next export; the settings file is
+  // rewritten (and synced) only when it changes.
   const size_t slash = path.find_last_of("\\/");
-  if (slash != std::string::npos && slash != 0)
+  if (slash != std::string::npos && slash != 0 && path.compare(0, slash, folder) != 0)
     BrowserApp().WriteProfileString(key, path.substr(0, slash).c_str());
   return true;
 }

@@ -5,11 +5,11 @@
 // CLocalExportTarget is the base of the built-in targets: events become
 // virtual operations, a stack of output states, text to a file or to the
 // clipboard buffer, and an attribute list for tag-writing targets.
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <set>
-#include <array>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,7 +24,7 @@ class CBrowseNode;
 namespace print {
 class CPrintJob;
 struct ExportCell;
-}
+}  // namespace print
 
 // A host's target call-back: (event, a, b, c) -> result.
 using KWBREXPORTPROC = KWBRRC (*)(unsigned code, void* a, void* b, void* c);
@@ -69,6 +69,9 @@ class CExportTarget {
   // A table row: its events (14, the cells', 15) one by one through
   // SendEvent, so a host's target hears each.
   virtual KWBRRC SendRow(const print::ExportCell* cells, size_t count);
+  // Whether what the target makes depends on the repeat flag (0x2) of the
+  // cells it is sent; when not, the engine need not find repeats.
+  virtual bool MarksRepeats() const { return true; }
   bool IsEventSupported(int code) const { return unsupported_.count(WORD(code)) == 0; }
   void SetToFile() { medium_ = kMediumFile; }
   void SetToClipboard() { medium_ = kMediumClipboard; }

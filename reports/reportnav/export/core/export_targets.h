@@ -75,6 +75,9 @@ class CCsvTarget : public CLocalExportTarget {
   // A table row written straight as a line of fields (what its events
   // would write).
   KWBRRC SendRow(const print::ExportCell* cells, size_t count) override;
+  // A repeated value leaves its field empty only when repeats are not shown;
+  // a host's call-back hears every flag.
+  bool MarksRepeats() const override { return HasCallback() || !ShowsRepeatedValues(); }
   // A field as written: quoted when it holds a comma, a quote or a line
   // feed, quotes doubled, carriage returns dropped, other controls blank.
   static std::string Field(const std::string& text);

@@ -162,7 +162,7 @@ bool CPrintJob::LayoutPages(DWORD option) {
   reportArea_ = printable_;
   if (parent_ == nullptr) SetState(kStateSpannedParent | kStateNoOwnPages, false);
   DestroySubJobs();
-  ordinals_.clear();
+  ordinals_.Clear();
   ordinalCounter_ = 0;
   exportColumnsReady_ = false;
   lastExportedRow_ = 0;

@@ -127,6 +127,40 @@ struct LONG_STRING {
   int done = 1;
 };
 
+// The ordinal each output row got when it was first output (1, 2, ...).
+// Rows of one table, the usual case, are kept by row number, which costs a
+// look into an array; rows of other tables go into a hash map.
+class RowOrdinalMap {
+ public:
+  // The row's ordinal; a row without one gets `next` and `fresh` is set.
+  LONG Note(HRTMROW row, LONG next, bool& fresh) {
+    const auto table = static_cast<HRTM>(row & 0xFFFFFFFFu);
+    if (table_ == 0) table_ = table;
+    if (table == table_) {
+      const auto number = static_cast<size_t>(row >> 32);
+      if (number >= byRow_.size()) byRow_.resize(number + 1, 0);
+      LONG& ordinal = byRow_[number];
+      fresh = ordinal == 0;
+      if (fresh) ordinal = next;
+      return ordinal;
+    }
+    const auto [it, added] = others_.emplace(row, next);
+    fresh = added;
+    return it->second;
+  }
+  void Reserve(size_t rows) { byRow_.reserve(rows); }
+  void Clear() {
+    table_ = 0;
+    byRow_.clear();
+    others_.clear();
+  }
+
+ private:
+  HRTM table_ = 0;
+  std::vector<LONG> byRow_;  // 0: no ordinal yet
+  std::unordered_map<HRTMROW, LONG> others_;
+};
+
 // A block of lines that must stay on one page: it starts at total-lines
 // value `line` and holds `count` lines.
 struct BREAKPOINT {
@@ -406,7 +440,7 @@ class CPrintJob {
   void SetTotalLines(LONG lines) { totalLines_ = lines; }
   int Copies() const { return copies_; }
   // Output ordinals of rows (the output fills them).
-  std::unordered_map<HRTMROW, LONG>& RowOrdinals() { return ordinals_; }
+  RowOrdinalMap& RowOrdinals() { return ordinals_; }
   LONG& OrdinalCounter() { return ordinalCounter_; }
 
  private:
@@ -470,7 +504,7 @@ class CPrintJob {
   bool docStarted_ = false;
   bool refusedPages_ = false;  // the target answered 8 to event 7
   int copies_ = 1;
-  std::unordered_map<HRTMROW, LONG> ordinals_;
+  RowOrdinalMap ordinals_;
   // What an export sends for each printed column, worked out once a run,
   // and the values of the row sent last, which a repeat is compared with.
   struct ExportColumn {
@@ -485,6 +519,11 @@ class CPrintJob {
   };
   std::vector<ExportColumn> exportColumns_;
   bool exportColumnsReady_ = false;
+  bool exportMarksRepeats_ = true;    // the target uses the repeat flag
+  bool exportHidesUnmatched_ = true;  // a find test may leave rows out
+  // The table columns of the printed columns and a row's cells read at once.
+  std::vector<int> exportTableColumns_;
+  std::vector<RtmCell> exportTableCells_;
   HRTMROW lastExportedRow_ = 0;
   std::vector<RtmValue> lastExportedValues_;
   std::vector<char> lastExportedNulls_;

@@ -229,8 +229,8 @@ bool CPrintJob::StartPage(bool resume) {
   state_ &= ~kStateLinePending;
   if (state_ & kStateStop) SetState(kStateStop, true);
 
-  if (CPrintJob* top = Root(); top->progress_ != nullptr && !(state_ & kStatePaginating) &&
-                                !suppress) {
+  if (CPrintJob* top = Root();
+      top->progress_ != nullptr && !(state_ & kStatePaginating) && !suppress) {
     // A page-width part counts from 1 under its spanned parent.
     int part = 0;
     if (parent_ != nullptr && (parent_->state_ & kStateSpannedParent)) {
@@ -389,9 +389,9 @@ void CPrintJob::EndLine() {
 void CPrintJob::NoteRow(const CReportRow& row) {
   CPrintJob* root = Root();
   if (!row.IsValid()) return;
-  auto [it, fresh] = root->ordinals_.emplace(row.Handle(), root->ordinalCounter_ + 1);
+  bool fresh = false;
+  const LONG ordinal = root->ordinals_.Note(row.Handle(), root->ordinalCounter_ + 1, fresh);
   if (fresh) ++root->ordinalCounter_;
-  const LONG ordinal = it->second;
   if (root->firstRowOnPage_ == 0) root->firstRowOnPage_ = ordinal;
   if (root->lastRowOnPage_ < ordinal) root->lastRowOnPage_ = ordinal;
   ++root->rowsOutput_;

@@ -21,6 +21,7 @@ PrintPartCalls WithDefaults(PrintPartCalls c) {
     };
     return SendRowEvents(send, cells, count);
   });
+  Default(c.targetMarksRepeats, [](CExportTarget*) { return true; });
   Default(c.pushHelpContext, [](UINT) {});
   Default(c.popHelpContext, [] {});
   Default(c.closePreview, [] {});

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "platform/core/wintypes.h"
-#include "reports/reportnav/shell/core/browser_types.h"
 #include "reportdata/resulttable/resulttable.h"
+#include "reports/reportnav/shell/core/browser_types.h"
 
 class CWnd;
 
@@ -28,6 +28,7 @@ struct ExportCell {
   LONG column = 0;
   RtmValue value;
   const char* text = nullptr;
+  size_t length = 0;  // of text, when there is one
   bool linked = false;
   LONG linkObject = 0, linkNumber = 0;
 };
@@ -35,8 +36,9 @@ struct ExportCell {
 // The events of a table row, one after the other through a target's event
 // call: 14, the cells' events, 15. A failing answer to 14, or to a cell's
 // 24 or 20, ends the row with that answer; else the answer to 15.
-KWBRRC SendRowEvents(const std::function<KWBRRC(int code, LONG_PTR a, LONG_PTR b, LONG_PTR c)>& send,
-                      const ExportCell* cells, size_t count);
+KWBRRC SendRowEvents(
+    const std::function<KWBRRC(int code, LONG_PTR a, LONG_PTR b, LONG_PTR c)>& send,
+    const ExportCell* cells, size_t count);
 
 struct PrintPartCalls {
   // --- export targets ---------------------------------------------------------
@@ -50,6 +52,9 @@ struct PrintPartCalls {
   // One table row as its events (default: SendRowEvents over targetEvent);
   // a target may take it in one call.
   std::function<KWBRRC(CExportTarget* target, const ExportCell* cells, size_t count)> targetRow;
+  // Whether the target's output depends on a cell's repeat flag (0x2), so
+  // that the engine compares each cell with the one above (default true).
+  std::function<bool(CExportTarget* target)> targetMarksRepeats;
 
   // --- browser frame ------------------------------------------------------------
   std::function<void(UINT context)> pushHelpContext;  // default nothing

@@ -159,6 +159,7 @@ bool CPrintJob::PrintColumnHeadings() {
 
 void CPrintJob::PrepareExportColumns() {
   exportColumns_.clear();
+  exportTableColumns_.clear();
   CReportRowSet* set = report_->RowSet();
   const LONG count = static_cast<LONG>(report_->GetColumnCount());
   for (LONG p = 0; p < count; ++p) {
@@ -171,15 +172,18 @@ void CPrintJob::PrepareExportColumns() {
     const bool rowNumber = set->IsRowNumberColumn(c) != FALSE;
     column.comparesRepeats = !set->HasExclamationFlag(c) && !rowNumber;
     column.plainText = column.type == RTM_COL_STRING && !rowNumber && !set->IsMarkupColumn(c);
-    column.reference =
-        report_->GetColumnRefInfo(c, column.number, column.parameterColumn, column.referring) !=
-        FALSE;
+    column.reference = report_->GetColumnRefInfo(c, column.number, column.parameterColumn,
+                                                 column.referring) != FALSE;
     exportColumns_.push_back(column);
+    exportTableColumns_.push_back(static_cast<int>(c));
   }
+  exportTableCells_.assign(exportColumns_.size(), RtmCell{});
   const size_t width = static_cast<size_t>(std::max<LONG>(count, 0));
   lastExportedValues_.assign(width, RtmValue{});
   lastExportedNulls_.assign(width, 0);
   lastExportedRow_ = 0;
+  exportMarksRepeats_ = PrintParts().targetMarksRepeats(GetExportTarget());
+  exportHidesUnmatched_ = HidesUnmatched(report_);
   exportColumnsReady_ = true;
 }
 
@@ -187,12 +191,13 @@ void CPrintJob::PrepareExportColumns() {
 // with its flags, 22 with the value, 23 with the text unless it is empty,
 // 21 and 25; then 15. The columns are worked out once a run; a repeat is
 // found against the values kept from the row sent before, so a cell costs
-// one look at the table. The row goes to the target in one call, which a
-// built-in target takes without a call per event.
+// one look at the table, and the row's cells are read from the table in one
+// call. The row goes to the target in one call, which a built-in target
+// takes without a call per event.
 bool CPrintJob::ExportTableRow(const CReportRow& row, const CReportRow* previous) {
-  if (row.HasUnmatchedTest()) return true;
-  if (!NewLine(0)) return false;
   if (!exportColumnsReady_) PrepareExportColumns();
+  if (exportHidesUnmatched_ && row.HasUnmatchedTest()) return true;
+  if (!NewLine(0)) return false;
   NoteRow(row);
   const HRTMROW handle = row.Handle();
   const bool valid = row.IsValid() != FALSE;
@@ -200,30 +205,45 @@ bool CPrintJob::ExportTableRow(const CReportRow& row, const CReportRow* previous
   // The kept values are the previous row's only when it was the row sent last.
   const bool kept = previous != nullptr && previous->IsValid() && lastExportedRow_ != 0 &&
                     previous->Handle() == lastExportedRow_;
+  const bool repeats = previous != nullptr && exportMarksRepeats_;
   const size_t count = exportColumns_.size();
   exportCells_.resize(count);
   if (exportTexts_.size() < count) exportTexts_.resize(count);
+  // A row the table does not hold (none of a valid row) is read cell by cell.
+  const bool whole = valid && count > 0 &&
+                     rtm_row_cells(handle, exportTableColumns_.data(), static_cast<int>(count),
+                                   exportTableCells_.data()) == static_cast<int>(count);
+  const ExportColumn* const columns = exportColumns_.data();
+  ExportCell* const cells = exportCells_.data();
+  const RtmCell* const reads = exportTableCells_.data();
+  const bool marks = exportMarksRepeats_;
   for (size_t i = 0; i < count; ++i) {
-    const ExportColumn& column = exportColumns_[i];
-    ExportCell& cell = exportCells_[i];
+    const ExportColumn& column = columns[i];
+    ExportCell& cell = cells[i];
+    const RtmCell& read = reads[i];
     const LONG c = column.column;
     // A plain text column is no row-number column: its value is the table's.
-    const bool isNull = valid && rtm_is_null(c, handle) != 0;
+    const bool isNull =
+        whole ? (read.flags & RTM_FLAG_NULL) != 0 : valid && rtm_is_null(c, handle) != 0;
     RtmValue& value = cell.value;
-    value = RtmValue{};
-    if (column.plainText && valid)
-      value = rtm_row_val(c, handle);
-    else
-      row.GetValue(c, value);
+    if (column.plainText && whole) {
+      value = read.value;
+    } else {
+      value = RtmValue{};
+      if (column.plainText && valid)
+        value = rtm_row_val(c, handle);
+      else
+        row.GetValue(c, value);
+    }
     LONG flags = 0;
     if (isNull) {
       flags = 0x4;
     } else {
       if (column.rightAligned) flags |= 0x1;
-      if (previous != nullptr && column.comparesRepeats) {
+      if (repeats && column.comparesRepeats) {
         bool same;
-        if (kept && (column.plainText || column.type == RTM_COL_SHORT ||
-                     column.type == RTM_COL_LONG)) {
+        if (kept &&
+            (column.plainText || column.type == RTM_COL_SHORT || column.type == RTM_COL_LONG)) {
           const RtmValue& before = lastExportedValues_[c];
           if (lastExportedNulls_[c]) {
             same = false;
@@ -244,8 +264,11 @@ bool CPrintJob::ExportTableRow(const CReportRow& row, const CReportRow* previous
         if (same) flags |= 0x2;
       }
     }
-    lastExportedValues_[c] = value;
-    lastExportedNulls_[c] = isNull ? 1 : 0;
+    // Without repeats to find this run, no row is compared with this one.
+    if (marks) {
+      lastExportedValues_[c] = value;
+      lastExportedNulls_[c] = isNull ? 1 : 0;
+    }
     cell.flags = flags;
     cell.row = index;
     cell.column = c;
@@ -260,10 +283,12 @@ bool CPrintJob::ExportTableRow(const CReportRow& row, const CReportRow* previous
     }
     if (column.plainText) {
       cell.text = isNull ? nullptr : value.AsText();
+      cell.length = cell.text == nullptr ? 0 : whole ? read.length : std::strlen(cell.text);
     } else {
       std::string& text = exportTexts_[i];
       row.GetText(c, text, TRUE);
       cell.text = text.c_str();
+      cell.length = std::strlen(cell.text);  // as far as a reader of the text sees
     }
   }
   if (SendTargetRow(exportCells_.data(), count) != 0) return false;
@@ -272,9 +297,9 @@ bool CPrintJob::ExportTableRow(const CReportRow& row, const CReportRow* previous
 }
 
 bool CPrintJob::OutputTableRow(const CReportRow& row, const CReportRow* previous) {
+  if (GetExportTarget() != nullptr) return ExportTableRow(row, previous);
   CReportRowSet* set = report_->RowSet();
   const LONG count = static_cast<LONG>(report_->GetColumnCount());
-  if (GetExportTarget() != nullptr) return ExportTableRow(row, previous);
 
   // The row is numbered once its first line is placed, so that it counts on
   // the page it starts on, not on the page its line broke.
@@ -354,6 +379,8 @@ bool CPrintJob::OutputTabular(CPrintCheckpoint* resume) {
   if (set == nullptr) return false;
   const bool selectedOnly = (options_ & kOptSelectedOnly) != 0;
   const bool target = GetExportTarget() != nullptr;
+  // The find tests stay as they are through a run.
+  const bool hides = HidesUnmatched(report_);
   CReportRow row;
   CReportRow previous;
   bool more = false;
@@ -361,16 +388,19 @@ bool CPrintJob::OutputTabular(CPrintCheckpoint* resume) {
     linesOnPage_ = rowLinesOnPage_ = 0;
     more = First(set, row, selectedOnly);
     if (target) {
+      // What the columns send, the target's wishes and the find tests are
+      // taken afresh each run.
+      exportColumnsReady_ = false;
       SendEvent(34);
       LONG rows = 0;
       CReportRow r;
       for (bool m = First(set, r, selectedOnly); m; m = Next(r, selectedOnly))
-        if (Passes(r, selectedOnly)) ++rows;
+        if (Passes(r, selectedOnly, hides)) ++rows;
       LONG columns = 0;
       for (LONG c = 0; c < static_cast<LONG>(report_->GetColumnCount()); ++c)
         if (IsColumnPrinted(c) && !IsColumnHidden(c)) ++columns;
       SendTableBegin(rows, columns);
-      Root()->ordinals_.reserve(Root()->ordinals_.size() + static_cast<size_t>(rows));
+      Root()->ordinals_.Reserve(static_cast<size_t>(rows));
     }
     progressInterval_ = 10;
     if (Root()->rootLinesOnPage_ > 0) AddKeepTogether(keepTable_);
@@ -390,7 +420,7 @@ bool CPrintJob::OutputTabular(CPrintCheckpoint* resume) {
       }
     }
     lastPage = PageNumber();
-    if (!Passes(row, selectedOnly)) continue;
+    if (!Passes(row, selectedOnly, hides)) continue;
     if (!OutputTableRow(row, previous.IsValid() ? &previous : nullptr) || !ContinueAfterRow()) {
       early = true;
       break;

@@ -8,10 +8,10 @@
 
 #include "platform/core/dde.h"
 #include "platform/core/messages.h"
-#include "reports/reportnav/folders/core/folder_calls.h"
 #include "platform/core/testing/test_env.h"
 #include "reports/reportnav/export/core/export_command.h"
 #include "reports/reportnav/export/core/export_targets.h"
+#include "reports/reportnav/folders/core/folder_calls.h"
 #include "reports/reportnav/folders/core/output_nodes.h"
 #include "reports/reportnav/print/core/tests/print_fixture.h"
 #include "reports/reportnav/shell/core/browser_app.h"
@@ -69,17 +69,16 @@ class TargetsTest : public print_test::PrintTest {
     const fs::path code = fs::path(pm::test::TempDir()) / "reader.py";
     std::ofstream(code) << script;
     const fs::path out = fs::path(pm::test::TempDir()) / "reader.out";
-    const std::string command =
-        "python3 '" + code.string() + "' '" + file.string() + "' > '" + out.string() + "' 2> '" + out.string() + ".err'";
-    if (std::system(command.c_str()) != 0) return "python failed: " + ReadFile(out.string() + ".err");
+    const std::string command = "python3 '" + code.string() + "' '" + file.string() + "' > '" +
+                                out.string() + "' 2> '" + out.string() + ".err'";
+    if (std::system(command.c_str()) != 0)
+      return "python failed: " + ReadFile(out.string() + ".err");
     return ReadFile(out);
   }
   CReport* Awkward() {
-    return MakeReport(MakeTable({"Name", "Note, with comma"},
-                                {{"a&b", "x,\"y\"\r\nz"},
-                                 {"&lt;", "<"},
-                                 {"'", "\xe9"},
-                                 {"   ", ""}}));
+    return MakeReport(
+        MakeTable({"Name", "Note, with comma"},
+                  {{"a&b", "x,\"y\"\r\nz"}, {"&lt;", "<"}, {"'", "\xe9"}, {"   ", ""}}));
   }
   fs::path folder_;
   std::string nextPath_;
@@ -160,13 +159,10 @@ TEST_F(TargetsTest, HtmlCellsReadBackExactlyAndClipboardEqualsFile) {
       "p=P(); p.feed(open(sys.argv[1], encoding='cp1252', newline='').read())\n"
       "for c in p.cells: print(ascii(c.replace('\\xa0', ' ')))\n",
       folder_ / "cells.htm");
-  EXPECT_EQ(cells,
-            "'a&b'\n'x,\"y\"\\r\\nz'\n'&lt;'\n'<'\n\"'\"\n'\\xe9'\n'   '\n''\n")
-      << page;
+  EXPECT_EQ(cells, "'a&b'\n'x,\"y\"\\r\\nz'\n'&lt;'\n'<'\n\"'\"\n'\\xe9'\n'   '\n''\n") << page;
   // The same page on the clipboard (through the frame's window).
-  const HWND frame = pm::platform::RegisterWindow([](HWND, UINT, WPARAM, LPARAM) -> LRESULT {
-    return 0;
-  });
+  const HWND frame =
+      pm::platform::RegisterWindow([](HWND, UINT, WPARAM, LPARAM) -> LRESULT { return 0; });
   FolderFrameCalls frameCalls = FolderFrame();
   frameCalls.frameWindow = [frame] { return frame; };
   const FolderFrameCalls previousFrame = SetFolderFrameCalls(frameCalls);
@@ -194,18 +190,19 @@ TEST_F(TargetsTest, CsvQuotesCellsAndHeadingsAndPythonReadsThemBack) {
   EXPECT_EQ(text.rfind("Name,\"Note, with comma\"\r\na&b,\"x,\"\"y\"\"\nz\"\r\n", 0), 0u) << text;
   const std::string cells = Python(
       "import sys, csv\n"
-      "for row in csv.reader(open(sys.argv[1], newline='', encoding='cp1252')): print(ascii(row))\n",
+      "for row in csv.reader(open(sys.argv[1], newline='', encoding='cp1252')): "
+      "print(ascii(row))\n",
       folder_ / "cells.csv");
   EXPECT_EQ(cells,
             "['Name', 'Note, with comma']\n['a&b', 'x,\"y\"\\nz']\n['&lt;', '<']\n"
             "[\"'\", '\\xe9']\n['   ', '']\n");
   // Under suppression a value equal to the one above leaves its field empty.
   // A null cell repeats a null above it only; a value after a null is no repeat.
-  CReport* repeats = MakeReport(MakeTable(
-      {"K", "V"}, {{"a", "1"}, {"a", "2"}, {nullptr, "2"}, {nullptr, "3"}, {"a", "3"}, {"b", "3"}}));
+  CReport* repeats = MakeReport(
+      MakeTable({"K", "V"},
+                {{"a", "1"}, {"a", "2"}, {nullptr, "2"}, {nullptr, "3"}, {"a", "3"}, {"b", "3"}}));
   CCsvTarget suppressed;
-  EXPECT_EQ(ToFile(suppressed, repeats, "repeats.csv"),
-            "a,1\r\n,2\r\n,\r\n,3\r\na,\r\nb,\r\n");
+  EXPECT_EQ(ToFile(suppressed, repeats, "repeats.csv"), "a,1\r\n,2\r\n,\r\n,3\r\na,\r\nb,\r\n");
 }
 
 // A host's target hears every event of a row; here it hands them to a CSV
@@ -250,6 +247,55 @@ TEST_F(TargetsTest, ARowInOneCallWritesWhatItsEventsWrite) {
     EXPECT_EQ(std::count(g_relayed.begin(), g_relayed.end(), 14u), 6);
     EXPECT_EQ(std::count(g_relayed.begin(), g_relayed.end(), 21u), 12);
   }
+  // Quoting makes fields shorter (a lone carriage return goes) or longer
+  // inside one row: still the bytes the events write.
+  CReport* quoting = MakeReport(MakeTable(
+      {"A", "B", "C", "D"}, {{"\r", "a\r\n,\"b\"", "\x01", "plain"}, {"\r\r", "", "x,", "\"\""}}));
+  CCsvTarget direct;
+  const std::string fast = ToFile(direct, quoting, "quoting.csv");
+  CCsvTarget relayed;
+  relayed.SetToFile();
+  g_relayTo = &relayed;
+  {
+    CExportTarget host("Relay", &Relay);
+    host.SetToFile();
+    EXPECT_EQ(ToFile(host, quoting, "quoting-relayed.csv"), fast);
+  }
+  EXPECT_NE(fast.find("plain\r\n"), std::string::npos) << fast;
+  // Fields of every short length, with a byte that wants quotes at each
+  // place or with bytes next to those (blank, "!", "#", "+", "-", DEL,
+  // 0x80, 0xA0, 0xFF), which do not.
+  std::vector<std::string> texts;
+  const std::string near = std::string(" !#+-\x7f\x80\xa0\xff", 9);
+  for (size_t length = 1; length <= 19; ++length) {
+    std::string plain;
+    for (size_t k = 0; k < length; ++k) plain += near[(k + length) % near.size()];
+    texts.push_back(plain);
+    for (size_t at = 0; at < length; ++at)
+      for (const char special : {',', '"', '\x01', '\x1f', '\n'}) {
+        std::string text = plain;
+        text[at] = special;
+        texts.push_back(text);
+      }
+  }
+  std::vector<std::vector<const char*>> rows;
+  for (size_t i = 0; i + 1 < texts.size(); i += 2)
+    rows.push_back({texts[i].c_str(), texts[i + 1].c_str()});
+  CReport* lengths = MakeReport(MakeTable({"A", "B"}, rows));
+  CCsvTarget byWords;
+  byWords.SetShowRepeatedValues(true);
+  const std::string words = ToFile(byWords, lengths, "lengths.csv");
+  CCsvTarget byEvents;
+  byEvents.SetShowRepeatedValues(true);
+  byEvents.SetToFile();
+  g_relayTo = &byEvents;
+  {
+    CExportTarget host("Relay", &Relay);
+    host.SetShowRepeatedValues(true);
+    host.SetToFile();
+    EXPECT_EQ(ToFile(host, lengths, "lengths-relayed.csv"), words);
+  }
+  EXPECT_EQ(std::count(words.begin(), words.end(), '\r'), static_cast<long>(rows.size()));
   // HTML takes its rows through the base class's direct calls: the same
   // page as through its events.
   CHtmlTarget html;
@@ -267,10 +313,11 @@ TEST_F(TargetsTest, ReportWriterFileBytesAndLimits) {
   CReport* report = MakeReport(MakeTable({"A", "Name"}, {{"1", "x"}, {"22", ""}}));
   CFextelTarget fextel;
   const std::string bytes = ToFile(fextel, report, "data.kwd");
-  const unsigned char expected[] = {
-      0x4B, 0x50, 0x5A, 0x4E, 0x00, 0x02, 0x02, 0x00, 0x02, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x02,
-      0x00, 0x0E, 0x01, 0x41, 0x01, 0x00, 0x0E, 0x04, 0x4E, 0x61, 0x6D, 0x65, 0x00, 0x00, 0x00, 0x00,
-      0x06, 0x00, 0x00, 0x00, 0x01, 0x00, 0x31, 0x01, 0x00, 0x78, 0x02, 0x00, 0x32, 0x32, 0x00, 0x00};
+  const unsigned char expected[] = {0x4B, 0x50, 0x5A, 0x4E, 0x00, 0x02, 0x02, 0x00, 0x02, 0x00,
+                                    0x00, 0x00, 0x00, 0x00, 0x00, 0x02, 0x00, 0x0E, 0x01, 0x41,
+                                    0x01, 0x00, 0x0E, 0x04, 0x4E, 0x61, 0x6D, 0x65, 0x00, 0x00,
+                                    0x00, 0x00, 0x06, 0x00, 0x00, 0x00, 0x01, 0x00, 0x31, 0x01,
+                                    0x00, 0x78, 0x02, 0x00, 0x32, 0x32, 0x00, 0x00};
   EXPECT_EQ(bytes, std::string(reinterpret_cast<const char*>(expected), sizeof expected));
 
   // A 40-character value: width 32, written whole; repeats in every row.
@@ -313,9 +360,9 @@ TEST_F(TargetsTest, DdeWithoutServersAndOnTheRecordingService) {
     ASSERT_TRUE(job.CreateDeviceObjects());
     ASSERT_TRUE(job.LayoutPages(kPresentTabular));
     job.SetExportTarget(&dde);
-    EXPECT_EQ(dde.SendEvent(1, reinterpret_cast<LONG_PTR>(&job), 0,
-                            reinterpret_cast<LONG_PTR>("t")),
-              KWBR_CANCELLED);
+    EXPECT_EQ(
+        dde.SendEvent(1, reinterpret_cast<LONG_PTR>(&job), 0, reinterpret_cast<LONG_PTR>("t")),
+        KWBR_CANCELLED);
     ASSERT_EQ(Box().Calls().size(), 1u);
     EXPECT_EQ(Box().Calls()[0].text, "No DDE Servers Found.");
     EXPECT_EQ(Box().Calls()[0].caption, "Data Browser");
@@ -414,7 +461,8 @@ TEST_F(TargetsTest, DISABLED_ChildExportsPastItsFileLimit) {
   CCsvTarget csv;
   CHtmlTarget html;
   CFextelTarget fextel;
-  for (CLocalExportTarget* target : std::initializer_list<CLocalExportTarget*>{&csv, &html, &fextel}) {
+  for (CLocalExportTarget* target :
+       std::initializer_list<CLocalExportTarget*>{&csv, &html, &fextel}) {
     nextPath_ = getenv("EXPORT_FILE");
     target->SetToFile();
     print::CPrintJob job(report, nullptr);
