@@ -159,6 +159,8 @@ KWTBoolean xvBaseRestore::RestoreLPSTR(MBBaseObject* object, std::int16_t code,
   auto* copy = static_cast<char*>(AllocateMemory(length + 1));
   if (copy == nullptr) return KWTFalse;
   if (length > 0) std::memcpy(copy, text.data(), length);
+  // A text already in the field (a record claimed twice) is replaced, and freed.
+  DeallocateArdelMemory(field);
   field = copy;
   return KWTTrue;
 }
@@ -236,6 +238,9 @@ KWTBoolean xvBaseRestore::RestoreQN(MBBaseObject* object, PtUCObjectId*& field,
                                     std::int16_t code) const {
   GVSPropertyAccessorT<PtUCObjectId> accessor;
   if (object->GetProperty(code, accessor) != KWTTrue) return KWTFalse;
+  // Two objects that claim one record (a repeated index) leave the later
+  // one's id: the earlier id is released, not lost.
+  delete field;
   field = new PtUCObjectId(accessor.GetValue());
   return KWTTrue;
 }

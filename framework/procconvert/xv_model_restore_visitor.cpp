@@ -208,7 +208,10 @@ void xvModelRestoreVisitor::RestoreExtraTexts(MBBaseObject* object, sNotes*& not
 }
 
 void xvModelRestoreVisitor::RestoreStatus(MBBaseObject* object, char*& status) const {
-  if (RestoreLPSTR(object, kStatusString, status) == KWTTrue) status = qn_resolve_status(status);
+  // The text may come back as the shared status text, which is never freed
+  // as a copy: it is read into a fresh pointer first.
+  char* text = nullptr;
+  if (RestoreLPSTR(object, kStatusString, text) == KWTTrue) status = qn_resolve_status(text);
 }
 
 // --- arrows and data usage ---------------------------------------------------

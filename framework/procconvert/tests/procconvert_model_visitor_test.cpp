@@ -619,5 +619,35 @@ TEST_F(ModelVisitorTest, RefusedOrRepeatedUDPRecordsGiveBackEveryBlock) {
   }
 }
 
+// Two cost centres of one sequence number claim one record: the later
+// replaces the earlier's name, definition and id, and the earlier's blocks
+// come back instead of leaking.
+TEST_F(ModelVisitorTest, TwoCostCentresOfOneNumberLeaveOneRecordAndEveryBlockComesBack) {
+  const BYTE guid[16] = {0x7D, 1};
+  long next = 1;
+  for (const char* name : {"North", "South"}) {
+    auto* centre = Make(MBCostCenter::kType, model_);
+    const PtUCObjectId id(guid, static_cast<DWORD>(next++));
+    centre->PostCreateSetQN(1053, &id);  // XVQuillonId
+    centre->PostCreateSetString(kName, name);
+    centre->PostCreateSetString(kDefinitionString, name);
+    Int(centre, kSequenceNumber, 0);
+  }
+  CountingHeap heap;
+  {
+    xvModelRestore restore(model_);
+    ASSERT_EQ(restore.RestoreFromCore(), KWTTrue);
+    sModel* m = restore.AdoptModel();
+    ASSERT_NE(m, nullptr);
+    ASSERT_NE(m->costctrs[0].name, nullptr);
+    const std::string name = m->costctrs[0].name;
+    EXPECT_TRUE(name == "North" || name == "South") << name;
+    EXPECT_STREQ(m->costctrs[0].defn, name.c_str()) << "name and definition of one centre";
+    if (gp_cm == m) gp_cm = nullptr;
+    free_model(m);
+  }
+  EXPECT_EQ(CountingHeap::Blocks(), 0u);
+}
+
 }  // namespace
 }  // namespace procconvert_test
