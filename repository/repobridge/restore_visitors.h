@@ -7,6 +7,9 @@
 //
 // Properties of other value types (long, references, ...) have no visitor
 // base here and are left as they are.
+#include <cmath>
+#include <type_traits>
+
 #include "framework/coremeta/gv_object.h"
 #include "framework/coremeta/gv_vproperty.h"
 #include "framework/proptypes/graphic_values.h"
@@ -76,13 +79,26 @@ class StringRestoreVisit : public CGVBaseStringRestorePropVisit {
   template <class T>
   void Replace(GVSPropertyT<T>* property, const T& value) {
     if (property == nullptr || m_pxObject == nullptr) return;
+    const long mode = GVPropertyAccessor::kAdd | ForceBits(*property, value);
     if constexpr (Cooked) {
       GVSPropertyAccessorT<T> accessor(value);
-      accessor.SetPropertyValue(property, m_pxObject, GVPropertyAccessor::kAdd);
+      accessor.SetPropertyValue(property, m_pxObject, mode);
     } else {
       GVSPropertyRawAccessorT<T> accessor(value);
-      accessor.SetPropertyValue(property, m_pxObject, GVPropertyAccessor::kAdd);
+      accessor.SetPropertyValue(property, m_pxObject, mode);
     }
+  }
+  // The accessor skips a value equal to the one held; -0.0 equals 0.0 but
+  // is another value, which must come back as it was stored.
+  template <class T>
+  static long ForceBits(const GVSPropertyT<T>& property, const T& value) {
+    if constexpr (std::is_floating_point_v<T>) {
+      const T held = property.GetValue();
+      if (property.GetFlag(GVProperty::kNulled) != KWTTrue && held == value &&
+          std::signbit(held) != std::signbit(value))
+        return GVPropertyAccessor::kForce;
+    }
+    return 0;
   }
   template <class T>
   void Append(GVVPropertyT<T>* property, const T& value) {

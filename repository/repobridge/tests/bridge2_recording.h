@@ -1,6 +1,7 @@
 #pragma once
 // A property-update writer that records every save and link call it gets,
 // and answers a failure code at one chosen index.
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,11 @@ struct SavedValue {
   int index;
   bool operator==(const SavedValue&) const = default;
 };
+
+inline void PrintTo(const SavedValue& v, std::ostream* out) {
+  *out << v.kind << "(id " << v.id << ", #" << v.index << ": " << v.number << " \"" << v.text
+       << "\" " << static_cast<const void*>(v.reference) << " of " << static_cast<const void*>(v.object) << ")";
+}
 
 class RecordingPropUpdate : public CQNPropUpdate {
  public:
