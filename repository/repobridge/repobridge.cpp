@@ -5,6 +5,7 @@
 #include "framework/registryif/mil_target_registry.h"
 #include "framework/proptypes/graphic_values.h"
 #include "repository/repobridge/gv_class_factory.h"
+#include "repository/repodialogs/qn_update_callback.h"
 
 KWTBoolean repobridge::m_bInitialized = KWTFalse;
 
@@ -12,7 +13,7 @@ namespace pm::repobridge {
 
 // The one place that names the review callback of the repository user
 // interface.
-QNUpdateCallback UpdateCallback() { return nullptr; }
+QNUpdateCallback UpdateCallback() { return &QNCllbckUpdateCallback; }
 
 }  // namespace pm::repobridge
 
