@@ -99,6 +99,9 @@ class REPOBRIDGE_API CGVClassFactory : public CQNClassFactory {
 
   // --- Wrappers ---
   CGVBaseObject* FindWrapperFor(const GVObject* object) const;
+  // Maps the wrapper's framework object to it, replacing an earlier entry;
+  // nothing for a wrapper without one. The factory's creators call it.
+  void AddObjectToMap(CGVBaseObject* wrapper);
   // Removes the entry of the wrapper's framework object, whatever wrapper
   // it maps to.
   void RemoveFromWrapperMap(CGVBaseObject* wrapper);
@@ -145,7 +148,6 @@ class REPOBRIDGE_API CGVClassFactory : public CQNClassFactory {
   CQNPersistenceUnit* AllocateZenthraPersistenceUnit(unsigned short classId,
                                                      CQNFactoryContext* context,
                                                      CQNObject* parent);
-  void AddObjectToMap(CGVBaseObject* wrapper);
   static unsigned HashObject(GVObject* const& object);
   static unsigned HashTypeCode(const std::int16_t& code);
 

@@ -388,6 +388,13 @@ TEST_F(BaseObjectTest, ScriptNamesUseTheHostsVisitorWhenTheObjectHasNoName) {
   EXPECT_EQ(out, "TestItem Named By Host");
   w->GetScriptName(out, 1, 0);
   EXPECT_EQ(out, "{\\bNamed By Host\\}");
+  // A name of its own: the repository layer's wording.
+  SetText(item, kName, "Order");
+  CString layers;
+  w->CQNObject::GetScriptName(layers, 1, 1);
+  w->GetScriptName(out, 1, 1);
+  EXPECT_EQ(out, layers);
+  EXPECT_NE(out.find("Order"), std::string::npos);
 }
 
 TEST_F(BaseObjectTest, CalculateDataFiresOnTheObjectAndEachProperty) {

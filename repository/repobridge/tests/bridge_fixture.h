@@ -1,8 +1,7 @@
 #pragma once
-// The tests' own meta-model, registered as a host registers its own: a
-// model root, a container, an item, values of every kind the bridge reads
-// (number, text, rectangle, logical font, single reference, reference
-// list, origin id), a concrete wrapper class, and a real SQLite repository
+// The fixture of the bridge's tests: the framework and repository layers
+// reset, the test meta-model registered, wrappers that end through their
+// use count, an in-memory class catalogue and a real SQLite repository
 // whose class and physical-property rows the fixture writes itself.
 #include <gtest/gtest.h>
 
@@ -18,6 +17,7 @@
 #include "framework/proptypes/graphic_values.h"
 #include "framework/proptypes/proptypes_app.h"
 #include "framework/registryif/mil_settings.h"
+#include "framework/registryif/registryif_reset.h"
 #include "procdata/core/message_strings.h"
 #include "repository/dbaccess/testing/db_backends.h"
 #include "repository/repobridge/bridge_calls.h"
@@ -25,6 +25,7 @@
 #include "repository/repobridge/gv_class_factory.h"
 #include "repository/repobridge/gv_factory_context.h"
 #include "repository/repobridge/repobridge.h"
+#include "repository/repobridge/tests/bridge_types.h"
 #include "repository/repocore/tests/query_test_support.h"
 #include "repository/repocore/tests/repocore_fixture.h"
 #include "repository/repocore/tests/repository_test_support.h"
@@ -32,70 +33,6 @@
 #include "uiresources/uiresources.h"
 
 namespace bridge_test {
-
-// Framework codes; the repository ids below are other numbers on purpose.
-constexpr std::int16_t kModelType = 2001, kContainerType = 2002, kItemType = 2003;
-constexpr std::int16_t kCount = 2101, kLabel = 2102, kTarget = 2103, kMembers = 2104,
-                       kUnstored = 2105;
-constexpr std::int16_t kName = 147, kQuillonId = 1053;
-constexpr std::int16_t kRect = pm::proptypes::kRectType, kFont = pm::proptypes::kLogicalFontType;
-
-constexpr unsigned short kModelClass = 60, kContainerClass = 61, kItemClass = 62,
-                         kStrangerClass = 70;
-constexpr unsigned kCountId = 201, kLabelId = 202, kTargetId = 203, kMembersId = 204,
-                   kNameId = 205, kQuillonIdId = 206, kOtherClientCountId = 301;
-
-template <std::int16_t Code>
-class TestObject : public GVObject {
- public:
-  TestObject(std::int16_t type, GVFactorySignature& s, GVFactoryContext* c) : GVObject(type, s, c) {
-    RegisterLevel(c);
-  }
-  TestObject(GVObject* owner, GVFactoryContext* c) : GVObject(Code, owner, c) { RegisterLevel(c); }
-
- protected:
-  ~TestObject() override = default;
-
- private:
-  static void RegisterLevel(GVFactoryContext* c) {
-    GVObjectSemReg::Register(Code, c, nullptr, KWTTrue);
-    RegisterNotificationObject(Code, c, KWTTrue);
-    GVPropertySemanticRegistry::Register(Code, c, 0, nullptr, KWTTrue, KWTFalse);
-  }
-};
-
-// The framework's start-up and the test meta-model; call after a reset.
-inline void RegisterTestMetaModel() {
-  using R = GVFactoryRegistry;
-  Zenthra::Initialize();
-  new GVObjectFactoryT<TestObject<kModelType>, GVObject>(kModelType, KWTString("TestModel"), 1, 0,
-                                                         1, 0, KWTTrue, KWTFalse);
-  new GVObjectFactoryT<TestObject<kContainerType>, GVObject>(
-      kContainerType, KWTString("TestContainer"), 1, kModelType, 1, 0, KWTTrue, KWTFalse);
-  new GVObjectFactoryT<TestObject<kItemType>, GVObject>(kItemType, KWTString("TestItem"), 1,
-                                                        kContainerType, 1, 0, KWTTrue, KWTFalse);
-  R::AddOwnerType(kContainerType, kContainerType);
-  R::AddOwnerType(kItemType, kModelType);
-  const KWTBoolean T = KWTTrue, F = KWTFalse;
-  R::RegisterAliasProperty(kCount, KWTString("Count"), 87, T, F, F, F);
-  R::RegisterAliasProperty(kLabel, KWTString("Label"), 91, T, F, F, F);
-  R::RegisterAliasProperty(kTarget, KWTString("Target"), 89, T, F, F, F);
-  R::RegisterAliasProperty(kMembers, KWTString("Members"), 90, T, F, F, F);
-  R::RegisterAliasProperty(kUnstored, KWTString("Unstored"), 87, T, F, F, F);
-  R::RegisterAliasProperty(kQuillonId, KWTString("QuillonId"), 93, T, F, F, F);
-}
-
-// The plain wrapper of the tests: the base object with the two operations
-// its subclasses give.
-class TestWrapper : public CGVBaseObject {
- public:
-  TestWrapper(unsigned short classId, CQNObject* context, CQNFactoryContext* factoryContext)
-      : CGVBaseObject(classId, context, factoryContext) {}
-  int HasProperty(unsigned short) override { return 0; }
-  CQNObject* Clone() override { return nullptr; }
-  using CGVBaseObject::BuildZenthraObject;
-  using CGVBaseObject::SetCoreObject;
-};
 
 // Repository objects end through their use count.
 struct DropWrapper {
@@ -133,6 +70,7 @@ class BridgeTest : public repocore_test::RepoCoreTest {
  protected:
   void SetUp() override {
     RepoCoreTest::SetUp();
+    pm::registryif::ResetForTests();
     pm::proptypes::ResetForTests();
     RegisterTestMetaModel();
     pm::repobridge::ResetBridgeCalls();
@@ -145,7 +83,7 @@ class BridgeTest : public repocore_test::RepoCoreTest {
     roots.clear();
     repobridge::Terminate();
     CGVClassFactory::Terminate();
-    MILProductIdent::Terminate();
+    pm::registryif::ResetForTests();
     pm::repobridge::ResetBridgeCalls();
     DropRepository();
     pm::proptypes::ResetForTests();

@@ -120,6 +120,48 @@ TEST_F(ClassFactoryTest, RevisionOfObjectIdZeroAsksNothing) {
   EXPECT_EQ(units, 1);
 }
 
+TEST_F(ClassFactoryTest, UnitsIteratorsAndRepositoriesComeFromTheBridgesClasses) {
+  UseCatalogue();
+  CGVClassFactory* f = CGVClassFactory::GetInstance();
+  GVObject* model = Make(kModelType);
+  GVSPropertyAccessorT<PtUCObjectId> id(PtUCId::FromBytes(
+      reinterpret_cast<const BYTE*>("twenty bytes of id..")));
+  ASSERT_EQ(model->SetProperty(kQuillonId, id, 1), KWTTrue);
+  std::vector<std::string> asked;
+  pm::repobridge::BridgeClassCalls calls;
+  calls.createPersistenceUnit = [&](unsigned short classId, CQNFactoryContext* context,
+                                    CQNObject*, CGVClassFactory* by) {
+    asked.push_back("unit " + std::to_string(classId));
+    EXPECT_EQ(by, f);
+    auto* made = dynamic_cast<CGVFactoryContext*>(context);
+    EXPECT_NE(made, nullptr);
+    TestWrapper* w = Keep(new TestWrapper(classId, nullptr, context));
+    if (made != nullptr)
+      EXPECT_EQ(std::string(reinterpret_cast<const char*>(made->OriginId()), 20),
+                "twenty bytes of id..");
+    return pm::repobridge::UnitParts{nullptr, w};
+  };
+  calls.createPropertyIterator = [&](CQNObject*, CGVClassFactory*) {
+    asked.push_back("iterator");
+    return nullptr;
+  };
+  pm::repobridge::SetBridgeClassCalls(calls);
+  EXPECT_EQ(f->CreateZenthraPersistenceUnit(model, nullptr), nullptr);
+  EXPECT_EQ(asked, std::vector<std::string>{"unit 60"});
+  // The unit's wrapper of the model is mapped.
+  ASSERT_NE(f->FindWrapperFor(model), nullptr);
+  EXPECT_EQ(f->FindWrapperFor(model)->GetCoreObject(), model);
+  // Property iterators only for bridge objects, through the wrapper too.
+  auto* plain = new repocore_test::TestObject(kItemClass, "plain");
+  EXPECT_EQ(f->CreatePropertyIterator(nullptr, plain, 0), nullptr);
+  plain->Drop();
+  EXPECT_EQ(asked.size(), 1u);
+  EXPECT_EQ(f->FindWrapperFor(model)->GetPropertyIterator(), nullptr);
+  EXPECT_EQ(asked.back(), "iterator");
+  EXPECT_EQ(Bare()->GetPropertyIterator(), nullptr);  // no framework object: not asked
+  EXPECT_EQ(asked.size(), 2u);
+}
+
 // --- Registrations ---
 
 struct Log {

@@ -1,7 +1,6 @@
 // Start-up and product registration of the bridge.
 #include <gtest/gtest.h>
 
-#include "framework/registryif/registryif_reset.h"
 #include "repository/repobridge/tests/bridge_fixture.h"
 #include "repository/repodialogs/qn_update_callback.h"
 #include "repository/repomodels/flat_functions/flat_functions.h"
