@@ -3,6 +3,7 @@
 #include "framework/coremeta/gv_factory_registry.h"
 #include "framework/coremeta/gv_object.h"
 #include "repository/repobridge/bridge_calls.h"
+#include "repository/repobridge/bridge_property.h"
 #include "repository/repobridge/gv_base_object.h"
 #include "repository/repobridge/gv_factory_context.h"
 #include "repository/repobridge/gv_link_sem.h"
@@ -310,7 +311,7 @@ CQNPhysPropIter* CGVClassFactory::CreatePropertyIterator(CQNPropFactoryContext*,
                                                          DWORD) {
   if (dynamic_cast<CGVBaseObject*>(object) == nullptr) return nullptr;
   const auto& make = pm::repobridge::GetBridgeClassCalls().createPropertyIterator;
-  return make ? make(object, this) : nullptr;
+  return make ? make(object, this) : new CGVPropIter(static_cast<CGVBaseObject*>(object), this);
 }
 
 CQNObject* CGVClassFactory::CreateObject(const char* className, CQNObject* context,
@@ -326,7 +327,8 @@ CQNObject* CGVClassFactory::CreateObject(SHORT classId, CQNObject* context,
   if (!OwnsClass(classId)) return CQNClassFactory::CreateObject(classId, context, factoryContext);
   const auto& make = pm::repobridge::GetBridgeClassCalls().createObject;
   CGVBaseObject* object =
-      make ? make(static_cast<unsigned short>(classId), context, factoryContext) : nullptr;
+      make ? make(static_cast<unsigned short>(classId), context, factoryContext)
+           : new CGVObject(static_cast<unsigned short>(classId), context, factoryContext);
   AddObjectToMap(object);
   return object;
 }
