@@ -1,5 +1,9 @@
 #include "repository/repobridge/bridge_property.h"
 
+#include "repository/repobridge/bridge_plugin.h"
+#include "repository/repobridge/bridge_unit.h"
+#include "repository/repobridge/prop_value_string.h"
+
 #include "framework/coremeta/ex_base.h"
 #include "repository/repobridge/gv_class_factory.h"
 #include "repository/repobridge/gv_factory_context.h"
@@ -131,15 +135,22 @@ void CGVProperty::Clear() {
 void CGVProperty::GetValueString(CString& text, int) {
   text = CString();
   GVObject* core = GetCoreObject();
-  if (core != nullptr && Calls().valueString) Calls().valueString(core, m_nCode, text);
+  if (core == nullptr) return;
+  if (Calls().valueString) {
+    Calls().valueString(core, m_nCode, text);
+    return;
+  }
+  const KWTString value = pm::repobridge::PropertyValueText(core, m_nCode);
+  text.assign(value.data(), value.length());
 }
 
 int CGVProperty::HasPermission(unsigned short permission) {
   GVObject* core = GetCoreObject();
   if (core == nullptr) return 0;
-  // Until the permission visitor is there, the property refuses nothing.
-  return Calls().hasPermission ? (Calls().hasPermission(core, m_nCode, permission) != 0 ? 1 : 0)
-                               : 1;
+  if (Calls().hasPermission) return Calls().hasPermission(core, m_nCode, permission) != 0 ? 1 : 0;
+  CGVPermissionVisitor visitor(permission);
+  core->VisitProperty(m_nCode, &visitor);
+  return visitor.GetGoOn() != 0 ? 1 : 0;
 }
 
 void CGVProperty::FindAndLinkRelatedUpdates(CQNPropUpdate* update) {
@@ -288,7 +299,12 @@ CQNObject* CGVObject::Clone1(CQNObject* context) {
 
 void CGVObject::Clone2() {
   if (CGVClassFactory::GetInstance()->AllocateZenthraObject(this) != KWTTrue) return;
-  if (Calls().addClonedObject) Calls().addClonedObject(GetPersistenceUnitObject(), this);
+  if (Calls().addClonedObject) {
+    Calls().addClonedObject(GetPersistenceUnitObject(), this);
+    return;
+  }
+  if (auto* unit = dynamic_cast<CGVPersistenceUnit*>(GetPersistenceUnitObject()))
+    unit->AddClonedObject(this);
 }
 
 CQNObject* CGVObject::Clone(CQNObject* context) {

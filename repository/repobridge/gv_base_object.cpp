@@ -14,6 +14,7 @@
 #include "procdata/core/message_strings.h"
 #include "repository/repobridge/bridge_calls.h"
 #include "repository/repobridge/bridge_property.h"
+#include "repository/repobridge/bridge_unit.h"
 #include "repository/repobridge/gv_class_factory.h"
 #include "repository/repobridge/gv_factory_context.h"
 #include "repository/repobridge/gv_visitor_bases.h"
@@ -282,7 +283,10 @@ void CGVBaseObject::ClearPhysicalProps() {
 
 int CGVBaseObject::GetPersistenceUnitRestoreState() {
   const auto& state = pm::repobridge::GetBridgeClassCalls().restoreState;
-  return state ? state(GetPersistenceUnitObject()) : kUnknown;
+  CQNObject* unit = GetPersistenceUnitObject();
+  if (state) return state(unit);
+  auto* bridgeUnit = dynamic_cast<CGVPersistenceUnit*>(unit);
+  return bridgeUnit != nullptr ? bridgeUnit->GetRestoreState() : kUnknown;
 }
 
 // --- Identity and semantics ---

@@ -1,5 +1,8 @@
 #include "repository/repobridge/gv_class_factory.h"
 
+#include "repository/repobridge/bridge_plugin.h"
+#include "repository/repobridge/bridge_unit.h"
+
 #include "framework/coremeta/gv_factory_registry.h"
 #include "framework/coremeta/gv_object.h"
 #include "repository/repobridge/bridge_calls.h"
@@ -216,7 +219,11 @@ CQNPersistenceUnit* CGVClassFactory::AllocateZenthraPersistenceUnit(unsigned sho
                                                                     CQNFactoryContext* context,
                                                                     CQNObject* parent) {
   const auto& make = pm::repobridge::GetBridgeClassCalls().createPersistenceUnit;
-  if (!make) return nullptr;
+  if (!make) {
+    auto* unit = new CGVPersistenceUnit(classId, parent, context, this);
+    AddObjectToMap(unit);
+    return unit;
+  }
   const pm::repobridge::UnitParts parts = make(classId, context, parent, this);
   AddObjectToMap(parts.wrapper);
   return parts.unit;
@@ -304,7 +311,7 @@ CGVBaseNameVisitor* CGVClassFactory::CreateNameVisitor() const {
 CQNRepository* CGVClassFactory::CreateRepository(const char* name, CQNObject* context) {
   const auto& make = pm::repobridge::GetBridgeClassCalls().createRepository;
   if (make) return make(name, context, this);
-  return CQNClassFactory::CreateRepository(name, context);
+  return new CGVRepository(name, context, this);
 }
 
 CQNPhysPropIter* CGVClassFactory::CreatePropertyIterator(CQNPropFactoryContext*, CQNObject* object,
