@@ -12,6 +12,7 @@
 #include "repository/repobridge/save_visitor.h"
 #include "repository/repobridge/setting_visitors.h"
 #include "repository/repobridge/tests/bridge2_bridge_fixture.h"
+#include "repository/repobridge/tests/bridge2_replay.h"
 #include "repository/repobridge/value_text.h"
 
 namespace bridge2_test {
@@ -215,26 +216,6 @@ TEST_F(SaveTest, MissingPropertySavesNothingAValuelessOneItsFlagWord) {
   EXPECT_EQ(update.saved.size(), 1u);
 }
 
-// The values saved, handed back one by one as the repository layer hands
-// them to a wrapper: numbers through the flag and number setters, texts
-// through the string restore visitors.
-void Replay(const std::vector<SavedValue>& saved, GVObject* into, std::int16_t type) {
-  for (const SavedValue& v : saved) {
-    if (v.kind == 'L' && v.index <= 0) {
-      CGVFlagSetPropVisitor visitor(into, v.number);
-      into->CreateAndVisitProperty(type, &visitor);
-    } else if (v.kind == 'L') {
-      // The stored number is 32 bits wide, signed.
-      CGVRawSettingPropVisitorT<long> visitor(
-          into, static_cast<long>(static_cast<std::int32_t>(v.number)));
-      into->CreateAndVisitProperty(type, &visitor);
-    } else if (v.kind == 'S') {
-      CGVRawStringRestorePropVisit visitor(into, v.text.c_str());
-      into->CreateAndVisitProperty(type, &visitor);
-    }
-  }
-}
-
 TEST_F(SaveTest, SavedValuesComeBackEqual) {
   LOGFONT font{};
   font.lfHeight = -13;
@@ -262,7 +243,7 @@ TEST_F(SaveTest, SavedValuesComeBackEqual) {
     SCOPED_TRACE(type);
     RecordingPropUpdate update;
     ASSERT_EQ(Save(w, type, update), 0);
-    Replay(update.saved, into, type);
+    Replay(update.saved, into, {type});
     const GVProperty* original = from->FindProperty(type, KWTTrue);
     const GVProperty* copy = into->FindProperty(type, KWTTrue);
     ASSERT_NE(copy, nullptr);
