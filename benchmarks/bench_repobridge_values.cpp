@@ -26,8 +26,8 @@ namespace {
 using namespace bridge_test;  // NOLINT: the test meta-model's codes
 constexpr std::int16_t kInteger = 87, kIntegerList = 88, kString = 91, kStringList = 92,
                        kFloat = 85, kDouble = 1036, kPoint = pm::proptypes::kGraphicPointType;
-constexpr std::int16_t kTypes[] = {kCount,  kLabel, kFloat, kDouble,      kPoint,
-                                   kRect,   kFont,  kIntegerList, kStringList, kTarget};
+constexpr std::int16_t kTypes[] = {kCount, kLabel, kFloat,       kDouble,     kPoint,
+                                   kRect,  kFont,  kIntegerList, kStringList, kTarget};
 
 class Handle : public CGVProperty {
  public:
@@ -129,7 +129,11 @@ void BM_SaveValues(benchmark::State& state) {
   state.SetComplexityN(static_cast<benchmark::IterationCount>(values));
   state.counters["values"] = static_cast<double>(values);
 }
-BENCHMARK(BM_SaveValues)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+BENCHMARK(BM_SaveValues)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
 
 void BM_RestoreValues(benchmark::State& state) {
   Model m(static_cast<int>(state.range(0)));
@@ -150,6 +154,10 @@ void BM_RestoreValues(benchmark::State& state) {
   state.SetComplexityN(static_cast<benchmark::IterationCount>(ValueCount(saved)));
   state.counters["values"] = static_cast<double>(ValueCount(saved));
 }
-BENCHMARK(BM_RestoreValues)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+BENCHMARK(BM_RestoreValues)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
 
 }  // namespace

@@ -24,8 +24,8 @@ namespace {
 constexpr std::int16_t kListBase = 1200;
 // Single-value types, then the list type of each (by index).
 constexpr std::int16_t kSingles[] = {91, 85, 1036, pm::proptypes::kGraphicPointType, 978, 403};
-constexpr std::int16_t kLists[] = {92, 86, kListBase + 0, pm::proptypes::kGraphicPointListType,
-                                   kListBase + 1, kListBase + 2};
+constexpr std::int16_t kLists[] = {
+    92, 86, kListBase + 0, pm::proptypes::kGraphicPointListType, kListBase + 1, kListBase + 2};
 
 void Register() {
   Zenthra::Initialize();

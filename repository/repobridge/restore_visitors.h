@@ -12,11 +12,11 @@
 
 #include "framework/coremeta/gv_object.h"
 #include "framework/coremeta/gv_vproperty.h"
-#include "framework/proptypes/graphic_values.h"
-#include "repository/repobridge/value_setting.h"
 #include "framework/coretools/kwt_string.h"
+#include "framework/proptypes/graphic_values.h"
 #include "platform/core/wintypes.h"
 #include "repobridge_export.h"
+#include "repository/repobridge/value_setting.h"
 
 class REPOBRIDGE_API CGVBaseStringRestorePropVisit : public GVPropertyVisitorT<KWTString>,
                                                      public GVPropertyVisitorT<float>,
@@ -103,7 +103,8 @@ class StringRestoreVisit : public CGVBaseStringRestorePropVisit {
 
 }  // namespace pm::repobridge
 
-class REPOBRIDGE_API CGVRawStringRestorePropVisit : public pm::repobridge::StringRestoreVisit<false> {
+class REPOBRIDGE_API CGVRawStringRestorePropVisit
+    : public pm::repobridge::StringRestoreVisit<false> {
  public:
   CGVRawStringRestorePropVisit(GVObject* object, const char* text)
       : StringRestoreVisit<false>(object, text) {}

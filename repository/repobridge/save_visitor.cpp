@@ -83,9 +83,8 @@ void CGVSavingPropVisitor::VisitType(GVSRef* property) {
   unsigned id = 0;
   if (!Begin(property, id) || property->GetFlag(GVProperty::kPreFetch) == KWTTrue) return;
   GVSRefAccessor accessor;
-  if (accessor.GetPropertyValue(property,
-                                m_pxObject != nullptr ? m_pxObject->GetCoreObject() : nullptr) !=
-      KWTTrue)
+  if (accessor.GetPropertyValue(
+          property, m_pxObject != nullptr ? m_pxObject->GetCoreObject() : nullptr) != KWTTrue)
     return;
   m_nResult = SaveTarget(id, accessor.GetValue(), 1);
 }

@@ -23,7 +23,11 @@ void CGVFlagSetPropVisitor::Visit(GVSPropertyT<KWTString>* p) {
 }
 void CGVFlagSetPropVisitor::Visit(GVVPropertyT<float>* p) { Apply<GVVPropertyAccessorT<float>>(p); }
 void CGVFlagSetPropVisitor::Visit(GVSPropertyT<float>* p) { Apply<GVSPropertyAccessorT<float>>(p); }
-void CGVFlagSetPropVisitor::Visit(GVVPropertyT<double>* p) { Apply<GVVPropertyAccessorT<double>>(p); }
-void CGVFlagSetPropVisitor::Visit(GVSPropertyT<double>* p) { Apply<GVSPropertyAccessorT<double>>(p); }
+void CGVFlagSetPropVisitor::Visit(GVVPropertyT<double>* p) {
+  Apply<GVVPropertyAccessorT<double>>(p);
+}
+void CGVFlagSetPropVisitor::Visit(GVSPropertyT<double>* p) {
+  Apply<GVSPropertyAccessorT<double>>(p);
+}
 void CGVFlagSetPropVisitor::VisitType(GVVRef* p) { Apply<GVVRefAccessor>(p); }
 void CGVFlagSetPropVisitor::VisitType(GVSRef* p) { Apply<GVSRefAccessor>(p); }

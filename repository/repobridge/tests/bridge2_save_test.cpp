@@ -58,27 +58,45 @@ TEST_F(SaveTest, EachKindOfPropertyBecomesItsIndexedValues) {
   }();
   const std::vector<Case> cases = {
       {"single long", kIntegerType, [](GVObject* o) { Single<long>(o, kIntegerType, 7); },
-       [](CQNObject* w, unsigned long f) { return std::vector{L(w, f, 0), L(w, 7, 1)}; }},
+       [](CQNObject* w, unsigned long f) {
+         return std::vector{L(w, f, 0), L(w, 7, 1)};
+       }},
       {"negative long as unsigned 32 bits", kIntegerType,
        [](GVObject* o) { Single<long>(o, kIntegerType, -2); },
-       [](CQNObject* w, unsigned long f) { return std::vector{L(w, f, 0), L(w, 0xFFFFFFFEul, 1)}; }},
+       [](CQNObject* w, unsigned long f) {
+         return std::vector{L(w, f, 0), L(w, 0xFFFFFFFEul, 1)};
+       }},
       {"three texts", kStringListType,
-       [](GVObject* o) { List<KWTString>(o, kStringListType, {"a", "b", "c"}); },
+       [](GVObject* o) {
+         List<KWTString>(o, kStringListType, {"a", "b", "c"});
+       },
        [](CQNObject* w, unsigned long f) {
          return std::vector{L(w, f, 0), S(w, "a", 1), S(w, "b", 2), S(w, "c", 3)};
        }},
       {"empty list", kIntegerListType, [](GVObject* o) { List<long>(o, kIntegerListType, {}); },
        [](CQNObject* w, unsigned long f) { return std::vector{L(w, f, 0)}; }},
       {"float", kFloatType, [](GVObject* o) { Single<float>(o, kFloatType, 0.5f); },
-       [](CQNObject* w, unsigned long f) { return std::vector{L(w, f, 0), S(w, "0.5\n", 1)}; }},
+       [](CQNObject* w, unsigned long f) {
+         return std::vector{L(w, f, 0), S(w, "0.5\n", 1)};
+       }},
       {"double list", kDoubleListType,
-       [](GVObject* o) { List<double>(o, kDoubleListType, {0.1, -2.0}); },
+       [](GVObject* o) {
+         List<double>(o, kDoubleListType, {0.1, -2.0});
+       },
        [](CQNObject* w, unsigned long f) {
          return std::vector{L(w, f, 0), S(w, "0.10000000000000001\n", 1), S(w, "-2\n", 2)};
        }},
-      {"point", kPointType, [](GVObject* o) { Single<POINT>(o, kPointType, POINT{3, -4}); },
-       [](CQNObject* w, unsigned long f) { return std::vector{L(w, f, 0), S(w, "3\n-4\n", 1)}; }},
-      {"rectangle", kRect, [](GVObject* o) { Single<RECT>(o, kRect, RECT{1, 2, 3, 4}); },
+      {"point", kPointType,
+       [](GVObject* o) {
+         Single<POINT>(o, kPointType, POINT{3, -4});
+       },
+       [](CQNObject* w, unsigned long f) {
+         return std::vector{L(w, f, 0), S(w, "3\n-4\n", 1)};
+       }},
+      {"rectangle", kRect,
+       [](GVObject* o) {
+         Single<RECT>(o, kRect, RECT{1, 2, 3, 4});
+       },
        [](CQNObject* w, unsigned long f) {
          return std::vector{L(w, f, 0), S(w, "1\n2\n3\n4\n", 1)};
        }},
@@ -91,12 +109,18 @@ TEST_F(SaveTest, EachKindOfPropertyBecomesItsIndexedValues) {
          return std::vector{L(w, f, 0), Ref(w, targetWrapper, 1)};
        }},
       {"reference without target", kTarget, [](GVObject* o) { SetRef(o, kTarget, nullptr); },
-       [](CQNObject* w, unsigned long f) { return std::vector{L(w, f, 0), Ref(w, nullptr, 1)}; }},
+       [](CQNObject* w, unsigned long f) {
+         return std::vector{L(w, f, 0), Ref(w, nullptr, 1)};
+       }},
       {"reference to an object without wrapper", kTarget,
        [&](GVObject* o) { SetRef(o, kTarget, stranger); },
-       [](CQNObject* w, unsigned long f) { return std::vector{L(w, f, 0), Ref(w, nullptr, 1)}; }},
+       [](CQNObject* w, unsigned long f) {
+         return std::vector{L(w, f, 0), Ref(w, nullptr, 1)};
+       }},
       {"reference list", kMembers,
-       [&](GVObject* o) { Refs(o, kMembers, {stranger, target}); },
+       [&](GVObject* o) {
+         Refs(o, kMembers, {stranger, target});
+       },
        [&](CQNObject* w, unsigned long f) {
          return std::vector{L(w, f, 0), Ref(w, nullptr, 1), Ref(w, targetWrapper, 2)};
        }},
@@ -151,8 +175,8 @@ TEST_F(SaveTest, EachKindOfPropertyBecomesItsIndexedValues) {
   // Reading a computed value would fire the read semantics: none may.
   Recorder reads;
   RecordingPropertySem sem(reads, "read", GVPropertySemantic::kRead);
-  for (std::int16_t type : {kIntegerType, kStringType, kPointType, kStringListType, kTarget,
-                            kMembers})
+  for (std::int16_t type :
+       {kIntegerType, kStringType, kPointType, kStringListType, kTarget, kMembers})
     GVPropertySemanticRegistry::Register(kItemType, nullptr, type, &sem, KWTFalse, KWTFalse);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -163,7 +187,8 @@ TEST_F(SaveTest, EachKindOfPropertyBecomesItsIndexedValues) {
     EXPECT_EQ(Save(w, c.type, update), 0);
     const unsigned long flags = o->FindProperty(c.type, KWTTrue)->GetFlags();
     std::vector<SavedValue> expected = c.expected(w, flags);
-    for (SavedValue& e : expected) e.id = CGVClassFactory::GetInstance()->GetQuillonPropCode(c.type);
+    for (SavedValue& e : expected)
+      e.id = CGVClassFactory::GetInstance()->GetQuillonPropCode(c.type);
     EXPECT_EQ(update.saved, expected);
   }
   EXPECT_TRUE(reads.log.empty());
@@ -237,9 +262,9 @@ TEST_F(SaveTest, SavedValuesComeBackEqual) {
   Single<RECT>(from, kRect, RECT{-5, -6, 7, 8});
   Single<LOGFONT>(from, kFont, font);
   GVObject* into = Make(kItemType);
-  for (std::int16_t type : {kIntegerType, kIntegerListType, kStringType, kStringListType,
-                            kFloatType, kFloatListType, kDoubleType, kPointType, kPointListType,
-                            kRect, kFont}) {
+  for (std::int16_t type :
+       {kIntegerType, kIntegerListType, kStringType, kStringListType, kFloatType, kFloatListType,
+        kDoubleType, kPointType, kPointListType, kRect, kFont}) {
     SCOPED_TRACE(type);
     RecordingPropUpdate update;
     ASSERT_EQ(Save(w, type, update), 0);
