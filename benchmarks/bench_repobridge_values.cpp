@@ -104,11 +104,13 @@ struct Model {
 // Every property of every object saved; one writer per object.
 std::vector<bridge2_test::RecordingPropUpdate> SaveAll(Model& m) {
   std::vector<bridge2_test::RecordingPropUpdate> saved(m.wrappers.size());
-  for (std::size_t i = 0; i < m.wrappers.size(); ++i)
+  for (std::size_t i = 0; i < m.wrappers.size(); ++i) {
+    saved[i].saved.reserve(32);  // the writer's own growth is not what is measured
     for (std::int16_t type : kTypes) {
       Handle handle(m.wrappers[i].get(), type, m.factory);
       handle.Save(&saved[i]);
     }
+  }
   return saved;
 }
 
