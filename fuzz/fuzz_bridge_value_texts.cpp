@@ -16,7 +16,6 @@
 #include "framework/coremeta/gv_object.h"
 #include "framework/coremeta/zenthra.h"
 #include "framework/proptypes/graphic_values.h"
-#include "framework/proptypes/proptypes_app.h"
 #include "repository/repobridge/restore_visitors.h"
 
 namespace {
@@ -24,12 +23,12 @@ namespace {
 constexpr std::int16_t kListBase = 1200;
 // Single-value types, then the list type of each (by index).
 constexpr std::int16_t kSingles[] = {91, 85, 1036, pm::proptypes::kGraphicPointType, 978, 403};
-constexpr std::int16_t kLists[] = {92, 86, kListBase + 0, pm::proptypes::kGraphicPointListType,
-                                   kListBase + 1, kListBase + 2};
+constexpr std::int16_t kLists[] = {
+    92, 86, kListBase + 0, pm::proptypes::kGraphicPointListType, kListBase + 1, kListBase + 2};
 
+// The graphic types register themselves when their library is loaded.
 void Register() {
   Zenthra::Initialize();
-  CproptypesApp::RegisterTypes();
   new GVPropertyFactoryT<GVVPropertyT<double>>(kListBase + 0, "DoubleList", KWTTrue, KWTFalse, 1);
   new GVPropertyFactoryT<GVVPropertyT<RECT>>(kListBase + 1, "RectList", KWTTrue, KWTFalse, 1);
   new GVPropertyFactoryT<GVVPropertyT<LOGFONT>>(kListBase + 2, "FontList", KWTTrue, KWTFalse, 1);

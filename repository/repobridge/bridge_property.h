@@ -114,7 +114,8 @@ class REPOBRIDGE_API CGVPropIter : public CQNPhysPropIter {
 
 class REPOBRIDGE_API CGVSubjectListIter : public GVSubjectListIter {
  public:
-  explicit CGVSubjectListIter(CGVBaseObject* owner) : m_nState(owner != nullptr ? 1 : 3), m_pxOwner(owner) {}
+  explicit CGVSubjectListIter(CGVBaseObject* owner)
+      : m_nState(owner != nullptr ? 1 : 3), m_pxOwner(owner) {}
   CGVSubjectListIter(const CGVSubjectListIter&) = default;
   CGVSubjectListIter& operator=(const CGVSubjectListIter&) = default;
   ~CGVSubjectListIter() override;

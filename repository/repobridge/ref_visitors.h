@@ -98,7 +98,8 @@ class REPOBRIDGE_API CGVLinkRefToCreateVisitor : public CGVBaseRefPropogateVisit
 // Points the owner's reference at the target, without semantics.
 class REPOBRIDGE_API CGVRawRefSettingVisitor : public GVRefVisitor {
  public:
-  CGVRawRefSettingVisitor(GVObject* owner, GVObject* target) : m_pxOwner(owner), m_pxTarget(target) {}
+  CGVRawRefSettingVisitor(GVObject* owner, GVObject* target)
+      : m_pxOwner(owner), m_pxTarget(target) {}
   ~CGVRawRefSettingVisitor() override;
   void VisitType(GVVRef* reference) override;
   void VisitType(GVSRef* reference) override;

@@ -12,10 +12,11 @@
 
 #include "framework/coremeta/gv_object.h"
 #include "framework/coremeta/gv_vproperty.h"
-#include "framework/proptypes/graphic_values.h"
 #include "framework/coretools/kwt_string.h"
+#include "framework/proptypes/graphic_values.h"
 #include "platform/core/wintypes.h"
 #include "repobridge_export.h"
+#include "repository/repobridge/value_setting.h"
 
 class REPOBRIDGE_API CGVBaseStringRestorePropVisit : public GVPropertyVisitorT<KWTString>,
                                                      public GVPropertyVisitorT<float>,
@@ -78,15 +79,13 @@ class StringRestoreVisit : public CGVBaseStringRestorePropVisit {
  private:
   template <class T>
   void Replace(GVSPropertyT<T>* property, const T& value) {
-    if (property == nullptr || m_pxObject == nullptr) return;
-    const long mode = GVPropertyAccessor::kAdd | ForceBits(*property, value);
-    if constexpr (Cooked) {
-      GVSPropertyAccessorT<T> accessor(value);
-      accessor.SetPropertyValue(property, m_pxObject, mode);
-    } else {
-      GVSPropertyRawAccessorT<T> accessor(value);
-      accessor.SetPropertyValue(property, m_pxObject, mode);
-    }
+    if (property == nullptr) return;
+    ReplaceValue<Cooked>(property, m_pxObject, value,
+                         GVPropertyAccessor::kAdd | ForceBits(*property, value));
+  }
+  template <class T>
+  void Append(GVVPropertyT<T>* property, const T& value) {
+    AppendValue<Cooked>(property, m_pxObject, value);
   }
   // The accessor skips a value equal to the one held; -0.0 equals 0.0 but
   // is another value, which must come back as it was stored.
@@ -100,24 +99,12 @@ class StringRestoreVisit : public CGVBaseStringRestorePropVisit {
     }
     return 0;
   }
-  template <class T>
-  void Append(GVVPropertyT<T>* property, const T& value) {
-    if (property == nullptr || m_pxObject == nullptr) return;
-    KWTSList<T> one;
-    one.append(value);
-    if constexpr (Cooked) {
-      GVVPropertyAccessorT<T> accessor(one);
-      accessor.SetPropertyValue(property, m_pxObject, GVPropertyAccessor::kAdd);
-    } else {
-      GVVPropertyRawAccessorT<T> accessor(one);
-      accessor.SetPropertyValue(property, m_pxObject, GVPropertyAccessor::kAdd);
-    }
-  }
 };
 
 }  // namespace pm::repobridge
 
-class REPOBRIDGE_API CGVRawStringRestorePropVisit : public pm::repobridge::StringRestoreVisit<false> {
+class REPOBRIDGE_API CGVRawStringRestorePropVisit
+    : public pm::repobridge::StringRestoreVisit<false> {
  public:
   CGVRawStringRestorePropVisit(GVObject* object, const char* text)
       : StringRestoreVisit<false>(object, text) {}

@@ -57,11 +57,12 @@ template <class T>
 void CGVSavingPropVisitor::SaveList(GVVPropertyT<T>* property) {
   unsigned id = 0;
   if (!Begin(property, id) || property->GetFlag(GVProperty::kPreFetch) == KWTTrue) return;
-  // The property's own counted iterator, held for the walk.
-  auto* walk = new KWTSListRCIterT<T>(property->GetValueList());
-  KWTReferenceUser hold(walk);
+  // In list order; the save calls never touch the framework property.
   int index = 0;
-  while (m_nResult == 0 && ++*walk == KWTTrue) m_nResult = SaveValue(id, walk->key(), ++index);
+  for (const T& value : property->GetValueList().items()) {
+    m_nResult = SaveValue(id, value, ++index);
+    if (m_nResult != 0) return;
+  }
 }
 
 void CGVSavingPropVisitor::Visit(GVVPropertyT<long>* p) { SaveList(p); }
@@ -83,9 +84,8 @@ void CGVSavingPropVisitor::VisitType(GVSRef* property) {
   unsigned id = 0;
   if (!Begin(property, id) || property->GetFlag(GVProperty::kPreFetch) == KWTTrue) return;
   GVSRefAccessor accessor;
-  if (accessor.GetPropertyValue(property,
-                                m_pxObject != nullptr ? m_pxObject->GetCoreObject() : nullptr) !=
-      KWTTrue)
+  if (accessor.GetPropertyValue(
+          property, m_pxObject != nullptr ? m_pxObject->GetCoreObject() : nullptr) != KWTTrue)
     return;
   m_nResult = SaveTarget(id, accessor.GetValue(), 1);
 }
@@ -93,8 +93,9 @@ void CGVSavingPropVisitor::VisitType(GVSRef* property) {
 void CGVSavingPropVisitor::VisitType(GVVRef* property) {
   unsigned id = 0;
   if (!Begin(property, id) || property->GetFlag(GVProperty::kPreFetch) == KWTTrue) return;
-  auto* walk = new KWTSListRCIterT<GVObject*>(property->GetValueList());
-  KWTReferenceUser hold(walk);
   int index = 0;
-  while (m_nResult == 0 && ++*walk == KWTTrue) m_nResult = SaveTarget(id, walk->key(), ++index);
+  for (GVObject* target : property->GetValueList().items()) {
+    m_nResult = SaveTarget(id, target, ++index);
+    if (m_nResult != 0) return;
+  }
 }

@@ -5,49 +5,29 @@ CGVFlagSetPropVisitor::CGVFlagSetPropVisitor(GVObject* object, unsigned long fla
 
 CGVFlagSetPropVisitor::~CGVFlagSetPropVisitor() { m_pxObject = nullptr; }
 
-void CGVFlagSetPropVisitor::Apply(GVPropertyAccessor& accessor, GVProperty* property) {
+template <class Accessor>
+void CGVFlagSetPropVisitor::Apply(GVProperty* property) {
   if (m_pxObject == nullptr || property == nullptr) return;
+  Accessor accessor;  // the semantic kind; mode 8 fires nothing all the same
   accessor.SetFlags(static_cast<std::uint16_t>(m_nFlags & 0xFFFF));
   accessor.SetPropertyValue(property, m_pxObject, GVPropertyAccessor::kOwnFlags);
 }
 
-void CGVFlagSetPropVisitor::Visit(GVVPropertyT<long>* property) {
-  GVVPropertyAccessorT<long> accessor;
-  Apply(accessor, property);
+void CGVFlagSetPropVisitor::Visit(GVVPropertyT<long>* p) { Apply<GVVPropertyAccessorT<long>>(p); }
+void CGVFlagSetPropVisitor::Visit(GVSPropertyT<long>* p) { Apply<GVSPropertyAccessorT<long>>(p); }
+void CGVFlagSetPropVisitor::Visit(GVVPropertyT<KWTString>* p) {
+  Apply<GVVPropertyAccessorT<KWTString>>(p);
 }
-void CGVFlagSetPropVisitor::Visit(GVSPropertyT<long>* property) {
-  GVSPropertyAccessorT<long> accessor;
-  Apply(accessor, property);
+void CGVFlagSetPropVisitor::Visit(GVSPropertyT<KWTString>* p) {
+  Apply<GVSPropertyAccessorT<KWTString>>(p);
 }
-void CGVFlagSetPropVisitor::Visit(GVVPropertyT<KWTString>* property) {
-  GVVPropertyAccessorT<KWTString> accessor;
-  Apply(accessor, property);
+void CGVFlagSetPropVisitor::Visit(GVVPropertyT<float>* p) { Apply<GVVPropertyAccessorT<float>>(p); }
+void CGVFlagSetPropVisitor::Visit(GVSPropertyT<float>* p) { Apply<GVSPropertyAccessorT<float>>(p); }
+void CGVFlagSetPropVisitor::Visit(GVVPropertyT<double>* p) {
+  Apply<GVVPropertyAccessorT<double>>(p);
 }
-void CGVFlagSetPropVisitor::Visit(GVSPropertyT<KWTString>* property) {
-  GVSPropertyAccessorT<KWTString> accessor;
-  Apply(accessor, property);
+void CGVFlagSetPropVisitor::Visit(GVSPropertyT<double>* p) {
+  Apply<GVSPropertyAccessorT<double>>(p);
 }
-void CGVFlagSetPropVisitor::Visit(GVVPropertyT<float>* property) {
-  GVVPropertyAccessorT<float> accessor;
-  Apply(accessor, property);
-}
-void CGVFlagSetPropVisitor::Visit(GVSPropertyT<float>* property) {
-  GVSPropertyAccessorT<float> accessor;
-  Apply(accessor, property);
-}
-void CGVFlagSetPropVisitor::Visit(GVVPropertyT<double>* property) {
-  GVVPropertyAccessorT<double> accessor;
-  Apply(accessor, property);
-}
-void CGVFlagSetPropVisitor::Visit(GVSPropertyT<double>* property) {
-  GVSPropertyAccessorT<double> accessor;
-  Apply(accessor, property);
-}
-void CGVFlagSetPropVisitor::VisitType(GVVRef* property) {
-  GVVRefAccessor accessor;
-  Apply(accessor, property);
-}
-void CGVFlagSetPropVisitor::VisitType(GVSRef* property) {
-  GVSRefAccessor accessor;
-  Apply(accessor, property);
-}
+void CGVFlagSetPropVisitor::VisitType(GVVRef* p) { Apply<GVVRefAccessor>(p); }
+void CGVFlagSetPropVisitor::VisitType(GVSRef* p) { Apply<GVSRefAccessor>(p); }

@@ -9,6 +9,7 @@
 #include "framework/coremeta/gv_vproperty.h"
 #include "framework/coretools/kwt_string.h"
 #include "repobridge_export.h"
+#include "repository/repobridge/value_setting.h"
 
 // Writes the low 16 bits of a stored flag word onto the property visited
 // (long, text, float, double and reference properties); the value stays,
@@ -38,7 +39,8 @@ class REPOBRIDGE_API CGVFlagSetPropVisitor : public GVPropertyVisitorT<long>,
 
  private:
   // Mode 8: only the accessor's flag word is written onto the property.
-  void Apply(GVPropertyAccessor& accessor, GVProperty* property);
+  template <class Accessor>
+  void Apply(GVProperty* property);
 
   GVObject* m_pxObject;
   std::uint32_t m_nFlags;
@@ -57,26 +59,10 @@ class SettingPropVisit : public GVPropertyVisitorT<T> {
   ~SettingPropVisit() override { m_pxObject = nullptr; }
 
   void Visit(GVVPropertyT<T>* property) override {
-    if (m_pxObject == nullptr || property == nullptr) return;
-    KWTSList<T> one;
-    one.append(m_xValue);
-    if constexpr (Cooked) {
-      GVVPropertyAccessorT<T> accessor(one);
-      accessor.SetPropertyValue(property, m_pxObject, GVPropertyAccessor::kAdd);
-    } else {
-      GVVPropertyRawAccessorT<T> accessor(one);
-      accessor.SetPropertyValue(property, m_pxObject, GVPropertyAccessor::kAdd);
-    }
+    AppendValue<Cooked>(property, m_pxObject, m_xValue);
   }
   void Visit(GVSPropertyT<T>* property) override {
-    if (m_pxObject == nullptr || property == nullptr) return;
-    if constexpr (Cooked) {
-      GVSPropertyAccessorT<T> accessor(m_xValue);
-      accessor.SetPropertyValue(property, m_pxObject, GVPropertyAccessor::kAdd);
-    } else {
-      GVSPropertyRawAccessorT<T> accessor(m_xValue);
-      accessor.SetPropertyValue(property, m_pxObject, GVPropertyAccessor::kAdd);
-    }
+    ReplaceValue<Cooked>(property, m_pxObject, m_xValue);
   }
   using GVPropertyVisitorT<T>::Visit;
 

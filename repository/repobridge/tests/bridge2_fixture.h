@@ -35,7 +35,8 @@ class BridgeValueTest : public ValueTest {
     R::RegisterAliasProperty(kTextB, "TextB", kString, KWTTrue, KWTFalse, KWTFalse, KWTFalse);
   }
   void TearDown() override {
-    for (auto& [object, subscriber] : subscribed) object->RemoveSubscriber(subscriber.get(), 0xFFFF);
+    for (auto& [object, subscriber] : subscribed)
+      object->RemoveSubscriber(subscriber.get(), 0xFFFF);
     subscribed.clear();
     ValueTest::TearDown();
   }
@@ -67,7 +68,8 @@ class BridgeValueTest : public ValueTest {
   template <class T>
   static std::vector<T> GetList(GVObject* o, std::int16_t type) {
     std::vector<T> out;
-    auto* p = dynamic_cast<GVVPropertyT<T>*>(const_cast<GVProperty*>(o->FindProperty(type, KWTTrue)));
+    auto* p =
+        dynamic_cast<GVVPropertyT<T>*>(const_cast<GVProperty*>(o->FindProperty(type, KWTTrue)));
     if (p != nullptr)
       for (const T& v : p->GetValueList().items()) out.push_back(v);
     return out;

@@ -22,7 +22,8 @@ struct SavedValue {
 
 inline void PrintTo(const SavedValue& v, std::ostream* out) {
   *out << v.kind << "(id " << v.id << ", #" << v.index << ": " << v.number << " \"" << v.text
-       << "\" " << static_cast<const void*>(v.reference) << " of " << static_cast<const void*>(v.object) << ")";
+       << "\" " << static_cast<const void*>(v.reference) << " of "
+       << static_cast<const void*>(v.object) << ")";
 }
 
 class RecordingPropUpdate : public CQNPropUpdate {

@@ -12,6 +12,7 @@
 #include "repository/repobridge/save_visitor.h"
 #include "repository/repobridge/setting_visitors.h"
 #include "repository/repobridge/tests/bridge2_bridge_fixture.h"
+#include "repository/repobridge/tests/bridge2_replay.h"
 #include "repository/repobridge/value_text.h"
 
 namespace bridge2_test {
@@ -57,27 +58,45 @@ TEST_F(SaveTest, EachKindOfPropertyBecomesItsIndexedValues) {
   }();
   const std::vector<Case> cases = {
       {"single long", kIntegerType, [](GVObject* o) { Single<long>(o, kIntegerType, 7); },
-       [](CQNObject* w, unsigned long f) { return std::vector{L(w, f, 0), L(w, 7, 1)}; }},
+       [](CQNObject* w, unsigned long f) {
+         return std::vector{L(w, f, 0), L(w, 7, 1)};
+       }},
       {"negative long as unsigned 32 bits", kIntegerType,
        [](GVObject* o) { Single<long>(o, kIntegerType, -2); },
-       [](CQNObject* w, unsigned long f) { return std::vector{L(w, f, 0), L(w, 0xFFFFFFFEul, 1)}; }},
+       [](CQNObject* w, unsigned long f) {
+         return std::vector{L(w, f, 0), L(w, 0xFFFFFFFEul, 1)};
+       }},
       {"three texts", kStringListType,
-       [](GVObject* o) { List<KWTString>(o, kStringListType, {"a", "b", "c"}); },
+       [](GVObject* o) {
+         List<KWTString>(o, kStringListType, {"a", "b", "c"});
+       },
        [](CQNObject* w, unsigned long f) {
          return std::vector{L(w, f, 0), S(w, "a", 1), S(w, "b", 2), S(w, "c", 3)};
        }},
       {"empty list", kIntegerListType, [](GVObject* o) { List<long>(o, kIntegerListType, {}); },
        [](CQNObject* w, unsigned long f) { return std::vector{L(w, f, 0)}; }},
       {"float", kFloatType, [](GVObject* o) { Single<float>(o, kFloatType, 0.5f); },
-       [](CQNObject* w, unsigned long f) { return std::vector{L(w, f, 0), S(w, "0.5\n", 1)}; }},
+       [](CQNObject* w, unsigned long f) {
+         return std::vector{L(w, f, 0), S(w, "0.5\n", 1)};
+       }},
       {"double list", kDoubleListType,
-       [](GVObject* o) { List<double>(o, kDoubleListType, {0.1, -2.0}); },
+       [](GVObject* o) {
+         List<double>(o, kDoubleListType, {0.1, -2.0});
+       },
        [](CQNObject* w, unsigned long f) {
          return std::vector{L(w, f, 0), S(w, "0.10000000000000001\n", 1), S(w, "-2\n", 2)};
        }},
-      {"point", kPointType, [](GVObject* o) { Single<POINT>(o, kPointType, POINT{3, -4}); },
-       [](CQNObject* w, unsigned long f) { return std::vector{L(w, f, 0), S(w, "3\n-4\n", 1)}; }},
-      {"rectangle", kRect, [](GVObject* o) { Single<RECT>(o, kRect, RECT{1, 2, 3, 4}); },
+      {"point", kPointType,
+       [](GVObject* o) {
+         Single<POINT>(o, kPointType, POINT{3, -4});
+       },
+       [](CQNObject* w, unsigned long f) {
+         return std::vector{L(w, f, 0), S(w, "3\n-4\n", 1)};
+       }},
+      {"rectangle", kRect,
+       [](GVObject* o) {
+         Single<RECT>(o, kRect, RECT{1, 2, 3, 4});
+       },
        [](CQNObject* w, unsigned long f) {
          return std::vector{L(w, f, 0), S(w, "1\n2\n3\n4\n", 1)};
        }},
@@ -90,12 +109,18 @@ TEST_F(SaveTest, EachKindOfPropertyBecomesItsIndexedValues) {
          return std::vector{L(w, f, 0), Ref(w, targetWrapper, 1)};
        }},
       {"reference without target", kTarget, [](GVObject* o) { SetRef(o, kTarget, nullptr); },
-       [](CQNObject* w, unsigned long f) { return std::vector{L(w, f, 0), Ref(w, nullptr, 1)}; }},
+       [](CQNObject* w, unsigned long f) {
+         return std::vector{L(w, f, 0), Ref(w, nullptr, 1)};
+       }},
       {"reference to an object without wrapper", kTarget,
        [&](GVObject* o) { SetRef(o, kTarget, stranger); },
-       [](CQNObject* w, unsigned long f) { return std::vector{L(w, f, 0), Ref(w, nullptr, 1)}; }},
+       [](CQNObject* w, unsigned long f) {
+         return std::vector{L(w, f, 0), Ref(w, nullptr, 1)};
+       }},
       {"reference list", kMembers,
-       [&](GVObject* o) { Refs(o, kMembers, {stranger, target}); },
+       [&](GVObject* o) {
+         Refs(o, kMembers, {stranger, target});
+       },
        [&](CQNObject* w, unsigned long f) {
          return std::vector{L(w, f, 0), Ref(w, nullptr, 1), Ref(w, targetWrapper, 2)};
        }},
@@ -150,8 +175,8 @@ TEST_F(SaveTest, EachKindOfPropertyBecomesItsIndexedValues) {
   // Reading a computed value would fire the read semantics: none may.
   Recorder reads;
   RecordingPropertySem sem(reads, "read", GVPropertySemantic::kRead);
-  for (std::int16_t type : {kIntegerType, kStringType, kPointType, kStringListType, kTarget,
-                            kMembers})
+  for (std::int16_t type :
+       {kIntegerType, kStringType, kPointType, kStringListType, kTarget, kMembers})
     GVPropertySemanticRegistry::Register(kItemType, nullptr, type, &sem, KWTFalse, KWTFalse);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -162,7 +187,8 @@ TEST_F(SaveTest, EachKindOfPropertyBecomesItsIndexedValues) {
     EXPECT_EQ(Save(w, c.type, update), 0);
     const unsigned long flags = o->FindProperty(c.type, KWTTrue)->GetFlags();
     std::vector<SavedValue> expected = c.expected(w, flags);
-    for (SavedValue& e : expected) e.id = CGVClassFactory::GetInstance()->GetQuillonPropCode(c.type);
+    for (SavedValue& e : expected)
+      e.id = CGVClassFactory::GetInstance()->GetQuillonPropCode(c.type);
     EXPECT_EQ(update.saved, expected);
   }
   EXPECT_TRUE(reads.log.empty());
@@ -215,26 +241,6 @@ TEST_F(SaveTest, MissingPropertySavesNothingAValuelessOneItsFlagWord) {
   EXPECT_EQ(update.saved.size(), 1u);
 }
 
-// The values saved, handed back one by one as the repository layer hands
-// them to a wrapper: numbers through the flag and number setters, texts
-// through the string restore visitors.
-void Replay(const std::vector<SavedValue>& saved, GVObject* into, std::int16_t type) {
-  for (const SavedValue& v : saved) {
-    if (v.kind == 'L' && v.index <= 0) {
-      CGVFlagSetPropVisitor visitor(into, v.number);
-      into->CreateAndVisitProperty(type, &visitor);
-    } else if (v.kind == 'L') {
-      // The stored number is 32 bits wide, signed.
-      CGVRawSettingPropVisitorT<long> visitor(
-          into, static_cast<long>(static_cast<std::int32_t>(v.number)));
-      into->CreateAndVisitProperty(type, &visitor);
-    } else if (v.kind == 'S') {
-      CGVRawStringRestorePropVisit visitor(into, v.text.c_str());
-      into->CreateAndVisitProperty(type, &visitor);
-    }
-  }
-}
-
 TEST_F(SaveTest, SavedValuesComeBackEqual) {
   LOGFONT font{};
   font.lfHeight = -13;
@@ -256,13 +262,13 @@ TEST_F(SaveTest, SavedValuesComeBackEqual) {
   Single<RECT>(from, kRect, RECT{-5, -6, 7, 8});
   Single<LOGFONT>(from, kFont, font);
   GVObject* into = Make(kItemType);
-  for (std::int16_t type : {kIntegerType, kIntegerListType, kStringType, kStringListType,
-                            kFloatType, kFloatListType, kDoubleType, kPointType, kPointListType,
-                            kRect, kFont}) {
+  for (std::int16_t type :
+       {kIntegerType, kIntegerListType, kStringType, kStringListType, kFloatType, kFloatListType,
+        kDoubleType, kPointType, kPointListType, kRect, kFont}) {
     SCOPED_TRACE(type);
     RecordingPropUpdate update;
     ASSERT_EQ(Save(w, type, update), 0);
-    Replay(update.saved, into, type);
+    Replay(update.saved, into, {type});
     const GVProperty* original = from->FindProperty(type, KWTTrue);
     const GVProperty* copy = into->FindProperty(type, KWTTrue);
     ASSERT_NE(copy, nullptr);

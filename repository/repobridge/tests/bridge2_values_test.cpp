@@ -182,10 +182,9 @@ TEST_F(StringRestoreTest, ListValuesAreAppendedInDeliveryOrder) {
   GVObject* o = Make(kT1);
   for (const char* t : {"one", "two", "three"})
     Restore<CGVRawStringRestorePropVisit>(o, kStringList, t);
-  EXPECT_EQ(GetList<KWTString>(o, kStringList),
-            (std::vector<KWTString>{"one", "two", "three"}));
-  for (float f : {2.5f, -0.0f}) Restore<CGVCookedStringRestorePropVisit>(o, kFloatList,
-                                                                          PortableText(f).c_str());
+  EXPECT_EQ(GetList<KWTString>(o, kStringList), (std::vector<KWTString>{"one", "two", "three"}));
+  for (float f : {2.5f, -0.0f})
+    Restore<CGVCookedStringRestorePropVisit>(o, kFloatList, PortableText(f).c_str());
   ASSERT_EQ(GetList<float>(o, kFloatList).size(), 2u);
   EXPECT_TRUE(std::signbit(GetList<float>(o, kFloatList)[1]));
   Restore<CGVRawStringRestorePropVisit>(o, kDoubleList, PortableText(1e-300).c_str());
@@ -297,8 +296,8 @@ TEST_F(SettingTest, FlagWordForAMissingPropertyCreatesItWithoutValue) {
 
 TEST_F(SettingTest, TypesWithoutAnAccessorKeepTheirFlags) {
   GVObject* o = Make(kT1);
-  for (std::int16_t type : {kPoint, kPointList, kRect, kFont, kPalette, kOriginId,
-                            kTargetReference}) {
+  for (std::int16_t type :
+       {kPoint, kPointList, kRect, kFont, kPalette, kOriginId, kTargetReference}) {
     SCOPED_TRACE(type);
     Flags(o, type, 0x0100);
     const GVProperty* p = o->FindProperty(type, KWTTrue);
