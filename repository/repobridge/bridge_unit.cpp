@@ -1,12 +1,15 @@
 #include "repository/repobridge/bridge_unit.h"
 
 #include <memory>
+#include <string>
 
 #include "framework/coremeta/gv_object.h"
 #include "framework/coremeta/gv_stream.h"
 #include "framework/coremeta/gv_walker.h"
 #include "framework/registryif/mil_settings.h"
 #include "platform/core/services.h"
+#include "procdata/core/message_strings.h"
+#include "repository/repomodels/object_open.h"
 #include "repository/repobridge/gv_class_factory.h"
 #include "repository/repobridge/gv_factory_context.h"
 #include "repository/repobridge/gv_visitor_bases.h"
@@ -14,6 +17,32 @@
 #include "repository/repomodels/ref_resolver.h"
 
 int CGVPersistenceUnit::m_bUseHashRefs = 0;
+
+namespace {
+
+constexpr UINT kIdsSubsystemCaption = 16652;
+
+void ShowUnknownStoredType() {
+  const std::string message = LoadMsgStr(static_cast<UINT>(CGVPersistenceUnit::kUnknownStoredType));
+  const std::string caption = LoadMsgStr(kIdsSubsystemCaption);
+  MessageBox(nullptr, message.c_str(), caption.c_str(), MB_OK | MB_ICONEXCLAMATION);
+}
+
+}  // namespace
+
+CGVUnitObjectCallback::CGVUnitObjectCallback(CGVPersistenceUnit* unit)
+    : CQNPersistenceUnitObjectCallback(unit), m_pxUnit(unit) {}
+
+LONG CGVUnitObjectCallback::Filter(DWORD rowLow, DWORD rowHigh, void* context) {
+  auto* area = static_cast<OBJECT_OPEN_WORKAREA*>(context);
+  const DWORD before = area != nullptr ? area->lastObjectId : 0;
+  const LONG result = CQNPersistenceUnitObjectCallback::Filter(rowLow, rowHigh, context);
+  // The first row of another object than the unit moves the last id on.
+  if (area != nullptr && area->lastObjectId != before && GetCreatedObject() == nullptr &&
+      m_pxUnit != nullptr)
+    m_pxUnit->NoteUnmadeObject();
+  return result;
+}
 
 CGVPersistenceUnit::CGVPersistenceUnit(unsigned short classId, CQNObject* parent,
                                        CQNFactoryContext* context, CGVClassFactory* factory)
@@ -128,6 +157,7 @@ TVRRC CGVPersistenceUnit::RetrieveFromServer(unsigned long openFlags, int unused
                                              CQNFactoryContext* context) {
   m_nRestoreState = kRestoringObjects;
   m_bObjectLoadFailed = false;
+  m_nUnmadeObjects = 0;
   const TVRRC rc = CQNPersistenceUnit::RetrieveFromServer(openFlags, unused, context);
   if (rc != 0 || !m_bObjectLoadFailed) return rc;
   // Opening a model without the objects that could not be built would let
@@ -138,8 +168,11 @@ TVRRC CGVPersistenceUnit::RetrieveFromServer(unsigned long openFlags, int unused
 
 int CGVPersistenceUnit::PostObjectLoad() {
   CGVClassFactory* factory = m_pxFactory != nullptr ? m_pxFactory : CGVClassFactory::GetInstance();
-  bool built = true;
-  ForEachObject([&](CQNObject* object) {
+  // A stored object that was not made at all would be missing from the
+  // model, and the next save would delete it from the repository.
+  bool built = m_nUnmadeObjects == 0;
+  if (!built) ShowUnknownStoredType();
+  if (built) ForEachObject([&](CQNObject* object) {
     auto* wrapper = dynamic_cast<CGVBaseObject*>(object);
     if (wrapper == nullptr || wrapper->GetCoreObject() != nullptr) return true;
     built = factory->AllocateZenthraObject(wrapper) == KWTTrue;

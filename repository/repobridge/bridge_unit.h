@@ -21,6 +21,18 @@
 
 class CGVClassFactory;
 class GVStream;
+class CGVPersistenceUnit;
+
+// The object rows of a bridge unit's retrieval: a row of a new object that
+// gave no object is noted in the unit.
+class REPOBRIDGE_API CGVUnitObjectCallback : public CQNPersistenceUnitObjectCallback {
+ public:
+  explicit CGVUnitObjectCallback(CGVPersistenceUnit* unit);
+  LONG Filter(DWORD rowLow, DWORD rowHigh, void* context) override;
+
+ private:
+  CGVPersistenceUnit* m_pxUnit;
+};
 
 class REPOBRIDGE_API CGVPersistenceUnit : public CGVBaseObject, public CQNPersistenceUnit {
  public:
@@ -48,6 +60,9 @@ class REPOBRIDGE_API CGVPersistenceUnit : public CGVBaseObject, public CQNPersis
   CGVClassFactory* GetFactory() const { return m_pxFactory; }
   const KWTSList<GVObject*>& GetClonedObjects() const { return m_xClonedObjects; }
   static void SetUseHashRefs(int use) { m_bUseHashRefs = use; }
+  // A stored object the retrieval could make no object of (its class is
+  // no framework type); PostObjectLoad then fails.
+  void NoteUnmadeObject() { ++m_nUnmadeObjects; }
 
   // --- The repository object ---
   int HasProperty(unsigned short propertyType) override;
@@ -95,5 +110,6 @@ class REPOBRIDGE_API CGVPersistenceUnit : public CGVBaseObject, public CQNPersis
   RestoreState m_nRestoreState = kNotRestoring;
   KWTSList<GVObject*> m_xClonedObjects;
   bool m_bObjectLoadFailed = false;
+  int m_nUnmadeObjects = 0;
   static int m_bUseHashRefs;
 };

@@ -340,6 +340,13 @@ CQNObject* CGVClassFactory::CreateObject(SHORT classId, CQNObject* context,
   return object;
 }
 
+CQNPersistenceUnitObjectCallback* CGVClassFactory::CreatePersistenceUnitObjectCallback(
+    CQNPersistenceUnit* unit) {
+  if (auto* bridgeUnit = dynamic_cast<CGVPersistenceUnit*>(unit))
+    return new CGVUnitObjectCallback(bridgeUnit);
+  return CQNClassFactory::CreatePersistenceUnitObjectCallback(unit);
+}
+
 bool CGVClassFactory::OwnsClass(SHORT classId) {
   return GetZenthraTypeCode(static_cast<unsigned short>(classId)) != 0;
 }

@@ -192,7 +192,7 @@ class BridgeBackendTest : public BridgeTest, public ::testing::WithParamInterfac
 
   // A connection to the test's database and the bridge's repository on it,
   // opened with a session; its library "Lib".
-  void OpenRepository() {
+  void OpenRepository(DWORD libraryId = 0) {
     proc_ = repocore_test::ConnectBackend(GetParam(), db_);
     ASSERT_NE(proc_, nullptr);
     CQNObject::m_CurrentServer = proc_.get();
@@ -205,9 +205,18 @@ class BridgeBackendTest : public BridgeTest, public ::testing::WithParamInterfac
         << LastLogged();
     CQNObject::SetCurrentRepository(repo_);
     CQNObject::m_bIsDBO = 1;
-    library_ = new CQNLibrary("Lib", repo_, 0);
-    ASSERT_EQ(library_->ServerCreate(), 0) << LastLogged();
+    library_ = new CQNLibrary("Lib", repo_, libraryId);
+    if (libraryId == 0) ASSERT_EQ(library_->ServerCreate(), 0) << LastLogged();
     dropLater_.push_back(library_);
+  }
+  // In a forked process: the parent's connection and objects are left
+  // alone (closing the connection would end the parent's session), and
+  // the repository is opened on a connection of its own.
+  void ReopenInChild() {
+    (void)proc_.release();
+    repo_ = nullptr;
+    dropLater_.clear();
+    OpenRepository(library_->GetId());
   }
   void CloseRepository() {
     if (repo_ != nullptr) {
