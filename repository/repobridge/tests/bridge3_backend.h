@@ -49,10 +49,20 @@ constexpr std::int16_t kXVModelType = 2000;
 constexpr std::int16_t kRatio = 2120, kWeight = 2121, kSpot = 2122, kNumbers = 2123,
                        kWords = 2124, kBox = 2125, kTypeface = 2126, kComputed = 2127;
 
+// The model root: a persistence unit of the framework.
+class UnitModel : public TestObject<kXVModelType> {
+ public:
+  using TestObject<kXVModelType>::TestObject;
+  KWTBoolean IsPersistenceUnit() const override { return KWTTrue; }
+
+ protected:
+  ~UnitModel() override = default;
+};
+
 inline void RegisterRoundTripTypes() {
   using R = GVFactoryRegistry;
   if (R::Lookup(pm::proptypes::kRectType, KWTString()).length() == 0) CproptypesApp::RegisterTypes();
-  new GVObjectFactoryT<TestObject<kXVModelType>, GVObject>(kXVModelType, KWTString("XVModel"), 1,
+  new GVObjectFactoryT<UnitModel, GVObject>(kXVModelType, KWTString("XVModel"), 1,
                                                            0, 1, 0, KWTTrue, KWTFalse);
   R::AddOwnerType(kContainerType, kXVModelType);
   R::AddOwnerType(kItemType, kXVModelType);

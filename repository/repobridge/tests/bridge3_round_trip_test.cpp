@@ -247,9 +247,20 @@ TEST_P(RoundTripTest, AModelSavedHereOpensInAnotherProcessAsItWas) {
                                                                             KWTFalse);
       GVObjectSemReg::GetInstance()->RegisterExternalSemantic(type, &calculations, KWTFalse);
     }
+    // The unit's state as its wrappers read it, counted in state 2.
+    int readInTwo = 0;
+    pm::repobridge::BridgeClassCalls calls;
+    calls.restoreState = [&readInTwo](CQNObject* unitObject) {
+      auto* bridgeUnit = dynamic_cast<CGVPersistenceUnit*>(unitObject);
+      const int state = bridgeUnit != nullptr ? bridgeUnit->GetRestoreState() : 3;
+      readInTwo += state == CGVBaseObject::kRestoringProperties ? 1 : 0;
+      return state;
+    };
+    pm::repobridge::SetBridgeClassCalls(calls);
     TVRRC rc = 0;
     CGVPersistenceUnit* unit = Stored(id, "Order model", &rc);
     if (unit == nullptr || rc != 0 || unit->GetCoreObject() == nullptr) return 91;
+    if (readInTwo == 0) return 92;
     std::ofstream out(dump);
     out << Dump(unit->GetCoreObject());
     out << "mismatched origin ids: " << OriginMismatches(unit).size() << "\n";
