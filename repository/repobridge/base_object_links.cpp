@@ -8,6 +8,13 @@
 #include "repository/repomodels/update_records.h"
 #include "repository/repomodels/update_script.h"
 
+void CGVBaseObject::ForgetCoreObject() {
+  if (m_pxCoreObject == nullptr) return;
+  if (CGVClassFactory* factory = CGVClassFactory::Existing()) factory->RemoveFromWrapperMap(this);
+  m_pxCoreObject->RemoveSubscriber(this, GVSubject::kOwner);
+  m_pxCoreObject = nullptr;
+}
+
 // --- Identity ---
 
 TVRCOMP CGVBaseObject::CompareIdentity(CQNObject* other) {

@@ -2,9 +2,11 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "framework/coremeta/gv_object.h"
 #include "framework/coremeta/gv_stream.h"
+#include "framework/coremeta/gv_subject.h"
 #include "framework/coremeta/gv_walker.h"
 #include "framework/registryif/mil_settings.h"
 #include "platform/core/services.h"
@@ -51,9 +53,32 @@ CGVPersistenceUnit::CGVPersistenceUnit(unsigned short classId, CQNObject* parent
 }
 
 CGVPersistenceUnit::~CGVPersistenceUnit() {
+  ReleaseWrappersOfModel();
   DestroyClientObject();
   m_pxFactory = nullptr;
   m_xClonedObjects.clear();
+}
+
+void CGVPersistenceUnit::ReleaseWrappersOfModel() {
+  GVObject* model = GetCoreObject();
+  if (model == nullptr) return;
+  std::vector<CGVBaseObject*> wrappers;
+  GVDepthFirstWalker walk(model, nullptr);
+  while (walk.Traverse() == KWTTrue) {
+    GVObject* object = walk.GetValue();
+    if (object == nullptr) continue;
+    for (GVSubscriberReference* reference : object->GetSubscriberList().items()) {
+      // Only live wrapper subscriptions: a released reference may name a
+      // subscriber that is gone.
+      if (reference == nullptr || reference->GetReferenceCount() == 0 ||
+          (reference->GetSubscriberType() & GVSubject::kOwner) == 0)
+        continue;
+      auto* wrapper = dynamic_cast<CGVBaseObject*>(reference->GetSubscriber());
+      if (wrapper != nullptr && wrapper != this && wrapper->GetCoreObject() == object)
+        wrappers.push_back(wrapper);
+    }
+  }
+  for (CGVBaseObject* wrapper : wrappers) wrapper->ForgetCoreObject();
 }
 
 // --- Names ---

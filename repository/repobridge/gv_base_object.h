@@ -50,6 +50,9 @@ class REPOBRIDGE_API CGVBaseObject : public CQNPluginObject, public GVSubscriber
   // Leaves the wrapper map, expunges the framework object with everything
   // it owns and forgets it.
   void DestroyClientObject() override;
+  // Leaves the wrapper map and stops hearing of the framework object, which
+  // stays (its model is about to go as a whole).
+  void ForgetCoreObject();
 
   // --- Codes ---
   // The core object's type; without one the type named like the class.

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "framework/coremeta/gv_ref.h"
+#include "framework/dbtarget/tgt_injector.h"
 #include "platform/core/testing/child_process.h"
 #include "repository/repobridge/tests/bridge3_backend.h"
 #include "repository/repomodels/update_script.h"
@@ -173,6 +174,7 @@ struct ReviewLog {
   int calls = 0;
   int records = 0;
   std::vector<std::string> texts;
+  CQNUpdateScript* script = nullptr;
   std::function<void()> during;
 };
 ReviewLog& Reviews() {
@@ -196,7 +198,9 @@ TVRURC RecordReview(DWORD, void*, void*, void* script, void*, void*, const char*
                                 " " + name + "=" + value);
     }
   }
+  Reviews().script = static_cast<CQNUpdateScript*>(script);
   if (Reviews().during) Reviews().during();
+  Reviews().script = nullptr;
   return 0;
 }
 
@@ -309,6 +313,75 @@ TEST_P(RoundTripTest, ASecondSaveWritesOnlyTheChangeAndAnUnchangedModelNothing) 
   EXPECT_EQ(One("SELECT CAST(COUNT(*) AS INTEGER) FROM qnObjectProperty WHERE IntValue = 4242"),
             "1");
   CGVClassFactory::GetInstance()->SetUpdateCallback(nullptr);
+}
+
+TEST_P(RoundTripTest, TwoNewObjectsAreSavedWithTheReferencedOneCreatedFirst) {
+  // The host's target description: an item is identified along its Target.
+  pm::dbtarget::ResetDbTarget();
+  tgt_injector::Instantiate();
+  std::ostringstream errors;
+  tgt_injector injector(errors);
+  injector.NewTarget();
+  struct Element : tgt_stack_element {
+    explicit Element(const char* identifier = "") {
+      setLexeme(new SSLexLexeme(4, identifier, 1, 0));
+      SetIdentifierFromLexeme();
+    }
+  };
+  Element section("IdentifyingReferences");
+  Element list;
+  list.InsertResourceStringList(KWTString("TestItem"), tgt_string_list{KWTString("Target")});
+  injector.NewGeneralResSection(section, list);
+  std::unique_ptr<tgt_target> target = injector.GetTarget();
+  ASSERT_EQ(CGVClassFactory::GetInstance()->InitPropogationMaps(target.get()), KWTTrue);
+
+  TestModel model = Build(2);
+  const DWORD id = FirstSave(model.root);
+  ASSERT_NE(id, 0u);
+  GVObject* container = model.items[0]->GetOwner(0);
+  GVObject* referencing = Made(kItemType, container);
+  SetText(referencing, kName, "Referencing");
+  GVObject* referenced = Made(kItemType, container);
+  SetText(referenced, kName, "Referenced");
+  SetRef(referencing, kTarget, referenced);
+  // In the review: the create of the referenced object is a parent of the
+  // other's create, so it runs first.
+  bool ordered = false;
+  int creates = 0;
+  Reviews() = {};
+  Reviews().during = [&] {
+    CQNUpdate* fromCreate = nullptr;
+    CQNUpdate* toCreate = nullptr;
+    CQNUpdateScript* script = Reviews().script;
+    for (POSITION p = script != nullptr ? script->GetHeadPosition() : nullptr; p != nullptr;) {
+      CQNUpdate* u = script->GetNext(p);
+      if (!u->IsCreate() || u->GetObjectA() == nullptr) continue;
+      const std::string name = u->GetObjectA()->GetName();
+      if (name == "Referencing") fromCreate = u;
+      if (name == "Referenced") toCreate = u;
+      ++creates;
+    }
+    if (fromCreate != nullptr && toCreate != nullptr)
+      for (CQNUpdate* parent : fromCreate->Parents()) ordered = ordered || parent == toCreate;
+  };
+  CGVClassFactory::GetInstance()->SetUpdateCallback(&RecordReview);
+  CQNPersistenceUnit* base = Stored(id, "Order model");
+  dropLater_.push_back(base->GetObjectA());
+  CQNPersistenceUnit* client = UnitOf(model.root);
+  dropLater_.push_back(client->GetObjectA());
+  CQNPersistenceUnit* result = nullptr;
+  EXPECT_EQ(repo_->Update(base, client, 1, 0, nullptr, result, 0, nullptr), 0) << LastLogged();
+  repo_->EndBulkCopy();
+  Reviews() = {};
+  CGVClassFactory::GetInstance()->SetUpdateCallback(nullptr);
+  EXPECT_EQ(creates, 2);
+  EXPECT_TRUE(ordered);
+  // Both are stored, the reference pointing at the referenced one.
+  EXPECT_EQ(One("SELECT CAST(COUNT(*) AS INTEGER) FROM qnObjectProperty r JOIN qnObjectProperty n "
+                "ON n.ObjectId = r.ValueObjectId AND n.PropertyId = 147 AND n.SequenceNumber = 1 "
+                "WHERE r.PropertyId = 2103 AND n.StringValue = 'Referenced'"),
+            "1");
+  pm::dbtarget::ResetDbTarget();
 }
 
 TEST_P(RoundTripTest, ARenameSavedByAnotherProcessShowsInTheNextOpen) {

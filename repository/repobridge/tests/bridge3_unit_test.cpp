@@ -206,6 +206,27 @@ TEST_F(UnitTest, HashReferencesAreOffUntilSwitchedOnForEveryUnit) {
   EXPECT_NE(a->GetTextPropHandler(), nullptr);
 }
 
+TEST_F(UnitTest, AUnitThatGoesLeavesNoWrapperHoldingItsModel) {
+  // Two units over one model, as a save's client image beside the unit the
+  // model was opened in; the model goes with the first (as one removal,
+  // which tells its objects' subscribers nothing).
+  GVObject* model = Model(2);
+  CGVPersistenceUnit* first = UnitOf(model);
+  ASSERT_EQ(first->RetrieveFromClient(), 1);
+  CGVPersistenceUnit* second = UnitOf(model);
+  ASSERT_EQ(second->RetrieveFromClient(), 1);
+  CGVBaseObject* container =
+      CGVClassFactory::GetInstance()->FindWrapperFor(model->GetOwnees().at(0));
+  ASSERT_NE(container, nullptr);
+  std::erase(units_, first);
+  first->DropContents(nullptr);
+  first->Drop();
+  EXPECT_EQ(second->GetCoreObject(), nullptr);
+  EXPECT_EQ(container->GetCoreObject(), nullptr);
+  EXPECT_EQ(CGVClassFactory::GetInstance()->GetWrapperCount(), 0u);
+  // The second unit's wrappers end without touching the removed objects.
+}
+
 TEST_F(UnitTest, TheRestoreStatesAreReadByTheUnitsWrappers) {
   // A unit's objects find it below their library.
   CQNRepository::m_nLibraryClass = 2;
