@@ -2,11 +2,9 @@
 // The bridge's classes that are built on top of the base object and the
 // class factory, reached through call sets so that tests can put their own
 // in. Empty members give the bridge's own classes: the plain wrapper, the
-// property objects and iterators, the subject iterator and the setting
-// visitors. The persistence unit and the bridge's repository are not built
-// yet: until they are, their calls answer the least sensible default
-// (docs/SEAMS.md): no unit, the repository layer's own repository and
-// restore state 3 (no bridge unit).
+// persistence unit (and the restore state its wrappers read), the bridge's
+// plug-in repository, the property objects and iterators, the subject
+// iterator and the setting visitors.
 #include <cstdint>
 #include <functional>
 

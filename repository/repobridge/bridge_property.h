@@ -176,7 +176,9 @@ class REPOBRIDGE_API CGVObject : public CGVBaseObject {
 
 namespace pm::repobridge {
 
-// The parts of a property's work that later parts of the bridge give.
+// The parts of a property's work that tests may replace; empty members give the
+// value display text, the permission visitor and the persistence unit's record
+// of clones.
 struct BridgePropertyCalls {
   // The display text of the property's value.
   std::function<void(GVObject* object, std::int16_t code, CString& text)> valueString;

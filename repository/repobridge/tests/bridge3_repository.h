@@ -4,9 +4,9 @@
 // "XVModel" and value types of every kind, the repository made once per
 // process and backend by the bridge's own plug-in repository, and its
 // opening on a copy.
-#include <unistd.h>
-
+#include <chrono>
 #include <cstdlib>
+#include <random>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -64,6 +64,13 @@ inline void RegisterRoundTripTypes() {
   R::RegisterAliasProperty(kComputed, KWTString("Computed"), 87, T, F, F, F);
 }
 
+// A number no other process of the machine is likely to pick.
+inline std::string Unique() {
+  static const std::string text = std::to_string(std::random_device{}()) + "-" +
+                                  std::to_string(std::chrono::steady_clock::now().time_since_epoch().count());
+  return text;
+}
+
 inline const char* MasterOf(Backend backend) {
   return backend == Backend::kSQLite ? "main" : "public";
 }
@@ -95,7 +102,7 @@ inline const pm::dbtest::FreshDatabase* Template(Backend backend, std::string* w
   if (backend == Backend::kSQLite) {
     // The file outlives each test's own folder.
     static const std::filesystem::path file =
-        std::filesystem::path("/tmp") / ("repobridge-rep-" + std::to_string(::getpid()) + ".db");
+        std::filesystem::path("/tmp") / ("repobridge-rep-" + Unique() + ".db");
     std::filesystem::remove(file);
     std::atexit([] { std::filesystem::remove(file); });
     db.dataSource = file.string();
@@ -106,7 +113,7 @@ inline const pm::dbtest::FreshDatabase* Template(Backend backend, std::string* w
   CQNObject::SetUJMMasterDB(MasterOf(backend));
   AppInfo()->SetClientBuildNumber(1207);
   const std::filesystem::path files = std::filesystem::temp_directory_path() /
-                                      ("repobridge-metadata-" + std::to_string(::getpid()));
+                                      ("repobridge-metadata-" + Unique());
   std::filesystem::create_directories(files);
   pm::repocore::SetMetadataFolders({files.string(), files.string()});
   CMessage::m_nMessageFlags |= kMsgNeverDisplay;

@@ -1,0 +1,230 @@
+// A framework model of 10,000 objects through the bridge on a SQLite
+// repository made by the bridge's plug-in repository, in one run: its first
+// save (wrapper tree, unit row, objects and their property rows) against a
+// raw bulk insert of the same property rows into a table of the same shape
+// on the same connection (bound: 4 times); its opening (objects, framework
+// objects and property values back) against the raw select of those rows
+// (bound: 3 times).
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "benchmarks/repository_bench.h"
+#include "platform/core/module.h"
+#include "repository/repobridge/bridge_unit.h"
+#include "repository/repobridge/repobridge.h"
+#include "repository/repobridge/tests/bridge3_repository.h"
+
+namespace {
+
+using namespace bridge3_test;  // NOLINT: the test meta-model and repository
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kObjects = 1000;
+#else
+constexpr int kObjects = 10000;
+#endif
+constexpr int kContainers = 100;
+
+struct Setup {
+  bool ok = false;
+  pm::dbtest::FreshDatabase db;
+  std::unique_ptr<CQNServerProc> proc;
+  CGVRepository* repository = nullptr;
+  CQNLibrary* library = nullptr;
+  std::vector<CQNObject*> units;
+  DWORD saved = 0;  // the unit the opens read
+};
+Setup g_setup;
+
+bool Run(const std::string& sql) {
+  CQNServerProc* proc = g_setup.proc.get();
+  const TVRRC rc = proc->ExecuteCommand(sql.c_str(), 0, 0);
+  proc->FlushResults();
+  return rc == kTvrOk;
+}
+
+Setup& Open() {
+  static bool tried = false;
+  if (tried) return g_setup;
+  tried = true;
+  RegisterTestMetaModel();
+  RegisterRoundTripTypes();
+  repobridge::Initialize();
+  CGVClassFactory::GetInstance()->AddRootType(kXVModelType);
+  pm::dbtest::UsePrivateOdbcConfiguration();
+  QNSetAppInstance(pm::platform::GetOrCreateModule("repoobjects"));
+  std::string why;
+  const pm::dbtest::FreshDatabase* source = Template(Backend::kSQLite, &why);
+  if (source == nullptr || !pm::dbtest::MakeDatabaseFrom(Backend::kSQLite, *source, &g_setup.db, &why))
+    return g_setup;
+  if (!OpenBridgeRepository(Backend::kSQLite, g_setup.db, g_setup.proc, g_setup.repository,
+                            g_setup.library, 0)
+           .empty())
+    return g_setup;
+  g_setup.ok = Run("CREATE TABLE rawProperty (ObjectId INTEGER, PropertyId INTEGER, SequenceNumber "
+                   "INTEGER, StringValue VARCHAR(255), IntValue INTEGER, ValueObjectId INTEGER)");
+  return g_setup;
+}
+
+// The model: a root, 100 containers, the rest items with a name, a number
+// and a text; every object with its origin id.
+GVObject* Model(int round) {
+  auto made = [round](std::int16_t type, GVObject* owner, int n) {
+    auto* o = dynamic_cast<GVObject*>(GVFactoryRegistry::CreateItem(type, owner, nullptr, nullptr));
+    BYTE bytes[PtUCId::kByteSize] = {};
+    for (int b = 0; b < 4; ++b) bytes[b] = static_cast<BYTE>((n >> (8 * b)) & 0xFF);
+    bytes[4] = static_cast<BYTE>(round);
+    bytes[5] = 0x5A;
+    GVSPropertyRawAccessorT<PtUCObjectId> id{PtUCObjectId(PtUCId::FromBytes(bytes))};
+    o->SetProperty(kQuillonId, id, 2);
+    GVSPropertyRawAccessorT<KWTString> name{KWTString(("Object " + std::to_string(n)).c_str())};
+    o->SetProperty(kName, name, 2);
+    return o;
+  };
+  GVObject* root = made(kXVModelType, nullptr, 0);
+  std::vector<GVObject*> containers;
+  for (int i = 0; i < kContainers; ++i) containers.push_back(made(kContainerType, root, i + 1));
+  for (int i = kContainers + 1; i < kObjects; ++i) {
+    GVObject* item = made(kItemType, containers[static_cast<std::size_t>(i % kContainers)], i);
+    GVSPropertyRawAccessorT<long> count(i * 3L);
+    item->SetProperty(kCount, count, 2);
+    GVSPropertyRawAccessorT<KWTString> label{KWTString(("label " + std::to_string(i)).c_str())};
+    item->SetProperty(kLabel, label, 2);
+  }
+  return root;
+}
+
+void SaveModel(benchmark::State& state) {
+  Setup& s = Open();
+  if (!s.ok) {
+    state.SkipWithError("no repository");
+    return;
+  }
+  int round = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    GVObject* model = Model(++round);
+    state.ResumeTiming();
+    CQNPersistenceUnit* client =
+        CGVClassFactory::GetInstance()->CreateZenthraPersistenceUnit(model, s.library);
+    CQNPersistenceUnit* result = nullptr;
+    const TVRRC rc = s.repository->Update(nullptr, client, 0, 0, nullptr, result, 0, nullptr);
+    s.repository->EndBulkCopy();
+    state.PauseTiming();
+    if (rc != 0 || client == nullptr) {
+      state.SkipWithError("the save failed");
+      break;
+    }
+    s.units.push_back(client->GetObjectA());
+    s.saved = client->GetObjectA()->GetId();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(SaveModel)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The rows the save writes, inserted in statements of 500 rows in one
+// transaction.
+void RawBulkInsert(benchmark::State& state) {
+  Setup& s = Open();
+  if (!s.ok) {
+    state.SkipWithError("no repository");
+    return;
+  }
+  for (auto _ : state) {
+    Run("BEGIN");
+    std::string sql;
+    int rows = 0;
+    auto row = [&](int object, int property, int sequence, const std::string& text, long number) {
+      sql += rows % 500 == 0 ? "INSERT INTO rawProperty VALUES " : ", ";
+      sql += "(" + std::to_string(object) + ", " + std::to_string(property) + ", " +
+             std::to_string(sequence) + ", " + (text.empty() ? "NULL" : "'" + text + "'") + ", " +
+             (sequence == 0 || text.empty() ? std::to_string(number) : "NULL") + ", NULL)";
+      if (++rows % 500 == 0) {
+        Run(sql);
+        sql.clear();
+      }
+    };
+    for (int i = 0; i < kObjects; ++i) {
+      row(i, kName, 0, "", 256);
+      row(i, kName, 1, "Object " + std::to_string(i), 0);
+      if (i <= kContainers) continue;
+      row(i, kCount, 0, "", 0);
+      row(i, kCount, 1, "", i * 3L);
+      row(i, kLabel, 0, "", 0);
+      row(i, kLabel, 1, "label " + std::to_string(i), 0);
+    }
+    if (!sql.empty()) Run(sql);
+    Run("COMMIT");
+    state.PauseTiming();
+    Run("DELETE FROM rawProperty");
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(RawBulkInsert)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void OpenModel(benchmark::State& state) {
+  Setup& s = Open();
+  if (!s.ok || s.saved == 0) {
+    state.SkipWithError("nothing saved");
+    return;
+  }
+  const SHORT model = static_cast<SHORT>(s.repository->GetClassId("XVModel"));
+  for (auto _ : state) {
+    CQNFactoryContext made(model, "Object 0", s.saved);
+    made.SetMasterId(s.saved);
+    CQNPersistenceUnit* unit =
+        CGVClassFactory::GetInstance()->CreatePersistenceUnit(model, &made, s.library);
+    const TVRRC rc = unit->RetrieveFromServer(0, 0, &made);
+    state.PauseTiming();
+    s.units.push_back(unit->GetObjectA());
+    if (rc != 0) {
+      state.SkipWithError("the open failed");
+      break;
+    }
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(OpenModel)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void RawSelect(benchmark::State& state) {
+  Setup& s = Open();
+  if (!s.ok || s.saved == 0) {
+    state.SkipWithError("nothing saved");
+    return;
+  }
+  const std::string sql =
+      "SELECT p.ObjectId, p.PropertyId, p.SequenceNumber, p.StringValue, p.IntValue, "
+      "p.ValueObjectId FROM qnObjectProperty p JOIN qnObject o ON o.ObjectId = p.ObjectId WHERE "
+      "o.MasterId = " + std::to_string(s.saved);
+  for (auto _ : state) {
+    HRTM table = 0;
+    CQNObject::ServerExecuteQueryText(sql.c_str(), "rows", &table, 10, nullptr, nullptr, nullptr, 0);
+    benchmark::DoNotOptimize(table != 0 ? rtm_get_nrows(table) : 0);
+    if (table != 0) rtm_delete(table);
+  }
+}
+BENCHMARK(RawSelect)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void TearDown() {
+  Setup& s = g_setup;
+  for (CQNObject* unit : s.units) {
+    unit->MarkClosed();
+    unit->DropContents(nullptr);
+    unit->Drop();
+  }
+  s.units.clear();
+  if (s.library != nullptr) {
+    if (s.library->IsOpen()) s.library->MarkClosed();
+    s.library->Drop();
+    s.library = nullptr;
+  }
+  pm::bench::ReleaseRepository(s.repository, s.proc);
+  repobridge::Terminate();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) { return pm::bench::RunBenchmarksThen(argc, argv, &TearDown); }
