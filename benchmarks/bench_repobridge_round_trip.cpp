@@ -7,6 +7,7 @@
 // (bound: 3 times).
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -125,27 +126,32 @@ void SaveModel(benchmark::State& state) {
 }
 BENCHMARK(SaveModel)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// The rows the save writes, inserted in statements of 500 rows in one
-// transaction.
+// The property rows the save writes, bulk copied by hand through the
+// connection (the road the save's own rows take) in one transaction.
 void RawBulkInsert(benchmark::State& state) {
   Setup& s = Open();
   if (!s.ok) {
     state.SkipWithError("no repository");
     return;
   }
+  CQNServerProc* proc = s.proc.get();
   for (auto _ : state) {
-    Run("BEGIN");
-    std::string sql;
-    int rows = 0;
-    auto row = [&](int object, int property, int sequence, const std::string& text, long number) {
-      sql += rows % 500 == 0 ? "INSERT INTO rawProperty VALUES " : ", ";
-      sql += "(" + std::to_string(object) + ", " + std::to_string(property) + ", " +
-             std::to_string(sequence) + ", " + (text.empty() ? "NULL" : "'" + text + "'") + ", " +
-             (sequence == 0 || text.empty() ? std::to_string(number) : "NULL") + ", NULL)";
-      if (++rows % 500 == 0) {
-        Run(sql);
-        sql.clear();
-      }
+    proc->BeginTransaction();
+    LONG object = 0, property = 0, sequence = 0, number = 0;
+    char text[64] = {};
+    proc->BulkCopyInit("rawProperty");
+    proc->BulkCopyBind(&object, 0, "ObjectId", 1, 1, 4);
+    proc->BulkCopyBind(&property, 0, "PropertyId", 2, 1, 4);
+    proc->BulkCopyBind(&sequence, 0, "SequenceNumber", 3, 1, 4);
+    proc->BulkCopyBind(text, 0, "StringValue", 4, 2, 0);
+    proc->BulkCopyBind(&number, 0, "IntValue", 5, 1, 4);
+    auto row = [&](int o, int p, int q, const std::string& t, long n) {
+      object = o;
+      property = p;
+      sequence = q;
+      number = n;
+      std::snprintf(text, sizeof text, "%s", t.c_str());
+      proc->BulkCopySend();
     };
     for (int i = 0; i < kObjects; ++i) {
       row(i, kName, 0, "", 256);
@@ -156,8 +162,8 @@ void RawBulkInsert(benchmark::State& state) {
       row(i, kLabel, 0, "", 0);
       row(i, kLabel, 1, "label " + std::to_string(i), 0);
     }
-    if (!sql.empty()) Run(sql);
-    Run("COMMIT");
+    proc->BulkCopyDone();
+    proc->Commit();
     state.PauseTiming();
     Run("DELETE FROM rawProperty");
     state.ResumeTiming();
@@ -198,11 +204,11 @@ void RawSelect(benchmark::State& state) {
   const std::string sql =
       "SELECT p.ObjectId, p.PropertyId, p.SequenceNumber, p.StringValue, p.IntValue, "
       "p.ValueObjectId FROM qnObjectProperty p JOIN qnObject o ON o.ObjectId = p.ObjectId WHERE "
-      "o.MasterId = " + std::to_string(s.saved);
+      "o.ContainerId = " + std::to_string(s.saved) + " OR o.ObjectId = " + std::to_string(s.saved);
   for (auto _ : state) {
     HRTM table = 0;
     CQNObject::ServerExecuteQueryText(sql.c_str(), "rows", &table, 10, nullptr, nullptr, nullptr, 0);
-    benchmark::DoNotOptimize(table != 0 ? rtm_get_nrows(table) : 0);
+    state.counters["rows"] = table != 0 ? static_cast<double>(rtm_get_nrows(table)) : 0;
     if (table != 0) rtm_delete(table);
   }
 }
