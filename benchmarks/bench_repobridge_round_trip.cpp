@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -227,7 +228,21 @@ void TearDown() {
     s.library->Drop();
     s.library = nullptr;
   }
-  pm::bench::ReleaseRepository(s.repository, s.proc);
+  if (s.repository != nullptr) {
+    if (CQNObject::GetCurrentRepository() == s.repository) s.repository->Close(0);
+    CQNObject::SetCurrentRepository(nullptr);
+    s.repository->SetSessionId(0);
+    s.repository->Drop();
+    s.repository = nullptr;
+  }
+  CQNObject::ServerClearMasterInfo();
+  CQNObject::SetUJMMasterDB(nullptr);
+  CQNObject::m_CurrentServer = nullptr;
+  if (s.proc != nullptr) s.proc->Close();
+  s.proc.reset();
+  std::error_code ignored;
+  std::filesystem::remove(s.db.dataSource, ignored);
+  QNSetAppInstance(nullptr);
   repobridge::Terminate();
 }
 
