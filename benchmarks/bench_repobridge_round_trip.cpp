@@ -215,6 +215,24 @@ void RawSelect(benchmark::State& state) {
 }
 BENCHMARK(RawSelect)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// The making of the same framework objects with their values alone (a part
+// of every open, whoever builds them).
+void FrameworkObjects(benchmark::State& state) {
+  Setup& s = Open();
+  if (!s.ok) {
+    state.SkipWithError("no repository");
+    return;
+  }
+  int round = 100;
+  for (auto _ : state) {
+    GVObject* model = Model(++round);
+    state.PauseTiming();
+    model->Expunge(KWTTrue);
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(FrameworkObjects)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 void TearDown() {
   Setup& s = g_setup;
   for (CQNObject* unit : s.units) {
