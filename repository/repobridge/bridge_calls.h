@@ -1,11 +1,10 @@
 #pragma once
 // The bridge's classes that are built on top of the base object and the
-// class factory: the plain wrapper, the persistence unit and the bridge's
-// repository, the property objects and iterator, and the visitors that set
-// the values coming back from the repository. Until each is built, its
-// call answers the least sensible default (docs/SEAMS.md): no object, the
-// repository layer's own repository, restore state 3 (no bridge unit), and
-// no setting visitor (the setters then answer 2, not set).
+// class factory, reached through call sets so that tests can put their own
+// in. Empty members give the bridge's own classes: the plain wrapper, the
+// persistence unit (and the restore state its wrappers read), the bridge's
+// plug-in repository, the property objects and iterators, the subject
+// iterator and the setting visitors.
 #include <cstdint>
 #include <functional>
 
@@ -34,7 +33,7 @@ struct UnitParts {
 
 struct BridgeClassCalls {
   // The plain bridge object of the class (its wrapper part takes the
-  // framework object from a CGVFactoryContext); null when none is made.
+  // framework object from a CGVFactoryContext); empty: a CGVObject.
   std::function<CGVBaseObject*(unsigned short classId, CQNObject* parent,
                                CQNFactoryContext* context)>
       createObject;
@@ -47,7 +46,8 @@ struct BridgeClassCalls {
   // The restore state of a persistence-unit object (3 when it is no bridge
   // unit).
   std::function<int(CQNObject* unitObject)> restoreState;
-  // A new property object of a wrapper for a framework property type.
+  // A new property object of a wrapper for a framework property type;
+  // empty: a CGVProperty, a CGVPropIter and a CGVSubjectListIter.
   std::function<CQNPhysicalProperty*(CGVBaseObject* wrapper, std::int16_t code,
                                      CGVClassFactory* factory)>
       createProperty;
@@ -59,7 +59,8 @@ struct BridgeClassCalls {
 
 // The visitors that set a value coming back from the repository on the
 // framework property they visit; each answers a new visitor (the caller
-// deletes it), or null when none is built.
+// deletes it). Empty: the bridge's flag, number, string restore and
+// reference setting visitors.
 struct SettingVisitorCalls {
   std::function<GVVisitor*(GVObject* core, unsigned long flags)> flagSet;
   std::function<GVVisitor*(GVObject* core, unsigned long value)> rawLong;

@@ -13,9 +13,14 @@
 #include "platform/core/services.h"
 #include "procdata/core/message_strings.h"
 #include "repository/repobridge/bridge_calls.h"
+#include "repository/repobridge/bridge_property.h"
+#include "repository/repobridge/bridge_unit.h"
 #include "repository/repobridge/gv_class_factory.h"
 #include "repository/repobridge/gv_factory_context.h"
 #include "repository/repobridge/gv_visitor_bases.h"
+#include "repository/repobridge/ref_visitors.h"
+#include "repository/repobridge/restore_visitors.h"
+#include "repository/repobridge/setting_visitors.h"
 #include "repository/repocore/qn_repository.h"
 
 namespace {
@@ -183,18 +188,25 @@ TVRRC CGVBaseObject::SetPhysicalProp(unsigned propertyId, DWORD value, int value
   const std::int16_t code = GetZenthraPropCode(static_cast<unsigned short>(propertyId));
   if (m_pxCoreObject == nullptr || code == 0) return kTvrFailure;
   const auto& calls = pm::repobridge::GetSettingVisitorCalls();
-  const auto& make = valueIndex <= 0              ? calls.flagSet
-                     : IsRestoringProperties() != 0 ? calls.rawLong
-                                                    : calls.cookedLong;
-  return SetWith(code, make ? make(m_pxCoreObject, value) : nullptr);
+  const bool raw = IsRestoringProperties() != 0;
+  const auto& make = valueIndex <= 0 ? calls.flagSet : raw ? calls.rawLong : calls.cookedLong;
+  if (make) return SetWith(code, make(m_pxCoreObject, value));
+  if (valueIndex <= 0) return SetWith(code, new CGVFlagSetPropVisitor(m_pxCoreObject, value));
+  // The stored number is a signed 32-bit value: -1 comes as 0xFFFFFFFF.
+  const long number = static_cast<long>(static_cast<std::int32_t>(value));
+  if (raw) return SetWith(code, new CGVRawSettingPropVisitorT<long>(m_pxCoreObject, number));
+  return SetWith(code, new CGVCookedSettingPropVisitorT<long>(m_pxCoreObject, number));
 }
 
 TVRRC CGVBaseObject::SetPhysicalProp(unsigned propertyId, const char* value, int, int) {
   const std::int16_t code = GetZenthraPropCode(static_cast<unsigned short>(propertyId));
   if (m_pxCoreObject == nullptr || code == 0) return kTvrFailure;
   const auto& calls = pm::repobridge::GetSettingVisitorCalls();
-  const auto& make = IsRestoringProperties() != 0 ? calls.rawString : calls.cookedString;
-  return SetWith(code, make ? make(m_pxCoreObject, value) : nullptr);
+  const bool raw = IsRestoringProperties() != 0;
+  const auto& make = raw ? calls.rawString : calls.cookedString;
+  if (make) return SetWith(code, make(m_pxCoreObject, value));
+  if (raw) return SetWith(code, new CGVRawStringRestorePropVisit(m_pxCoreObject, value));
+  return SetWith(code, new CGVCookedStringRestorePropVisit(m_pxCoreObject, value));
 }
 
 TVRRC CGVBaseObject::SetPhysicalProp(unsigned propertyId, CQNObject* value, int, int, int) {
@@ -203,8 +215,12 @@ TVRRC CGVBaseObject::SetPhysicalProp(unsigned propertyId, CQNObject* value, int,
   auto* wrapper = dynamic_cast<CGVBaseObject*>(value);
   if (wrapper == nullptr || wrapper->GetCoreObject() == nullptr) return kTvrFailure;
   const auto& calls = pm::repobridge::GetSettingVisitorCalls();
-  const auto& make = IsRestoringProperties() != 0 ? calls.rawRef : calls.cookedRef;
-  return SetWith(code, make ? make(m_pxCoreObject, wrapper->GetCoreObject()) : nullptr);
+  const bool raw = IsRestoringProperties() != 0;
+  const auto& make = raw ? calls.rawRef : calls.cookedRef;
+  GVObject* target = wrapper->GetCoreObject();
+  if (make) return SetWith(code, make(m_pxCoreObject, target));
+  if (raw) return SetWith(code, new CGVRawRefSettingVisitor(m_pxCoreObject, target));
+  return SetWith(code, new CGVCookedRefSettingVisitor(m_pxCoreObject, target));
 }
 
 int CGVBaseObject::GetPhysicalPropCount() {
@@ -227,7 +243,8 @@ CQNPhysicalProperty* CGVBaseObject::AllocQNProperty(std::int16_t code) {
       m_pxCoreObject->FindProperty(code, KWTFalse) == nullptr)
     return nullptr;
   const auto& make = pm::repobridge::GetBridgeClassCalls().createProperty;
-  return make ? make(this, code, CGVClassFactory::GetInstance()) : nullptr;
+  if (make) return make(this, code, CGVClassFactory::GetInstance());
+  return new CGVProperty(this, code, CGVClassFactory::GetInstance());
 }
 
 GVProperty* CGVBaseObject::GetProperty(std::int16_t code) {
@@ -266,7 +283,10 @@ void CGVBaseObject::ClearPhysicalProps() {
 
 int CGVBaseObject::GetPersistenceUnitRestoreState() {
   const auto& state = pm::repobridge::GetBridgeClassCalls().restoreState;
-  return state ? state(GetPersistenceUnitObject()) : kUnknown;
+  CQNObject* unit = GetPersistenceUnitObject();
+  if (state) return state(unit);
+  auto* bridgeUnit = dynamic_cast<CGVPersistenceUnit*>(unit);
+  return bridgeUnit != nullptr ? bridgeUnit->GetRestoreState() : kUnknown;
 }
 
 // --- Identity and semantics ---
@@ -388,9 +408,8 @@ void CGVBaseObject::Notify(GVEvent& event) {
 
 GVSubjectListIter* CGVBaseObject::GetSubjectIterator(KWTBoolean& owned) {
   const auto& make = pm::repobridge::GetBridgeClassCalls().createSubjectIterator;
-  if (!make) return GVSubscriber::GetSubjectIterator(owned);
   owned = KWTTrue;
-  return make(this);
+  return make ? make(this) : new CGVSubjectListIter(this);
 }
 
 // --- Filters ---

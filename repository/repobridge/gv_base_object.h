@@ -50,6 +50,9 @@ class REPOBRIDGE_API CGVBaseObject : public CQNPluginObject, public GVSubscriber
   // Leaves the wrapper map, expunges the framework object with everything
   // it owns and forgets it.
   void DestroyClientObject() override;
+  // Leaves the wrapper map and stops hearing of the framework object, which
+  // stays (its model is about to go as a whole).
+  void ForgetCoreObject();
 
   // --- Codes ---
   // The core object's type; without one the type named like the class.
@@ -109,6 +112,22 @@ class REPOBRIDGE_API CGVBaseObject : public CQNPluginObject, public GVSubscriber
   void Notify(GVEvent& event) override;
   GVSubjectListIter* GetSubjectIterator(KWTBoolean& owned) override;
 
+  // --- Identity against another image, and update linking ---
+  // The object's own identity, then, when that says the same, its
+  // contexts'.
+  TVRCOMP CompareIdentity(CQNObject* other) override;
+  using CQNPluginObject::CompareIdentity;
+  // For callers that know the contexts to be the same already.
+  TVRCOMP CompareIdentityWithIdenticalContexts(CQNObject* other);
+  // Nonzero when the object is this one or one of its contexts.
+  int IsInContextChain(CQNObject* object);
+  // The host's link semantics, the layer's own links, and along the
+  // identifying references creates, deletes and references to created
+  // objects.
+  void FindAndLinkRelatedUpdates(CQNUpdate* update, CQNUpdateScript* script) override;
+  // The pending update of the framework property type, or null.
+  CQNUpdate* FindPropertyUpdate(std::int16_t code);
+
   // The subclasses give these.
   int HasProperty(unsigned short propertyId) override = 0;
 
@@ -133,6 +152,13 @@ class REPOBRIDGE_API CGVBaseObject : public CQNPluginObject, public GVSubscriber
   // Lets the core object make the property of the code if it lacks it and
   // visit it with the visitor (deleted here); 2 without one.
   TVRRC SetWith(std::int16_t code, GVVisitor* visitor);
+
+  TVRCOMP CompareObjectIdentity(CQNObject* other);
+  TVRCOMP CompareContextIdentity(CQNObject* other);
+  void FindAndLinkRelatedPropCreates(CQNUpdate* update, CQNUpdateScript* script);
+  void FindAndLinkRelatedPropDeletes(CQNUpdate* update, CQNUpdateScript* script);
+  void FindAndLinkRelatedPropUpdates(CQNUpdate* update, CQNUpdateScript* script);
+  void LinkPropUpdatesBelowObjUpdate(CQNUpdate* objectUpdate, CQNUpdateScript* script);
 
   GVObject* m_pxCoreObject = nullptr;
 };

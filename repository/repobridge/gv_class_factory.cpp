@@ -1,8 +1,12 @@
 #include "repository/repobridge/gv_class_factory.h"
 
+#include "repository/repobridge/bridge_plugin.h"
+#include "repository/repobridge/bridge_unit.h"
+
 #include "framework/coremeta/gv_factory_registry.h"
 #include "framework/coremeta/gv_object.h"
 #include "repository/repobridge/bridge_calls.h"
+#include "repository/repobridge/bridge_property.h"
 #include "repository/repobridge/gv_base_object.h"
 #include "repository/repobridge/gv_factory_context.h"
 #include "repository/repobridge/gv_link_sem.h"
@@ -215,7 +219,11 @@ CQNPersistenceUnit* CGVClassFactory::AllocateZenthraPersistenceUnit(unsigned sho
                                                                     CQNFactoryContext* context,
                                                                     CQNObject* parent) {
   const auto& make = pm::repobridge::GetBridgeClassCalls().createPersistenceUnit;
-  if (!make) return nullptr;
+  if (!make) {
+    auto* unit = new CGVPersistenceUnit(classId, parent, context, this);
+    AddObjectToMap(unit);
+    return unit;
+  }
   const pm::repobridge::UnitParts parts = make(classId, context, parent, this);
   AddObjectToMap(parts.wrapper);
   return parts.unit;
@@ -303,14 +311,14 @@ CGVBaseNameVisitor* CGVClassFactory::CreateNameVisitor() const {
 CQNRepository* CGVClassFactory::CreateRepository(const char* name, CQNObject* context) {
   const auto& make = pm::repobridge::GetBridgeClassCalls().createRepository;
   if (make) return make(name, context, this);
-  return CQNClassFactory::CreateRepository(name, context);
+  return new CGVRepository(name, context, this);
 }
 
 CQNPhysPropIter* CGVClassFactory::CreatePropertyIterator(CQNPropFactoryContext*, CQNObject* object,
                                                          DWORD) {
   if (dynamic_cast<CGVBaseObject*>(object) == nullptr) return nullptr;
   const auto& make = pm::repobridge::GetBridgeClassCalls().createPropertyIterator;
-  return make ? make(object, this) : nullptr;
+  return make ? make(object, this) : new CGVPropIter(static_cast<CGVBaseObject*>(object), this);
 }
 
 CQNObject* CGVClassFactory::CreateObject(const char* className, CQNObject* context,
@@ -326,9 +334,17 @@ CQNObject* CGVClassFactory::CreateObject(SHORT classId, CQNObject* context,
   if (!OwnsClass(classId)) return CQNClassFactory::CreateObject(classId, context, factoryContext);
   const auto& make = pm::repobridge::GetBridgeClassCalls().createObject;
   CGVBaseObject* object =
-      make ? make(static_cast<unsigned short>(classId), context, factoryContext) : nullptr;
+      make ? make(static_cast<unsigned short>(classId), context, factoryContext)
+           : new CGVObject(static_cast<unsigned short>(classId), context, factoryContext);
   AddObjectToMap(object);
   return object;
+}
+
+CQNPersistenceUnitObjectCallback* CGVClassFactory::CreatePersistenceUnitObjectCallback(
+    CQNPersistenceUnit* unit) {
+  if (auto* bridgeUnit = dynamic_cast<CGVPersistenceUnit*>(unit))
+    return new CGVUnitObjectCallback(bridgeUnit);
+  return CQNClassFactory::CreatePersistenceUnitObjectCallback(unit);
 }
 
 bool CGVClassFactory::OwnsClass(SHORT classId) {

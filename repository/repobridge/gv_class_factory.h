@@ -136,6 +136,9 @@ class REPOBRIDGE_API CGVClassFactory : public CQNClassFactory {
   CQNObject* CreateObject(SHORT classId, CQNObject* context,
                           CQNFactoryContext* factoryContext) override;
   bool OwnsClass(SHORT classId) override;
+  // A bridge unit's retrieval notes stored objects it could make nothing of.
+  CQNPersistenceUnitObjectCallback* CreatePersistenceUnitObjectCallback(
+      CQNPersistenceUnit* unit) override;
   CQNPersistenceUnit* CreatePersistenceUnit(SHORT classId, CQNFactoryContext* factoryContext,
                                             CQNObject* context) override;
   const char* GetPersistenceUnitName() override { return m_xPersistenceUnitName.data(); }

@@ -15,6 +15,13 @@ class REPOBRIDGE_API CGVAbstractCompareIdent {
 
   virtual int CompareIdentity(CGVBaseObject* a, CGVBaseObject* b) const = 0;
   virtual ~CGVAbstractCompareIdent();
+
+ protected:
+  // 1 when both repository contexts are missing or the first's identity
+  // with the second is the same object; else 0.
+  int SameContext(CGVBaseObject* a, CGVBaseObject* b) const;
+  // 1 when both objects are there and of one repository class.
+  int Precondition(CGVBaseObject* a, CGVBaseObject* b) const;
 };
 
 // Asked before the repository layer's own identity rules.

@@ -157,10 +157,17 @@ TEST_F(BaseObjectTest, SettersChooseTheirVisitorByIndexAndRestoreState) {
   TestWrapper* w = Wrap(item);
   TestWrapper* wt = Wrap(target);
   TestWrapper& bare = *Bare();
-  // Until the setting visitors are built every setter answers 2.
-  EXPECT_EQ(w->SetPhysicalProp(kCountId, DWORD{5}, 1, 0), 2);
-  EXPECT_EQ(w->SetPhysicalProp(kLabelId, "x", 1, 0), 2);
-  EXPECT_EQ(w->SetPhysicalProp(kTargetId, wt, 1, 0, 0), 2);
+  // Without calls of a test's own the bridge's setting visitors set them.
+  EXPECT_EQ(w->SetPhysicalProp(kCountId, DWORD{5}, 1, 0), 0);
+  EXPECT_EQ(w->SetPhysicalProp(kLabelId, "x", 1, 0), 0);
+  EXPECT_EQ(w->SetPhysicalProp(kTargetId, wt, 1, 0, 0), 0);
+  EXPECT_EQ(Text(item, kLabel), "x");
+  GVObject* core = nullptr;
+  EXPECT_EQ(w->GetCoreRefPropertyValue(kTarget, core), KWTTrue);
+  EXPECT_EQ(core, target);
+  long count = 0;
+  EXPECT_EQ(w->GetLongPropertyValue(kCount, count), KWTTrue);
+  EXPECT_EQ(count, 5);
   Chosen chosen;
   pm::repobridge::SetSettingVisitorCalls(ChoosingCalls(chosen));
   int state = CGVBaseObject::kUnknown;
