@@ -75,4 +75,24 @@ std::string FillTexts(const std::string& format, std::initializer_list<std::stri
   return out;
 }
 
+std::string EventLogText(std::uint32_t first, std::uint32_t last,
+                         const std::function<const char*(std::uint32_t)>& text) {
+  std::string out;
+  bool any = false;
+  std::uint64_t end = last;
+  if (end >= static_cast<std::uint64_t>(first) + kEventLogSerials)
+    end = static_cast<std::uint64_t>(first) + kEventLogSerials - 1;
+  for (std::uint64_t serial = first; serial <= end; ++serial) {
+    const char* message = text(static_cast<std::uint32_t>(serial));
+    if (message == nullptr || *message == '\0') continue;
+    out += (any ? "\r\n" : "") + std::to_string(serial) + ": ";
+    any = true;
+    for (const char* p = message; *p != '\0'; ++p) {
+      const unsigned char c = static_cast<unsigned char>(*p);
+      out += c <= 30 || c == 127 ? ' ' : *p;
+    }
+  }
+  return out;
+}
+
 }  // namespace pm::repodialogs

@@ -3,6 +3,7 @@
 // header, without the window: the file's header (when the file is long
 // enough to hold one), the size text and the figures text.
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <string>
 
@@ -37,5 +38,13 @@ REPODIALOGS_API std::string ArchiveFiguresText(const std::string& format,
 // string-table text can never make it read what was not passed.
 REPODIALOGS_API std::string FillTexts(const std::string& format,
                                       std::initializer_list<std::string> texts);
+
+// The event log's text: for each serial from `first` to `last` inclusive
+// with a text, "%u: " (the first shown) or "\r\n%u: " and the message with
+// every character 0 to 30 and 127 made a blank. At most kEventLogSerials
+// serials are looked at, so a wild range cannot hang the window.
+inline constexpr std::uint32_t kEventLogSerials = 1000000;
+REPODIALOGS_API std::string EventLogText(std::uint32_t first, std::uint32_t last,
+                                         const std::function<const char*(std::uint32_t)>& text);
 
 }  // namespace pm::repodialogs
