@@ -4,6 +4,7 @@
 // connection for queries.
 #include <cstring>
 
+#include "platform/core/resources.h"
 #include "platform/core/services.h"
 #include "repository/dbaccess/serverprocs/serverprocs.h"
 #include "repository/repocore/lock_manager.h"
@@ -26,8 +27,9 @@ constexpr int kCmdUseDatabase = 11;
 constexpr int kCmdLoggedUser = 14;
 constexpr std::size_t kApplicationBytes = 256;
 
-// Text 30194 belongs to the repository dialogs; this is its wording when
-// their module is not there to give it.
+// Text 30194 of the repository dialogs, which join the resource chain when
+// they are loaded; this is its wording when their module is not there.
+constexpr UINT kIdsUserBeingChanged = 30194;
 constexpr const char* kUserBeingChanged =
     "Cannot perform requested action as the current user information is being modified by "
     "another user, please try again later.";
@@ -116,7 +118,8 @@ TVRRC CQNRepository::Open(unsigned short mode, bool integratedLogin, const char*
   // The user's record is read under a shared lock, released on return.
   QNLock lock(static_cast<DWORD>(userId), kLockS, kIsolationC);
   if (!lock.IsLocked()) {
-    std::string text = kUserBeingChanged;
+    std::string text =
+        pm::platform::LoadResourceString(nullptr, kIdsUserBeingChanged).value_or(kUserBeingChanged);
     char holder[32] = {};
     for (const QNLockInfo& l : GetLockManager().GetLocks(static_cast<DWORD>(userId))) {
       if (l.sessionId == m_nSessionId) continue;

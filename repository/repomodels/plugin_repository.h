@@ -24,6 +24,18 @@ class CQNLibrary;
 class CQNPersistenceUnit;
 class CQNUpdateScript;
 
+// One finding of a consistency check: the modification it makes to the
+// model, shown to the user.
+class QNOChangeConsistencyResultI {
+ public:
+  virtual const char* GetDescription() = 0;
+  // Called with 0 for every result when the user has seen them.
+  virtual void Acknowledge(DWORD value) = 0;
+
+ protected:
+  virtual ~QNOChangeConsistencyResultI() = default;
+};
+
 // A checker of the consistency of a change, handed by a repository
 // (CreateConsistencyChecker) to the review of a conflict resolution.
 class REPOOBJECTS_API QNOChangeConsistencyCheckerI {
@@ -32,6 +44,13 @@ class REPOOBJECTS_API QNOChangeConsistencyCheckerI {
   virtual bool Check(CQNUpdateScript* script, CQNUpdateScript* conflicts) = 0;
   // Gives the checker back; the caller forgets it.
   virtual void Release() = 0;
+  // The findings of the last check, which the user interface shows; a
+  // result may be null. The checker keeps them.
+  virtual int GetResultCount() { return 0; }
+  virtual QNOChangeConsistencyResultI* GetResult(int index) {
+    (void)index;
+    return nullptr;
+  }
 
  protected:
   virtual ~QNOChangeConsistencyCheckerI();

@@ -1,0 +1,73 @@
+// The update-script callback: whether the user reviews a script the layer
+// has built, and the change manager's review with the application's
+// settings when so.
+#include "repository/repodialogs/qn_update_callback.h"
+
+#include "platform/qt/qt_app.h"
+#include "platform/qt/qt_window.h"
+#include "repository/repocore/message.h"
+#include "repository/repodialogs/qn_base_app.h"
+#include "repository/repomodels/plugin_repository.h"
+
+namespace {
+
+constexpr TVRURC kReviewRefused = 2;
+
+// Until the change manager is installed: no review can be shown, so the
+// update is refused and the refusal logged.
+TVRURC RefuseReview(HWND, DWORD, DWORD, DWORD object, const char*, const char*, void*, void*,
+                    void*, void*, const char* caption, int, int, WORD, int, int,
+                    QNReviewWindowProc, void (*)(), void*) {
+  (new CMessage("The change manager is not installed: the update script of object %lu (%s) "
+                "cannot be reviewed and is not written.",
+                0, kSeverityWarning, static_cast<unsigned long>(object),
+                caption != nullptr ? caption : ""))
+      ->Log();
+  return kReviewRefused;
+}
+
+pm::repodialogs::ChangeManagerCalls& Calls() {
+  static pm::repodialogs::ChangeManagerCalls calls{&RefuseReview};
+  return calls;
+}
+
+HWND WindowOf(CWnd* window) { return window != nullptr ? window->GetSafeHwnd() : nullptr; }
+
+}  // namespace
+
+namespace pm::repodialogs {
+
+ChangeManagerCalls SetChangeManagerCalls(const ChangeManagerCalls& calls) {
+  const ChangeManagerCalls previous = Calls();
+  Calls().updateScripts = calls.updateScripts != nullptr ? calls.updateScripts : &RefuseReview;
+  return previous;
+}
+
+void QNReviewCallbackHook() {
+  if (CQNBaseApp* app = QNGetBaseApp()) app->ReviewCallbackHook();
+}
+
+}  // namespace pm::repodialogs
+
+TVRURC QNCllbckUpdateCallback(DWORD object, void* texts1, void* texts2, void* script1,
+                              void* script2, void* parent, const char* caption, int passedOn,
+                              WORD cancelled, int inUseCancelled, int duplicateCancelled,
+                              QNReviewWindowProc reviewWindow, void* configuration) {
+  CQNBaseApp* app = QNGetBaseApp();
+  bool review = (app != nullptr && app->m_bReviewChanges != 0) || cancelled != 0;
+  if (configuration != nullptr) {
+    const DWORD mode = static_cast<QNOScriptConfiguration*>(configuration)->m_nReviewDisplayMode;
+    if (mode == QNOScriptConfiguration::kAlwaysShow) review = true;
+    if (mode == QNOScriptConfiguration::kNeverShow) review = false;
+  }
+  if (!review) return 0;
+  HWND window = WindowOf(static_cast<CWnd*>(parent));
+  if (window == nullptr && app != nullptr) window = WindowOf(app->m_pMainWnd);
+  return Calls().updateScripts(
+      window, app != nullptr ? app->GetCurrentRepository() : 0,
+      app != nullptr ? app->m_nChangeManagerValue : 0, object,
+      app != nullptr ? app->m_strChangeManagerText.c_str() : "",
+      app != nullptr ? app->m_pszHelpFilePath.c_str() : "", texts1, texts2, script1, script2,
+      caption, 1, passedOn, cancelled, inUseCancelled, duplicateCancelled, reviewWindow,
+      &pm::repodialogs::QNReviewCallbackHook, configuration);
+}

@@ -1,0 +1,70 @@
+#pragma once
+// What the dialog base's tests share: an application on the repository
+// base whose pure operations answer 0 (the review hook counts its calls),
+// a class factory whose kind of model is set by the test, the test
+// templates joined to the resource chain and a scripted message box.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QWidget>
+#include <string>
+
+#include "platform/core/module.h"
+#include "platform/core/resources.h"
+#include "platform/core/services.h"
+#include "platform/qt/qt_commondlg.h"
+#include "repository/repocore/class_factory.h"
+#include "repository/repocore/message.h"
+#include "repository/repocore/qn_object.h"
+#include "repository/repodialogs/qn_base_app.h"
+
+namespace dialogbase_test {
+
+class TestApp : public CQNBaseApp {
+ public:
+  TestApp() : CQNBaseApp("dialogbase_tests") {}
+  int ActivateOpenUnit(DWORD, DWORD, int) override { return 0; }
+  int IsReadOnlySession() override { return 0; }
+  DWORD GetCurrentObject() override { return 0; }
+  DWORD LoadDiagram(DWORD, const DWORD*, int, DWORD, WORD, int) override { return 0; }
+  int DisplayDiagram(DWORD, DWORD, DWORD, WORD, int) override { return 0; }
+  CWnd* FindDiagramWindow(DWORD, DWORD, int) override { return nullptr; }
+  int CountOpenRepositoryModels() override { return 0; }
+  int IsReadOnlyClient() override { return 0; }
+  CQNAbstractAppCallback* CreateAppCallback() override { return nullptr; }
+  void ReviewCallbackHook() override { ++reviewHooks; }
+  void UseRepository(DWORD repository) { m_hCurrentRepository = repository; }
+  int reviewHooks = 0;
+};
+
+// The host's kind of model as the class factory names it.
+class KindFactory : public CQNClassFactory {
+ public:
+  const char* GetPersistenceUnitName() override { return kind.c_str(); }
+  std::string kind = "Process Model";
+};
+
+class DialogBaseTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    pm::platform::JoinResourceChain(pm::platform::GetOrCreateModule("repodialogs_dialogbase_test"));
+    CQNObject::SetCurrentClassFactory(&factory);
+  }
+  void TearDown() override {
+    pm::platform::ui::SetDialogDriver(nullptr);
+    CQNObject::SetCurrentClassFactory(nullptr);
+    pm::platform::LeaveResourceChain(
+        pm::platform::GetOrCreateModule("repodialogs_dialogbase_test"));
+    pm::repodialogs::ResetBaseApp();
+    EXPECT_TRUE(box->Errors().empty()) << box->Errors().front();
+  }
+  pm::platform::ScopedService<pm::platform::ScriptedMessageBox> box;
+  KindFactory factory;
+};
+
+// Saves what a window shows now, for looking at.
+inline void Grab(CWnd* window, const std::string& name) {
+  window->GetWidget()->grab().save(QString::fromStdString("/tmp/repodialogs_" + name + ".png"));
+}
+
+}  // namespace dialogbase_test
