@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialog>
 #include <QWidget>
 #include <string>
 
@@ -56,6 +57,7 @@ class DialogBaseTest : public ::testing::Test {
     pm::platform::LeaveResourceChain(
         pm::platform::GetOrCreateModule("repodialogs_dialogbase_test"));
     pm::repodialogs::ResetBaseApp();
+    CMessage::ClearEventLog();
     EXPECT_TRUE(box->Errors().empty()) << box->Errors().front();
   }
   pm::platform::ScopedService<pm::platform::ScriptedMessageBox> box;
