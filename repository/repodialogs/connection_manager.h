@@ -6,7 +6,7 @@
 
 #include "platform/qt/qt_controls.h"
 #include "repodialogs_export.h"
-#include "repository/repodialogs/connect_dialog_base.h"
+#include "repository/repodialogs/qn_dialog.h"
 #include "repository/repodialogs/connect_history.h"
 
 struct AppServerInfo;
