@@ -172,6 +172,12 @@ class REPODIALOGS_API CRepositoryMap {
   void InitializeFactoryContext(std::uintptr_t context, HRTMROW row = 0) const;
   BOOL ContainsArchives(HRTMROW row = 0) const;
 
+ protected:
+  // Takes a library-tree table (owned from then on) as Attach takes the
+  // layer's answer: reads the row count, the column positions and the
+  // pictures; no row is current.
+  void AdoptTable(HRTM table);
+
  private:
   // The columns, in the order the positions are kept.
   enum Column {
