@@ -25,6 +25,9 @@ class ConnectManagerTest : public ::testing::Test {
   INT_PTR Run(const std::function<void(CQNServerConnectDlg&)>& drive) {
     CQNServerConnectDlg dialog(nullptr, 1);
     pm::platform::ui::SetDialogDriver([&](QDialog& q) {
+      // Focus changes reach an active window only.
+      q.activateWindow();
+      EXPECT_TRUE(QTest::qWaitForWindowActive(&q));
       drive(dialog);
       if (q.isVisible()) dialog.EndDialog(IDCANCEL);
     });
@@ -72,6 +75,7 @@ TEST_F(ConnectManagerTest, EachHostDbmsOffersItsLoginModes) {
       {"SQLite 3 embedded (using ODBC)", false, true, false},
   };
   Profile().WriteProfileString("ujm", "windows auth", "1");
+  Profile().WriteProfileString("ujm", "user", "u");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.type);
     Run([&](CQNServerConnectDlg& d) {
