@@ -113,7 +113,7 @@ application text',
   AND ms.SessionEnd IS NULL);
 DELETE FROM qnLock WHERE SessionId IN (SELECT SessionId FROM qnSession
   WHERE (UserId = CAST(:userid AS INTEGER) OR CAST(:userid AS INTEGER) = 0)
-  AND Application = CAST(:application AS VARCHAR(250)) AND SessionEnd IS NULL);
+  AND Application = CAST(:application AS VARCHAR(250)));
 UPDATE qnSession SET SessionEnd = CURRENT_TIMESTAMP
  WHERE (UserId = CAST(:userid AS INTEGER) OR CAST(:userid AS INTEGER) = 0)
  AND Application = CAST(:application AS VARCHAR(250)) AND SessionEnd IS NULL')
