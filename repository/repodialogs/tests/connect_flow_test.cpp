@@ -6,16 +6,23 @@
 // callback; no password stored anywhere.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
+#include "platform/core/dynlib.h"
 #include "platform/core/module.h"
 #include "platform/core/testing/test_env.h"
 #include "repository/dbaccess/testing/db_backends.h"
 #include "repository/repocore/app_info.h"
+#include "repository/repocore/application_profile.h"
 #include "repository/repocore/class_factory.h"
 #include "repository/repocore/master_info.h"
 #include "repository/repocore/tests/peer_process.h"
@@ -45,6 +52,17 @@ class ConnectFlowTest : public repocore_test::RepoCoreTest,
           "QuillonQuery.PGS"})
       std::filesystem::copy_file(shipped / name, folder_->Folder() / name);
     CQNObject::SetCurrentClassFactory(&factory_);
+    // The layer loads itself by name for its folder; the loader keeps the
+    // dependency list of that first load of a library the program links.
+#if defined(__SANITIZE_ADDRESS__)
+    __lsan_disable();
+#endif
+    layer_ = LoadLibrary("repoobjects");
+#if defined(__SANITIZE_ADDRESS__)
+    __lsan_enable();
+#endif
+    // As a host does: the layer writes the login into the host's profile.
+    pm::repocore::SetApplicationProfile(&app_.Profile());
     std::string why;
     if (!pm::dbtest::MakeFreshDatabase(GetParam(), &db_, &why)) GTEST_SKIP() << why;
     ASSERT_EQ(Make(), "");
@@ -66,6 +84,9 @@ class ConnectFlowTest : public repocore_test::RepoCoreTest,
     CQNRepository::ResetStatics();
     CQNObject::SetCurrentClassFactory(nullptr);
     folder_.reset();
+    pm::repocore::SetApplicationProfile(nullptr);
+    if (layer_ != nullptr) FreeLibrary(layer_);
+    layer_ = nullptr;
     pm::repodialogs::ResetBaseApp();
     RepoCoreTest::TearDown();
   }
@@ -147,6 +168,7 @@ class ConnectFlowTest : public repocore_test::RepoCoreTest,
   }
   std::vector<pm::platform::MessageBoxRecord> Boxes() const { return box->Calls(); }
 
+  HMODULE layer_ = nullptr;
   std::unique_ptr<repocore_test::ScopedQueryFolder> folder_;
   CQNClassFactory factory_;
   pm::dbtest::FreshDatabase db_;
@@ -172,6 +194,175 @@ TEST_P(ConnectFlowTest, ConnectStartsASessionAndShowsTheUser) {
   EXPECT_NE(QNSessionId(app_.GetCurrentRepository()), 0u);
   EXPECT_TRUE(Boxes().empty());
 }
+
+TEST_P(ConnectFlowTest, AnEmptyConnectionReachesTheLayerAsOneBlankAndFailsItsWay) {
+  EXPECT_NE(Connect(""), 0);
+  ASSERT_FALSE(app_.statuses.empty());
+  EXPECT_EQ(app_.statuses[0], "Connecting to server  ");
+  ASSERT_FALSE(app_.users.empty());
+  EXPECT_EQ(app_.users.back(), "");
+  EXPECT_EQ(app_.GetCurrentRepository(), 0u);
+}
+
+TEST_P(ConnectFlowTest, InstallationModeConnectsWithoutARepository) {
+  app_.m_bInstalling = 1;
+  ASSERT_EQ(Connect(db_.dataSource), 0);
+  EXPECT_TRUE(QNIsConnected());
+  EXPECT_EQ(app_.GetCurrentRepository(), 0u);
+  EXPECT_EQ(app_.changes, 1) << "only the leaving of the old repository";
+}
+
+TEST_P(ConnectFlowTest, AServerWithoutRepositoryGives8AndKeepsTheConnection) {
+  ASSERT_TRUE(Run("DELETE FROM qnMaster"));
+  box->Answer(IDOK);
+  EXPECT_EQ(Connect(db_.dataSource), 8);
+  ASSERT_EQ(Boxes().size(), 1u);
+  EXPECT_EQ(Boxes()[0].text,
+            "Unable to locate a Quillon.  Please check that your Quillon master database is "
+            "specified correctly.");
+  EXPECT_NE(Boxes()[0].type & MB_ICONEXCLAMATION, 0u);
+  EXPECT_TRUE(QNIsConnected());
+  EXPECT_EQ(app_.users.back(), "");
+}
+
+// A peer of the same login holds an update lock on L/M and is killed; a
+// second user holds a session and a lock of the same application.
+class DeadPeerTest : public ConnectFlowTest {
+ protected:
+  void KillPeerHoldingTheModel() {
+    ASSERT_TRUE(Run("INSERT INTO qnSession (SessionId, UserId, Login, Application, SessionStart) "
+                    "VALUES (90, 9, 'other', 'Quillon', CURRENT_TIMESTAMP)"));
+    ASSERT_TRUE(Run("INSERT INTO qnLock (LockGroup, ObjectId, SessionId, LockType, "
+                    "IsolationLevel) VALUES (900, 40, 90, 'S', 'C')"));
+    repocore_test::PeerProcess peer({std::to_string(pm::dbtest::DbmsKindOf(GetParam())),
+                                     db_.dataSource, db_.user, db_.password, Master()});
+    ASSERT_TRUE(peer.Started());
+    ASSERT_GT(peer.Value("lock 41 U"), 0);
+    peer.Kill();
+  }
+  LONG Count(const std::string& where) {
+    return std::atol(Text("SELECT CAST(COUNT(*) AS INTEGER) FROM " + where).c_str());
+  }
+};
+
+TEST_P(DeadPeerTest, NoToTheOpenSessionQuestionLeavesTheUserUnconnected) {
+  KillPeerHoldingTheModel();
+  box->Answer(IDNO);
+  EXPECT_EQ(Connect(db_.dataSource), 1);
+  ASSERT_EQ(Boxes().size(), 1u);
+  EXPECT_EQ(Boxes()[0].text,
+            "You have the following diagrams open from an improperly closed connection:\n\n"
+            "Quillon:///L/M\n\nIf you proceed these diagrams will be closed and any locks will "
+            "be lost.\n\nProceed?");
+  EXPECT_EQ(Boxes()[0].type & MB_TYPEMASK, static_cast<UINT>(MB_YESNO));
+  EXPECT_FALSE(QNIsConnected());
+  EXPECT_EQ(app_.users.back(), "");
+  EXPECT_EQ(app_.m_hRepositoryList, 0u) << "the list goes with the connection";
+  EXPECT_EQ(Count("qnLock WHERE ObjectId = 41"), 1) << "nothing was ended";
+}
+
+TEST_P(DeadPeerTest, YesEndsOnlyThisUsersSessionsAndLocks) {
+  KillPeerHoldingTheModel();
+  box->Answer(IDYES);
+  ASSERT_EQ(Connect(db_.dataSource), 0) << LastLogged();
+  EXPECT_EQ(Boxes().size(), 1u);
+  EXPECT_EQ(Count("qnLock WHERE ObjectId = 41"), 0);
+  EXPECT_EQ(Count("qnLock WHERE LockGroup = 900"), 1) << "the second user's lock stays";
+  EXPECT_EQ(Count("qnSession WHERE SessionId = 90 AND SessionEnd IS NULL"), 1);
+  EXPECT_EQ(Count("qnSession WHERE Login <> 'other' AND SessionEnd IS NULL"), 1)
+      << "only the new session of this user is open";
+}
+
+TEST_P(DeadPeerTest, AnotherUsersSessionsAreRefusedToANonAdministrator) {
+  KillPeerHoldingTheModel();
+  box->Answer(IDNO);
+  ASSERT_EQ(Connect(db_.dataSource), 1);
+  box->Answer(IDYES);
+  ASSERT_EQ(Connect(db_.dataSource), 0);
+  EXPECT_NE(QNEndAllSessions(app_.GetCurrentRepository(), 9), 0);
+  EXPECT_EQ(Count("qnLock WHERE LockGroup = 900"), 1);
+  EXPECT_EQ(Count("qnSession WHERE SessionId = 90 AND SessionEnd IS NULL"), 1);
+}
+
+// An ended session of this user whose locks still stand: the previous
+// session the flow offers to resume.
+class PreviousSessionTest : public ConnectFlowTest {
+ protected:
+  void LeaveSessionLocking(LONG object) {
+    ASSERT_TRUE(Run("INSERT INTO qnSession (SessionId, UserId, Login, Application, SessionStart, "
+                    "SessionEnd) VALUES (70, " + std::to_string(user_) + ", '" + login_ +
+                    "', 'Quillon', CURRENT_TIMESTAMP, CURRENT_TIMESTAMP)"));
+    ASSERT_TRUE(Run("INSERT INTO qnLock (LockGroup, ObjectId, SessionId, LockType, "
+                    "IsolationLevel) VALUES (700, " + std::to_string(object) + ", 70, 'U', 'C')"));
+  }
+  LONG Count(const std::string& where) {
+    return std::atol(Text("SELECT CAST(COUNT(*) AS INTEGER) FROM " + where).c_str());
+  }
+};
+
+TEST_P(PreviousSessionTest, ASessionWithoutDiagramsIsResumedWithoutAQuestion) {
+  LeaveSessionLocking(40);
+  ASSERT_EQ(Connect(db_.dataSource), 0) << LastLogged();
+  EXPECT_TRUE(Boxes().empty());
+  EXPECT_EQ(app_.resumed, 70u);
+  EXPECT_NE(std::find(app_.statuses.begin(), app_.statuses.end(),
+                      "Resuming previous Quillon session"),
+            app_.statuses.end());
+}
+
+TEST_P(PreviousSessionTest, TheThreeAnswersToThePreviousSessionQuestion) {
+  LeaveSessionLocking(41);
+  const std::string question =
+      "You have the following diagrams open from a previous session:\n\nQuillon:///L/M\n\nClick "
+      "on Yes to keep locks and resume session, No to release all locks and start a new "
+      "session, or Cancel to quit without connecting.";
+  box->Answer(IDCANCEL);
+  EXPECT_EQ(Connect(db_.dataSource), 1);
+  ASSERT_EQ(Boxes().size(), 1u);
+  EXPECT_EQ(Boxes()[0].text, question);
+  EXPECT_EQ(Boxes()[0].type & MB_TYPEMASK, static_cast<UINT>(MB_YESNOCANCEL));
+  EXPECT_FALSE(QNIsConnected());
+  box->Answer(IDYES);
+  ASSERT_EQ(Connect(db_.dataSource), 0) << LastLogged();
+  EXPECT_EQ(app_.resumed, 70u);
+  EXPECT_EQ(Count("qnLock WHERE LockGroup = 700"), 1) << "the locks are kept";
+  app_.resumed = 0;
+  box->Answer(IDNO);
+  ASSERT_EQ(Connect(db_.dataSource), 0) << LastLogged();
+  EXPECT_EQ(app_.resumed, 0u) << "a new session";
+  EXPECT_EQ(Count("qnLock WHERE LockGroup = 700"), 0) << "this user's locks are released";
+}
+
+TEST_P(ConnectFlowTest, ThePasswordIsKeptInNoFileAndTheProfileHoldsTheLogin) {
+  if (GetParam() != Backend::kPostgreSQL) GTEST_SKIP() << "SQLite takes no password";
+  ASSERT_EQ(Connect(db_.dataSource), 0);
+  EXPECT_EQ(app_.Profile().GetProfileString("ujm", "user", ""), db_.user);
+  EXPECT_EQ(app_.Profile().GetProfileString("ujm", "windows auth", ""), "0");
+  ASSERT_FALSE(db_.password.empty());
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(pm::test::TempDir())) {
+    if (!entry.is_regular_file()) continue;
+    // The test's own driver configuration holds the data source's password.
+    if (entry.path().filename() == "odbc.ini") continue;
+    const std::string bytes = pm::test::ReadFile(entry.path());
+    EXPECT_EQ(bytes.find(db_.password), std::string::npos) << entry.path();
+  }
+}
+
+TEST_P(ConnectFlowTest, MasterDatabaseCallbackCancelledLeavesTheBuffer) {
+  ASSERT_EQ(Connect(db_.dataSource), 0);
+  char buffer[32] = "unchanged";
+  pm::platform::ui::SetDialogDriver([](QDialog& q) { q.reject(); });
+  EXPECT_EQ(QNGetMasterDBCallback(buffer, sizeof buffer), 0);
+  pm::platform::ui::SetDialogDriver(nullptr);
+  EXPECT_STREQ(buffer, "unchanged");
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, DeadPeerTest,
+                         ::testing::Values(Backend::kSQLite, Backend::kPostgreSQL),
+                         [](const auto& info) { return pm::dbtest::NameOf(info.param); });
+INSTANTIATE_TEST_SUITE_P(Backends, PreviousSessionTest,
+                         ::testing::Values(Backend::kSQLite, Backend::kPostgreSQL),
+                         [](const auto& info) { return pm::dbtest::NameOf(info.param); });
 
 INSTANTIATE_TEST_SUITE_P(Backends, ConnectFlowTest,
                          ::testing::Values(Backend::kSQLite, Backend::kPostgreSQL),
