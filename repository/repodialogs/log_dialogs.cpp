@@ -189,9 +189,9 @@ BOOL CLogDlg::OnInitDialog() {
   CDialog::OnInitDialog();
   if (const pm::platform::AppProfile* profile = Profile())
     m_strArchiveFile = profile->GetProfileString(kSection, "log archive file", "");
-  if (CWnd* combo = GetDlgItem(kIdArchiveFile)) {
+  if (auto* combo = dynamic_cast<CComboBox*>(GetDlgItem(kIdArchiveFile))) {
     combo->SetFont(AppFont(&CKWBaseApp::m_fontNormal));
-    combo->SetWindowText(m_strArchiveFile.c_str());
+    combo->SetText(m_strArchiveFile);
   }
   m_bArchiveValid = m_strArchiveFile.empty() ? 0 : 1;
   CQNBaseApp* app = QNGetBaseApp();
@@ -199,15 +199,16 @@ BOOL CLogDlg::OnInitDialog() {
       app != nullptr && QNIsConnected() && app->GetCurrentRepository() != 0 && app->IsUserAdmin()
           ? 1
           : 0;
+  // The refresh leaves the button alone for a file too short for a
+  // header: it starts in the state the permission gives.
+  UpdateArchiveButton();
   RefreshFigures();
   return TRUE;
 }
 
 void CLogDlg::RefreshFigures() {
-  if (CWnd* figures = GetDlgItem(kIdFigures)) {
-    figures->SetFont(AppFont(&CKWBaseApp::m_fontNormal));
-    figures->SetWindowText("");
-  }
+  if (CWnd* figures = GetDlgItem(kIdFigures)) figures->SetFont(AppFont(&CKWBaseApp::m_fontNormal));
+  SetDlgItemText(kIdFigures, "");
   const pm::repodialogs::ArchiveFileState state =
       pm::repodialogs::ReadArchiveFile(m_strArchiveFile, m_Header);
   if (state == pm::repodialogs::ArchiveFileState::kNoFile) {

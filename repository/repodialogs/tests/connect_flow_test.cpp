@@ -30,6 +30,7 @@
 #include "repository/repocore/tests/repocore_fixture.h"
 #include "repository/repocore/tests/repository_test_support.h"
 #include "repository/repodialogs/connect_flow.h"
+#include "repository/repodialogs/master_db_dialog.h"
 #include "repository/repodialogs/tests/connect_fixture.h"
 
 namespace connect_test {
@@ -345,6 +346,51 @@ TEST_P(ConnectFlowTest, ThePasswordIsKeptInNoFileAndTheProfileHoldsTheLogin) {
     if (entry.path().filename() == "odbc.ini") continue;
     const std::string bytes = pm::test::ReadFile(entry.path());
     EXPECT_EQ(bytes.find(db_.password), std::string::npos) << entry.path();
+  }
+}
+
+TEST_P(ConnectFlowTest, MasterDatabaseListSelectsByPrefixAndRefusesOkWithoutAChoice) {
+  if (GetParam() != Backend::kPostgreSQL) GTEST_SKIP() << "one database in an SQLite file";
+  for (const char* schema : {"salesold", "sales", "archive"})
+    ASSERT_TRUE(Run(std::string("CREATE SCHEMA ") + schema));
+  ASSERT_EQ(Connect(db_.dataSource), 0);
+  struct Case {
+    const char* current;
+    const char* selected;  // "" for none
+  };
+  const Case cases[] = {{"SAL", "sales"}, {"zzz", ""}, {"arch", "archive"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.current);
+    QNSetUJMMasterDB(c.current);
+    CQNMasterDBDlg dialog(nullptr);
+    std::string shown;
+    std::vector<std::string> lines;
+    pm::platform::ui::SetDialogDriver([&](QDialog& q) {
+      CComboBox* list = Control<CComboBox>(dialog, 30034);
+      ASSERT_NE(list, nullptr);
+      for (int i = 0; i < list->GetCount(); ++i) {
+        std::string line;
+        list->GetLBText(i, line);
+        lines.push_back(line);
+      }
+      shown = list->GetCurSel() >= 0 ? list->GetText() : "";
+      if (*c.selected == '\0') {
+        Click(dialog, IDOK);
+        EXPECT_TRUE(q.isVisible()) << "OK without a choice keeps the dialog";
+        EXPECT_FALSE(Enabled(dialog, IDOK));
+        Choose(dialog, 30034, "sales");
+        EXPECT_TRUE(Enabled(dialog, IDOK));
+        Grab(&dialog, "connect_master_db");
+      }
+      Click(dialog, IDOK);
+    });
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    pm::platform::ui::SetDialogDriver(nullptr);
+    EXPECT_EQ(shown, c.selected);
+    EXPECT_TRUE(std::is_sorted(lines.begin(), lines.end())) << "a sorted list";
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "salesold"), lines.end());
+    EXPECT_EQ(dialog.m_strDatabase, *c.selected != '\0' ? c.selected : "sales");
+    EXPECT_STREQ(QNGetUJMMasterDB(), dialog.m_strDatabase.c_str());
   }
 }
 
