@@ -30,6 +30,7 @@
 #include "repository/repocore/tests/repocore_fixture.h"
 #include "repository/repocore/tests/repository_test_support.h"
 #include "repository/repodialogs/connect_flow.h"
+#include "repository/repodialogs/log_dialogs.h"
 #include "repository/repodialogs/master_db_dialog.h"
 #include "repository/repodialogs/tests/connect_fixture.h"
 
@@ -392,6 +393,34 @@ TEST_P(ConnectFlowTest, MasterDatabaseListSelectsByPrefixAndRefusesOkWithoutACho
     EXPECT_EQ(dialog.m_strDatabase, *c.selected != '\0' ? c.selected : "sales");
     EXPECT_STREQ(QNGetUJMMasterDB(), dialog.m_strDatabase.c_str());
   }
+}
+
+TEST_P(ConnectFlowTest, AnAdministratorArchivesTheTraceLogIntoANewFile) {
+  ASSERT_TRUE(Run("UPDATE qnUser SET IsDBO = 1"));
+  ASSERT_EQ(Connect(db_.dataSource), 0);
+  ASSERT_EQ(app_.IsUserAdmin(), 1);
+  const std::string file = (pm::test::TempDir() / "trace.arc").string();
+  CLogDlg dialog(nullptr);
+  std::string figures;
+  box->Answer(IDOK);
+  pm::platform::ui::SetDialogDriver([&](QDialog&) {
+    EXPECT_FALSE(Enabled(dialog, 30127)) << "no file named yet";
+    Type(dialog, 30125, file);
+    ASSERT_TRUE(Enabled(dialog, 30127));
+    Click(dialog, 30127);
+    figures = dialog.GetDlgItemText(30121);
+    Click(dialog, IDOK);
+  });
+  EXPECT_EQ(dialog.DoModal(), IDOK);
+  pm::platform::ui::SetDialogDriver(nullptr);
+  ASSERT_EQ(Boxes().size(), 1u);
+  EXPECT_EQ(Boxes()[0].text, "Quillon Log Archive file " + file + " does not exist. Create it?");
+  const std::string bytes = pm::test::ReadFile(file);
+  ASSERT_GE(bytes.size(), 289u);
+  EXPECT_EQ(bytes.substr(0, 5), std::string("ujm*\0", 5));
+  EXPECT_EQ(std::string(bytes.c_str() + 9), QNObjectName(app_.GetCurrentRepository()));
+  EXPECT_EQ(figures.rfind("Size: ", 0), 0u) << figures;
+  EXPECT_EQ(app_.Profile().GetProfileString("object manager", "log archive file", ""), file);
 }
 
 TEST_P(ConnectFlowTest, MasterDatabaseCallbackCancelledLeavesTheBuffer) {
