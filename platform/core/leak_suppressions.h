@@ -4,7 +4,9 @@
 // are not this system's to free: fontconfig's pattern caches, the per-thread
 // data of GLib and CUPS and the session-bus connection of D-Bus (under Qt),
 // and the database driver manager and drivers (the PostgreSQL driver keeps
-// 336 bytes of every failed execute).
+// 336 bytes of every failed execute), and the dynamic loader's dependency
+// list of a linked library that is opened once more by its path (its module
+// file name), which the loader keeps with the library.
 // Sanitizer builds hand the list to the leak checker through
 // `__lsan_default_suppressions`; every program defining that symbol returns
 // this whole list, since the checker sees only one definition per process.
@@ -13,6 +15,7 @@ namespace pm::platform {
 inline constexpr const char kLeakSuppressions[] =
     "leak:libfontconfig.so\nleak:libglib-2.0.so\nleak:libcups.so\nleak:libdbus-1.so\n"
     "leak:libodbc.so\nleak:libodbcinst.so\nleak:libsqlite3odbc\nleak:psqlodbc\n"
-    "leak:libpq.so\nleak:libsqlite3.so\nleak:libcrypto.so\nleak:libssl.so\n";
+    "leak:libpq.so\nleak:libsqlite3.so\nleak:libcrypto.so\nleak:libssl.so\n"
+    "leak:_dl_map_object_deps\n";
 
 }  // namespace pm::platform

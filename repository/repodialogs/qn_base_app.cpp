@@ -382,9 +382,22 @@ void CQNBaseApp::QNSetUpQuillonFonts(CWnd* target, CWnd* source) {
     return other;
   };
 
-  HDC screen = GetDC(nullptr);
-  const int logPixels = screen != nullptr ? GetDeviceCaps(screen, LOGPIXELSY) : 96;
-  if (screen != nullptr) ReleaseDC(nullptr, screen);
+  // The screen's pixels per inch, as a context of the main window (or a
+  // memory context of the screen) has them.
+  int logPixels = 0;
+  if (m_pMainWnd != nullptr && m_pMainWnd->m_hWnd != nullptr) {
+    if (HDC dc = m_pMainWnd->GetDC(); dc != nullptr) {
+      logPixels = GetDeviceCaps(dc, LOGPIXELSY);
+      m_pMainWnd->ReleaseDC(dc);
+    }
+  }
+  if (logPixels <= 0) {
+    if (HDC dc = CreateCompatibleDC(nullptr); dc != nullptr) {
+      logPixels = GetDeviceCaps(dc, LOGPIXELSY);
+      DeleteDC(dc);
+    }
+  }
+  if (logPixels <= 0) logPixels = 96;
   const int points = script == Script::kJapanese ? 9 : 8;
   lf.lfHeight = -MulDiv(points, logPixels, 72);
   lf.lfCharSet = charset;
@@ -425,12 +438,9 @@ void CQNBaseApp::QNSetUpQuillonFonts(CWnd* target, CWnd* source) {
       main->ReleaseDC(dc);
     }
     if (target != nullptr) target->SetFont(main->GetFont(), TRUE);
-  } else {
-    HDC dc = GetDC(nullptr);
-    if (dc != nullptr) {
-      measured = GetTextMetrics(dc, &tm) != 0;
-      ReleaseDC(nullptr, dc);
-    }
+  } else if (HDC dc = CreateCompatibleDC(nullptr); dc != nullptr) {
+    measured = GetTextMetrics(dc, &tm) != 0;
+    DeleteDC(dc);
   }
   m_nSpacing1 = 12;
   m_nSpacing2 = 12;

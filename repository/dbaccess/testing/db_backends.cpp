@@ -258,6 +258,38 @@ bool MakeFreshDatabase(Backend backend, FreshDatabase* out, std::string* why) {
   return true;
 }
 
+bool MakeDatabaseFrom(Backend backend, const FreshDatabase& source, FreshDatabase* out,
+                      std::string* why) {
+  UsePrivateOdbcConfiguration();
+  if (backend == Backend::kSQLite) {
+    if (!MakeFreshDatabase(backend, out, why)) return false;
+    std::error_code ec;
+    fs::copy_file(source.dataSource, out->dataSource, fs::copy_options::overwrite_existing, ec);
+    if (ec) {
+      if (why) *why = "the database file could not be copied: " + ec.message();
+      return false;
+    }
+    return true;
+  }
+  if (!StartCluster(why)) return false;
+  Cluster& c = C();
+  std::string name = "pmdb" + std::to_string(++c.databases) + "_" + RandomText(6);
+  setenv("PGPASSFILE", (c.root / "pgpass").c_str(), 1);
+  if (!RunClient("psql", {"-X", "-q", "-h", (c.root / "sock").string(), "-p", kPort, "-U", kAdmin,
+                          "-d", "postgres", "-c",
+                          "CREATE DATABASE " + name + " TEMPLATE " + source.dataSource})) {
+    if (why) *why = "CREATE DATABASE ... TEMPLATE failed";
+    return false;
+  }
+  AppendDsn(name, {"Driver=PostgreSQL ANSI", "Servername=" + (c.root / "sock").string(),
+                   "Port=" + std::string(kPort), "Database=" + name, "UseDeclareFetch=1",
+                   "Fetch=10", "Protocol=7.4"});
+  out->dataSource = name;
+  out->user = kAdmin;
+  out->password = c.password;
+  return true;
+}
+
 }  // namespace pm::dbtest
 
 // The system's driver manager and drivers keep allocations of their own

@@ -33,6 +33,11 @@ struct FreshDatabase {
   std::string password;
 };
 bool MakeFreshDatabase(Backend backend, FreshDatabase* out, std::string* why);
+// The same, made as a copy of a database made before (a repository made once
+// per binary): for SQLite a copy of its file, for PostgreSQL a database
+// created from it as template (nobody may be connected to it meanwhile).
+bool MakeDatabaseFrom(Backend backend, const FreshDatabase& source, FreshDatabase* out,
+                      std::string* why);
 
 // The PostgreSQL cluster of this process.
 bool StartCluster(std::string* why);  // idempotent; the first call starts it

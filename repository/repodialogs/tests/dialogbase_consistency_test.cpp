@@ -1,6 +1,7 @@
 // The user-interface object the layer holds from the library's load, and
 // the consistency results dialog it shows: the descriptions of the results
 // (null ones left out) and CONTINUE acknowledging each result.
+#include <QDialog>
 #include <QTest>
 #include <vector>
 

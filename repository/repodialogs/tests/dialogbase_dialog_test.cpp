@@ -2,6 +2,7 @@
 // model in place of "[Diagram]" in the caption and the controls, and the
 // standard name and description edits that take no more than 128 and 250
 // characters typed.
+#include <QDialog>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>

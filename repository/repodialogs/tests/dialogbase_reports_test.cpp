@@ -2,6 +2,7 @@
 // the report-server callback by code, the report list it hands over, the
 // dialog disabled while the browser is open and given back when the
 // browser's frame closes, and the session record the browser asks for.
+#include <QDialog>
 #include <QApplication>
 #include <QTest>
 #include <QWidget>

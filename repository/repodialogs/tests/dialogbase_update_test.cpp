@@ -1,6 +1,7 @@
 // The update-script callback: when a script goes to review and what the
 // change manager receives, through the layer's own review call; and the
 // refusal of every review while the change manager is not installed.
+#include <QDialog>
 #include <QWidget>
 #include <vector>
 

@@ -1,0 +1,80 @@
+#pragma once
+// The test host program of the repository dialogs: an application class
+// on the repository base whose pure operations record their calls and
+// answer from a script, and a main window whose "Dialogs" menu runs the
+// library's dialogs. Each part of the library adds its dialogs to the
+// command table (HostCommands) and an item of the same id to the menu of
+// tests/data/test_host.rc.
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/qt/qt_frame.h"
+#include "repository/repodialogs/qn_base_app.h"
+
+namespace repodialogs_test {
+
+// The menu of the host's main window (tests/data/test_host.rc).
+inline constexpr UINT kHostMenu = 100;
+
+// One command of the "Dialogs" menu: the dialog it runs over the main window.
+struct HostCommand {
+  UINT id = 0;
+  std::string name;
+  std::function<void(CWnd* parent)> run;
+};
+std::vector<HostCommand>& HostCommands();
+
+class CTestHostApp : public CQNBaseApp, public CAppCallBack {
+ public:
+  CTestHostApp();
+  ~CTestHostApp() override;
+
+  // Every pure operation appends "Name(arguments)" and answers the next
+  // scripted answer for its name (0 when none is left).
+  std::vector<std::string> calls;
+  std::map<std::string, std::deque<long>> answers;
+  void Script(const std::string& name, long answer) { answers[name].push_back(answer); }
+  int Count(const std::string& prefix) const;
+  void Forget();
+
+  int ActivateOpenUnit(DWORD unitId, DWORD subObjectId, int flag) override;
+  int IsReadOnlySession() override;
+  DWORD GetCurrentObject() override;
+  DWORD LoadDiagram(DWORD unitId, const DWORD* submodelIds, int count, DWORD library,
+                    WORD accessMode, int flag) override;
+  int DisplayDiagram(DWORD repository, DWORD library, DWORD diagram, WORD accessMode,
+                     int flag) override;
+  CWnd* FindDiagramWindow(DWORD unitId, DWORD subObjectId, int flag) override;
+  int CountOpenRepositoryModels() override;
+  int IsReadOnlyClient() override;
+  CQNAbstractAppCallback* CreateAppCallback() override;
+  void ReviewCallbackHook() override;
+  bool IsModelOpen(long id, int flag) override;
+
+  // The hosts' own answer: after the base, a session is started (session
+  // 0) or resumed and the repository stored when that answers 0.
+  TVRRC SetCurrentRepository(DWORD repository, DWORD sessionId) override;
+  // The status texts that reached the host.
+  void DisplayStatus(const std::string& text) override { statusTexts.push_back(text); }
+  std::vector<std::string> statusTexts;
+
+  // Sets the current repository without a session (tests that start
+  // sessions themselves).
+  void UseRepository(DWORD repository) { m_hCurrentRepository = repository; }
+
+  // The main window with the host's menu; null when it cannot be made.
+  CFrameWnd* OpenMainWindow();
+  void CloseMainWindow();
+  CFrameWnd* MainWindow() const { return frame_.get(); }
+  BOOL OnCmdMsg(UINT id, int code, CCmdUI* ui) override;
+
+ private:
+  long Answer(const std::string& name, const std::string& call);
+  std::unique_ptr<CFrameWnd> frame_;
+};
+
+}  // namespace repodialogs_test
