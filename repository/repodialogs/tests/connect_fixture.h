@@ -1,7 +1,6 @@
 #pragma once
-// What the connect tests share: a host application on the repository base
-// whose session hooks start or resume a session as the hosts do and which
-// records the status and user texts it is shown, a scripted message box,
+// What the connect tests share: the test host, which records the status
+// and user texts it is shown, a scripted message box,
 // and helpers that find, click and type into the controls of a dialog.
 #include <gtest/gtest.h>
 
@@ -18,42 +17,21 @@
 #include "platform/qt/qt_dialog.h"
 #include "repository/repocore/message.h"
 #include "repository/repodialogs/qn_base_app.h"
+#include "repository/repodialogs/tests/test_host.h"
 #include "repository/repomodels/flat_functions/flat_functions.h"
 
 namespace connect_test {
 
-class ConnectApp : public CQNBaseApp {
+// The test host, recording the status and user texts it is shown and the
+// session it was asked to resume.
+class ConnectApp : public repodialogs_test::CTestHostApp {
  public:
-  ConnectApp() : CQNBaseApp("connect_tests") {}
-  int ActivateOpenUnit(DWORD, DWORD, int) override { return 0; }
-  int IsReadOnlySession() override { return 0; }
-  DWORD GetCurrentObject() override { return 0; }
-  DWORD LoadDiagram(DWORD, const DWORD*, int, DWORD, WORD, int) override { return 0; }
-  int DisplayDiagram(DWORD, DWORD, DWORD, WORD, int) override { return 0; }
-  CWnd* FindDiagramWindow(DWORD, DWORD, int) override { return nullptr; }
-  int CountOpenRepositoryModels() override { return 0; }
-  int IsReadOnlyClient() override { return 0; }
-  CQNAbstractAppCallback* CreateAppCallback() override { return nullptr; }
-  void ReviewCallbackHook() override {}
   void DisplayStatus(const std::string& text) override { statuses.push_back(text); }
   void DisplayUser(const std::string& text) override { users.push_back(text); }
-  // As the hosts do: a new session for session 0, else the session resumed.
   TVRRC SetCurrentRepository(DWORD repository, DWORD sessionId) override {
-    CQNBaseApp::SetCurrentRepository(repository, sessionId);
     ++changes;
-    if (repository == 0) {
-      m_hCurrentRepository = 0;
-      return 0;
-    }
-    TVRRC rc = 0;
-    if (sessionId == 0) {
-      rc = QNApplicationSessionStart(repository, GetQNApplication()) != 0 ? 0 : 10;
-    } else {
-      rc = QNSessionResume(repository, sessionId);
-      resumed = sessionId;
-    }
-    m_hCurrentRepository = rc == 0 ? repository : 0;
-    return rc;
+    if (repository != 0 && sessionId != 0) resumed = sessionId;
+    return CTestHostApp::SetCurrentRepository(repository, sessionId);
   }
   std::vector<std::string> statuses;
   std::vector<std::string> users;

@@ -30,6 +30,7 @@
 #include "repository/repocore/tests/repocore_fixture.h"
 #include "repository/repocore/tests/repository_test_support.h"
 #include "repository/repodialogs/connect_flow.h"
+#include "repository/repodialogs/connection_manager.h"
 #include "repository/repodialogs/log_dialogs.h"
 #include "repository/repodialogs/master_db_dialog.h"
 #include "repository/repodialogs/tests/connect_fixture.h"
@@ -421,6 +422,70 @@ TEST_P(ConnectFlowTest, AnAdministratorArchivesTheTraceLogIntoANewFile) {
   EXPECT_EQ(std::string(bytes.c_str() + 9), QNObjectName(app_.GetCurrentRepository()));
   EXPECT_EQ(figures.rfind("Size: ", 0), 0u) << figures;
   EXPECT_EQ(app_.Profile().GetProfileString("object manager", "log archive file", ""), file);
+}
+
+// The user's road in the test host: Dialogs > Connect... on an empty
+// profile, the host DBMS chosen, the data source typed and Return pressed;
+// then the history offers the connection, and Disconnect disconnects.
+TEST_P(ConnectFlowTest, TheHostsConnectItemConnectsOnReturnAndDisconnects) {
+  CFrameWnd* frame = app_.OpenMainWindow();
+  ASSERT_NE(frame, nullptr);
+  INT_PTR result = 0;
+  repodialogs_test::HostCommands().push_back(
+      {40101, "Connect", [&](CWnd* parent) {
+         result = pm::repodialogs::RunConnectionManager(parent, 1);
+       }});
+  const bool sqlite = GetParam() == Backend::kSQLite;
+  std::vector<std::string> history;
+  pm::platform::ui::SetDialogDriver([&](QDialog& q) {
+    q.activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&q));
+    auto* dialog = dynamic_cast<CDialog*>(CWnd::FromWidget(&q));
+    ASSERT_NE(dialog, nullptr);
+    CComboBox* items = Control<CComboBox>(*dialog, 30055);
+    history.clear();
+    for (int i = 0; i < items->GetCount(); ++i) {
+      std::string line;
+      items->GetLBText(i, line);
+      history.push_back(line);
+    }
+    if (QNIsConnected()) {
+      Grab(dialog, std::string("connect_host_connected_") + pm::dbtest::NameOf(GetParam()));
+      EXPECT_TRUE(Enabled(*dialog, 30068));
+      Click(*dialog, 30068);
+      return;
+    }
+    Choose(*dialog, 30054, QNGetAppServerName(type_));
+    Type(*dialog, 30029, db_.dataSource);
+    Type(*dialog, 30053, Master());
+    if (!sqlite) {
+      Click(*dialog, 30236);
+      dialog->SetDlgItemText(30030, "");
+      Type(*dialog, 30030, db_.user);
+      Type(*dialog, 30028, db_.password);
+    }
+    Grab(dialog, std::string("connect_host_typed_") + pm::dbtest::NameOf(GetParam()));
+    QTest::keyClick(dialog->GetDlgItem(30029)->GetWidget(), Qt::Key_Return);
+  });
+  frame->SendMessage(WM_COMMAND, 40101, 0);
+  EXPECT_EQ(result, IDOK);
+  ASSERT_TRUE(QNIsConnected()) << LastLogged();
+  EXPECT_NE(app_.GetCurrentRepository(), 0u);
+  EXPECT_EQ(app_.users.back(), sqlite ? login_ : db_.user);
+  EXPECT_TRUE(history.empty());
+  EXPECT_EQ(app_.Profile().GetProfileString("ujm", "qn1", ""),
+            std::string(QNGetAppServerName(type_)) + ";" + db_.dataSource + ";" + Master());
+  // The next start offers the connection made; Disconnect ends it.
+  frame->SendMessage(WM_COMMAND, 40101, 0);
+  pm::platform::ui::SetDialogDriver(nullptr);
+  repodialogs_test::HostCommands().pop_back();
+  EXPECT_EQ(result, IDOK);
+  ASSERT_EQ(history.size(), 1u);
+  EXPECT_EQ(history[0], std::string(Master()) + " on " + db_.dataSource + " [" +
+                            QNGetAppServerName(type_) + "]");
+  EXPECT_FALSE(QNIsConnected());
+  EXPECT_EQ(app_.users.back(), "");
+  EXPECT_EQ(app_.GetCurrentRepository(), 0u);
 }
 
 TEST_P(ConnectFlowTest, MasterDatabaseCallbackCancelledLeavesTheBuffer) {
