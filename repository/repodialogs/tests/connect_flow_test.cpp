@@ -488,6 +488,44 @@ TEST_P(ConnectFlowTest, TheHostsConnectItemConnectsOnReturnAndDisconnects) {
   EXPECT_EQ(app_.GetCurrentRepository(), 0u);
 }
 
+// A server that goes away: stopped before Connect, the layer's message
+// and the dialog stays open; restarted, the same Connect succeeds.
+TEST_P(ConnectFlowTest, AStoppedServerKeepsTheDialogOpenAndARestartedOneConnects) {
+  if (GetParam() != Backend::kPostgreSQL) GTEST_SKIP() << "a PostgreSQL server is stopped";
+  CFrameWnd* frame = app_.OpenMainWindow();
+  ASSERT_NE(frame, nullptr);
+  std::vector<bool> connected;
+  std::string reported;
+  repodialogs_test::HostCommands().push_back(
+      {40101, "Connect", [&](CWnd* parent) { pm::repodialogs::RunConnectionManager(parent, 1); }});
+  pm::platform::ui::SetDialogDriver([&](QDialog& q) {
+    auto* dialog = dynamic_cast<CDialog*>(CWnd::FromWidget(&q));
+    ASSERT_NE(dialog, nullptr);
+    Choose(*dialog, 30054, QNGetAppServerName(type_));
+    Type(*dialog, 30029, db_.dataSource);
+    Type(*dialog, 30053, Master());
+    Click(*dialog, 30236);
+    dialog->SetDlgItemText(30030, "");
+    Type(*dialog, 30030, db_.user);
+    Type(*dialog, 30028, db_.password);
+    ASSERT_TRUE(pm::dbtest::HaltCluster());
+    CMessage::ClearEventLog();
+    Click(*dialog, 30067);
+    connected.push_back(QNIsConnected() != 0);
+    reported = LastLogged();
+    EXPECT_TRUE(q.isVisible()) << "a failed connect keeps the dialog";
+    ASSERT_TRUE(pm::dbtest::ResumeCluster());
+    Click(*dialog, 30067);
+    connected.push_back(QNIsConnected() != 0);
+  });
+  frame->SendMessage(WM_COMMAND, 40101, 0);
+  pm::platform::ui::SetDialogDriver(nullptr);
+  repodialogs_test::HostCommands().pop_back();
+  EXPECT_EQ(connected, (std::vector<bool>{false, true}));
+  EXPECT_FALSE(reported.empty()) << "the layer's message";
+  EXPECT_NE(app_.GetCurrentRepository(), 0u);
+}
+
 TEST_P(ConnectFlowTest, MasterDatabaseCallbackCancelledLeavesTheBuffer) {
   ASSERT_EQ(Connect(db_.dataSource), 0);
   char buffer[32] = "unchanged";
