@@ -13,6 +13,7 @@
 #include "platform/qt/qt_window.h"
 #include "repository/dbaccess/dbclient/dbclient.h"
 #include "repository/repocore/app_info.h"
+#include "repository/repocore/application_profile.h"
 #include "repository/repocore/qn_repository.h"
 #include "repository/repodialogs/connect_history.h"
 #include "repository/repodialogs/master_db_dialog.h"
@@ -92,6 +93,9 @@ TVRRC CQNBaseApp::ConnectToQN(char* server, bool windowsAuth, const char* login,
     if (_IsSQLLoggingActivated() == 1) dbg_KWConnSetLogging(0);
     QNShutdown();
   }
+  // The layer keeps the login and the login mode in this application's
+  // profile, where the connection manager reads them.
+  pm::repocore::SetApplicationProfile(&Profile());
   {
     pm::platform::WaitCursor wait;
     char blank[] = " ";

@@ -337,4 +337,8 @@ INT_PTR RunConnectionManager(CWnd* parent, int unused) {
   CQNServerConnectDlg dialog(parent, unused);
   return dialog.DoModal();
 }
+
+int ConnectWithManager(CWnd* parent, int unused) {
+  return RunConnectionManager(parent, unused) == IDOK && QNIsConnected() != 0 ? 1 : 0;
+}
 }  // namespace pm::repodialogs

@@ -60,4 +60,7 @@ class REPODIALOGS_API CQNServerConnectDlg : public CQNDialog {
 namespace pm::repodialogs {
 // The connection manager run modally over `parent`: its result.
 REPODIALOGS_API INT_PTR RunConnectionManager(CWnd* parent, int unused);
+// The same, answering 1 when the run left a connection, else 0 (what the
+// host programs' start-up asks).
+REPODIALOGS_API int ConnectWithManager(CWnd* parent, int unused);
 }  // namespace pm::repodialogs

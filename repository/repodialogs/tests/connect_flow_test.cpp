@@ -64,8 +64,6 @@ class ConnectFlowTest : public repocore_test::RepoCoreTest,
 #if defined(__SANITIZE_ADDRESS__)
     __lsan_enable();
 #endif
-    // As a host does: the layer writes the login into the host's profile.
-    pm::repocore::SetApplicationProfile(&app_.Profile());
     std::string why;
     if (!pm::dbtest::MakeFreshDatabase(GetParam(), &db_, &why)) GTEST_SKIP() << why;
     ASSERT_EQ(Make(), "");
