@@ -205,7 +205,7 @@ DWORD CPrintDlg::CurrentOptions() const {
 
 bool CPrintDlg::GetProperty(const char* column, RtmValue& value) const {
   if (std::string(column) == kProfileOptions) {
-    value = RtmValue(static_cast<LONG>(CurrentOptions()));
+    value = RtmValue::Number(static_cast<LONG>(CurrentOptions()));
     return true;
   }
   return job_ != nullptr && job_->GetProfileValue(column, value);
@@ -305,7 +305,7 @@ bool CPrintDlg::ApplySettings() {
     return false;
   }
   repeatColumns_ = *repeat;
-  if (!job_->SetProfileValue(kProfileOptions, RtmValue(static_cast<LONG>(CurrentOptions()))))
+  if (!job_->SetProfileValue(kProfileOptions, RtmValue::Number(static_cast<LONG>(CurrentOptions()))))
     return false;
   job_->SetRepeatColumns(repeatColumns_);
   if (!job_->CreateDeviceObjects() || !job_->LayoutPages(0)) return false;
@@ -401,7 +401,7 @@ void CPrintDlg::OnChoosePrinter() {
   job_->ChoosePrinter(chosen);
   DWORD stored = job_->Options();
   stored = settings.landscape ? (stored | kOptLandscape) : (stored & ~kOptLandscape);
-  job_->SetProfileValue(kProfileOptions, RtmValue(static_cast<LONG>(stored)));
+  job_->SetProfileValue(kProfileOptions, RtmValue::Number(static_cast<LONG>(stored)));
   if (job_->CreateDeviceObjects()) ShowPrinterName();
 }
 
