@@ -2,10 +2,10 @@
 #include "repository/repochanges/update_frame.h"
 
 #include <QAbstractItemView>
-#include <QKeySequence>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QMainWindow>
 #include <QScrollBar>
-#include <QShortcut>
 #include <QVBoxLayout>
 #include <QWidget>
 #include <algorithm>
@@ -66,6 +66,26 @@ std::string FileNameOf(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+}  // namespace
+
+namespace {
+class CopyKeyFilter : public QObject {
+ public:
+  CopyKeyFilter(CUpdateFrame* frame, QObject* parent) : QObject(parent), frame_(frame) {}
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::KeyPress) {
+      auto* key = static_cast<QKeyEvent*>(event);
+      if (key->key() == Qt::Key_C && (key->modifiers() & Qt::ControlModifier) != 0) {
+        frame_->CopyToClipboard();
+        return true;
+      }
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  CUpdateFrame* frame_;
+};
 }  // namespace
 
 void pm::repochanges::FailNextFrameForTests() { g_failNextFrame = true; }
@@ -183,15 +203,18 @@ BOOL CScriptView::CreateView(CWnd* parent, CPtrList* displays, CQNUpdateScript* 
   layout->addWidget(m_listBox.GetWidget(), 1);
   m_heading.GetWidget()->setObjectName("ScriptHeading");
   m_heading.GetWidget()->setAutoFillBackground(true);
+  // Both panes' headings have one height, so that their rows stay on one line.
+  if (auto* label = qobject_cast<QLabel*>(m_heading.GetWidget())) label->setWordWrap(false);
+  m_heading.GetWidget()->setFixedHeight(UpdateApp().m_nRowHeight + 8);
+  m_heading.GetWidget()->setMinimumWidth(1);
   m_listBox.GetWidget()->setObjectName("Script");
   m_script.Attach(displays, script);
   m_script.m_onSelectionChanged = [this] {
     m_listBox.SyncSelection();
     m_pFrame->OnIdleUpdateCmdUI();
   };
-  auto* copy = new QShortcut(QKeySequence::Copy, m_listBox.GetWidget());
-  copy->setContext(Qt::WidgetShortcut);
-  QObject::connect(copy, &QShortcut::activated, widget, [this] { m_pFrame->CopyToClipboard(); });
+  // Ctrl+C in the list copies the review.
+  m_listBox.GetWidget()->installEventFilter(new CopyKeyFilter(m_pFrame, widget));
   SetHeading();
   return TRUE;
 }
@@ -328,6 +351,7 @@ bool CUpdateFrame::CreateAndShow() {
   // 9.
   ShowWindow(m_bMaximised ? SW_SHOWMAXIMIZED : SW_SHOW);
   SetWindowText(m_args.caption.c_str());
+  AfterShow();
   OnIdleUpdateCmdUI();
   return true;
 }
@@ -345,6 +369,7 @@ int CUpdateFrame::RunModal(HWND owner) {
 
 void CUpdateFrame::SaveAndClose() {
   CQNUpdateApp& app = UpdateApp();
+  m_nLeftPaneWidth = CurrentLeftPaneWidth();
   if (QMainWindow* window = MainWindow()) {
     const QRect r = window->normalGeometry().isValid() ? window->normalGeometry()
                                                        : window->geometry();
@@ -651,6 +676,7 @@ QWidget* CParallelScriptFrame::CreateClient() {
   m_splitter.SetColumnInfo(0, left, 0);
   m_splitter.SetColumnInfo(1, std::max(width - left, 1), 0);
   m_splitter.RecalcLayout();
+  m_nStoredLeft = m_nLeftPaneWidth;
   m_nLeftPaneWidth = left;
   CUpdateScript& l = m_pLeft->List();
   CUpdateScript& r = m_pRight->List();
@@ -682,6 +708,25 @@ void CParallelScriptFrame::Refresh(bool rebuild) {
   for (CScriptView* v : {m_pLeft.get(), m_pRight.get()})
     if (auto* view = qobject_cast<QAbstractItemView*>(v->ListBox().GetWidget()))
       view->viewport()->update();
+}
+
+void CParallelScriptFrame::AfterShow() {
+  // The panes as the shown window divides them: the stored left width, or
+  // half the client width.
+  QWidget* client = m_splitter.GetWidget();
+  const int width = client != nullptr ? client->width() : 0;
+  if (width < 2) return;
+  const int left = m_nStoredLeft >= 1 ? std::min(m_nStoredLeft, width - 1) : width / 2;
+  m_splitter.SetColumnInfo(0, left, 0);
+  m_splitter.SetColumnInfo(1, width - left, 0);
+  m_splitter.RecalcLayout();
+  m_nLeftPaneWidth = left;
+}
+
+int CParallelScriptFrame::CurrentLeftPaneWidth() {
+  int current = 0, minimum = 0;
+  m_splitter.GetColumnInfo(0, current, minimum);
+  return current > 0 ? current : m_nLeftPaneWidth;
 }
 
 void CParallelScriptFrame::RecountStatus() {

@@ -140,6 +140,8 @@ class REPOCHANGES_API CUpdateFrame : public CFrameWnd {
 
  protected:
   int OnCreate() override;
+  virtual void AfterShow() {}
+  virtual int CurrentLeftPaneWidth() { return m_nLeftPaneWidth; }
   void RunToggleCallback();
   bool RunFilterDialog();
   pm::repochanges::FrameArgs m_args;
@@ -184,8 +186,11 @@ class REPOCHANGES_API CParallelScriptFrame : public CUpdateFrame {
 
  protected:
   QWidget* CreateClient() override;
+  void AfterShow() override;
+  int CurrentLeftPaneWidth() override;
 
  private:
+  int m_nStoredLeft = -1;
   CSplitterWnd m_splitter;
   std::unique_ptr<CScriptView> m_pLeft;
   std::unique_ptr<CScriptView> m_pRight;
