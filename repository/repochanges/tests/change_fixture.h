@@ -12,6 +12,7 @@
 #include <functional>
 #include <string>
 
+#include "platform/core/profile.h"
 #include "platform/core/services.h"
 #include "repository/repochanges/change_filters.h"
 #include "repository/repochanges/qn_update_scripts.h"
@@ -23,7 +24,11 @@ namespace repochanges_test {
 
 class ChangeTest : public ::testing::Test {
  protected:
-  void SetUp() override { pm::repochanges::ResetBuiltInFilters(); }
+  void SetUp() override {
+    pm::repochanges::ResetBuiltInFilters();
+    WritePrivateProfileString("object manager", nullptr, nullptr, kProfile);
+  }
+  static constexpr const char* kProfile = "Quillon Change Control Manager";
   void TearDown() override { pm::repochanges::ResetBuiltInFilters(); }
 
   // Runs the review; `drive` runs with the open frame inside the modal loop

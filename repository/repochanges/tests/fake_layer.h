@@ -8,16 +8,16 @@
 
 #include "platform/core/ptr_list.h"
 #include "repository/repochanges/layer_calls.h"
-#include "repository/repocore/qn_object.h"
+#include "repository/repocore/base_object.h"
 #include "repository/repomodels/update_display.h"
 #include "repository/repomodels/update_records.h"
 
 namespace repochanges_test {
 
 // A repository object that answers the category questions as it is told.
-class FakeObject : public CQNObject {
+class FakeObject : public CQNBaseObject {
  public:
-  FakeObject() : CQNObject(10, "object", nullptr, 0) {}
+  FakeObject() : CQNBaseObject(10, "object", nullptr, 0) {}
   int IsCategoryMember() override { return graphical ? 1 : 0; }
   int PropertyIsCategoryMember(unsigned short) override { return graphicalProperty ? 1 : 0; }
   bool graphical = false;
