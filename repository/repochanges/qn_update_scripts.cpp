@@ -2,8 +2,7 @@
 // constraints, then the single or the parallel frame in its modal loop.
 #include "repository/repochanges/qn_update_scripts.h"
 
-#include <strings.h>
-
+#include <cctype>
 #include <memory>
 #include <string>
 
@@ -63,9 +62,14 @@ TVRURC QN_UpdateScripts(HWND parent, DWORD repository, DWORD mergeSource, DWORD 
   const bool empty1 = IsEmptyList(displays1);
   const bool empty2 = IsEmptyList(displays2);
   const LayerCalls& layer = Layer();
-  const std::string cls = layer.objectClass(object);
-  const std::string name = layer.objectName(object);
-  const bool library = strcasecmp(cls.c_str(), "Library") == 0;
+  // The object's class and name, read when a message needs them.
+  auto cls = [&] { return layer.objectClass(object); };
+  auto name = [&] { return layer.objectName(object); };
+  auto isLibrary = [&] {
+    std::string lower;
+    for (char ch : cls()) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    return lower == "library";
+  };
   app.m_strHelpFile = helpFile != nullptr ? helpFile : "";
   bool readOnly = false;
   auto* s1 = static_cast<CQNUpdateScript*>(script1);
@@ -101,7 +105,7 @@ TVRURC QN_UpdateScripts(HWND parent, DWORD repository, DWORD mergeSource, DWORD 
   } else {
     // 5.
     UINT message = 0;
-    if (library && (cancelled & 1) != 0) {
+    if ((cancelled & 1) != 0 && isLibrary()) {
       message = 8029;
       app.m_bApplyAllowed = false;
     } else {
@@ -113,7 +117,7 @@ TVRURC QN_UpdateScripts(HWND parent, DWORD repository, DWORD mergeSource, DWORD 
       else if (inUseCancelled != 0) message = 8032;
       else if (duplicateCancelled != 0) message = 8108;
     }
-    if (message != 0) Show(Format2(ChangeString(message), cls, name), MB_ICONINFORMATION);
+    if (message != 0) Show(Format2(ChangeString(message), cls(), name()), MB_ICONINFORMATION);
   }
   // 6.
   if (empty1 && empty2) {

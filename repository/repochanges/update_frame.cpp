@@ -240,7 +240,13 @@ LRESULT CScriptView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void CScriptView::Activate(bool on) {
-  if (on) m_pFrame->SetActiveList(&m_script);
+  if (on) {
+    // One heading is highlighted: the previously active view's goes plain.
+    CScriptView* previous = m_pFrame->ActiveScriptView();
+    m_pFrame->SetActiveScriptView(this);
+    m_pFrame->SetActiveList(&m_script);
+    if (previous != nullptr && previous != this) previous->Activate(false);
+  }
   if (QWidget* w = m_heading.GetWidget()) {
     QPalette p = w->palette();
     p.setColor(QPalette::Window, on ? QColor(0x00, 0x78, 0xD7) : QColor(0xBF, 0xCD, 0xDB));

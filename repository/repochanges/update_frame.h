@@ -126,6 +126,8 @@ class REPOCHANGES_API CUpdateFrame : public CFrameWnd {
   void RunCommand(UINT id);
   CUpdateScript* ActiveList() const { return m_pActive; }
   void SetActiveList(CUpdateScript* list) { m_pActive = list; }
+  CScriptView* ActiveScriptView() const { return m_pActiveView; }
+  void SetActiveScriptView(CScriptView* view) { m_pActiveView = view; }
   QNUPChangeManagerFilters& Filters() { return m_filters; }
   const pm::repochanges::FrameArgs& Args() const { return m_args; }
   UINT SaveLocalCommand() const { return m_nSaveLocal; }
@@ -146,6 +148,7 @@ class REPOCHANGES_API CUpdateFrame : public CFrameWnd {
   bool RunFilterDialog();
   pm::repochanges::FrameArgs m_args;
   CUpdateScript* m_pActive = nullptr;
+  CScriptView* m_pActiveView = nullptr;
   QNUPChangeManagerFilters m_filters;
   CToolBar m_toolBar;
   CModalLoop m_loop;
