@@ -4,6 +4,7 @@
 #include <QAbstractItemView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QMainWindow>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -131,6 +132,7 @@ void CUpdateScriptListBox::DrawItem(DRAWITEMSTRUCT* item) {
   const int width = DrawRichText(dc, text, &textRect, x);
   SelectObject(dc, old);
   const int extent = x + width + 2 * app.m_nMargin;
+  m_tips.ReportRow(row, 0, x + width + app.m_nMargin, rc.bottom - rc.top, app.m_nRowHeight);
   if (extent > m_nExtent) {
     m_nExtent = extent;
     SetHorizontalExtent(extent);
@@ -145,12 +147,88 @@ void CUpdateScriptListBox::DrawItem(DRAWITEMSTRUCT* item) {
   }
 }
 
+namespace {
+class TipFilter : public QObject {
+ public:
+  TipFilter(CUpdateScriptListBox* list, QObject* parent) : QObject(parent), list_(list) {}
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    auto* view = qobject_cast<QAbstractItemView*>(list_->GetWidget());
+    if (view == nullptr) return false;
+    switch (event->type()) {
+      case QEvent::MouseMove: {
+        const QPoint p = static_cast<QMouseEvent*>(event)->position().toPoint();
+        const int before = list_->Tips().TipRow();
+        const int row = list_->Tips().MouseMove(POINT{p.x(), p.y()}, list_->GetTopIndex(),
+                                                view->viewport()->width(),
+                                                view->horizontalScrollBar()->value());
+        if (row < 0 && before >= 0) list_->HideTip();
+        else if (row >= 0 && row != before) list_->ShowTip(row);
+        break;
+      }
+      case QEvent::MouseButtonPress:
+        list_->Tips().ButtonDown(true);
+        break;
+      case QEvent::MouseButtonRelease:
+        list_->Tips().ButtonDown(false);
+        break;
+      case QEvent::Leave:
+      case QEvent::Hide:
+        list_->HideTip();
+        break;
+      default:
+        break;
+    }
+    (void)watched;
+    return false;
+  }
+
+ private:
+  CUpdateScriptListBox* list_;
+};
+}  // namespace
+
+void CUpdateScriptListBox::InstallTips() {
+  auto* view = qobject_cast<QAbstractItemView*>(GetWidget());
+  if (view == nullptr) return;
+  view->viewport()->setMouseTracking(true);
+  view->viewport()->installEventFilter(new TipFilter(this, view));
+  QObject::connect(view->verticalScrollBar(), &QScrollBar::valueChanged, view, [this](int) { HideTip(); });
+}
+
+void CUpdateScriptListBox::ShowTip(int row) {
+  auto* view = qobject_cast<QAbstractItemView*>(GetWidget());
+  Record r = m_pView->List().RowRecord(row);
+  if (view == nullptr || r == nullptr) return;
+  if (m_pTip == nullptr) {
+    auto* tip = new QLabel(view, Qt::ToolTip | Qt::FramelessWindowHint);
+    tip->setAttribute(Qt::WA_ShowWithoutActivating);
+    tip->setFrameShape(QFrame::Box);
+    tip->setObjectName("RowTip");
+    m_pTip = tip;
+  }
+  const RECT& rc = m_tips.TipRect();
+  static_cast<QLabel*>(m_pTip)->setText(QString::fromLatin1(
+      PlainText(StripLineBreaks(Layer().description(r))).c_str()));
+  const QPoint origin = view->viewport()->mapToGlobal(QPoint(rc.left, rc.top));
+  m_pTip->move(origin);
+  m_pTip->resize(std::max<int>(m_pTip->sizeHint().width(), rc.right - rc.left), rc.bottom - rc.top);
+  m_pTip->show();
+  m_pTip->raise();
+}
+
+void CUpdateScriptListBox::HideTip() {
+  m_tips.Hide();
+  if (m_pTip != nullptr) m_pTip->hide();
+}
+
 void CUpdateScriptListBox::SyncRows() {
   CUpdateScript& list = m_pView->List();
   QWidget* w = GetWidget();
   if (w != nullptr) w->setUpdatesEnabled(false);
   ResetContent();
   m_nExtent = 0;
+  m_tips.Forget();
+  if (m_pTip != nullptr) m_pTip->hide();
   for (int i = 0; i < list.RowCount(); ++i) AddString(reinterpret_cast<LPCSTR>(static_cast<intptr_t>(i)));
   if (w != nullptr) w->setUpdatesEnabled(true);
 }
@@ -213,6 +291,7 @@ BOOL CScriptView::CreateView(CWnd* parent, CPtrList* displays, CQNUpdateScript* 
     m_listBox.SyncSelection();
     m_pFrame->OnIdleUpdateCmdUI();
   };
+  m_listBox.InstallTips();
   // Ctrl+C in the list copies the review.
   m_listBox.GetWidget()->installEventFilter(new CopyKeyFilter(m_pFrame, widget));
   SetHeading();

@@ -13,6 +13,7 @@
 #include "platform/qt/qt_splitter.h"
 #include "repochanges_export.h"
 #include "repository/repochanges/change_filters.h"
+#include "repository/repochanges/heading_tips.h"
 #include "repository/repochanges/update_script_list.h"
 
 class CQNUpdateScript;
@@ -63,10 +64,18 @@ class REPOCHANGES_API CUpdateScriptListBox : public CListBox {
   void SyncSelection();
   // The model's selection from the window's.
   void TakeSelection();
+  // Cut-off rows pop up in full in a tip that does not take the focus.
+  void InstallTips();
+  pm::repochanges::TipTracker& Tips() { return m_tips; }
+  QWidget* TipWindow() const { return m_pTip; }
+  void ShowTip(int row);
+  void HideTip();
 
  private:
   CScriptView* m_pView;
   int m_nExtent = 0;
+  pm::repochanges::TipTracker m_tips;
+  QWidget* m_pTip = nullptr;
 };
 
 // The pane of one script: a heading over the script's list.
