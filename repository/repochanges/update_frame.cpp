@@ -6,6 +6,8 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QScrollBar>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -421,6 +423,7 @@ bool CUpdateFrame::CreateAndShow() {
   const pm::platform::ScopedResourceHandle resources(ChangesModule());
   CWnd* owner = app.m_hParent != nullptr ? CWnd::FromHandle(app.m_hParent) : nullptr;
   if (!LoadFrame(kFrameMenu, WS_OVERLAPPEDWINDOW, owner)) return false;
+  HookMenus();
   // 7. The toolbar.
   if (m_toolBar.Create(this)) {
     m_toolBar.LoadBitmap(8003);
@@ -544,6 +547,38 @@ bool CUpdateFrame::IsCommandEnabled(UINT id) {
   }
 }
 
+UINT CUpdateFrame::HelpTopic(UINT command) {
+  switch (command) {
+    case kCmdInfo: return 32200;
+    case kCmdToggle: return 32210;
+    case kCmdApply: return 32206;
+    case kCmdSaveLocal: case kCmdSaveLocalXv1: return 32208;
+    case kCmdFind: case kCmdFindNext: return 32198;
+    case kCmdShowDetails: case kCmdConflictsOnly: case kCmdShowGraphical: return 32211;
+    case kCmdReport: return 32209;
+    case kCmdExit: case kCmdCancel: return 32207;
+    case kCmdSearchText: return 32199;
+    case kCmdHelp: return 32197;
+    case kCmdFilters: return 32202;
+    default: return 0;
+  }
+}
+
+void CUpdateFrame::HookMenus() {
+  QMenuBar* bar = MenuBar();
+  if (bar == nullptr) return;
+  // The highlighted item is what the help key asks about; a popup, a
+  // separator or the menu closing forgets it.
+  for (QAction* top : bar->actions()) {
+    QMenu* menu = top->menu();
+    if (menu == nullptr) continue;
+    QObject::connect(menu, &QMenu::hovered, menu, [this](QAction* action) {
+      m_nHighlighted = action->menu() != nullptr || action->isSeparator() ? 0 : action->data().toUInt();
+    });
+    QObject::connect(menu, &QMenu::aboutToHide, menu, [this] { m_nHighlighted = 0; });
+  }
+}
+
 bool CUpdateFrame::IsCommandChecked(UINT id) {
   switch (id) {
     case kCmdShowDetails: return m_bShowDetails;
@@ -633,7 +668,8 @@ void CUpdateFrame::RunCommand(UINT id) {
     case kCmdHelp: {
       const std::string& file = UpdateApp().m_strHelpFile;
       if (file.empty()) break;
-      const UINT topic = m_helpContexts.empty() ? 5021 : m_helpContexts.back();
+      UINT topic = HelpTopic(m_nHighlighted);
+      if (topic == 0) topic = m_helpContexts.empty() ? 5021 : m_helpContexts.back();
       WinHelp(GetSafeHwnd(), file.c_str(), HELP_CONTEXT, topic);
       break;
     }

@@ -131,6 +131,9 @@ class REPOCHANGES_API CUpdateFrame : public CFrameWnd {
   void PostNcDestroy() override {}
 
   bool IsCommandEnabled(UINT id);
+  // The help topic of a command, 0 for none.
+  static UINT HelpTopic(UINT command);
+  void SetHighlightedCommand(UINT id) { m_nHighlighted = id; }
   bool IsCommandChecked(UINT id);
   void RunCommand(UINT id);
   CUpdateScript* ActiveList() const { return m_pActive; }
@@ -152,6 +155,8 @@ class REPOCHANGES_API CUpdateFrame : public CFrameWnd {
  protected:
   int OnCreate() override;
   virtual void AfterShow() {}
+  void HookMenus();
+  UINT m_nHighlighted = 0;
   virtual int CurrentLeftPaneWidth() { return m_nLeftPaneWidth; }
   void RunToggleCallback();
   bool RunFilterDialog();

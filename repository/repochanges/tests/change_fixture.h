@@ -45,7 +45,7 @@ class ChangeTest : public ::testing::Test {
       else frame->RunCommand(pm::repochanges::kCmdCancel);
     });
     const int answer = QN_UpdateScripts(
-        nullptr, 1, 0, 77, "", "", &layer.list1, &layer.list2, layer.Script(1),
+        nullptr, 1, 0, 77, "", helpFile.c_str(), &layer.list1, &layer.list2, layer.Script(1),
         layer.list2.IsEmpty() && !twoScripts ? nullptr : layer.Script(2), caption, 1, 0,
         cancelled, inUse, duplicates,
         withToggle ? reinterpret_cast<void (*)(void*, void*, void*, void*, void*)>(&FakeToggle)
@@ -82,6 +82,7 @@ class ChangeTest : public ::testing::Test {
 
   FakeLayer layer;
   bool twoScripts = false;
+  std::string helpFile;
   bool frameOpened = false;
   pm::platform::ScopedService<pm::platform::ScriptedMessageBox> box;
 };

@@ -84,3 +84,32 @@ TEST_F(TipWindowTest, ACutOffRowPopsUpWithoutTakingTheFocus) {
   EXPECT_TRUE(shown);
   EXPECT_FALSE(activated);
 }
+
+class HelpTest : public ChangeTest {};
+
+TEST_F(HelpTest, HelpOpensTheHighlightedCommandsTopicElseTheContextStackElse5021) {
+  layer.objects[77] = {"diagram", "D"};
+  layer.Add(1, 3, "u");
+  pm::platform::ScopedService<pm::platform::ScriptedHelp> help;
+  for (int i = 0; i < 3; ++i) help->Answer(TRUE);
+  helpFile = "/tmp/changes.hlp";
+  Review([&](CUpdateFrame& f) {
+    f.RunCommand(kCmdHelp);
+    f.m_helpContexts.push_back(32198);
+    f.RunCommand(kCmdHelp);
+    f.SetHighlightedCommand(kCmdApply);
+    f.RunCommand(kCmdHelp);
+    Click(f, kCmdCancel);
+  });
+  ASSERT_EQ(help->Calls().size(), 3u);
+  EXPECT_EQ(help->Calls()[0].data, 5021u);
+  EXPECT_EQ(help->Calls()[1].data, 32198u);
+  EXPECT_EQ(help->Calls()[2].data, 32206u);
+  EXPECT_EQ(help->Calls()[2].file, "/tmp/changes.hlp");
+  helpFile.clear();
+  Review([&](CUpdateFrame& f) {
+    f.RunCommand(kCmdHelp);
+    Click(f, kCmdCancel);
+  });
+  EXPECT_EQ(help->Calls().size(), 3u) << "no help file: nothing";
+}
