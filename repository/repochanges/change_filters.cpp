@@ -73,9 +73,9 @@ class ReadOnlyPropertyFilter : public BuiltInFilter {
     IQNObject* o = r->Object();
     if (QNORepositoryI* repository = CurrentRepository(); repository != nullptr && o != nullptr) {
       if (QNOMetadataI* metadata = Quillon()->Metadata(repository); metadata != nullptr)
-        flagged = metadata->IsClientMaintained(static_cast<unsigned long>(o->Class()),
-                                               r->PropertyId(),
-                                               static_cast<unsigned short>(repository->ClientId()));
+        flagged =
+            metadata->IsClientMaintained(static_cast<unsigned long>(o->Class()), r->PropertyId(),
+                                         static_cast<unsigned short>(repository->ClientId()));
     }
     if (!flagged) flagged = r->ReadOnly();
     if (!flagged) return true;
@@ -141,8 +141,8 @@ struct Instances {
   NotConflictFilter notConflict;
   CategoryPropertyFilter dontToggle{pm::repochanges::kFilterDontDisplay, false, true, 2};
   CategoryPropertyFilter internal{pm::repochanges::kFilterInternal, true, false, 3};
-  std::vector<QNUPChangeManagerFilterI*> all{&readOnly,    &graphicObjects, &graphicProperties,
-                                             &details,     &notConflict,    &dontToggle,
+  std::vector<QNUPChangeManagerFilterI*> all{&readOnly, &graphicObjects, &graphicProperties,
+                                             &details,  &notConflict,    &dontToggle,
                                              &internal};
 };
 

@@ -23,8 +23,8 @@ std::vector<long> SplitNumbers(std::string_view text) {
   size_t from = 0;
   while (true) {
     const size_t comma = rest.find(',', from);
-    const std::string field = rest.substr(from, comma == std::string::npos ? std::string::npos
-                                                                            : comma - from);
+    const std::string field =
+        rest.substr(from, comma == std::string::npos ? std::string::npos : comma - from);
     numbers.push_back(std::strtol(field.c_str(), nullptr, 10));
     if (comma == std::string::npos) break;
     from = comma + 1;
@@ -45,17 +45,21 @@ std::string JoinNumbers(const std::vector<long>& numbers) {
 
 std::string KindText(int kind) {
   switch (kind) {
-    case 1: return ChangeString(8026);
-    case 2: return ChangeString(8027);
-    case 3: return ChangeString(8028);
-    default: return {};
+    case 1:
+      return ChangeString(8026);
+    case 2:
+      return ChangeString(8027);
+    case 3:
+      return ChangeString(8028);
+    default:
+      return {};
   }
 }
 
 bool IsUsableRect(const RECT& r, int screenWidth, int screenHeight) {
   return r.left < r.right && r.top < r.bottom && r.right >= 0 && r.bottom >= 0 &&
-         r.left <= screenWidth && r.top <= screenHeight &&
-         r.right - r.left <= screenWidth + 100 && r.bottom - r.top <= screenHeight + 100;
+         r.left <= screenWidth && r.top <= screenHeight && r.right - r.left <= screenWidth + 100 &&
+         r.bottom - r.top <= screenHeight + 100;
 }
 
 std::string ToCrLf(std::string_view text) {
@@ -76,10 +80,12 @@ enum class Run { kNormal, kBold, kLink };
 
 // Length of a marker at i (0: none): "{\" and one character, or "\}".
 size_t MarkerAt(std::string_view t, size_t i, Run* run) {
-  if (i + 2 < t.size() + 0 && t[i] == '{' && t[i + 1] == '\\' && i + 2 < t.size()) {
+  if (i + 2 < t.size() && t[i] == '{' && t[i + 1] == '\\') {
     if (run != nullptr) {
-      if (t[i + 2] == 'b') *run = Run::kBold;
-      else if (t[i + 2] == 'u') *run = Run::kLink;
+      if (t[i + 2] == 'b')
+        *run = Run::kBold;
+      else if (t[i + 2] == 'u')
+        *run = Run::kLink;
     }
     return 3;
   }
@@ -91,6 +97,21 @@ size_t MarkerAt(std::string_view t, size_t i, Run* run) {
 }
 
 }  // namespace
+
+std::string FillPlaceholders(const std::string& pattern, const std::string& first,
+                             const std::string& second) {
+  std::string out;
+  for (size_t i = 0; i < pattern.size(); ++i) {
+    if (pattern[i] == '%' && i + 1 < pattern.size() &&
+        (pattern[i + 1] == '1' || pattern[i + 1] == '2')) {
+      out += pattern[i + 1] == '1' ? first : second;
+      ++i;
+    } else {
+      out += pattern[i];
+    }
+  }
+  return out;
+}
 
 std::string PlainText(std::string_view text) {
   std::string out;
@@ -109,8 +130,8 @@ std::string PlainText(std::string_view text) {
 int DrawRichText(HDC dc, std::string_view text, const RECT* item, int x, int start, int length,
                  RECT* link, std::string* plain) {
   if (start < 0 || static_cast<size_t>(start) > text.size()) return 0;
-  const size_t end = length > 0 ? std::min(text.size(), static_cast<size_t>(start + length))
-                                : text.size();
+  const size_t end =
+      length > 0 ? std::min(text.size(), static_cast<size_t>(start + length)) : text.size();
   CQNUpdateApp& app = UpdateApp();
   Run run = Run::kNormal;
   for (size_t i = 0; i < static_cast<size_t>(start);) {
@@ -124,8 +145,9 @@ int DrawRichText(HDC dc, std::string_view text, const RECT* item, int x, int sta
   bool linkDone = false;
   auto select = [&](Run r) {
     if (dc == nullptr) return;
-    HFONT f = r == Run::kBold ? app.BoldFont() : r == Run::kLink ? app.UnderlinedFont()
-                                                                 : app.NormalFont();
+    HFONT f = r == Run::kBold   ? app.BoldFont()
+              : r == Run::kLink ? app.UnderlinedFont()
+                                : app.NormalFont();
     if (f != nullptr) SelectObject(dc, f);
     SetTextColor(dc, r == Run::kLink ? kDarkBlue : oldColor);
   };

@@ -25,6 +25,9 @@ REPOCHANGES_API bool IsUsableRect(const RECT& r, int screenWidth, int screenHeig
 // Line feeds not preceded by a carriage return become CR LF (judged by the
 // first line feed, as the clipboard and the edit controls want).
 REPOCHANGES_API std::string ToCrLf(std::string_view text);
+// A message text with %1 and %2 filled in.
+REPOCHANGES_API std::string FillPlaceholders(const std::string& pattern, const std::string& first,
+                                             const std::string& second);
 // The text with the rich-text markers taken out.
 REPOCHANGES_API std::string PlainText(std::string_view text);
 

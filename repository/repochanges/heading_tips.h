@@ -47,7 +47,10 @@ class REPOCHANGES_API TipTracker {
  public:
   // What the row drawing reports: its left x, drawn width and height.
   void ReportRow(int row, int left, int width, int height, int defaultHeight);
-  void Forget() { m_rows.clear(); Hide(); }
+  void Forget() {
+    m_rows.clear();
+    Hide();
+  }
   // A pointer move in client coordinates; answers the row whose tip is to
   // show, -1 for none (the tip in view then hides when the point left it).
   int MouseMove(POINT p, int topRow, int clientRight, int horizontalOffset);

@@ -20,8 +20,17 @@ using Record = void*;  // a display line of the layer
 
 // Display-line cells the change manager reads and writes.
 enum Column : int {
-  kObject = 0, kOperation = 1, kUpdate = 2, kParents = 3, kTopLevel = 5, kStatus = 6,
-  kToggleMark = 7, kPartner = 8, kNextInOrder = 9, kConverse = 10, kReferenced = 11,
+  kObject = 0,
+  kOperation = 1,
+  kUpdate = 2,
+  kParents = 3,
+  kTopLevel = 5,
+  kStatus = 6,
+  kToggleMark = 7,
+  kPartner = 8,
+  kNextInOrder = 9,
+  kConverse = 10,
+  kReferenced = 11,
   kFound = 12,
 };
 
@@ -29,9 +38,9 @@ struct LayerCalls {
   std::function<QNOChangeRecordDisplayI*(Record)> asDisplay;  // what the filters read
   std::function<DWORD(Record, int column)> getProp;
   std::function<void(Record, int column, DWORD value)> setProp;
-  std::function<std::string(Record)> description;         // with rich-text markup
-  std::function<Record(DWORD handle)> recordOfHandle;     // column 8: the partner line
-  std::function<bool(DWORD update)> isInConflict;         // column 2 or 10 handles
+  std::function<std::string(Record)> description;      // with rich-text markup
+  std::function<Record(DWORD handle)> recordOfHandle;  // column 8: the partner line
+  std::function<bool(DWORD update)> isInConflict;      // column 2 or 10 handles
   std::function<bool(DWORD update)> isInternal;
   std::function<bool(DWORD update)> isBlockedBySecurity;
   std::function<std::string(DWORD object)> objectClass;

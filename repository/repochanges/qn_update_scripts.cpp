@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/core/services.h"
+#include "repository/repochanges/change_support.h"
 #include "repository/repochanges/layer_calls.h"
 #include "repository/repochanges/update_app.h"
 #include "repository/repochanges/update_frame.h"
@@ -20,22 +21,7 @@ namespace {
 constexpr TVRURC kApply = 0;
 constexpr TVRURC kCancel = 2;
 
-bool IsEmptyList(void* list) {
-  return list == nullptr || static_cast<CPtrList*>(list)->IsEmpty();
-}
-
-std::string Format2(const std::string& pattern, const std::string& a, const std::string& b) {
-  std::string out;
-  for (size_t i = 0; i < pattern.size(); ++i) {
-    if (pattern[i] == '%' && i + 1 < pattern.size() && (pattern[i + 1] == '1' || pattern[i + 1] == '2')) {
-      out += pattern[i + 1] == '1' ? a : b;
-      ++i;
-    } else {
-      out += pattern[i];
-    }
-  }
-  return out;
-}
+bool IsEmptyList(void* list) { return list == nullptr || static_cast<CPtrList*>(list)->IsEmpty(); }
 
 void Show(const std::string& text, UINT icon) { AfxMessageBox(text.c_str(), MB_OK | icon); }
 
@@ -112,12 +98,17 @@ TVRURC QN_UpdateScripts(HWND parent, DWORD repository, DWORD mergeSource, DWORD 
       app.m_bApplyAllowed = true;
       const int set = (cancelled != 0 ? 1 : 0) + (inUseCancelled != 0 ? 1 : 0) +
                       (duplicateCancelled != 0 ? 1 : 0);
-      if (set >= 2) message = 8030;
-      else if (cancelled != 0) message = 8031;
-      else if (inUseCancelled != 0) message = 8032;
-      else if (duplicateCancelled != 0) message = 8108;
+      if (set >= 2)
+        message = 8030;
+      else if (cancelled != 0)
+        message = 8031;
+      else if (inUseCancelled != 0)
+        message = 8032;
+      else if (duplicateCancelled != 0)
+        message = 8108;
     }
-    if (message != 0) Show(Format2(ChangeString(message), cls(), name()), MB_ICONINFORMATION);
+    if (message != 0)
+      Show(FillPlaceholders(ChangeString(message), cls(), name()), MB_ICONINFORMATION);
   }
   // 6.
   if (empty1 && empty2) {
@@ -145,8 +136,10 @@ TVRURC QN_UpdateScripts(HWND parent, DWORD repository, DWORD mergeSource, DWORD 
     args.options = nullptr;
   }
   std::unique_ptr<CUpdateFrame> frame;
-  if (empty2) frame = std::make_unique<CSingleScriptFrame>(std::move(args));
-  else frame = std::make_unique<CParallelScriptFrame>(std::move(args));
+  if (empty2)
+    frame = std::make_unique<CSingleScriptFrame>(std::move(args));
+  else
+    frame = std::make_unique<CParallelScriptFrame>(std::move(args));
   app.m_pCurrentFrame = frame.get();
   // 8. A frame that cannot be made cancels: applying would write the
   // script without the review the user asked for.

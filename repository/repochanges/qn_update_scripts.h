@@ -14,9 +14,10 @@ class CQNUpdateScript;
 // script 1, in-use and duplicate-name cancellation flags, toggle callback
 // (a function of four pointers in the update callback's type),
 // save-local callback, review options) -> 0 apply, 2 cancel.
-REPOCHANGES_API TVRURC QN_UpdateScripts(
-    HWND parent, DWORD repository, DWORD mergeSource, DWORD object, const char* localFile,
-    const char* helpFile, void* displays1, void* displays2, void* script1, void* script2,
-    const char* caption, int one, int notRead, WORD cancelled, int inUseCancelled,
-    int duplicateCancelled, void (*toggle)(void*, void*, void*, void*, void*), void (*saveLocal)(),
-    void* options);
+REPOCHANGES_API TVRURC QN_UpdateScripts(HWND parent, DWORD repository, DWORD mergeSource,
+                                        DWORD object, const char* localFile, const char* helpFile,
+                                        void* displays1, void* displays2, void* script1,
+                                        void* script2, const char* caption, int one, int notRead,
+                                        WORD cancelled, int inUseCancelled, int duplicateCancelled,
+                                        void (*toggle)(void*, void*, void*, void*, void*),
+                                        void (*saveLocal)(), void* options);

@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/core/profile.h"
 #include "platform/core/module.h"
+#include "platform/core/profile.h"
 #include "platform/core/resources.h"
 #include "platform/qt/qt_window.h"
 

@@ -4,28 +4,27 @@
 #include <QAbstractItemView>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QScrollBar>
 #include <QVBoxLayout>
 #include <QWidget>
 #include <algorithm>
 #include <new>
 
-#include "platform/core/global_memory.h"
 #include "platform/core/messages.h"
 #include "platform/core/resources.h"
 #include "platform/core/services.h"
 #include "platform/qt/qt_checklistbox.h"
 #include "platform/qt/qt_dialog.h"
+#include "reportdata/labelmap/labelmap.h"
 #include "repository/repochanges/change_support.h"
 #include "repository/repochanges/layer_calls.h"
 #include "repository/repochanges/update_app.h"
 #include "repository/repomodels/flat_functions/flat_functions.h"
 #include "repository/repomodels/plugin_repository.h"
-#include "reportdata/labelmap/labelmap.h"
 
 using namespace pm::repochanges;
 
@@ -45,19 +44,6 @@ bool g_failNextFrame = false;
 size_t g_clipboardLimit = static_cast<size_t>(-1);
 
 DWORD Cell(Record r, int column) { return r != nullptr ? Layer().getProp(r, column) : 0; }
-
-std::string Format2(const std::string& pattern, const std::string& a, const std::string& b) {
-  std::string out;
-  for (size_t i = 0; i < pattern.size(); ++i) {
-    if (pattern[i] == '%' && i + 1 < pattern.size() && (pattern[i + 1] == '1' || pattern[i + 1] == '2')) {
-      out += pattern[i + 1] == '1' ? a : b;
-      ++i;
-    } else {
-      out += pattern[i];
-    }
-  }
-  return out;
-}
 
 std::string Label(const std::string& name) {
   const char* label = KWGetLabelFromName(name.c_str());
@@ -119,8 +105,10 @@ void CUpdateScriptListBox::DrawItem(DRAWITEMSTRUCT* item) {
   // The row's kind as a small mark where the icon goes.
   const DWORD status = Cell(r, kStatus);
   const DWORD op = Cell(r, kOperation);
-  HBRUSH mark = CreateSolidBrush(status != 0 ? kRed : op == 1 ? 0x008000 : op == 2 ? 0x000080
-                                                                                   : 0x808000);
+  HBRUSH mark = CreateSolidBrush(status != 0 ? kRed
+                                 : op == 1   ? 0x008000
+                                 : op == 2   ? 0x000080
+                                             : 0x808000);
   RECT icon{rc.left + x, rc.top + 1 + 2, rc.left + x + app.m_nIconWidth - 4,
             rc.top + 1 + app.m_nIconHeight - 2};
   if (op != 0) FillRect(dc, &icon, mark);
@@ -163,8 +151,10 @@ class TipFilter : public QObject {
         const int row = list_->Tips().MouseMove(POINT{p.x(), p.y()}, list_->GetTopIndex(),
                                                 view->viewport()->width(),
                                                 view->horizontalScrollBar()->value());
-        if (row < 0 && before >= 0) list_->HideTip();
-        else if (row >= 0 && row != before) list_->ShowTip(row);
+        if (row < 0 && before >= 0)
+          list_->HideTip();
+        else if (row >= 0 && row != before)
+          list_->ShowTip(row);
         break;
       }
       case QEvent::MouseButtonPress:
@@ -194,7 +184,8 @@ void CUpdateScriptListBox::InstallTips() {
   if (view == nullptr) return;
   view->viewport()->setMouseTracking(true);
   view->viewport()->installEventFilter(new TipFilter(this, view));
-  QObject::connect(view->verticalScrollBar(), &QScrollBar::valueChanged, view, [this](int) { HideTip(); });
+  QObject::connect(view->verticalScrollBar(), &QScrollBar::valueChanged, view,
+                   [this](int) { HideTip(); });
 }
 
 void CUpdateScriptListBox::ShowTip(int row) {
@@ -209,8 +200,8 @@ void CUpdateScriptListBox::ShowTip(int row) {
     m_pTip = tip;
   }
   const RECT& rc = m_tips.TipRect();
-  static_cast<QLabel*>(m_pTip)->setText(QString::fromLatin1(
-      PlainText(StripLineBreaks(Layer().description(r))).c_str()));
+  static_cast<QLabel*>(m_pTip)->setText(
+      QString::fromLatin1(PlainText(StripLineBreaks(Layer().description(r))).c_str()));
   const QPoint origin = view->viewport()->mapToGlobal(QPoint(rc.left, rc.top));
   m_pTip->move(origin);
   m_pTip->resize(std::max<int>(m_pTip->sizeHint().width(), rc.right - rc.left), rc.bottom - rc.top);
@@ -231,7 +222,8 @@ void CUpdateScriptListBox::SyncRows() {
   m_nExtent = 0;
   m_tips.Forget();
   if (m_pTip != nullptr) m_pTip->hide();
-  for (int i = 0; i < list.RowCount(); ++i) AddString(reinterpret_cast<LPCSTR>(static_cast<intptr_t>(i)));
+  for (int i = 0; i < list.RowCount(); ++i)
+    AddString(reinterpret_cast<LPCSTR>(static_cast<intptr_t>(i)));
   if (w != nullptr) w->setUpdatesEnabled(true);
 }
 
@@ -312,8 +304,10 @@ LRESULT CScriptView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     }
     if (code == LBN_DBLCLK) {
-      if (m_script.SelectionToggleable()) m_pFrame->RunCommand(kCmdToggle);
-      else MessageBeep(0);
+      if (m_script.SelectionToggleable())
+        m_pFrame->RunCommand(kCmdToggle);
+      else
+        MessageBeep(0);
       return 0;
     }
   }
@@ -343,25 +337,26 @@ void CScriptView::SetHeading() {
   const std::string name = layer.objectName(a.target);
   std::string text;
   if (m_eKind == kSingle) {
-    text = Format2(ChangeString(8016), Label(cls), Label(name));
+    text = FillPlaceholders(ChangeString(8016), Label(cls), Label(name));
   } else if (m_eKind == kActive) {
     text = layer.scriptTitle(a.script2);
     if (text.empty() && a.script1 != nullptr)
-      text = Format2(ChangeString(layer.twoWayConflicts(a.script1) ? 8021 : 8020), cls, name);
+      text =
+          FillPlaceholders(ChangeString(layer.twoWayConflicts(a.script1) ? 8021 : 8020), cls, name);
   } else {
     text = layer.scriptTitle(a.script1);
     if (text.empty() && a.script1 != nullptr) {
       const std::string file = FileNameOf(a.localFile);
       if (layer.twoWayConflicts(a.script2)) {
         if (a.mergeSource != 0)
-          text = Format2(ChangeString(8023), layer.objectClass(a.mergeSource),
-                         layer.objectName(a.mergeSource));
+          text = FillPlaceholders(ChangeString(8023), layer.objectClass(a.mergeSource),
+                                  layer.objectName(a.mergeSource));
         else if (!a.localFile.empty())
-          text = Format2(ChangeString(8024), cls, file);
+          text = FillPlaceholders(ChangeString(8024), cls, file);
         else
-          text = Format2(ChangeString(8025), cls, name);
+          text = FillPlaceholders(ChangeString(8025), cls, name);
       } else {
-        text = Format2(ChangeString(8022), cls, a.localFile.empty() ? name : file);
+        text = FillPlaceholders(ChangeString(8022), cls, a.localFile.empty() ? name : file);
       }
     }
   }
@@ -427,10 +422,10 @@ bool CUpdateFrame::CreateAndShow() {
   // 7. The toolbar.
   if (m_toolBar.Create(this)) {
     m_toolBar.LoadBitmap(8003);
-    const UINT buttons[16] = {kCmdApply, kCmdCancel, ID_SEPARATOR, m_nSaveLocal, kCmdReport,
-                              ID_SEPARATOR, kCmdToggle, ID_SEPARATOR, kCmdFind, kCmdFindNext,
-                              kCmdSearchText, ID_SEPARATOR, kCmdInfo, kCmdShowDetails,
-                              kCmdShowGraphical, kCmdConflictsOnly};
+    const UINT buttons[16] = {kCmdApply,  kCmdCancel,      ID_SEPARATOR,      m_nSaveLocal,
+                              kCmdReport, ID_SEPARATOR,    kCmdToggle,        ID_SEPARATOR,
+                              kCmdFind,   kCmdFindNext,    kCmdSearchText,    ID_SEPARATOR,
+                              kCmdInfo,   kCmdShowDetails, kCmdShowGraphical, kCmdConflictsOnly};
     m_toolBar.SetButtons(buttons, 16);
     DockControlBar(&m_toolBar, CBRS_ALIGN_TOP);
   }
@@ -459,10 +454,14 @@ void CUpdateFrame::SaveAndClose() {
   CQNUpdateApp& app = UpdateApp();
   m_nLeftPaneWidth = CurrentLeftPaneWidth();
   if (QMainWindow* window = MainWindow()) {
-    const QRect r = window->normalGeometry().isValid() ? window->normalGeometry()
-                                                       : window->geometry();
-    std::vector<long> numbers{r.left(), r.top(), r.left() + r.width(), r.top() + r.height(),
-                              window->isMaximized() ? 1L : 0L, static_cast<long>(m_nLeftPaneWidth)};
+    const QRect r =
+        window->normalGeometry().isValid() ? window->normalGeometry() : window->geometry();
+    std::vector<long> numbers{r.left(),
+                              r.top(),
+                              r.left() + r.width(),
+                              r.top() + r.height(),
+                              window->isMaximized() ? 1L : 0L,
+                              static_cast<long>(m_nLeftPaneWidth)};
     app.WriteSetting("update script position", JoinNumbers(numbers));
   }
   app.WriteSetting("update details", std::to_string(m_bShowDetails ? 1 : 0));
@@ -490,10 +489,25 @@ void CUpdateFrame::OnClose() {
 namespace {
 bool IsFrameCommand(UINT id) {
   switch (id) {
-    case kCmdToggle: case kCmdApply: case kCmdSaveLocal: case kCmdSaveLocalXv1: case kCmdFind:
-    case kCmdFindNext: case kCmdShowDetails: case kCmdConflictsOnly: case kCmdReport:
-    case kCmdExit: case kCmdShowGraphical: case kCmdCancel: case kCmdSearchText: case kCmdHelp:
-    case kCmdInfo: case kCmdToggleAll: case kCmdCancelAll: case kCmdRetainAll: case kCmdFilters:
+    case kCmdToggle:
+    case kCmdApply:
+    case kCmdSaveLocal:
+    case kCmdSaveLocalXv1:
+    case kCmdFind:
+    case kCmdFindNext:
+    case kCmdShowDetails:
+    case kCmdConflictsOnly:
+    case kCmdReport:
+    case kCmdExit:
+    case kCmdShowGraphical:
+    case kCmdCancel:
+    case kCmdSearchText:
+    case kCmdHelp:
+    case kCmdInfo:
+    case kCmdToggleAll:
+    case kCmdCancelAll:
+    case kCmdRetainAll:
+    case kCmdFilters:
     case kCmdAbout:
       return true;
     default:
@@ -523,25 +537,39 @@ BOOL CUpdateFrame::OnCmdMsg(UINT id, int code, CCmdUI* ui) {
 bool CUpdateFrame::IsCommandEnabled(UINT id) {
   const QNOScriptConfiguration* o = m_args.options;
   switch (id) {
-    case kCmdApply: return UpdateApp().m_bApplyAllowed;
-    case kCmdCancel: case kCmdExit: case kCmdToggleAll: case kCmdCancelAll: case kCmdRetainAll:
-    case kCmdFilters: case kCmdHelp: case kCmdAbout:
+    case kCmdApply:
+      return UpdateApp().m_bApplyAllowed;
+    case kCmdCancel:
+    case kCmdExit:
+    case kCmdToggleAll:
+    case kCmdCancelAll:
+    case kCmdRetainAll:
+    case kCmdFilters:
+    case kCmdHelp:
+    case kCmdAbout:
       return true;
-    case kCmdSaveLocal: case kCmdSaveLocalXv1:
+    case kCmdSaveLocal:
+    case kCmdSaveLocalXv1:
       return !IsParallel() && (o == nullptr || o->m_bFourthFlag != 0);
     case kCmdToggle:
       return !m_args.readOnly && m_pActive != nullptr && m_pActive->SelectionToggleable();
-    case kCmdShowDetails: case kCmdShowGraphical:
+    case kCmdShowDetails:
+    case kCmdShowGraphical:
       return true;  // no search hides rows here
     case kCmdConflictsOnly: {
       if (!IsParallel()) return false;
       if (m_bConflictsOnly) return true;
       CUpdateScript& left = GetPrimaryList();
-      return left.m_nConflicts > 0 || (left.Partner() != nullptr && left.Partner()->m_nConflicts > 0);
+      return left.m_nConflicts > 0 ||
+             (left.Partner() != nullptr && left.Partner()->m_nConflicts > 0);
     }
     // The find sheet, the search text window, the info window and the
     // reports are not part of this frame yet.
-    case kCmdFind: case kCmdFindNext: case kCmdSearchText: case kCmdInfo: case kCmdReport:
+    case kCmdFind:
+    case kCmdFindNext:
+    case kCmdSearchText:
+    case kCmdInfo:
+    case kCmdReport:
     default:
       return false;
   }
@@ -549,18 +577,35 @@ bool CUpdateFrame::IsCommandEnabled(UINT id) {
 
 UINT CUpdateFrame::HelpTopic(UINT command) {
   switch (command) {
-    case kCmdInfo: return 32200;
-    case kCmdToggle: return 32210;
-    case kCmdApply: return 32206;
-    case kCmdSaveLocal: case kCmdSaveLocalXv1: return 32208;
-    case kCmdFind: case kCmdFindNext: return 32198;
-    case kCmdShowDetails: case kCmdConflictsOnly: case kCmdShowGraphical: return 32211;
-    case kCmdReport: return 32209;
-    case kCmdExit: case kCmdCancel: return 32207;
-    case kCmdSearchText: return 32199;
-    case kCmdHelp: return 32197;
-    case kCmdFilters: return 32202;
-    default: return 0;
+    case kCmdInfo:
+      return 32200;
+    case kCmdToggle:
+      return 32210;
+    case kCmdApply:
+      return 32206;
+    case kCmdSaveLocal:
+    case kCmdSaveLocalXv1:
+      return 32208;
+    case kCmdFind:
+    case kCmdFindNext:
+      return 32198;
+    case kCmdShowDetails:
+    case kCmdConflictsOnly:
+    case kCmdShowGraphical:
+      return 32211;
+    case kCmdReport:
+      return 32209;
+    case kCmdExit:
+    case kCmdCancel:
+      return 32207;
+    case kCmdSearchText:
+      return 32199;
+    case kCmdHelp:
+      return 32197;
+    case kCmdFilters:
+      return 32202;
+    default:
+      return 0;
   }
 }
 
@@ -573,7 +618,8 @@ void CUpdateFrame::HookMenus() {
     QMenu* menu = top->menu();
     if (menu == nullptr) continue;
     QObject::connect(menu, &QMenu::hovered, menu, [this](QAction* action) {
-      m_nHighlighted = action->menu() != nullptr || action->isSeparator() ? 0 : action->data().toUInt();
+      m_nHighlighted =
+          action->menu() != nullptr || action->isSeparator() ? 0 : action->data().toUInt();
     });
     QObject::connect(menu, &QMenu::aboutToHide, menu, [this] { m_nHighlighted = 0; });
   }
@@ -581,10 +627,14 @@ void CUpdateFrame::HookMenus() {
 
 bool CUpdateFrame::IsCommandChecked(UINT id) {
   switch (id) {
-    case kCmdShowDetails: return m_bShowDetails;
-    case kCmdShowGraphical: return m_bShowGraphical;
-    case kCmdConflictsOnly: return m_bConflictsOnly;
-    default: return false;
+    case kCmdShowDetails:
+      return m_bShowDetails;
+    case kCmdShowGraphical:
+      return m_bShowGraphical;
+    case kCmdConflictsOnly:
+      return m_bConflictsOnly;
+    default:
+      return false;
   }
 }
 
@@ -606,8 +656,10 @@ void CUpdateFrame::RunCommand(UINT id) {
       break;
     case kCmdCancel:
     case kCmdExit:
-      if (m_loop.IsRunning()) m_loop.End(2);
-      else CFrameWnd::OnClose();
+      if (m_loop.IsRunning())
+        m_loop.End(2);
+      else
+        CFrameWnd::OnClose();
       break;
     case kCmdSaveLocal:
     case kCmdSaveLocalXv1:
@@ -628,7 +680,7 @@ void CUpdateFrame::RunCommand(UINT id) {
     case kCmdCancelAll:
     case kCmdRetainAll:
       if (!togglingAllowed) break;
-      GetPrimaryList().MarkAll(id == kCmdToggleAll ? CUpdateScript::kToggleAll
+      GetPrimaryList().MarkAll(id == kCmdToggleAll   ? CUpdateScript::kToggleAll
                                : id == kCmdCancelAll ? CUpdateScript::kCancelAll
                                                      : CUpdateScript::kRetainAll);
       RunToggleCallback();
@@ -784,7 +836,8 @@ std::string CSingleScriptFrame::ClipboardText() {
 // --- parallel frame -------------------------------------------------------------
 
 QWidget* CParallelScriptFrame::CreateClient() {
-  if (!m_splitter.CreateStatic(this, 1, 2, WS_CHILD | WS_VISIBLE, AFX_IDW_PANE_FIRST)) return nullptr;
+  if (!m_splitter.CreateStatic(this, 1, 2, WS_CHILD | WS_VISIBLE, AFX_IDW_PANE_FIRST))
+    return nullptr;
   m_pLeft = std::make_unique<CScriptView>(this, CScriptView::kPassive);
   m_pRight = std::make_unique<CScriptView>(this, CScriptView::kActive);
   if (!m_pLeft->CreateView(&m_splitter, m_args.displays1, m_args.script1)) return nullptr;
@@ -809,10 +862,12 @@ QWidget* CParallelScriptFrame::CreateClient() {
   auto* rv = qobject_cast<QAbstractItemView*>(m_pRight->ListBox().GetWidget());
   if (lv != nullptr && rv != nullptr) {
     lv->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    QObject::connect(rv->verticalScrollBar(), &QScrollBar::valueChanged, lv,
-                     [this](int) { m_pLeft->ListBox().SetTopIndex(m_pRight->ListBox().GetTopIndex()); });
-    QObject::connect(lv->verticalScrollBar(), &QScrollBar::valueChanged, rv,
-                     [this](int) { m_pRight->ListBox().SetTopIndex(m_pLeft->ListBox().GetTopIndex()); });
+    QObject::connect(rv->verticalScrollBar(), &QScrollBar::valueChanged, lv, [this](int) {
+      m_pLeft->ListBox().SetTopIndex(m_pRight->ListBox().GetTopIndex());
+    });
+    QObject::connect(lv->verticalScrollBar(), &QScrollBar::valueChanged, rv, [this](int) {
+      m_pRight->ListBox().SetTopIndex(m_pLeft->ListBox().GetTopIndex());
+    });
   }
   Refresh(true);
   m_pLeft->Activate(true);

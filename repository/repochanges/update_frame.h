@@ -26,11 +26,26 @@ using ToggleProc = void (*)(void*, void*, void*, void*);
 
 // Command numbers of menu 8005 and the toolbar.
 enum Command : UINT {
-  kCmdToggle = 8034, kCmdApply = 8035, kCmdSaveLocal = 8036, kCmdSaveLocalXv1 = 9009,
-  kCmdFind = 8039, kCmdFindNext = 8040, kCmdShowDetails = 8042, kCmdConflictsOnly = 8043,
-  kCmdReport = 8044, kCmdExit = 8045, kCmdShowGraphical = 8049, kCmdCancel = 8109,
-  kCmdSearchText = 8110, kCmdHelp = 8122, kCmdInfo = 8009, kCmdToggleAll = 8140,
-  kCmdCancelAll = 8141, kCmdRetainAll = 8142, kCmdFilters = 40007, kCmdAbout = 40005,
+  kCmdToggle = 8034,
+  kCmdApply = 8035,
+  kCmdSaveLocal = 8036,
+  kCmdSaveLocalXv1 = 9009,
+  kCmdFind = 8039,
+  kCmdFindNext = 8040,
+  kCmdShowDetails = 8042,
+  kCmdConflictsOnly = 8043,
+  kCmdReport = 8044,
+  kCmdExit = 8045,
+  kCmdShowGraphical = 8049,
+  kCmdCancel = 8109,
+  kCmdSearchText = 8110,
+  kCmdHelp = 8122,
+  kCmdInfo = 8009,
+  kCmdToggleAll = 8140,
+  kCmdCancelAll = 8141,
+  kCmdRetainAll = 8142,
+  kCmdFilters = 40007,
+  kCmdAbout = 40005,
 };
 inline constexpr UINT kUpdateTimer = 867;
 inline constexpr UINT kFrameMenu = 8005;

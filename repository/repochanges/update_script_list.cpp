@@ -38,8 +38,10 @@ void CUpdateScript::Count(Record r) {
     if (Layer().isInternal(converse != 0 ? converse : Cell(r, col::kUpdate))) ++m_nGraphical;
   }
   if (Cell(r, col::kTopLevel) != 0) ++m_nTopLevel;
-  if (Cell(r, col::kStatus) != 0) ++m_nCancelled;
-  else ++m_nExecutable;
+  if (Cell(r, col::kStatus) != 0)
+    ++m_nCancelled;
+  else
+    ++m_nExecutable;
   if (Cell(r, col::kPartner) != 0) ++m_nConflicts;
 }
 
@@ -200,8 +202,10 @@ void CUpdateScript::MarkAll(MarkKind kind) {
 void CUpdateScript::RecountStatus() {
   m_nCancelled = m_nExecutable = 0;
   pm::repochanges::ForEachRecord(m_pDisplays, [&](Record r) {
-    if (Cell(r, col::kStatus) != 0) ++m_nCancelled;
-    else ++m_nExecutable;
+    if (Cell(r, col::kStatus) != 0)
+      ++m_nCancelled;
+    else
+      ++m_nExecutable;
   });
 }
 
@@ -256,10 +260,14 @@ std::string CUpdateScript::RowText(int row) const {
   char letter = ' ';
   const DWORD status = Cell(r, col::kStatus);
   const DWORD op = Cell(r, col::kOperation);
-  if (status == 1) letter = 'X';
-  else if (status == 2) letter = '/';
-  else if (op == 1) letter = 'C';
-  else if (op == 2) letter = 'D';
+  if (status == 1)
+    letter = 'X';
+  else if (status == 2)
+    letter = '/';
+  else if (op == 1)
+    letter = 'C';
+  else if (op == 2)
+    letter = 'D';
   else if (op == 3) {
     const DWORD converse = Cell(r, col::kConverse);
     letter = Layer().isInternal(converse != 0 ? converse : Cell(r, col::kUpdate)) ? 'G' : 'U';

@@ -89,7 +89,7 @@ class REPOCHANGES_API CUpdateScript {
   QNUPChangeManagerFilters* m_pFilters = nullptr;
   Warn m_warn;
   std::vector<pm::repochanges::Record> m_order;  // the display order
-  std::vector<pm::repochanges::Record> m_rows;  // null: an empty row
+  std::vector<pm::repochanges::Record> m_rows;   // null: an empty row
   std::vector<char> m_selected;
   std::unordered_map<pm::repochanges::Record, int> m_rowMap;
   bool m_bReadOnly = false;

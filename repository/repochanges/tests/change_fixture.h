@@ -41,13 +41,15 @@ class ChangeTest : public ::testing::Test {
       CUpdateFrame* frame = pm::repochanges::UpdateApp().m_pCurrentFrame;
       if (frame == nullptr) return;
       driven = true;
-      if (drive) drive(*frame);
-      else frame->RunCommand(pm::repochanges::kCmdCancel);
+      if (drive)
+        drive(*frame);
+      else
+        frame->RunCommand(pm::repochanges::kCmdCancel);
     });
     const int answer = QN_UpdateScripts(
         nullptr, 1, 0, 77, "", helpFile.c_str(), &layer.list1, &layer.list2, layer.Script(1),
-        layer.list2.IsEmpty() && !twoScripts ? nullptr : layer.Script(2), caption, 1, 0,
-        cancelled, inUse, duplicates,
+        layer.list2.IsEmpty() && !twoScripts ? nullptr : layer.Script(2), caption, 1, 0, cancelled,
+        inUse, duplicates,
         withToggle ? reinterpret_cast<void (*)(void*, void*, void*, void*, void*)>(&FakeToggle)
                    : nullptr,
         nullptr, options);

@@ -34,7 +34,8 @@ TEST_F(EntryTest, MessagesFramesAndApplyFollowTheCancellationFlagsAndTheLists) {
       {"both empty", "diagram", 0, 0, 0, false, false, false, "", 0, false, false, false},
       {"both empty, conflicts only", "diagram", 0, 0, 0, false, false, true,
        "There are no changes to display because you have chosen Conflicts Only but none are in "
-       "conflict.", MB_ICONEXCLAMATION, false, false, false},
+       "conflict.",
+       MB_ICONEXCLAMATION, false, false, false},
       {"list 1 empty, list 2 not", "diagram", 0, 0, 0, false, true, false, "", 0, true, true, true},
       {"list 1 only", "diagram", 0, 0, 0, true, false, false, "", 0, true, false, true},
       {"library, security bit 0", "Library", 1, 0, 0, true, false, false,
@@ -47,17 +48,19 @@ TEST_F(EntryTest, MessagesFramesAndApplyFollowTheCancellationFlagsAndTheLists) {
        "Changes to diagram 'Lib' have been cancelled for one or more of:\n\t1) security reasons",
        MB_ICONINFORMATION, true, false, true},
       {"in use and duplicates", "diagram", 0, 1, 1, true, false, false,
-       "Changes to diagram 'Lib' have been cancelled for one or more of:", MB_ICONINFORMATION,
-       true, false, true},
+       "Changes to diagram 'Lib' have been cancelled for one or more of:", MB_ICONINFORMATION, true,
+       false, true},
       {"all three", "diagram", 1, 1, 1, true, false, false,
-       "Changes to diagram 'Lib' have been cancelled for one or more of:", MB_ICONINFORMATION,
-       true, false, true},
+       "Changes to diagram 'Lib' have been cancelled for one or more of:", MB_ICONINFORMATION, true,
+       false, true},
       {"in use alone", "diagram", 0, 1, 0, true, false, false,
        "One or more delete operations for objects in diagram 'Lib' have been canceled because "
-       "the objects are in use.", MB_ICONINFORMATION, true, false, true},
+       "the objects are in use.",
+       MB_ICONINFORMATION, true, false, true},
       {"duplicates alone", "diagram", 0, 0, 1, true, false, false,
        "Changes to diagram 'Lib' have been cancelled because object names already exist in "
-       "Quillon.", MB_ICONINFORMATION, true, false, true},
+       "Quillon.",
+       MB_ICONINFORMATION, true, false, true},
   };
   for (const EntryCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -78,10 +81,10 @@ TEST_F(EntryTest, MessagesFramesAndApplyFollowTheCancellationFlagsAndTheLists) {
       apply = Enabled(*frame, kCmdApply);
       Click(*frame, kCmdCancel);
     });
-    const int answer = QN_UpdateScripts(nullptr, 1, 0, 77, "", "", &fresh.list1, &fresh.list2,
-                                        fresh.Script(1), c.list2 ? fresh.Script(2) : nullptr, "",
-                                        1, 0, c.cancelled, c.inUse, c.duplicates, nullptr, nullptr,
-                                        nullptr);
+    const int answer =
+        QN_UpdateScripts(nullptr, 1, 0, 77, "", "", &fresh.list1, &fresh.list2, fresh.Script(1),
+                         c.list2 ? fresh.Script(2) : nullptr, "", 1, 0, c.cancelled, c.inUse,
+                         c.duplicates, nullptr, nullptr, nullptr);
     QApplication::processEvents();
     EXPECT_EQ(opened, c.frame);
     EXPECT_EQ(answer, c.frame ? 2 : 0);
@@ -107,13 +110,15 @@ TEST_F(EntryTest, StrictConstraintsOfTheOnlyScriptShowTheirTextAndLeaveToggleAnd
   box->Answer(IDOK);
   layer.Add(1, 3, "a change");
   bool apply = true, toggle = true;
-  const int answer = Review([&](CUpdateFrame& frame) {
-    auto& single = static_cast<CSingleScriptFrame&>(frame);
-    single.View()->List().SelectAlone(0);
-    apply = Enabled(frame, kCmdApply);
-    toggle = Enabled(frame, kCmdToggle);
-    Click(frame, kCmdCancel);
-  }, 1);
+  const int answer = Review(
+      [&](CUpdateFrame& frame) {
+        auto& single = static_cast<CSingleScriptFrame&>(frame);
+        single.View()->List().SelectAlone(0);
+        apply = Enabled(frame, kCmdApply);
+        toggle = Enabled(frame, kCmdToggle);
+        Click(frame, kCmdCancel);
+      },
+      1);
   EXPECT_EQ(answer, 2) << "the user can still cancel";
   EXPECT_FALSE(apply);
   EXPECT_FALSE(toggle);
@@ -129,10 +134,12 @@ TEST_F(EntryTest, ConstraintsOfTheSecondScriptOnlyShowNothingAndSkipTheSecurityM
   layer.Add(1, 3, "mine");
   layer.Add(2, 3, "theirs");
   bool apply = false;
-  const int answer = Review([&](CUpdateFrame& frame) {
-    apply = Enabled(frame, kCmdApply);
-    Click(frame, kCmdApply);
-  }, 2);
+  const int answer = Review(
+      [&](CUpdateFrame& frame) {
+        apply = Enabled(frame, kCmdApply);
+        Click(frame, kCmdApply);
+      },
+      2);
   EXPECT_EQ(answer, 0);
   EXPECT_TRUE(apply);
   EXPECT_TRUE(box->Calls().empty());

@@ -6,8 +6,9 @@ namespace repochanges_test {
 int g_toggleCalls = 0;
 
 namespace {
-FakeRecord* AsFake(pm::repochanges::Record r) { return static_cast<FakeRecord*>(
-    static_cast<QNOChangeRecordDisplayI*>(r)); }
+FakeRecord* AsFake(pm::repochanges::Record r) {
+  return static_cast<FakeRecord*>(static_cast<QNOChangeRecordDisplayI*>(r));
+}
 }  // namespace
 
 FakeLayer::FakeLayer() {
@@ -30,16 +31,41 @@ FakeLayer::FakeLayer() {
       if (r.handle == h) return &r;
     return nullptr;
   };
-  c.isInConflict = [find](DWORD u) { FakeRecord* r = find(u); return r != nullptr && r->conflicted; };
-  c.isInternal = [find](DWORD u) { FakeRecord* r = find(u); return r != nullptr && r->internal; };
-  c.isBlockedBySecurity = [find](DWORD u) { FakeRecord* r = find(u); return r != nullptr && r->blocked; };
-  c.objectClass = [this](DWORD o) { auto it = objects.find(o); return it != objects.end() ? it->second.first : std::string(); };
-  c.objectName = [this](DWORD o) { auto it = objects.find(o); return it != objects.end() ? it->second.second : std::string(); };
-  c.abbreviated = [](CQNUpdateScript* s) { return s != nullptr && reinterpret_cast<FakeScript*>(s)->abbreviated; };
-  c.toggleConstraints = [](CQNUpdateScript* s) { return s != nullptr ? reinterpret_cast<FakeScript*>(s)->constraints : 0; };
-  c.toggleConstraintsText = [](CQNUpdateScript* s) { return s != nullptr ? reinterpret_cast<FakeScript*>(s)->constraintsText : std::string(); };
-  c.scriptTitle = [](CQNUpdateScript* s) { return s != nullptr ? reinterpret_cast<FakeScript*>(s)->title : std::string(); };
-  c.twoWayConflicts = [](CQNUpdateScript* s) { return s != nullptr && reinterpret_cast<FakeScript*>(s)->twoWay; };
+  c.isInConflict = [find](DWORD u) {
+    FakeRecord* r = find(u);
+    return r != nullptr && r->conflicted;
+  };
+  c.isInternal = [find](DWORD u) {
+    FakeRecord* r = find(u);
+    return r != nullptr && r->internal;
+  };
+  c.isBlockedBySecurity = [find](DWORD u) {
+    FakeRecord* r = find(u);
+    return r != nullptr && r->blocked;
+  };
+  c.objectClass = [this](DWORD o) {
+    auto it = objects.find(o);
+    return it != objects.end() ? it->second.first : std::string();
+  };
+  c.objectName = [this](DWORD o) {
+    auto it = objects.find(o);
+    return it != objects.end() ? it->second.second : std::string();
+  };
+  c.abbreviated = [](CQNUpdateScript* s) {
+    return s != nullptr && reinterpret_cast<FakeScript*>(s)->abbreviated;
+  };
+  c.toggleConstraints = [](CQNUpdateScript* s) {
+    return s != nullptr ? reinterpret_cast<FakeScript*>(s)->constraints : 0;
+  };
+  c.toggleConstraintsText = [](CQNUpdateScript* s) {
+    return s != nullptr ? reinterpret_cast<FakeScript*>(s)->constraintsText : std::string();
+  };
+  c.scriptTitle = [](CQNUpdateScript* s) {
+    return s != nullptr ? reinterpret_cast<FakeScript*>(s)->title : std::string();
+  };
+  c.twoWayConflicts = [](CQNUpdateScript* s) {
+    return s != nullptr && reinterpret_cast<FakeScript*>(s)->twoWay;
+  };
   c.defaultExtension = [this](DWORD) { return defaultExtension; };
   previous_ = pm::repochanges::SetLayerCalls(c);
   g_toggleCalls = 0;
@@ -47,8 +73,8 @@ FakeLayer::FakeLayer() {
 
 FakeLayer::~FakeLayer() { pm::repochanges::SetLayerCalls(previous_); }
 
-FakeRecord& FakeLayer::Add(int list, DWORD operation, const std::string& description,
-                           bool topLevel, DWORD parents) {
+FakeRecord& FakeLayer::Add(int list, DWORD operation, const std::string& description, bool topLevel,
+                           DWORD parents) {
   FakeRecord& r = records_.emplace_back();
   r.handle = static_cast<DWORD>(records_.size()) + 100;
   r.cells[1] = operation;

@@ -40,8 +40,8 @@ TEST(HeadingColumnsTest, WithoutAResizeCallbackNoBorderShowsTheResizeCursor) {
 
 TEST(TipTrackerTest, OnlyACutOffRowUnderARestingPointerShowsItsTip) {
   TipTracker tips;
-  tips.ReportRow(0, 0, 150, 16, 16);   // fits in 200 pixels
-  tips.ReportRow(1, 0, 400, 16, 16);   // cut off
+  tips.ReportRow(0, 0, 150, 16, 16);  // fits in 200 pixels
+  tips.ReportRow(1, 0, 400, 16, 16);  // cut off
   EXPECT_EQ(tips.MouseMove(POINT{50, 5}, 0, 200, 0), -1) << "a row that fits";
   EXPECT_EQ(tips.MouseMove(POINT{50, 25}, 0, 200, 0), -1) << "a jump of 11 pixels";
   EXPECT_EQ(tips.MouseMove(POINT{52, 26}, 0, 200, 0), 1) << "resting on the cut-off row";

@@ -70,10 +70,32 @@ TEST_F(ScriptTest, TheToggleCheckRefusesInItsOrder) {
     int expected;
   };
   const std::vector<Case> cases = {
-      {"references to the created object", [](FakeRecord& r) { r.cells[11] = 1; r.blocked = true; r.cells[5] = 0; }, false, 8001},
-      {"blocked by security", [](FakeRecord& r) { r.blocked = true; r.cells[5] = 0; }, false, 8002},
-      {"not top-level", [](FakeRecord& r) { r.cells[5] = 0; r.cells[1] = 2; r.cells[3] = 1; }, false, 8003},
-      {"delete with parents", [](FakeRecord& r) { r.cells[1] = 2; r.cells[3] = 1; }, true, 8004},
+      {"references to the created object",
+       [](FakeRecord& r) {
+         r.cells[11] = 1;
+         r.blocked = true;
+         r.cells[5] = 0;
+       },
+       false, 8001},
+      {"blocked by security",
+       [](FakeRecord& r) {
+         r.blocked = true;
+         r.cells[5] = 0;
+       },
+       false, 8002},
+      {"not top-level",
+       [](FakeRecord& r) {
+         r.cells[5] = 0;
+         r.cells[1] = 2;
+         r.cells[3] = 1;
+       },
+       false, 8003},
+      {"delete with parents",
+       [](FakeRecord& r) {
+         r.cells[1] = 2;
+         r.cells[3] = 1;
+       },
+       true, 8004},
       {"no partner in pair mode", [](FakeRecord& r) { r.cells[1] = 0; }, true, 8005},
       {"explanation line", [](FakeRecord& r) { r.cells[1] = 0; }, false, 8006},
       {"toggleable", [](FakeRecord&) {}, false, 0},
@@ -88,7 +110,8 @@ TEST_F(ScriptTest, TheToggleCheckRefusesInItsOrder) {
     list.SetPairMode(c.pairMode);
     EXPECT_EQ(list.ToggleCheck(static_cast<QNOChangeRecordDisplayI*>(&r)), c.expected);
     list.SetReadOnly(true);
-    EXPECT_EQ(list.ToggleCheck(static_cast<QNOChangeRecordDisplayI*>(&r)), -1) << "read-only: no message";
+    EXPECT_EQ(list.ToggleCheck(static_cast<QNOChangeRecordDisplayI*>(&r)), -1)
+        << "read-only: no message";
   }
 }
 
@@ -185,12 +208,14 @@ TEST_F(ScriptTest, WithoutAToggleCallbackTheMarksStayAndNothingIsRecounted) {
   layer.objects[77] = {"diagram", "D"};
   FakeRecord& r = layer.Add(1, 3, "u");
   int executable = -1;
-  Review([&](CUpdateFrame& f) {
-    auto& frame = static_cast<CSingleScriptFrame&>(f);
-    f.RunCommand(kCmdToggleAll);
-    executable = frame.View()->List().m_nExecutable;
-    Click(f, kCmdCancel);
-  }, 0, 0, 0, nullptr, /*withToggle=*/false);
+  Review(
+      [&](CUpdateFrame& f) {
+        auto& frame = static_cast<CSingleScriptFrame&>(f);
+        f.RunCommand(kCmdToggleAll);
+        executable = frame.View()->List().m_nExecutable;
+        Click(f, kCmdCancel);
+      },
+      0, 0, 0, nullptr, /*withToggle=*/false);
   EXPECT_EQ(r.cells[7], 1u);
   EXPECT_EQ(r.cells[6], 0u);
   EXPECT_EQ(executable, 1);

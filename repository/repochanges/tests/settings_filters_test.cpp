@@ -34,7 +34,8 @@ TEST_F(SettingsTest, ThePositionIsSixNumbersAndAWidthOfScreenPlus101GivesTheDefa
     int width;
     bool used;
   };
-  for (const Case c : {Case{"screen + 100", sw + 100, true}, Case{"screen + 101", sw + 101, false}}) {
+  for (const Case c :
+       {Case{"screen + 100", sw + 100, true}, Case{"screen + 101", sw + 101, false}}) {
     SCOPED_TRACE(c.name);
     WritePrivateProfileString("object manager", "update script position",
                               JoinNumbers({5, 6, 5L + c.width, 406, 0, 120}).c_str(), kProfile);
@@ -43,8 +44,10 @@ TEST_F(SettingsTest, ThePositionIsSixNumbersAndAWidthOfScreenPlus101GivesTheDefa
       width = f.MainWindow()->geometry().width();
       Click(f, kCmdCancel);
     });
-    if (c.used) EXPECT_EQ(width, c.width);
-    else EXPECT_EQ(width, sw / 2);
+    if (c.used)
+      EXPECT_EQ(width, c.width);
+    else
+      EXPECT_EQ(width, sw / 2);
     const std::vector<long> stored = SplitNumbers(Setting("update script position"));
     ASSERT_EQ(stored.size(), 6u) << Setting("update script position");
     EXPECT_EQ(stored[2] - stored[0], c.used ? c.width : sw / 2);
@@ -81,7 +84,8 @@ TEST_F(SettingsTest, AfterTheFilterDialogConflictsOnlyIsCheckedExactlyWhenItsFil
     labels.clear();
     for (int i = 0; i < list->count(); ++i) labels.push_back(list->item(i)->text().toStdString());
     for (int i = 0; i < list->count(); ++i)
-      if (list->item(i)->text() == "Filter unconflicted changes") list->item(i)->setCheckState(Qt::Checked);
+      if (list->item(i)->text() == "Filter unconflicted changes")
+        list->item(i)->setCheckState(Qt::Checked);
     for (QPushButton* b : dialog.findChildren<QPushButton*>())
       if (b->text() == "OK") QTest::mouseClick(b, Qt::LeftButton);
   });
@@ -96,11 +100,10 @@ TEST_F(SettingsTest, AfterTheFilterDialogConflictsOnlyIsCheckedExactlyWhenItsFil
   });
   pm::platform::ui::SetDialogDriver(previous);
   (void)answer;
-  EXPECT_EQ(labels, (std::vector<std::string>{"Filter details", "Filter graphic objects",
-                                              "Filter graphical properties",
-                                              "Filter internal changes",
-                                              "Filter read only properties",
-                                              "Filter unconflicted changes"}));
+  EXPECT_EQ(labels, (std::vector<std::string>{
+                        "Filter details", "Filter graphic objects", "Filter graphical properties",
+                        "Filter internal changes", "Filter read only properties",
+                        "Filter unconflicted changes"}));
   EXPECT_TRUE(checked);
   EXPECT_EQ(rows, 1) << "only the pair is left";
   EXPECT_EQ(Setting("conflicts only"), "1");
@@ -161,9 +164,10 @@ TEST_F(FilterTest, TheSetOffersSixFiltersAndKeepsTheInternalOneToItself) {
   std::vector<std::string> names;
   set.Reset();
   while (QNUPChangeManagerFilterI* f = set.Next()) names.push_back(f->Name());
-  EXPECT_EQ(names, (std::vector<std::string>{"Filter read only properties", "Filter graphic objects",
-                                             "Filter graphical properties", "Filter details",
-                                             "Filter unconflicted changes", "Filter internal changes"}));
+  EXPECT_EQ(names,
+            (std::vector<std::string>{"Filter read only properties", "Filter graphic objects",
+                                      "Filter graphical properties", "Filter details",
+                                      "Filter unconflicted changes", "Filter internal changes"}));
   EXPECT_EQ(set.Next(), nullptr);
 }
 
