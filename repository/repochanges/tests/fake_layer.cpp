@@ -4,6 +4,7 @@
 namespace repochanges_test {
 
 int g_toggleCalls = 0;
+void* g_toggleArgs[4] = {};
 
 namespace {
 FakeRecord* AsFake(pm::repochanges::Record r) {
@@ -92,8 +93,12 @@ void FakeLayer::Pair(FakeRecord& left, FakeRecord& right) {
   left.conflicted = right.conflicted = true;
 }
 
-void FakeToggle(void* list1, void*, void* list2, void*) {
+void FakeToggle(void* list1, void* script1, void* list2, void* script2) {
   ++g_toggleCalls;
+  g_toggleArgs[0] = list1;
+  g_toggleArgs[1] = script1;
+  g_toggleArgs[2] = list2;
+  g_toggleArgs[3] = script2;
   pm::repochanges::ForEachRecord(static_cast<CPtrList*>(list1), [](pm::repochanges::Record r) {
     FakeRecord* f = AsFake(r);
     if (f->cells[7] != 0) f->cells[6] = f->cells[6] == 0 ? 1 : 0;

@@ -83,5 +83,6 @@ class FakeLayer {
 // mark is cleared. Counts its calls.
 void FakeToggle(void* list1, void* script1, void* list2, void* script2);
 extern int g_toggleCalls;
+extern void* g_toggleArgs[4];  // the pointers of the last call
 
 }  // namespace repochanges_test

@@ -199,6 +199,10 @@ TEST_F(ScriptTest, ToggledFromTheToolbarTheCallbackGetsFourPointersAndTheRowShow
   });
   EXPECT_EQ(answer, 0);
   EXPECT_EQ(g_toggleCalls, 1);
+  EXPECT_EQ(g_toggleArgs[0], &layer.list1);
+  EXPECT_EQ(g_toggleArgs[1], layer.Script(1));
+  EXPECT_EQ(g_toggleArgs[2], nullptr);
+  EXPECT_EQ(g_toggleArgs[3], nullptr);
   EXPECT_EQ(r.cells[6], 1u);
   EXPECT_EQ(r.cells[7], 0u);
   EXPECT_EQ(text, "X\tUpdate of 'Order'");
