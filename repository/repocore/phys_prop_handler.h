@@ -124,8 +124,9 @@ class REPOOBJECTS_API CQNPhysicalProperty : public CQNProperty {
   virtual void RemoveCancelledDeletes(CQNPropUpdate* writer);
   virtual void Clear() {}
 
-  unsigned GetPropId();
-  unsigned GetValueCount();
+  // Virtual, so that records of other kinds of property give their own.
+  virtual unsigned GetPropId();
+  virtual unsigned GetValueCount();
   CQNDefaultPhysPropHandler* GetHandler() const { return m_pHandler; }
   int GetNumber() const { return m_nNumber; }
 
@@ -157,7 +158,7 @@ class REPOOBJECTS_API CQNPropIter {
 class REPOOBJECTS_API CQNPhysPropIter : public CQNPropIter {
  public:
   explicit CQNPhysPropIter(CQNDefaultPhysPropHandler* handler) : m_pHandler(handler) {}
-  void Initialize() { m_nPosition = 0; }
+  virtual void Initialize() { m_nPosition = 0; }
   bool Advance() override;
   CQNProperty* GetValue() override;
 

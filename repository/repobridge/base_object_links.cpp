@@ -1,0 +1,138 @@
+// The base object's identity against another image and the linking of its
+// updates in an update script.
+#include "repository/repobridge/gv_base_object.h"
+#include "repository/repobridge/gv_class_factory.h"
+#include "repository/repobridge/ref_visitors.h"
+#include "repository/repocore/class_factory.h"
+#include "repository/repocore/qn_repository.h"
+#include "repository/repomodels/update_records.h"
+#include "repository/repomodels/update_script.h"
+
+void CGVBaseObject::ForgetCoreObject() {
+  if (m_pxCoreObject == nullptr) return;
+  if (CGVClassFactory* factory = CGVClassFactory::Existing()) factory->RemoveFromWrapperMap(this);
+  m_pxCoreObject->RemoveSubscriber(this, GVSubject::kOwner);
+  m_pxCoreObject = nullptr;
+}
+
+// --- Identity ---
+
+TVRCOMP CGVBaseObject::CompareIdentity(CQNObject* other) {
+  const TVRCOMP verdict = CompareObjectIdentity(other);
+  return verdict == kTvrCompSame ? CompareContextIdentity(other) : verdict;
+}
+
+TVRCOMP CGVBaseObject::CompareIdentityWithIdenticalContexts(CQNObject* other) {
+  return CompareObjectIdentity(other);
+}
+
+TVRCOMP CGVBaseObject::CompareObjectIdentity(CQNObject* other) {
+  CGVClassFactory* factory = CGVClassFactory::GetInstance();
+  auto* wrapper = dynamic_cast<CGVBaseObject*>(other);
+  TVRCOMP verdict = kTvrCompUndetermined;
+  if (wrapper != nullptr) {
+    switch (factory->CompareBaseIdentity(this, wrapper)) {
+      case CGVAbstractBaseCompareIdent::kSame: verdict = kTvrCompSame; break;
+      case CGVAbstractBaseCompareIdent::kDifferent: verdict = kTvrCompDifferent; break;
+      default: break;
+    }
+  }
+  if (verdict == kTvrCompUndetermined) verdict = CQNPluginObject::CompareIdentity(other);
+  if (verdict != kTvrCompUndetermined) return verdict;
+  if (wrapper == nullptr) return kTvrCompDifferent;
+  return factory->CompareIdentity(this, wrapper) == KWTTrue ? kTvrCompSame : kTvrCompDifferent;
+}
+
+TVRCOMP CGVBaseObject::CompareContextIdentity(CQNObject* other) {
+  if (other == nullptr || IsOriginIdNull() || other->IsOriginIdNull()) return kTvrCompSame;
+  CQNObject* mine = GetContext();
+  CQNObject* theirs = other->GetContext();
+  if (mine == nullptr && theirs == nullptr) return kTvrCompSame;
+  // Two models are never told apart by their containers.
+  CQNClassFactory* classes = CQNObject::GetCurrentClassFactory();
+  if (classes != nullptr && classes->IsPersistenceUnit(this) && classes->IsPersistenceUnit(other))
+    return kTvrCompSame;
+  if (mine == nullptr || theirs == nullptr) return kTvrCompDifferent;
+  return mine->CompareIdentity(theirs);
+}
+
+int CGVBaseObject::IsInContextChain(CQNObject* object) {
+  if (object == nullptr) return 0;
+  for (CQNObject* step = this; step != nullptr; step = step->GetContext())
+    if (step == object) return 1;
+  return 0;
+}
+
+// --- Update linking ---
+
+CQNUpdate* CGVBaseObject::FindPropertyUpdate(std::int16_t code) {
+  const unsigned short id = GetQuillonPropCode(code);
+  return id != 0 ? FindPhysPropUpdate(id) : nullptr;
+}
+
+void CGVBaseObject::FindAndLinkRelatedUpdates(CQNUpdate* update, CQNUpdateScript* script) {
+  CGVClassFactory* factory = CGVClassFactory::GetInstance();
+  CQNUpdate* own = FindCreateDeleteUpdate(script);
+  CGVBaseObject* target = this;
+  if (own == nullptr && update != nullptr)
+    if (auto* second = dynamic_cast<CGVBaseObject*>(update->Get2ndObject())) target = second;
+  factory->FireUpdateLinkSem(target, update, script);
+  CQNPluginObject::FindAndLinkRelatedUpdates(update, script);
+  if (factory->HavePropogationMaps() != KWTTrue) return;
+  if (own == nullptr)
+    target->FindAndLinkRelatedPropUpdates(update, script);
+  else if (own->IsCreate())
+    FindAndLinkRelatedPropCreates(update, script);
+  else if (own->IsDelete())
+    FindAndLinkRelatedPropDeletes(update, script);
+}
+
+namespace {
+
+template <class Visitor>
+void VisitPropagation(CGVBaseObject* object, Visitor& visitor) {
+  CGVClassFactory* factory = CGVClassFactory::GetInstance();
+  KWTOrderedVectorT<std::int16_t>* types =
+      factory->GetCreateDeletePropogation(object->GetZenthraTypeCode());
+  GVObject* core = object->GetCoreObject();
+  if (types == nullptr || core == nullptr) return;
+  for (std::size_t i = 0; i < types->entries(); ++i) core->VisitProperty((*types)[i], &visitor);
+}
+
+}  // namespace
+
+void CGVBaseObject::FindAndLinkRelatedPropCreates(CQNUpdate* update, CQNUpdateScript* script) {
+  if (update == nullptr || !update->IsCreate()) return;
+  LinkPropUpdatesBelowObjUpdate(update, script);
+  CGVCreateLinkVisitor visitor(update, script, this);
+  VisitPropagation(this, visitor);
+}
+
+void CGVBaseObject::FindAndLinkRelatedPropDeletes(CQNUpdate* update, CQNUpdateScript* script) {
+  if (update == nullptr || !update->IsDelete()) return;
+  LinkPropUpdatesBelowObjUpdate(update, script);
+  CGVDeleteLinkVisitor visitor(update, script, this);
+  VisitPropagation(this, visitor);
+}
+
+void CGVBaseObject::FindAndLinkRelatedPropUpdates(CQNUpdate* update, CQNUpdateScript* script) {
+  if (update == nullptr || m_pxCoreObject == nullptr) return;
+  const std::int16_t code =
+      GetZenthraPropCode(static_cast<unsigned short>(update->GetPropertyId()));
+  if (code == 0) return;
+  CGVLinkRefToCreateVisitor visitor(update, script);
+  m_pxCoreObject->VisitProperty(code, &visitor);
+}
+
+void CGVBaseObject::LinkPropUpdatesBelowObjUpdate(CQNUpdate* objectUpdate,
+                                                  CQNUpdateScript* script) {
+  if (objectUpdate == nullptr || script == nullptr) return;
+  for (CQNUpdate* u = GetFirstUpdate(); u != nullptr; u = u->GetNextInObjectUpdateChain()) {
+    if (u == objectUpdate || u->GetParentCount() != 0) continue;
+    const unsigned short kind = u->GetUpdateClass();
+    if (kind == CQNRepository::m_nDoSetProperty || kind == CQNRepository::m_nDoSetFeature ||
+        kind == CQNRepository::m_nDoSetPhysicalProp || kind == CQNRepository::m_nDoSetPermission ||
+        kind == CQNRepository::m_nDoAddMember || kind == CQNRepository::m_nDoRemoveMember)
+      script->LinkParentChild(objectUpdate, u);
+  }
+}

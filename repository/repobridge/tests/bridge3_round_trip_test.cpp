@@ -1,0 +1,496 @@
+// A framework model saved to a real repository through the bridge and
+// opened again in another process, on SQLite and PostgreSQL: the same
+// tree, values, flag words and references; later saves write only what
+// changed; a stored object of a type the framework does not know refuses
+// the open; a server that stops during a save leaves both sides as they
+// were.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "framework/coremeta/gv_ref.h"
+#include "framework/dbtarget/tgt_injector.h"
+#include "platform/core/testing/child_process.h"
+#include "repository/repobridge/tests/bridge3_backend.h"
+#include "repository/repomodels/update_script.h"
+
+namespace bridge3_test {
+namespace {
+
+// The model of the round trip: a root, nested containers, items with every
+// value kind, single and multiple references, a nulled property and a flag
+// word with bit 0x10.
+struct TestModel {
+  GVObject* root = nullptr;
+  std::vector<GVObject*> items;
+};
+
+// The text of a whole tree: one line per object in walk order, with its
+// owner's position, every property's type, flag word and value;
+// references as the positions of their targets, the origin id left out.
+std::string Dump(GVObject* root) {
+  std::vector<GVObject*> order;
+  std::map<const GVObject*, int> position;
+  GVDepthFirstWalker walk(root, nullptr);
+  while (walk.Traverse() == KWTTrue) {
+    position[walk.GetValue()] = static_cast<int>(order.size());
+    order.push_back(walk.GetValue());
+  }
+  auto at = [&](const GVObject* o) {
+    auto it = position.find(o);
+    return it == position.end() ? std::string("?") : std::to_string(it->second);
+  };
+  std::ostringstream out;
+  for (GVObject* o : order) {
+    out << GVFactoryRegistry::Lookup(o->GetType(), KWTString()).data() << " in "
+        << (o->GetOwner(0) != nullptr ? at(o->GetOwner(0)) : "-") << ":";
+    std::map<std::int16_t, std::string> lines;
+    GVPropertyListIter properties(o, nullptr, nullptr);
+    while (++properties == KWTTrue) {
+      GVProperty* p = properties.GetValue();
+      if (p->GetType() == CGVBaseObject::kIdType || p->GetType() == kQuillonId) continue;
+      std::string value;
+      if (auto* single = dynamic_cast<GVSRef*>(p)) {
+        value = "->" + (single->GetValue() != nullptr ? at(single->GetValue()) : "none");
+      } else if (auto* list = dynamic_cast<GVVRef*>(p)) {
+        for (GVObject* t : list->GetValueList().items()) value += "->" + at(t);
+      } else if (p->GetFlag(GVProperty::kPreFetch) != KWTTrue) {
+        // A computed value is never stored: only its flag word comes back.
+        value = pm::repobridge::PropertyValueText(o, p->GetType()).data();
+      }
+      lines[p->GetType()] = std::to_string(p->GetType()) + "/" + std::to_string(p->GetFlags()) +
+                            "=" + value;
+    }
+    for (const auto& [type, line] : lines) out << " " << line;
+    out << "\n";
+  }
+  return out.str();
+}
+
+class RoundTripTest : public BridgeBackendTest {
+ protected:
+  template <class T>
+  static void Single(GVObject* o, std::int16_t type, const T& value) {
+    GVSPropertyRawAccessorT<T> a(value);
+    ASSERT_EQ(o->SetProperty(type, a, 2), KWTTrue);
+  }
+  template <class T>
+  static void List(GVObject* o, std::int16_t type, const std::vector<T>& values) {
+    KWTSList<T> list;
+    for (const T& v : values) list.append(v);
+    GVVPropertyRawAccessorT<T> a(list);
+    ASSERT_EQ(o->SetProperty(type, a, 2), KWTTrue);
+  }
+  static void Flags(GVObject* o, std::int16_t type, std::uint16_t flags) {
+    GVProperty* p = const_cast<GVProperty*>(o->FindProperty(type, KWTTrue));
+    ASSERT_NE(p, nullptr);
+    std::unique_ptr<GVPropertyAccessor> a(p->CreateRawAccessor());
+    a->SetFlags(flags);
+    a->SetPropertyValue(p, o, GVPropertyAccessor::kOwnFlags);
+  }
+
+  // Every object of a host's model carries its origin id.
+  GVObject* Made(std::int16_t type, GVObject* owner = nullptr) {
+    GVObject* o = Make(type, owner);
+    BYTE bytes[PtUCId::kByteSize] = {};
+    const int n = ++made_;
+    for (int b = 0; b < 16; ++b) bytes[b] = static_cast<BYTE>(0x40 + b + n * 7);
+    bytes[16] = static_cast<BYTE>(n);
+    GVSPropertyRawAccessorT<PtUCObjectId> id{PtUCObjectId(PtUCId::FromBytes(bytes))};
+    o->SetProperty(kQuillonId, id, 2);
+    return o;
+  }
+  int made_ = 0;
+
+  // n items in two containers, the second inside the first.
+  TestModel Build(int n) {
+    TestModel m;
+    m.root = Made(kXVModelType);
+    SetText(m.root, kName, "Order model");
+    GVObject* outer = Made(kContainerType, m.root);
+    SetText(outer, kName, "Outer");
+    GVObject* inner = Made(kContainerType, outer);
+    SetText(inner, kName, "Inner");
+    for (int i = 0; i < n; ++i) {
+      GVObject* item = Made(kItemType, i % 2 == 0 ? outer : inner);
+      SetText(item, kName, ("Item " + std::to_string(i)).c_str());
+      SetLong(item, kCount, i * 3 - 7);
+      SetText(item, kLabel, ("label " + std::to_string(i)).c_str());
+      m.items.push_back(item);
+    }
+    GVObject* first = m.items[0];
+    Single(first, kRatio, 0.5f);
+    Single(first, kWeight, 1234.125);
+    Single(first, kSpot, POINT{3, -4});
+    Single(first, kBox, RECT{1, 2, 30, 40});
+    LOGFONT font{};
+    font.lfHeight = -12;
+    font.lfWeight = 700;
+    std::strcpy(font.lfFaceName, "Serif Face");
+    Single(first, kTypeface, font);
+    List<long>(first, kNumbers, {3, -1, 70000});
+    List<KWTString>(first, kWords, {KWTString("one"), KWTString("two words")});
+    if (n > 2) {
+      SetRef(m.items[1], kTarget, m.items[2]);
+      SetRefs(m.items[2], kMembers, {m.items[0], m.items[1]});
+    }
+    // A nulled property and a computed one.
+    SetLong(m.items[n - 1], kUnstored, 5);
+    GVSPropertyAccessorT<long> none;
+    m.items[n - 1]->NullProperty(kUnstored, none);
+    // Its value is the semantics' to compute when it is read: never stored.
+    SetLong(first, kComputed, 0);
+    Flags(first, kComputed, GVProperty::kPreFetch);
+    return m;
+  }
+};
+
+// Records PreEdit and PostEdit of any property while a bridge unit
+// restores properties (state 2).
+class EditWatch : public GVPropertySemantic {
+ public:
+  explicit EditWatch(coremeta_test::Recorder& log) : log_(log) {}
+  result Fire(mode m, GVObject* object, GVProperty*, GVPropertySemanticContext*) override {
+    CGVClassFactory* factory = CGVClassFactory::Existing();
+    CGVBaseObject* wrapper = factory != nullptr ? factory->FindWrapperFor(object) : nullptr;
+    if (wrapper != nullptr && wrapper->IsRestoringProperties())
+      log_.log.push_back("edit:" + std::to_string(m));
+    return 0;
+  }
+  unsigned long GetInterests() const override { return kPreEdit | kPostEdit; }
+
+ private:
+  coremeta_test::Recorder& log_;
+};
+
+// The review of a save: what the script holds, the answer given, and what
+// happens meanwhile.
+struct ReviewLog {
+  int calls = 0;
+  int records = 0;
+  std::vector<std::string> texts;
+  CQNUpdateScript* script = nullptr;
+  std::function<void()> during;
+};
+ReviewLog& Reviews() {
+  static ReviewLog log;
+  return log;
+}
+TVRURC RecordReview(DWORD, void*, void*, void* script, void*, void*, const char*, int, WORD, int,
+                    int, void (*)(void*, void*, void*, void*, void*), void*) {
+  ++Reviews().calls;
+  if (auto* s = static_cast<CQNUpdateScript*>(script)) {
+    Reviews().records = s->GetCount();
+    Reviews().texts.clear();
+    for (POSITION p = s->GetHeadPosition(); p != nullptr;) {
+      CQNUpdate* u = s->GetNext(p);
+      CString name;
+      u->GetPropertyName(name);
+      CString value;
+      u->GetNewValue(value);
+      Reviews().texts.push_back(std::string(u->GetOperationName()) + " " +
+                                (u->GetObjectA() != nullptr ? u->GetObjectA()->GetName() : "") +
+                                " " + name + "=" + value);
+    }
+  }
+  Reviews().script = static_cast<CQNUpdateScript*>(script);
+  if (Reviews().during) Reviews().during();
+  Reviews().script = nullptr;
+  return 0;
+}
+
+std::string NameOf(GVObject* o) {
+  GVSPropertyRawAccessorT<KWTString> a;
+  return o->GetProperty(kName, a) == KWTTrue ? std::string(a.GetValue().data()) : "(none)";
+}
+
+// Every object of the unit's tree whose wrapper's origin id differs from
+// its QuillonId, by name; and the wrappers without framework object.
+std::vector<std::string> OriginMismatches(CGVPersistenceUnit* unit) {
+  std::vector<std::string> out;
+  CGVClassFactory* factory = CGVClassFactory::GetInstance();
+  GVDepthFirstWalker walk(unit->GetCoreObject(), nullptr);
+  while (walk.Traverse() == KWTTrue) {
+    GVObject* o = walk.GetValue();
+    CGVBaseObject* wrapper = factory->FindWrapperFor(o);
+    GVSPropertyRawAccessorT<PtUCObjectId> id;
+    const bool has = o->GetProperty(kQuillonId, id) == KWTTrue;
+    BYTE bytes[PtUCId::kByteSize] = {};
+    id.GetValue().ToBytes(bytes);
+    if (wrapper == nullptr || !has || std::memcmp(bytes, wrapper->GetOriginIdPtr(), 20) != 0 ||
+        wrapper->IsOriginIdNull())
+      out.push_back(NameOf(o));
+  }
+  return out;
+}
+
+TEST_P(RoundTripTest, AModelSavedHereOpensInAnotherProcessAsItWas) {
+  TestModel model = Build(6);
+  const std::string before = Dump(model.root);
+  const DWORD id = FirstSave(model.root);
+  ASSERT_NE(id, 0u);
+  const std::filesystem::path dump = pm::test::TempDir() / "opened.txt";
+  std::function<int()> other = [&]() -> int {
+    ReopenInChild();
+    if (repo_ == nullptr || !repo_->IsOpen()) return 90;
+    // Edits and calculations of the framework objects while the model is
+    // read back.
+    SemanticCounts counts;
+    EditWatch edits(counts.log);
+    coremeta_test::RecordingObjectSem calculations(counts.log, "calc",
+                                                   GVObjectSem::kCalculateData);
+    for (std::int16_t type : {kXVModelType, kContainerType, kItemType}) {
+      for (std::int16_t property : {kName, kCount, kLabel, kTarget, kMembers, kRatio, kWeight,
+                                    kSpot, kNumbers, kWords, kBox, kTypeface, kComputed})
+        GVPropertySemanticRegistry::GetInstance()->RegisterExternalSemantic(type, property, &edits,
+                                                                            KWTFalse);
+      GVObjectSemReg::GetInstance()->RegisterExternalSemantic(type, &calculations, KWTFalse);
+    }
+    // The unit's state as its wrappers read it, counted in state 2.
+    int readInTwo = 0;
+    pm::repobridge::BridgeClassCalls calls;
+    calls.restoreState = [&readInTwo](CQNObject* unitObject) {
+      auto* bridgeUnit = dynamic_cast<CGVPersistenceUnit*>(unitObject);
+      const int state = bridgeUnit != nullptr ? bridgeUnit->GetRestoreState() : 3;
+      readInTwo += state == CGVBaseObject::kRestoringProperties ? 1 : 0;
+      return state;
+    };
+    pm::repobridge::SetBridgeClassCalls(calls);
+    TVRRC rc = 0;
+    CGVPersistenceUnit* unit = Stored(id, "Order model", &rc);
+    if (unit == nullptr || rc != 0 || unit->GetCoreObject() == nullptr) return 91;
+    if (readInTwo == 0) return 92;
+    std::ofstream out(dump);
+    out << Dump(unit->GetCoreObject());
+    out << "mismatched origin ids: " << OriginMismatches(unit).size() << "\n";
+    out << "edits: " << counts.Count("edit") << "\n";
+    out << "calculations: " << counts.Count("calc:4") << "\n";
+    out << "state: " << unit->GetRestoreState() << "\n";
+    return 0;
+  };
+  const int pid = pm::test::ForkChild(
+      [](void* body) { return (*static_cast<std::function<int()>*>(body))(); }, &other);
+  ASSERT_GT(pid, 0);
+  ASSERT_EQ(pm::test::WaitChild(pid), 0);
+  std::ifstream in(dump);
+  std::stringstream opened;
+  opened << in.rdbuf();
+  EXPECT_EQ(opened.str(), before + "mismatched origin ids: 0\nedits: 0\ncalculations: 9\nstate: 0\n");
+}
+
+TEST_P(RoundTripTest, ASecondSaveWritesOnlyTheChangeAndAnUnchangedModelNothing) {
+  TestModel model = Build(4);
+  const DWORD id = FirstSave(model.root);
+  ASSERT_NE(id, 0u);
+  CGVClassFactory::GetInstance()->SetUpdateCallback(&RecordReview);
+  Reviews() = {};
+  // Unchanged: nothing to write.
+  std::vector<std::string> stored = Snapshot();
+  auto save = [&](GVObject* root) {
+    CQNPersistenceUnit* base = Stored(id, "Order model");
+    dropLater_.push_back(base->GetObjectA());
+    CQNPersistenceUnit* client = UnitOf(root);
+    dropLater_.push_back(client->GetObjectA());
+    CQNPersistenceUnit* result = nullptr;
+    const TVRRC rc = repo_->Update(base, client, 1, 0, nullptr, result, 0, nullptr);
+    repo_->EndBulkCopy();
+    return rc;
+  };
+  EXPECT_EQ(save(model.root), 0) << LastLogged();
+  EXPECT_EQ(Reviews().records, 0) << ::testing::PrintToString(Reviews().texts);
+  EXPECT_EQ(Snapshot(), stored);
+  // One value changed: one property update, the row of that value.
+  SetLong(model.items[3], kCount, 4242);
+  Reviews() = {};
+  EXPECT_EQ(save(model.root), 0) << LastLogged();
+  EXPECT_EQ(Reviews().calls, 1);
+  EXPECT_EQ(Reviews().records, 1) << ::testing::PrintToString(Reviews().texts);
+  EXPECT_EQ(One("SELECT CAST(COUNT(*) AS INTEGER) FROM qnObjectProperty WHERE IntValue = 4242"),
+            "1");
+  CGVClassFactory::GetInstance()->SetUpdateCallback(nullptr);
+}
+
+TEST_P(RoundTripTest, TwoNewObjectsAreSavedWithTheReferencedOneCreatedFirst) {
+  // The host's target description: an item is identified along its Target.
+  pm::dbtarget::ResetDbTarget();
+  tgt_injector::Instantiate();
+  std::ostringstream errors;
+  tgt_injector injector(errors);
+  injector.NewTarget();
+  struct Element : tgt_stack_element {
+    explicit Element(const char* identifier = "") {
+      setLexeme(new SSLexLexeme(4, identifier, 1, 0));
+      SetIdentifierFromLexeme();
+    }
+  };
+  Element section("IdentifyingReferences");
+  Element list;
+  list.InsertResourceStringList(KWTString("TestItem"), tgt_string_list{KWTString("Target")});
+  injector.NewGeneralResSection(section, list);
+  std::unique_ptr<tgt_target> target = injector.GetTarget();
+  ASSERT_EQ(CGVClassFactory::GetInstance()->InitPropogationMaps(target.get()), KWTTrue);
+
+  TestModel model = Build(2);
+  const DWORD id = FirstSave(model.root);
+  ASSERT_NE(id, 0u);
+  GVObject* container = model.items[0]->GetOwner(0);
+  GVObject* referencing = Made(kItemType, container);
+  SetText(referencing, kName, "Referencing");
+  GVObject* referenced = Made(kItemType, container);
+  SetText(referenced, kName, "Referenced");
+  SetRef(referencing, kTarget, referenced);
+  // In the review: the create of the referenced object is a parent of the
+  // other's create, so it runs first.
+  bool ordered = false;
+  int creates = 0;
+  Reviews() = {};
+  Reviews().during = [&] {
+    CQNUpdate* fromCreate = nullptr;
+    CQNUpdate* toCreate = nullptr;
+    CQNUpdateScript* script = Reviews().script;
+    for (POSITION p = script != nullptr ? script->GetHeadPosition() : nullptr; p != nullptr;) {
+      CQNUpdate* u = script->GetNext(p);
+      if (!u->IsCreate() || u->GetObjectA() == nullptr) continue;
+      const std::string name = u->GetObjectA()->GetName();
+      if (name == "Referencing") fromCreate = u;
+      if (name == "Referenced") toCreate = u;
+      ++creates;
+    }
+    if (fromCreate != nullptr && toCreate != nullptr)
+      for (CQNUpdate* parent : fromCreate->Parents()) ordered = ordered || parent == toCreate;
+  };
+  CGVClassFactory::GetInstance()->SetUpdateCallback(&RecordReview);
+  CQNPersistenceUnit* base = Stored(id, "Order model");
+  dropLater_.push_back(base->GetObjectA());
+  CQNPersistenceUnit* client = UnitOf(model.root);
+  dropLater_.push_back(client->GetObjectA());
+  CQNPersistenceUnit* result = nullptr;
+  EXPECT_EQ(repo_->Update(base, client, 1, 0, nullptr, result, 0, nullptr), 0) << LastLogged();
+  repo_->EndBulkCopy();
+  Reviews() = {};
+  CGVClassFactory::GetInstance()->SetUpdateCallback(nullptr);
+  EXPECT_EQ(creates, 2);
+  EXPECT_TRUE(ordered);
+  // Both are stored, the reference pointing at the referenced one.
+  EXPECT_EQ(One("SELECT CAST(COUNT(*) AS INTEGER) FROM qnObjectProperty r JOIN qnObjectProperty n "
+                "ON n.ObjectId = r.ValueObjectId AND n.PropertyId = 147 AND n.SequenceNumber = 1 "
+                "WHERE r.PropertyId = 2103 AND n.StringValue = 'Referenced'"),
+            "1");
+  pm::dbtarget::ResetDbTarget();
+}
+
+TEST_P(RoundTripTest, ARenameSavedByAnotherProcessShowsInTheNextOpen) {
+  TestModel model = Build(3);
+  const DWORD id = FirstSave(model.root);
+  ASSERT_NE(id, 0u);
+  std::function<int()> other = [&]() -> int {
+    ReopenInChild();
+    CGVPersistenceUnit* opened = Stored(id, "Order model");
+    if (opened == nullptr || opened->GetCoreObject() == nullptr) return 90;
+    // The user renames the second item and saves.
+    GVObject* item = nullptr;
+    GVDepthFirstWalker walk(opened->GetCoreObject(), nullptr);
+    while (walk.Traverse() == KWTTrue)
+      if (Text(walk.GetValue(), kName) == "Item 1") item = walk.GetValue();
+    if (item == nullptr) return 91;
+    GVSPropertyAccessorT<KWTString> name{KWTString("Renamed")};
+    item->SetProperty(kName, name, 1);
+    CQNPersistenceUnit* base = Stored(id, "Order model");
+    CQNPersistenceUnit* client = UnitOf(opened->GetCoreObject());
+    CQNPersistenceUnit* result = nullptr;
+    const TVRRC rc = repo_->Update(base, client, 0, 0, nullptr, result, 0, nullptr);
+    repo_->EndBulkCopy();
+    return rc == 0 ? 0 : 92;
+  };
+  const int pid = pm::test::ForkChild(
+      [](void* body) { return (*static_cast<std::function<int()>*>(body))(); }, &other);
+  ASSERT_GT(pid, 0);
+  ASSERT_EQ(pm::test::WaitChild(pid), 0);
+  CGVPersistenceUnit* again = Stored(id, "Order model");
+  ASSERT_NE(again, nullptr);
+  dropLater_.push_back(again);
+  std::set<std::string> names;
+  GVDepthFirstWalker walk(again->GetCoreObject(), nullptr);
+  while (walk.Traverse() == KWTTrue) names.insert(Text(walk.GetValue(), kName));
+  EXPECT_EQ(names, (std::set<std::string>{"Order model", "Outer", "Inner", "Item 0", "Renamed",
+                                          "Item 2"}));
+}
+
+TEST_P(RoundTripTest, AStoredObjectOfAnUnknownClassRefusesTheOpenAndKeepsTheStoredModel) {
+  TestModel model = Build(4);
+  const DWORD id = FirstSave(model.root);
+  ASSERT_NE(id, 0u);
+  // Another client's class the framework has no type of.
+  ASSERT_TRUE(RunSql(proc_.get(),
+                     "UPDATE qnObject SET ClassId = 99 WHERE ObjectId IN (SELECT ObjectId FROM "
+                     "qnObjectProperty WHERE StringValue = 'Inner')"));
+  const std::vector<std::string> stored = Snapshot();
+  pm::platform::ScopedService<pm::platform::HeadlessMessageBox> boxes;
+  TVRRC rc = 0;
+  CGVPersistenceUnit* unit = Stored(id, "Order model", &rc);
+  ASSERT_NE(unit, nullptr);
+  dropLater_.push_back(unit);
+  EXPECT_EQ(rc, CGVPersistenceUnit::kUnknownStoredType);
+  EXPECT_FALSE(unit->IsOpen());
+  EXPECT_EQ(unit->GetRestoreState(), CGVBaseObject::kNotRestoring);
+  // Nothing was deleted: a later open is refused the same way.
+  EXPECT_EQ(Snapshot(), stored);
+  CGVPersistenceUnit* again = Stored(id, "Order model", &rc);
+  dropLater_.push_back(again);
+  EXPECT_EQ(rc, CGVPersistenceUnit::kUnknownStoredType);
+  EXPECT_EQ(Snapshot(), stored);
+}
+
+TEST_P(RoundTripTest, AServerStoppedDuringASaveLeavesBothModelsAsTheyWere) {
+  TestModel model = Build(4);
+  const DWORD id = FirstSave(model.root);
+  ASSERT_NE(id, 0u);
+  const std::vector<std::string> stored = Snapshot();
+  SetLong(model.items[1], kCount, 777);
+  GVObject* added = Made(kItemType, model.items[0]->GetOwner(0));
+  std::erase(roots, added);
+  SetText(added, kName, "Added");
+  const std::string client = Dump(model.root);
+  CGVClassFactory::GetInstance()->SetUpdateCallback(&RecordReview);
+  Reviews() = {};
+  // The server goes away after the review, before the script runs.
+  Reviews().during = [this] {
+    if (GetParam() == Backend::kPostgreSQL)
+      pm::dbtest::HaltCluster();
+    else
+      proc_->Close();
+  };
+  CMessage::m_nMessageFlags |= kMsgNeverDisplay;
+  pm::platform::ScopedService<pm::platform::HeadlessMessageBox> boxes;
+  CQNPersistenceUnit* base = Stored(id, "Order model");
+  dropLater_.push_back(base->GetObjectA());
+  CQNPersistenceUnit* unit = UnitOf(model.root);
+  dropLater_.push_back(unit->GetObjectA());
+  CQNPersistenceUnit* result = nullptr;
+  EXPECT_NE(repo_->Update(base, unit, 1, 0, nullptr, result, 0, nullptr), 0);
+  CMessage::m_nMessageFlags &= ~kMsgNeverDisplay;
+  Reviews() = {};
+  CGVClassFactory::GetInstance()->SetUpdateCallback(nullptr);
+  EXPECT_EQ(Dump(model.root), client) << "the client's model is as the user left it";
+  if (GetParam() == Backend::kPostgreSQL) ASSERT_TRUE(pm::dbtest::ResumeCluster());
+  std::unique_ptr<CQNServerProc> look = repocore_test::ConnectBackend(GetParam(), db_);
+  ASSERT_NE(look, nullptr);
+  if (GetParam() == Backend::kPostgreSQL) ASSERT_EQ(look->OpenDatabase("Rep"), 0);
+  CQNServerProc* own = proc_.get();
+  CQNObject::m_CurrentServer = look.get();
+  EXPECT_EQ(Snapshot(), stored) << "the stored model is as it was";
+  CQNObject::m_CurrentServer = own;
+  look->Close();
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, RoundTripTest,
+                         ::testing::Values(Backend::kSQLite, Backend::kPostgreSQL),
+                         [](const auto& info) { return pm::dbtest::NameOf(info.param); });
+
+}  // namespace
+}  // namespace bridge3_test
