@@ -9,6 +9,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWidget>
 #include <algorithm>
@@ -22,6 +23,7 @@
 #include "reportdata/labelmap/labelmap.h"
 #include "repository/repochanges/change_support.h"
 #include "repository/repochanges/layer_calls.h"
+#include "repository/repochanges/review_driver.h"
 #include "repository/repochanges/update_app.h"
 #include "repository/repomodels/flat_functions/flat_functions.h"
 #include "repository/repomodels/plugin_repository.h"
@@ -41,6 +43,7 @@ constexpr DWORD kLbsNotify = 0x0001;
 constexpr DWORD kLbsNoIntegralHeight = 0x0100;
 
 bool g_failNextFrame = false;
+std::function<void(CUpdateFrame*)> g_reviewDriver;
 size_t g_clipboardLimit = static_cast<size_t>(-1);
 
 DWORD Cell(Record r, int column) { return r != nullptr ? Layer().getProp(r, column) : 0; }
@@ -76,6 +79,32 @@ class CopyKeyFilter : public QObject {
   CUpdateFrame* frame_;
 };
 }  // namespace
+
+void pm::repochanges::SetReviewDriverForTests(std::function<void(CUpdateFrame*)> driver) {
+  g_reviewDriver = std::move(driver);
+}
+int pm::repochanges::ReviewRowCount(CUpdateFrame* frame) {
+  return frame->GetPrimaryList().RowCount();
+}
+std::string pm::repochanges::ReviewRowText(CUpdateFrame* frame, int row) {
+  return frame->GetPrimaryList().RowText(row);
+}
+std::string pm::repochanges::ReviewCaption(CUpdateFrame* frame) {
+  return frame->MainWindow() != nullptr ? frame->MainWindow()->windowTitle().toStdString() : "";
+}
+void pm::repochanges::ReviewSelectRow(CUpdateFrame* frame, int row) {
+  CUpdateScript& list = frame->GetPrimaryList();
+  frame->SetActiveList(&list);
+  list.SelectAlone(row);
+}
+bool pm::repochanges::ReviewCommand(CUpdateFrame* frame, UINT command) {
+  if (!frame->IsCommandEnabled(command)) return false;
+  frame->RunCommand(command);
+  return true;
+}
+void pm::repochanges::ReviewGrab(CUpdateFrame* frame, const std::string& path) {
+  if (QMainWindow* w = frame->MainWindow()) w->grab().save(QString::fromStdString(path));
+}
 
 void pm::repochanges::FailNextFrameForTests() { g_failNextFrame = true; }
 void pm::repochanges::SetClipboardLimitForTests(size_t bytes) { g_clipboardLimit = bytes; }
@@ -443,6 +472,7 @@ int CUpdateFrame::OnCreate() { return CFrameWnd::OnCreate(); }
 
 int CUpdateFrame::RunModal(HWND owner) {
   SetTimer(kUpdateTimer, 300);
+  if (g_reviewDriver) QTimer::singleShot(0, MainWindow(), [this] { g_reviewDriver(this); });
   UpdateApp().m_bRunningModally = true;
   const int result = m_loop.Run(owner);
   UpdateApp().m_bRunningModally = false;
