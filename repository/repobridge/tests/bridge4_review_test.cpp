@@ -4,8 +4,10 @@
 // model lacks the toggled change; Cancel writes nothing.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
+#include "platform/core/testing/child_process.h"
 #include "repository/repobridge/tests/bridge3_backend.h"
 #include "repository/repochanges/review_driver.h"
 #include "repository/repodialogs/qn_update_callback.h"
@@ -37,8 +39,8 @@ class ReviewSaveTest : public BridgeBackendTest {
     return o;
   }
   // A save of the changed model against the stored one, reviewed.
-  TVRRC ReviewedSave(DWORD id, GVObject* root) {
-    CQNPersistenceUnit* base = Stored(id, "Order model");
+  TVRRC ReviewedSave(DWORD id, GVObject* root, CQNPersistenceUnit* checkedOut = nullptr) {
+    CQNPersistenceUnit* base = checkedOut != nullptr ? checkedOut : Stored(id, "Order model");
     dropLater_.push_back(base->GetObjectA());
     CQNPersistenceUnit* client = UnitOf(root);
     dropLater_.push_back(client->GetObjectA());
@@ -102,6 +104,55 @@ TEST_P(ReviewSaveTest, AChangeToggledInTheReviewIsNotWrittenAndCancelWritesNothi
   EXPECT_EQ(One("SELECT CAST(COUNT(*) AS INTEGER) FROM qnObjectProperty WHERE IntValue = 4242"),
             "0")
       << "the toggled change was written";
+}
+
+TEST_P(ReviewSaveTest, APeersEarlierChangeShowsTheConflictFrameAndCancelLeavesThePeersModel) {
+  GVObject* root = Made(kXVModelType);
+  SetText(root, kName, "Order model");
+  GVObject* box = Made(kContainerType, root);
+  SetText(box, kName, "Box");
+  GVObject* first = Made(kItemType, box);
+  SetText(first, kName, "First");
+  SetLong(first, kCount, 1);
+  const DWORD id = FirstSave(root);
+  ASSERT_NE(id, 0u);
+  // The version this client checked out.
+  CQNPersistenceUnit* checkedOut = Stored(id, "Order model");
+  // The peer, another process, saves a change to the same object first.
+  std::function<int()> peer = [&]() -> int {
+    ReopenInChild();
+    if (repo_ == nullptr || !repo_->IsOpen()) return 90;
+    SetLong(first, kCount, 777);
+    CQNPersistenceUnit* base = Stored(id, "Order model");
+    CQNPersistenceUnit* client = UnitOf(root);
+    CQNPersistenceUnit* result = nullptr;
+    const TVRRC rc = repo_->Update(base, client, 0, 0, nullptr, result, 0, nullptr);
+    repo_->EndBulkCopy();
+    return rc == 0 ? 0 : 91;
+  };
+  const int pid = pm::test::ForkChild(
+      [](void* body) { return (*static_cast<std::function<int()>*>(body))(); }, &peer);
+  ASSERT_GT(pid, 0);
+  ASSERT_EQ(pm::test::WaitChild(pid), 0);
+  ASSERT_EQ(One("SELECT CAST(COUNT(*) AS INTEGER) FROM qnObjectProperty WHERE IntValue = 777"),
+            "1");
+  const std::vector<std::string> peers = Snapshot();
+  CGVClassFactory::GetInstance()->SetUpdateCallback(&QNCllbckUpdateCallback);
+  SetLong(first, kCount, 4242);
+  std::string caption;
+  int rows = -1, shown = 0;
+  pm::repochanges::SetReviewDriverForTests([&](CUpdateFrame* frame) {
+    ++shown;
+    caption = pm::repochanges::ReviewCaption(frame);
+    rows = pm::repochanges::ReviewRowCount(frame);
+    pm::repochanges::ReviewGrab(frame, "/tmp/repochanges_bridge_conflict.png");
+    pm::repochanges::ReviewCommand(frame, 8109);
+  });
+  ReviewedSave(id, root, checkedOut);
+  EXPECT_EQ(shown, 1);
+  EXPECT_EQ(caption, "Quillon Change Control Manager - Conflict Resolution");
+  EXPECT_EQ(rows, 1) << "the pair on one row";
+  EXPECT_EQ(Snapshot(), peers) << "Cancel changed the peer's model";
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, ReviewSaveTest,
