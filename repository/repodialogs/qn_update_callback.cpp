@@ -5,29 +5,14 @@
 
 #include "platform/qt/qt_app.h"
 #include "platform/qt/qt_window.h"
-#include "repository/repocore/message.h"
+#include "repository/repochanges/qn_update_scripts.h"
 #include "repository/repodialogs/qn_base_app.h"
 #include "repository/repomodels/plugin_repository.h"
 
 namespace {
 
-constexpr TVRURC kReviewRefused = 2;
-
-// Until the change manager is installed: no review can be shown, so the
-// update is refused and the refusal logged.
-TVRURC RefuseReview(HWND, DWORD, DWORD, DWORD object, const char*, const char*, void*, void*,
-                    void*, void*, const char* caption, int, int, WORD, int, int,
-                    QNReviewWindowProc, void (*)(), void*) {
-  (new CMessage("The change manager is not installed: the update script of object %lu (%s) "
-                "cannot be reviewed and is not written.",
-                0, kSeverityWarning, static_cast<unsigned long>(object),
-                caption != nullptr ? caption : ""))
-      ->Log();
-  return kReviewRefused;
-}
-
 pm::repodialogs::ChangeManagerCalls& Calls() {
-  static pm::repodialogs::ChangeManagerCalls calls{&RefuseReview};
+  static pm::repodialogs::ChangeManagerCalls calls{&QN_UpdateScripts};
   return calls;
 }
 
@@ -39,7 +24,7 @@ namespace pm::repodialogs {
 
 ChangeManagerCalls SetChangeManagerCalls(const ChangeManagerCalls& calls) {
   const ChangeManagerCalls previous = Calls();
-  Calls().updateScripts = calls.updateScripts != nullptr ? calls.updateScripts : &RefuseReview;
+  Calls().updateScripts = calls.updateScripts != nullptr ? calls.updateScripts : &QN_UpdateScripts;
   return previous;
 }
 

@@ -6,9 +6,7 @@
 // with the application's settings.
 //
 // The change manager's review entry (QN_UpdateScripts) is reached through
-// SetChangeManagerCalls; until the change manager is installed the entry
-// refuses every review (answer 2) and logs the refusal, so that no script
-// is written unreviewed.
+// SetChangeManagerCalls, so that tests can watch the arguments.
 #include <type_traits>
 
 #include "platform/core/wintypes.h"
@@ -57,7 +55,7 @@ namespace pm::repodialogs {
 struct ChangeManagerCalls {
   QNUpdateScriptsProc updateScripts = nullptr;
 };
-// Installs the calls (a null member keeps the refusing default); answers
+// Installs the calls (a null member restores the change manager's entry); answers
 // the previous set.
 REPODIALOGS_API ChangeManagerCalls SetChangeManagerCalls(const ChangeManagerCalls& calls);
 

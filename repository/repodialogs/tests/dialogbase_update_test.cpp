@@ -5,6 +5,7 @@
 #include <QWidget>
 #include <vector>
 
+#include "platform/core/ptr_list.h"
 #include "repository/repodialogs/qn_update_callback.h"
 #include "repository/repodialogs/tests/dialogbase_fixture.h"
 #include "repository/repomodels/plugin_repository.h"
@@ -158,19 +159,16 @@ TEST_F(UpdateCallbackTest, TheLayerReachesItThroughTheRegisteredCallback) {
   EXPECT_EQ(g_reviews[0].caption, "Save");
 }
 
-TEST_F(UpdateCallbackTest, WithoutTheChangeManagerEveryReviewIsRefusedAndLogged) {
+TEST_F(UpdateCallbackTest, WithoutCallsOfItsOwnTheCallbackRunsTheChangeManager) {
   pm::repodialogs::SetChangeManagerCalls({});
   TestApp app;
   app.m_bReviewChanges = 1;
-  const DWORD before = CMessage::GetNextSerial();
-  EXPECT_EQ(Call(nullptr, 0, nullptr), 2);
-  ASSERT_NE(CMessage::LastEvent(), nullptr);
-  EXPECT_GT(CMessage::GetNextSerial(), before);
-  EXPECT_NE(CMessage::LastEvent()->GetMessageText().find("not installed"), std::string::npos)
-      << CMessage::LastEvent()->GetMessageText();
-  EXPECT_TRUE(box->Calls().empty()) << "logged, not shown";
-  app.m_bReviewChanges = 0;
-  EXPECT_EQ(Call(nullptr, 0, nullptr), 0) << "no review asked: nothing to refuse";
+  // Nothing to show: the change manager answers 0 without a window or box.
+  CPtrList none1, none2;
+  EXPECT_EQ(QNCllbckUpdateCallback(0x51, &none1, &none2, nullptr, nullptr, nullptr, "Save", 1, 0,
+                                   0, 0, nullptr, nullptr),
+            0);
+  EXPECT_TRUE(box->Calls().empty());
   EXPECT_TRUE(g_reviews.empty());
 }
 

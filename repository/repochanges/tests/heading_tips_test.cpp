@@ -1,0 +1,115 @@
+// Heading borders and row tips.
+#include <QAbstractItemView>
+#include <QMainWindow>
+
+#include "repository/repochanges/heading_tips.h"
+#include "repository/repochanges/tests/change_fixture.h"
+
+using namespace repochanges_test;
+using namespace pm::repochanges;
+
+TEST(HeadingColumnsTest, ABorderDraggedLeftOfItsColumnsEdgeGivesWidthZero) {
+  std::vector<std::pair<int, int>> resized;
+  HeadingColumns columns([&](int c, int w) { resized.emplace_back(c, w); });
+  columns.SetWidths({100, 80, 60});
+  EXPECT_EQ(columns.BorderAt(99), 0);
+  EXPECT_EQ(columns.BorderAt(181), 1) << "one pixel right of the border";
+  EXPECT_EQ(columns.BorderAt(177), -1) << "three pixels left of it";
+  columns.MouseDown(180);
+  ASSERT_TRUE(columns.IsDragging());
+  columns.MouseMove(20);
+  EXPECT_EQ(columns.DragLine(), 100) << "the line stops at the column's left edge";
+  columns.MouseUp(20);
+  ASSERT_EQ(resized.size(), 1u);
+  EXPECT_EQ(resized[0], std::make_pair(1, 0));
+  columns.MouseDown(100);
+  columns.MouseUp(130);
+  EXPECT_EQ(resized.back(), std::make_pair(0, 130));
+  columns.SetScrollOffset(50);
+  EXPECT_EQ(columns.BorderAt(50), 0) << "borders move with the scroll offset";
+}
+
+TEST(HeadingColumnsTest, WithoutAResizeCallbackNoBorderShowsTheResizeCursor) {
+  HeadingColumns columns;
+  columns.SetWidths({100, 80});
+  columns.MouseMove(100);
+  EXPECT_FALSE(columns.ShowsResizeCursor());
+  columns.MouseDown(100);
+  EXPECT_FALSE(columns.IsDragging());
+}
+
+TEST(TipTrackerTest, OnlyACutOffRowUnderARestingPointerShowsItsTip) {
+  TipTracker tips;
+  tips.ReportRow(0, 0, 150, 16, 16);  // fits in 200 pixels
+  tips.ReportRow(1, 0, 400, 16, 16);  // cut off
+  EXPECT_EQ(tips.MouseMove(POINT{50, 5}, 0, 200, 0), -1) << "a row that fits";
+  EXPECT_EQ(tips.MouseMove(POINT{50, 25}, 0, 200, 0), -1) << "a jump of 11 pixels";
+  EXPECT_EQ(tips.MouseMove(POINT{52, 26}, 0, 200, 0), 1) << "resting on the cut-off row";
+  EXPECT_EQ(tips.TipRect().right, 400);
+  EXPECT_EQ(tips.MouseMove(POINT{52, 34}, 0, 200, 0), -1) << "creeping out of the tip hides it";
+  tips.ButtonDown(true);
+  tips.MouseMove(POINT{52, 25}, 0, 200, 0);
+  EXPECT_EQ(tips.MouseMove(POINT{53, 25}, 0, 200, 0), -1) << "not while the button is down";
+}
+
+class TipWindowTest : public ChangeTest {};
+
+TEST_F(TipWindowTest, ACutOffRowPopsUpWithoutTakingTheFocus) {
+  layer.objects[77] = {"diagram", "D"};
+  layer.Add(1, 3, "short");
+  layer.Add(1, 3, std::string("a long description ") + std::string(300, 'x'));
+  bool shown = false, activated = true, shortTip = true;
+  Review([&](CUpdateFrame& f) {
+    auto& frame = static_cast<CSingleScriptFrame&>(f);
+    auto* view = qobject_cast<QAbstractItemView*>(frame.View()->ListBox().GetWidget());
+    ASSERT_NE(view, nullptr);
+    QApplication::processEvents();  // the rows paint and report their extents
+    view->viewport()->repaint();
+    const QRect first = view->visualRect(view->model()->index(0, 0));
+    const QRect second = view->visualRect(view->model()->index(1, 0));
+    QTest::mouseMove(view->viewport(), QPoint(30, first.center().y()));
+    QTest::mouseMove(view->viewport(), QPoint(32, first.center().y()));
+    QWidget* tip = frame.View()->ListBox().TipWindow();
+    shortTip = tip != nullptr && tip->isVisible();
+    QTest::mouseMove(view->viewport(), QPoint(30, second.center().y()));
+    QTest::mouseMove(view->viewport(), QPoint(32, second.center().y()));
+    tip = frame.View()->ListBox().TipWindow();
+    shown = tip != nullptr && tip->isVisible();
+    activated = tip != nullptr && tip->isActiveWindow();
+    Grab(f, "tip");
+    if (tip != nullptr) tip->grab().save("/tmp/repochanges_tip_window.png");
+    Click(f, kCmdCancel);
+  });
+  EXPECT_FALSE(shortTip);
+  EXPECT_TRUE(shown);
+  EXPECT_FALSE(activated);
+}
+
+class HelpTest : public ChangeTest {};
+
+TEST_F(HelpTest, HelpOpensTheHighlightedCommandsTopicElseTheContextStackElse5021) {
+  layer.objects[77] = {"diagram", "D"};
+  layer.Add(1, 3, "u");
+  pm::platform::ScopedService<pm::platform::ScriptedHelp> help;
+  for (int i = 0; i < 3; ++i) help->Answer(TRUE);
+  helpFile = "/tmp/changes.hlp";
+  Review([&](CUpdateFrame& f) {
+    f.RunCommand(kCmdHelp);
+    f.m_helpContexts.push_back(32198);
+    f.RunCommand(kCmdHelp);
+    f.SetHighlightedCommand(kCmdApply);
+    f.RunCommand(kCmdHelp);
+    Click(f, kCmdCancel);
+  });
+  ASSERT_EQ(help->Calls().size(), 3u);
+  EXPECT_EQ(help->Calls()[0].data, 5021u);
+  EXPECT_EQ(help->Calls()[1].data, 32198u);
+  EXPECT_EQ(help->Calls()[2].data, 32206u);
+  EXPECT_EQ(help->Calls()[2].file, "/tmp/changes.hlp");
+  helpFile.clear();
+  Review([&](CUpdateFrame& f) {
+    f.RunCommand(kCmdHelp);
+    Click(f, kCmdCancel);
+  });
+  EXPECT_EQ(help->Calls().size(), 3u) << "no help file: nothing";
+}

@@ -1,0 +1,955 @@
+// The review frames, their script views and the list windows.
+#include "repository/repochanges/update_frame.h"
+
+#include <QAbstractItemView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QWidget>
+#include <algorithm>
+#include <new>
+
+#include "platform/core/messages.h"
+#include "platform/core/resources.h"
+#include "platform/core/services.h"
+#include "platform/qt/qt_checklistbox.h"
+#include "platform/qt/qt_dialog.h"
+#include "reportdata/labelmap/labelmap.h"
+#include "repository/repochanges/change_support.h"
+#include "repository/repochanges/layer_calls.h"
+#include "repository/repochanges/review_driver.h"
+#include "repository/repochanges/update_app.h"
+#include "repository/repomodels/flat_functions/flat_functions.h"
+#include "repository/repomodels/plugin_repository.h"
+
+using namespace pm::repochanges;
+
+namespace {
+
+constexpr COLORREF kWindowColour = 0xFFFFFF;
+constexpr COLORREF kWindowText = 0x000000;
+constexpr COLORREF kHighlight = 0xD77800;
+constexpr COLORREF kHighlightText = 0xFFFFFF;
+constexpr COLORREF kButtonFace = 0xF0F0F0;
+constexpr UINT kListId = 3160;
+constexpr UINT kHeadingId = 0xFFFF;
+constexpr DWORD kLbsNotify = 0x0001;
+constexpr DWORD kLbsNoIntegralHeight = 0x0100;
+
+bool g_failNextFrame = false;
+std::function<void(CUpdateFrame*)> g_reviewDriver;
+size_t g_clipboardLimit = static_cast<size_t>(-1);
+
+DWORD Cell(Record r, int column) { return r != nullptr ? Layer().getProp(r, column) : 0; }
+
+std::string Label(const std::string& name) {
+  const char* label = KWGetLabelFromName(name.c_str());
+  return label != nullptr ? std::string(label) : name;
+}
+
+std::string FileNameOf(const std::string& path) {
+  const size_t slash = path.find_last_of("\\/");
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+}  // namespace
+
+namespace {
+class CopyKeyFilter : public QObject {
+ public:
+  CopyKeyFilter(CUpdateFrame* frame, QObject* parent) : QObject(parent), frame_(frame) {}
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::KeyPress) {
+      auto* key = static_cast<QKeyEvent*>(event);
+      if (key->key() == Qt::Key_C && (key->modifiers() & Qt::ControlModifier) != 0) {
+        frame_->CopyToClipboard();
+        return true;
+      }
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  CUpdateFrame* frame_;
+};
+}  // namespace
+
+void pm::repochanges::SetReviewDriverForTests(std::function<void(CUpdateFrame*)> driver) {
+  g_reviewDriver = std::move(driver);
+}
+int pm::repochanges::ReviewRowCount(CUpdateFrame* frame) {
+  return frame->GetPrimaryList().RowCount();
+}
+std::string pm::repochanges::ReviewRowText(CUpdateFrame* frame, int row) {
+  return frame->GetPrimaryList().RowText(row);
+}
+std::string pm::repochanges::ReviewCaption(CUpdateFrame* frame) {
+  return frame->MainWindow() != nullptr ? frame->MainWindow()->windowTitle().toStdString() : "";
+}
+void pm::repochanges::ReviewSelectRow(CUpdateFrame* frame, int row) {
+  CUpdateScript& list = frame->GetPrimaryList();
+  frame->SetActiveList(&list);
+  list.SelectAlone(row);
+}
+bool pm::repochanges::ReviewCommand(CUpdateFrame* frame, UINT command) {
+  if (!frame->IsCommandEnabled(command)) return false;
+  frame->RunCommand(command);
+  return true;
+}
+void pm::repochanges::ReviewGrab(CUpdateFrame* frame, const std::string& path) {
+  if (QMainWindow* w = frame->MainWindow()) w->grab().save(QString::fromStdString(path));
+}
+
+void pm::repochanges::FailNextFrameForTests() { g_failNextFrame = true; }
+void pm::repochanges::SetClipboardLimitForTests(size_t bytes) { g_clipboardLimit = bytes; }
+
+// --- list window -------------------------------------------------------------
+
+void CUpdateScriptListBox::MeasureItem(MEASUREITEMSTRUCT* item) {
+  item->itemHeight = static_cast<UINT>(UpdateApp().m_nRowHeight);
+}
+
+void CUpdateScriptListBox::DrawItem(DRAWITEMSTRUCT* item) {
+  const RECT rc = item->rcItem;
+  if (rc.right <= rc.left || rc.bottom <= rc.top || item->hDC == nullptr) return;
+  CUpdateScript& list = m_pView->List();
+  HDC dc = item->hDC;
+  const int row = static_cast<int>(item->itemID);
+  const bool selected = (item->itemState & ODS_SELECTED) != 0;
+  HBRUSH back = CreateSolidBrush(selected ? kHighlight : kWindowColour);
+  FillRect(dc, &rc, back);
+  DeleteObject(back);
+  Record r = list.RowRecord(row);
+  if (r == nullptr) return;
+  CQNUpdateApp& app = UpdateApp();
+  int x = app.m_nMargin;
+  if (Cell(r, kParents) != 0) x += app.m_nIconWidth;
+  x += app.m_nIconWidth;  // the graphical marker's place
+  // The row's kind as a small mark where the icon goes.
+  const DWORD status = Cell(r, kStatus);
+  const DWORD op = Cell(r, kOperation);
+  HBRUSH mark = CreateSolidBrush(status != 0 ? kRed
+                                 : op == 1   ? 0x008000
+                                 : op == 2   ? 0x000080
+                                             : 0x808000);
+  RECT icon{rc.left + x, rc.top + 1 + 2, rc.left + x + app.m_nIconWidth - 4,
+            rc.top + 1 + app.m_nIconHeight - 2};
+  if (op != 0) FillRect(dc, &icon, mark);
+  DeleteObject(mark);
+  x += app.m_nIconWidth + app.m_nMargin + 2;
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, status != 0 ? kRed : selected ? kHighlightText : kWindowText);
+  HGDIOBJ old = SelectObject(dc, app.NormalFont());
+  const std::string text = StripLineBreaks(Layer().description(r));
+  RECT textRect{rc.left, rc.top + 1, rc.right, rc.bottom};
+  const int width = DrawRichText(dc, text, &textRect, x);
+  SelectObject(dc, old);
+  const int extent = x + width + 2 * app.m_nMargin;
+  m_tips.ReportRow(row, 0, x + width + app.m_nMargin, rc.bottom - rc.top, app.m_nRowHeight);
+  if (extent > m_nExtent) {
+    m_nExtent = extent;
+    SetHorizontalExtent(extent);
+  }
+  if (Cell(r, kPartner) != 0) {
+    HPEN pen = CreatePen(PS_SOLID, 1, 0xA0A0A0);
+    HGDIOBJ oldPen = SelectObject(dc, pen);
+    MoveToEx(dc, rc.left, rc.bottom - 1, nullptr);
+    LineTo(dc, rc.right + 1, rc.bottom - 1);
+    SelectObject(dc, oldPen);
+    DeleteObject(pen);
+  }
+}
+
+namespace {
+class TipFilter : public QObject {
+ public:
+  TipFilter(CUpdateScriptListBox* list, QObject* parent) : QObject(parent), list_(list) {}
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    auto* view = qobject_cast<QAbstractItemView*>(list_->GetWidget());
+    if (view == nullptr) return false;
+    switch (event->type()) {
+      case QEvent::MouseMove: {
+        const QPoint p = static_cast<QMouseEvent*>(event)->position().toPoint();
+        const int before = list_->Tips().TipRow();
+        const int row = list_->Tips().MouseMove(POINT{p.x(), p.y()}, list_->GetTopIndex(),
+                                                view->viewport()->width(),
+                                                view->horizontalScrollBar()->value());
+        if (row < 0 && before >= 0)
+          list_->HideTip();
+        else if (row >= 0 && row != before)
+          list_->ShowTip(row);
+        break;
+      }
+      case QEvent::MouseButtonPress:
+        list_->Tips().ButtonDown(true);
+        break;
+      case QEvent::MouseButtonRelease:
+        list_->Tips().ButtonDown(false);
+        break;
+      case QEvent::Leave:
+      case QEvent::Hide:
+        list_->HideTip();
+        break;
+      default:
+        break;
+    }
+    (void)watched;
+    return false;
+  }
+
+ private:
+  CUpdateScriptListBox* list_;
+};
+}  // namespace
+
+void CUpdateScriptListBox::InstallTips() {
+  auto* view = qobject_cast<QAbstractItemView*>(GetWidget());
+  if (view == nullptr) return;
+  view->viewport()->setMouseTracking(true);
+  view->viewport()->installEventFilter(new TipFilter(this, view));
+  QObject::connect(view->verticalScrollBar(), &QScrollBar::valueChanged, view,
+                   [this](int) { HideTip(); });
+}
+
+void CUpdateScriptListBox::ShowTip(int row) {
+  auto* view = qobject_cast<QAbstractItemView*>(GetWidget());
+  Record r = m_pView->List().RowRecord(row);
+  if (view == nullptr || r == nullptr) return;
+  if (m_pTip == nullptr) {
+    auto* tip = new QLabel(view, Qt::ToolTip | Qt::FramelessWindowHint);
+    tip->setAttribute(Qt::WA_ShowWithoutActivating);
+    tip->setFrameShape(QFrame::Box);
+    tip->setObjectName("RowTip");
+    m_pTip = tip;
+  }
+  const RECT& rc = m_tips.TipRect();
+  static_cast<QLabel*>(m_pTip)->setText(
+      QString::fromLatin1(PlainText(StripLineBreaks(Layer().description(r))).c_str()));
+  const QPoint origin = view->viewport()->mapToGlobal(QPoint(rc.left, rc.top));
+  m_pTip->move(origin);
+  m_pTip->resize(std::max<int>(m_pTip->sizeHint().width(), rc.right - rc.left), rc.bottom - rc.top);
+  m_pTip->show();
+  m_pTip->raise();
+}
+
+void CUpdateScriptListBox::HideTip() {
+  m_tips.Hide();
+  if (m_pTip != nullptr) m_pTip->hide();
+}
+
+void CUpdateScriptListBox::SyncRows() {
+  CUpdateScript& list = m_pView->List();
+  QWidget* w = GetWidget();
+  if (w != nullptr) w->setUpdatesEnabled(false);
+  ResetContent();
+  m_nExtent = 0;
+  m_tips.Forget();
+  if (m_pTip != nullptr) m_pTip->hide();
+  for (int i = 0; i < list.RowCount(); ++i)
+    AddString(reinterpret_cast<LPCSTR>(static_cast<intptr_t>(i)));
+  if (w != nullptr) w->setUpdatesEnabled(true);
+}
+
+void CUpdateScriptListBox::SyncSelection() {
+  CUpdateScript& list = m_pView->List();
+  SetSel(-1, FALSE);
+  for (int row : list.SelectedRows()) SetSel(row, TRUE);
+}
+
+void CUpdateScriptListBox::TakeSelection() {
+  CUpdateScript& list = m_pView->List();
+  list.ClearSelection();
+  const int count = GetSelCount();
+  if (count <= 0) return;
+  std::vector<int> rows(static_cast<size_t>(count));
+  GetSelItems(count, rows.data());
+  for (int row : rows) list.Select(row, true);
+}
+
+// --- script view -------------------------------------------------------------
+
+CScriptView::CScriptView(CUpdateFrame* frame, Kind kind) : m_pFrame(frame), m_eKind(kind) {
+  m_script.SetPairMode(kind == kActive);
+  m_script.SetFilters(&frame->Filters());
+  m_script.SetWarn([](unsigned message) {
+    const std::string text = ChangeString(message);
+    AfxMessageBox(text.c_str(), MB_OK | MB_ICONEXCLAMATION);
+  });
+}
+
+CScriptView::~CScriptView() = default;
+
+BOOL CScriptView::CreateView(CWnd* parent, CPtrList* displays, CQNUpdateScript* script) {
+  auto* widget = new QWidget(parent != nullptr ? parent->GetWidget() : nullptr);
+  if (!Attach(widget)) return FALSE;
+  RECT none{0, 0, 10, 10};
+  if (!m_heading.Create("ScriptHeading", WS_CHILD | WS_VISIBLE | SS_NOPREFIX, none, this,
+                        kHeadingId))
+    return FALSE;
+  if (!m_listBox.Create("Script",
+                        WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL | LBS_EXTENDEDSEL |
+                            LBS_OWNERDRAWVARIABLE | kLbsNotify | kLbsNoIntegralHeight,
+                        none, this, kListId))
+    return FALSE;
+  auto* layout = new QVBoxLayout(widget);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  layout->addWidget(m_heading.GetWidget());
+  layout->addWidget(m_listBox.GetWidget(), 1);
+  m_heading.GetWidget()->setObjectName("ScriptHeading");
+  m_heading.GetWidget()->setAutoFillBackground(true);
+  // Both panes' headings have one height, so that their rows stay on one line.
+  if (auto* label = qobject_cast<QLabel*>(m_heading.GetWidget())) label->setWordWrap(false);
+  m_heading.GetWidget()->setFixedHeight(UpdateApp().m_nRowHeight + 8);
+  m_heading.GetWidget()->setMinimumWidth(1);
+  m_listBox.GetWidget()->setObjectName("Script");
+  m_script.Attach(displays, script);
+  m_script.m_onSelectionChanged = [this] {
+    m_listBox.SyncSelection();
+    m_pFrame->OnIdleUpdateCmdUI();
+  };
+  m_listBox.InstallTips();
+  // Ctrl+C in the list copies the review.
+  m_listBox.GetWidget()->installEventFilter(new CopyKeyFilter(m_pFrame, widget));
+  SetHeading();
+  return TRUE;
+}
+
+void CScriptView::OnSize(UINT type, int cx, int cy) { CWnd::OnSize(type, cx, cy); }
+
+LRESULT CScriptView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_COMMAND && LOWORD(wParam) == kListId) {
+    const WORD code = HIWORD(wParam);
+    if (code == LBN_SELCHANGE) {
+      Activate(true);
+      m_listBox.TakeSelection();
+      m_script.ApplySelectionRules();
+      return 0;
+    }
+    if (code == LBN_DBLCLK) {
+      if (m_script.SelectionToggleable())
+        m_pFrame->RunCommand(kCmdToggle);
+      else
+        MessageBeep(0);
+      return 0;
+    }
+  }
+  return CWnd::WindowProc(message, wParam, lParam);
+}
+
+void CScriptView::Activate(bool on) {
+  if (on) {
+    // One heading is highlighted: the previously active view's goes plain.
+    CScriptView* previous = m_pFrame->ActiveScriptView();
+    m_pFrame->SetActiveScriptView(this);
+    m_pFrame->SetActiveList(&m_script);
+    if (previous != nullptr && previous != this) previous->Activate(false);
+  }
+  if (QWidget* w = m_heading.GetWidget()) {
+    QPalette p = w->palette();
+    p.setColor(QPalette::Window, on ? QColor(0x00, 0x78, 0xD7) : QColor(0xBF, 0xCD, 0xDB));
+    p.setColor(QPalette::WindowText, on ? Qt::white : Qt::black);
+    w->setPalette(p);
+  }
+}
+
+void CScriptView::SetHeading() {
+  const FrameArgs& a = m_pFrame->Args();
+  const LayerCalls& layer = Layer();
+  const std::string cls = layer.objectClass(a.target);
+  const std::string name = layer.objectName(a.target);
+  std::string text;
+  if (m_eKind == kSingle) {
+    text = FillPlaceholders(ChangeString(8016), Label(cls), Label(name));
+  } else if (m_eKind == kActive) {
+    text = layer.scriptTitle(a.script2);
+    if (text.empty() && a.script1 != nullptr)
+      text =
+          FillPlaceholders(ChangeString(layer.twoWayConflicts(a.script1) ? 8021 : 8020), cls, name);
+  } else {
+    text = layer.scriptTitle(a.script1);
+    if (text.empty() && a.script1 != nullptr) {
+      const std::string file = FileNameOf(a.localFile);
+      if (layer.twoWayConflicts(a.script2)) {
+        if (a.mergeSource != 0)
+          text = FillPlaceholders(ChangeString(8023), layer.objectClass(a.mergeSource),
+                                  layer.objectName(a.mergeSource));
+        else if (!a.localFile.empty())
+          text = FillPlaceholders(ChangeString(8024), cls, file);
+        else
+          text = FillPlaceholders(ChangeString(8025), cls, name);
+      } else {
+        text = FillPlaceholders(ChangeString(8022), cls, a.localFile.empty() ? name : file);
+      }
+    }
+  }
+  m_strHeading = text;
+  m_heading.SetText(" " + text);
+}
+
+// --- frame ---------------------------------------------------------------------
+
+CUpdateFrame::CUpdateFrame(FrameArgs args) : m_args(std::move(args)) {}
+
+CUpdateFrame::~CUpdateFrame() {
+  if (UpdateApp().m_pCurrentFrame == this) UpdateApp().m_pCurrentFrame = nullptr;
+}
+
+bool CUpdateFrame::CreateAndShow() {
+  CQNUpdateApp& app = UpdateApp();
+  const int screenWidth = GetSystemMetrics(SM_CXSCREEN) > 0 ? GetSystemMetrics(SM_CXSCREEN) : 1024;
+  const int screenHeight = GetSystemMetrics(SM_CYSCREEN) > 0 ? GetSystemMetrics(SM_CYSCREEN) : 768;
+  // 1. The stored position, when it is usable.
+  const int icon = GetSystemMetrics(SM_CXICON) > 0 ? GetSystemMetrics(SM_CXICON) : 32;
+  m_rect = RECT{icon, icon, icon + screenWidth / 2, icon + 2 * screenHeight / 3};
+  const std::vector<long> numbers = SplitNumbers(app.GetSetting("update script position"));
+  if (numbers.size() > 3) {
+    RECT stored{static_cast<LONG>(numbers[0]), static_cast<LONG>(numbers[1]),
+                static_cast<LONG>(numbers[2]), static_cast<LONG>(numbers[3])};
+    if (IsUsableRect(stored, screenWidth, screenHeight)) {
+      m_rect = stored;
+      if (numbers.size() > 4) m_bMaximised = numbers[4] == 1;
+      if (numbers.size() > 5) m_nLeftPaneWidth = static_cast<int>(numbers[5]);
+    }
+  }
+  // 2.-4. The filter states kept in the settings.
+  if (app.HasSetting("update details"))
+    m_bShowDetails = std::atoi(app.GetSetting("update details").c_str()) != 0;
+  if (auto* f = m_filters.Find(kFilterDetails)) f->SetActive(!m_bShowDetails);
+  if (m_args.displays2 != nullptr) {
+    if (app.HasSetting("conflicts only"))
+      m_bConflictsOnly = std::atoi(app.GetSetting("conflicts only").c_str()) == 1;
+    if (auto* f = m_filters.Find(kFilterUnconflicted)) f->SetActive(m_bConflictsOnly);
+  }
+  if (app.HasSetting("graphical changes"))
+    m_bShowGraphical = std::atoi(app.GetSetting("graphical changes").c_str()) != 0;
+  if (auto* f = m_filters.Find(kFilterGraphicObjects)) f->SetActive(!m_bShowGraphical);
+  if (auto* f = m_filters.Find(kFilterGraphicProperties)) f->SetActive(!m_bShowGraphical);
+  // 5. The caption.
+  if (m_args.caption.empty()) m_args.caption = ChangeString(8117);
+  {
+    const std::string ext = Layer().defaultExtension(app.m_nRepository);
+    std::string upper;
+    for (char c : ext) upper += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    m_nSaveLocal = upper == "TV1" ? kCmdSaveLocal : kCmdSaveLocalXv1;
+  }
+  // 6. The window.
+  if (g_failNextFrame) {
+    g_failNextFrame = false;
+    return false;
+  }
+  const pm::platform::ScopedResourceHandle resources(ChangesModule());
+  CWnd* owner = app.m_hParent != nullptr ? CWnd::FromHandle(app.m_hParent) : nullptr;
+  if (!LoadFrame(kFrameMenu, WS_OVERLAPPEDWINDOW, owner)) return false;
+  HookMenus();
+  // 7. The toolbar.
+  if (m_toolBar.Create(this)) {
+    m_toolBar.LoadBitmap(8003);
+    const UINT buttons[16] = {kCmdApply,  kCmdCancel,      ID_SEPARATOR,      m_nSaveLocal,
+                              kCmdReport, ID_SEPARATOR,    kCmdToggle,        ID_SEPARATOR,
+                              kCmdFind,   kCmdFindNext,    kCmdSearchText,    ID_SEPARATOR,
+                              kCmdInfo,   kCmdShowDetails, kCmdShowGraphical, kCmdConflictsOnly};
+    m_toolBar.SetButtons(buttons, 16);
+    DockControlBar(&m_toolBar, CBRS_ALIGN_TOP);
+  }
+  MoveWindow(m_rect.left, m_rect.top, m_rect.right - m_rect.left, m_rect.bottom - m_rect.top,
+             FALSE);
+  // 9.
+  ShowWindow(m_bMaximised ? SW_SHOWMAXIMIZED : SW_SHOW);
+  SetWindowText(m_args.caption.c_str());
+  AfterShow();
+  OnIdleUpdateCmdUI();
+  return true;
+}
+
+int CUpdateFrame::OnCreate() { return CFrameWnd::OnCreate(); }
+
+int CUpdateFrame::RunModal(HWND owner) {
+  SetTimer(kUpdateTimer, 300);
+  if (g_reviewDriver) QTimer::singleShot(0, MainWindow(), [this] { g_reviewDriver(this); });
+  UpdateApp().m_bRunningModally = true;
+  const int result = m_loop.Run(owner);
+  UpdateApp().m_bRunningModally = false;
+  KillTimer(kUpdateTimer);
+  return result;
+}
+
+void CUpdateFrame::SaveAndClose() {
+  CQNUpdateApp& app = UpdateApp();
+  m_nLeftPaneWidth = CurrentLeftPaneWidth();
+  if (QMainWindow* window = MainWindow()) {
+    const QRect r =
+        window->normalGeometry().isValid() ? window->normalGeometry() : window->geometry();
+    std::vector<long> numbers{r.left(),
+                              r.top(),
+                              r.left() + r.width(),
+                              r.top() + r.height(),
+                              window->isMaximized() ? 1L : 0L,
+                              static_cast<long>(m_nLeftPaneWidth)};
+    app.WriteSetting("update script position", JoinNumbers(numbers));
+  }
+  app.WriteSetting("update details", std::to_string(m_bShowDetails ? 1 : 0));
+  app.WriteSetting("conflicts only", std::to_string(m_bConflictsOnly ? 1 : 0));
+  app.WriteSetting("graphical changes", std::to_string(m_bShowGraphical ? 1 : 0));
+  DestroyWindow();
+}
+
+LRESULT CUpdateFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_TIMER && wParam == kUpdateTimer) {
+    OnIdleUpdateCmdUI();
+    return 0;
+  }
+  return CFrameWnd::WindowProc(message, wParam, lParam);
+}
+
+void CUpdateFrame::OnClose() {
+  if (m_loop.IsRunning()) {
+    m_loop.End(2);
+    return;
+  }
+  CFrameWnd::OnClose();
+}
+
+namespace {
+bool IsFrameCommand(UINT id) {
+  switch (id) {
+    case kCmdToggle:
+    case kCmdApply:
+    case kCmdSaveLocal:
+    case kCmdSaveLocalXv1:
+    case kCmdFind:
+    case kCmdFindNext:
+    case kCmdShowDetails:
+    case kCmdConflictsOnly:
+    case kCmdReport:
+    case kCmdExit:
+    case kCmdShowGraphical:
+    case kCmdCancel:
+    case kCmdSearchText:
+    case kCmdHelp:
+    case kCmdInfo:
+    case kCmdToggleAll:
+    case kCmdCancelAll:
+    case kCmdRetainAll:
+    case kCmdFilters:
+    case kCmdAbout:
+      return true;
+    default:
+      return false;
+  }
+}
+}  // namespace
+
+BOOL CUpdateFrame::OnCmdMsg(UINT id, int code, CCmdUI* ui) {
+  if (IsFrameCommand(id)) {
+    if (code == CN_UPDATE_COMMAND_UI) {
+      if (ui != nullptr) {
+        ui->Enable(IsCommandEnabled(id));
+        ui->SetCheck(IsCommandChecked(id) ? 1 : 0);
+      }
+      return TRUE;
+    }
+    if (code == CN_COMMAND) {
+      if (IsCommandEnabled(id)) RunCommand(id);
+      return TRUE;
+    }
+    if (code == CN_COMMAND_PROBE) return TRUE;
+  }
+  return CFrameWnd::OnCmdMsg(id, code, ui);
+}
+
+bool CUpdateFrame::IsCommandEnabled(UINT id) {
+  const QNOScriptConfiguration* o = m_args.options;
+  switch (id) {
+    case kCmdApply:
+      return UpdateApp().m_bApplyAllowed;
+    case kCmdCancel:
+    case kCmdExit:
+    case kCmdToggleAll:
+    case kCmdCancelAll:
+    case kCmdRetainAll:
+    case kCmdFilters:
+    case kCmdHelp:
+    case kCmdAbout:
+      return true;
+    case kCmdSaveLocal:
+    case kCmdSaveLocalXv1:
+      return !IsParallel() && (o == nullptr || o->m_bFourthFlag != 0);
+    case kCmdToggle:
+      return !m_args.readOnly && m_pActive != nullptr && m_pActive->SelectionToggleable();
+    case kCmdShowDetails:
+    case kCmdShowGraphical:
+      return true;  // no search hides rows here
+    case kCmdConflictsOnly: {
+      if (!IsParallel()) return false;
+      if (m_bConflictsOnly) return true;
+      CUpdateScript& left = GetPrimaryList();
+      return left.m_nConflicts > 0 ||
+             (left.Partner() != nullptr && left.Partner()->m_nConflicts > 0);
+    }
+    // The find sheet, the search text window, the info window and the
+    // reports are not part of this frame yet.
+    case kCmdFind:
+    case kCmdFindNext:
+    case kCmdSearchText:
+    case kCmdInfo:
+    case kCmdReport:
+    default:
+      return false;
+  }
+}
+
+UINT CUpdateFrame::HelpTopic(UINT command) {
+  switch (command) {
+    case kCmdInfo:
+      return 32200;
+    case kCmdToggle:
+      return 32210;
+    case kCmdApply:
+      return 32206;
+    case kCmdSaveLocal:
+    case kCmdSaveLocalXv1:
+      return 32208;
+    case kCmdFind:
+    case kCmdFindNext:
+      return 32198;
+    case kCmdShowDetails:
+    case kCmdConflictsOnly:
+    case kCmdShowGraphical:
+      return 32211;
+    case kCmdReport:
+      return 32209;
+    case kCmdExit:
+    case kCmdCancel:
+      return 32207;
+    case kCmdSearchText:
+      return 32199;
+    case kCmdHelp:
+      return 32197;
+    case kCmdFilters:
+      return 32202;
+    default:
+      return 0;
+  }
+}
+
+void CUpdateFrame::HookMenus() {
+  QMenuBar* bar = MenuBar();
+  if (bar == nullptr) return;
+  // The highlighted item is what the help key asks about; a popup, a
+  // separator or the menu closing forgets it.
+  for (QAction* top : bar->actions()) {
+    QMenu* menu = top->menu();
+    if (menu == nullptr) continue;
+    QObject::connect(menu, &QMenu::hovered, menu, [this](QAction* action) {
+      m_nHighlighted =
+          action->menu() != nullptr || action->isSeparator() ? 0 : action->data().toUInt();
+    });
+    QObject::connect(menu, &QMenu::aboutToHide, menu, [this] { m_nHighlighted = 0; });
+  }
+}
+
+bool CUpdateFrame::IsCommandChecked(UINT id) {
+  switch (id) {
+    case kCmdShowDetails:
+      return m_bShowDetails;
+    case kCmdShowGraphical:
+      return m_bShowGraphical;
+    case kCmdConflictsOnly:
+      return m_bConflictsOnly;
+    default:
+      return false;
+  }
+}
+
+void CUpdateFrame::RunToggleCallback() {
+  if (m_args.toggle == nullptr) return;
+  CUpdateScript& left = GetPrimaryList();
+  CUpdateScript* right = left.Partner();
+  m_args.toggle(left.Displays(), left.Script(), right != nullptr ? right->Displays() : nullptr,
+                right != nullptr ? right->Script() : nullptr);
+  RecountStatus();
+}
+
+void CUpdateFrame::RunCommand(UINT id) {
+  const QNOScriptConfiguration* o = m_args.options;
+  const bool togglingAllowed = o == nullptr || o->m_bTogglingAllowed != 0;
+  switch (id) {
+    case kCmdApply:
+      m_loop.End(0);
+      break;
+    case kCmdCancel:
+    case kCmdExit:
+      if (m_loop.IsRunning())
+        m_loop.End(2);
+      else
+        CFrameWnd::OnClose();
+      break;
+    case kCmdSaveLocal:
+    case kCmdSaveLocalXv1:
+      if (IsParallel()) break;
+      EnableWindow(FALSE);
+      if (UpdateApp().m_pSaveLocal != nullptr) UpdateApp().m_pSaveLocal();
+      EnableWindow(TRUE);
+      break;
+    case kCmdToggle: {
+      if (!togglingAllowed || m_pActive == nullptr) break;
+      const bool several = m_pActive->SelectedRows().size() > 1;
+      const bool ok = m_pActive->ToggleSelection();
+      if (several || ok) RunToggleCallback();
+      Refresh(false);
+      break;
+    }
+    case kCmdToggleAll:
+    case kCmdCancelAll:
+    case kCmdRetainAll:
+      if (!togglingAllowed) break;
+      GetPrimaryList().MarkAll(id == kCmdToggleAll   ? CUpdateScript::kToggleAll
+                               : id == kCmdCancelAll ? CUpdateScript::kCancelAll
+                                                     : CUpdateScript::kRetainAll);
+      RunToggleCallback();
+      Refresh(false);
+      break;
+    case kCmdFilters:
+      if (RunFilterDialog()) {
+        m_bShowDetails = !m_filters.Find(kFilterDetails)->IsActive();
+        m_bShowGraphical = !m_filters.Find(kFilterGraphicObjects)->IsActive();
+        m_bConflictsOnly = m_filters.Find(kFilterUnconflicted)->IsActive();
+        Refresh(true);
+      }
+      break;
+    case kCmdShowDetails: {
+      auto* f = m_filters.Find(kFilterDetails);
+      f->SetActive(!f->IsActive());
+      m_bShowDetails = !m_bShowDetails;
+      Refresh(true);
+      break;
+    }
+    case kCmdShowGraphical: {
+      auto* a = m_filters.Find(kFilterGraphicObjects);
+      auto* b = m_filters.Find(kFilterGraphicProperties);
+      a->SetActive(!a->IsActive());
+      b->SetActive(!b->IsActive());
+      m_bShowGraphical = !m_bShowGraphical;
+      Refresh(true);
+      break;
+    }
+    case kCmdConflictsOnly: {
+      auto* f = m_filters.Find(kFilterUnconflicted);
+      f->SetActive(!f->IsActive());
+      m_bConflictsOnly = !m_bConflictsOnly;
+      Refresh(true);
+      break;
+    }
+    case kCmdHelp: {
+      const std::string& file = UpdateApp().m_strHelpFile;
+      if (file.empty()) break;
+      UINT topic = HelpTopic(m_nHighlighted);
+      if (topic == 0) topic = m_helpContexts.empty() ? 5021 : m_helpContexts.back();
+      WinHelp(GetSafeHwnd(), file.c_str(), HELP_CONTEXT, topic);
+      break;
+    }
+    case kCmdAbout: {
+      const std::string text = ChangeString(8117);
+      AfxMessageBox(text.c_str(), MB_OK | MB_ICONINFORMATION);
+      break;
+    }
+    default:
+      break;
+  }
+  OnIdleUpdateCmdUI();
+}
+
+namespace {
+
+// The filter selection dialog: the offered filters by label, checked when
+// active; OK switches the changed ones and ends with OK only after a change.
+class QNUPFilterSelectionDlg : public CDialog {
+ public:
+  QNUPFilterSelectionDlg(QNUPChangeManagerFilters& filters, CWnd* parent)
+      : CDialog(8031, parent), m_filters(filters) {}
+  BOOL OnInitDialog() override {
+    CDialog::OnInitDialog();
+    if (!m_list.SubclassDlgItem(9010, this)) return TRUE;
+    m_filters.Reset();
+    std::vector<std::pair<std::string, QNUPChangeManagerFilterI*>> items;
+    while (QNUPChangeManagerFilterI* f = m_filters.Next()) items.emplace_back(Label(f->Name()), f);
+    std::sort(items.begin(), items.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [label, f] : items) {
+      const int i = m_list.AddString(label.c_str());
+      m_list.SetItemData(i, reinterpret_cast<DWORD_PTR>(f));
+      m_list.SetCheck(i, f->IsActive() ? 1 : 0);
+      m_checks.push_back(f->IsActive());
+    }
+    return TRUE;
+  }
+  void OnOK() override {
+    bool changed = false;
+    for (int i = 0; i < m_list.GetCount(); ++i) {
+      const bool on = m_list.GetCheck(i) == 1;
+      if (on == m_checks[static_cast<size_t>(i)]) continue;
+      reinterpret_cast<QNUPChangeManagerFilterI*>(m_list.GetItemData(i))->SetActive(on);
+      changed = true;
+    }
+    EndDialog(changed ? IDOK : IDCANCEL);
+  }
+
+ private:
+  QNUPChangeManagerFilters& m_filters;
+  CCheckListBox m_list;
+  std::vector<bool> m_checks;
+};
+
+}  // namespace
+
+bool CUpdateFrame::RunFilterDialog() {
+  const pm::platform::ScopedResourceHandle resources(ChangesModule());
+  QNUPFilterSelectionDlg dialog(m_filters, this);
+  return dialog.DoModal() == IDOK;
+}
+
+void CUpdateFrame::CopyToClipboard() {
+  std::string text;
+  try {
+    text = ClipboardText();
+    if (text.size() > g_clipboardLimit) throw std::bad_alloc();
+  } catch (const std::bad_alloc&) {
+    const std::string message = ChangeString(8129);
+    AfxMessageBox(message.c_str(), MB_OK | MB_ICONSTOP);
+    return;
+  }
+  // Handed over with its length; the service keeps a terminated copy.
+  if (!OpenClipboard(GetSafeHwnd())) return;
+  EmptyClipboard();
+  pm::platform::SetClipboardText(text);
+  CloseClipboard();
+}
+
+// --- single frame ---------------------------------------------------------------
+
+QWidget* CSingleScriptFrame::CreateClient() {
+  m_pView = std::make_unique<CScriptView>(this, CScriptView::kSingle);
+  if (!m_pView->CreateView(this, m_args.displays1, m_args.script1)) return nullptr;
+  CUpdateScript& list = m_pView->List();
+  list.SetReadOnly(m_args.readOnly);
+  list.BuildOrder();
+  Refresh(true);
+  m_pView->Activate(true);
+  return m_pView->GetWidget();
+}
+
+void CSingleScriptFrame::Refresh(bool rebuild) {
+  CUpdateScript& list = m_pView->List();
+  if (rebuild) {
+    list.Rebuild();
+    m_pView->ListBox().SyncRows();
+  } else if (QWidget* w = m_pView->ListBox().GetWidget()) {
+    w->update();
+    if (auto* view = qobject_cast<QAbstractItemView*>(w)) view->viewport()->update();
+  }
+}
+
+std::string CSingleScriptFrame::ClipboardText() {
+  CUpdateScript& list = m_pView->List();
+  std::string text;
+  for (int i = 0; i < list.RowCount(); ++i) text += list.RowText(i) + "\r\n";
+  return text;
+}
+
+// --- parallel frame -------------------------------------------------------------
+
+QWidget* CParallelScriptFrame::CreateClient() {
+  if (!m_splitter.CreateStatic(this, 1, 2, WS_CHILD | WS_VISIBLE, AFX_IDW_PANE_FIRST))
+    return nullptr;
+  m_pLeft = std::make_unique<CScriptView>(this, CScriptView::kPassive);
+  m_pRight = std::make_unique<CScriptView>(this, CScriptView::kActive);
+  if (!m_pLeft->CreateView(&m_splitter, m_args.displays1, m_args.script1)) return nullptr;
+  if (!m_pRight->CreateView(&m_splitter, m_args.displays2, m_args.script2)) return nullptr;
+  const int width = std::max<int>(m_rect.right - m_rect.left, 2);
+  const int height = std::max<int>(m_rect.bottom - m_rect.top, 1);
+  const int left = m_nLeftPaneWidth >= 1 ? m_nLeftPaneWidth : width / 2;
+  m_splitter.SetPane(0, 0, m_pLeft.get(), SIZE{left, height});
+  m_splitter.SetPane(0, 1, m_pRight.get(), SIZE{std::max(width - left, 1), height});
+  m_splitter.SetColumnInfo(0, left, 0);
+  m_splitter.SetColumnInfo(1, std::max(width - left, 1), 0);
+  m_splitter.RecalcLayout();
+  m_nStoredLeft = m_nLeftPaneWidth;
+  m_nLeftPaneWidth = left;
+  CUpdateScript& l = m_pLeft->List();
+  CUpdateScript& r = m_pRight->List();
+  l.SetPartner(&r);
+  r.SetPartner(&l);
+  l.BuildOrder();
+  // The left list scrolls with the right one (and back).
+  auto* lv = qobject_cast<QAbstractItemView*>(m_pLeft->ListBox().GetWidget());
+  auto* rv = qobject_cast<QAbstractItemView*>(m_pRight->ListBox().GetWidget());
+  if (lv != nullptr && rv != nullptr) {
+    lv->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    QObject::connect(rv->verticalScrollBar(), &QScrollBar::valueChanged, lv, [this](int) {
+      m_pLeft->ListBox().SetTopIndex(m_pRight->ListBox().GetTopIndex());
+    });
+    QObject::connect(lv->verticalScrollBar(), &QScrollBar::valueChanged, rv, [this](int) {
+      m_pRight->ListBox().SetTopIndex(m_pLeft->ListBox().GetTopIndex());
+    });
+  }
+  Refresh(true);
+  m_pLeft->Activate(true);
+  return m_splitter.GetWidget();
+}
+
+void CParallelScriptFrame::Refresh(bool rebuild) {
+  if (rebuild) {
+    m_pLeft->List().Rebuild();
+    m_pLeft->ListBox().SyncRows();
+    m_pRight->ListBox().SyncRows();
+    return;
+  }
+  for (CScriptView* v : {m_pLeft.get(), m_pRight.get()})
+    if (auto* view = qobject_cast<QAbstractItemView*>(v->ListBox().GetWidget()))
+      view->viewport()->update();
+}
+
+void CParallelScriptFrame::AfterShow() {
+  // The panes as the shown window divides them: the stored left width, or
+  // half the client width.
+  QWidget* client = m_splitter.GetWidget();
+  const int width = client != nullptr ? client->width() : 0;
+  if (width < 2) return;
+  const int left = m_nStoredLeft >= 1 ? std::min(m_nStoredLeft, width - 1) : width / 2;
+  m_splitter.SetColumnInfo(0, left, 0);
+  m_splitter.SetColumnInfo(1, width - left, 0);
+  m_splitter.RecalcLayout();
+  m_nLeftPaneWidth = left;
+}
+
+int CParallelScriptFrame::CurrentLeftPaneWidth() {
+  int current = 0, minimum = 0;
+  m_splitter.GetColumnInfo(0, current, minimum);
+  return current > 0 ? current : m_nLeftPaneWidth;
+}
+
+void CParallelScriptFrame::RecountStatus() {
+  m_pLeft->List().RecountStatus();
+  m_pRight->List().RecountStatus();
+}
+
+std::string CParallelScriptFrame::ClipboardText() {
+  CUpdateScript& l = m_pLeft->List();
+  CUpdateScript& r = m_pRight->List();
+  std::string text;
+  const int rows = std::max(l.RowCount(), r.RowCount());
+  for (int i = 0; i < rows; ++i) {
+    text += i < l.RowCount() ? l.RowText(i) : std::string();
+    text += '\t';
+    text += i < r.RowCount() ? r.RowText(i) : std::string();
+    text += "\r\n";
+  }
+  return text;
+}

@@ -1,0 +1,236 @@
+#pragma once
+// The review frames: one script in a script view, or the client's and the
+// server's scripts side by side in a splitter, with the menu and toolbar
+// of every review command, the settings kept between reviews and copying
+// to the clipboard.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/qt/qt_controls.h"
+#include "platform/qt/qt_frame.h"
+#include "platform/qt/qt_modal_loop.h"
+#include "platform/qt/qt_splitter.h"
+#include "repochanges_export.h"
+#include "repository/repochanges/change_filters.h"
+#include "repository/repochanges/heading_tips.h"
+#include "repository/repochanges/update_script_list.h"
+
+class CQNUpdateScript;
+struct QNOScriptConfiguration;
+class CScriptView;
+
+namespace pm::repochanges {
+
+using ToggleProc = void (*)(void*, void*, void*, void*);
+
+// Command numbers of menu 8005 and the toolbar.
+enum Command : UINT {
+  kCmdToggle = 8034,
+  kCmdApply = 8035,
+  kCmdSaveLocal = 8036,
+  kCmdSaveLocalXv1 = 9009,
+  kCmdFind = 8039,
+  kCmdFindNext = 8040,
+  kCmdShowDetails = 8042,
+  kCmdConflictsOnly = 8043,
+  kCmdReport = 8044,
+  kCmdExit = 8045,
+  kCmdShowGraphical = 8049,
+  kCmdCancel = 8109,
+  kCmdSearchText = 8110,
+  kCmdHelp = 8122,
+  kCmdInfo = 8009,
+  kCmdToggleAll = 8140,
+  kCmdCancelAll = 8141,
+  kCmdRetainAll = 8142,
+  kCmdFilters = 40007,
+  kCmdAbout = 40005,
+};
+inline constexpr UINT kUpdateTimer = 867;
+inline constexpr UINT kFrameMenu = 8005;
+
+// What a frame is made over (the arguments of the review entry).
+struct FrameArgs {
+  DWORD mergeSource = 0;
+  DWORD target = 0;
+  std::string localFile;
+  CQNUpdateScript* script1 = nullptr;
+  CQNUpdateScript* script2 = nullptr;
+  CPtrList* displays1 = nullptr;
+  CPtrList* displays2 = nullptr;
+  std::string caption;
+  ToggleProc toggle = nullptr;
+  bool readOnly = false;
+  QNOScriptConfiguration* options = nullptr;
+};
+
+}  // namespace pm::repochanges
+
+// The list window of a script view: an owner-drawn list of variable row
+// height with extended selection over the rows of a CUpdateScript.
+class REPOCHANGES_API CUpdateScriptListBox : public CListBox {
+ public:
+  explicit CUpdateScriptListBox(CScriptView* view) : m_pView(view) {}
+  void DrawItem(DRAWITEMSTRUCT* item) override;
+  void MeasureItem(MEASUREITEMSTRUCT* item) override;
+  // Shows the rows and the selection of the model.
+  void SyncRows();
+  void SyncSelection();
+  // The model's selection from the window's.
+  void TakeSelection();
+  // Cut-off rows pop up in full in a tip that does not take the focus.
+  void InstallTips();
+  pm::repochanges::TipTracker& Tips() { return m_tips; }
+  QWidget* TipWindow() const { return m_pTip; }
+  void ShowTip(int row);
+  void HideTip();
+
+ private:
+  CScriptView* m_pView;
+  int m_nExtent = 0;
+  pm::repochanges::TipTracker m_tips;
+  QWidget* m_pTip = nullptr;
+};
+
+// The pane of one script: a heading over the script's list.
+class REPOCHANGES_API CScriptView : public CWnd {
+ public:
+  enum Kind { kSingle, kPassive, kActive };
+  CScriptView(class CUpdateFrame* frame, Kind kind);
+  ~CScriptView() override;
+  BOOL CreateView(CWnd* parent, CPtrList* displays, CQNUpdateScript* script);
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  void OnSize(UINT type, int cx, int cy) override;
+
+  CUpdateScript& List() { return m_script; }
+  CUpdateScriptListBox& ListBox() { return m_listBox; }
+  CUpdateFrame* Frame() const { return m_pFrame; }
+  Kind GetKind() const { return m_eKind; }
+  std::string HeadingText() const { return m_strHeading; }
+  void SetHeading();
+  void Activate(bool on);
+
+ private:
+  class CUpdateFrame* m_pFrame;
+  Kind m_eKind;
+  CUpdateScript m_script;
+  CUpdateScriptListBox m_listBox{this};
+  CStatic m_heading;
+  std::string m_strHeading;
+};
+
+class REPOCHANGES_API CUpdateFrame : public CFrameWnd {
+ public:
+  explicit CUpdateFrame(pm::repochanges::FrameArgs args);
+  ~CUpdateFrame() override;
+
+  // Reads the settings, makes and shows the window; false when it cannot
+  // be made.
+  bool CreateAndShow();
+  // Writes the settings and destroys the window.
+  void SaveAndClose();
+  // Runs the nested loop (the host window disabled) until a command ends it.
+  int RunModal(HWND owner);
+
+  virtual bool IsParallel() const { return false; }
+  virtual CUpdateScript& GetPrimaryList() = 0;
+  virtual void Refresh(bool rebuild) = 0;
+  virtual void RecountStatus() = 0;
+  virtual std::string ClipboardText() = 0;
+  void CopyToClipboard();
+
+  BOOL OnCmdMsg(UINT id, int code, CCmdUI* ui) override;
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  void OnClose() override;
+  void PostNcDestroy() override {}
+
+  bool IsCommandEnabled(UINT id);
+  // The help topic of a command, 0 for none.
+  static UINT HelpTopic(UINT command);
+  void SetHighlightedCommand(UINT id) { m_nHighlighted = id; }
+  bool IsCommandChecked(UINT id);
+  void RunCommand(UINT id);
+  CUpdateScript* ActiveList() const { return m_pActive; }
+  void SetActiveList(CUpdateScript* list) { m_pActive = list; }
+  CScriptView* ActiveScriptView() const { return m_pActiveView; }
+  void SetActiveScriptView(CScriptView* view) { m_pActiveView = view; }
+  QNUPChangeManagerFilters& Filters() { return m_filters; }
+  const pm::repochanges::FrameArgs& Args() const { return m_args; }
+  UINT SaveLocalCommand() const { return m_nSaveLocal; }
+  bool ShowDetails() const { return m_bShowDetails; }
+  bool ShowGraphical() const { return m_bShowGraphical; }
+  bool ConflictsOnly() const { return m_bConflictsOnly; }
+  CToolBar& ToolBar() { return m_toolBar; }
+  int m_nLeftPaneWidth = -1;
+  // The help topics asked for (the context stack's top when no command
+  // is highlighted).
+  std::vector<UINT> m_helpContexts;
+
+ protected:
+  int OnCreate() override;
+  virtual void AfterShow() {}
+  void HookMenus();
+  UINT m_nHighlighted = 0;
+  virtual int CurrentLeftPaneWidth() { return m_nLeftPaneWidth; }
+  void RunToggleCallback();
+  bool RunFilterDialog();
+  pm::repochanges::FrameArgs m_args;
+  CUpdateScript* m_pActive = nullptr;
+  CScriptView* m_pActiveView = nullptr;
+  QNUPChangeManagerFilters m_filters;
+  CToolBar m_toolBar;
+  CModalLoop m_loop;
+  RECT m_rect{};
+  bool m_bMaximised = false;
+  bool m_bShowDetails = false;
+  bool m_bShowGraphical = false;
+  bool m_bConflictsOnly = false;
+  UINT m_nSaveLocal = pm::repochanges::kCmdSaveLocalXv1;
+};
+
+class REPOCHANGES_API CSingleScriptFrame : public CUpdateFrame {
+ public:
+  using CUpdateFrame::CUpdateFrame;
+  CUpdateScript& GetPrimaryList() override { return m_pView->List(); }
+  void Refresh(bool rebuild) override;
+  void RecountStatus() override { m_pView->List().RecountStatus(); }
+  std::string ClipboardText() override;
+  CScriptView* View() const { return m_pView.get(); }
+
+ protected:
+  QWidget* CreateClient() override;
+
+ private:
+  std::unique_ptr<CScriptView> m_pView;
+};
+
+class REPOCHANGES_API CParallelScriptFrame : public CUpdateFrame {
+ public:
+  using CUpdateFrame::CUpdateFrame;
+  bool IsParallel() const override { return true; }
+  CUpdateScript& GetPrimaryList() override { return m_pLeft->List(); }
+  void Refresh(bool rebuild) override;
+  void RecountStatus() override;
+  std::string ClipboardText() override;
+  CScriptView* Left() const { return m_pLeft.get(); }
+  CScriptView* Right() const { return m_pRight.get(); }
+
+ protected:
+  QWidget* CreateClient() override;
+  void AfterShow() override;
+  int CurrentLeftPaneWidth() override;
+
+ private:
+  int m_nStoredLeft = -1;
+  CSplitterWnd m_splitter;
+  std::unique_ptr<CScriptView> m_pLeft;
+  std::unique_ptr<CScriptView> m_pRight;
+};
+
+namespace pm::repochanges {
+// Tests: the next frame's window cannot be made.
+REPOCHANGES_API void FailNextFrameForTests();
+// Tests: a clipboard text longer than this cannot be allocated.
+REPOCHANGES_API void SetClipboardLimitForTests(size_t bytes);
+}  // namespace pm::repochanges

@@ -1,0 +1,98 @@
+#pragma once
+// The rows of one displayed update script: the display records in display
+// order, which of them are shown (by the frame's filter set), the empty rows
+// that keep the two lists of a parallel review aligned, the toggle check and
+// marks, the selection and the text of a row. The list window of the script
+// view shows these rows.
+#include <functional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/ptr_list.h"
+#include "repochanges_export.h"
+#include "repository/repochanges/layer_calls.h"
+
+class CQNUpdateScript;
+class QNUPChangeManagerFilters;
+
+class REPOCHANGES_API CUpdateScript {
+ public:
+  enum MarkKind { kToggleAll, kCancelAll, kRetainAll };
+  // A refusal the user is told of (a message number and the warning icon).
+  using Warn = std::function<void(unsigned message)>;
+
+  void Attach(CPtrList* displays, CQNUpdateScript* script);
+  void SetPartner(CUpdateScript* partner) { m_pPartner = partner; }
+  CUpdateScript* Partner() const { return m_pPartner; }
+  void SetFilters(QNUPChangeManagerFilters* filters) { m_pFilters = filters; }
+  void SetReadOnly(bool on) { m_bReadOnly = on; }
+  bool IsReadOnly() const { return m_bReadOnly; }
+  void SetPairMode(bool on) { m_bPairMode = on; }
+  void SetWarn(Warn warn) { m_warn = std::move(warn); }
+  CPtrList* Displays() const { return m_pDisplays; }
+  CQNUpdateScript* Script() const { return m_pScript; }
+
+  // Chains the records into display order (conflicting groups first and
+  // paired with the partner's rows when there is a partner) and counts them.
+  void BuildOrder();
+  // Empties this list and the partner and fills both again from the
+  // display order (the left list of a parallel review drives the right one).
+  void Rebuild();
+
+  int RowCount() const { return static_cast<int>(m_rows.size()); }
+  pm::repochanges::Record RowRecord(int row) const;
+  // The row of a record, -1 when it is not shown.
+  int RowOf(pm::repochanges::Record record) const;
+  bool IsVisible(pm::repochanges::Record record) const;
+
+  // 0 toggleable, -1 not toggleable without a message (read-only), else the
+  // number of the message that says why.
+  int ToggleCheck(pm::repochanges::Record record) const;
+  bool MarkRow(int row);
+  bool ToggleSelection();
+  void MarkAll(MarkKind kind);
+  void RecountStatus();
+
+  // Selection. Selecting one row alone in a list with a partner selects the
+  // partner's row on that line when it carries a record.
+  bool IsSelected(int row) const;
+  void Select(int row, bool on);
+  void SelectAlone(int row);
+  void ClearSelection();
+  std::vector<int> SelectedRows() const;
+  void ApplySelectionRules();
+  bool SelectionToggleable() const { return m_bSelectionToggleable; }
+
+  // The clipboard text of a row: letter, tab, description without markup.
+  std::string RowText(int row) const;
+
+  // Counts.
+  int m_nVisible = 0, m_nOperations = 0, m_nCreates = 0, m_nDeletes = 0, m_nUpdates = 0,
+      m_nGraphical = 0, m_nTopLevel = 0, m_nCancelled = 0, m_nExecutable = 0, m_nConflicts = 0;
+
+  // Called whenever the rows or the selection change (the list window
+  // follows).
+  std::function<void()> m_onRowsChanged;
+  std::function<void()> m_onSelectionChanged;
+
+ private:
+  void Count(pm::repochanges::Record r);
+  void ResetCounts();
+  void Fill();
+  pm::repochanges::Record PartnerOf(pm::repochanges::Record r) const;
+  void Changed();
+
+  CPtrList* m_pDisplays = nullptr;
+  CQNUpdateScript* m_pScript = nullptr;
+  CUpdateScript* m_pPartner = nullptr;
+  QNUPChangeManagerFilters* m_pFilters = nullptr;
+  Warn m_warn;
+  std::vector<pm::repochanges::Record> m_order;  // the display order
+  std::vector<pm::repochanges::Record> m_rows;   // null: an empty row
+  std::vector<char> m_selected;
+  std::unordered_map<pm::repochanges::Record, int> m_rowMap;
+  bool m_bReadOnly = false;
+  bool m_bPairMode = false;
+  bool m_bSelectionToggleable = false;
+};
