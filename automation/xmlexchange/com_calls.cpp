@@ -1,15 +1,37 @@
 #include "automation/xmlexchange/com_calls.h"
 
+#include <cstdint>
+#include <cstdio>
+
 #include "automation/autoapi/apiobjects/ulmec_ids.h"
 #include "automation/xmlexchange/ui_calls.h"
 #include "platform/com/activation.h"
+#include "platform/com/errorinfo.h"
 #include "platform/com/hresult.h"
 
 namespace xmlexchange {
 
 void ShowComError(const ComError& e) {
-  std::string text = pm::com::HResultText(e.hr);
+  // The automation API's own description says which object and property
+  // failed; the system's text for the code stands in when there is none.
+  std::string text;
+  IErrorInfo* info = nullptr;
+  if (GetErrorInfo(0, &info) == S_OK && info) {
+    BSTR description = nullptr;
+    if (SUCCEEDED(info->GetDescription(&description))) text = TakeBstr(description);
+    info->Release();
+  }
+  if (text.empty()) text = pm::com::HResultText(e.hr);
   while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+  if (text.empty()) {
+    char buffer[64];
+    const unsigned long code = static_cast<std::uint32_t>(e.hr);
+    if (code >= 0x80040200ul && code <= 0x8004FFFFul)
+      std::snprintf(buffer, sizeof buffer, "IDispatch error #%d", static_cast<int>(code - 0x80040200ul));
+    else
+      std::snprintf(buffer, sizeof buffer, "Unknown error 0x%0lX", code);
+    text = buffer;
+  }
   ShowMessage(text);
 }
 

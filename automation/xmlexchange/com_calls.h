@@ -8,6 +8,7 @@
 #include "platform/com/bstr.h"
 #include "platform/com/unknown.h"
 #include "platform/com/variant.h"
+#include "xmlexchange_export.h"
 
 namespace xmlexchange {
 
@@ -29,13 +30,13 @@ void CheckObject(HRESULT hr, const ComPtr<T>& p) {
 }
 
 // The message box of a caught error: the system's text for the code.
-void ShowComError(const ComError& e);
+XMLEXCHANGE_API void ShowComError(const ComError& e);
 
 // The automation API's application object, created, run and asked for
 // IULApplication; null when any step fails.
-ComPtr<Ulmec::IULApplication> CreateApplication();
+XMLEXCHANGE_API ComPtr<Ulmec::IULApplication> CreateApplication();
 
-std::string TakeBstr(BSTR b);
+XMLEXCHANGE_API std::string TakeBstr(BSTR b);
 inline Variant Text(const std::string& s) { return Variant(std::string_view(s)); }
 inline Variant Long(LONG v) { return Variant(v); }
 
@@ -68,6 +69,6 @@ void ForEach(C* collection, F&& f) {
 }
 
 // The value's text when it converts to one.
-bool VariantText(const VARIANT& v, std::string& out);
+XMLEXCHANGE_API bool VariantText(const VARIANT& v, std::string& out);
 
 }  // namespace xmlexchange

@@ -1,6 +1,7 @@
 #include "automation/xmlexchange/importer.h"
 
 #include <filesystem>
+#include <vector>
 
 #include "automation/autoapi/apiobjects/ulmec_ids.h"
 #include "automation/xmlexchange/ui_calls.h"
@@ -244,18 +245,52 @@ void CXmlImporter::CreateObject(pm::xml::Node node) {
   }
 }
 
+std::string CXmlImporter::Translated(const std::string& name, std::string text) {
+  if (IsReferenceProperty(name) && text != "0" && !text.empty()) {
+    auto target = m_objectMap.find(text);
+    if (target != m_objectMap.end()) return GetText(target->second.get(), &IULModelObject::get_ObjectId);
+    m_failed = true;
+    return {};
+  }
+  std::string stored;
+  stored.reserve(text.size());
+  for (char c : text) {
+    if (c == '\n') stored += '\r';
+    stored += c;
+  }
+  return stored;
+}
+
 void CXmlImporter::SetObjectProperties(pm::xml::Node node) {
   try {
     const std::string ownerKey = ElementId(node.Parent());
-    for (pm::xml::Node child = node.FirstChild(); child; child = child.Next()) {
+    const std::string indexName = ModuleString(IDS_INDEX);
+    for (pm::xml::Node child = node.FirstChild(); child;) {
       // Text among the property elements is no property.
       if (!child.IsElement()) throw ComError{E_POINTER};
       const std::string name = StripPrefix(child.Name());
-      std::string text = child.Text();
       const std::string valueId = ValueIdOf(child);
-      // An empty scalar leaves the property as it is; an empty element of a
-      // vector still holds its place.
-      if (text.empty() && valueId.empty()) continue;
+      std::string indexText;
+      const bool indexed = child.Attribute(indexName, indexText);
+      // The elements of one vector (indexes 0, 1, 2... in a row) are written
+      // in one call: an object may refuse a vector that is only partly there
+      // (the vertices of an arrow segment), and an empty element keeps its
+      // place.
+      std::vector<std::string> elements;
+      pm::xml::Node next = child.Next();
+      if (indexed && indexText == "0") {
+        elements.push_back(child.Text());
+        for (; next && next.IsElement() && StripPrefix(next.Name()) == name; next = next.Next()) {
+          std::string i;
+          if (!next.Attribute(indexName, i) || i != std::to_string(elements.size())) break;
+          elements.push_back(next.Text());
+        }
+      }
+      std::string text = child.Text();
+      pm::xml::Node current = child;
+      child = elements.empty() ? current.Next() : next;
+      // An empty scalar leaves the property as it is.
+      if (elements.empty() && text.empty() && valueId.empty()) continue;
       auto owner = m_objectMap.find(ownerKey);
       if (owner == m_objectMap.end()) {
         m_failed = true;
@@ -265,24 +300,24 @@ void CXmlImporter::SetObjectProperties(pm::xml::Node node) {
       CheckObject(owner->second->get_Properties(props.put()), props);
       ComPtr<IULModelProperty> property;
       Check(props->get_Item(Text(name), property.put()));
-      if (IsReferenceProperty(name) && text != "0" && !text.empty()) {
-        auto target = m_objectMap.find(text);
-        if (target != m_objectMap.end()) {
-          text = GetText(target->second.get(), &IULModelObject::get_ObjectId);
-        } else {
-          text.clear();
-          m_failed = true;
-        }
+      if (elements.empty()) {
+        text = Translated(name, text);
+        if (!property) continue;
+        Check(property->put_Value(valueId.empty() ? MissingArgument() : Text(valueId),
+                                  Long(kValueTypeText), Text(text)));
+        continue;
+      }
+      Variant array;
+      array.vt = VT_ARRAY | VT_BSTR;
+      array.parray = SafeArrayCreateVector(VT_BSTR, 0, static_cast<ULONG>(elements.size()));
+      if (!array.parray) throw ComError{E_OUTOFMEMORY};
+      for (std::size_t i = 0; i < elements.size(); ++i) {
+        pm::com::Bstr b(Translated(name, elements[i]));
+        LONG at = static_cast<LONG>(i);
+        Check(SafeArrayPutElement(array.parray, &at, b.get()));
       }
       if (!property) continue;
-      std::string stored;
-      stored.reserve(text.size());
-      for (char c : text) {
-        if (c == '\n') stored += '\r';
-        stored += c;
-      }
-      Check(property->put_Value(valueId.empty() ? MissingArgument() : Text(valueId),
-                                Long(kValueTypeText), Text(stored)));
+      Check(property->put_Value(MissingArgument(), Long(kValueTypeText), array));
     }
   } catch (const ComError& e) {
     ShowComError(e);

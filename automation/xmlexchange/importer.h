@@ -44,6 +44,9 @@ class XMLEXCHANGE_API CXmlImporter {
   std::string ElementId(pm::xml::Node node) const;
   std::string ValueIdOf(pm::xml::Node node) const;
   bool IsReferenceProperty(const std::string& name) const;
+  // A property text as the model stores it: a reference through the object
+  // map (an unknown one fails the import), line feeds as CR LF.
+  std::string Translated(const std::string& name, std::string text);
 
   ComPtr<Ulmec::IULApplication> m_application;
   ComPtr<Ulmec::IULPersistenceUnitCollection> m_units;
