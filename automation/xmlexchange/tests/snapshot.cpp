@@ -15,7 +15,15 @@ std::map<std::string, std::string> XmlExchangeTest::Snapshot(const std::string& 
     ComPtr<IULPersistenceUnitCollection> units;
     CheckObject(app->get_PersistenceUnits(units.put()), units);
     ComPtr<IULPersistenceUnit> unit;
-    CheckObject(units->Add(Text(path), MissingArgument(), unit.put()), unit);
+    if (path.empty()) {
+      // The running main program's newest model.
+      LONG n = 0;
+      Check(units->get_Count(&n));
+      if (n == 0) throw ComError{E_FAIL};
+      CheckObject(units->get_Item(Long(n - 1), unit.put()), unit);
+    } else {
+      CheckObject(units->Add(Text(path), MissingArgument(), unit.put()), unit);
+    }
     ComPtr<IULSessionCollection> sessions;
     CheckObject(app->get_Sessions(sessions.put()), sessions);
     ComPtr<IULSession> session;
