@@ -138,6 +138,7 @@ class XmlExchangeTest : public Ulmec::test::ProviderTest {
     while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0 && text.size() < (1u << 20))
       text.append(buffer, n);
     int status = pclose(pipe);
+    while (!text.empty() && text.back() == '\n') text.pop_back();
     if (out) *out = text;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
