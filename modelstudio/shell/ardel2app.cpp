@@ -314,6 +314,9 @@ BOOL CArdel2App::InitInstance() {
   opened_ = pm::shell::HandleStartupArgument(m_lpCmdLine);
   // 36: the automation entries.
   if (m_pDiagramTemplate) pm::shell::RegisterAutomationServer(*m_pDiagramTemplate, ProgramPath());
+  // The automation API and the XML exchange server, which File Save As and
+  // File Open of XML files create by program id.
+  pm::shell::RegisterLibraryServers();
   // 38-39: connect at start.
   if (frame_->m_bRepositoryAvailable && !opened_ && (m_nConnectAtStart != 0 || installing_)) {
     const int connected = pm::shell::CurrentStartupSeams().connectDialog(frame_->m_hWnd);
