@@ -107,19 +107,6 @@ bool CXmlExporter::OpenProjectFile(const std::string& path) {
   }
 }
 
-bool CXmlExporter::UseOpenUnit(LONG index) {
-  if (!m_application) return false;
-  try {
-    ComPtr<IULPersistenceUnit> unit;
-    CheckObject(m_units->get_Item(Long(index), unit.put()), unit);
-    m_unit = unit;
-    return true;
-  } catch (const ComError& e) {
-    Shown(e);
-    return false;
-  }
-}
-
 void CXmlExporter::InitDocument() {
   const std::string root = ModuleString(IDS_ROOT_NAME);
   const std::string attributes = ModuleString(IDS_ROOT_ATTRIBUTES);

@@ -25,9 +25,8 @@ class XMLEXCHANGE_API CXmlExporter {
   bool FindActiveModel();
   // The model file opened as the unit to export.
   bool OpenProjectFile(const std::string& path);
-  // One of the models the application has open (in a client, the client's
-  // own) as the unit to export, by position.
-  bool UseOpenUnit(LONG index);
+  // A unit the caller holds as the unit to export.
+  void UseUnit(const ComPtr<Ulmec::IULPersistenceUnit>& unit) { m_unit = unit; }
   // Writes the unit's model; false when nothing could be written or any
   // error was shown on the way.
   bool ExportToFile(const std::string& xmlFileName, LONG usePrefix, LONG suppressEmpty);

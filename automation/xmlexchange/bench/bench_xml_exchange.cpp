@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "automation/autoapi/apiobjects/application.h"
+#include "automation/autoapi/apiobjects/persistence_units.h"
 #include "automation/autoapi/apiobjects/property_bag.h"
 #include "automation/autoapi/provider/quorba_proxy.h"
 #include "automation/xmlexchange/exporter.h"
@@ -57,6 +58,8 @@ void Start() {
 // A client's own model of n activities, open in the provider.
 struct Generated {
   UlmecProxy::ProxyPtr<UlmecProxy::IPUCollectionProxy> provider;
+  pm::com::ComPtr<Ulmec::IULPersistenceUnitCollection> units;
+  pm::com::ComPtr<Ulmec::IULPersistenceUnit> unit;
   explicit Generated(long n) {
     Start();
     Ulmec::ResetAutomationApi();
@@ -65,8 +68,14 @@ struct Generated {
     provider->Create(&tag, {{"Name", Variant(std::string_view("Generated"))}});
     ZQModel* model = QuorbaProxy::CQuorbaProxy::Instance().FindModel(tag);
     for (long i = 0; i < n; ++i) CreateZQObject(model, 1005, PtUCObjectId());
+    Ulmec::CProxyContext<UlmecProxy::IApplicationProxy> context(nullptr, nullptr);
+    Ulmec::CreateObject<Ulmec::ULPersistenceUnitCollection>(Ulmec::IID_IULPersistenceUnitCollection,
+                                                            units.put_void(), context);
+    units->get_Item(Variant(LONG{0}), unit.put());
   }
   ~Generated() {
+    unit.Reset();
+    units.Reset();
     provider.Reset();
     Ulmec::ResetAutomationApi();
   }
@@ -77,18 +86,23 @@ std::string Exported(long n) {
   if (!std::filesystem::exists(path)) {
     Generated g(n);
     xmlexchange::CXmlExporter exporter;
-    if (!exporter.UseOpenUnit(0) || !exporter.ExportToFile(path, 0, 0)) return {};
+    exporter.UseUnit(g.unit);
+    if (!exporter.ExportToFile(path, 0, 0)) return {};
   }
   return path;
 }
 
 void BM_Export(benchmark::State& state) {
   Generated g(state.range(0));
+  if (!g.unit) {
+    state.SkipWithError("no generated model");
+    return;
+  }
   const std::string path = (Folder() / "export.xml").string();
   for (auto _ : state) {
     xmlexchange::CXmlExporter exporter;
-    if (!exporter.UseOpenUnit(0) || !exporter.ExportToFile(path, 0, 0))
-      state.SkipWithError("export failed");
+    exporter.UseUnit(g.unit);
+    if (!exporter.ExportToFile(path, 0, 0)) state.SkipWithError("export failed");
   }
   state.SetComplexityN(state.range(0));
 }
