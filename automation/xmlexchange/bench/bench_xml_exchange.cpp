@@ -99,11 +99,12 @@ void BM_Export(benchmark::State& state) {
     return;
   }
   const std::string path = (Folder() / "export.xml").string();
-  for (auto _ : state) {
-    xmlexchange::CXmlExporter exporter;
-    exporter.UseUnit(g.unit);
+  // One export object exports again and again (its release clears the
+  // application's units, which would close the generated model).
+  xmlexchange::CXmlExporter exporter;
+  exporter.UseUnit(g.unit);
+  for (auto _ : state)
     if (!exporter.ExportToFile(path, 0, 0)) state.SkipWithError("export failed");
-  }
   state.SetComplexityN(state.range(0));
 }
 BENCHMARK(BM_Export)->Arg(1000)->Arg(10000)->Complexity(benchmark::oN)->Unit(benchmark::kMillisecond);
