@@ -27,7 +27,8 @@ void ShowComError(const ComError& e) {
     char buffer[64];
     const unsigned long code = static_cast<std::uint32_t>(e.hr);
     if (code >= 0x80040200ul && code <= 0x8004FFFFul)
-      std::snprintf(buffer, sizeof buffer, "IDispatch error #%d", static_cast<int>(code - 0x80040200ul));
+      std::snprintf(buffer, sizeof buffer, "IDispatch error #%d",
+                    static_cast<int>(code - 0x80040200ul));
     else
       std::snprintf(buffer, sizeof buffer, "Unknown error 0x%0lX", code);
     text = buffer;

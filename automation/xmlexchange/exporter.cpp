@@ -11,8 +11,8 @@ namespace {
 
 using namespace Ulmec;
 
-constexpr LONG kScalarFlag = 4;  // ULD_MPF_SCALAR
-constexpr LONG kValueTypeText = 11;  // ULVT_BSTR
+constexpr LONG kScalarFlag = 4;        // ULD_MPF_SCALAR
+constexpr LONG kValueTypeText = 11;    // ULVT_BSTR
 constexpr LONG kValueIdTypeIndex = 2;  // ULVT_I4
 // STG_E_CANTSAVE: the document could not be written.
 constexpr HRESULT kCannotSave = static_cast<HRESULT>(0x80030103u);
@@ -78,8 +78,8 @@ bool CXmlExporter::FindActiveModel() {
       ComPtr<IULPersistenceUnit> unit;
       CheckObject(m_units->get_Item(Long(i), unit.put()), unit);
       ComPtr<IULPropertyBag> bag;
-      CheckObject(unit->get_PropertyBag(Text("Active Model"), pm::com::MissingArgument(), bag.put()),
-                  bag);
+      CheckObject(
+          unit->get_PropertyBag(Text("Active Model"), pm::com::MissingArgument(), bag.put()), bag);
       Variant value;
       Check(bag->get_Value(Long(0), &value));
       Variant asLong;
@@ -273,14 +273,14 @@ void CXmlExporter::WriteProperties(IULModelObject* object, pm::xml::Node element
     const std::string udpProperty = udpValue ? UdpValueProperty(object) : std::string();
     ForEach<IULModelProperty>(properties.get(), [&](const ComPtr<IULModelProperty>& property) {
       const std::string name = GetText(property.get(), &IULModelProperty::get_ClassName);
-      if (udpValue && (udpProperty.empty() || !pm::cp1252::EqualsNoCase(name, udpProperty)))
-        return;
+      if (udpValue && (udpProperty.empty() || !pm::cp1252::EqualsNoCase(name, udpProperty))) return;
       LONG flags = 0;
       Check(property->get_Flags(&flags));
       if (flags & kScalarFlag) {
         std::string value;
         Variant v;
-        if (FAILED(property->get_Value(pm::com::MissingArgument(), pm::com::MissingArgument(), &v)) ||
+        if (FAILED(
+                property->get_Value(pm::com::MissingArgument(), pm::com::MissingArgument(), &v)) ||
             !VariantText(v, value)) {
           SetErrorInfo(0, nullptr);
           value = GetText(property.get(), &IULModelProperty::FormatAsString);

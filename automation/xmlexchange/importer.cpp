@@ -228,15 +228,16 @@ void CXmlImporter::CreateObject(pm::xml::Node node) {
         return;
       }
       ComPtr<IULModelObjectCollection> children;
-      CheckObject(m_objects->Collect(Text(GetText(owner->second.get(), &IULModelObject::get_ObjectId)),
-                                     MissingArgument(), Long(1), MissingArgument(),
-                                     MissingArgument(), children.put()),
-                  children);
+      CheckObject(
+          m_objects->Collect(Text(GetText(owner->second.get(), &IULModelObject::get_ObjectId)),
+                             MissingArgument(), Long(1), MissingArgument(), MissingArgument(),
+                             children.put()),
+          children);
       // A repeated id would give two objects one id: the second gets a new one.
       const bool keepId = m_preserveIds && !duplicate;
-      CheckObject(children->Add(Text(className), keepId ? Text(key) : MissingArgument(),
-                                object.put()),
-                  object);
+      CheckObject(
+          children->Add(Text(className), keepId ? Text(key) : MissingArgument(), object.put()),
+          object);
     }
     if (object && !duplicate) m_objectMap.emplace(key, object);
   } catch (const ComError& e) {
@@ -248,7 +249,8 @@ void CXmlImporter::CreateObject(pm::xml::Node node) {
 std::string CXmlImporter::Translated(const std::string& name, std::string text) {
   if (IsReferenceProperty(name) && text != "0" && !text.empty()) {
     auto target = m_objectMap.find(text);
-    if (target != m_objectMap.end()) return GetText(target->second.get(), &IULModelObject::get_ObjectId);
+    if (target != m_objectMap.end())
+      return GetText(target->second.get(), &IULModelObject::get_ObjectId);
     m_failed = true;
     return {};
   }
@@ -337,8 +339,8 @@ void CXmlImporter::Finish() {
     }
     if (!m_failed && m_targetFileName.empty()) {
       ComPtr<IULPropertyBag> bag;
-      CheckObject(m_unit->get_PropertyBag(Text("Locator;Active Model"), MissingArgument(), bag.put()),
-                  bag);
+      CheckObject(
+          m_unit->get_PropertyBag(Text("Locator;Active Model"), MissingArgument(), bag.put()), bag);
       Variant locator;
       Check(bag->get_Value(Long(0), &locator));
       VariantText(locator, m_targetFileName);

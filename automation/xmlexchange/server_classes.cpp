@@ -56,22 +56,28 @@ TypeLibraryDescription Build() {
   lib.help = "xmlexchange 1.0 Type Library";
   lib.types.push_back(Dual(
       "IExportxmlexchange", IID_IExportxmlexchange,
-      {{"ExportCurrentProject", 1, INVOKE_FUNC,
+      {{"ExportCurrentProject",
+        1,
+        INVOKE_FUNC,
         {In("xmlFileName", VT_BSTR), Opt("bUsePrefix", VT_I4), Opt("bSupressEmptyProps", VT_I4),
          Ret("result")},
         "Exports the topmost project in ZQ to the specified xmlFileName.  This is used only when "
         "ZQ is running."},
-       {"ExportProjectFile", 2, INVOKE_FUNC,
+       {"ExportProjectFile",
+        2,
+        INVOKE_FUNC,
         {In("projectFilePath", VT_BSTR), In("xmlFilePath", VT_BSTR), Opt("bUsePrefix", VT_I4),
          Opt("bSupressEmptyProps", VT_I4), Ret("result")},
         "Exports specified project to the specified xmlFilePath.  This is used only when ZQ is "
         "NOT running."}}));
-  lib.types.push_back(Dual("IImportxmlexchange", IID_IImportxmlexchange,
-                           {{"ImportXMLFile", 1, INVOKE_FUNC,
-                             {In("XML", VT_BSTR), Opt("bPreserveID", VT_I4),
-                              Opt("modelName", VT_BSTR), Opt("projectFilePath", VT_BSTR),
-                              Opt("modelType", VT_I4), Ret("retVal")},
-                             "Imports an XML file into Quorba"}}));
+  lib.types.push_back(
+      Dual("IImportxmlexchange", IID_IImportxmlexchange,
+           {{"ImportXMLFile",
+             1,
+             INVOKE_FUNC,
+             {In("XML", VT_BSTR), Opt("bPreserveID", VT_I4), Opt("modelName", VT_BSTR),
+              Opt("projectFilePath", VT_BSTR), Opt("modelType", VT_I4), Ret("retVal")},
+             "Imports an XML file into Quorba"}}));
   lib.types.push_back(CoClass("Exportxmlexchange", CLSID_Exportxmlexchange,
                               "Exportxmlexchange Class", "IExportxmlexchange"));
   lib.types.push_back(CoClass("Importxmlexchange", CLSID_Importxmlexchange,
@@ -118,9 +124,8 @@ HRESULT Exportxmlexchange::ExportCurrentProject(BSTR xmlFileName, LONG bUsePrefi
   *result = 0;
   CXmlExporter& engine = Engine();
   if (!engine.HasUnit() && !engine.FindActiveModel()) return S_OK;
-  *result = engine.ExportToFile(pm::com::BstrToText(xmlFileName), bUsePrefix, bSupressEmptyProps)
-                ? 1
-                : 0;
+  *result =
+      engine.ExportToFile(pm::com::BstrToText(xmlFileName), bUsePrefix, bSupressEmptyProps) ? 1 : 0;
   return S_OK;
 }
 
@@ -132,9 +137,8 @@ HRESULT Exportxmlexchange::ExportProjectFile(BSTR projectFilePath, BSTR xmlFileP
   CXmlExporter& engine = Engine();
   if (!engine.HasUnit() && !engine.OpenProjectFile(pm::com::BstrToText(projectFilePath)))
     return S_OK;
-  *result = engine.ExportToFile(pm::com::BstrToText(xmlFilePath), bUsePrefix, bSupressEmptyProps)
-                ? 1
-                : 0;
+  *result =
+      engine.ExportToFile(pm::com::BstrToText(xmlFilePath), bUsePrefix, bSupressEmptyProps) ? 1 : 0;
   return S_OK;
 }
 
@@ -144,11 +148,16 @@ const pm::com::DispatchTable<Exportxmlexchange>& Exportxmlexchange::DispatchMemb
   static const pm::com::DispatchTable<Exportxmlexchange> table = [] {
     pm::com::DispatchTable<Exportxmlexchange> t;
     t.Method("ExportCurrentProject", 1, &Exportxmlexchange::ExportCurrentProject,
-             {{"xmlFileName"}, {"bUsePrefix", kOptional}, {"bSupressEmptyProps", kOptional},
+             {{"xmlFileName"},
+              {"bUsePrefix", kOptional},
+              {"bSupressEmptyProps", kOptional},
               {"result", kRetVal}})
         .Method("ExportProjectFile", 2, &Exportxmlexchange::ExportProjectFile,
-                {{"projectFilePath"}, {"xmlFilePath"}, {"bUsePrefix", kOptional},
-                 {"bSupressEmptyProps", kOptional}, {"result", kRetVal}});
+                {{"projectFilePath"},
+                 {"xmlFilePath"},
+                 {"bUsePrefix", kOptional},
+                 {"bSupressEmptyProps", kOptional},
+                 {"result", kRetVal}});
     return t;
   }();
   return table;
@@ -174,8 +183,12 @@ const pm::com::DispatchTable<Importxmlexchange>& Importxmlexchange::DispatchMemb
   static const pm::com::DispatchTable<Importxmlexchange> table = [] {
     pm::com::DispatchTable<Importxmlexchange> t;
     t.Method("ImportXMLFile", 1, &Importxmlexchange::ImportXMLFile,
-             {{"XML"}, {"bPreserveID", kOptional}, {"modelName", kOptional},
-              {"projectFilePath", kOptional}, {"modelType", kOptional}, {"retVal", kRetVal}});
+             {{"XML"},
+              {"bPreserveID", kOptional},
+              {"modelName", kOptional},
+              {"projectFilePath", kOptional},
+              {"modelType", kOptional},
+              {"retVal", kRetVal}});
     return t;
   }();
   return table;

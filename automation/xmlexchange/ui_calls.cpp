@@ -39,7 +39,8 @@ void ShowMessage(const std::string& text) { Table().message(text); }
 
 bool RenameFromDialog(const std::string& current, std::string& renamed) {
   const std::size_t dot = current.rfind('.');
-  const std::string pattern = "*" + (dot == std::string::npos ? std::string() : current.substr(dot));
+  const std::string pattern =
+      "*" + (dot == std::string::npos ? std::string() : current.substr(dot));
   std::string filter, initial;
   if (pm::cp1252::EqualsNoCase(pattern, "*.xml")) {
     filter = ModuleString(113);

@@ -43,7 +43,7 @@ void Start() {
     static DWORD cookies[2] = {};
     pm::com::ComPtr<IClassFactory> app, bag;
     pm::com::CreateInstance<pm::com::ClassFactory<Ulmec::ULApplication>>(IID_IClassFactory,
-                                                                          app.put_void());
+                                                                         app.put_void());
     pm::com::CreateInstance<pm::com::ClassFactory<Ulmec::ULPropertyBag>>(IID_IClassFactory,
                                                                          bag.put_void());
     CoRegisterClassObject(Ulmec::CLSID_Application, app.get(), CLSCTX_ALL, REGCLS_MULTIPLEUSE,
@@ -107,7 +107,11 @@ void BM_Export(benchmark::State& state) {
     if (!exporter.ExportToFile(path, 0, 0)) state.SkipWithError("export failed");
   state.SetComplexityN(state.range(0));
 }
-BENCHMARK(BM_Export)->Arg(1000)->Arg(10000)->Complexity(benchmark::oN)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Export)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Complexity(benchmark::oN)
+    ->Unit(benchmark::kMillisecond);
 
 // The same elements written through the wrapper: read once from the
 // exported document, then rebuilt and saved each iteration.
@@ -158,7 +162,10 @@ void BM_WrapperWritesTheSameElements(benchmark::State& state) {
   }
   state.SetComplexityN(state.range(0));
 }
-BENCHMARK(BM_WrapperWritesTheSameElements)->Arg(1000)->Arg(10000)->Complexity(benchmark::oN)
+BENCHMARK(BM_WrapperWritesTheSameElements)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Complexity(benchmark::oN)
     ->Unit(benchmark::kMillisecond);
 
 void BM_Import(benchmark::State& state) {
@@ -177,6 +184,10 @@ void BM_Import(benchmark::State& state) {
   Ulmec::ResetAutomationApi();
   state.SetComplexityN(state.range(0));
 }
-BENCHMARK(BM_Import)->Arg(1000)->Arg(10000)->Complexity(benchmark::oN)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Import)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Complexity(benchmark::oN)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

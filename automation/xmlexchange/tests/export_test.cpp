@@ -14,7 +14,8 @@ using pm::com::MissingArgument;
 
 std::string KeyText(const std::string& key, const char* value = nullptr) {
   HKEY h = nullptr;
-  if (RegOpenKeyEx(HKEY_CLASSES_ROOT, key.c_str(), 0, KEY_READ, &h) != ERROR_SUCCESS) return "<none>";
+  if (RegOpenKeyEx(HKEY_CLASSES_ROOT, key.c_str(), 0, KEY_READ, &h) != ERROR_SUCCESS)
+    return "<none>";
   char data[512] = {};
   DWORD size = sizeof data - 1, type = 0;
   LSTATUS s = RegQueryValueEx(h, value, nullptr, &type, reinterpret_cast<BYTE*>(data), &size);
@@ -43,10 +44,10 @@ void RenameFirstActivity(const std::string& path, const std::string& name) {
   ComPtr<IULModelObject> root;
   CheckObject(objects->get_Root(root.put()), root);
   ComPtr<IULModelObjectCollection> activities;
-  CheckObject(objects->Collect(Text(GetText(root.get(), &IULModelObject::get_ObjectId)),
-                               Text("ZQActivity"), Long(-1), MissingArgument(), MissingArgument(),
-                               activities.put()),
-              activities);
+  CheckObject(
+      objects->Collect(Text(GetText(root.get(), &IULModelObject::get_ObjectId)), Text("ZQActivity"),
+                       Long(-1), MissingArgument(), MissingArgument(), activities.put()),
+      activities);
   bool done = false;
   ForEach<IULModelObject>(activities.get(), [&](const ComPtr<IULModelObject>& a) {
     if (done) return;
@@ -117,14 +118,18 @@ TEST_F(ExportTest, TheSampleIsAWellFormedDocumentOfTheFormatInBothNameForms) {
     Xmllint("--xpath 'local-name(/*/*)' '" + xml + "'", &out);
     EXPECT_EQ(out, "ZQModel");
     // Text stands only in property elements (children of a ...Props element).
-    Xmllint("--xpath 'count(//text()[not(substring(local-name(../..), "
-            "string-length(local-name(../..)) - 4) = \"Props\")])' '" + xml + "'",
-            &out);
+    Xmllint(
+        "--xpath 'count(//text()[not(substring(local-name(../..), "
+        "string-length(local-name(../..)) - 4) = \"Props\")])' '" +
+            xml + "'",
+        &out);
     EXPECT_EQ(out, "0");
     if (prefix) {
-      Xmllint("--xpath 'count(//*[name()=\"ZQ:ZQActivity_Groups\"]/*[name()=\"ZQ:ZQActivity\"]/"
-              "*[name()=\"ZQ:ZQActivityProps\"])' '" + xml + "'",
-              &out);
+      Xmllint(
+          "--xpath 'count(//*[name()=\"ZQ:ZQActivity_Groups\"]/*[name()=\"ZQ:ZQActivity\"]/"
+          "*[name()=\"ZQ:ZQActivityProps\"])' '" +
+              xml + "'",
+          &out);
       EXPECT_NE(out, "0");
     }
   }
@@ -157,11 +162,11 @@ TEST_F(ExportTest, APrefixOnceAskedStaysAndSuppressEmptyDropsOnlyEmptyScalars) {
 TEST_F(ExportTest, UserDefinedValuesWriteTheValuePropertyOfTheirDefinitionsType) {
   for (int type = 0; type < 256; ++type) {
     const std::string name = UdpValuePropertyName(static_cast<unsigned char>(type));
-    const char* expected = (type == 3 || type == 9)     ? "ZQIntUDPValue"
-                           : (type == 6 || type == 11)  ? "ZQDateUDPValue"
-                           : (type == 7 || type == 12)  ? "ZQFloatUDPValue"
-                           : (type >= 1 && type <= 13)  ? "ZQStringUDPValue"
-                                                        : "";
+    const char* expected = (type == 3 || type == 9)    ? "ZQIntUDPValue"
+                           : (type == 6 || type == 11) ? "ZQDateUDPValue"
+                           : (type == 7 || type == 12) ? "ZQFloatUDPValue"
+                           : (type >= 1 && type <= 13) ? "ZQStringUDPValue"
+                                                       : "";
     EXPECT_EQ(name, expected) << type;
   }
   // The sample's values: only the typed property of each value is written.
@@ -173,8 +178,8 @@ TEST_F(ExportTest, UserDefinedValuesWriteTheValuePropertyOfTheirDefinitionsType)
     ++values;
     const std::string props = bytes.substr(at, bytes.find("</ZQUDPValueProps>", at) - at);
     int typed = 0;
-    for (const char* p : {"<ZQIntUDPValue>", "<ZQDateUDPValue>", "<ZQFloatUDPValue>",
-                          "<ZQStringUDPValue>"})
+    for (const char* p :
+         {"<ZQIntUDPValue>", "<ZQDateUDPValue>", "<ZQFloatUDPValue>", "<ZQStringUDPValue>"})
       typed += props.find(p) != std::string::npos;
     EXPECT_LE(typed, 1) << props;
     EXPECT_EQ(props.find("<ZQDefinedByRef>"), std::string::npos) << props;
@@ -192,7 +197,8 @@ TEST_F(ExportTest, CharactersXmlCannotHoldAreLeftOutAndNamed) {
   const std::string bytes = pm::test::ReadFile(xml);
   EXPECT_NE(bytes.find(">Bell and\nline<"), std::string::npos) << "CR LF written as a line feed";
   ASSERT_EQ(Messages().size(), 1u);
-  EXPECT_EQ(Messages()[0].rfind("Characters that XML cannot hold (", 0), 0u) << ::testing::PrintToString(Messages()[0]);
+  EXPECT_EQ(Messages()[0].rfind("Characters that XML cannot hold (", 0), 0u)
+      << ::testing::PrintToString(Messages()[0]);
   EXPECT_NE(Messages()[0].find("+00000000"), std::string::npos) << "names the objects";
 }
 

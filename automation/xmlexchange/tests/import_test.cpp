@@ -14,13 +14,12 @@ constexpr char kSecond[] = "{11111111-2222-3333-4444-666666666666}+00000000";
 // p is the element prefix ("" or "ZQ:").
 std::string Document(const std::string& p, const std::string& secondId = kSecond,
                      const std::string& parentRef = kFirst) {
-  return "<" + p + "Quorba " + kNs + "><" + p + "ZQModel id=\"" + kModelId +
-         "\" Name=\"m\"><" + p + "ZQModelProps></" + p + "ZQModelProps><" + p +
-         "ZQActivity_Groups><" + p + "ZQActivity id=\"" + kFirst + "\" Name=\"First\"><" + p +
-         "ZQActivityProps><" + p + "Name>First</" + p + "Name><" + p +
-         "ZQDefinitionString>line one\nline two</" + p + "ZQDefinitionString><" + p +
-         "ZQNote></" + p + "ZQNote><" + p + "ZQParentActivityRef>0</" + p +
-         "ZQParentActivityRef></" + p + "ZQActivityProps></" + p + "ZQActivity><" + p +
+  return "<" + p + "Quorba " + kNs + "><" + p + "ZQModel id=\"" + kModelId + "\" Name=\"m\"><" + p +
+         "ZQModelProps></" + p + "ZQModelProps><" + p + "ZQActivity_Groups><" + p +
+         "ZQActivity id=\"" + kFirst + "\" Name=\"First\"><" + p + "ZQActivityProps><" + p +
+         "Name>First</" + p + "Name><" + p + "ZQDefinitionString>line one\nline two</" + p +
+         "ZQDefinitionString><" + p + "ZQNote></" + p + "ZQNote><" + p + "ZQParentActivityRef>0</" +
+         p + "ZQParentActivityRef></" + p + "ZQActivityProps></" + p + "ZQActivity><" + p +
          "ZQActivity id=\"" + secondId + "\" Name=\"Second\"><" + p + "ZQActivityProps><" + p +
          "Name>Second</" + p + "Name><" + p + "ZQParentActivityRef>" + parentRef + "</" + p +
          "ZQParentActivityRef></" + p + "ZQActivityProps></" + p + "ZQActivity></" + p +
@@ -57,9 +56,9 @@ using ImportTest = XmlExchangeTest;
 TEST_F(ImportTest, DISABLED_PrefixedAndPlainDocumentsGiveTheSameObjectsWithTheirIdsAndTexts) {
   std::map<std::string, std::pair<std::string, std::string>> seen[2];
   for (int prefixed = 0; prefixed < 2; ++prefixed) {
-    const std::string xml =
-        pm::test::WriteTempFile("in" + std::to_string(prefixed) + ".xml",
-                                Document(prefixed ? "ZQ:" : "")).string();
+    const std::string xml = pm::test::WriteTempFile("in" + std::to_string(prefixed) + ".xml",
+                                                    Document(prefixed ? "ZQ:" : ""))
+                                .string();
     const std::string target = Temp("out" + std::to_string(prefixed) + ".xv1");
     ASSERT_EQ(ImportFile(xml, 1, target), 1) << ::testing::PrintToString(Messages());
     seen[prefixed] = Activities(Snapshot(target));
@@ -142,8 +141,8 @@ TEST_F(ImportTest, BadDocumentsFailWithAMessageAndNothingIsSaved) {
 
 TEST_F(ImportTest, ALeadingCommentOrDeclarationStillImportsTheDocument) {
   const std::string xml =
-      pm::test::WriteTempFile("lead.xml", "<?xml version=\"1.0\"?><!-- exported --><?pi x?>" +
-                                              Document("ZQ:"))
+      pm::test::WriteTempFile("lead.xml",
+                              "<?xml version=\"1.0\"?><!-- exported --><?pi x?>" + Document("ZQ:"))
           .string();
   ASSERT_EQ(ImportFile(xml, 1, Temp("lead.xv1")), 1) << ::testing::PrintToString(Messages());
   EXPECT_TRUE(Messages().empty()) << ::testing::PrintToString(Messages());
@@ -189,11 +188,13 @@ TEST_F(ImportTest, AnExistingTargetAsksFileExistsAndOnlyAnOverwriteOrRenameSaves
 }
 
 TEST_F(ImportTest, AModelWithoutChildrenComesBackWithItsDefaults) {
-  const std::string xml = pm::test::WriteTempFile(
-      "empty.xml", "<ZQ:Quorba " + std::string(kNs) + "><ZQ:ZQModel id=\"" + kModelId +
-                       "\" Name=\"m\"><ZQ:ZQModelProps><ZQ:ZQAuthor>Someone\nElse</ZQ:ZQAuthor>"
-                       "<ZQ:ZQPurpose></ZQ:ZQPurpose></ZQ:ZQModelProps></ZQ:ZQModel></ZQ:Quorba>")
-                              .string();
+  const std::string xml =
+      pm::test::WriteTempFile(
+          "empty.xml",
+          "<ZQ:Quorba " + std::string(kNs) + "><ZQ:ZQModel id=\"" + kModelId +
+              "\" Name=\"m\"><ZQ:ZQModelProps><ZQ:ZQAuthor>Someone\nElse</ZQ:ZQAuthor>"
+              "<ZQ:ZQPurpose></ZQ:ZQPurpose></ZQ:ZQModelProps></ZQ:ZQModel></ZQ:Quorba>")
+          .string();
   ASSERT_EQ(ImportFile(xml, 1, Temp("empty.xv1")), 1) << ::testing::PrintToString(Messages());
   const auto all = Snapshot(Temp("empty.xv1"));
   ASSERT_FALSE(all.empty());

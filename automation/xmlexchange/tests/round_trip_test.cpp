@@ -71,10 +71,12 @@ TEST_P(RoundTripTest, DISABLED_TheSampleComesBackWithEveryObjectAndTheSameDocume
   Xmllint("--xpath 'local-name(/*/*)' '" + first + "'", &out);
   EXPECT_EQ(out, "ZQModel");
   // Text stands only in property elements.
-  Xmllint("--xpath 'count(//text()[not(substring(local-name(..), string-length(local-name(..)) - "
-          "4) = \"Props\") and not(substring(local-name(../..), string-length(local-name(../..)) "
-          "- 4) = \"Props\")])' '" + first + "'",
-          &out);
+  Xmllint(
+      "--xpath 'count(//text()[not(substring(local-name(..), string-length(local-name(..)) - "
+      "4) = \"Props\") and not(substring(local-name(../..), string-length(local-name(../..)) "
+      "- 4) = \"Props\")])' '" +
+          first + "'",
+      &out);
   EXPECT_EQ(out, "0");
 }
 

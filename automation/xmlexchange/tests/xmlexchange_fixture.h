@@ -26,7 +26,7 @@ namespace xmlexchange::test {
 
 // What the scripted user interface was asked and answers next.
 struct Script {
-  std::deque<std::string> chosen;  // answers of ChooseFile (empty: cancelled)
+  std::deque<std::string> chosen;                      // answers of ChooseFile (empty: cancelled)
   std::deque<std::pair<int, std::string>> fileExists;  // answer and name
   std::vector<std::string> messages;
   std::vector<std::pair<std::string, std::string>> chooserCalls;  // filter, initial
@@ -44,8 +44,7 @@ class XmlExchangeTest : public Ulmec::test::ProviderTest {
     CurrentScript() = Script();
     ASSERT_EQ(CoInitialize(nullptr), S_OK);
     ASSERT_EQ(CallEntry("autoapi", "DllRegisterServer"), S_OK) << pm::platform::LastLoadError();
-    ASSERT_EQ(CallEntry("xmlexchange", "DllRegisterServer"), S_OK)
-        << pm::platform::LastLoadError();
+    ASSERT_EQ(CallEntry("xmlexchange", "DllRegisterServer"), S_OK) << pm::platform::LastLoadError();
     previous_ = InstallUiCalls({Choose, FileExists, Message});
   }
   void TearDown() override {
@@ -92,8 +91,8 @@ class XmlExchangeTest : public Ulmec::test::ProviderTest {
   // [out, retval] long, or -1 when the call failed.
   static LONG Call(IDispatch* server, const char* method, std::vector<Variant> args) {
     Variant out;
-    HRESULT hr = pm::com::InvokeByName(server, method, DISPATCH_METHOD, std::move(args), &out,
-                                       nullptr);
+    HRESULT hr =
+        pm::com::InvokeByName(server, method, DISPATCH_METHOD, std::move(args), &out, nullptr);
     if (FAILED(hr) || out.vt != VT_I4) return -1;
     return out.lVal;
   }
