@@ -5,12 +5,14 @@
 # face names map to.
 PM_BUILD_PACKAGES=(cmake ninja-build g++ pkg-config bison qt6-base-dev qt6-svg-dev
                    qt6-image-formats-plugins fonts-liberation fonts-dejavu-core
-                   libhunspell-dev hunspell-en-us ccache lld unixodbc-dev libsqliteodbc)
+                   libhunspell-dev hunspell-en-us ccache lld unixodbc-dev libsqliteodbc
+                   libxml2-dev)
 # Packages of the test build: unit tests, benchmarks, the libFuzzer build,
 # and the PDF tools the printer tests check their output with.
 PM_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
                   poppler-utils libsqlite3-dev python3-dbfread python3-dbf odbc-postgresql
-                  postgresql libreoffice-writer-nogui libreoffice-calc-nogui python3)
+                  postgresql libreoffice-writer-nogui libreoffice-calc-nogui python3
+                  libxml2-utils)
 
 pm_missing_packages() {
   local pkg

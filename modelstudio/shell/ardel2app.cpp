@@ -27,6 +27,7 @@
 #include "modelstudio/shell/core/synchronizer.h"
 #include "modelstudio/shell/doc_templates.h"
 #include "modelstudio/shell/dock_explorer.h"
+#include "automation/xmlexchange/windows/file_exists_dialog.h"
 #include "modelstudio/shell/file_commands_ui.h"
 #include "modelstudio/shell/interaction_install.h"
 #include "modelstudio/shell/preferences_dialog.h"
@@ -389,6 +390,11 @@ BOOL CArdel2App::InitInstance() {
   opened_ = pm::shell::HandleStartupArgument(m_lpCmdLine);
   // 36: the automation entries.
   if (m_pDiagramTemplate) pm::shell::RegisterAutomationServer(*m_pDiagramTemplate, ProgramPath());
+  // The automation API and the XML exchange server, which File Save As and
+  // File Open of XML files create by program id.
+  pm::shell::RegisterLibraryServers();
+  // The server's file chooser and "File Exists" dialog as windows.
+  xmlexchange::InstallXmlExchangeWindows();
   // 38-39: connect at start.
   if (frame_->m_bRepositoryAvailable && !opened_ && (m_nConnectAtStart != 0 || installing_)) {
     const int connected = pm::shell::CurrentStartupSeams().connectDialog(frame_->m_hWnd);

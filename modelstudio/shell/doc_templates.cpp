@@ -1,6 +1,8 @@
 #include "modelstudio/shell/doc_templates.h"
 
 #include "platform/com/registration.h"
+#include "platform/core/dynlib.h"
+#include "platform/core/registry.h"
 #include "platform/qt/qt_frame.h"
 #include "procdata/core/message_strings.h"
 
@@ -79,6 +81,38 @@ HRESULT RegisterAutomationServer(const CDocTemplate& diagramTemplate,
   reg.serverPath = programPath;
   reg.localServer = true;
   return pm::com::RegisterServer(reg);
+}
+
+int RegisterLibraryServers() {
+  struct Server {
+    const char* library;
+    const char* clsid;
+  };
+  static const Server servers[] = {{"autoapi", "{046581AA-6B97-4D93-A511-533C8B749213}"},
+                                   {"xmlexchange", "{1D2A9732-0B36-413A-9A93-F7671C69EEA3}"}};
+  int registered = 0;
+  for (const Server& server : servers) {
+    HMODULE module = LoadLibrary(server.library);
+    if (!module) continue;
+    const std::string path = pm::com::ServerModulePath(server.library);
+    std::string current;
+    HKEY key = nullptr;
+    const std::string name = std::string("CLSID\\") + server.clsid + "\\InprocServer32";
+    if (RegOpenKeyEx(HKEY_CLASSES_ROOT, name.c_str(), 0, KEY_READ, &key) == ERROR_SUCCESS) {
+      char data[4096] = {};
+      DWORD size = sizeof data - 1, type = 0;
+      if (RegQueryValueEx(key, nullptr, nullptr, &type, reinterpret_cast<BYTE*>(data), &size) ==
+          ERROR_SUCCESS)
+        current = data;
+      RegCloseKey(key);
+    }
+    if (current != path) {
+      auto entry = reinterpret_cast<HRESULT (*)()>(GetProcAddress(module, "DllRegisterServer"));
+      if (entry && SUCCEEDED(entry())) ++registered;
+    }
+    FreeLibrary(module);
+  }
+  return registered;
 }
 
 }  // namespace pm::shell

@@ -60,4 +60,9 @@ extern const CLSID CLSID_ArdelModel;
 // program id and description from its description string, the program's path.
 HRESULT RegisterAutomationServer(const CDocTemplate& diagramTemplate,
                                  const std::string& programPath);
+// The in-process servers of the library folder (the automation API
+// "autoapi" and the XML exchange server "xmlexchange"), each registered
+// through its own DllRegisterServer when the classes tree lacks its class or
+// names another module for it. Answers how many were registered.
+int RegisterLibraryServers();
 }  // namespace pm::shell

@@ -1,0 +1,69 @@
+#pragma once
+// The import engine: builds a new model from a document of the export's
+// format. It learns from the meta model which properties hold references,
+// walks the document twice (objects first, then property values, so that a
+// reference may name an object met later) inside one transaction, and at
+// the end commits and saves the model.
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "automation/xmlexchange/com_calls.h"
+#include "platform/core/xml_dom.h"
+#include "xmlexchange_export.h"
+
+namespace xmlexchange {
+
+class XMLEXCHANGE_API CXmlImporter {
+ public:
+  CXmlImporter();
+  ~CXmlImporter();  // runs Finish
+  CXmlImporter(const CXmlImporter&) = delete;
+  CXmlImporter& operator=(const CXmlImporter&) = delete;
+
+  bool CreateModel(const std::string& name, LONG type, const std::string& path);
+  // The document read from the file (or given as bytes) and walked; true
+  // only when both passes left the import sound.
+  bool ImportDocument(const std::string& path, LONG preserve);
+  bool ImportBytes(std::string_view bytes, LONG preserve);
+  // Commits and saves the model when the import is sound, then lets go of
+  // everything. Runs once.
+  void Finish();
+
+  bool Failed() const { return m_failed; }
+  const std::set<std::string>& ReferenceProperties() const { return m_referenceProperties; }
+
+ private:
+  void CollectReferenceProperties(Ulmec::IULModelObjectCollection* metaObjects);
+  bool Walk(pm::xml::Document& document);
+  bool WalkNodes(pm::xml::Node first, int pass);
+  void CreateObject(pm::xml::Node node);
+  void SetObjectProperties(pm::xml::Node node);
+  std::string StripPrefix(const std::string& name) const;
+  std::string ElementId(pm::xml::Node node) const;
+  std::string ValueIdOf(pm::xml::Node node) const;
+  bool IsReferenceProperty(const std::string& name) const;
+  // A property text as the model stores it: a reference through the object
+  // map (an unknown one fails the import), line feeds as CR LF.
+  std::string Translated(const std::string& name, std::string text);
+
+  ComPtr<Ulmec::IULApplication> m_application;
+  ComPtr<Ulmec::IULPersistenceUnitCollection> m_units;
+  ComPtr<Ulmec::IULPersistenceUnit> m_unit;
+  ComPtr<Ulmec::IULSessionCollection> m_sessions;
+  ComPtr<Ulmec::IULSession> m_session;
+  ComPtr<Ulmec::IULModelObjectCollection> m_objects;
+  Variant m_transaction;
+  std::set<std::string> m_referenceProperties;
+  std::string m_documentPrefix;
+  bool m_prefixPresent = false;
+  std::string m_targetFileName;
+  bool m_failed = true;
+  bool m_preserveIds = true;
+  bool m_finished = false;
+  // "id" of the object elements read so far -> the object made for it.
+  std::map<std::string, ComPtr<Ulmec::IULModelObject>> m_objectMap;
+};
+
+}  // namespace xmlexchange

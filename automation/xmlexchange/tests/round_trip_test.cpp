@@ -1,0 +1,86 @@
+// The main road: the sample model exported (with and without prefix),
+// imported with its ids into a new model file, exported again; the two
+// documents agree but for what the save renews, every object arrives with
+// its id, class and property texts, and xmllint accepts both files.
+#include <regex>
+
+#include "automation/xmlexchange/tests/xmlexchange_fixture.h"
+
+namespace xmlexchange::test {
+namespace {
+
+// The document with the parts a commit and a save renew made neutral: the
+// model element's id, its ZQFilename and the revision dates.
+std::string Neutral(std::string xml) {
+  static const std::regex modelId(R"((<(ZQ:)?ZQModel id=")[^"]*")");
+  static const std::regex fileName(R"((<(ZQ:)?ZQFilename>)[^<]*)");
+  static const std::regex revision(R"((<(ZQ:)?ZQ\w*RevisionDate\w*>)[^<]*)");
+  xml = std::regex_replace(xml, modelId, "$1\"", std::regex_constants::format_first_only);
+  xml = std::regex_replace(xml, fileName, "$1");
+  return std::regex_replace(xml, revision, "$1");
+}
+
+class RoundTripTest : public XmlExchangeTest, public ::testing::WithParamInterface<LONG> {};
+
+// Waits for the model library to read back models built through the
+// automation API (see import_test.cpp): the saved copy of the sample fails
+// with message 13040.
+TEST_P(RoundTripTest, DISABLED_TheSampleComesBackWithEveryObjectAndTheSameDocument) {
+  const LONG prefix = GetParam();
+  const std::string model = Sample("sample.xv1");
+  const std::string first = Temp("first.xml");
+  ASSERT_EQ(ExportFile(model, first, prefix), 1) << ::testing::PrintToString(Messages());
+  const std::string bytes = pm::test::ReadFile(first);
+  ASSERT_FALSE(bytes.empty());
+  EXPECT_EQ(bytes.rfind(prefix ? "<ZQ:Quorba " : "<Quorba ", 0), 0u) << bytes.substr(0, 80);
+  EXPECT_EQ(bytes.find("<?xml"), std::string::npos);
+  EXPECT_EQ(bytes.find(">\n<"), std::string::npos) << "no white space between elements";
+
+  const std::string copy = Temp("copy.xv1");
+  ASSERT_EQ(ImportFile(first, 1, copy), 1) << ::testing::PrintToString(Messages());
+  ASSERT_TRUE(std::filesystem::exists(copy));
+  const std::string second = Temp("second.xml");
+  ASSERT_EQ(ExportFile(copy, second, prefix), 1) << ::testing::PrintToString(Messages());
+  EXPECT_TRUE(Messages().empty()) << ::testing::PrintToString(Messages());
+  EXPECT_EQ(Neutral(bytes), Neutral(pm::test::ReadFile(second)));
+
+  std::vector<std::string> skipped;
+  const auto before = Snapshot(model, &skipped);
+  const auto after = Snapshot(copy);
+  EXPECT_GT(before.size(), 20u);
+  EXPECT_EQ(before.size(), after.size());
+  for (const auto& [id, text] : before) {
+    auto found = after.find(id);
+    if (found == after.end()) {
+      ADD_FAILURE() << "missing " << id << " " << text.substr(0, 60);
+      continue;
+    }
+    // The model object's id is the new unit's own.
+    if (text.rfind("ZQModel ", 0) == 0) continue;
+    EXPECT_EQ(text, found->second) << id;
+  }
+
+  for (const std::string& file : {first, second}) {
+    std::string out;
+    EXPECT_EQ(Xmllint("--noout '" + file + "'", &out), 0) << out;
+    EXPECT_EQ(Xmllint("--noout --relaxng '" + Schema() + "' '" + file + "'", &out), 0) << out;
+  }
+  std::string out;
+  Xmllint("--xpath 'string(/*/@FileVersion)' '" + first + "'", &out);
+  EXPECT_EQ(out, "4001");
+  Xmllint("--xpath 'local-name(/*/*)' '" + first + "'", &out);
+  EXPECT_EQ(out, "ZQModel");
+  // Text stands only in property elements.
+  Xmllint(
+      "--xpath 'count(//text()[not(substring(local-name(..), string-length(local-name(..)) - "
+      "4) = \"Props\") and not(substring(local-name(../..), string-length(local-name(../..)) "
+      "- 4) = \"Props\")])' '" +
+          first + "'",
+      &out);
+  EXPECT_EQ(out, "0");
+}
+
+INSTANTIATE_TEST_SUITE_P(WithAndWithoutPrefix, RoundTripTest, ::testing::Values(0, 1));
+
+}  // namespace
+}  // namespace xmlexchange::test

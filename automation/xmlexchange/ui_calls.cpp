@@ -1,0 +1,77 @@
+#include "automation/xmlexchange/ui_calls.h"
+
+#include <mutex>
+
+#include "platform/core/codepage.h"
+#include "platform/core/module.h"
+#include "platform/core/resources.h"
+#include "platform/core/services.h"
+
+namespace xmlexchange {
+namespace {
+
+std::string HeadlessChoose(const std::string&, const std::string&, bool) { return {}; }
+int HeadlessFileExists(std::string&) { return IDCANCEL; }
+void PlatformMessage(const std::string& text) { AfxMessageBox(text.c_str(), MB_OK); }
+
+UiCalls& Table() {
+  static UiCalls table{HeadlessChoose, HeadlessFileExists, PlatformMessage};
+  return table;
+}
+
+}  // namespace
+
+UiCalls InstallUiCalls(const UiCalls& calls) {
+  UiCalls previous = Table();
+  Table().chooseFile = calls.chooseFile ? calls.chooseFile : HeadlessChoose;
+  Table().fileExists = calls.fileExists ? calls.fileExists : HeadlessFileExists;
+  Table().message = calls.message ? calls.message : PlatformMessage;
+  return previous;
+}
+
+const UiCalls& CurrentUiCalls() { return Table(); }
+
+std::string ChooseFile(const std::string& filter, const std::string& initial, bool mustExist) {
+  return Table().chooseFile(filter, initial, mustExist);
+}
+int ShowFileExists(std::string& name) { return Table().fileExists(name); }
+void ShowMessage(const std::string& text) { Table().message(text); }
+
+bool RenameFromDialog(const std::string& current, std::string& renamed) {
+  const std::size_t dot = current.rfind('.');
+  const std::string pattern =
+      "*" + (dot == std::string::npos ? std::string() : current.substr(dot));
+  std::string filter, initial;
+  if (pm::cp1252::EqualsNoCase(pattern, "*.xml")) {
+    filter = ModuleString(113);
+    initial = pattern;
+  } else {
+    filter = ModuleString(110);
+    initial = ModuleString(111);
+  }
+  const std::string chosen = ChooseFile(filter, initial, false);
+  if (chosen.empty() || pm::cp1252::EqualsNoCase(chosen, current)) return false;
+  renamed = chosen;
+  return true;
+}
+
+std::string ModuleString(unsigned id) {
+  // The table's texts are read once each: the export asks for its element
+  // names for every object.
+  static std::mutex lock;
+  static std::string cache[128];
+  if (id < 128) {
+    std::lock_guard<std::mutex> hold(lock);
+    if (!cache[id].empty()) return cache[id];
+  }
+  char buffer[1025] = {};
+  int n = LoadString(pm::platform::GetOrCreateModule("xmlexchange"), id, buffer, sizeof buffer);
+  std::string text = n > 0 ? std::string(buffer, static_cast<std::size_t>(n)) : std::string();
+  if (id < 128 && !text.empty()) {
+    std::lock_guard<std::mutex> hold(lock);
+    cache[id] = text;
+  }
+  return text;
+}
+
+}  // namespace xmlexchange

@@ -1,0 +1,266 @@
+#include "platform/core/xml_dom.h"
+
+#include <libxml/parser.h>
+#include <libxml/tree.h>
+#include <libxml/xmlsave.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <mutex>
+
+#include "platform/core/codepage.h"
+
+namespace pm::xml {
+namespace {
+
+xmlNodePtr N(void* p) { return static_cast<xmlNodePtr>(p); }
+xmlDocPtr D(void* p) { return static_cast<xmlDocPtr>(p); }
+const xmlChar* X(const std::string& s) { return reinterpret_cast<const xmlChar*>(s.c_str()); }
+std::string U8(std::string_view bytes) { return cp1252::ToUtf8(bytes); }
+std::string From(const xmlChar* s) {
+  return s ? cp1252::FromUtf8(reinterpret_cast<const char*>(s)) : std::string();
+}
+
+// Parsing of outside files: no network, no entity substitution, no DTD
+// loading or validation; errors are collected, not printed.
+constexpr int kParseOptions = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
+
+void StartLibrary() {
+  static std::once_flag once;
+  std::call_once(once, [] { xmlInitParser(); });
+}
+
+std::string LastErrorText(xmlParserCtxtPtr ctxt) {
+  const xmlError* e = ctxt ? xmlCtxtGetLastError(ctxt) : nullptr;
+  if (!e || !e->message) return "the document is not well-formed";
+  std::string text = e->message;
+  while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+  return cp1252::FromUtf8(text) + " (line " + std::to_string(e->line) + ")";
+}
+
+bool HasDoctype(xmlDocPtr doc) {
+  if (doc->intSubset || doc->extSubset) return true;
+  for (xmlNodePtr n = doc->children; n; n = n->next)
+    if (n->type == XML_DTD_NODE || n->type == XML_DOCUMENT_TYPE_NODE) return true;
+  return false;
+}
+
+}  // namespace
+
+bool Node::IsElement() const { return node_ && N(node_)->type == XML_ELEMENT_NODE; }
+bool Node::IsText() const {
+  return node_ && (N(node_)->type == XML_TEXT_NODE || N(node_)->type == XML_CDATA_SECTION_NODE);
+}
+
+std::string Node::Name() const {
+  if (!node_) return {};
+  xmlNodePtr n = N(node_);
+  switch (n->type) {
+    case XML_ELEMENT_NODE: {
+      std::string name = From(n->name);
+      if (n->ns && n->ns->prefix) return From(n->ns->prefix) + ":" + name;
+      return name;
+    }
+    case XML_TEXT_NODE:
+      return "#text";
+    case XML_CDATA_SECTION_NODE:
+      return "#cdata-section";
+    case XML_COMMENT_NODE:
+      return "#comment";
+    case XML_PI_NODE:
+      return From(n->name);
+    default:
+      return "#node";
+  }
+}
+
+Node Node::FirstChild() const { return Node(node_ ? N(node_)->children : nullptr); }
+Node Node::Next() const { return Node(node_ ? N(node_)->next : nullptr); }
+Node Node::Parent() const {
+  if (!node_ || !N(node_)->parent || N(node_)->parent->type != XML_ELEMENT_NODE) return Node();
+  return Node(N(node_)->parent);
+}
+
+bool Node::HasAttributes() const { return IsElement() && N(node_)->properties != nullptr; }
+
+bool Node::Attribute(std::string_view name, std::string& value) const {
+  if (!IsElement()) return false;
+  const std::string wanted = U8(name);
+  for (xmlAttrPtr a = N(node_)->properties; a; a = a->next) {
+    std::string qualified = reinterpret_cast<const char*>(a->name);
+    if (a->ns && a->ns->prefix)
+      qualified = std::string(reinterpret_cast<const char*>(a->ns->prefix)) + ":" + qualified;
+    if (qualified != wanted) continue;
+    xmlChar* v = xmlNodeListGetString(N(node_)->doc, a->children, 1);
+    value = From(v);
+    xmlFree(v);
+    return true;
+  }
+  return false;
+}
+
+std::string Node::Text() const {
+  if (!node_) return {};
+  xmlChar* v = xmlNodeGetContent(N(node_));
+  std::string out = From(v);
+  xmlFree(v);
+  return out;
+}
+
+Node Node::AppendElement(std::string_view name) const {
+  if (!IsElement()) return Node();
+  const std::string utf8 = U8(name);
+  xmlNsPtr ns = nullptr;
+  std::string local = utf8;
+  // A prefixed name takes the namespace declared for its prefix.
+  if (std::size_t colon = utf8.find(':'); colon != std::string::npos) {
+    const std::string prefix = utf8.substr(0, colon);
+    ns = xmlSearchNs(N(node_)->doc, N(node_), X(prefix));
+    if (ns) local = utf8.substr(colon + 1);
+  }
+  xmlNodePtr child = xmlNewDocNode(N(node_)->doc, ns, X(local), nullptr);
+  if (!child) return Node();
+  xmlAddChild(N(node_), child);
+  return Node(child);
+}
+
+void Node::SetAttribute(std::string_view name, std::string_view value) const {
+  if (!IsElement()) return;
+  xmlSetProp(N(node_), X(U8(name)), X(U8(value)));
+}
+
+void Node::AppendText(std::string_view text) const {
+  if (!IsElement()) return;
+  const std::string utf8 = U8(text);
+  xmlNodePtr t = xmlNewDocTextLen(N(node_)->doc, X(utf8), static_cast<int>(utf8.size()));
+  if (t) xmlAddChild(N(node_), t);
+}
+
+Document::Document() { StartLibrary(); }
+Document::~Document() {
+  if (doc_) xmlFreeDoc(D(doc_));
+}
+Document::Document(Document&& o) noexcept : doc_(o.doc_) { o.doc_ = nullptr; }
+Document& Document::operator=(Document&& o) noexcept {
+  if (this != &o) {
+    if (doc_) xmlFreeDoc(D(doc_));
+    doc_ = o.doc_;
+    o.doc_ = nullptr;
+  }
+  return *this;
+}
+
+bool Document::LoadBytes(std::string_view bytes, std::string* error) {
+  if (doc_) xmlFreeDoc(D(doc_));
+  doc_ = nullptr;
+  if (bytes.size() > static_cast<std::size_t>(INT32_MAX)) {
+    if (error) *error = "the document is too large";
+    return false;
+  }
+  xmlParserCtxtPtr ctxt = xmlNewParserCtxt();
+  if (!ctxt) {
+    if (error) *error = "out of memory";
+    return false;
+  }
+  xmlDocPtr doc = xmlCtxtReadMemory(ctxt, bytes.data(), static_cast<int>(bytes.size()), nullptr,
+                                    nullptr, kParseOptions);
+  if (!doc || !ctxt->wellFormed) {
+    if (error) *error = LastErrorText(ctxt);
+    if (doc) xmlFreeDoc(doc);
+    xmlFreeParserCtxt(ctxt);
+    return false;
+  }
+  xmlFreeParserCtxt(ctxt);
+  if (HasDoctype(doc)) {
+    if (error) *error = "the document has a DOCTYPE";
+    xmlFreeDoc(doc);
+    return false;
+  }
+  if (!xmlDocGetRootElement(doc)) {
+    if (error) *error = "the document has no element";
+    xmlFreeDoc(doc);
+    return false;
+  }
+  doc_ = doc;
+  return true;
+}
+
+bool Document::LoadFile(const std::string& path, std::string* error) {
+  std::ifstream in(U8(path), std::ios::binary);
+  if (!in) {
+    if (error) *error = "the file cannot be read";
+    if (doc_) xmlFreeDoc(D(doc_));
+    doc_ = nullptr;
+    return false;
+  }
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  return LoadBytes(bytes, error);
+}
+
+Node Document::Root() const { return Node(doc_ ? xmlDocGetRootElement(D(doc_)) : nullptr); }
+
+void Document::CreateRoot(std::string_view name) {
+  if (doc_) xmlFreeDoc(D(doc_));
+  xmlDocPtr doc = xmlNewDoc(reinterpret_cast<const xmlChar*>("1.0"));
+  xmlNodePtr root = xmlNewDocNode(doc, nullptr, X(U8(name)), nullptr);
+  xmlDocSetRootElement(doc, root);
+  doc_ = doc;
+}
+
+std::string Document::SaveToString() const {
+  if (!doc_) return {};
+  xmlBufferPtr buffer = xmlBufferCreate();
+  if (!buffer) return {};
+  std::string out;
+  xmlSaveCtxtPtr save = xmlSaveToBuffer(buffer, "UTF-8", XML_SAVE_NO_DECL);
+  if (save) {
+    xmlSaveDoc(save, D(doc_));
+    xmlSaveClose(save);
+    out.assign(reinterpret_cast<const char*>(xmlBufferContent(buffer)),
+               static_cast<std::size_t>(xmlBufferLength(buffer)));
+  }
+  xmlBufferFree(buffer);
+  // The writer ends the document with a line feed, which is no part of it.
+  while (!out.empty() && out.back() == '\n') out.pop_back();
+  return out;
+}
+
+bool Document::SaveFile(const std::string& path, std::string* error) const {
+  if (!doc_) {
+    if (error) *error = "no document";
+    return false;
+  }
+  const std::string bytes = SaveToString();
+  const std::string target = U8(path);
+  std::string temp = target + ".XXXXXX";
+  int fd = mkstemp(temp.data());
+  if (fd < 0) {
+    if (error) *error = "the file cannot be written: " + path;
+    return false;
+  }
+  std::size_t done = 0;
+  bool ok = true;
+  while (done < bytes.size()) {
+    ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+    if (n <= 0) {
+      ok = false;
+      break;
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  if (fsync(fd) != 0) ok = false;
+  if (close(fd) != 0) ok = false;
+  if (ok && chmod(temp.c_str(), 0644) != 0) ok = false;
+  if (ok && std::rename(temp.c_str(), target.c_str()) != 0) ok = false;
+  if (!ok) {
+    std::remove(temp.c_str());
+    if (error) *error = "the file cannot be written: " + path;
+  }
+  return ok;
+}
+
+}  // namespace pm::xml
