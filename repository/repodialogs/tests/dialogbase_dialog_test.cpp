@@ -180,5 +180,13 @@ TEST_F(DialogBaseTest, InitWithoutTheItemLeavesTheControlWithoutAWindowOrLimit) 
   EXPECT_NE(limit, 128u);
 }
 
+TEST_F(DialogBaseTest, TheLibrarysTextsReachWhoeverSearchesTheResourceChain) {
+  // The repository core asks the chain for 30194 when a user record is busy.
+  EXPECT_EQ(pm::platform::LoadResourceString(nullptr, 30194).value_or(""),
+            "Cannot perform requested action as the current user information is being modified "
+            "by another user, please try again later.");
+  EXPECT_EQ(pm::platform::LoadResourceString(nullptr, 20426).value_or(""), "[Diagram]");
+}
+
 }  // namespace
 }  // namespace dialogbase_test

@@ -186,10 +186,41 @@ TEST_F(ReportsTest, OpenBrowserListsTheReportAndClosingItGivesTheDialogBack) {
   EXPECT_EQ(dialog.DoModal(), IDOK);
   KwBrowseClearDll();
   EXPECT_EQ(registered, 1);
+  EXPECT_GT(Data(&dialog), LONG_PTR{0xFFFFFFFF}) << "the handler travels above 4 GB intact";
   EXPECT_GE(ReportingDialog::calls, 3) << "codes 10, 14 and 1 at least";
   EXPECT_TRUE(listedDisabled);
   EXPECT_TRUE(enabledAfterClose);
   EXPECT_FALSE(browsingAfterClose);
+}
+
+// A handler without a window of its own (the report caller is null).
+class WindowlessHandler : public CQNReportHandler {
+ public:
+  WindowlessHandler() : CQNReportHandler("Security Reports") {}
+  CWnd* GetReportCaller() override { return nullptr; }
+  void GetFolderPathString(std::string& path) override { path = "1^Security Reports^2^"; }
+  void GetReportString(std::string& name) override { name = "Security Report"; }
+  void GetDefString(std::string& definition) override { definition = "rows"; }
+  void GetQueryString(std::string& query) override { query = "Security Report"; }
+};
+
+TEST_F(ReportsTest, DestroyingTheHandlerUnregistersItsServer) {
+  KwBrowseInitDll(nullptr);
+  const std::string data = pm::test::TempDir().string();
+  ASSERT_EQ(KwBrowse(nullptr, &QNDialogReportSession, &QNDialogReportMessage, nullptr, 0, 0x10,
+                     data.c_str()),
+            1);
+  auto* handler = new WindowlessHandler;
+  const LONG_PTR cookie = Data(handler);
+  ASSERT_EQ(KwBrowseRegisterReportServer("Security Reports", 0, nullptr, cookie,
+                                         &QNDialogReportCallback),
+            1);
+  EXPECT_TRUE(handler->IsBrowsing()) << "the list was asked for";
+  EXPECT_EQ(handler->GetTimerId(), 0u) << "no window, no timer";
+  delete handler;
+  EXPECT_EQ(KwBrowseUnregisterReportServer("Security Reports", cookie), 0)
+      << "already gone with its handler";
+  KwBrowseClearDll();
 }
 
 }  // namespace
