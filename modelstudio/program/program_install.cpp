@@ -34,12 +34,23 @@
 #include "modelstudio/diagramwin/editing_install.h"
 #include "modelstudio/modelfiles/split_merge_commands.h"
 #include "procdata/ui/install.h"
+#include "platform/qt/qt_window.h"
+#include "repository/repodialogs/connection_manager.h"
 
 namespace pm::program {
+namespace {
+
+// The connection manager over the main window: 1 when it left a connection.
+int ConnectAtStart(HWND mainWindow) {
+  return pm::repodialogs::ConnectWithManager(CWnd::FromHandle(mainWindow), 1);
+}
+
+}  // namespace
 
 void InstallProgram() {
   pm::shell::StartupSeams seams = pm::shell::CurrentStartupSeams();
   seams.fillDrawingHooks = pm::drawing::InstallDrawing;
+  seams.connectDialog = ConnectAtStart;
   pm::shell::SetStartupSeams(seams);
   pm::arrows::InstallArrows();
   pm::diagramkinds::InstallDiagramKinds();

@@ -516,8 +516,9 @@ class REPOOBJECTS_API CQNObject : public IQNObject {
   static void UnsuppressDropError();
 
   // The connection (server_connection.cpp). The master-database callback
-  // gets a 32-byte buffer and answers nonzero when it wrote a name there.
-  using MasterDbProc = int (*)(char* buffer);
+  // gets the layer's buffer with its size (the terminator included) and
+  // answers nonzero when it wrote a name there that fits.
+  using MasterDbProc = int (*)(char* buffer, int size);
   static TVRRC ServerInit(DisplayStatusProc status, const char* server, bool windowsAuth,
                           const char* user, const char* password, const char* masterDb,
                           void* serverType, MasterDbProc masterDbCallback);

@@ -273,7 +273,8 @@ TVRRC CQNObject::ServerInit(DisplayStatusProc status, const char* server, bool w
     if (!exists) {
       char buffer[32] = {};
       std::strncpy(buffer, defaultDb.c_str(), sizeof buffer - 1);
-      if (masterDbCallback == nullptr || masterDbCallback(buffer) == 0) {
+      if (masterDbCallback == nullptr ||
+          masterDbCallback(buffer, static_cast<int>(sizeof buffer)) == 0) {
         buffer[sizeof buffer - 1] = '\0';
         if (given.empty()) {
           ShowAndLog(new CMessage(kIdsNoMasterDatabase, kTvrNoInstallMaster, kSeverityError));

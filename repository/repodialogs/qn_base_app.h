@@ -24,6 +24,7 @@ class Bitmap;
 }
 // The bitmap objects of the shared pictures.
 using CBitmap = pm::uikit::Bitmap;
+struct AppServerInfo;
 class CQNAbstractAppCallback;
 class CQNApplication;
 class CQNFactoryContext;
@@ -156,6 +157,19 @@ class REPODIALOGS_API CQNBaseApp : public CKWBaseApp {
   // The resource id a picture of this object was loaded from, 0 for others.
   UINT BitmapResourceId(const CBitmap* bitmap) const;
 
+  // --- Connecting (connect_flow.cpp) ---
+  // Leaves the current repository, shuts an earlier connection down, starts
+  // the layer and makes the server's first repository current with a new or
+  // resumed session. 0 connected; 1 declined or build refused (the
+  // connection is closed again); 8 no repository (the connection stays);
+  // else the layer's or the session hooks' code. `masterDb` holds 256
+  // characters: the layer may write the chosen master database there.
+  TVRRC ConnectToQN(char* server, bool windowsAuth, const char* login, const char* password,
+                    char* masterDb, AppServerInfo* serverType);
+  // The same with the server type at that index of the table; 70 when none.
+  TVRRC ConnectToQN(char* server, bool windowsAuth, const char* login, const char* password,
+                    char* masterDb, WORD serverTypeIndex);
+
   BOOL m_bMessageFilterActive = 0;
   BOOL m_bIsPluginApp = 1;
   int m_nInitializationState = 0;
@@ -244,6 +258,11 @@ class REPODIALOGS_API CQNBaseApp : public CKWBaseApp {
 
  private:
   void FreeBitmaps();
+  // True when the repository accepts this client's build.
+  bool ValidateBuildNumber(WORD clientId);
+  // The connect flow's steps after the layer started: the first
+  // repository, the build check, the sessions left open, the session.
+  TVRRC StartSession();
 };
 
 // The application object as the repository base, null when there is none

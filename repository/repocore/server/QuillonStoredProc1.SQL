@@ -105,12 +105,18 @@ go
 INSERT INTO qnProcedure (Name, Family, Params, Body) VALUES ('qn_Session_CloseAllForApp', 'qnLock',
 'userid int4
 application text',
-'DELETE FROM qnLock WHERE SessionId IN (SELECT SessionId FROM qnSession
-  WHERE UserId = CAST(:userid AS INTEGER) AND Application = CAST(:application AS VARCHAR(250))
-  AND SessionEnd IS NULL AND Login = :$login);
+'INSERT INTO qnRefusal (Reason) SELECT ''Refused: the sessions of another user''
+ WHERE NOT EXISTS (SELECT 1 FROM qnUser u WHERE u.ServerName = :$login
+  AND u.UserId = CAST(:userid AS INTEGER))
+ AND NOT EXISTS (SELECT 1 FROM qnUser u WHERE u.ServerName = :$login AND u.IsDBO = 1)
+ AND NOT EXISTS (SELECT 1 FROM qnSession ms WHERE ms.Login = :$login AND ms.CanManage = 1
+  AND ms.SessionEnd IS NULL);
+DELETE FROM qnLock WHERE SessionId IN (SELECT SessionId FROM qnSession
+  WHERE (UserId = CAST(:userid AS INTEGER) OR CAST(:userid AS INTEGER) = 0)
+  AND Application = CAST(:application AS VARCHAR(250)));
 UPDATE qnSession SET SessionEnd = CURRENT_TIMESTAMP
- WHERE UserId = CAST(:userid AS INTEGER) AND Application = CAST(:application AS VARCHAR(250))
- AND SessionEnd IS NULL AND Login = :$login')
+ WHERE (UserId = CAST(:userid AS INTEGER) OR CAST(:userid AS INTEGER) = 0)
+ AND Application = CAST(:application AS VARCHAR(250)) AND SessionEnd IS NULL')
 go
 DELETE FROM qnProcedure WHERE Name = 'qn_Object_Info'
 go

@@ -42,7 +42,8 @@ inline constexpr TVRRC kTvrNotAList = 22;
 inline constexpr TVRRC kTvrBuildsIncompatible = 95;
 
 using QNStatusProc = void (*)(const char*);
-using QNMasterDbProc = int (*)(char*);
+// The master-database callback: the layer's buffer and its size.
+using QNMasterDbProc = int (*)(char* buffer, int size);
 // The application's update callback handed to QNObjectUpdate.
 using QNObjectUpdateProc = void*;
 

@@ -1,0 +1,548 @@
+// The connect flow on real repositories of both backends, made by the
+// shipped scripts and catalogue: the layer started, the first repository
+// taken, a session started or resumed; the sessions the same user left
+// open settled by the questions (a peer process killed for the dead
+// client); the repository missing; installation mode; the master-database
+// callback; no password stored anywhere.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
+#include "platform/core/dynlib.h"
+#include "platform/core/module.h"
+#include "platform/core/testing/test_env.h"
+#include "repository/dbaccess/testing/db_backends.h"
+#include "repository/repocore/app_info.h"
+#include "repository/repocore/application_profile.h"
+#include "repository/repocore/class_factory.h"
+#include "repository/repocore/master_info.h"
+#include "repository/repocore/tests/peer_process.h"
+#include "repository/repocore/tests/query_test_support.h"
+#include "repository/repocore/tests/repocore_fixture.h"
+#include "repository/repocore/tests/repository_test_support.h"
+#include "repository/repodialogs/connect_flow.h"
+#include "repository/repodialogs/connection_manager.h"
+#include "repository/repodialogs/log_dialogs.h"
+#include "repository/repodialogs/master_db_dialog.h"
+#include "repository/repodialogs/tests/connect_fixture.h"
+
+namespace connect_test {
+namespace {
+
+using pm::dbtest::Backend;
+
+class ConnectFlowTest : public repocore_test::RepoCoreTest,
+                        public ::testing::WithParamInterface<Backend> {
+ protected:
+  void SetUp() override {
+    RepoCoreTest::SetUp();
+    const std::filesystem::path shipped =
+        std::filesystem::path(pm::platform::LibraryFile("repoobjects")).parent_path();
+    pm::dbtest::UsePrivateOdbcConfiguration();
+    folder_ = std::make_unique<repocore_test::ScopedQueryFolder>();
+    for (const char* name :
+         {"QuillonSchema.SQL", "QuillonMetaData.SQL", "QuillonStoredProc.SQL",
+          "QuillonStoredProc1.SQL", "QuillonSecurity.SQL", "QuillonReports.SQL", "QuillonQuery.SQ3",
+          "QuillonQuery.PGS"})
+      std::filesystem::copy_file(shipped / name, folder_->Folder() / name);
+    CQNObject::SetCurrentClassFactory(&factory_);
+    // The layer loads itself by name for its folder; the loader keeps the
+    // dependency list of that first load of a library the program links.
+#if defined(__SANITIZE_ADDRESS__)
+    __lsan_disable();
+#endif
+    layer_ = LoadLibrary("repoobjects");
+#if defined(__SANITIZE_ADDRESS__)
+    __lsan_enable();
+#endif
+    std::string why;
+    if (!pm::dbtest::MakeFreshDatabase(GetParam(), &db_, &why)) GTEST_SKIP() << why;
+    ASSERT_EQ(Make(), "");
+    for (WORD i = 0; i < QNGetServerTypeCount(); ++i)
+      if (QNGetAppServerDBMS(QNFindServerTypeByNdx(i)) == pm::dbtest::DbmsKindOf(GetParam()))
+        type_ = QNFindServerTypeByNdx(i);
+    ASSERT_NE(type_, nullptr);
+    AppInfo()->SetClientBuildNumber(1207);
+    CMessage::m_nMessageFlags |= kMsgNeverDisplay;
+  }
+  void TearDown() override {
+    app_.SetCurrentRepository(0, 0);
+    app_.DropRepositoryList();
+    if (QNIsConnected()) QNShutdown();
+    if (setup_ != nullptr) setup_->Close();
+    setup_.reset();
+    CQNObject::m_CurrentServer = nullptr;
+    CQNObject::ServerClearMasterInfo();
+    CQNRepository::ResetStatics();
+    CQNObject::SetCurrentClassFactory(nullptr);
+    folder_.reset();
+    pm::repocore::SetApplicationProfile(nullptr);
+    if (layer_ != nullptr) FreeLibrary(layer_);
+    layer_ = nullptr;
+    pm::repodialogs::ResetBaseApp();
+    RepoCoreTest::TearDown();
+  }
+  const char* Master() const { return GetParam() == Backend::kSQLite ? "main" : "public"; }
+
+  // The repository, in the master's own database (PostgreSQL: schema):
+  // master row, procedures, catalogue, valid builds, the
+  // login's user with a profile, library L with model M. "" or what failed.
+  std::string Make() {
+    setup_ = repocore_test::ConnectBackend(GetParam(), db_);
+    if (setup_ == nullptr) return "no connection";
+    CQNObject::m_CurrentServer = setup_.get();
+    if (!Run("CREATE TABLE qnMaster (RepositoryName VARCHAR(128), SchemaName VARCHAR(128), "
+             "Version INTEGER, Generation INTEGER, ClientBuild INTEGER)") ||
+        !Run("INSERT INTO qnMaster VALUES ('" + std::string(Master()) + "', '" + Master() +
+             "', 400, 4415, 1207)"))
+      return "master";
+    for (const char* script : {"QuillonSchema", "QuillonMetaData", "QuillonStoredProc",
+                               "QuillonStoredProc1", "QuillonSecurity", "QuillonReports"})
+      if (CQNObject::ServerExecuteBatchFile(script) != 0) return std::string("script ") + script;
+    auto* loader = new repocore_test::TestRepository("Rep");
+    loader->SetNoQueryConnection(true);
+    const TVRRC loaded = loader->ServerLoadQueries("QuillonQuery");
+    loader->Drop();
+    if (loaded != 0) return "catalogue " + std::to_string(loaded);
+    LONG zero = 0, seventy = 70, user = 0;
+    char typed[] = "typed";
+    if (CQNObject::ServerCall("qn_User_New", nullptr, 4, 0x1, static_cast<void*>(&zero), 4, 0x1,
+                              static_cast<void*>(&seventy), 4, 0x2, static_cast<void*>(typed), 5,
+                              0x8001, static_cast<void*>(&user), 4) != 0)
+      return "qn_User_New";
+    user_ = user;
+    login_ = Text(GetParam() == Backend::kSQLite ? "SELECT Login FROM temp.qnConnLogin"
+                                                 : "SELECT CAST(current_user AS VARCHAR(128))");
+    // The builds this client and layer are.
+    for (int code : {0, 1})
+      if (!Run("INSERT INTO qnValidBuild VALUES (" + std::to_string(code) +
+               ", 'Test', 4415, 4415, 1207, 1207)"))
+        return "builds";
+    if (!Run("INSERT INTO qnObject (ObjectId, ClassId, ObjectName, Version) VALUES (30, 4, 'Users', 1)") ||
+        !Run("INSERT INTO qnProfileAssignment VALUES (0, " + std::to_string(user) + ", 30)") ||
+        !Run("INSERT INTO qnObject (ObjectId, ClassId, ObjectName, ContainerId, ContextId, Version) "
+             "VALUES (40, 2, 'L', 0, 0, 1)") ||
+        !Run("INSERT INTO qnObject (ObjectId, ClassId, ObjectName, ContainerId, ContextId, Version) "
+             "VALUES (41, 6, 'M', 40, 40, 1)") ||
+        !Run("INSERT INTO qnObjectProperty VALUES (40, 1, 1, 1, NULL, 'L', NULL)") ||
+        !Run("INSERT INTO qnObjectProperty VALUES (41, 1, 1, 1, NULL, 'M', NULL)"))
+      return "rows";
+    setup_->Commit();
+    CQNObject::m_CurrentServer = nullptr;
+    CQNObject::ServerClearMasterInfo();
+    return "";
+  }
+  bool Run(const std::string& sql) {
+    CQNServerProc* was = CQNObject::m_CurrentServer;
+    CQNObject::m_CurrentServer = setup_.get();
+    const TVRRC rc = setup_->ExecuteCommand(sql.c_str(), 0, 0);
+    setup_->FlushResults();
+    if (rc == 0) setup_->Commit();
+    CQNObject::m_CurrentServer = was;
+    return rc == 0;
+  }
+  std::string Text(const std::string& sql) {
+    CQNServerProc* was = CQNObject::m_CurrentServer;
+    CQNObject::m_CurrentServer = setup_.get();
+    const std::vector<std::string> rows = repocore_test::QueryRows(sql);
+    CQNObject::m_CurrentServer = was;
+    return rows.size() == 1 ? rows[0] : "<" + std::to_string(rows.size()) + " rows>";
+  }
+  TVRRC Connect(const std::string& server) {
+    char name[64] = {};
+    server.copy(name, 63);
+    char master[256] = {};
+    std::string(Master()).copy(master, 255);
+    // The operating-system login: the file's owner, or the local role.
+    const bool windows = GetParam() == Backend::kSQLite;
+    return app_.ConnectToQN(name, windows, windows ? "" : db_.user.c_str(),
+                            windows ? "" : db_.password.c_str(), master, type_);
+  }
+  std::vector<pm::platform::MessageBoxRecord> Boxes() const { return box->Calls(); }
+
+  HMODULE layer_ = nullptr;
+  std::unique_ptr<repocore_test::ScopedQueryFolder> folder_;
+  CQNClassFactory factory_;
+  pm::dbtest::FreshDatabase db_;
+  std::unique_ptr<CQNServerProc> setup_;
+  AppServerInfo* type_ = nullptr;
+  LONG user_ = 0;
+  std::string login_;
+  ConnectApp app_;
+};
+
+TEST_P(ConnectFlowTest, ConnectStartsASessionAndShowsTheUser) {
+  ASSERT_EQ(Connect(db_.dataSource), 0) << LastLogged() << " / " << LastBoxText();
+  // The layer's own progress texts come first, through the status callback.
+  ASSERT_EQ(app_.statuses.size(), 4u);
+  EXPECT_EQ(app_.statuses[0], "Connecting to server " + db_.dataSource);
+  EXPECT_EQ(std::vector<std::string>(app_.statuses.begin() + 1, app_.statuses.end()),
+            (std::vector<std::string>{"Loading Quillon system objects...",
+                                      "Creating new Quillon session", ""}));
+  ASSERT_FALSE(app_.users.empty());
+  EXPECT_EQ(app_.users.back(), GetParam() == Backend::kSQLite ? login_ : db_.user);
+  EXPECT_TRUE(QNIsConnected());
+  EXPECT_NE(app_.GetCurrentRepository(), 0u);
+  EXPECT_NE(QNSessionId(app_.GetCurrentRepository()), 0u);
+  EXPECT_TRUE(Boxes().empty());
+}
+
+TEST_P(ConnectFlowTest, AnEmptyConnectionReachesTheLayerAsOneBlankAndFailsItsWay) {
+  EXPECT_NE(Connect(""), 0);
+  ASSERT_FALSE(app_.statuses.empty());
+  EXPECT_EQ(app_.statuses[0], "Connecting to server  ");
+  ASSERT_FALSE(app_.users.empty());
+  EXPECT_EQ(app_.users.back(), "");
+  EXPECT_EQ(app_.GetCurrentRepository(), 0u);
+}
+
+TEST_P(ConnectFlowTest, InstallationModeConnectsWithoutARepository) {
+  app_.m_bInstalling = 1;
+  ASSERT_EQ(Connect(db_.dataSource), 0);
+  EXPECT_TRUE(QNIsConnected());
+  EXPECT_EQ(app_.GetCurrentRepository(), 0u);
+  EXPECT_EQ(app_.changes, 1) << "only the leaving of the old repository";
+}
+
+TEST_P(ConnectFlowTest, AServerWithoutRepositoryGives8AndKeepsTheConnection) {
+  ASSERT_TRUE(Run("DELETE FROM qnMaster"));
+  box->Answer(IDOK);
+  EXPECT_EQ(Connect(db_.dataSource), 8);
+  ASSERT_EQ(Boxes().size(), 1u);
+  EXPECT_EQ(Boxes()[0].text,
+            "Unable to locate a Quillon.  Please check that your Quillon master database is "
+            "specified correctly.");
+  EXPECT_NE(Boxes()[0].type & MB_ICONEXCLAMATION, 0u);
+  EXPECT_TRUE(QNIsConnected());
+  EXPECT_EQ(app_.users.back(), "");
+}
+
+// A peer of the same login holds an update lock on L/M and is killed; a
+// second user holds a session and a lock of the same application.
+class DeadPeerTest : public ConnectFlowTest {
+ protected:
+  void KillPeerHoldingTheModel() {
+    ASSERT_TRUE(Run("INSERT INTO qnSession (SessionId, UserId, Login, Application, SessionStart) "
+                    "VALUES (90, 9, 'other', 'Quillon', CURRENT_TIMESTAMP)"));
+    ASSERT_TRUE(Run("INSERT INTO qnLock (LockGroup, ObjectId, SessionId, LockType, "
+                    "IsolationLevel) VALUES (900, 40, 90, 'S', 'C')"));
+    repocore_test::PeerProcess peer({std::to_string(pm::dbtest::DbmsKindOf(GetParam())),
+                                     db_.dataSource, db_.user, db_.password, Master()});
+    ASSERT_TRUE(peer.Started());
+    ASSERT_GT(peer.Value("lock 41 U"), 0);
+    peer.Kill();
+  }
+  LONG Count(const std::string& where) {
+    return std::atol(Text("SELECT CAST(COUNT(*) AS INTEGER) FROM " + where).c_str());
+  }
+};
+
+TEST_P(DeadPeerTest, NoToTheOpenSessionQuestionLeavesTheUserUnconnected) {
+  KillPeerHoldingTheModel();
+  box->Answer(IDNO);
+  EXPECT_EQ(Connect(db_.dataSource), 1);
+  ASSERT_EQ(Boxes().size(), 1u);
+  EXPECT_EQ(Boxes()[0].text,
+            "You have the following diagrams open from an improperly closed connection:\n\n"
+            "Quillon:///L/M\n\nIf you proceed these diagrams will be closed and any locks will "
+            "be lost.\n\nProceed?");
+  EXPECT_EQ(Boxes()[0].type & MB_TYPEMASK, static_cast<UINT>(MB_YESNO));
+  EXPECT_FALSE(QNIsConnected());
+  EXPECT_EQ(app_.users.back(), "");
+  EXPECT_EQ(app_.m_hRepositoryList, 0u) << "the list goes with the connection";
+  EXPECT_EQ(Count("qnLock WHERE ObjectId = 41"), 1) << "nothing was ended";
+}
+
+TEST_P(DeadPeerTest, YesEndsOnlyThisUsersSessionsAndLocks) {
+  KillPeerHoldingTheModel();
+  box->Answer(IDYES);
+  ASSERT_EQ(Connect(db_.dataSource), 0) << LastLogged();
+  EXPECT_EQ(Boxes().size(), 1u);
+  EXPECT_EQ(Count("qnLock WHERE ObjectId = 41"), 0);
+  EXPECT_EQ(Count("qnLock WHERE LockGroup = 900"), 1) << "the second user's lock stays";
+  EXPECT_EQ(Count("qnSession WHERE SessionId = 90 AND SessionEnd IS NULL"), 1);
+  EXPECT_EQ(Count("qnSession WHERE Login <> 'other' AND SessionEnd IS NULL"), 1)
+      << "only the new session of this user is open";
+}
+
+TEST_P(DeadPeerTest, AnotherUsersSessionsAreRefusedToANonAdministrator) {
+  KillPeerHoldingTheModel();
+  box->Answer(IDNO);
+  ASSERT_EQ(Connect(db_.dataSource), 1);
+  box->Answer(IDYES);
+  ASSERT_EQ(Connect(db_.dataSource), 0);
+  EXPECT_NE(QNEndAllSessions(app_.GetCurrentRepository(), 9), 0);
+  EXPECT_EQ(Count("qnLock WHERE LockGroup = 900"), 1);
+  EXPECT_EQ(Count("qnSession WHERE SessionId = 90 AND SessionEnd IS NULL"), 1);
+}
+
+// An ended session of this user whose locks still stand: the previous
+// session the flow offers to resume.
+class PreviousSessionTest : public ConnectFlowTest {
+ protected:
+  void LeaveSessionLocking(LONG object) {
+    ASSERT_TRUE(Run("INSERT INTO qnSession (SessionId, UserId, Login, Application, SessionStart, "
+                    "SessionEnd) VALUES (70, " + std::to_string(user_) + ", '" + login_ +
+                    "', 'Quillon', CURRENT_TIMESTAMP, CURRENT_TIMESTAMP)"));
+    ASSERT_TRUE(Run("INSERT INTO qnLock (LockGroup, ObjectId, SessionId, LockType, "
+                    "IsolationLevel) VALUES (700, " + std::to_string(object) + ", 70, 'U', 'C')"));
+  }
+  LONG Count(const std::string& where) {
+    return std::atol(Text("SELECT CAST(COUNT(*) AS INTEGER) FROM " + where).c_str());
+  }
+};
+
+TEST_P(PreviousSessionTest, ASessionWithoutDiagramsIsResumedWithoutAQuestion) {
+  LeaveSessionLocking(40);
+  ASSERT_EQ(Connect(db_.dataSource), 0) << LastLogged();
+  EXPECT_TRUE(Boxes().empty());
+  EXPECT_EQ(app_.resumed, 70u);
+  EXPECT_NE(std::find(app_.statuses.begin(), app_.statuses.end(),
+                      "Resuming previous Quillon session"),
+            app_.statuses.end());
+}
+
+TEST_P(PreviousSessionTest, TheThreeAnswersToThePreviousSessionQuestion) {
+  LeaveSessionLocking(41);
+  const std::string question =
+      "You have the following diagrams open from a previous session:\n\nQuillon:///L/M\n\nClick "
+      "on Yes to keep locks and resume session, No to release all locks and start a new "
+      "session, or Cancel to quit without connecting.";
+  box->Answer(IDCANCEL);
+  EXPECT_EQ(Connect(db_.dataSource), 1);
+  ASSERT_EQ(Boxes().size(), 1u);
+  EXPECT_EQ(Boxes()[0].text, question);
+  EXPECT_EQ(Boxes()[0].type & MB_TYPEMASK, static_cast<UINT>(MB_YESNOCANCEL));
+  EXPECT_FALSE(QNIsConnected());
+  box->Answer(IDYES);
+  ASSERT_EQ(Connect(db_.dataSource), 0) << LastLogged();
+  EXPECT_EQ(app_.resumed, 70u);
+  EXPECT_EQ(Count("qnLock WHERE LockGroup = 700"), 1) << "the locks are kept";
+  app_.resumed = 0;
+  box->Answer(IDNO);
+  ASSERT_EQ(Connect(db_.dataSource), 0) << LastLogged();
+  EXPECT_EQ(app_.resumed, 0u) << "a new session";
+  EXPECT_EQ(Count("qnLock WHERE LockGroup = 700"), 0) << "this user's locks are released";
+}
+
+TEST_P(ConnectFlowTest, ThePasswordIsKeptInNoFileAndTheProfileHoldsTheLogin) {
+  if (GetParam() != Backend::kPostgreSQL) GTEST_SKIP() << "SQLite takes no password";
+  ASSERT_EQ(Connect(db_.dataSource), 0);
+  EXPECT_EQ(app_.Profile().GetProfileString("ujm", "user", ""), db_.user);
+  EXPECT_EQ(app_.Profile().GetProfileString("ujm", "windows auth", ""), "0");
+  ASSERT_FALSE(db_.password.empty());
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(pm::test::TempDir())) {
+    if (!entry.is_regular_file()) continue;
+    // The test's own driver configuration holds the data source's password.
+    if (entry.path().filename() == "odbc.ini") continue;
+    const std::string bytes = pm::test::ReadFile(entry.path());
+    EXPECT_EQ(bytes.find(db_.password), std::string::npos) << entry.path();
+  }
+}
+
+TEST_P(ConnectFlowTest, MasterDatabaseListSelectsByPrefixAndRefusesOkWithoutAChoice) {
+  if (GetParam() != Backend::kPostgreSQL) GTEST_SKIP() << "one database in an SQLite file";
+  for (const char* schema : {"salesold", "sales", "archive"})
+    ASSERT_TRUE(Run(std::string("CREATE SCHEMA ") + schema));
+  ASSERT_EQ(Connect(db_.dataSource), 0);
+  struct Case {
+    const char* current;
+    const char* selected;  // "" for none
+  };
+  const Case cases[] = {{"SAL", "sales"}, {"zzz", ""}, {"arch", "archive"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.current);
+    QNSetUJMMasterDB(c.current);
+    CQNMasterDBDlg dialog(nullptr);
+    std::string shown;
+    std::vector<std::string> lines;
+    pm::platform::ui::SetDialogDriver([&](QDialog& q) {
+      CComboBox* list = Control<CComboBox>(dialog, 30034);
+      ASSERT_NE(list, nullptr);
+      for (int i = 0; i < list->GetCount(); ++i) {
+        std::string line;
+        list->GetLBText(i, line);
+        lines.push_back(line);
+      }
+      shown = list->GetCurSel() >= 0 ? list->GetText() : "";
+      if (*c.selected == '\0') {
+        Click(dialog, IDOK);
+        EXPECT_TRUE(q.isVisible()) << "OK without a choice keeps the dialog";
+        EXPECT_FALSE(Enabled(dialog, IDOK));
+        Choose(dialog, 30034, "sales");
+        EXPECT_TRUE(Enabled(dialog, IDOK));
+        Grab(&dialog, "connect_master_db");
+      }
+      Click(dialog, IDOK);
+    });
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    pm::platform::ui::SetDialogDriver(nullptr);
+    EXPECT_EQ(shown, c.selected);
+    EXPECT_TRUE(std::is_sorted(lines.begin(), lines.end())) << "a sorted list";
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "salesold"), lines.end());
+    EXPECT_EQ(dialog.m_strDatabase, *c.selected != '\0' ? c.selected : "sales");
+    EXPECT_STREQ(QNGetUJMMasterDB(), dialog.m_strDatabase.c_str());
+  }
+}
+
+TEST_P(ConnectFlowTest, AnAdministratorArchivesTheTraceLogIntoANewFile) {
+  ASSERT_TRUE(Run("UPDATE qnUser SET IsDBO = 1"));
+  ASSERT_EQ(Connect(db_.dataSource), 0);
+  ASSERT_EQ(app_.IsUserAdmin(), 1);
+  const std::string file = (pm::test::TempDir() / "trace.arc").string();
+  CLogDlg dialog(nullptr);
+  std::string figures;
+  box->Answer(IDOK);
+  pm::platform::ui::SetDialogDriver([&](QDialog&) {
+    EXPECT_FALSE(Enabled(dialog, 30127)) << "no file named yet";
+    Type(dialog, 30125, file);
+    ASSERT_TRUE(Enabled(dialog, 30127));
+    Click(dialog, 30127);
+    figures = dialog.GetDlgItemText(30121);
+    Click(dialog, IDOK);
+  });
+  EXPECT_EQ(dialog.DoModal(), IDOK);
+  pm::platform::ui::SetDialogDriver(nullptr);
+  ASSERT_EQ(Boxes().size(), 1u);
+  EXPECT_EQ(Boxes()[0].text, "Quillon Log Archive file " + file + " does not exist. Create it?");
+  const std::string bytes = pm::test::ReadFile(file);
+  ASSERT_GE(bytes.size(), 289u);
+  EXPECT_EQ(bytes.substr(0, 5), std::string("ujm*\0", 5));
+  EXPECT_EQ(std::string(bytes.c_str() + 9), QNObjectName(app_.GetCurrentRepository()));
+  EXPECT_EQ(figures.rfind("Size: ", 0), 0u) << figures;
+  EXPECT_EQ(app_.Profile().GetProfileString("object manager", "log archive file", ""), file);
+}
+
+// The user's road in the test host: Dialogs > Connect... on an empty
+// profile, the host DBMS chosen, the data source typed and Return pressed;
+// then the history offers the connection, and Disconnect disconnects.
+TEST_P(ConnectFlowTest, TheHostsConnectItemConnectsOnReturnAndDisconnects) {
+  CFrameWnd* frame = app_.OpenMainWindow();
+  ASSERT_NE(frame, nullptr);
+  INT_PTR result = 0;
+  repodialogs_test::HostCommands().push_back(
+      {40101, "Connect", [&](CWnd* parent) {
+         result = pm::repodialogs::RunConnectionManager(parent, 1);
+       }});
+  const bool sqlite = GetParam() == Backend::kSQLite;
+  std::vector<std::string> history;
+  pm::platform::ui::SetDialogDriver([&](QDialog& q) {
+    q.activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&q));
+    auto* dialog = dynamic_cast<CDialog*>(CWnd::FromWidget(&q));
+    ASSERT_NE(dialog, nullptr);
+    CComboBox* items = Control<CComboBox>(*dialog, 30055);
+    history.clear();
+    for (int i = 0; i < items->GetCount(); ++i) {
+      std::string line;
+      items->GetLBText(i, line);
+      history.push_back(line);
+    }
+    if (QNIsConnected()) {
+      Grab(dialog, std::string("connect_host_connected_") + pm::dbtest::NameOf(GetParam()));
+      EXPECT_TRUE(Enabled(*dialog, 30068));
+      Click(*dialog, 30068);
+      return;
+    }
+    Choose(*dialog, 30054, QNGetAppServerName(type_));
+    Type(*dialog, 30029, db_.dataSource);
+    Type(*dialog, 30053, Master());
+    if (!sqlite) {
+      Click(*dialog, 30236);
+      dialog->SetDlgItemText(30030, "");
+      Type(*dialog, 30030, db_.user);
+      Type(*dialog, 30028, db_.password);
+    }
+    Grab(dialog, std::string("connect_host_typed_") + pm::dbtest::NameOf(GetParam()));
+    QTest::keyClick(dialog->GetDlgItem(30029)->GetWidget(), Qt::Key_Return);
+  });
+  frame->SendMessage(WM_COMMAND, 40101, 0);
+  EXPECT_EQ(result, IDOK);
+  ASSERT_TRUE(QNIsConnected()) << LastLogged();
+  EXPECT_NE(app_.GetCurrentRepository(), 0u);
+  EXPECT_EQ(app_.users.back(), sqlite ? login_ : db_.user);
+  EXPECT_TRUE(history.empty());
+  EXPECT_EQ(app_.Profile().GetProfileString("ujm", "qn1", ""),
+            std::string(QNGetAppServerName(type_)) + ";" + db_.dataSource + ";" + Master());
+  // The next start offers the connection made; Disconnect ends it.
+  frame->SendMessage(WM_COMMAND, 40101, 0);
+  pm::platform::ui::SetDialogDriver(nullptr);
+  repodialogs_test::HostCommands().pop_back();
+  EXPECT_EQ(result, IDOK);
+  ASSERT_EQ(history.size(), 1u);
+  EXPECT_EQ(history[0], std::string(Master()) + " on " + db_.dataSource + " [" +
+                            QNGetAppServerName(type_) + "]");
+  EXPECT_FALSE(QNIsConnected());
+  EXPECT_EQ(app_.users.back(), "");
+  EXPECT_EQ(app_.GetCurrentRepository(), 0u);
+}
+
+// A server that goes away: stopped before Connect, the layer's message
+// and the dialog stays open; restarted, the same Connect succeeds.
+TEST_P(ConnectFlowTest, AStoppedServerKeepsTheDialogOpenAndARestartedOneConnects) {
+  if (GetParam() != Backend::kPostgreSQL) GTEST_SKIP() << "a PostgreSQL server is stopped";
+  CFrameWnd* frame = app_.OpenMainWindow();
+  ASSERT_NE(frame, nullptr);
+  std::vector<bool> connected;
+  std::string reported;
+  repodialogs_test::HostCommands().push_back(
+      {40101, "Connect", [&](CWnd* parent) { pm::repodialogs::RunConnectionManager(parent, 1); }});
+  pm::platform::ui::SetDialogDriver([&](QDialog& q) {
+    auto* dialog = dynamic_cast<CDialog*>(CWnd::FromWidget(&q));
+    ASSERT_NE(dialog, nullptr);
+    Choose(*dialog, 30054, QNGetAppServerName(type_));
+    Type(*dialog, 30029, db_.dataSource);
+    Type(*dialog, 30053, Master());
+    Click(*dialog, 30236);
+    dialog->SetDlgItemText(30030, "");
+    Type(*dialog, 30030, db_.user);
+    Type(*dialog, 30028, db_.password);
+    ASSERT_TRUE(pm::dbtest::HaltCluster());
+    CMessage::ClearEventLog();
+    Click(*dialog, 30067);
+    connected.push_back(QNIsConnected() != 0);
+    reported = LastLogged();
+    EXPECT_TRUE(q.isVisible()) << "a failed connect keeps the dialog";
+    ASSERT_TRUE(pm::dbtest::ResumeCluster());
+    Click(*dialog, 30067);
+    connected.push_back(QNIsConnected() != 0);
+  });
+  frame->SendMessage(WM_COMMAND, 40101, 0);
+  pm::platform::ui::SetDialogDriver(nullptr);
+  repodialogs_test::HostCommands().pop_back();
+  EXPECT_EQ(connected, (std::vector<bool>{false, true}));
+  EXPECT_FALSE(reported.empty()) << "the layer's message";
+  EXPECT_NE(app_.GetCurrentRepository(), 0u);
+}
+
+TEST_P(ConnectFlowTest, MasterDatabaseCallbackCancelledLeavesTheBuffer) {
+  ASSERT_EQ(Connect(db_.dataSource), 0);
+  char buffer[32] = "unchanged";
+  pm::platform::ui::SetDialogDriver([](QDialog& q) { q.reject(); });
+  EXPECT_EQ(QNGetMasterDBCallback(buffer, sizeof buffer), 0);
+  pm::platform::ui::SetDialogDriver(nullptr);
+  EXPECT_STREQ(buffer, "unchanged");
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, DeadPeerTest,
+                         ::testing::Values(Backend::kSQLite, Backend::kPostgreSQL),
+                         [](const auto& info) { return pm::dbtest::NameOf(info.param); });
+INSTANTIATE_TEST_SUITE_P(Backends, PreviousSessionTest,
+                         ::testing::Values(Backend::kSQLite, Backend::kPostgreSQL),
+                         [](const auto& info) { return pm::dbtest::NameOf(info.param); });
+
+INSTANTIATE_TEST_SUITE_P(Backends, ConnectFlowTest,
+                         ::testing::Values(Backend::kSQLite, Backend::kPostgreSQL),
+                         [](const auto& info) { return pm::dbtest::NameOf(info.param); });
+
+}  // namespace
+}  // namespace connect_test
