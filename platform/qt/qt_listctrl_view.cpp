@@ -16,6 +16,13 @@ BOOL CListCtrl::SetViewType(DWORD type) {
   view->setProperty(kViewProperty, static_cast<uint>(type));
   const bool list = type == LVS_LIST;
   view->setHeaderHidden(list || (GetStyle() & LVS_NOCOLUMNHEADER) != 0);
+  if (list) {
+    QVariantList widths;
+    for (int c = 0; c < view->columnCount(); ++c)
+      widths.push_back(view->isColumnHidden(c) ? GetColumnWidth(c)
+                                               : view->header()->sectionSize(c));
+    view->setProperty("pmListViewWidths", widths);
+  }
   for (int c = 1; c < view->columnCount(); ++c) view->setColumnHidden(c, list);
   return TRUE;
 }

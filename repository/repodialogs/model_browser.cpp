@@ -460,8 +460,12 @@ void CQNModelDialog::OnPaint() {
     ::CombineRgn(area, area, hole, RGN_DIFF);
     ::DeleteObject(hole);
   };
+  // Texts, radio buttons and the group box draw on the face; the tree, the
+  // edits and the buttons cover their own rectangles.
   for (const ControlDef& d : m_aControls) {
-    if (d.id == 0 || d.id == kLockGroup) continue;
+    if (d.id == 0 || d.id == kLockGroup || d.id == 30255 || d.id == 30258 || d.id == 30269 ||
+        d.id == kUnlocked || d.id == kLocked || d.id == kReadOnly)
+      continue;
     CWnd* control = GetDlgItem(d.id);
     if (control == nullptr || control->GetWidget() == nullptr) continue;
     exclude(ChildRect(*control));
