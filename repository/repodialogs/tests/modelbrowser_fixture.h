@@ -37,7 +37,7 @@ namespace modelbrowser_test {
 using pm::dbtest::Backend;
 
 inline constexpr SHORT kSubmodelClass = 63;
-inline constexpr DWORD kLibrary = 7, kNested = 8, kEmpty = 9;
+inline constexpr DWORD kLibrary = 7, kNested = 8008, kEmpty = 8009;
 
 // Reaches the repository's logged-in user, which an open of the
 // repository sets.
@@ -87,10 +87,12 @@ class BrowserTest : public save_test::SaveTest, public ::testing::WithParamInter
                       "ContainerClassId, IsPersistenceUnit, IsContainer, IsLockable, IsPhysical, "
                       "IsCountable, IsIgnoreDefault) VALUES (" + row + ")"));
     ASSERT_TRUE(AddRow(kLibrary, 40, "Lib", 0));
-    userId_ = static_cast<DWORD>(std::atol(One("SELECT UserId FROM qnUser WHERE Login = 'owner'").c_str()));
+    userId_ = static_cast<DWORD>(std::atol(One("SELECT MIN(UserId) FROM qnUser").c_str()));
     user_ = new CQNUser("owner", repo, userId_);
     user_->SetMasterId(userId_);
     repo->*UserAccess::kUser = user_;
+    // The repository as a connect leaves it: open, with its session.
+    repo->MarkOpen(1);
     app_->UseRepository(repo->GetHandle());
     ASSERT_NE(app_->OpenMainWindow(), nullptr);
   }
@@ -99,6 +101,7 @@ class BrowserTest : public save_test::SaveTest, public ::testing::WithParamInter
     for (CQNPersistenceUnit* unit : opened_) pm::repomodels::ReleaseUnitObject(unit, true);
     opened_.clear();
     if (repo != nullptr) {
+      repo->MarkClosed();
       repo->*UserAccess::kUser = nullptr;
       if (user_ != nullptr) user_->Drop();
       std::erase_if(factory.made_, [](save_test::ClientUnit* u) {

@@ -21,7 +21,7 @@ void SelectLibrary(CQNModelDialog& d, const std::string& name) {
 TEST_P(ListsTest, TheTreeHoldsTheLibrariesNestedAndSortedAndAnEmptyOneShowsNothing) {
   ASSERT_TRUE(AddRow(kNested, 40, "Inner", kLibrary));
   ASSERT_TRUE(AddRow(kEmpty, 40, "Empty", 0));
-  ASSERT_TRUE(AddRow(10, 40, "Archive", 0));
+  ASSERT_TRUE(AddRow(8010, 40, "Archive", 0));
   ASSERT_NE(SaveModel("Beta"), 0u);
   CQNModelDialog dialog;
   Run(dialog, [&](CQNModelDialog& d) {
@@ -54,14 +54,14 @@ TEST_P(ListsTest, SubmodelsOfTheSelectedModelAndOneRowForAMissingModel) {
   const DWORD first = SaveModel("Alpha");
   const DWORD second = SaveModel("Beta");
   ASSERT_NE(second, 0u);
-  ASSERT_TRUE(AddRow(500, kSubmodelClass, "SA one", first));
-  ASSERT_TRUE(AddRow(501, kSubmodelClass, "SA two", first));
-  ASSERT_TRUE(AddRow(502, kSubmodelClass, "SA three", second));
+  ASSERT_TRUE(AddRow(8500, kSubmodelClass, "SA one", first));
+  ASSERT_TRUE(AddRow(8501, kSubmodelClass, "SA two", first));
+  ASSERT_TRUE(AddRow(8502, kSubmodelClass, "SA three", second));
   // A model that ended, with two submodels left behind.
-  ASSERT_TRUE(AddRow(600, 60, "Gone", kLibrary));
-  ASSERT_TRUE(Sql("UPDATE qnObject SET EndVersion = 1 WHERE ObjectId = 600"));
-  ASSERT_TRUE(AddRow(601, kSubmodelClass, "Left 1", 600));
-  ASSERT_TRUE(AddRow(602, kSubmodelClass, "Left 2", 600));
+  ASSERT_TRUE(AddRow(8600, 60, "Gone", kLibrary));
+  ASSERT_TRUE(Sql("UPDATE qnObject SET EndVersion = 1 WHERE ObjectId = 8600"));
+  ASSERT_TRUE(AddRow(8601, kSubmodelClass, "Left 1", 8600));
+  ASSERT_TRUE(AddRow(8602, kSubmodelClass, "Left 2", 8600));
   CQNModelDialog dialog;
   Run(dialog, [&](CQNModelDialog& d) {
     ASSERT_TRUE(d.ShowsSubmodels());
@@ -79,7 +79,7 @@ TEST_P(ListsTest, SubmodelsOfTheSelectedModelAndOneRowForAMissingModel) {
     d.SubmodelList().SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
     EXPECT_EQ(d.GetDlgItemText(CQNModelDialog::kName), " : SA three");
     ASSERT_NE(d.GetSelectedModelInfo(), nullptr);
-    EXPECT_EQ(d.GetSelectedModelInfo()->objectId, 502u);
+    EXPECT_EQ(d.GetSelectedModelInfo()->objectId, 8502u);
 
     // The row of the missing model opens nothing.
     d.ModelList().SetItemState(2, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
