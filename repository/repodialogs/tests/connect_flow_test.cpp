@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -80,6 +81,12 @@ class ConnectFlowTest : public repocore_test::RepoCoreTest,
     if (QNIsConnected()) QNShutdown();
     if (setup_ != nullptr) setup_->Close();
     setup_.reset();
+    // A copy of the SQLite repository, closed, for trying the programs by hand.
+    if (const char* keep = std::getenv("PM_KEEP_CONNECT_REPOSITORY");
+        keep != nullptr && *keep != '\0' && GetParam() == Backend::kSQLite &&
+        !db_.dataSource.empty())
+      std::filesystem::copy_file(db_.dataSource, keep,
+                                 std::filesystem::copy_options::overwrite_existing);
     CQNObject::m_CurrentServer = nullptr;
     CQNObject::ServerClearMasterInfo();
     CQNRepository::ResetStatics();
@@ -285,6 +292,43 @@ TEST_P(DeadPeerTest, AnotherUsersSessionsAreRefusedToANonAdministrator) {
   EXPECT_EQ(Count("qnSession WHERE SessionId = 90 AND SessionEnd IS NULL"), 1);
 }
 
+TEST_P(DeadPeerTest, NoInTheConnectionManagerKeepsItOpenAndSavesNothing) {
+  KillPeerHoldingTheModel();
+  CFrameWnd* frame = app_.OpenMainWindow();
+  ASSERT_NE(frame, nullptr);
+  INT_PTR result = 0;
+  bool open = false;
+  repodialogs_test::HostCommands().push_back(
+      {40101, "Connect", [&](CWnd* parent) {
+         result = pm::repodialogs::RunConnectionManager(parent, 1);
+       }});
+  pm::platform::ui::SetDialogDriver([&](QDialog& q) {
+    auto* dialog = dynamic_cast<CDialog*>(CWnd::FromWidget(&q));
+    ASSERT_NE(dialog, nullptr);
+    Choose(*dialog, 30054, QNGetAppServerName(type_));
+    Type(*dialog, 30029, db_.dataSource);
+    Type(*dialog, 30053, Master());
+    if (GetParam() != Backend::kSQLite) {
+      Click(*dialog, 30236);
+      dialog->SetDlgItemText(30030, "");
+      Type(*dialog, 30030, db_.user);
+      Type(*dialog, 30028, db_.password);
+    }
+    box->Answer(IDNO);
+    Click(*dialog, 30067);
+    open = q.isVisible();
+    Click(*dialog, 2);
+  });
+  frame->SendMessage(WM_COMMAND, 40101, 0);
+  pm::platform::ui::SetDialogDriver(nullptr);
+  repodialogs_test::HostCommands().pop_back();
+  EXPECT_TRUE(open) << "the declined connect keeps the dialog";
+  EXPECT_EQ(result, IDCANCEL);
+  EXPECT_EQ(Boxes().size(), 1u);
+  EXPECT_FALSE(QNIsConnected());
+  EXPECT_EQ(app_.Profile().GetProfileString("ujm", "qn1", ""), "") << "no history saved";
+}
+
 // An ended session of this user whose locks still stand: the previous
 // session the flow offers to resume.
 class PreviousSessionTest : public ConnectFlowTest {
@@ -311,25 +355,37 @@ TEST_P(PreviousSessionTest, ASessionWithoutDiagramsIsResumedWithoutAQuestion) {
             app_.statuses.end());
 }
 
-TEST_P(PreviousSessionTest, TheThreeAnswersToThePreviousSessionQuestion) {
+// The question each answer meets (one connect per test).
+constexpr const char* kPreviousQuestion =
+    "You have the following diagrams open from a previous session:\n\nQuillon:///L/M\n\nClick "
+    "on Yes to keep locks and resume session, No to release all locks and start a new "
+    "session, or Cancel to quit without connecting.";
+
+TEST_P(PreviousSessionTest, CancelToThePreviousSessionQuestionLeavesTheUserUnconnected) {
   LeaveSessionLocking(41);
-  const std::string question =
-      "You have the following diagrams open from a previous session:\n\nQuillon:///L/M\n\nClick "
-      "on Yes to keep locks and resume session, No to release all locks and start a new "
-      "session, or Cancel to quit without connecting.";
   box->Answer(IDCANCEL);
   EXPECT_EQ(Connect(db_.dataSource), 1);
   ASSERT_EQ(Boxes().size(), 1u);
-  EXPECT_EQ(Boxes()[0].text, question);
+  EXPECT_EQ(Boxes()[0].text, kPreviousQuestion);
   EXPECT_EQ(Boxes()[0].type & MB_TYPEMASK, static_cast<UINT>(MB_YESNOCANCEL));
   EXPECT_FALSE(QNIsConnected());
+  EXPECT_EQ(Count("qnLock WHERE LockGroup = 700"), 1);
+}
+
+TEST_P(PreviousSessionTest, YesResumesThePreviousSessionWithItsLocks) {
+  LeaveSessionLocking(41);
   box->Answer(IDYES);
   ASSERT_EQ(Connect(db_.dataSource), 0) << LastLogged();
+  EXPECT_EQ(Boxes().size(), 1u);
   EXPECT_EQ(app_.resumed, 70u);
   EXPECT_EQ(Count("qnLock WHERE LockGroup = 700"), 1) << "the locks are kept";
-  app_.resumed = 0;
+}
+
+TEST_P(PreviousSessionTest, NoReleasesThisUsersLocksAndStartsANewSession) {
+  LeaveSessionLocking(41);
   box->Answer(IDNO);
   ASSERT_EQ(Connect(db_.dataSource), 0) << LastLogged();
+  EXPECT_EQ(Boxes().size(), 1u);
   EXPECT_EQ(app_.resumed, 0u) << "a new session";
   EXPECT_EQ(Count("qnLock WHERE LockGroup = 700"), 0) << "this user's locks are released";
 }
