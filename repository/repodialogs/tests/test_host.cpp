@@ -3,12 +3,25 @@
 #include "platform/core/module.h"
 #include "platform/core/resources.h"
 #include "platform/qt/qt_app.h"
+#include "repository/repomodels/persistence_unit.h"
 #include "repository/repomodels/flat_functions/flat_functions.h"
 
 namespace repodialogs_test {
 
 std::vector<HostCommand>& HostCommands() {
-  static std::vector<HostCommand> commands;
+  // The model browser is the host's own Open: the unit it hands over shows
+  // itself before the dialog goes, and the host keeps it.
+  static std::vector<HostCommand> commands{
+      {kOpenModelCommand, "Open Model", [](CWnd* parent) {
+         CQNModelDialog dialog(parent);
+         auto* app = dynamic_cast<CTestHostApp*>(QNGetBaseApp());
+         const INT_PTR result = dialog.DoModal();
+         if (app != nullptr) app->lastOpenResult = result;
+         CQNPersistenceUnit* unit = dialog.GetPersistenceUnit();
+         if (unit == nullptr) return;
+         unit->Display();
+         if (app != nullptr) app->openedUnits.push_back(unit);
+       }}};
   return commands;
 }
 
@@ -91,6 +104,10 @@ CQNAbstractAppCallback* CTestHostApp::CreateAppCallback() {
 }
 void CTestHostApp::ReviewCallbackHook() { Answer("ReviewCallbackHook", ""); }
 bool CTestHostApp::IsModelOpen(long id, int flag) {
+  if (openModels.count(id) != 0) {
+    calls.push_back("IsModelOpen(" + Args({id, flag}) + ")");
+    return true;
+  }
   return Answer("IsModelOpen", Args({id, flag})) != 0;
 }
 
@@ -124,7 +141,7 @@ int CTestHostApp::ExitInstance() {
 
 CFrameWnd* CTestHostApp::OpenMainWindow() {
   if (frame_ != nullptr) return frame_.get();
-  frame_ = std::make_unique<CFrameWnd>();
+  frame_ = std::make_unique<HostFrame>();
   if (!frame_->LoadFrame(kHostMenu)) {
     frame_.reset();
     return nullptr;
