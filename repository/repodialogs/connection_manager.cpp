@@ -1,7 +1,5 @@
 #include "repository/repodialogs/connection_manager.h"
 
-#include <strings.h>
-
 #include "platform/core/format_message.h"
 #include "platform/core/resources.h"
 #include "platform/core/services.h"

@@ -1,6 +1,6 @@
 #include "repository/repodialogs/master_db_dialog.h"
 
-#include <strings.h>
+#include <cctype>
 
 #include "repository/repocore/master_info.h"
 #include "repository/repocore/qn_object.h"
@@ -18,9 +18,12 @@ int FindPrefix(const CComboBox& list, const std::string& prefix) {
   for (int i = 0; i < list.GetCount(); ++i) {
     std::string line;
     list.GetLBText(i, line);
-    if (line.size() >= prefix.size() &&
-        strncasecmp(line.c_str(), prefix.c_str(), prefix.size()) == 0)
-      return i;
+    if (line.size() < prefix.size()) continue;
+    bool same = true;
+    for (std::size_t k = 0; k < prefix.size() && same; ++k)
+      same = std::tolower(static_cast<unsigned char>(line[k])) ==
+             std::tolower(static_cast<unsigned char>(prefix[k]));
+    if (same) return i;
   }
   return -1;
 }

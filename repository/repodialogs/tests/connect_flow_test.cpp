@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -80,6 +81,12 @@ class ConnectFlowTest : public repocore_test::RepoCoreTest,
     if (QNIsConnected()) QNShutdown();
     if (setup_ != nullptr) setup_->Close();
     setup_.reset();
+    // A copy of the SQLite repository, closed, for trying the programs by hand.
+    if (const char* keep = std::getenv("PM_KEEP_CONNECT_REPOSITORY");
+        keep != nullptr && *keep != '\0' && GetParam() == Backend::kSQLite &&
+        !db_.dataSource.empty())
+      std::filesystem::copy_file(db_.dataSource, keep,
+                                 std::filesystem::copy_options::overwrite_existing);
     CQNObject::m_CurrentServer = nullptr;
     CQNObject::ServerClearMasterInfo();
     CQNRepository::ResetStatics();
