@@ -45,6 +45,10 @@ class PLATFORM_UI_API CImageList {
   // The index of the first one, -1 when the bitmap or the list is missing.
   int Add(HBITMAP bitmap, COLORREF mask);
   int Add(const QImage& image, COLORREF mask);
+  // Adds the bitmap's pictures with a mask bitmap of the same size: pixels
+  // that are white in the mask become transparent (all opaque in a list
+  // without ILC_MASK). -1 when a bitmap or the list is missing.
+  int Add(HBITMAP bitmap, HBITMAP mask);
   // Adds the picture of an icon of LoadIcon at the list's size, transparent
   // where the icon is; -1 when the icon or the list is missing.
   int Add(HICON icon);

@@ -507,6 +507,11 @@ BOOL CListCtrl::SetColumn(int column, const LVCOLUMN* info) {
 int CListCtrl::GetColumnWidth(int column) const {
   ListView* view = View();
   if (view == nullptr || column < 0 || column >= view->columnCount()) return 0;
+  // A column the list view hides keeps the width it had in the report view.
+  if (view->isColumnHidden(column)) {
+    const QVariantList widths = view->property("pmListViewWidths").toList();
+    if (column < widths.size()) return widths[column].toInt();
+  }
   return view->header()->sectionSize(column);
 }
 

@@ -299,6 +299,11 @@ class PLATFORM_UI_API CListCtrl : public CControlWnd {
   CImageList* SetImageList(CImageList* list, int which);
   CImageList* GetImageList(int which) const;
   DWORD GetExtendedStyle() const { return extendedStyle_; }
+  // The view: LVS_REPORT (columns under a header) or LVS_LIST (the first
+  // column's texts and pictures only, no header); other types show as the
+  // report view. Answers FALSE before the window exists.
+  BOOL SetViewType(DWORD type);
+  DWORD GetViewType() const;
   DWORD SetExtendedStyle(DWORD style);
 
   // Owner-drawn lists (LVS_OWNERDRAWFIXED): each line is drawn by DrawItem

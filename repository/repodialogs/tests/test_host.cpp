@@ -91,6 +91,10 @@ CQNAbstractAppCallback* CTestHostApp::CreateAppCallback() {
 }
 void CTestHostApp::ReviewCallbackHook() { Answer("ReviewCallbackHook", ""); }
 bool CTestHostApp::IsModelOpen(long id, int flag) {
+  if (openModels.count(id) != 0) {
+    calls.push_back("IsModelOpen(" + Args({id, flag}) + ")");
+    return true;
+  }
   return Answer("IsModelOpen", Args({id, flag})) != 0;
 }
 
@@ -124,7 +128,7 @@ int CTestHostApp::ExitInstance() {
 
 CFrameWnd* CTestHostApp::OpenMainWindow() {
   if (frame_ != nullptr) return frame_.get();
-  frame_ = std::make_unique<CFrameWnd>();
+  frame_ = std::make_unique<HostFrame>();
   if (!frame_->LoadFrame(kHostMenu)) {
     frame_.reset();
     return nullptr;

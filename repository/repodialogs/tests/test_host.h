@@ -8,11 +8,14 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <set>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/qt/qt_frame.h"
+#include "repository/repocore/application.h"
+#include "repository/repodialogs/model_browser.h"
 #include "repository/repodialogs/qn_base_app.h"
 
 namespace repodialogs_test {
@@ -27,6 +30,33 @@ struct HostCommand {
   std::function<void(CWnd* parent)> run;
 };
 std::vector<HostCommand>& HostCommands();
+
+// The application callback the host's main window makes for a unit the
+// model browser opened: it records what the unit asks of it.
+class HostAppCallback : public CQNAbstractAppCallback {
+ public:
+  HostAppCallback(int reserved, int kind, int templateMode)
+      : reserved(reserved), kind(kind), templateMode(templateMode) {}
+  void Connect(CQNPersistenceUnit*) override { ++connects; }
+  void Disconnect(CQNPersistenceUnit*) override { ++disconnects; }
+  void Clear(CQNPersistenceUnit*) override {}
+  void Display(CQNPersistenceUnit*) override { ++displays; }
+  int reserved, kind, templateMode;
+  int connects = 0, disconnects = 0, displays = 0;
+};
+
+// The host's main window: the model browser asks it for the callback
+// objects of the units it opens.
+class HostFrame : public CFrameWnd, public QNModelDialogI {
+ public:
+  CQNAbstractAppCallback* CreateAppCallback(int reserved, int kind, int templateMode) override {
+    auto* made = new HostAppCallback(reserved, kind, templateMode);
+    callbacks.push_back(made);
+    return made;
+  }
+  // Every callback made, in order (the browser owns and destroys them).
+  std::vector<HostAppCallback*> callbacks;
+};
 
 class CTestHostApp : public CQNBaseApp, public CAppCallBack {
  public:
@@ -54,6 +84,9 @@ class CTestHostApp : public CQNBaseApp, public CAppCallBack {
   CQNAbstractAppCallback* CreateAppCallback() override;
   void ReviewCallbackHook() override;
   bool IsModelOpen(long id, int flag) override;
+  // Models the host has open: IsModelOpen answers true for them without
+  // taking a scripted answer.
+  std::set<long> openModels;
 
   // The hosts' own answer: after the base, a session is started (session
   // 0) or resumed and the repository stored when that answers 0.
