@@ -106,8 +106,10 @@ INSERT INTO qnProcedure (Name, Family, Params, Body) VALUES ('qn_Session_CloseAl
 'userid int4
 application text',
 'INSERT INTO qnRefusal (Reason) SELECT ''Refused: the sessions of another user''
- WHERE NOT EXISTS (SELECT 1 FROM qnUser u WHERE u.ServerName = :$login
-  AND u.UserId = CAST(:userid AS INTEGER))
+ WHERE EXISTS (SELECT 1 FROM qnSession o
+  WHERE (o.UserId = CAST(:userid AS INTEGER) OR CAST(:userid AS INTEGER) = 0)
+  AND o.Application = CAST(:application AS VARCHAR(250)) AND o.Login <> :$login
+  AND (o.SessionEnd IS NULL OR EXISTS (SELECT 1 FROM qnLock ol WHERE ol.SessionId = o.SessionId)))
  AND NOT EXISTS (SELECT 1 FROM qnUser u WHERE u.ServerName = :$login AND u.IsDBO = 1)
  AND NOT EXISTS (SELECT 1 FROM qnSession ms WHERE ms.Login = :$login AND ms.CanManage = 1
   AND ms.SessionEnd IS NULL);

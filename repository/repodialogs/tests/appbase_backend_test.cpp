@@ -116,7 +116,9 @@ class AppBaseBackendTest : public repocore_test::RepoCoreTest,
     proc_ = repocore_test::ConnectBackend(GetParam(), db_);
     ASSERT_NE(proc_, nullptr);
     CQNObject::m_CurrentServer = proc_.get();
-    if (GetParam() == Backend::kPostgreSQL) ASSERT_EQ(proc_->OpenDatabase("Rep"), 0);
+    if (GetParam() == Backend::kPostgreSQL) {
+      ASSERT_EQ(proc_->OpenDatabase("Rep"), 0);
+    }
     repo_ = new TestRepository("Rep");
     repo_->SetNoQueryConnection(true);
     ASSERT_EQ(repo_->ServerLoadQueries("QuillonQuery"), 0);
@@ -408,13 +410,6 @@ TEST_P(AppBaseBackendTest, ShutDownLeavesNoCurrentRepositoryNoListAndNoConnectio
 }
 
 TEST_P(AppBaseBackendTest, APersistenceUnitIsFoundByItsNameInItsLibrary) {
-  // The map's query: the current objects with their containers.
-  repo_->UseQuery("Repository Map To Persistence Units",
-                  "SELECT o.ObjectId AS \"Object Id\", o.ObjectName AS \"Object Name\", "
-                  "o.ClassId AS \"Class Id\", o.ContainerId AS \"Container Id\", "
-                  "o.ContextId AS \"Context Id\", o.Version AS \"Version\", "
-                  "o.MasterId AS \"Master Id\" FROM qnObject o WHERE o.EndVersion IS NULL "
-                  "ORDER BY o.ObjectId");
   // "Library Trees" is computed by the layer: a catalogue row without text.
   repo_->UseQuery("Library Trees", "");
   const HRTM queries = repo_->GetQueryList();

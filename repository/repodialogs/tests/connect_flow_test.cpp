@@ -292,6 +292,43 @@ TEST_P(DeadPeerTest, AnotherUsersSessionsAreRefusedToANonAdministrator) {
   EXPECT_EQ(Count("qnSession WHERE SessionId = 90 AND SessionEnd IS NULL"), 1);
 }
 
+TEST_P(DeadPeerTest, NoInTheConnectionManagerKeepsItOpenAndSavesNothing) {
+  KillPeerHoldingTheModel();
+  CFrameWnd* frame = app_.OpenMainWindow();
+  ASSERT_NE(frame, nullptr);
+  INT_PTR result = 0;
+  bool open = false;
+  repodialogs_test::HostCommands().push_back(
+      {40101, "Connect", [&](CWnd* parent) {
+         result = pm::repodialogs::RunConnectionManager(parent, 1);
+       }});
+  pm::platform::ui::SetDialogDriver([&](QDialog& q) {
+    auto* dialog = dynamic_cast<CDialog*>(CWnd::FromWidget(&q));
+    ASSERT_NE(dialog, nullptr);
+    Choose(*dialog, 30054, QNGetAppServerName(type_));
+    Type(*dialog, 30029, db_.dataSource);
+    Type(*dialog, 30053, Master());
+    if (GetParam() != Backend::kSQLite) {
+      Click(*dialog, 30236);
+      dialog->SetDlgItemText(30030, "");
+      Type(*dialog, 30030, db_.user);
+      Type(*dialog, 30028, db_.password);
+    }
+    box->Answer(IDNO);
+    Click(*dialog, 30067);
+    open = q.isVisible();
+    Click(*dialog, 2);
+  });
+  frame->SendMessage(WM_COMMAND, 40101, 0);
+  pm::platform::ui::SetDialogDriver(nullptr);
+  repodialogs_test::HostCommands().pop_back();
+  EXPECT_TRUE(open) << "the declined connect keeps the dialog";
+  EXPECT_EQ(result, IDCANCEL);
+  EXPECT_EQ(Boxes().size(), 1u);
+  EXPECT_FALSE(QNIsConnected());
+  EXPECT_EQ(app_.Profile().GetProfileString("ujm", "qn1", ""), "") << "no history saved";
+}
+
 // An ended session of this user whose locks still stand: the previous
 // session the flow offers to resume.
 class PreviousSessionTest : public ConnectFlowTest {
