@@ -4,6 +4,7 @@
 
 #include "platform/core/resources.h"
 #include "platform/core/services.h"
+#include "platform/gdi/wingdi.h"
 #include "reportdata/labelmap/labelmap.h"
 #include "repository/dbaccess/serverprocs/serverprocs.h"
 #include "repository/repocore/qn_object.h"
@@ -63,7 +64,15 @@ CBitmap& SharedBitmap(UINT id) {
 }  // namespace
 
 HBITMAP QNUILibraryModelTreeNode::GetBitmap() {
-  if (m_nClassId == 0) return nullptr;
+  // The placeholder line has no picture: a blank of one pixel stands in,
+  // so that the tree draws nothing there.
+  if (m_nClassId == 0) {
+    static const HBITMAP blank = [] {
+      static const BYTE white[4] = {0xFF, 0xFF, 0xFF, 0xFF};
+      return CreateBitmap(1, 1, 1, 32, white);
+    }();
+    return blank;
+  }
   return SharedBitmap(m_nClassId == kLibraryClassId ? kBmpLibrary : kBmpDefault).GetSafeHandle();
 }
 
@@ -87,6 +96,7 @@ QNUIStdAttachDlg::~QNUIStdAttachDlg() { m_aNodes.clear(); }
 BOOL QNUIStdAttachDlg::OnInitDialog() {
   CQNDialog::OnInitDialog();
   m_tree.SubclassDlgItem(kIdTree, this);
+  m_tree.UseWindowLines();
   LoadTree();
   if (m_tree.GetLineCount() == 0) {
     auto* node = new QNUILibraryModelTreeNode(Label(Raw(kIdsNothingFound)).c_str(), 0, 0, 0);

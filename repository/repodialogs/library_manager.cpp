@@ -136,6 +136,11 @@ BOOL CQNLibraryMgrDlg::OnInitDialog() {
   return FALSE;
 }
 
+bool CQNLibraryMgrDlg::ReadOnly() {
+  CQNBaseApp* app = QNGetBaseApp();
+  return app != nullptr && app->IsReadOnlySession() != 0;
+}
+
 bool CQNLibraryMgrDlg::NameRefused() {
   if (m_strName.find_first_of(kForbiddenNameCharacters) == std::string::npos) return false;
   AfxMessageBox(pm::platform::FormatPrintf(Raw(kIdsInvalidName).c_str(), kForbiddenNameCharacters).c_str(),
@@ -285,6 +290,7 @@ void CQNLibraryMgrDlg::OnCreateLibrary() {
 
 void CQNLibraryMgrDlg::CreateLibraryObject(int line) {
   InitStatusFlags();
+  if (ReadOnly()) return;
   CStdObjectTreeNode* node = nullptr;
   HRTMROW row = 0;
   if (!m_tree.FindItem(line, &node, &row)) return;
@@ -320,6 +326,11 @@ void CQNLibraryMgrDlg::OnUpdate() {
 }
 
 void CQNLibraryMgrDlg::UpdateLibraryObject(int line) {
+  // A pending edit reaches here on a selection or on closing too.
+  if (ReadOnly()) {
+    InitStatusFlags();
+    return;
+  }
   if (NameRefused()) {
     InitStatusFlags();
     return;

@@ -79,6 +79,8 @@ class REPODIALOGS_API CQNLibraryMgrDlg : public CKWDualModeDialog,
   bool Pending() const { return m_bNameChanged != 0 || m_bDescriptionChanged != 0; }
   // Shows 30201 when the name holds a forbidden character.
   bool NameRefused();
+  // A read-only session changes nothing, whatever way an edit arrives.
+  bool ReadOnly();
   // A shared lock on the current user's object; 30194 with its holder when refused.
   bool LockUser(pm::repodialogs::ScopedObjectLock& lock);
   void Focus(CWnd* control);

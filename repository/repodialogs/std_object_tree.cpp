@@ -68,7 +68,11 @@ CStdObjectTreeNode::CStdObjectTreeNode(CStdObjectTree* tree, HRTMROW row)
       m_pOwner(tree) {}
 
 HBITMAP CStdObjectTreeNode::GetBitmap() {
-  return m_pOwner != nullptr ? HandleOf(m_pOwner->Map().FolderIcon(m_nId)) : nullptr;
+  HBITMAP folder = m_pOwner != nullptr ? HandleOf(m_pOwner->Map().FolderIcon(m_nId)) : nullptr;
+  // A row of a kind without a folder picture gets the default one.
+  if (folder == nullptr)
+    if (CQNBaseApp* app = QNGetBaseApp(); app != nullptr) folder = app->m_bmpMapFolderDefault.GetSafeHandle();
+  return folder;
 }
 
 // --- The tree ---
@@ -86,6 +90,7 @@ CStdObjectTree::~CStdObjectTree() { m_map.Detach(); }
 void CStdObjectTree::Init(DWORD repository) {
   CStdControlBase::Init();
   if (CStdControlBase::IsWindow()) {
+    UseWindowLines();
     SetLeftMargin(20);
     Load(repository);
   }
