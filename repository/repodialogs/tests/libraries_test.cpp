@@ -477,6 +477,97 @@ TEST_P(LibraryDialogsTest, OkOnALibraryOrOnNothingKeepsTheDialogAndAModelGivesIt
   EXPECT_EQ(dialog.m_strPath.substr(dialog.m_strPath.size() - 17), "/Standards/Naming");
 }
 
+
+// --- The session manager ---
+
+class SessionManagerTest : public LibraryDialogsTest {
+ protected:
+  // A second user with an open session of this client that holds a lock
+  // on the model.
+  void AddPeer() {
+    // The login of the connection (the fixture's user has login id 70).
+    CQNObject::m_nLoginId = 70;
+    AddObject(100, libraryClass_, "Lib", 0);
+    AddObject(101, modelClass_, "Held", 100);
+    ASSERT_TRUE(Sql("INSERT INTO qnUser (UserId, ObjectName, ServerUserId, ServerName, IsDBO, "
+                    "IsAdministrator, IsNavigator) VALUES (50, 'peer', 71, 'peer', 0, 0, 0)"));
+    peer_ = Session() + 1000;
+    ASSERT_TRUE(Sql("INSERT INTO qnSession (SessionId, UserId, Login, Application, SessionStart) "
+                    "VALUES (" + std::to_string(peer_) + ", 50, 'peer', '" + Application() +
+                    "', CURRENT_TIMESTAMP)"));
+    ASSERT_TRUE(Sql("INSERT INTO qnLock (LockGroup, ObjectId, SessionId, LockType, IsolationLevel) "
+                    "VALUES (90000, 101, " + std::to_string(peer_) + ", 'U', 'L')"));
+  }
+  std::string Application() {
+    const std::vector<std::string> rows = Rows(
+        "SELECT Application FROM qnSession WHERE SessionId = " + std::to_string(Session()));
+    return rows.empty() ? "" : rows[0];
+  }
+  int LineOfUser(CSessionsDlg& d, const std::string& name) {
+    for (int line = 0; line < d.m_listUsers.GetCount(); ++line) {
+      std::string text;
+      d.m_listUsers.GetText(line, text);
+      if (text == name) return line;
+    }
+    return -1;
+  }
+  void TearDown() override {
+    CQNObject::m_nLoginId = 0;
+    LibraryDialogsTest::TearDown();
+  }
+  DWORD peer_ = 0;
+};
+
+TEST_P(SessionManagerTest, AnAdministratorEndsThePeersSessionsAndItsLocksGo) {
+  AddPeer();
+  CSessionsDlg dialog(nullptr);
+  ASSERT_EQ(dialog.m_bIsAdmin, 1) << "the owner";
+  Run<CSessionsDlg>(dialog, [&](CSessionsDlg& d) {
+    ASSERT_EQ(d.m_listUsers.GetCount(), 2);
+    std::string selected;
+    d.m_listUsers.GetText(d.m_listUsers.GetCurSel(), selected);
+    EXPECT_NE(selected, "peer") << "the logged-in user is preselected";
+    const int peer = LineOfUser(d, "peer");
+    ASSERT_GE(peer, 0);
+    d.m_listUsers.Choose(peer);
+    EXPECT_EQ(d.m_nUserId, 50u);
+    ASSERT_EQ(d.m_listModels.m_lines.size(), 2u) << "the library and the held model";
+    EXPECT_EQ(d.m_listModels.m_lines[0].name, "Lib");
+    EXPECT_EQ(d.m_listModels.m_lines[1].name, "Held");
+    EXPECT_TRUE(Enabled(d, 30026));
+    Grab(&d, "libraries_sessions");
+    box->Answer(IDYES);
+    Click(d, 30026);
+    EXPECT_TRUE(d.m_listModels.m_lines.empty()) << "reloaded without the released model";
+  });
+  ASSERT_EQ(Boxes().size(), 1u);
+  EXPECT_EQ(Boxes()[0], "Are you sure you would like to terminate all locks held by peer?");
+  EXPECT_TRUE(Rows("SELECT LockGroup FROM qnLock WHERE SessionId = " + std::to_string(peer_)).empty());
+  EXPECT_EQ(Rows("SELECT SessionId FROM qnSession WHERE SessionEnd IS NULL AND SessionId = " +
+                 std::to_string(peer_)).size(), 0u);
+}
+
+TEST_P(SessionManagerTest, AModellerCannotTerminateAndTheServerRefusesAnotherUsersSessions) {
+  AddPeer();
+  ASSERT_TRUE(Sql("UPDATE qnUser SET IsDBO = 0, IsAdministrator = 0"));
+  ASSERT_EQ(app_->SetCurrentRepository(0, 0), 0);
+  repo_->Close(0);
+  ASSERT_EQ(app_->SetCurrentRepository(repo_->GetHandle(), 0), 0);
+  CSessionsDlg dialog(nullptr);
+  Run<CSessionsDlg>(dialog, [&](CSessionsDlg& d) {
+    d.m_listUsers.Choose(LineOfUser(d, "peer"));
+    EXPECT_FALSE(Enabled(d, 30026));
+  });
+  // Past the disabled button, the server itself refuses.
+  EXPECT_NE(QNEndAllSessions(repo_->GetHandle(), 50), 0);
+  EXPECT_EQ(Rows("SELECT LockGroup FROM qnLock WHERE SessionId = " + std::to_string(peer_)).size(),
+            1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, SessionManagerTest,
+                         ::testing::Values(Backend::kSQLite, Backend::kPostgreSQL),
+                         [](const auto& info) { return pm::dbtest::NameOf(info.param); });
+
 INSTANTIATE_TEST_SUITE_P(Backends, LibraryDialogsTest,
                          ::testing::Values(Backend::kSQLite, Backend::kPostgreSQL),
                          [](const auto& info) { return pm::dbtest::NameOf(info.param); });
