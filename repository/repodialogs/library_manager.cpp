@@ -124,6 +124,11 @@ BOOL CQNLibraryMgrDlg::OnInitDialog() {
   m_btnDelete.Init();
   m_editDescription.Init();
   m_checkArchive.SubclassDlgItem(kIdArchive, this);
+  // The base noted the controls of the detailed part before they were taken
+  // over here: note the controls themselves, with the states it kept.
+  const std::vector<WORD> enabled = m_advancedEnabled;
+  GetAdvancedControls();
+  if (enabled.size() == m_advancedEnabled.size()) m_advancedEnabled = enabled;
   m_filling = false;
   m_tree.Init(m_hRepository);
   RefreshControls(1);

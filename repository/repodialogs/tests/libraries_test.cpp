@@ -375,6 +375,66 @@ TEST_P(LibraryDialogsTest, ALibraryHeldByAnotherSessionCannotBeDeleted) {
   EXPECT_EQ(Libraries(), (std::vector<std::string>{"Lib"}));
 }
 
+TEST_P(LibraryDialogsTest, TheDetailedModeShowsWhoHoldsTheModel) {
+  AddObject(100, libraryClass_, "Lib", 0);
+  AddObject(101, modelClass_, "Held", 100);
+  const DWORD peer = Session() + 1000;
+  ASSERT_TRUE(Sql("INSERT INTO qnSession (SessionId, UserId, Login, Application, SessionStart) "
+                  "VALUES (" + std::to_string(peer) + ", 1, 'peer', 'Other', CURRENT_TIMESTAMP)"));
+  ASSERT_TRUE(Sql("INSERT INTO qnLock (LockGroup, ObjectId, SessionId, LockType, IsolationLevel) "
+                  "VALUES (90000, 101, " + std::to_string(peer) + ", 'S', 'L')"));
+  CQNLibraryMgrDlg dialog(nullptr);
+  Run<CQNLibraryMgrDlg>(dialog, [&](CQNLibraryMgrDlg& d) {
+    Click(d, 20003);
+    EXPECT_TRUE(Enabled(d, 20005)) << "the detailed mode";
+    SelectTreeLine(d, LineOf(d, "Held"));
+    EXPECT_EQ(d.m_listSessions.GetCount(), 1);
+    EXPECT_EQ(d.m_listSessions.m_nSelectedSession, peer);
+    Grab(&d, "libraries_manager_detailed");
+  });
+}
+
+TEST_P(LibraryDialogsTest, TheLibraryAndSessionQueriesAnswerTheirColumns) {
+  AddObject(100, libraryClass_, "Lib", 0);
+  AddObject(101, modelClass_, "M1", 100);
+  struct Case {
+    const char* query;
+    std::vector<const char*> columns;
+    DWORD rows;
+  };
+  const Case cases[] = {
+      {"Diagram Count By Library", {"Object Id", "Object Name", "Object Count"}, 1},
+      {"Plugin Library Manager Report", {"Library", "Model", "Class", "Created By", "Description"}, 1},
+      {"Repository Get Active Sessions", {"Id", "UserId", "UserName", "SessionStart", "SessionConnect"}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.query);
+    HRTM t = QNQueryExecute(repo_->GetHandle(), c.query, nullptr, nullptr, 5);
+    ASSERT_NE(t, 0u);
+    for (const char* column : c.columns) EXPECT_TRUE(rtm_col_exists(t, column)) << column;
+    EXPECT_EQ(rtm_get_nrows(t), c.rows);
+    rtm_delete(t);
+  }
+  // The count of models per application and the versions option.
+  LONG library = 100, counts[4] = {9, 9, 9, 9};
+  ASSERT_EQ(CQNObject::ServerCall("qn_CountModelType", nullptr, 5, 1, static_cast<void*>(&library), 4,
+                                  0x8001, static_cast<void*>(&counts[0]), 4, 0x8001,
+                                  static_cast<void*>(&counts[1]), 4, 0x8001,
+                                  static_cast<void*>(&counts[2]), 4, 0x8001,
+                                  static_cast<void*>(&counts[3]), 4),
+            0);
+  EXPECT_EQ(std::vector<LONG>(counts, counts + 4), (std::vector<LONG>{1, 0, 0, 0}));
+  char on = 1;
+  ASSERT_EQ(CQNObject::ServerCall("qn_Library_Set_Archive", nullptr, 2, 1, static_cast<void*>(&library),
+                                  4, 1, static_cast<void*>(&on), 1),
+            0);
+  EXPECT_EQ(Rows("SELECT IsArchive FROM qnLibrary WHERE ObjectId = 100"), (std::vector<std::string>{"1"}));
+  LONG model = 101;
+  EXPECT_NE(CQNObject::ServerCall("qn_Library_Set_Archive", nullptr, 2, 1, static_cast<void*>(&model),
+                                  4, 1, static_cast<void*>(&on), 1),
+            0) << "only a library has the option";
+}
+
 // --- Session lists ---
 
 TEST(SessionClock, TheHourHandMeetsTheEdgeOfTheSquare) {
