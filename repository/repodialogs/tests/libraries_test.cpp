@@ -182,6 +182,20 @@ TEST_P(LibraryDialogsTest, AnObjectThatASessionHoldsIsNotDeleted) {
   EXPECT_EQ(Rows("SELECT ObjectId FROM qnObject WHERE ObjectId = 101").size(), 1u);
 }
 
+TEST_P(LibraryDialogsTest, ALibraryWhoseOptionCannotBeWrittenIsTakenOffTheServerAgain) {
+  NoContainer container;
+  CStdObjectTree tree(nullptr, container, 0);
+  tree.Load(repo_->GetHandle());
+  // The server fails the call after the library was made.
+  ASSERT_TRUE(Sql("DELETE FROM qnProcedure WHERE Name = 'qn_Library_Set_Archive'"));
+  for (int i = 0; i < 4; ++i) box->Answer(IDOK);
+  BOOL archive = TRUE;
+  EXPECT_EQ(tree.CreateObject("Sales", "the description", "Library", archive), 0);
+  EXPECT_TRUE(Libraries().empty()) << "no library is left without its versions option";
+  EXPECT_TRUE(Rows("SELECT ObjectId FROM qnObjectProperty WHERE StringValue = 'the description'")
+                  .empty());
+}
+
 // --- The library manager ---
 
 TEST_P(LibraryDialogsTest, CreatesALibraryWithItsVersionsOptionAndRefusesBadNames) {
