@@ -10,6 +10,7 @@
 #include <QDialog>
 #include <QTest>
 #include <QWidget>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <map>
@@ -153,6 +154,10 @@ class LibrariesTest : public repocore_test::RepoCoreTest,
     proc_.reset();
     if (GetParam() == Backend::kSQLite && !db_.dataSource.empty()) {
       std::error_code ec;
+      // A copy of the repository, closed, for trying the programs by hand.
+      if (const char* keep = std::getenv("PM_KEEP_LIBRARIES_REPOSITORY"); keep != nullptr && *keep != '\0')
+        std::filesystem::copy_file(db_.dataSource, keep,
+                                   std::filesystem::copy_options::overwrite_existing, ec);
       std::filesystem::remove(db_.dataSource, ec);
     }
     QNSetAppInstance(nullptr);
