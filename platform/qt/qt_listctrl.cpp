@@ -895,10 +895,15 @@ BOOL CListCtrl::SortItems(PFNLVCOMPARE compare, DWORD_PTR data) {
     lines.swap(scratch);
   }
   quiet_ = true;
-  while (view->topLevelItemCount() > 0) view->takeTopLevelItem(0);
-  for (const Line& line : lines) view->addTopLevelItem(line.item);
+  // All lines out and back in at once: one at a time costs the view a
+  // shift of every line after it.
+  (void)view->invisibleRootItem()->takeChildren();
+  QList<QTreeWidgetItem*> ordered;
+  ordered.reserve(static_cast<qsizetype>(lines.size()));
+  for (const Line& line : lines) ordered.push_back(line.item);
+  view->addTopLevelItems(ordered);
   for (const Line& line : lines) {
-    line.item->setSelected(line.selected);
+    if (line.selected) line.item->setSelected(true);
     if (line.current) view->setCurrentItem(line.item, 0, QItemSelectionModel::NoUpdate);
   }
   quiet_ = false;

@@ -12,6 +12,8 @@
 #include <QTest>
 #include <QWidget>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -35,7 +37,7 @@ namespace modelbrowser_test {
 using pm::dbtest::Backend;
 
 inline constexpr SHORT kSubmodelClass = 63;
-inline constexpr DWORD kLibrary = 7, kNested = 8, kEmpty = 9;
+inline constexpr DWORD kLibrary = 7, kNested = 8008, kEmpty = 8009;
 
 // Reaches the repository's logged-in user, which an open of the
 // repository sets.
@@ -69,6 +71,12 @@ class BrowserTest : public save_test::SaveTest, public ::testing::WithParamInter
         pm::test::DataFile("x").parent_path().parent_path().parent_path().parent_path() /
         "repocore" / "queries" /
         (GetParam() == Backend::kSQLite ? "QuillonQuery.SQ3" : "QuillonQuery.PGS");
+    {
+      std::ifstream in(queries);
+      std::stringstream text;
+      text << in.rdbuf();
+      catalogue_ = text.str();
+    }
     repo->Queries() = unit_tables::QueryCatalogueOf(queries.string());
     const std::string client = std::to_string(repo->ClientId());
     for (const std::string& row :
@@ -79,10 +87,12 @@ class BrowserTest : public save_test::SaveTest, public ::testing::WithParamInter
                       "ContainerClassId, IsPersistenceUnit, IsContainer, IsLockable, IsPhysical, "
                       "IsCountable, IsIgnoreDefault) VALUES (" + row + ")"));
     ASSERT_TRUE(AddRow(kLibrary, 40, "Lib", 0));
-    userId_ = static_cast<DWORD>(std::atol(One("SELECT UserId FROM qnUser WHERE Login = 'owner'").c_str()));
+    userId_ = static_cast<DWORD>(std::atol(One("SELECT MIN(UserId) FROM qnUser").c_str()));
     user_ = new CQNUser("owner", repo, userId_);
     user_->SetMasterId(userId_);
     repo->*UserAccess::kUser = user_;
+    // The repository as a connect leaves it: open, with its session.
+    repo->MarkOpen(1);
     app_->UseRepository(repo->GetHandle());
     ASSERT_NE(app_->OpenMainWindow(), nullptr);
   }
@@ -91,6 +101,7 @@ class BrowserTest : public save_test::SaveTest, public ::testing::WithParamInter
     for (CQNPersistenceUnit* unit : opened_) pm::repomodels::ReleaseUnitObject(unit, true);
     opened_.clear();
     if (repo != nullptr) {
+      repo->MarkClosed();
       repo->*UserAccess::kUser = nullptr;
       if (user_ != nullptr) user_->Drop();
       std::erase_if(factory.made_, [](save_test::ClientUnit* u) {
@@ -102,6 +113,20 @@ class BrowserTest : public save_test::SaveTest, public ::testing::WithParamInter
     app_.reset();
   }
 
+  // Replaces a text in one query of the catalogue the repository uses.
+  void UseQueryText(const std::string& name, const std::string& from, const std::string& to) {
+    const std::size_t start = catalogue_.find("[||" + name + "|");
+    ASSERT_NE(start, std::string::npos) << name;
+    std::size_t end = catalogue_.find("\n[", start);
+    if (end == std::string::npos) end = catalogue_.size();
+    const std::size_t at = catalogue_.find(from, start);
+    ASSERT_TRUE(at != std::string::npos && at < end) << from;
+    catalogue_.replace(at, from.size(), to);
+    const std::filesystem::path file = folder->Folder() / "browser_catalogue.txt";
+    std::ofstream(file) << catalogue_;
+    rtm_delete(repo->Queries());
+    repo->Queries() = unit_tables::QueryCatalogueOf(file.string());
+  }
   bool Sql(const std::string& sql) {
     const TVRRC rc = proc->ExecuteCommand(sql.c_str(), 0, 0);
     proc->FlushResults();
@@ -151,6 +176,7 @@ class BrowserTest : public save_test::SaveTest, public ::testing::WithParamInter
     return result;
   }
   // The tree item of a library name (depth first), null when none.
+ public:
   static HTREEITEM Item(CTreeCtrl& tree, const std::string& name, HTREEITEM from = nullptr) {
     for (HTREEITEM i = from != nullptr ? from : tree.GetRootItem(); i != nullptr;
          i = tree.GetNextSiblingItem(i)) {
@@ -161,6 +187,7 @@ class BrowserTest : public save_test::SaveTest, public ::testing::WithParamInter
     }
     return nullptr;
   }
+ protected:
   // A click in the middle of a control of the dialog.
   static void Click(CDialog& d, int id) {
     CWnd* w = d.GetDlgItem(id);
@@ -187,6 +214,7 @@ class BrowserTest : public save_test::SaveTest, public ::testing::WithParamInter
   CQNUser* user_ = nullptr;
   DWORD userId_ = 0;
   std::vector<CQNPersistenceUnit*> opened_;
+  std::string catalogue_;
 };
 
 }  // namespace modelbrowser_test

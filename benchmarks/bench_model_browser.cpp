@@ -1,0 +1,196 @@
+// The model browser over a SQLite library of 10,000 models: selecting the
+// library fills the model list (the contents query, one record per row,
+// the list's lines) and should cost at most twice the raw fetch of the
+// contents query in the same run; sorting the list by "Date Created" should
+// take under 100 ms.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "benchmarks/repository_bench.h"
+#include "platform/qt/qt_app.h"
+#include "platform/qt/qt_commondlg.h"
+#include "platform/qt/qt_gdi.h"
+#include "repository/repocore/class_factory.h"
+#include "repository/repocore/tests/repository_test_support.h"
+#include "repository/repodialogs/model_browser.h"
+#include "repository/repodialogs/qn_base_app.h"
+#include "repository/repomodels/tests/unit_tables.h"
+
+namespace {
+
+constexpr int kModels = 10000;
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kRounds = 1;
+#else
+constexpr int kRounds = 5;
+#endif
+
+class BenchRepository : public repocore_test::TestRepository {
+ public:
+  BenchRepository() : TestRepository("Bench") { SetNoQueryConnection(true); }
+  int IsOpen() override { return open ? 1 : 0; }
+  HRTM& Queries() { return m_hQueryList; }
+  bool open = true;
+};
+
+// The host: nothing open, nothing read-only.
+class BenchApp : public CQNBaseApp, public CAppCallBack {
+ public:
+  BenchApp() : CQNBaseApp("bench_model_browser") {}
+  int ActivateOpenUnit(DWORD, DWORD, int) override { return 0; }
+  int IsReadOnlySession() override { return 0; }
+  DWORD GetCurrentObject() override { return 0; }
+  DWORD LoadDiagram(DWORD, const DWORD*, int, DWORD, WORD, int) override { return 0; }
+  int DisplayDiagram(DWORD, DWORD, DWORD, WORD, int) override { return 0; }
+  CWnd* FindDiagramWindow(DWORD, DWORD, int) override { return nullptr; }
+  int CountOpenRepositoryModels() override { return 0; }
+  int IsReadOnlyClient() override { return 0; }
+  CQNAbstractAppCallback* CreateAppCallback() override { return nullptr; }
+  void ReviewCallbackHook() override {}
+  bool IsModelOpen(long, int) override { return false; }
+  void Use(DWORD repository) { m_hCurrentRepository = repository; }
+};
+
+struct Setup {
+  std::unique_ptr<CQNServerProc> proc;
+  BenchRepository* repository = nullptr;
+  CQNClassFactory factory;
+  std::unique_ptr<BenchApp> app;
+  bool ok = false;
+};
+
+Setup g_setup;
+
+Setup& Open() {
+  Setup& s = g_setup;
+  if (s.proc != nullptr) return s;
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  static int argc = 1;
+  static char arg0[] = "bench_model_browser";
+  static char* argv[] = {arg0, nullptr};
+  if (QApplication::instance() == nullptr) new QApplication(argc, argv);
+  pm::platform::ui::EnsureOffscreenApplication();
+  s.proc = pm::bench::StartBenchServer(pm::dbtest::Backend::kSQLite);
+  if (s.proc == nullptr || CQNObject::ServerExecuteBatchFile("QuillonSchema") != 0) return s;
+  if (!pm::bench::RunStatement(
+          s.proc.get(),
+          "INSERT INTO qnClass (ClassId, ClientId, ClassName, ClassLabel, ContainerClassId, "
+          "IsPersistenceUnit, IsContainer, IsLockable, IsPhysical, IsCountable, IsIgnoreDefault) "
+          "VALUES (2, 0, 'Library', 'Library', 1, 0, 1, 1, 0, 1, 0), "
+          "(3, 0, '002 Model', 'Model', 2, 1, 1, 1, 0, 1, 0)") ||
+      !pm::bench::RunStatement(s.proc.get(),
+                               "INSERT INTO qnObject (ObjectId, ClassId, ObjectName, ContainerId, "
+                               "ContextId, Version) VALUES (10, 2, 'Big', 0, 0, 1), (11, 2, 'Aaa', 0, 0, 1)") ||
+      !pm::bench::RunStatement(
+          s.proc.get(),
+          "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
+              std::to_string(kModels) +
+              ") INSERT INTO qnObject (ObjectId, ClassId, ObjectName, ContainerId, ContextId, "
+              "Version, CreatedBy) SELECT 100 + i, 3, 'model number ' || i, 10, 10, 1, 'bench' "
+              "FROM n"))
+    return s;
+  s.proc->Commit();
+  CQNObject::SetCurrentClassFactory(&s.factory);
+  CQNRepository::m_nRepositoryClass = 1;
+  CQNRepository::m_nLibraryClass = 2;
+  s.repository = new BenchRepository();
+  s.repository->UseClassTable(repocore_test::MakeClassTable(
+      {{1, "Quillon", 0, 1, 0, 0}, {2, "Library", 1, 1, 1, 0}, {3, "002 Model", 2, 1, 1, 1}}));
+  s.repository->Queries() = unit_tables::QueryCatalogueOf(PM_QUERY_FILE);
+  CQNObject::SetCurrentRepository(s.repository);
+  s.app = std::make_unique<BenchApp>();
+  s.app->Use(s.repository->GetHandle());
+  s.ok = true;
+  return s;
+}
+
+void BM_ContentsQueryFetch(benchmark::State& state) {
+  Setup& s = Open();
+  if (!s.ok) {
+    state.SkipWithError("SQLite repository not made");
+    return;
+  }
+  for (auto _ : state) {
+    HRTM table = 0;
+    CArray<CString> parameters{CString("10"), CString("3"), CString("0")};
+    if (CQNObject::ServerExecuteQuery("Library Contents to Subject Areas", nullptr, &table, 200,
+                                      reinterpret_cast<unsigned long>(&parameters), s.repository,
+                                      nullptr, nullptr, nullptr, 0) != 0 ||
+        rtm_get_nrows(table) != static_cast<DWORD>(kModels))
+      state.SkipWithError("the query failed");
+    state.PauseTiming();
+    rtm_delete(table);
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_ContentsQueryFetch)->Unit(benchmark::kMillisecond)->Iterations(kRounds);
+
+// Runs the browser once per round; `measured` times one step inside it.
+template <class Step>
+void InBrowser(benchmark::State& state, Step step) {
+  Setup& s = Open();
+  if (!s.ok) {
+    state.SkipWithError("SQLite repository not made");
+    return;
+  }
+  for (auto _ : state) {
+    state.PauseTiming();
+    CQNModelDialog dialog;
+    bool ran = false;
+    pm::platform::ui::SetDialogDriver([&](QDialog&) {
+      ran = true;
+      step(state, dialog);
+      dialog.EndDialog(IDCANCEL);
+    });
+    dialog.DoModal();
+    pm::platform::ui::SetDialogDriver(nullptr);
+    if (!ran) state.SkipWithError("the dialog did not run");
+    state.ResumeTiming();
+  }
+}
+
+void BM_SelectLibraryFillsTheModelList(benchmark::State& state) {
+  InBrowser(state, [](benchmark::State& st, CQNModelDialog& d) {
+    // The empty library first, then the big one.
+    HTREEITEM empty = d.LibraryTree().GetRootItem();
+    HTREEITEM big = d.LibraryTree().GetNextSiblingItem(empty);
+    d.LibraryTree().SelectItem(empty);
+    st.ResumeTiming();
+    d.LibraryTree().SelectItem(big);
+    st.PauseTiming();
+    if (d.ModelList().GetItemCount() != kModels) st.SkipWithError("the list was not filled");
+  });
+}
+BENCHMARK(BM_SelectLibraryFillsTheModelList)->Unit(benchmark::kMillisecond)->Iterations(kRounds);
+
+void BM_SortByDateCreated(benchmark::State& state) {
+  InBrowser(state, [](benchmark::State& st, CQNModelDialog& d) {
+    d.LibraryTree().SelectItem(d.LibraryTree().GetNextSiblingItem(d.LibraryTree().GetRootItem()));
+    NMLISTVIEW click{};
+    click.hdr.hwndFrom = d.ModelList().m_hWnd;
+    click.hdr.idFrom = CQNModelDialog::kModels;
+    click.hdr.code = LVN_COLUMNCLICK;
+    click.iSubItem = 2;  // "Date Created"
+    st.ResumeTiming();
+    d.SendMessage(WM_NOTIFY, CQNModelDialog::kModels, reinterpret_cast<LPARAM>(&click));
+    st.PauseTiming();
+    if (d.ModelSortKey() != 3) st.SkipWithError("the list was not sorted");
+  });
+}
+BENCHMARK(BM_SortByDateCreated)->Unit(benchmark::kMillisecond)->Iterations(kRounds);
+
+void TearDown() {
+  g_setup.app.reset();
+  if (g_setup.repository != nullptr) g_setup.repository->open = false;
+  pm::bench::ReleaseRepository(g_setup.repository, g_setup.proc);
+  CQNObject::SetCurrentClassFactory(nullptr);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) { return pm::bench::RunBenchmarksThen(argc, argv, &TearDown); }
