@@ -355,25 +355,37 @@ TEST_P(PreviousSessionTest, ASessionWithoutDiagramsIsResumedWithoutAQuestion) {
             app_.statuses.end());
 }
 
-TEST_P(PreviousSessionTest, TheThreeAnswersToThePreviousSessionQuestion) {
+// The question each answer meets (one connect per test).
+constexpr const char* kPreviousQuestion =
+    "You have the following diagrams open from a previous session:\n\nQuillon:///L/M\n\nClick "
+    "on Yes to keep locks and resume session, No to release all locks and start a new "
+    "session, or Cancel to quit without connecting.";
+
+TEST_P(PreviousSessionTest, CancelToThePreviousSessionQuestionLeavesTheUserUnconnected) {
   LeaveSessionLocking(41);
-  const std::string question =
-      "You have the following diagrams open from a previous session:\n\nQuillon:///L/M\n\nClick "
-      "on Yes to keep locks and resume session, No to release all locks and start a new "
-      "session, or Cancel to quit without connecting.";
   box->Answer(IDCANCEL);
   EXPECT_EQ(Connect(db_.dataSource), 1);
   ASSERT_EQ(Boxes().size(), 1u);
-  EXPECT_EQ(Boxes()[0].text, question);
+  EXPECT_EQ(Boxes()[0].text, kPreviousQuestion);
   EXPECT_EQ(Boxes()[0].type & MB_TYPEMASK, static_cast<UINT>(MB_YESNOCANCEL));
   EXPECT_FALSE(QNIsConnected());
+  EXPECT_EQ(Count("qnLock WHERE LockGroup = 700"), 1);
+}
+
+TEST_P(PreviousSessionTest, YesResumesThePreviousSessionWithItsLocks) {
+  LeaveSessionLocking(41);
   box->Answer(IDYES);
   ASSERT_EQ(Connect(db_.dataSource), 0) << LastLogged();
+  EXPECT_EQ(Boxes().size(), 1u);
   EXPECT_EQ(app_.resumed, 70u);
   EXPECT_EQ(Count("qnLock WHERE LockGroup = 700"), 1) << "the locks are kept";
-  app_.resumed = 0;
+}
+
+TEST_P(PreviousSessionTest, NoReleasesThisUsersLocksAndStartsANewSession) {
+  LeaveSessionLocking(41);
   box->Answer(IDNO);
   ASSERT_EQ(Connect(db_.dataSource), 0) << LastLogged();
+  EXPECT_EQ(Boxes().size(), 1u);
   EXPECT_EQ(app_.resumed, 0u) << "a new session";
   EXPECT_EQ(Count("qnLock WHERE LockGroup = 700"), 0) << "this user's locks are released";
 }
