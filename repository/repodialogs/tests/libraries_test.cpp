@@ -638,6 +638,23 @@ TEST_P(SessionManagerTest, AModellerCannotTerminateAndTheServerRefusesAnotherUse
             1u);
 }
 
+TEST_P(SessionManagerTest, EndingTheOwnSessionsDetachesAndReattachesTheCurrentRepository) {
+  AddPeer();
+  const DWORD before = Session();
+  CSessionsDlg dialog(nullptr);
+  Run<CSessionsDlg>(dialog, [&](CSessionsDlg& d) {
+    ASSERT_EQ(d.m_nUserId, 1u) << "the logged-in user is preselected";
+    box->Answer(IDYES);
+    Click(d, 30026);
+  });
+  EXPECT_EQ(dialog.m_nTerminateResult, 0);
+  EXPECT_EQ(app_->GetCurrentRepository(), repo_->GetHandle()) << "current again";
+  EXPECT_EQ(Rows("SELECT SessionId FROM qnSession WHERE SessionEnd IS NULL AND SessionId = " +
+                 std::to_string(before)).size(), 0u);
+  EXPECT_EQ(Rows("SELECT LockGroup FROM qnLock WHERE SessionId = " + std::to_string(peer_)).size(),
+            1u) << "the peer's locks stay";
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, SessionManagerTest,
                          ::testing::Values(Backend::kSQLite, Backend::kPostgreSQL),
                          [](const auto& info) { return pm::dbtest::NameOf(info.param); });
