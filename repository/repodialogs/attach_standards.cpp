@@ -10,6 +10,7 @@
 #include "repository/repocore/qn_object.h"
 #include "repository/repodialogs/qn_base_app.h"
 #include "repository/repodialogs/repodialogs_module.h"
+#include "repository/repodialogs/session_lists.h"
 #include "repository/repomodels/flat_functions/flat_functions.h"
 #include "uikits/uikit/uibitmaps.h"
 
@@ -37,20 +38,11 @@ std::string Label(const std::string& name) {
   return label != nullptr ? label : name;
 }
 
-int Col(HRTM table, const char* name) {
-  return rtm_col_exists(table, name) ? rtm_col_index(table, name) : -1;
-}
 LONG Number(HRTM table, HRTMROW row, const char* name) {
-  const int col = Col(table, name);
-  if (col < 0 || rtm_is_null(col, row)) return 0;
-  const int type = rtm_col_type(table, col);
-  return type == RTM_COL_SHORT || type == RTM_COL_LONG ? rtm_row_val(col, row).AsLong() : 0;
+  return pm::repodialogs::CellNumber(table, row, name);
 }
 std::string Text(HRTM table, HRTMROW row, const char* name) {
-  const int col = Col(table, name);
-  if (col < 0 || rtm_is_null(col, row) || rtm_col_type(table, col) != RTM_COL_STRING) return {};
-  const char* text = rtm_row_val(col, row).AsText();
-  return text != nullptr ? text : "";
+  return pm::repodialogs::CellText(table, row, name);
 }
 
 // Loaded once from this library's resources and kept for the run.

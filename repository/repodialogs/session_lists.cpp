@@ -26,11 +26,7 @@ int Column(HRTM table, const char* name) {
 }
 
 LONG NumberOf(HRTM table, HRTMROW row, const char* name) {
-  const int col = Column(table, name);
-  if (col < 0 || row == 0 || rtm_is_null(col, row)) return 0;
-  const int type = rtm_col_type(table, col);
-  if (type != RTM_COL_SHORT && type != RTM_COL_LONG) return 0;
-  return rtm_row_val(col, row).AsLong();
+  return pm::repodialogs::CellNumber(table, row, name);
 }
 
 const char* TextOf(HRTM table, HRTMROW row, const char* name) {
@@ -61,6 +57,21 @@ bool TimeOf(HRTM table, HRTMROW row, const char* name, struct tm* out) {
 HBITMAP Handle(const CBitmap& bitmap) { return bitmap.GetSafeHandle(); }
 
 }  // namespace
+
+namespace pm::repodialogs {
+LONG CellNumber(HRTM table, HRTMROW row, const char* column) {
+  const int col = Column(table, column);
+  if (col < 0 || row == 0 || rtm_is_null(col, row)) return 0;
+  const int type = rtm_col_type(table, col);
+  if (type != RTM_COL_SHORT && type != RTM_COL_LONG) return 0;
+  return rtm_row_val(col, row).AsLong();
+}
+
+std::string CellText(HRTM table, HRTMROW row, const char* column) {
+  const char* text = TextOf(table, row, column);
+  return text != nullptr ? text : "";
+}
+}  // namespace pm::repodialogs
 
 CSessionList::CSessionList() {
   if (CQNBaseApp* app = QNGetBaseApp(); app != nullptr) {

@@ -16,6 +16,13 @@
 #include "uikits/uikit/uibitmaps.h"
 
 using CBitmap = pm::uikit::Bitmap;
+
+namespace pm::repodialogs {
+// A number or text cell of a result table by column name: 0 or empty for
+// a missing column, a null cell or a cell of another kind.
+REPODIALOGS_API LONG CellNumber(HRTM table, HRTMROW row, const char* column);
+REPODIALOGS_API std::string CellText(HRTM table, HRTMROW row, const char* column);
+}  // namespace pm::repodialogs
 inline constexpr UINT IDC_STD_SESSION_LIST = 30025;
 
 class REPODIALOGS_API CSessionList : public CListBox, public CItemDataExtension {

@@ -8,6 +8,7 @@
 #include "platform/gdi/wingdi.h"
 #include "repository/repodialogs/qn_base_app.h"
 #include "repository/repodialogs/repodialogs_module.h"
+#include "repository/repodialogs/session_lists.h"
 #include "repository/repodialogs/std_object_tree.h"
 #include "repository/repomodels/flat_functions/flat_functions.h"
 #include "uikits/uicontrols/kw_extdc.h"
@@ -24,23 +25,11 @@ constexpr UINT kIdsTerminate = 20700;
 constexpr UINT kIdsTerminated = 20730;
 constexpr UINT kIdsTerminateRefused = 20731;
 
-int Col(HRTM table, const char* name) {
-  return table != 0 && rtm_col_exists(table, name) ? rtm_col_index(table, name) : -1;
-}
-
 LONG Number(HRTM table, HRTMROW row, const char* name) {
-  const int col = Col(table, name);
-  if (col < 0 || row == 0 || rtm_is_null(col, row)) return 0;
-  const int type = rtm_col_type(table, col);
-  return type == RTM_COL_SHORT || type == RTM_COL_LONG ? rtm_row_val(col, row).AsLong() : 0;
+  return pm::repodialogs::CellNumber(table, row, name);
 }
-
 std::string Text(HRTM table, HRTMROW row, const char* name) {
-  const int col = Col(table, name);
-  if (col < 0 || row == 0 || rtm_is_null(col, row) || rtm_col_type(table, col) != RTM_COL_STRING)
-    return {};
-  const char* text = rtm_row_val(col, row).AsText();
-  return text != nullptr ? text : "";
+  return pm::repodialogs::CellText(table, row, name);
 }
 
 struct CWaitCursor {

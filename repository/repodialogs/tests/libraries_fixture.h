@@ -30,6 +30,7 @@
 #include "repository/repocore/tests/query_test_support.h"
 #include "repository/repocore/tests/repocore_fixture.h"
 #include "repository/repocore/tests/repository_test_support.h"
+#include "repository/repodialogs/tests/connect_fixture.h"
 #include "repository/repodialogs/tests/test_host.h"
 #include "repository/repomodels/flat_functions/flat_functions.h"
 
@@ -202,33 +203,12 @@ class LibrariesTest : public repocore_test::RepoCoreTest,
 };
 
 
-// The control of a dialog by id, as its class.
-template <class T>
-T* Control(CDialog& d, int id) {
-  return dynamic_cast<T*>(d.GetDlgItem(id));
-}
-
-inline void Type(CDialog& d, int id, const std::string& text) {
-  CWnd* edit = d.GetDlgItem(id);
-  ASSERT_NE(edit, nullptr);
-  QWidget* widget = edit->GetWidget();
-  widget->setFocus();
-  QTest::keyClicks(widget, QString::fromStdString(text));
-}
-
-inline void Click(CDialog& d, int id) {
-  CWnd* button = d.GetDlgItem(id);
-  ASSERT_NE(button, nullptr);
-  QTest::mouseClick(button->GetWidget(), Qt::LeftButton);
-}
-
-inline bool Enabled(CDialog& d, int id) {
-  CWnd* w = d.GetDlgItem(id);
-  return w != nullptr && w->GetWidget()->isEnabled();
-}
-
-inline void Grab(CWnd* window, const std::string& name) {
-  window->GetWidget()->grab().save(QString::fromStdString("/tmp/repodialogs_" + name + ".png"));
-}
+// Finding, clicking and typing into the controls of a dialog, as the
+// connect tests do.
+using connect_test::Click;
+using connect_test::Control;
+using connect_test::Enabled;
+using connect_test::Grab;
+using connect_test::Type;
 
 }  // namespace libraries_test
