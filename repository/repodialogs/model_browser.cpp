@@ -1,7 +1,5 @@
 #include "repository/repodialogs/model_browser.h"
 
-#include <strings.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -12,6 +10,7 @@
 
 #include "platform/core/resources.h"
 #include "platform/core/services.h"
+#include "platform/core/strcompare.h"
 #include "platform/gdi/bmp_codec.h"
 #include "platform/gdi/wingdi.h"
 #include "platform/qt/qt_app.h"
@@ -667,11 +666,9 @@ void CQNModelDialog::ReadRecord(HRTM t, HRTMROW row, ModelInfoItem& r) const {
   r.isTemplate = Number(t, m_aColumns[cIsTemplate], row) != 0;
   const std::string lock = Text(t, m_aColumns[cLockType], row);
   r.lockKind = lock == "S" || lock == "U" || lock == "X" ? 3 : (lock == "E" ? 1 : 0);
-  const CQNRepository* repository = Repository();
   const LONG session = Number(t, m_aColumns[cSessionId], row);
-  r.lockedByThisSession =
-      repository != nullptr && session != 0 && static_cast<DWORD>(session) == repository->GetSessionId();
-  auto* callback = dynamic_cast<CAppCallBack*>(QNGetBaseApp());
+  r.lockedByThisSession = m_nSessionId != 0 && static_cast<DWORD>(session) == m_nSessionId;
+  CAppCallBack* callback = m_pHostCallBack;
   r.openInApplication =
       callback != nullptr && callback->IsModelOpen(static_cast<long>(r.objectId), 1);
 }
@@ -699,7 +696,13 @@ void CQNModelDialog::LoadLibrary() {
       reinterpret_cast<unsigned long>(&parameters), Repository(), nullptr, nullptr, nullptr, 0);
   pm::platform::EndWaitCursor();
   if (rc != 0 || m_hContentsTable == 0) return;
-  if (dynamic_cast<CAppCallBack*>(QNGetBaseApp()) == nullptr) return;
+  m_pHostCallBack = dynamic_cast<CAppCallBack*>(QNGetBaseApp());
+  if (m_pHostCallBack == nullptr) return;
+  const CQNRepository* repository = Repository();
+  m_nSessionId = repository != nullptr ? repository->GetSessionId() : 0;
+  // The list is filled in one go and shown once.
+  QWidget* listWidget = m_ModelList.GetWidget();
+  if (listWidget != nullptr) listWidget->setUpdatesEnabled(false);
 
   const HRTM t = m_hContentsTable;
   // The object ids of the contents, for the submodels' look-up of their model.
@@ -738,16 +741,16 @@ void CQNModelDialog::LoadLibrary() {
         firstModel = record->objectId;
         haveFirst = true;
       }
-      const int line = m_ModelList.InsertItem(
-          LVIF_TEXT | LVIF_IMAGE | LVIF_PARAM, m_ModelList.GetItemCount(), record->name.c_str(), 0,
-          0, GetImageIndex(*record), reinterpret_cast<LPARAM>(record));
       UINT state = 0;
       if (record->lockKind == 3) {
         state = record->lockedByThisSession ? 2 : 3;
       } else if (record->openInApplication || record->lockKind == 1) {
         state = 1;
       }
-      m_ModelList.SetItemState(line, INDEXTOSTATEIMAGEMASK(state), LVIS_STATEIMAGEMASK);
+      const int line = m_ModelList.InsertItem(
+          LVIF_TEXT | LVIF_IMAGE | LVIF_PARAM | LVIF_STATE, m_ModelList.GetItemCount(),
+          record->name.c_str(), INDEXTOSTATEIMAGEMASK(state), LVIS_STATEIMAGEMASK,
+          GetImageIndex(*record), reinterpret_cast<LPARAM>(record));
       PopulateListRow(*record, line);
     } else if (m_bShowSubmodels && haveFirst && record->containerId == firstModel) {
       const int line = m_SubmodelList.InsertItem(
@@ -758,19 +761,24 @@ void CQNModelDialog::LoadLibrary() {
     m_aRecords.push_back(record);
   }
   m_nRecordCount = static_cast<int>(m_aRecords.size());
+  if (listWidget != nullptr) listWidget->setUpdatesEnabled(true);
   if (m_nRecordCount > 0 && m_ModelList.GetItemCount() > 0)
     m_ModelList.SetItemState(0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
 }
 
 bool CQNModelDialog::PopulateListRow(const ModelInfoItem& r, int row) {
   CListCtrl& list = r.isSubmodel ? m_SubmodelList : m_ModelList;
-  list.SetItemText(row, 1, r.createdBy.c_str());
-  list.SetItemText(row, 2, r.created.c_str());
-  list.SetItemText(row, 3, r.updatedBy.c_str());
-  list.SetItemText(row, 4, r.updated.c_str());
+  // A new line's sub-items are empty already.
+  auto put = [&](int column, const std::string& text) {
+    if (!text.empty()) list.SetItemText(row, column, text.c_str());
+  };
+  put(1, r.createdBy);
+  put(2, r.created);
+  put(3, r.updatedBy);
+  put(4, r.updated);
   if (!r.isSubmodel) {
-    list.SetItemText(row, 5, std::to_string(r.entityCount).c_str());
-    list.SetItemText(row, 6, std::to_string(r.objectCount).c_str());
+    put(5, std::to_string(r.entityCount));
+    put(6, std::to_string(r.objectCount));
   }
   return true;
 }
@@ -814,7 +822,7 @@ void CQNModelDialog::SelectModel() {
   CWnd* open = GetDlgItem(IDOK);
   auto* record = reinterpret_cast<ModelInfoItem*>(m_ModelList.GetItemData(line));
   if (record == nullptr ||
-      strcasecmp(m_ModelList.GetItemText(line, 0).c_str(), kCorruptModel) == 0) {
+      _mbsicmp(m_ModelList.GetItemText(line, 0).c_str(), kCorruptModel) == 0) {
     if (open != nullptr) open->EnableWindow(FALSE);
     if (m_bShowSubmodels) m_SubmodelList.DeleteAllItems();
     m_Unlocked.EnableWindow(FALSE);
@@ -873,10 +881,10 @@ int CQNModelDialog::CompareModelInfoItems(const ModelInfoItem* a, const ModelInf
   if (a == nullptr || b == nullptr) return a == b ? 0 : (a == nullptr ? 1 : -1);
   int result = 0;
   switch (key < 0 ? -key : key) {
-    case 1: result = Ascending(strcasecmp(a->name.c_str(), b->name.c_str())); break;
-    case 2: result = Ascending(strcasecmp(a->createdBy.c_str(), b->createdBy.c_str())); break;
+    case 1: result = Ascending(_mbsicmp(a->name.c_str(), b->name.c_str())); break;
+    case 2: result = Ascending(_mbsicmp(a->createdBy.c_str(), b->createdBy.c_str())); break;
     case 3: result = CompareTimes(a->createdTime, b->createdTime); break;
-    case 4: result = Ascending(strcasecmp(a->updatedBy.c_str(), b->updatedBy.c_str())); break;
+    case 4: result = Ascending(_mbsicmp(a->updatedBy.c_str(), b->updatedBy.c_str())); break;
     case 5: result = CompareTimes(a->updatedTime, b->updatedTime); break;
     case 6: result = a->entityCount == b->entityCount ? 0 : (a->entityCount > b->entityCount ? -1 : 1); break;
     case 7: result = a->objectCount == b->objectCount ? 0 : (a->objectCount > b->objectCount ? -1 : 1); break;

@@ -25,6 +25,7 @@
 
 class CQNAbstractAppCallback;
 class CQNPersistenceUnit;
+class CAppCallBack;
 
 // Implemented by the host's main frame window: a new application callback
 // object of the host's own class for a unit the browser opened; the caller
@@ -199,6 +200,9 @@ class REPODIALOGS_API CQNModelDialog : public CUIDialog {
   int m_aColumns[21] = {};
   int m_aImages[12] = {};
   int m_nModelSortKey = 1;
+  // Looked up once per library load.
+  CAppCallBack* m_pHostCallBack = nullptr;
+  DWORD m_nSessionId = 0;
   int m_nSubmodelSortKey = 1;
 
   CEdit m_NameEdit;

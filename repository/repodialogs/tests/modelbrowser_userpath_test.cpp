@@ -11,7 +11,7 @@
 namespace modelbrowser_test {
 namespace {
 
-constexpr UINT kOpenModel = 40201;
+constexpr UINT kOpenModel = repodialogs_test::kOpenModelCommand;
 
 QWidget* Viewport(CWnd& w) {
   QWidget* widget = w.GetWidget();
@@ -45,16 +45,6 @@ TEST_P(UserPathTest, OpenFromTheHostsMenuWithKeysClicksAndADragThenTheSavedLayou
   const DWORD alpha = SaveModel("Alpha");
   const DWORD beta = SaveModel("Beta");
   ASSERT_NE(alpha, 0u);
-  CQNPersistenceUnit* shown = nullptr;
-  INT_PTR result = 0;
-  repodialogs_test::HostCommands().push_back({kOpenModel, "Open Model", [&](CWnd* parent) {
-                                                CQNModelDialog dialog(parent);
-                                                result = dialog.DoModal();
-                                                shown = dialog.GetPersistenceUnit();
-                                                // The host shows the unit before the dialog goes.
-                                                if (shown != nullptr) shown->Display();
-                                                if (shown != nullptr) opened_.push_back(shown);
-                                              }});
   int dragged = 0;
   pm::platform::ui::SetDialogDriver([&](QDialog& q) {
     q.activateWindow();
@@ -93,12 +83,13 @@ TEST_P(UserPathTest, OpenFromTheHostsMenuWithKeysClicksAndADragThenTheSavedLayou
     Click(*d, IDOK);
   });
   app_->MainWindow()->SendMessage(WM_COMMAND, kOpenModel, 0);
-  EXPECT_EQ(result, IDOK);
-  ASSERT_NE(shown, nullptr) << LastLogged();
+  EXPECT_EQ(app_->lastOpenResult, IDOK);
+  ASSERT_EQ(app_->openedUnits.size(), 1u) << LastLogged();
+  CQNPersistenceUnit* shown = app_->openedUnits[0];
+  opened_.push_back(shown);
   EXPECT_EQ(shown->GetObjectA()->GetId(), beta);
   auto* frame = dynamic_cast<repodialogs_test::HostFrame*>(app_->MainWindow());
   ASSERT_NE(frame, nullptr);
-  // The callback object went with the dialog; it was asked to show the unit.
   EXPECT_EQ(Locks(beta), (std::vector<std::string>{Mine("U"), Mine("E")}));
 
   // The next use: the tree as wide as it was left.
@@ -113,9 +104,9 @@ TEST_P(UserPathTest, OpenFromTheHostsMenuWithKeysClicksAndADragThenTheSavedLayou
     Click(*d, IDCANCEL);
   });
   app_->MainWindow()->SendMessage(WM_COMMAND, kOpenModel, 0);
-  EXPECT_EQ(result, IDCANCEL);
+  EXPECT_EQ(app_->lastOpenResult, IDCANCEL);
+  EXPECT_EQ(app_->openedUnits.size(), 1u);
   EXPECT_EQ(reopened, dragged);
-  repodialogs_test::HostCommands().pop_back();
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, UserPathTest, ::testing::Values(Backend::kSQLite),

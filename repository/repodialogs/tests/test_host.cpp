@@ -3,12 +3,25 @@
 #include "platform/core/module.h"
 #include "platform/core/resources.h"
 #include "platform/qt/qt_app.h"
+#include "repository/repomodels/persistence_unit.h"
 #include "repository/repomodels/flat_functions/flat_functions.h"
 
 namespace repodialogs_test {
 
 std::vector<HostCommand>& HostCommands() {
-  static std::vector<HostCommand> commands;
+  // The model browser is the host's own Open: the unit it hands over shows
+  // itself before the dialog goes, and the host keeps it.
+  static std::vector<HostCommand> commands{
+      {kOpenModelCommand, "Open Model", [](CWnd* parent) {
+         CQNModelDialog dialog(parent);
+         auto* app = dynamic_cast<CTestHostApp*>(QNGetBaseApp());
+         const INT_PTR result = dialog.DoModal();
+         if (app != nullptr) app->lastOpenResult = result;
+         CQNPersistenceUnit* unit = dialog.GetPersistenceUnit();
+         if (unit == nullptr) return;
+         unit->Display();
+         if (app != nullptr) app->openedUnits.push_back(unit);
+       }}};
   return commands;
 }
 

@@ -22,6 +22,8 @@ namespace repodialogs_test {
 
 // The menu of the host's main window (tests/data/test_host.rc).
 inline constexpr UINT kHostMenu = 100;
+// "Open Model...": the model browser.
+inline constexpr UINT kOpenModelCommand = 40201;
 
 // One command of the "Dialogs" menu: the dialog it runs over the main window.
 struct HostCommand {
@@ -91,6 +93,10 @@ class CTestHostApp : public CQNBaseApp, public CAppCallBack {
   // The hosts' own answer: after the base, a session is started (session
   // 0) or resumed and the repository stored when that answers 0.
   TVRRC SetCurrentRepository(DWORD repository, DWORD sessionId) override;
+  // What the host's Open did: the dialog's result and the units it kept
+  // (the caller releases them).
+  INT_PTR lastOpenResult = 0;
+  std::vector<CQNPersistenceUnit*> openedUnits;
   // The status texts that reached the host.
   void DisplayStatus(const std::string& text) override { statusTexts.push_back(text); }
   std::vector<std::string> statusTexts;

@@ -1,6 +1,8 @@
 // The connect and log dialogs in the test host program's "Dialogs" menu:
 // the connection manager, the messages logged so far, the log dialog and
-// the timing switch on the current repository.
+// the timing switch on the current repository; and the base class factory.
+#include "repository/repocore/class_factory.h"
+#include "repository/repocore/qn_object.h"
 #include "repository/repodialogs/connection_manager.h"
 #include "repository/repodialogs/log_dialogs.h"
 #include "repository/repodialogs/tests/test_host.h"
@@ -8,7 +10,12 @@
 
 namespace {
 
+// The layer makes the server's repositories through the class factory; the
+// host program has no client of its own, so the base factory serves.
+CQNClassFactory g_factory;
+
 const bool kRegistered = [] {
+  CQNObject::SetCurrentClassFactory(&g_factory);
   auto& commands = repodialogs_test::HostCommands();
   commands.push_back({40101, "Connect", [](CWnd* parent) {
                         pm::repodialogs::RunConnectionManager(parent, 1);
