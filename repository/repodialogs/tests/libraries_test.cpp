@@ -659,6 +659,36 @@ INSTANTIATE_TEST_SUITE_P(Backends, SessionManagerTest,
                          ::testing::Values(Backend::kSQLite, Backend::kPostgreSQL),
                          [](const auto& info) { return pm::dbtest::NameOf(info.param); });
 
+TEST_P(LibraryDialogsTest, ADoubleClickOnALibraryTogglesItAndOnAModelAcceptsIt) {
+  AddObject(100, libraryClass_, "Standards", 0);
+  AddObject(101, modelClass_, "Naming", 100);
+  QNUIStdAttachDlg dialog(nullptr, 0);
+  int linesAfterLibrary = -1;
+  const INT_PTR result = Run<QNUIStdAttachDlg>(dialog, [&](QNUIStdAttachDlg& d) {
+    auto* list = qobject_cast<QListWidget*>(d.m_tree.GetWidget());
+    ASSERT_NE(list, nullptr);
+    auto at = [&](int line) {
+      const QRect r = list->visualItemRect(list->item(line));
+      return QPoint(r.left() + 60, r.center().y());
+    };
+    ASSERT_EQ(d.m_tree.GetLineCount(), 2);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at(0));
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at(0));
+    linesAfterLibrary = d.m_tree.GetLineCount();
+    if (linesAfterLibrary == 1) {
+      QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at(0));
+      QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at(0));
+    }
+    ASSERT_EQ(d.m_tree.GetLineCount(), 2);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at(1));
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at(1));
+  });
+  EXPECT_EQ(linesAfterLibrary, 1) << "the library closed, no message";
+  EXPECT_EQ(result, IDOK);
+  EXPECT_TRUE(Boxes().empty());
+  EXPECT_EQ(dialog.m_strPath.substr(dialog.m_strPath.size() - 17), "/Standards/Naming");
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, LibraryDialogsTest,
                          ::testing::Values(Backend::kSQLite, Backend::kPostgreSQL),
                          [](const auto& info) { return pm::dbtest::NameOf(info.param); });
