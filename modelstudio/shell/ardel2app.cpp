@@ -49,6 +49,7 @@
 #include "procdata/geometry/hooks.h"
 #include "procdata/geometry/startup.h"
 #include "repository/repocore/app_info.h"
+#include "repository/repodialogs/library_manager.h"
 #include "repository/repocore/application.h"
 #include "repository/repocore/query_file.h"
 #include "repository/repomodels/flat_functions/flat_functions.h"
@@ -213,6 +214,10 @@ void InstallRepositoryBase() {
   pm::shell::SetRepositoryBaseCalls(c);
   pm::shell::RepositoryCommandCalls commands = pm::shell::CurrentRepositoryCommandCalls();
   commands.isUserAdmin = [] { return g_app != nullptr && g_app->IsUserAdmin() != 0; };
+  // The library manager over the frame.
+  commands.libraryManager = [](HWND frame) {
+    pm::repodialogs::RunLibraryManager(frame != nullptr ? CWnd::FromHandle(frame) : nullptr);
+  };
   pm::shell::SetRepositoryCommandCalls(commands);
 }
 

@@ -1198,6 +1198,25 @@ BOOL Arc(HDC hdc, int l, int t, int r, int b, int x1, int y1, int x2, int y2) {
   return TRUE;
 }
 
+BOOL Pie(HDC hdc, int l, int t, int r, int b, int x1, int y1, int x2, int y2) {
+  if (!DCOf(hdc)) return FALSE;
+  const double cx = (l + r) / 2.0, cy = (t + b) / 2.0;
+  const double rx = std::abs(r - l) / 2.0, ry = std::abs(b - t) / 2.0;
+  // Angles with y pointing up: counter-clockwise on the screen.
+  const double a0 = std::atan2(-(y1 - cy), x1 - cx);
+  double a1 = std::atan2(-(y2 - cy), x2 - cx);
+  if (a1 <= a0) a1 += 2 * 3.14159265358979323846;
+  constexpr int kSteps = 32;
+  POINT pts[kSteps + 2];
+  pts[0] = POINT{static_cast<LONG>(std::lround(cx)), static_cast<LONG>(std::lround(cy))};
+  for (int i = 0; i <= kSteps; ++i) {
+    const double a = a0 + (a1 - a0) * i / kSteps;
+    pts[i + 1] = POINT{static_cast<LONG>(std::lround(cx + rx * std::cos(a))),
+                       static_cast<LONG>(std::lround(cy - ry * std::sin(a)))};
+  }
+  return Polygon(hdc, pts, kSteps + 2);
+}
+
 // The steps FillRect and FrameRect share: the checks, the recording, the
 // brush and the device rectangle. Answers the call's result when it is done
 // already (0 failure, 1 nothing to draw), -1 when the caller draws.

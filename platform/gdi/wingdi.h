@@ -365,6 +365,11 @@ PLATFORM_GDI_API BOOL RoundRect(HDC hdc, int left, int top, int right, int botto
 PLATFORM_GDI_API BOOL Ellipse(HDC hdc, int left, int top, int right, int bottom);
 PLATFORM_GDI_API BOOL Arc(HDC hdc, int left, int top, int right, int bottom, int x1, int y1, int x2,
                           int y2);
+// The wedge of the ellipse in the box from the radial through (x1, y1)
+// counter-clockwise to the radial through (x2, y2), outlined with the pen
+// and filled with the brush; drawn (and recorded) as one polygon.
+PLATFORM_GDI_API BOOL Pie(HDC hdc, int left, int top, int right, int bottom, int x1, int y1, int x2,
+                          int y2);
 PLATFORM_GDI_API int FillRect(HDC hdc, const RECT* rc, HBRUSH brush);
 PLATFORM_GDI_API int FrameRect(HDC hdc, const RECT* rc, HBRUSH brush);
 PLATFORM_GDI_API BOOL InvertRect(HDC hdc, const RECT* rc);

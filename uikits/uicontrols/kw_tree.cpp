@@ -248,6 +248,8 @@ void CKWTree::SetLines(std::unique_ptr<pm::uicontrols::TreeLines> lines) {
   if (lines) lines_ = std::move(lines);
 }
 
+void CKWTree::UseWindowLines() { lines_ = std::make_unique<pm::uicontrols::ListBoxLines>(this); }
+
 // --- Pictures ---
 
 BOOL CKWTree::InstallBitmap(int level, const char* name) {

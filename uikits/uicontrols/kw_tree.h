@@ -176,6 +176,9 @@ class UICONTROLS_API CKWTree : public CKWToolTipList {
 
   // The lines the tree fills (tests give it lines without a window).
   void SetLines(std::unique_ptr<pm::uicontrols::TreeLines> lines);
+  // After the tree took over a list box of a dialog: the tree fills that
+  // list from now on (call before building).
+  void UseWindowLines();
   pm::uicontrols::TreeLines& Lines() { return *lines_; }
 
   // Mouse, scroll and the private messages.

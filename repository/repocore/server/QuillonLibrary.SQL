@@ -1,5 +1,8 @@
 -- Libraries: the creation of a library ("qn_Library_New"), which writes
--- the trace log. Runs after QuillonSchema. Library rows carry class id 2,
+-- the trace log and refuses a name (case ignored) that a current library
+-- already has; the library's versions option ("qn_Library_Set_Archive",
+-- kept in qnLibrary of QuillonUnits) and the number of its models per
+-- client application ("qn_CountModelType"). Runs after QuillonSchema. Library rows carry class id 2,
 -- the built-in class of "Library". Every statement may run again: each
 -- definition is replaced whole.
 DELETE FROM qnProcedure WHERE Name = 'qn_Library_New'
@@ -8,7 +11,10 @@ INSERT INTO qnProcedure (Name, Family, Params, Body) VALUES ('qn_Library_New', '
 'name text
 origin longid
 id int4 out',
-'UPDATE qnNextId SET NextId = CASE
+'INSERT INTO qnRefusal (Reason) SELECT ''Refused: a library of that name exists''
+ WHERE EXISTS (SELECT 1 FROM qnObject WHERE ClassId = 2 AND EndVersion IS NULL
+  AND COALESCE(ContainerId, 0) = 0 AND LOWER(ObjectName) = LOWER(CAST(:name AS VARCHAR(128))));
+UPDATE qnNextId SET NextId = CASE
   WHEN NextId > (SELECT COALESCE(MAX(ObjectId), 0) FROM qnObject) THEN NextId
   ELSE (SELECT COALESCE(MAX(ObjectId), 0) + 1 FROM qnObject) END
   + CASE WHEN CAST(:id AS INTEGER) IS NULL OR CAST(:id AS INTEGER) = 0 THEN 1 ELSE 0 END
@@ -25,4 +31,36 @@ INSERT INTO qnTrace (Sequence, TraceTime, SessionId, EventId, ObjectId, ClassId,
   ObjectName, Login)
  SELECT COALESCE(MAX(Sequence), 0) + 1, CURRENT_TIMESTAMP, NULL, 1, CAST(:id AS INTEGER), 2, 0,
   :name, :$login FROM qnTrace')
+go
+DELETE FROM qnProcedure WHERE Name = 'qn_Library_Set_Archive'
+go
+INSERT INTO qnProcedure (Name, Family, Params, Body) VALUES ('qn_Library_Set_Archive', 'qnObject',
+'object int4
+archive int1',
+'INSERT INTO qnRefusal (Reason) SELECT ''Refused: no such library''
+ WHERE NOT EXISTS (SELECT 1 FROM qnObject WHERE ObjectId = CAST(:object AS INTEGER)
+  AND ClassId = 2 AND EndVersion IS NULL);
+UPDATE qnLibrary SET IsArchive = CASE WHEN CAST(:archive AS INTEGER) = 0 THEN 0 ELSE 1 END
+ WHERE ObjectId = CAST(:object AS INTEGER);
+INSERT INTO qnLibrary (ObjectId, ObjectName, CreatedBy, CreatedDate, IsArchive)
+ SELECT o.ObjectId, o.ObjectName, o.CreatedBy, CURRENT_TIMESTAMP,
+  CASE WHEN CAST(:archive AS INTEGER) = 0 THEN 0 ELSE 1 END
+ FROM qnObject o WHERE o.ObjectId = CAST(:object AS INTEGER) AND o.EndVersion IS NULL
+  AND NOT EXISTS (SELECT 1 FROM qnLibrary l WHERE l.ObjectId = CAST(:object AS INTEGER))')
+go
+DELETE FROM qnProcedure WHERE Name = 'qn_CountModelType'
+go
+INSERT INTO qnProcedure (Name, Family, Params, Body) VALUES ('qn_CountModelType', NULL,
+'library int4
+first int4 out
+second int4 out
+third int4 out
+fourth int4 out',
+'SELECT CAST(COUNT(CASE WHEN c.ClientId IN (0, 1) THEN 1 END) AS INTEGER),
+  CAST(COUNT(CASE WHEN c.ClientId = 2 THEN 1 END) AS INTEGER),
+  CAST(COUNT(CASE WHEN c.ClientId = 3 THEN 1 END) AS INTEGER),
+  CAST(COUNT(CASE WHEN c.ClientId = 4 THEN 1 END) AS INTEGER)
+ INTO :first, :second, :third, :fourth
+ FROM qnObject o JOIN qnClass c ON c.ClassId = o.ClassId AND c.IsPersistenceUnit = 1
+ WHERE o.ContainerId = CAST(:library AS INTEGER) AND o.EndVersion IS NULL AND o.ClassId <> 2')
 go
