@@ -9,6 +9,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "platform/core/messages.h"
 #include "platform/core/testing/test_env.h"
@@ -285,6 +286,69 @@ TEST_F(ZQConnectionTest, NewModelOfEveryKindSavesAndReadsBack) {
     sModel* back = gp_cm;
     ASSERT_NE(back, before);
     EXPECT_EQ(Canonical(back), expected);
+  }
+}
+
+// Activities added to a model through the object tree get records that no
+// chain of parents runs through and that name no arrow, entity or number:
+// the saved model opens again. Both a new slot and a reused one (a slot
+// freed by a delete keeps what its last record held) are covered.
+TEST_F(ZQConnectionTest, ActivitiesAddedToABlankModelSaveAndReadBack) {
+  ZQModel* zq = api.OpenNewEmptyZQModelNoApp(0, "Blank");
+  ASSERT_NE(zq, nullptr);
+  ZQBase* first = CreateZQObject(zq, 1005, PtUCObjectId());
+  ASSERT_NE(first, nullptr);
+  SetOrFree(*first, 147, TextValue("First"));
+  zq = CommitZQModel(zq);
+  ASSERT_NE(zq, nullptr);
+  sModel* m = zq->GetXVModel();
+  ASSERT_EQ(m->nacts, 1);
+  const std::string once = (TempDir() / "one-activity.xv1").string();
+  ASSERT_NE(api.SaveZQModelNoApp(zq, once.c_str()), 0);
+
+  // Slot 0 freed with stale fields, then filled again by a new activity.
+  for (int i = 0; i < m->actslots; ++i) {
+    if (!m->acts[i].inuse) continue;
+    m->acts[i].orig = i;
+    m->acts[i].num = 5;
+    m->acts[i].xref = 3;
+  }
+  std::vector<ZQBase*> activities;
+  for (ZQBase* c : zq->GetChildArray())
+    if (c && c->GetObjectType() == 1005) activities.push_back(c);
+  ASSERT_EQ(activities.size(), 1u);
+  ASSERT_TRUE(activities[0]->DeleteThisObject(TRUE));
+  zq = CommitZQModel(zq);
+  ASSERT_NE(zq, nullptr);
+  ZQBase* again = CreateZQObject(zq, 1005, PtUCObjectId());
+  ASSERT_NE(again, nullptr);
+  SetOrFree(*again, 147, TextValue("Again"));
+  zq = CommitZQModel(zq);
+  ASSERT_NE(zq, nullptr);
+  m = zq->GetXVModel();
+  const std::string reused = (TempDir() / "reused-slot.xv1").string();
+  ASSERT_NE(api.SaveZQModelNoApp(zq, reused.c_str()), 0);
+  api.CloseZQModelNoApp(zq);
+
+  for (const auto& [path, name] : {std::pair{once, "First"}, std::pair{reused, "Again"}}) {
+    SCOPED_TRACE(name);
+    const size_t shown = Boxes().size();
+    sModel* const before = gp_cm;
+    ASSERT_EQ(xvpp_read_model(path.c_str()), 1) << "the saved model opens again";
+    EXPECT_EQ(Boxes().size(), shown) << "no load message";
+    sModel* back = gp_cm;
+    ASSERT_NE(back, before);
+    int found = 0;
+    for (int i = 0; i < back->actslots; ++i) {
+      const sActiv& a = back->acts[i];
+      if (!a.inuse) continue;
+      ++found;
+      EXPECT_STREQ(a.name, name);
+      EXPECT_EQ(a.orig, -1);
+      EXPECT_EQ(a.num, -1);
+      EXPECT_EQ(a.xref, -1);
+    }
+    EXPECT_EQ(found, 1);
   }
 }
 
