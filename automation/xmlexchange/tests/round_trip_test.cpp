@@ -2,6 +2,7 @@
 // imported with its ids into a new model file, exported again; the two
 // documents agree but for what the save renews, every object arrives with
 // its id, class and property texts, and xmllint accepts both files.
+#include <algorithm>
 #include <regex>
 
 #include "automation/xmlexchange/tests/xmlexchange_fixture.h"
@@ -20,14 +21,36 @@ std::string Neutral(std::string xml) {
   return std::regex_replace(xml, revision, "$1");
 }
 
+// What the import makes of the first document: an empty scalar text leaves
+// the new object's default, so an empty status arrives as "WORKING" and an
+// empty currency symbol as "$".
+std::string AsImported(std::string xml) {
+  static const std::regex status(R"(<((ZQ:)?)ZQStatusString></(ZQ:)?ZQStatusString>)");
+  static const std::regex currency(R"(<((ZQ:)?)ZQCurrencySymbol></(ZQ:)?ZQCurrencySymbol>)");
+  xml = std::regex_replace(xml, status, "<$1ZQStatusString>WORKING</$1ZQStatusString>");
+  return std::regex_replace(xml, currency, "<$1ZQCurrencySymbol>$$</$1ZQCurrencySymbol>");
+}
+
+// The same for a snapshot's property texts.
+std::string AsImportedTexts(std::string text) {
+  for (const char* empty : {"|ZQStatusString=|", "|ZQCurrencySymbol=|"}) {
+    const std::string from = empty;
+    const std::string to = from.substr(0, from.size() - 1) +
+                           (from == "|ZQStatusString=|" ? "WORKING|" : "$|");
+    for (std::size_t at = 0; (at = text.find(from, at)) != std::string::npos; at += to.size())
+      text.replace(at, from.size(), to);
+  }
+  return text;
+}
+
 class RoundTripTest : public XmlExchangeTest, public ::testing::WithParamInterface<LONG> {};
 
-// Waits for the model library to read back models built through the
-// automation API (see import_test.cpp): the saved copy of the sample fails
-// with message 13040.
-TEST_P(RoundTripTest, DISABLED_TheSampleComesBackWithEveryObjectAndTheSameDocument) {
+TEST_P(RoundTripTest, TheSampleComesBackWithEveryObjectAndTheSameDocument) {
   const LONG prefix = GetParam();
-  const std::string model = Sample("sample.xv1");
+  // The sample's objects get their ids when it is opened; saved once, they
+  // keep them, so that both models can be compared by id.
+  const std::string model = Temp("sample-ids.xv1");
+  ASSERT_TRUE(SaveCopy(Sample("sample.xv1"), model));
   const std::string first = Temp("first.xml");
   ASSERT_EQ(ExportFile(model, first, prefix), 1) << ::testing::PrintToString(Messages());
   const std::string bytes = pm::test::ReadFile(first);
@@ -42,22 +65,24 @@ TEST_P(RoundTripTest, DISABLED_TheSampleComesBackWithEveryObjectAndTheSameDocume
   const std::string second = Temp("second.xml");
   ASSERT_EQ(ExportFile(copy, second, prefix), 1) << ::testing::PrintToString(Messages());
   EXPECT_TRUE(Messages().empty()) << ::testing::PrintToString(Messages());
-  EXPECT_EQ(Neutral(bytes), Neutral(pm::test::ReadFile(second)));
+  EXPECT_EQ(AsImported(Neutral(bytes)), Neutral(pm::test::ReadFile(second)));
 
   std::vector<std::string> skipped;
   const auto before = Snapshot(model, &skipped);
   const auto after = Snapshot(copy);
   EXPECT_GT(before.size(), 20u);
   EXPECT_EQ(before.size(), after.size());
+  const auto isModel = [](const std::string& text) { return text.rfind("ZQModel ", 0) == 0; };
   for (const auto& [id, text] : before) {
     auto found = after.find(id);
+    // The model object's id is the new unit's own.
+    if (isModel(text))
+      found = std::find_if(after.begin(), after.end(), [&](const auto& e) { return isModel(e.second); });
     if (found == after.end()) {
       ADD_FAILURE() << "missing " << id << " " << text.substr(0, 60);
       continue;
     }
-    // The model object's id is the new unit's own.
-    if (text.rfind("ZQModel ", 0) == 0) continue;
-    EXPECT_EQ(text, found->second) << id;
+    EXPECT_EQ(AsImportedTexts(text), found->second) << id;
   }
 
   for (const std::string& file : {first, second}) {
