@@ -8,6 +8,7 @@
 #include <iterator>
 #include <regex>
 #include <sstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -350,6 +351,37 @@ TEST_F(ZQConnectionTest, ActivitiesAddedToABlankModelSaveAndReadBack) {
     }
     EXPECT_EQ(found, 1);
   }
+}
+
+// Every property of every object of the rich sample (UDP values of every
+// type among them) gives its text; a character value is that character.
+TEST_F(ZQConnectionTest, EveryPropertyOfTheRichSampleFormatsAsText) {
+  boxes_->Answer(IDNO);
+  const std::string path = (TempDir() / "rich.xv1").string();
+  ASSERT_TRUE(pm::samples::WriteRichSampleModel(path));
+  ZQModel* zq = api.OpenZQModelNoApp(path.c_str());
+  ASSERT_NE(zq, nullptr);
+  std::vector<ZQBase*> todo{zq};
+  std::set<std::string> characters;
+  int values = 0;
+  for (std::size_t at = 0; at < todo.size() && at < 100000; ++at) {
+    ZQBase* o = todo[at];
+    if (auto* c = dynamic_cast<ZQChildren*>(o))
+      for (ZQBase* child : c->GetChildArray())
+        if (child) todo.push_back(child);
+    const LONG* ids = o->GetValidPropertyTypes();
+    for (LONG i = 0; ids && i < o->GetValidPropertyCount(); ++i) {
+      std::string text;
+      o->GetPropertyAsText(ids[i], text);
+      if (o->GetObjectType() == 1018 && ids[i] == 948 && o->GetPropertyAsText(948, text)) {
+        ++values;
+        if (text.size() == 1) characters.insert(text);
+      }
+    }
+  }
+  EXPECT_GT(values, 0);
+  EXPECT_FALSE(characters.empty()) << "the sample's character values";
+  api.CloseZQModelNoApp(zq);
 }
 
 TEST_F(ZQConnectionTest, StatusTexts) {
