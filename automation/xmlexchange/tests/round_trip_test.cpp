@@ -4,6 +4,7 @@
 // its id, class and property texts, and xmllint accepts both files.
 #include <algorithm>
 #include <regex>
+#include <set>
 
 #include "automation/xmlexchange/tests/xmlexchange_fixture.h"
 
@@ -43,18 +44,42 @@ std::string AsImportedTexts(std::string text) {
   return text;
 }
 
-class RoundTripTest : public XmlExchangeTest, public ::testing::WithParamInterface<LONG> {};
+class RoundTripTest : public XmlExchangeTest, public ::testing::WithParamInterface<LONG> {
+ protected:
+  // The rich sample written into the test's folder.
+  std::string RichSample() {
+    const std::string path = Temp("rich.xv1");
+    const bool own = !library_ && !Root().IsStarted();
+    if (own) EXPECT_EQ(NGInit1(), 1);
+    EXPECT_TRUE(pm::samples::WriteRichSampleModel(path));
+    if (own) NGUnInit1();
+    gp_cm = nullptr;
+    return path;
+  }
+  // The classes of the objects in a document, by element name.
+  static std::set<std::string> Classes(const std::string& xml) {
+    static const std::regex element(R"(<(ZQ:)?(ZQ\w+) id=")");
+    std::set<std::string> out;
+    for (std::sregex_iterator it(xml.begin(), xml.end(), element), end; it != end; ++it)
+      out.insert((*it)[2].str());
+    return out;
+  }
+  void RoundTrip(const std::string& source, std::size_t minObjects, std::set<std::string>* classes);
+};
 
-TEST_P(RoundTripTest, TheSampleComesBackWithEveryObjectAndTheSameDocument) {
+// source exported, imported with its ids, exported again.
+void RoundTripTest::RoundTrip(const std::string& source, std::size_t minObjects,
+                              std::set<std::string>* classes) {
   const LONG prefix = GetParam();
   // The sample's objects get their ids when it is opened; saved once, they
   // keep them, so that both models can be compared by id.
-  const std::string model = Temp("sample-ids.xv1");
-  ASSERT_TRUE(SaveCopy(Sample("sample.xv1"), model));
+  const std::string model = Temp("ids.xv1");
+  ASSERT_TRUE(SaveCopy(source, model));
   const std::string first = Temp("first.xml");
   ASSERT_EQ(ExportFile(model, first, prefix), 1) << ::testing::PrintToString(Messages());
   const std::string bytes = pm::test::ReadFile(first);
   ASSERT_FALSE(bytes.empty());
+  if (classes) *classes = Classes(bytes);
   EXPECT_EQ(bytes.rfind(prefix ? "<ZQ:Quorba " : "<Quorba ", 0), 0u) << bytes.substr(0, 80);
   EXPECT_EQ(bytes.find("<?xml"), std::string::npos);
   EXPECT_EQ(bytes.find(">\n<"), std::string::npos) << "no white space between elements";
@@ -70,7 +95,7 @@ TEST_P(RoundTripTest, TheSampleComesBackWithEveryObjectAndTheSameDocument) {
   std::vector<std::string> skipped;
   const auto before = Snapshot(model, &skipped);
   const auto after = Snapshot(copy);
-  EXPECT_GT(before.size(), 20u);
+  EXPECT_GT(before.size(), minObjects);
   EXPECT_EQ(before.size(), after.size());
   const auto isModel = [](const std::string& text) { return text.rfind("ZQModel ", 0) == 0; };
   for (const auto& [id, text] : before) {
@@ -103,6 +128,25 @@ TEST_P(RoundTripTest, TheSampleComesBackWithEveryObjectAndTheSameDocument) {
           first + "'",
       &out);
   EXPECT_EQ(out, "0");
+}
+
+TEST_P(RoundTripTest, TheSampleComesBackWithEveryObjectAndTheSameDocument) {
+  RoundTrip(Sample("sample.xv1"), 20, nullptr);
+}
+
+// The rich sample holds the classes the plain one lacks: junctions,
+// referents, data stores, externals, cost centres and activity costs,
+// entities and attributes with their usage, and UDPs of every reportable
+// type with values. Waits for the import of a data store shown twice on a
+// diagram: it arrives as an activity and the data store is lost (run it
+// with --gtest_also_run_disabled_tests).
+TEST_P(RoundTripTest, DISABLED_TheRichSampleComesBackWithEveryObjectAndTheSameDocument) {
+  std::set<std::string> classes;
+  RoundTrip(RichSample(), 100, &classes);
+  for (const char* name : {"ZQJunction", "ZQReferent", "ZQDataStore", "ZQExternal", "ZQCostCenter",
+                           "ZQActivityCost", "ZQTevroEntity", "ZQTevroAttribute", "ZQUDPDefinition",
+                           "ZQUDPInstance", "ZQUDPValue"})
+    EXPECT_TRUE(classes.count(name)) << name << " not in " << ::testing::PrintToString(classes);
 }
 
 INSTANTIATE_TEST_SUITE_P(WithAndWithoutPrefix, RoundTripTest, ::testing::Values(0, 1));
