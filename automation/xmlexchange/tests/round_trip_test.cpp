@@ -137,9 +137,10 @@ TEST_P(RoundTripTest, TheSampleComesBackWithEveryObjectAndTheSameDocument) {
 // The rich sample holds the classes the plain one lacks: junctions,
 // referents, data stores, externals, cost centres and activity costs,
 // entities and attributes with their usage, and UDPs of every reportable
-// type with values. Waits for the import of a data store shown twice on a
-// diagram: it arrives as an activity and the data store is lost (run it
-// with --gtest_also_run_disabled_tests).
+// type with values. Waits for the data store of a DFD decomposition to
+// survive the import: the commit's diagram numbering makes its master
+// record name the parent activity, so it comes back as an activity and the
+// data store is lost (run it with --gtest_also_run_disabled_tests).
 TEST_P(RoundTripTest, DISABLED_TheRichSampleComesBackWithEveryObjectAndTheSameDocument) {
   std::set<std::string> classes;
   RoundTrip(RichSample(), 100, &classes);
