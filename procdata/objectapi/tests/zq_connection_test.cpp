@@ -292,8 +292,8 @@ TEST_F(ZQConnectionTest, NewModelOfEveryKindSavesAndReadsBack) {
 
 // Activities added to a model through the object tree get records that no
 // chain of parents runs through and that name no arrow, entity or number:
-// the saved model opens again. Both a new slot and a reused one (a slot
-// freed by a delete keeps what its last record held) are covered.
+// the saved model opens again. Both a new slot and one freed by a delete
+// (its old record's fields made stale first) are covered.
 TEST_F(ZQConnectionTest, ActivitiesAddedToABlankModelSaveAndReadBack) {
   ZQModel* zq = api.OpenNewEmptyZQModelNoApp(0, "Blank");
   ASSERT_NE(zq, nullptr);
@@ -307,7 +307,7 @@ TEST_F(ZQConnectionTest, ActivitiesAddedToABlankModelSaveAndReadBack) {
   const std::string once = (TempDir() / "one-activity.xv1").string();
   ASSERT_NE(api.SaveZQModelNoApp(zq, once.c_str()), 0);
 
-  // Slot 0 freed with stale fields, then filled again by a new activity.
+  // The record's fields made stale, the activity deleted, a new one added.
   for (int i = 0; i < m->actslots; ++i) {
     if (!m->acts[i].inuse) continue;
     m->acts[i].orig = i;
