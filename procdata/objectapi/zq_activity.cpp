@@ -156,6 +156,10 @@ int ZQBaseActivity::AllocActiv(ZQModel* zqModel, sModel* m) {
   }
   sActiv& a = m->acts[at];
   a.inuse = 1;
+  // No master box, arrow, entity or number yet, as the library's own new
+  // records: a zero here is slot 0, and an activity in slot 0 that names
+  // itself as its master is a circle the model file reader refuses.
+  a.orig = a.num = a.xref = -1;
   a.clr[0] = a.clr[1] = a.clr[2] = 0xFF;
   a.nudis = 0;
   a.udis = nullptr;

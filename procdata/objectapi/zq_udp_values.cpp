@@ -233,6 +233,36 @@ int ZQUDPValue::GetProperty(LONG id, uProp& value, DWORD& flags) {
   return 1;
 }
 
+int ZQUDPValue::StoredType() {
+  sModel* m = XVModelOf(this);
+  if (m_lKey < 0 || !m_pOwner) return -1;
+  const sUdf* u = nullptr;
+  if (IsClassOf(m_pOwner, ZQUDPDefinition::kClassId)) {
+    u = Definition(m, m_pOwner->GetKey());
+  } else {
+    auto* inst = dynamic_cast<ZQUDPInstance*>(m_pOwner);
+    const sIudf* rec = inst ? inst->Record() : nullptr;
+    u = rec ? Definition(m, rec->udf) : nullptr;
+  }
+  return u ? u->type : -1;
+}
+
+int ZQUDPValue::GetPropertyAsText(LONG id, std::string& text) {
+  if (id == kStringValue) {
+    // A pending value is a text whatever the definition.
+    uProp pending = ZQNullValue();
+    DWORD flags = 0;
+    const int t = StoredType();
+    if ((t == 5 || t == 13) && !ZQBase::GetProperty(id, pending, flags)) {
+      uProp value = ZQNullValue();
+      if (!GetProperty(id, value, flags)) return 0;
+      text = value.byVal ? std::string(1, static_cast<char>(value.byVal)) : std::string();
+      return 1;
+    }
+  }
+  return ZQBase::GetPropertyAsText(id, text);
+}
+
 int ZQUDPValue::Commit(ZQModel*, sModel* m) {
   if (!IsDirty()) return 1;
   if (!m) return 0;

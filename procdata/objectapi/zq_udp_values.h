@@ -19,12 +19,17 @@ class PROCDATA_API ZQUDPValue : public ZQBase {
   // model's commit.
   void DeleteArdelObject(sModel* model) override;
   int GetProperty(LONG id, uProp& value, DWORD& flags) override;
+  // A stored value of a Character or Character List definition reads as the
+  // character itself, not a text pointer: its text is that one character.
+  int GetPropertyAsText(LONG id, std::string& text) override;
   const LONG* GetValidPropertyTypes() override { return ZQBase::GetValidPropertyTypes(kClassId); }
   LONG GetValidPropertyCount() override { return ZQBase::GetValidPropertyCount(kClassId); }
   LONG GetObjectType() override { return kClassId; }
   int IsValid() override { return 1; }
 
  private:
+  // The type of the definition a stored value belongs to; -1 without one.
+  int StoredType();
   bool m_ownsId = true;
 };
 

@@ -315,6 +315,48 @@ TEST_F(ObjectsTest, AddAndDeleteNeedATransactionAndAddChecksTheRootsChildTypes) 
   EXPECT_TRUE(boxes_->Errors().empty());
 }
 
+// An activity added to a blank model through the provider, committed and
+// saved, is in the file when it is opened again.
+TEST_F(ObjectsTest, AnActivityAddedToABlankModelIsSavedAndOpensAgain) {
+  pm::com::Variant blank;
+  blank.vt = VT_UI1;
+  blank.bVal = 1;
+  PtUCObjectId tag;
+  ASSERT_NE(units_->Create(&tag, {{"Name", pm::com::Variant(std::string_view("Blank"))},
+                                  {"UseBlankModel", blank}}),
+            nullptr);
+  tag_ = tag;
+  auto context = sessions_->CreateSession();
+  UlmecProxy::CreateSessionProxy(session_, sessions_.get(), context.get());
+  session_->Open(tag_, 0, 0);
+  pm::platform::InstallService(std::static_pointer_cast<pm::platform::MessageBoxService>(boxes_));
+
+  pm::com::Variant tx;
+  ASSERT_TRUE(session_->BeginTransaction(&tx));
+  const PtUCObjectId made = Collection(SessionCollection()->GetRoot())
+                                ->AddObject(TypeCodeToClassId(kActivity), PtUCObjectId());
+  ASSERT_NE(made, PtUCObjectId());
+  ASSERT_TRUE(Name(Root().FindObject(tag_, made), "Only activity"));
+  ASSERT_TRUE(session_->CommitTransaction(tx));
+  const std::string path = (pm::test::TempDir() / "one-activity.xv1").string();
+  ASSERT_TRUE(units_->Save(tag_, 1, "tevro://" + path, ""));
+  session_->Close();
+  units_->Remove(tag_);
+
+  // The blank model's palette and fonts get new ids at this open, and the
+  // save that is offered for them is declined.
+  boxes_->Answer(IDNO);
+  tag_ = TagOf(units_->Add(path, ""));
+  for (const auto& call : boxes_->Calls())
+    EXPECT_EQ(call.text.find("Cannot process model data"), std::string::npos) << call.text;
+  ZQModel* back = Root().FindModel(tag_);
+  ASSERT_NE(back, nullptr) << "the saved model opens again";
+  std::vector<std::string> names;
+  for (ZQBase* child : back->GetChildArray())
+    if (child && child->GetObjectType() == kActivity) names.push_back(CQuorbaProxy::ReadName(child));
+  EXPECT_EQ(names, std::vector<std::string>{"Only activity"});
+}
+
 // ------------------------------------------------------------------- the walk
 
 TEST_F(ObjectsTest, TheWalkIsPreOrderWithinTheDepthBound) {

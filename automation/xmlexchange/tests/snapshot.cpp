@@ -65,4 +65,23 @@ std::map<std::string, std::string> XmlExchangeTest::Snapshot(const std::string& 
   return out;
 }
 
+bool XmlExchangeTest::SaveCopy(const std::string& path, const std::string& target) {
+  ComPtr<IULApplication> app = CreateApplication();
+  if (!app) return false;
+  try {
+    ComPtr<IULPersistenceUnitCollection> units;
+    CheckObject(app->get_PersistenceUnits(units.put()), units);
+    ComPtr<IULPersistenceUnit> unit;
+    CheckObject(units->Add(Text(path), MissingArgument(), unit.put()), unit);
+    VARIANT_BOOL saved = VARIANT_FALSE;
+    Check(unit->Save(Text(target), MissingArgument(), &saved));
+    VARIANT_BOOL cleared = VARIANT_FALSE;
+    units->Clear(&cleared);
+    return saved != VARIANT_FALSE;
+  } catch (const ComError& e) {
+    ADD_FAILURE() << "automation API error 0x" << std::hex << e.hr;
+  }
+  return false;
+}
+
 }  // namespace xmlexchange::test

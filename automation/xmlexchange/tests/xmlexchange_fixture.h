@@ -126,6 +126,10 @@ class XmlExchangeTest : public Ulmec::test::ProviderTest {
   static std::map<std::string, std::string> Snapshot(const std::string& path,
                                                      std::vector<std::string>* skipped = nullptr);
 
+  // The model file at path opened through the automation API and saved to
+  // target: objects that had no stored ids keep the ones the open gave them.
+  static bool SaveCopy(const std::string& path, const std::string& target);
+
   // xmllint with the arguments; its exit status, output in *out.
   static int Xmllint(const std::string& args, std::string* out = nullptr) {
     std::string command = "xmllint " + args + " 2>&1";

@@ -8,7 +8,9 @@
 #include <iterator>
 #include <regex>
 #include <sstream>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "platform/core/messages.h"
 #include "platform/core/testing/test_env.h"
@@ -286,6 +288,100 @@ TEST_F(ZQConnectionTest, NewModelOfEveryKindSavesAndReadsBack) {
     ASSERT_NE(back, before);
     EXPECT_EQ(Canonical(back), expected);
   }
+}
+
+// Activities added to a model through the object tree get records that no
+// chain of parents runs through and that name no arrow, entity or number:
+// the saved model opens again. Both a new slot and one freed by a delete
+// (its old record's fields made stale first) are covered.
+TEST_F(ZQConnectionTest, ActivitiesAddedToABlankModelSaveAndReadBack) {
+  ZQModel* zq = api.OpenNewEmptyZQModelNoApp(0, "Blank");
+  ASSERT_NE(zq, nullptr);
+  ZQBase* first = CreateZQObject(zq, 1005, PtUCObjectId());
+  ASSERT_NE(first, nullptr);
+  SetOrFree(*first, 147, TextValue("First"));
+  zq = CommitZQModel(zq);
+  ASSERT_NE(zq, nullptr);
+  sModel* m = zq->GetXVModel();
+  ASSERT_EQ(m->nacts, 1);
+  const std::string once = (TempDir() / "one-activity.xv1").string();
+  ASSERT_NE(api.SaveZQModelNoApp(zq, once.c_str()), 0);
+
+  // The record's fields made stale, the activity deleted, a new one added.
+  for (int i = 0; i < m->actslots; ++i) {
+    if (!m->acts[i].inuse) continue;
+    m->acts[i].orig = i;
+    m->acts[i].num = 5;
+    m->acts[i].xref = 3;
+  }
+  std::vector<ZQBase*> activities;
+  for (ZQBase* c : zq->GetChildArray())
+    if (c && c->GetObjectType() == 1005) activities.push_back(c);
+  ASSERT_EQ(activities.size(), 1u);
+  ASSERT_TRUE(activities[0]->DeleteThisObject(TRUE));
+  zq = CommitZQModel(zq);
+  ASSERT_NE(zq, nullptr);
+  ZQBase* again = CreateZQObject(zq, 1005, PtUCObjectId());
+  ASSERT_NE(again, nullptr);
+  SetOrFree(*again, 147, TextValue("Again"));
+  zq = CommitZQModel(zq);
+  ASSERT_NE(zq, nullptr);
+  m = zq->GetXVModel();
+  const std::string reused = (TempDir() / "reused-slot.xv1").string();
+  ASSERT_NE(api.SaveZQModelNoApp(zq, reused.c_str()), 0);
+  api.CloseZQModelNoApp(zq);
+
+  for (const auto& [path, name] : {std::pair{once, "First"}, std::pair{reused, "Again"}}) {
+    SCOPED_TRACE(name);
+    const size_t shown = Boxes().size();
+    sModel* const before = gp_cm;
+    ASSERT_EQ(xvpp_read_model(path.c_str()), 1) << "the saved model opens again";
+    EXPECT_EQ(Boxes().size(), shown) << "no load message";
+    sModel* back = gp_cm;
+    ASSERT_NE(back, before);
+    int found = 0;
+    for (int i = 0; i < back->actslots; ++i) {
+      const sActiv& a = back->acts[i];
+      if (!a.inuse) continue;
+      ++found;
+      EXPECT_STREQ(a.name, name);
+      EXPECT_EQ(a.orig, -1);
+      EXPECT_EQ(a.num, -1);
+      EXPECT_EQ(a.xref, -1);
+    }
+    EXPECT_EQ(found, 1);
+  }
+}
+
+// Every property of every object of the rich sample (UDP values of every
+// type among them) gives its text; a character value is that character.
+TEST_F(ZQConnectionTest, EveryPropertyOfTheRichSampleFormatsAsText) {
+  boxes_->Answer(IDNO);
+  const std::string path = (TempDir() / "rich.xv1").string();
+  ASSERT_TRUE(pm::samples::WriteRichSampleModel(path));
+  ZQModel* zq = api.OpenZQModelNoApp(path.c_str());
+  ASSERT_NE(zq, nullptr);
+  std::vector<ZQBase*> todo{zq};
+  std::set<std::string> characters;
+  int values = 0;
+  for (std::size_t at = 0; at < todo.size() && at < 100000; ++at) {
+    ZQBase* o = todo[at];
+    if (auto* c = dynamic_cast<ZQChildren*>(o))
+      for (ZQBase* child : c->GetChildArray())
+        if (child) todo.push_back(child);
+    const LONG* ids = o->GetValidPropertyTypes();
+    for (LONG i = 0; ids && i < o->GetValidPropertyCount(); ++i) {
+      std::string text;
+      o->GetPropertyAsText(ids[i], text);
+      if (o->GetObjectType() == 1018 && ids[i] == 948 && o->GetPropertyAsText(948, text)) {
+        ++values;
+        if (text.size() == 1) characters.insert(text);
+      }
+    }
+  }
+  EXPECT_GT(values, 0);
+  EXPECT_FALSE(characters.empty()) << "the sample's character values";
+  api.CloseZQModelNoApp(zq);
 }
 
 TEST_F(ZQConnectionTest, StatusTexts) {
