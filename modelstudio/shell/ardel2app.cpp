@@ -8,6 +8,7 @@
 #include <QStyle>
 
 #include <chrono>
+#include <cstdint>
 #include <thread>
 
 #include "base/basicutil/string_functions.h"
@@ -19,48 +20,74 @@
 #include "modelstudio/shell/core/help_routing.h"
 #include "modelstudio/shell/core/meta_registration.h"
 #include "modelstudio/shell/core/migration.h"
+#include "modelstudio/shell/core/model_utils.h"
+#include "modelstudio/shell/core/repository_commands.h"
 #include "modelstudio/shell/core/spell_tree.h"
 #include "modelstudio/shell/core/startup_args.h"
 #include "modelstudio/shell/core/synchronizer.h"
-#include "modelstudio/shell/dock_explorer.h"
 #include "modelstudio/shell/doc_templates.h"
+#include "modelstudio/shell/dock_explorer.h"
 #include "modelstudio/shell/file_commands_ui.h"
-#include "modelstudio/shell/preferences_dialog.h"
 #include "modelstudio/shell/interaction_install.h"
+#include "modelstudio/shell/preferences_dialog.h"
 #include "modelstudio/shell/splash.h"
 #include "modelstudio/shell/startup_seams.h"
 #include "platform/com/activation.h"
 #include "platform/core/messages.h"
+#include "platform/core/module.h"
 #include "platform/core/process.h"
 #include "platform/core/resources.h"
 #include "platform/core/services.h"
 #include "platform/core/winfile.h"
 #include "platform/core/winpath.h"
 #include "platform/gdi/wingdi.h"
-#include "procdata/geometry/drawat.h"
 #include "procdata/core/fonts.h"
 #include "procdata/core/globals.h"
-#include "procdata/geometry/hooks.h"
 #include "procdata/core/message_strings.h"
+#include "procdata/geometry/drawat.h"
+#include "procdata/geometry/hooks.h"
 #include "procdata/geometry/startup.h"
 #include "repository/repocore/app_info.h"
+#include "repository/repocore/application.h"
+#include "repository/repocore/query_file.h"
+#include "repository/repomodels/flat_functions/flat_functions.h"
+
+class CArdel2App;
+namespace {
+CArdel2App* g_app = nullptr;
+}  // namespace
 
 namespace pm::shell {
 namespace {
 
 void Nothing() {}
+// The repository side of the application object: start, the current
+// repository, shut-down of the repository base (the semantics' end is the
+// repository integration's).
+BOOL RepositoryStart() { return g_app != nullptr ? g_app->StartRepositorySide() : TRUE; }
+bool HasCurrentRepository() { return g_app != nullptr && g_app->GetCurrentRepository() != 0; }
+void RepositoryExit() {
+  if (g_app != nullptr) g_app->QNExitInstance();
+}
 // The repository layer keeps the client build number in its application
 // information.
 void TellClientBuildNumber(UINT build) { AppInfo()->SetClientBuildNumber(build); }
-BOOL Started() { return TRUE; }
 bool Registered() { return true; }
 int NotConnected(HWND) { return 0; }
-bool NoRepository() { return false; }
 bool NotOpen(const std::string&) { return false; }
 
 StartupSeams Defaults() {
-  return {Nothing,      Nothing, Nothing,      Started, Registered,
-          NotConnected, Nothing, NoRepository, Nothing, NotOpen, TellClientBuildNumber};
+  return {Nothing,
+          Nothing,
+          Nothing,
+          RepositoryStart,
+          Registered,
+          NotConnected,
+          Nothing,
+          HasCurrentRepository,
+          RepositoryExit,
+          NotOpen,
+          TellClientBuildNumber};
 }
 StartupSeams g_seams = Defaults();
 
@@ -92,8 +119,6 @@ void ResetStartupSeams() { g_seams = Defaults(); }
 }  // namespace pm::shell
 
 namespace {
-
-CArdel2App* g_app = nullptr;
 
 COLORREF FromQColor(const QColor& c) {
   return RGB(static_cast<BYTE>(c.red()), static_cast<BYTE>(c.green()), static_cast<BYTE>(c.blue()));
@@ -141,11 +166,60 @@ std::string ProgramPath() {
 
 int g_dialogHelpDepth = 0;
 
+// The program's repository application object: its name and model file
+// type toward the repository.
+class CArdelQNApplication : public CQNApplication {
+ public:
+  std::string GetApplicationName() override { return client_.GetClientName(); }
+  const char* GetDefaultExtension() override { return client_.GetModelFileType(); }
+
+ private:
+  pm::shell::CXVQNApplication client_;
+};
+
+DWORD HandleOf(void* pointer) {
+  return static_cast<DWORD>(reinterpret_cast<std::uintptr_t>(pointer));
+}
+void* PointerOf(DWORD handle) {
+  return reinterpret_cast<void*>(static_cast<std::uintptr_t>(handle));
+}
+
+// The repository whose session the switch resumes (the switch hands the
+// resume only the session).
+DWORD g_switchRepository = 0;
+
+// What the repository base gives the switch of the current repository.
+void InstallRepositoryBase() {
+  pm::shell::RepositoryBaseCalls c = pm::shell::CurrentRepositoryBaseCalls();
+  c.baseSetCurrent = [](void* repository, void* session) -> pm::shell::TVRRC {
+    return g_app != nullptr
+               ? g_app->CQNBaseApp::SetCurrentRepository(HandleOf(repository), HandleOf(session))
+               : 0;
+  };
+  c.currentRepository = []() -> void* {
+    return g_app != nullptr ? PointerOf(g_app->GetCurrentRepository()) : nullptr;
+  };
+  c.setCurrentRepository = [](void* repository) {
+    if (g_app != nullptr) g_app->StoreCurrentRepository(HandleOf(repository));
+  };
+  c.sessionStart = [](void* repository) -> pm::shell::TVRRC {
+    CQNApplication* application = g_app != nullptr ? g_app->GetQNApplication() : nullptr;
+    return QNApplicationSessionStart(HandleOf(repository), application) != 0 ? 0 : 10;
+  };
+  c.sessionResume = [](void* session) -> pm::shell::TVRRC {
+    return QNSessionResume(g_switchRepository, HandleOf(session));
+  };
+  pm::shell::SetRepositoryBaseCalls(c);
+  pm::shell::RepositoryCommandCalls commands = pm::shell::CurrentRepositoryCommandCalls();
+  commands.isUserAdmin = [] { return g_app != nullptr && g_app->IsUserAdmin() != 0; };
+  pm::shell::SetRepositoryCommandCalls(commands);
+}
+
 }  // namespace
 
 CArdel2App* ArdelApp() { return g_app; }
 
-CArdel2App::CArdel2App() : CKWBaseApp(pm::shell::ProgramString(57344).c_str()) {
+CArdel2App::CArdel2App() : CQNBaseApp(pm::shell::ProgramString(57344).c_str()) {
   g_app = this;
   SetSettingsProfile(&Profile());
 }
@@ -165,7 +239,8 @@ BOOL CArdel2App::InitInstance() {
   pm::shell::ProvideUserLexicons(m_strUserFolder, ProgramPath());
   m_pszHelpFilePath = pm::shell::LocateHelpFile(ProgramPath() + ".HLP");
   // 4: the repository application object.
-  m_pQNApplication = std::make_unique<pm::shell::CXVQNApplication>();
+  m_pRepositoryApplication = std::make_unique<CArdelQNApplication>();
+  InstallRepositoryBase();
   // 5: the library's first stage, with the window layer's desktop figures.
   pm::procdata::SetDesktopMetricsSource(QtDesktopMetrics);
   if (!NGInit1()) return FALSE;
@@ -335,8 +410,9 @@ int CArdel2App::ExitInstance() {
   SaveAndFreeAtExit();
   CXVMetaData::Terminate();
   pm::shell::CurrentStartupSeams().repositoryExit();
-  const int result = CKWBaseApp::ExitInstance();
-  m_pQNApplication.reset();
+  const int result = CQNBaseApp::ExitInstance();
+  SetQNApplication(nullptr);
+  m_pRepositoryApplication.reset();
   pm::shell::CurrentStartupSeams().destroyMethodologyRegistry();
   TerminateAppSettings();
   NGUnInit2();
@@ -350,7 +426,7 @@ void CArdel2App::FreeWindowResources() { m_statusStrings.FreeStatusStrings(); }
 BOOL CArdel2App::PreTranslateMessage(MSG* msg) {
   if (CSplashWnd::FilterAppMessage(msg)) return TRUE;
   if (g_dialogHelpDepth > 0 && DialogHelpFilter(0, msg)) return TRUE;
-  return CKWBaseApp::PreTranslateMessage(msg);
+  return CQNBaseApp::PreTranslateMessage(msg);
 }
 
 void CArdel2App::WinHelp(DWORD data, UINT command) {
@@ -389,21 +465,47 @@ void CArdel2App::SaveToolBarLayout(CFrameWnd* frame) {
   if (frame) frame->SaveBarState(m_strDefaultSection.c_str());
 }
 
-HBITMAP CArdel2App::RepositoryMapIcon(int type) const {
-  return type == -1 ? m_bmpRepositoryMapIcon : nullptr;
+BOOL CArdel2App::StartRepositorySide() {
+  SetQNApplication(m_pRepositoryApplication.get());
+  if (m_nDefaultAccessMode == 0) m_nDefaultAccessMode = 2;
+  m_bInstalling = installing_ ? 1 : 0;
+  if (frame_ != nullptr) QNSetUpQuillonFonts(frame_, &frame_->StatusBar());
+  // The layer's query and script files lie beside its library.
+  QNSetAppInstance(pm::platform::GetOrCreateModule("repoobjects"));
+  return QNInitInstance() != 0 ? TRUE : FALSE;
 }
-HBITMAP CArdel2App::RepositoryMapFolderIcon(int type) const {
-  return type == -1 ? m_bmpRepositoryMapFolderIcon : nullptr;
+
+CBitmap* CArdel2App::RepositoryMapIcon(int type) {
+  if (type != -1) return CQNBaseApp::RepositoryMapIcon(type);
+  if (mapIcon_.GetSafeHandle() == nullptr) mapIcon_.LoadBitmap(23005, _rcInst);
+  return &mapIcon_;
+}
+CBitmap* CArdel2App::RepositoryMapFolderIcon(int type) {
+  if (type != -1) return CQNBaseApp::RepositoryMapFolderIcon(type);
+  if (mapFolderIcon_.GetSafeHandle() == nullptr) mapFolderIcon_.LoadBitmap(23006, _rcInst);
+  return &mapFolderIcon_;
 }
 void CArdel2App::DisplayStatus(const std::string& text) {
   if (!pm::shell::StatusTextShown(text)) return;
   if (frame_ && frame_->m_hWnd) frame_->SetStatusText(text);
+  CQNBaseApp::DisplayStatus(text);
 }
 void CArdel2App::DisplayUser(const std::string& text) {
   if (frame_ && frame_->m_hWnd) frame_->SetUserText(text);
+  CQNBaseApp::DisplayUser(text);
 }
-pm::shell::TVRRC CArdel2App::SetCurrentRepository(void* repository, void* session) {
-  return pm::shell::SetCurrentRepository(repository, session);
+TVRRC CArdel2App::SetCurrentRepository(DWORD repository, DWORD session) {
+  g_switchRepository = repository;
+  const TVRRC rc = pm::shell::SetCurrentRepository(PointerOf(repository), PointerOf(session));
+  g_switchRepository = 0;
+  return rc;
+}
+void CArdel2App::ReviewCallbackHook() {
+  if (sModel* model = pm::shell::get_current_model(); model != nullptr)
+    save_model_as_dialog(model, 0);
+}
+int CArdel2App::CountOpenRepositoryModels() {
+  return pm::shell::CurrentRepositoryBaseCalls().countRepositoryModels();
 }
 bool CArdel2App::IsRepositoryModelOpen(long id, int flag) {
   return pm::shell::CurrentRepositoryBaseCalls().isRepositoryModelOpen(id, flag);
@@ -428,7 +530,7 @@ void CArdel2App::OnHelp() { WinHelp(g_helpid, HELP_CONTEXT); }
 
 const pm::platform::ui::MessageMap* CArdel2App::GetMessageMap() const {
   using namespace pm::platform::ui;
-  static const MessageMap map{CKWBaseApp::GetMessageMap(),
+  static const MessageMap map{CQNBaseApp::GetMessageMap(),
                               {
                                   OnCommandEntry(25603, &CArdel2App::OnAppAbout),
                                   OnCommandExEntry(57616, 57631, &CArdel2App::OpenRecentFile),

@@ -11,13 +11,11 @@
 #include "modelstudio/shell/core/repository_side.h"
 #include "modelstudio/shell/main_frame.h"
 #include "platform/qt/qt_dialog.h"
-#include "uikits/uicontrols/kw_baseapp.h"
+#include "repository/repodialogs/qn_base_app.h"
 
 class CDicMultiDocTemplate;
 
-class CArdel2App : public CKWBaseApp,
-                   public pm::shell::CAppCallBack,
-                   public pm::shell::CArdel2Settings {
+class CArdel2App : public CQNBaseApp, public CAppCallBack, public pm::shell::CArdel2Settings {
  public:
   CArdel2App();
   ~CArdel2App() override;
@@ -39,13 +37,32 @@ class CArdel2App : public CKWBaseApp,
   int GetHelpWindowClass(DWORD context) const;
   BOOL IsFinderContext(DWORD context) const;
 
-  // The repository side.
-  HBITMAP RepositoryMapIcon(int containerType) const;
-  HBITMAP RepositoryMapFolderIcon(int containerType) const;
-  void DisplayStatus(const std::string& text);
-  void DisplayUser(const std::string& text);
-  pm::shell::TVRRC SetCurrentRepository(void* repository, void* session);
-  bool IsRepositoryModelOpen(long id, int flag) override;
+  // The repository side: the hooks of the repository base it replaces and
+  // its answers to the base's pure operations.
+  CBitmap* RepositoryMapIcon(int containerType) override;
+  CBitmap* RepositoryMapFolderIcon(int containerType) override;
+  void DisplayStatus(const std::string& text) override;
+  void DisplayUser(const std::string& text) override;
+  TVRRC SetCurrentRepository(DWORD repository, DWORD sessionId) override;
+  bool IsRepositoryModelOpen(long id, int flag);
+  bool IsModelOpen(long id, int flag) override { return IsRepositoryModelOpen(id, flag); }
+  int ActivateOpenUnit(DWORD, DWORD, int) override { return 0; }
+  int IsReadOnlySession() override { return 0; }
+  DWORD GetCurrentObject() override { return 0; }
+  DWORD LoadDiagram(DWORD, const DWORD*, int, DWORD, WORD, int) override { return 0; }
+  int DisplayDiagram(DWORD, DWORD, DWORD, WORD, int) override { return 0; }
+  CWnd* FindDiagramWindow(DWORD, DWORD, int) override { return nullptr; }
+  int CountOpenRepositoryModels() override;
+  int IsReadOnlyClient() override { return 0; }
+  CQNAbstractAppCallback* CreateAppCallback() override { return nullptr; }
+  // The save-as dialog for the model of the current window.
+  void ReviewCallbackHook() override;
+  // The repository side of start-up: the repository application object,
+  // the default access mode, the fonts, the layer's query folder, then
+  // QNInitInstance (FALSE: the program does not start).
+  BOOL StartRepositorySide();
+  // The current repository as the base keeps it (the switch's own store).
+  void StoreCurrentRepository(DWORD repository) { m_hCurrentRepository = repository; }
 
   CMainFrame* MainFrame() const { return frame_; }
   const std::string& HelpFilePath() const { return m_pszHelpFilePath; }
@@ -57,7 +74,8 @@ class CArdel2App : public CKWBaseApp,
   std::string m_pszHelpFilePath;
   CDocTemplate* m_pDiagramTemplate = nullptr;
   CDicMultiDocTemplate* m_pDictionaryTemplate = nullptr;
-  std::unique_ptr<pm::shell::CXVQNApplication> m_pQNApplication;
+  // The repository application object the base is handed.
+  std::unique_ptr<CQNApplication> m_pRepositoryApplication;
   HCURSOR m_hcurArrow = nullptr, m_hcurWait = nullptr, m_hcurCurrent = nullptr;
   HCURSOR m_hcurTool[25] = {};
   HCURSOR m_hcurSizeAll = nullptr, m_hcurSizeNWSE = nullptr, m_hcurSizeNESW = nullptr,
@@ -80,6 +98,8 @@ class CArdel2App : public CKWBaseApp,
   bool opened_ = false;
   bool installing_ = false;
   bool splashShown_ = false;
+  // The program's own map pictures for rows without a container type.
+  CBitmap mapIcon_, mapFolderIcon_;
 };
 
 // The application object, or null.

@@ -20,9 +20,6 @@ namespace {
 
 constexpr WORD kOpenMembers = 0x42;  // opens a list with its elements
 
-// The progress control's set-position message.
-constexpr UINT kPbmSetPos = 1026;
-
 CString Quoted(const char* name) {
   CString out;
   for (const char* p = name; p != nullptr && *p != '\0'; ++p) {
@@ -293,8 +290,7 @@ void CQNBaseApp::EndExtendedProcess() {
 int CQNBaseApp::MessageFilter(const char* text) {
   if (text == nullptr) return 1;
   if (m_pProgressCtrl != nullptr && text[0] == '%') {
-    // The set-position message (kPbmSetPos) carries the position.
-    (void)kPbmSetPos;
+    // The control's set position (its message 1026); "%abc" gives 0.
     m_pProgressCtrl->SetPos(std::atoi(text + 1));
   } else if (m_pStatusWnd != nullptr) {
     m_pStatusWnd->SetWindowText(text);

@@ -5,8 +5,8 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QTimer>
 #include <QDialog>
+#include <QTimer>
 #include <QWidget>
 #include <functional>
 #include <numeric>
@@ -19,27 +19,29 @@
 #include "modelstudio/shell/ardel2app.h"
 #include "modelstudio/shell/core/app_settings.h"
 #include "modelstudio/shell/core/help_routing.h"
+#include "modelstudio/shell/core/repository_commands.h"
 #include "modelstudio/shell/core/repository_side.h"
 #include "modelstudio/shell/core/startup_args.h"
 #include "modelstudio/shell/doc_templates.h"
 #include "modelstudio/shell/main_frame.h"
 #include "modelstudio/shell/splash.h"
-#include "modelstudio/shell/toolbars.h"
 #include "modelstudio/shell/startup_seams.h"
+#include "modelstudio/shell/toolbars.h"
 #include "platform/core/registry.h"
 #include "platform/core/resources.h"
 #include "platform/core/services.h"
-#include "platform/qt/qt_commondlg.h"
 #include "platform/core/testing/test_env.h"
+#include "platform/qt/qt_commondlg.h"
 #include "procdata/core/globals.h"
 #include "procdata/core/heap.h"
-#include "procdata/geometry/hooks.h"
 #include "procdata/core/model.h"
 #include "procdata/core/model_create.h"
 #include "procdata/core/model_free.h"
 #include "procdata/core/model_open.h"
+#include "procdata/geometry/hooks.h"
 #include "procdata/geometry/startup.h"
 #include "repository/repocore/app_info.h"
+#include "repository/repocore/application.h"
 #include "uiresources/uiresources.h"
 
 namespace {
@@ -117,7 +119,8 @@ TEST_F(AppTest, StartsHeadlessInOrderShowsTheMainWindowAndQuits) {
     // the main frame (18).
     W::Note("hooks");
     EXPECT_EQ(W::app->Profile().GetProfileInt("Ardel", "TBDataRev", 0), 1u);
-    EXPECT_EQ(W::app->Profile().GetProfileString("JXR Ardel", "JXR Ardel RUFolder"), "c:\\Reports\\");
+    EXPECT_EQ(W::app->Profile().GetProfileString("JXR Ardel", "JXR Ardel RUFolder"),
+              "c:\\Reports\\");
     EXPECT_NE(pm::procdata::CurrentLibraryHooks().this_app_win_help, nullptr);
     EXPECT_EQ(g_pStatusObject, nullptr);
     EXPECT_EQ(AfxGetMainWnd(), nullptr);
@@ -459,6 +462,40 @@ TEST_F(AppTest, ModelFileOnTheCommandLineIsLoadedAsTheCurrentModel) {
   EXPECT_TRUE((*boxes_)->Calls().empty());
   FreeAllModels();
   app.ExitInstance();
+}
+
+TEST_F(AppTest, TheRepositoryBaseStartsWithTheProgramAndAnswersItsSwitchAndAdministratorTest) {
+  CArdel2App app;
+  ASSERT_TRUE(Start(app, ""));
+  EXPECT_EQ(QNGetBaseApp(), &app);
+  // The repository side of the start-up: application object, access mode,
+  // fonts and pictures.
+  ASSERT_NE(app.GetQNApplication(), nullptr);
+  EXPECT_EQ(app.GetQNApplication()->GetApplicationName(), "Ardel");
+  EXPECT_STREQ(app.GetQNApplication()->GetDefaultExtension(), "XV1");
+  EXPECT_EQ(app.m_nDefaultAccessMode, 2);
+  EXPECT_NE(app.m_fontNormal, nullptr);
+  EXPECT_NE(app.m_fontFixed, nullptr);
+  EXPECT_EQ(app.m_clrLink, 0x800000u);
+  EXPECT_GE(app.m_nItemHeight, 14);
+  ASSERT_NE(app.RepositoryMapIcon(1), nullptr);
+  EXPECT_EQ(app.BitmapResourceId(app.RepositoryMapIcon(1)), 20266u);
+  // Rows without a container type show the program's own pictures.
+  CBitmap* own = app.RepositoryMapIcon(-1);
+  ASSERT_NE(own, nullptr);
+  EXPECT_NE(own->GetSafeHandle(), nullptr);
+  EXPECT_EQ(app.BitmapResourceId(own), 0u);
+  EXPECT_NE(app.RepositoryMapFolderIcon(-1)->GetSafeHandle(), nullptr);
+  EXPECT_EQ(app.BitmapResourceId(app.RepositoryMapFolderIcon(14)), 20888u);
+  // Not connected: no current repository, no administrator, and leaving
+  // no repository answers 0.
+  EXPECT_FALSE(pm::shell::CurrentStartupSeams().hasCurrentRepository());
+  ASSERT_NE(pm::shell::CurrentRepositoryCommandCalls().isUserAdmin, nullptr);
+  EXPECT_FALSE(pm::shell::CurrentRepositoryCommandCalls().isUserAdmin());
+  EXPECT_EQ(app.SetCurrentRepository(0, 0), 0);
+  EXPECT_EQ(app.GetCurrentRepository(), 0u);
+  app.ExitInstance();
+  EXPECT_EQ(app.GetCurrentRepository(), 0u);
 }
 
 }  // namespace

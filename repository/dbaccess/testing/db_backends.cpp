@@ -230,22 +230,18 @@ bool ResumeCluster() {
 bool ClusterRunning() { return C().running; }
 long ClusterStartMillis() { return C().startMillis; }
 
-bool MakeFreshDatabase(Backend backend, FreshDatabase* out, std::string* why) {
-  UsePrivateOdbcConfiguration();
-  if (backend == Backend::kSQLite) {
-    const char* t = std::getenv("PM_TEST_TMPDIR");
-    fs::path dir = t && *t ? fs::path(t) : MachineTemp();
-    out->dataSource = (dir / ("repo-" + RandomText(8) + ".db")).string();
-    out->user.clear();
-    out->password.clear();
-    return true;
-  }
+// A new database of the cluster with a data source of its own, made as a
+// copy of the template database when one is named.
+static bool CreateClusterDatabase(const std::string& templateName, FreshDatabase* out,
+                                  std::string* why) {
   if (!StartCluster(why)) return false;
   Cluster& c = C();
   std::string name = "pmdb" + std::to_string(++c.databases) + "_" + RandomText(6);
   setenv("PGPASSFILE", (c.root / "pgpass").c_str(), 1);
+  const std::string create =
+      "CREATE DATABASE " + name + (templateName.empty() ? "" : " TEMPLATE " + templateName);
   if (!RunClient("psql", {"-X", "-q", "-h", (c.root / "sock").string(), "-p", kPort, "-U", kAdmin,
-                          "-d", "postgres", "-c", "CREATE DATABASE " + name})) {
+                          "-d", "postgres", "-c", create})) {
     if (why) *why = "CREATE DATABASE failed";
     return false;
   }
@@ -256,6 +252,19 @@ bool MakeFreshDatabase(Backend backend, FreshDatabase* out, std::string* why) {
   out->user = kAdmin;
   out->password = c.password;
   return true;
+}
+
+bool MakeFreshDatabase(Backend backend, FreshDatabase* out, std::string* why) {
+  UsePrivateOdbcConfiguration();
+  if (backend == Backend::kSQLite) {
+    const char* t = std::getenv("PM_TEST_TMPDIR");
+    fs::path dir = t && *t ? fs::path(t) : MachineTemp();
+    out->dataSource = (dir / ("repo-" + RandomText(8) + ".db")).string();
+    out->user.clear();
+    out->password.clear();
+    return true;
+  }
+  return CreateClusterDatabase("", out, why);
 }
 
 bool MakeDatabaseFrom(Backend backend, const FreshDatabase& source, FreshDatabase* out,
@@ -271,23 +280,7 @@ bool MakeDatabaseFrom(Backend backend, const FreshDatabase& source, FreshDatabas
     }
     return true;
   }
-  if (!StartCluster(why)) return false;
-  Cluster& c = C();
-  std::string name = "pmdb" + std::to_string(++c.databases) + "_" + RandomText(6);
-  setenv("PGPASSFILE", (c.root / "pgpass").c_str(), 1);
-  if (!RunClient("psql", {"-X", "-q", "-h", (c.root / "sock").string(), "-p", kPort, "-U", kAdmin,
-                          "-d", "postgres", "-c",
-                          "CREATE DATABASE " + name + " TEMPLATE " + source.dataSource})) {
-    if (why) *why = "CREATE DATABASE ... TEMPLATE failed";
-    return false;
-  }
-  AppendDsn(name, {"Driver=PostgreSQL ANSI", "Servername=" + (c.root / "sock").string(),
-                   "Port=" + std::string(kPort), "Database=" + name, "UseDeclareFetch=1",
-                   "Fetch=10", "Protocol=7.4"});
-  out->dataSource = name;
-  out->user = kAdmin;
-  out->password = c.password;
-  return true;
+  return CreateClusterDatabase(source.dataSource, out, why);
 }
 
 }  // namespace pm::dbtest

@@ -11,9 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "repository/dbaccess/testing/db_backends.h"
 #include "platform/core/module.h"
+#include "repository/dbaccess/testing/db_backends.h"
 #include "repository/repocore/class_factory.h"
+#include "repository/repocore/object_list.h"
 #include "repository/repocore/query_file.h"
 #include "repository/repocore/tests/query_test_support.h"
 #include "repository/repocore/tests/repocore_fixture.h"
@@ -73,8 +74,8 @@ const pm::dbtest::FreshDatabase* Template(Backend backend, std::string* why) {
   if (proc == nullptr) return fail("no connection");
   CQNObject::m_CurrentServer = proc.get();
   bool ok = RunSql(proc.get(),
-                "CREATE TABLE qnMaster (RepositoryName VARCHAR(128), SchemaName VARCHAR(128), "
-                "Version INTEGER, Generation INTEGER, ClientBuild INTEGER)") &&
+                   "CREATE TABLE qnMaster (RepositoryName VARCHAR(128), SchemaName VARCHAR(128), "
+                   "Version INTEGER, Generation INTEGER, ClientBuild INTEGER)") &&
             RunSql(proc.get(), "INSERT INTO qnMaster VALUES ('Rep', 'rep', 400, 4415, 1207)");
   if (ok && backend == Backend::kPostgreSQL)
     ok = RunSql(proc.get(), "CREATE SCHEMA Rep") && proc->OpenDatabase("Rep") == 0;
@@ -89,7 +90,7 @@ const pm::dbtest::FreshDatabase* Template(Backend backend, std::string* why) {
                              static_cast<void*>(&user), 4) == 0 &&
        RunSql(proc.get(), "UPDATE qnUser SET IsDBO = 1") &&
        RunSql(proc.get(), "INSERT INTO qnObject (ObjectId, ClassId, ObjectName, Version) VALUES (" +
-                           std::to_string(kRepositoryId) + ", 1, 'Rep', 1)");
+                              std::to_string(kRepositoryId) + ", 1, 'Rep', 1)");
   proc->Close();
   CQNObject::m_CurrentServer = nullptr;
   if (!ok) return fail("the repository could not be made");
@@ -115,7 +116,9 @@ class AppBaseBackendTest : public repocore_test::RepoCoreTest,
     proc_ = repocore_test::ConnectBackend(GetParam(), db_);
     ASSERT_NE(proc_, nullptr);
     CQNObject::m_CurrentServer = proc_.get();
-    if (GetParam() == Backend::kPostgreSQL) ASSERT_EQ(proc_->OpenDatabase("Rep"), 0);
+    if (GetParam() == Backend::kPostgreSQL) {
+      ASSERT_EQ(proc_->OpenDatabase("Rep"), 0);
+    }
     repo_ = new TestRepository("Rep");
     repo_->SetNoQueryConnection(true);
     ASSERT_EQ(repo_->ServerLoadQueries("QuillonQuery"), 0);
@@ -339,6 +342,97 @@ TEST_P(AppBaseBackendTest, LibrariesOpenByIdAndAFailedOpenLeavesNoObject) {
   EXPECT_EQ(pm::platform::WaitCursorCount(), 0);
   QNObjectClose(library);
   QNObjectDrop(library);
+}
+
+TEST_P(AppBaseBackendTest, TheRepositoryListHoldsTheServersRepositoryFoundByItsWholeName) {
+  app_->RefreshRepositoryList();
+  ASSERT_NE(app_->m_hRepositoryList, 0u);
+  const DWORD first = app_->GetRepositoryAt(0);
+  ASSERT_NE(first, 0u);
+  EXPECT_STREQ(QNObjectName(first), "Rep");
+  EXPECT_EQ(app_->GetRepositoryAt(1), 0u);
+  EXPECT_EQ(app_->FindRepository("rep"), first);
+  EXPECT_EQ(app_->FindRepository("Re"), 0u);
+  // A second refresh replaces the list.
+  const DWORD list = app_->m_hRepositoryList;
+  app_->RefreshRepositoryList();
+  EXPECT_NE(app_->GetRepositoryAt(0), 0u);
+  (void)list;
+  app_->DropRepositoryList();
+  EXPECT_EQ(app_->m_hRepositoryList, 0u);
+  EXPECT_EQ(app_->GetRepositoryAt(0), 0u);
+  EXPECT_EQ(app_->FindRepository("Rep"), 0u);
+  app_->DropRepositoryList();  // twice: nothing
+}
+
+TEST_P(AppBaseBackendTest, FindRepositoryComparesWholeNamesSoAPrefixFindsNothing) {
+  // "Sales" must not stand for "SalesHistory", which comes first.
+  DWORD list = 0;
+  ASSERT_EQ(QNListObjectAllocate("Quillon", "Repositories", &list), 0);
+  auto* members = dynamic_cast<CQNList*>(CQNObject::Deref(list, 0xFFFF));
+  ASSERT_NE(members, nullptr);
+  CQNRepository* history = members->CreateRepository("SalesHistory");
+  CQNRepository* sales = members->CreateRepository("Sales");
+  ASSERT_NE(history, nullptr);
+  ASSERT_NE(sales, nullptr);
+  ASSERT_EQ(QNObjectSize(list), 2);
+  app_->m_hRepositoryList = list;
+  struct Case {
+    const char* name;
+    DWORD found;
+  };
+  const Case cases[] = {{"Sales", sales->GetHandle()},
+                        {"sales", sales->GetHandle()},
+                        {"SALESHISTORY", history->GetHandle()},
+                        {"Sale", 0},
+                        {"SalesHistoryX", 0},
+                        {"", 0},
+                        {nullptr, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name != nullptr ? c.name : "(null)");
+    EXPECT_EQ(app_->FindRepository(c.name), c.found);
+  }
+  app_->DropRepositoryList();
+  EXPECT_EQ(app_->m_hRepositoryList, 0u);
+}
+
+TEST_P(AppBaseBackendTest, ShutDownLeavesNoCurrentRepositoryNoListAndNoConnection) {
+  app_->RefreshRepositoryList();
+  ASSERT_EQ(QNIsConnected(), 1);
+  // The layer owns the connection from here: its shut-down closes it.
+  proc_.release();
+  EXPECT_EQ(app_->QNExitInstance(), 0);
+  EXPECT_EQ(QNIsConnected(), 0);
+  EXPECT_EQ(app_->GetCurrentRepository(), 0u);
+  EXPECT_EQ(app_->m_hRepositoryList, 0u);
+  // The session went with the connection.
+  repo_->SetSessionId(0);
+}
+
+TEST_P(AppBaseBackendTest, APersistenceUnitIsFoundByItsNameInItsLibrary) {
+  // "Library Trees" is computed by the layer: a catalogue row without text.
+  repo_->UseQuery("Library Trees", "");
+  const HRTM queries = repo_->GetQueryList();
+  for (HRTMROW r = rtm_nth_row(queries, 0); r != 0; r = rtm_row_next(queries, r))
+    if (std::strcmp(rtm_row_val(0, r).AsText(), "Library Trees") == 0) rtm_set_null(queries, r, 1);
+  // Libraries stand under the repository root (id 0).
+  AddObject(100, libraryClass_, "Lib", 0);
+  AddObject(101, modelClass_, "M1", 100);
+  AddObject(110, libraryClass_, "Other", 0);
+  AddObject(111, modelClass_, "M2", 110);
+  CQNFactoryContext* unit = QNNewFactoryContext();
+  CQNFactoryContext* library = QNNewFactoryContext();
+  EXPECT_EQ(app_->FindPunitByName("M1", "Lib", unit, library), 1);
+  EXPECT_EQ(QNFactoryContextGetObjectId(library), 100u);
+  EXPECT_EQ(QNFactoryContextGetObjectId(unit), 101u);
+  EXPECT_STREQ(QNFactoryContextGetName(unit), "M1");
+  EXPECT_EQ(app_->FindPunitByName("M2", "Lib", unit, library), 0) << "M2 is in another library";
+  EXPECT_EQ(app_->FindPunitByName("M1", "M1", unit, library), 0) << "not a library";
+  EXPECT_EQ(app_->FindPunitByName("M1", "Nowhere", unit, library), 0);
+  app_->UseRepository(0);
+  EXPECT_EQ(app_->FindPunitByName("M1", "Lib", unit, library), 0);
+  QNDeleteFactoryContext(unit);
+  QNDeleteFactoryContext(library);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, AppBaseBackendTest,

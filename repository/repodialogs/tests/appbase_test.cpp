@@ -20,9 +20,11 @@
 #include "platform/gdi/wingdi.h"
 #include "platform/qt/qt_controls.h"
 #include "repository/repocore/qn_object.h"
+#include "repository/repodialogs/qn_catalog.h"
 #include "repository/repodialogs/repodialogs_module.h"
 #include "repository/repodialogs/tests/test_host.h"
 #include "repository/repomodels/flat_functions/flat_functions.h"
+#include "uikits/uicontrols/kw_tree.h"
 
 namespace repodialogs_test {
 namespace {
@@ -436,6 +438,38 @@ TEST_F(AppBaseTest, MessageFilterMovesTheProgressAndShowsOtherTextsInTheStatusWi
   EXPECT_EQ(app->MessageFilter("%10"), 1);
   EXPECT_EQ(app->MessageFilter(nullptr), 1);
   frame->GetWidget()->grab().save("/tmp/repodialogs_test_host.png");
+}
+
+}  // namespace
+}  // namespace repodialogs_test
+
+namespace repodialogs_test {
+namespace {
+
+TEST(CatalogTest, ANameIsContainedAnywhereInTheTreeExactlyAndLinesGiveTheirNames) {
+  CKWTree tree;
+  QNRCatalog empty(&tree);
+  EXPECT_FALSE(empty.Contains("v1")) << "an empty tree holds nothing";
+  CKWTreeNode* root = tree.Add(0, "Model", 1);
+  ASSERT_NE(root, nullptr);
+  tree.Add(1, "v1", 2);
+  tree.Add(2, "v1 label", 3);
+  tree.Add(1, "v2", 4);
+  tree.OpenAll();
+  tree.Update();
+  QNRCatalog catalog(&tree);
+  QNRCatalogI& asked = catalog;
+  EXPECT_TRUE(asked.Contains("Model"));
+  EXPECT_TRUE(asked.Contains("v1 label"));
+  EXPECT_TRUE(asked.Contains("v2"));
+  EXPECT_FALSE(asked.Contains("V2")) << "names are compared exactly";
+  EXPECT_FALSE(asked.Contains("v"));
+  EXPECT_FALSE(asked.Contains(nullptr));
+  ASSERT_EQ(tree.GetLineCount(), 4);
+  for (int line = 0; line < 4; ++line) EXPECT_EQ(asked.ItemName(line), tree.GetName(line));
+  EXPECT_EQ(asked.ItemName(1), "v1");
+  EXPECT_EQ(asked.ItemName(9), "");
+  EXPECT_EQ(QNRCatalog(nullptr).ItemName(0), "");
 }
 
 }  // namespace

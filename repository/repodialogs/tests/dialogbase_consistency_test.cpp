@@ -96,5 +96,33 @@ TEST_F(DialogBaseTest, ContinueEndsWithOneAndEscapeAcknowledgesNothing) {
   EXPECT_EQ(ConsistencyResultsText(nullptr), "");
 }
 
+TEST_F(DialogBaseTest, TheHostsMenuShowsTheResultsOverNoParent) {
+  TestApp app;
+  CFrameWnd* frame = app.OpenMainWindow();
+  ASSERT_NE(frame, nullptr);
+  Finding finding("Attribute Name moved to entity Order.");
+  Checker checker;
+  checker.results = {&finding};
+  repodialogs_test::HostCommands().push_back(
+      {40301, "Model Consistency Results",
+       [&](CWnd*) { QNGetUserInterface()->ShowConsistencyResults(&checker); }});
+  CWnd* parent = frame;
+  std::string shown;
+  pm::platform::ui::SetDialogDriver([&](QDialog& d) {
+    CWnd* dialog = CWnd::FromOwnWidget(&d);
+    ASSERT_NE(dialog, nullptr);
+    parent = dialog->GetParent();
+    shown = dialog->GetDlgItem(IDC_QN_CONSISTENCY_TEXT)->GetWindowText();
+    QTest::mouseClick(dialog->GetDlgItem(IDC_QN_CONSISTENCY_CONTINUE)->GetWidget(),
+                      Qt::LeftButton);
+  });
+  // Dialogs > Model Consistency Results.
+  frame->SendMessage(WM_COMMAND, 40301, 0);
+  repodialogs_test::HostCommands().pop_back();
+  EXPECT_EQ(shown, "Attribute Name moved to entity Order.\r\n\r\n");
+  EXPECT_EQ(parent, nullptr) << "the results dialog has no parent";
+  EXPECT_EQ(finding.acknowledged, std::vector<DWORD>{0});
+}
+
 }  // namespace
 }  // namespace dialogbase_test

@@ -1,8 +1,7 @@
 #pragma once
-// What the dialog base's tests share: an application on the repository
-// base whose pure operations answer 0 (the review hook counts its calls),
-// a class factory whose kind of model is set by the test, the test
-// templates joined to the resource chain and a scripted message box.
+// What the dialog base's tests share: the test host's application on the
+// repository base, a class factory whose kind of model is set by the test,
+// the test templates joined to the resource chain and a scripted message box.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -18,25 +17,12 @@
 #include "repository/repocore/message.h"
 #include "repository/repocore/qn_object.h"
 #include "repository/repodialogs/qn_base_app.h"
+#include "repository/repodialogs/tests/test_host.h"
 
 namespace dialogbase_test {
 
-class TestApp : public CQNBaseApp {
- public:
-  TestApp() : CQNBaseApp("dialogbase_tests") {}
-  int ActivateOpenUnit(DWORD, DWORD, int) override { return 0; }
-  int IsReadOnlySession() override { return 0; }
-  DWORD GetCurrentObject() override { return 0; }
-  DWORD LoadDiagram(DWORD, const DWORD*, int, DWORD, WORD, int) override { return 0; }
-  int DisplayDiagram(DWORD, DWORD, DWORD, WORD, int) override { return 0; }
-  CWnd* FindDiagramWindow(DWORD, DWORD, int) override { return nullptr; }
-  int CountOpenRepositoryModels() override { return 0; }
-  int IsReadOnlyClient() override { return 0; }
-  CQNAbstractAppCallback* CreateAppCallback() override { return nullptr; }
-  void ReviewCallbackHook() override { ++reviewHooks; }
-  void UseRepository(DWORD repository) { m_hCurrentRepository = repository; }
-  int reviewHooks = 0;
-};
+// The test host's application: its pure operations record their calls.
+using TestApp = repodialogs_test::CTestHostApp;
 
 // The host's kind of model as the class factory names it.
 class KindFactory : public CQNClassFactory {

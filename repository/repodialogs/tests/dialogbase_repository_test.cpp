@@ -10,13 +10,6 @@
 namespace repomap_test {
 namespace {
 
-// The application's current repository, as a host's SetCurrentRepository stores it.
-struct CurrentOf : CQNBaseApp {
-  static void Set(CQNBaseApp& app, DWORD repository) {
-    app.*(&CurrentOf::m_hCurrentRepository) = repository;
-  }
-};
-
 class QueryHandler : public CQNReportHandler {
  public:
   explicit QueryHandler(std::string query) : CQNReportHandler("Test Reports"), query_(query) {}
@@ -38,7 +31,7 @@ class DialogReportRepositoryTest : public RepoMapFixture,
     Start(GetParam());
   }
   void TearDown() override {
-    CurrentOf::Set(app_, 0);
+    app_->UseRepository(0);
     RepoMapFixture::TearDown();
   }
   KWBRRC RunReport(CQNReportHandler& handler, HRTM* result) {
@@ -51,7 +44,7 @@ class DialogReportRepositoryTest : public RepoMapFixture,
 TEST_P(DialogReportRepositoryTest, ReportQueryRunsOnTheCurrentRepository) {
   ASSERT_TRUE(Run("INSERT INTO qnUser (UserId, ObjectName, IsDBO, IsAdministrator, IsNavigator) "
                   "VALUES (7, 'O''Brien', 0, 0, 0)"));
-  CurrentOf::Set(app_, Repo());
+  app_->UseRepository(Repo());
   QueryHandler users("Repository Get Users");
   HRTM table = 0;
   EXPECT_EQ(RunReport(users, &table), 0);

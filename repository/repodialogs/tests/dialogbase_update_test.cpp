@@ -133,7 +133,7 @@ TEST_F(UpdateCallbackTest, ChangeManagerGetsTheNineteenArgumentsInOrder) {
   EXPECT_EQ(r.configuration, &configuration);
   ASSERT_NE(r.hook, nullptr);
   r.hook();
-  EXPECT_EQ(app.reviewHooks, 1) << "the hook is the application's ReviewCallbackHook";
+  EXPECT_EQ(app.Count("ReviewCallbackHook"), 1) << "the hook is the application's ReviewCallbackHook";
   EXPECT_EQ(g_reviews[1].parent, owner.GetSafeHwnd()) << "the parent's window";
   EXPECT_EQ(g_reviews[2].parent, main.GetSafeHwnd()) << "a parent without a window";
 }

@@ -1,6 +1,6 @@
 #pragma once
-// What the repository map tests share: an application object on the
-// repository base whose host answers which models it has open, and a real
+// What the repository map tests share: the test host as the application
+// (its answer whether it has a model open is scripted), and a real
 // repository on a fresh database of one backend, with the shipped schema
 // and query catalogue, filled through plain statements and read back by the
 // layer's own "Library Trees".
@@ -29,34 +29,12 @@
 #include "repository/repocore/tests/repository_test_support.h"
 #include "repository/repodialogs/qn_base_app.h"
 #include "repository/repodialogs/repository_map.h"
+#include "repository/repodialogs/tests/test_host.h"
 #include "repository/repomodels/flat_functions/flat_functions.h"
 
 namespace repomap_test {
 
 using pm::dbtest::Backend;
-
-// The host: no model windows, and a set of the repository models it has
-// open (by id, with the flag it was asked with).
-class MapTestApp : public CQNBaseApp, public CAppCallBack {
- public:
-  MapTestApp() : CQNBaseApp("RepoMapTest") {}
-  int ActivateOpenUnit(DWORD, DWORD, int) override { return 0; }
-  int IsReadOnlySession() override { return 0; }
-  DWORD GetCurrentObject() override { return 0; }
-  DWORD LoadDiagram(DWORD, const DWORD*, int, DWORD, WORD, int) override { return 0; }
-  int DisplayDiagram(DWORD, DWORD, DWORD, WORD, int) override { return 0; }
-  CWnd* FindDiagramWindow(DWORD, DWORD, int) override { return nullptr; }
-  int CountOpenRepositoryModels() override { return 0; }
-  int IsReadOnlyClient() override { return 0; }
-  CQNAbstractAppCallback* CreateAppCallback() override { return nullptr; }
-  void ReviewCallbackHook() override {}
-  bool IsModelOpen(long id, int flag) override {
-    asked.push_back({id, flag});
-    return open.count(id) != 0;
-  }
-  std::set<long> open;
-  std::vector<std::pair<long, int>> asked;
-};
 
 // The repository record of the tests: open, with the session id the test
 // gives it.
@@ -73,8 +51,10 @@ inline constexpr LONG kRepositoryClass = 1, kLibraryClass = 2, kModelClass = 3,
 
 class RepoMapFixture : public repocore_test::RepoCoreTest {
  protected:
+  // The test host as the application, then the repository.
   void Start(Backend backend) {
     backend_ = backend;
+    app_ = std::make_unique<repodialogs_test::CTestHostApp>();
     CQNObject::SetCurrentClassFactory(&factory_);
     pm::dbtest::UsePrivateOdbcConfiguration();
     std::string why;
@@ -120,6 +100,7 @@ class RepoMapFixture : public repocore_test::RepoCoreTest {
     layer_ = nullptr;
     CQNObject::SetCurrentClassFactory(nullptr);
     CQNRepository::ResetStatics();
+    app_.reset();
     RepoCoreTest::TearDown();
   }
   void LoadCatalogue() {
@@ -181,7 +162,7 @@ class RepoMapFixture : public repocore_test::RepoCoreTest {
 
   Backend backend_ = Backend::kSQLite;
   HMODULE layer_ = nullptr;
-  MapTestApp app_;
+  std::unique_ptr<repodialogs_test::CTestHostApp> app_;
   CQNClassFactory factory_;
   pm::dbtest::FreshDatabase db_;
   std::unique_ptr<CQNServerProc> proc_;

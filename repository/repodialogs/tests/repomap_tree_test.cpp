@@ -3,10 +3,14 @@
 // lock and open lines, removed rows, copies, and a map of 100,000 rows.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
+#include "repository/repocore/factory_context.h"
 #include "repository/repodialogs/tests/repomap_support.h"
+#include "uikits/uicontrols/kw_helpers.h"
 
 namespace repomap_test {
 namespace {
@@ -158,6 +162,30 @@ TEST_P(RepoMapTreeTest, TheInformationTextHasTheCountsLineAndTheCreator) {
   map_.InfoString(text, FALSE, rows_[4]);
   EXPECT_EQ(text, "m1");
 
+  // A creation time of year field 0 without a user: no creation line and
+  // no "Never Updated"; a real time: the time line and "Never Updated".
+  const HRTM t = map_.GetLibraryTreesHandle();
+  RtmTime when;
+  when.tm_year = 0;
+  rtm_row_set(t, rows_[3], rtm_col_index(t, "Created"), RtmValue::Time(&when));
+  map_.InfoString(text, TRUE, rows_[3]);
+  EXPECT_EQ(text, "Inner");
+  when.tm_year = 126;
+  when.tm_mon = 11;
+  when.tm_mday = 29;
+  when.tm_hour = 16;
+  when.tm_min = 5;
+  rtm_row_set(t, rows_[3], rtm_col_index(t, "Created"), RtmValue::Time(&when));
+  rtm_row_set(t, rows_[3], rtm_col_index(t, "Description"), RtmValue::Text("Inner work"));
+  char stamp[kKWPrintTimeSize] = {};
+  KWPrintTime(stamp, map_.CreateTime(rows_[3]), 0);
+  ASSERT_NE(stamp[0], '\0');
+  map_.InfoString(text, TRUE, rows_[3]);
+  EXPECT_EQ(text, std::string("Inner\r\nCreated on ") + stamp +
+                      ".\r\nNever Updated\r\n\"Inner work\"");
+  map_.InfoString(text, FALSE, rows_[3]);
+  EXPECT_EQ(text, std::string("Inner\r\nCreated on ") + stamp + ".\r\nNever Updated");
+
   EXPECT_EQ(map_.InfoString(text, TRUE), 0) << "no current row";
   EXPECT_EQ(text, "");
 }
@@ -169,14 +197,13 @@ TEST_P(RepoMapTreeTest, AUnitTheHostHasOpenShowsAlreadyOpenAndNoLockLine) {
   EXPECT_EQ(text, "M1\r\nLocked by User ann.");
 
   // x2 (its own master) is locked too, but the host has it open.
-  app_.open.insert(22);
+  app_->Script("IsModelOpen", 1);
   map_.InfoString(text, FALSE, rows_[7]);
   EXPECT_EQ(text, "x2\r\nAlready Open.");
-  ASSERT_FALSE(app_.asked.empty());
-  EXPECT_EQ(app_.asked.back(), (std::pair<long, int>{22, 1}));
+  ASSERT_FALSE(app_->calls.empty());
+  EXPECT_EQ(app_->calls.back(), "IsModelOpen(22,1)");
 
   // Not open in the host: the host answered, so no lock line either.
-  app_.open.clear();
   map_.InfoString(text, FALSE, rows_[7]);
   EXPECT_EQ(text, "x2");
 }
@@ -187,16 +214,16 @@ TEST_P(RepoMapTreeTest, LocksAndAccessesGiveTheLockPictures) {
   // Other's own count is 0: the first of its contents that has one.
   EXPECT_EQ(map_.Accesses(rows_[6]), 1);
   EXPECT_EQ(map_.Accesses(rows_[3]), 0);
-  EXPECT_EQ(map_.LockIcon(rows_[7]), &app_.m_bmpLockedElsewhere);
+  EXPECT_EQ(map_.LockIcon(rows_[7]), &app_->m_bmpLockedElsewhere);
   EXPECT_EQ(map_.LockIcon(rows_[4]), nullptr);
-  EXPECT_EQ(map_.LockIcon(rows_[6]), &app_.m_bmpInUse);
+  EXPECT_EQ(map_.LockIcon(rows_[6]), &app_->m_bmpInUse);
 
   // A map of session 7 sees its own lock.
   repository_->SetSessionId(7);
   ASSERT_EQ(map_.Attach(Repo()), 1);
   EXPECT_EQ(map_.SessionId(), 7u);
   const HRTMROW x2 = rtm_nth_row(map_.GetLibraryTreesHandle(), 7);
-  EXPECT_EQ(map_.LockIcon(x2), &app_.m_bmpLockedHere);
+  EXPECT_EQ(map_.LockIcon(x2), &app_->m_bmpLockedHere);
   map_.SetLockedBy(x2, 0);
   map_.SetLockedBy(x2);
   EXPECT_EQ(map_.LockedBy(x2), 7);
@@ -269,10 +296,20 @@ TEST_P(RepoMapTreeTest, ContainerKindsFollowClassModelTypeTemplateAndContext) {
     SetNumber(row, "Context Id", c.context);
     SetNumber(row, "Is Archive", c.archive);
     EXPECT_EQ(map_.ContainerType(row), c.type) << c.cls << " " << c.modelType;
-    EXPECT_EQ(map_.Icon(row), app_.RepositoryMapIcon(c.type)) << c.cls;
-    EXPECT_EQ(map_.FolderIcon(row), app_.RepositoryMapFolderIcon(c.type)) << c.cls;
+    EXPECT_EQ(map_.Icon(row), app_->RepositoryMapIcon(c.type)) << c.cls;
+    EXPECT_EQ(map_.FolderIcon(row), app_->RepositoryMapFolderIcon(c.type)) << c.cls;
   }
   EXPECT_EQ(map_.ContainerType(0), ctUnknown);
+
+  // With the pictures loaded: a library's 12 by 12 icon and 22 by 16 folder.
+  ASSERT_EQ(app_->QNInitInstance(), 1);
+  EXPECT_EQ(app_->BitmapResourceId(map_.Icon(rows_[1])), 20266u);
+  EXPECT_EQ(app_->BitmapResourceId(map_.FolderIcon(rows_[1])), 20862u);
+  EXPECT_EQ(map_.IconWidth(rows_[1]), 12);
+  EXPECT_EQ(map_.IconHeight(rows_[1]), 12);
+  EXPECT_EQ(map_.FolderIconWidth(rows_[1]), 22);
+  EXPECT_EQ(map_.FolderIconHeight(rows_[1]), 16);
+  EXPECT_EQ(app_->BitmapResourceId(map_.Icon(row)), 20887u) << "the repository root's icon";
 }
 
 TEST_P(RepoMapTreeTest, AMapOfRepositoryZeroOrOfAFailedQueryReadsNothing) {
@@ -295,6 +332,49 @@ TEST_P(RepoMapTreeTest, AMapOfRepositoryZeroOrOfAFailedQueryReadsNothing) {
   EXPECT_FALSE(map_.IsAttached());
   EXPECT_EQ(map_.GetLibraryTreesHandle(), 0u);
   EXPECT_EQ(map_.Next(), 0u);
+}
+
+TEST_P(RepoMapTreeTest, RebuildAddAndTheFactoryContextOfARow) {
+  // A row added locally goes below its container's row.
+  const HRTMROW added = map_.Add(0, "Draft", kModelClass, "002 Model", 12);
+  ASSERT_NE(added, 0u);
+  EXPECT_EQ(map_.GetCount(), 9u);
+  EXPECT_EQ(map_.Up(added), rows_[6]);
+  EXPECT_EQ(map_.Level(added), 2);
+  EXPECT_EQ(map_.Id(added), 0);
+  EXPECT_EQ(map_.Over(rows_[7]), added);
+
+  // The origin id and the context of a unit row.
+  const HRTM t = map_.GetLibraryTreesHandle();
+  BYTE origin[21] = {};
+  for (int i = 0; i < 21; ++i) origin[i] = static_cast<BYTE>(i + 1);
+  rtm_row_set_size(t, rows_[7], rtm_col_index(t, "Origin Id"), RtmValue::Bytes(origin, 21), 21);
+  SetNumber(rows_[7], "Is Archive", 1);
+  EXPECT_EQ(map_.FindModelObjectID(origin), rows_[7]);
+  CQNFactoryContext context;
+  map_.InitializeFactoryContext(&context);
+  EXPECT_EQ(context.m_strName, "x2");
+  EXPECT_EQ(context.m_nId, 22u);
+  EXPECT_EQ(context.m_nClass, kModelClass);
+  EXPECT_EQ(context.m_nParentId, 12u);
+  EXPECT_EQ(context.m_bArchive, 1);
+  EXPECT_EQ(context.MasterId(), 22u);
+  EXPECT_EQ(std::memcmp(context.OriginId(), origin, 20), 0);
+  BYTE read[20];
+  map_.GetOriginId(read, rows_[2]);
+  EXPECT_EQ(std::count(std::begin(read), std::end(read), 0), 20) << "a null origin id reads as zeros";
+
+  // A rebuilt tree replaces the table; the current row keeps its number.
+  map_.Goto(rows_[4]);
+  ASSERT_EQ(map_.RebuildRepository(), 1);
+  EXPECT_EQ(map_.GetCount(), 9u);
+  EXPECT_EQ(rtm_get_nrow(map_.CurrentPos()), 4u);
+  EXPECT_STREQ(map_.Name(), "m1");
+  std::vector<std::string> names;
+  for (HRTMROW r = map_.Start(); r != 0 && names.size() < 16; r = map_.Next())
+    names.push_back(NameOf(r));
+  EXPECT_EQ(names.size(), 9u);
+  EXPECT_EQ(std::count(names.begin(), names.end(), "Draft"), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, RepoMapTreeTest,

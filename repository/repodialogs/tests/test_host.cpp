@@ -109,6 +109,19 @@ TVRRC CTestHostApp::SetCurrentRepository(DWORD repository, DWORD sessionId) {
   return rc;
 }
 
+BOOL CTestHostApp::InitInstance() {
+  if (m_nDefaultAccessMode == 0) m_nDefaultAccessMode = 2;
+  CFrameWnd* frame = OpenMainWindow();
+  if (frame == nullptr) return FALSE;
+  QNSetUpQuillonFonts(frame, frame);
+  return QNInitInstance() != 0 ? TRUE : FALSE;
+}
+
+int CTestHostApp::ExitInstance() {
+  QNExitInstance();
+  return CQNBaseApp::ExitInstance();
+}
+
 CFrameWnd* CTestHostApp::OpenMainWindow() {
   if (frame_ != nullptr) return frame_.get();
   frame_ = std::make_unique<CFrameWnd>();

@@ -66,6 +66,11 @@ class CTestHostApp : public CQNBaseApp, public CAppCallBack {
   // sessions themselves).
   void UseRepository(DWORD repository) { m_hCurrentRepository = repository; }
 
+  // As a program: the repository side started, the main window shown with
+  // the repository fonts; at the end the repository side is shut down.
+  BOOL InitInstance() override;
+  int ExitInstance() override;
+
   // The main window with the host's menu; null when it cannot be made.
   CFrameWnd* OpenMainWindow();
   void CloseMainWindow();
