@@ -164,10 +164,11 @@ void CArdelNameVisitor::Visit(MBIRUN* object) {
 void CArdelNameVisitor::Visit(MBTextBlock* object) {
   GVObject* model = xvread::IsA(object, kModel) ? object : object->GetOwner(kModel, GVItem::inherit);
   KWTString text;
-  long flag = 0;
-  if (GetLongProp(object, kIsViewpointFlag, flag) == KWTTrue && flag != 0) {
+  long viewpoint = 0;
+  long purpose = 0;
+  if (GetLongProp(object, kIsViewpointFlag, viewpoint) == KWTTrue && viewpoint != 0) {
     GetStringProp(model, kViewpoint, text);
-  } else if (flag = 0; GetLongProp(object, kIsPurposeFlag, flag) == KWTTrue && flag != 0) {
+  } else if (GetLongProp(object, kIsPurposeFlag, purpose) == KWTTrue && purpose != 0) {
     GetStringProp(model, kPurpose, text);
   } else {
     GetStringProp(object, kTextString, text);
