@@ -1,0 +1,205 @@
+#include "modelstudio/repository/xv_name_visitor.h"
+
+#include <new>
+
+#include "framework/coremeta/gv_object.h"
+#include "framework/procmeta/mb_abstract_classes.h"
+#include "framework/procmeta/mb_activities.h"
+#include "framework/procmeta/mb_activity_cost.h"
+#include "framework/procmeta/mb_arrow_link.h"
+#include "framework/procmeta/mb_arrow_name_scope.h"
+#include "framework/procmeta/mb_association.h"
+#include "framework/procmeta/mb_box.h"
+#include "framework/procmeta/mb_diagram.h"
+#include "framework/procmeta/mb_diagram_items.h"
+#include "framework/procmeta/mb_font_palette.h"
+#include "framework/procmeta/mb_model_items.h"
+#include "framework/procmeta/mb_referenced_model.h"
+#include "framework/procmeta/mb_udp.h"
+#include "modelstudio/repository/xv_link_ends.h"
+#include "procdata/core/message_strings.h"
+
+using namespace xvcodes;
+
+namespace {
+
+// Texts of the name rules.
+enum : unsigned {
+  kUnnamedCost = 14101,
+  kUnnamedActivity = 14102,
+  kUnnamedArrow = 14103,
+  kUnnamedEntity = 14104,
+  kUnnamedAttribute = 14105,
+  kUnnamedDefinition = 14106,
+  kOn = 14107,
+  kWith = 14108,
+  kLeft = 14109,
+  kRight = 14110,
+  kTop = 14111,
+  kBottom = 14112,
+  kInputTo = 14113,
+  kControlTo = 14114,
+  kOutputFrom = 14115,
+  kMechanismTo = 14116,
+  kOpenBracket = 14117,
+  kCloseBracket = 14118,
+  kNoBasename = 14119,
+  kDot = 14120,
+  kEllipsis = 14121,
+};
+
+constexpr std::size_t kTextBlockNameLength = 10;
+
+std::string Msg(unsigned id) { return LoadMsgStr(id); }
+
+std::string Bracketed(const std::string& text) {
+  return Msg(kOpenBracket) + text + Msg(kCloseBracket);
+}
+
+}  // namespace
+
+std::string CArdelNameVisitor::NameOr(GVObject* object, const std::string& fallback) const {
+  KWTString name;
+  if (object != nullptr && GetStringProp(object, kName, name) == KWTTrue) return name.data();
+  return fallback;
+}
+
+void CArdelNameVisitor::Visit(MBAbstractDiagram* object) {
+  KWTString name;
+  if (GetStringProp(object, kName, name) == KWTTrue) {
+    SetName(name.data());
+    return;
+  }
+  SetName(NameOr(GetRefProp(object, kRepresentedActivityRef), ""));
+}
+
+void CArdelNameVisitor::Visit(MBActivityCost* object) {
+  const std::string center = NameOr(GetRefProp(object, kCostCenterRef), Msg(kUnnamedCost));
+  const std::string activity = NameOr(object->GetOwner(), Msg(kUnnamedActivity));
+  SetName(Bracketed(center) + Msg(kOn) + Bracketed(activity));
+}
+
+void CArdelNameVisitor::Visit(MBArrowLink* object) {
+  SetName(NameOr(GetRefProp(object->GetOwner(), kArrowRef), ""));
+}
+
+void CArdelNameVisitor::Visit(MBArrowNameScope* object) {
+  SetName(NameOr(GetRefProp(object, kArrowRef), ""));
+}
+
+void CArdelNameVisitor::Visit(MBAssociation* object) {
+  const std::string arrow = NameOr(object->GetOwner(), Msg(kUnnamedArrow));
+  if (GVObject* attribute = GetRefProp(object, kAttributeRef)) {
+    SetName(Bracketed(arrow) + Msg(kWith) + Bracketed(NameOr(attribute, Msg(kUnnamedAttribute))));
+  } else if (GVObject* entity = GetRefProp(object, kEntityRef)) {
+    SetName(Bracketed(arrow) + Msg(kWith) + Bracketed(NameOr(entity, Msg(kUnnamedEntity))));
+  }
+}
+
+void CArdelNameVisitor::Visit(MBBorder* object) {
+  GVObject* diagram = object->GetOwner();
+  GVObject* self = object;
+  if (diagram != nullptr && GetRefProp(diagram, kLeftRef) == self) {
+    SetName(Msg(kLeft));
+  } else if (diagram != nullptr && GetRefProp(diagram, kRightRef) == self) {
+    SetName(Msg(kRight));
+  } else if (diagram != nullptr && GetRefProp(diagram, kTopRef) == self) {
+    SetName(Msg(kTop));
+  } else {
+    SetName(Msg(kBottom));
+  }
+}
+
+void CArdelNameVisitor::Visit(MBBox* object) {
+  SetName(NameOr(GetRefProp(object, kActivityRef), ""));
+}
+
+void CArdelNameVisitor::NameDataUsage(GVObject* row, const std::string& left) {
+  const std::string activity = NameOr(GetRefProp(row, kActivityRef), Msg(kUnnamedActivity));
+  std::string usage;
+  KWTString type;
+  if (GetStringProp(row, kArrowType, type) == KWTTrue) {
+    const std::string t = type.data();
+    if (t == "I") {
+      usage = Msg(kInputTo);
+    } else if (t == "C") {
+      usage = Msg(kControlTo);
+    } else if (t == "O") {
+      usage = Msg(kOutputFrom);
+    } else if (t == "M") {
+      usage = Msg(kMechanismTo);
+    } else {
+      usage = t;
+    }
+  }
+  SetName(Bracketed(left) + usage + Bracketed(activity));
+}
+
+void CArdelNameVisitor::Visit(MBCRUD* object) {
+  GVObject* association = object->GetOwner();
+  GVObject* entity = GetRefProp(association, kEntityRef);
+  if (entity == nullptr) {
+    GVObject* attribute = GetRefProp(association, kAttributeRef);
+    entity = attribute != nullptr ? attribute->GetOwner() : nullptr;
+  }
+  NameDataUsage(object, NameOr(entity, Msg(kUnnamedEntity)));
+}
+
+void CArdelNameVisitor::Visit(MBTevroAttribute* object) {
+  KWTString parent;
+  if (GetStringProp(object, kParentname, parent) == KWTTrue) {
+    SetName(NameOr(object, Msg(kNoBasename)) + Msg(kDot) + parent.data());
+    return;
+  }
+  SetName(NameOr(object, ""));
+}
+
+void CArdelNameVisitor::Visit(MBFont*) { SetName(""); }
+
+void CArdelNameVisitor::Visit(MBIRUN* object) {
+  GVObject* attribute = GetRefProp(object->GetOwner(), kAttributeRef);
+  NameDataUsage(object, NameOr(attribute, Msg(kUnnamedAttribute)));
+}
+
+void CArdelNameVisitor::Visit(MBTextBlock* object) {
+  GVObject* model = xvread::IsA(object, kModel) ? object : object->GetOwner(kModel, GVItem::inherit);
+  KWTString text;
+  long viewpoint = 0;
+  long purpose = 0;
+  if (GetLongProp(object, kIsViewpointFlag, viewpoint) == KWTTrue && viewpoint != 0) {
+    GetStringProp(model, kViewpoint, text);
+  } else if (GetLongProp(object, kIsPurposeFlag, purpose) == KWTTrue && purpose != 0) {
+    GetStringProp(model, kPurpose, text);
+  } else {
+    GetStringProp(object, kTextString, text);
+  }
+  std::string name = text.data();
+  if (name.size() > kTextBlockNameLength) name = name.substr(0, kTextBlockNameLength) + Msg(kEllipsis);
+  SetName(name);
+}
+
+void CArdelNameVisitor::Visit(MBTunnel* object) {
+  GVObject* offpage = GetRefProp(object, kOffpageRef);
+  GVObject* external = GetRefProp(object, kExternalRef);
+  if (offpage != nullptr) {
+    SetName(NameOr(offpage, ""));
+  } else {
+    SetName(NameOr(external, ""));
+  }
+}
+
+void CArdelNameVisitor::Visit(MBUDPInstance* object) {
+  const std::string definition =
+      NameOr(GetRefProp(object, kDefinedByRef), Msg(kUnnamedDefinition));
+  GVObject* owner = object->GetOwner();
+  const bool ownerIsArrow = owner != nullptr && owner->GetType() == kArrow;
+  const std::string ownerName =
+      NameOr(owner, Msg(ownerIsArrow ? kUnnamedArrow : kUnnamedActivity));
+  SetName(Bracketed(definition) + Msg(kOn) + Bracketed(ownerName));
+}
+
+void CArdelNameVisitor::Visit(MBUDPValue*) { SetName(""); }
+
+CGVBaseNameVisitor* CArdelNameVisitorFactory::CreateNameVisitor() {
+  return new (std::nothrow) CArdelNameVisitor();
+}
