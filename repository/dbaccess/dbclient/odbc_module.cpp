@@ -95,14 +95,16 @@ OdbcModule* State(SqlStruct* conn) {
   return conn ? static_cast<OdbcModule*>(conn->ModuleData) : nullptr;
 }
 
-// The current statement goes: a kept one is closed with its binds reset,
-// any other is freed. Answers the driver's code of the last call.
+// The current statement goes: a kept one is closed with its parameter and
+// column binds reset (a caller's buffers must never receive a later call's
+// rows), any other is freed. Answers the driver's code of the last call.
 SQLRETURN LetGoStatement(SqlStruct* conn, OdbcModule* m) {
   if (!m->statement) return kSuccess;
   ++conn->StatementGeneration;
   SQLRETURN rc;
   if (m->statementKept) {
     rc = m->e.SQLFreeStmt(m->statement, 0);
+    m->e.SQLFreeStmt(m->statement, 2);
     m->e.SQLFreeStmt(m->statement, 3);
   } else {
     rc = m->e.SQLFreeStmt(m->statement, 1);
