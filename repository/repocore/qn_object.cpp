@@ -639,6 +639,16 @@ TVRRC CQNObject::Open(WORD flags) {
 
 TVRRC CQNObject::Close(WORD flags) {
   if (!IsOpen()) {
+    // Marked open although it answers closed (a repository whose session the
+    // server no longer knows, its connection lost): nothing is left to close
+    // on the server, but its contents still give back the uses they hold.
+    if ((m_nObjectFlags & kQNFlagOpen) != 0) {
+      Use();
+      DropContents(nullptr);
+      MarkClosed();
+      Drop();
+      return 0;
+    }
     MarkClosed();
     return 0;
   }

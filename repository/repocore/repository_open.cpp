@@ -154,7 +154,9 @@ TVRRC CQNRepository::Close(WORD flags) {
       return kTvrLibrariesOpen;
     }
   }
-  if ((m_nStateFlags & kRepUserOpen) != 0 && m_pLoggedInUser != nullptr) {
+  // The user object is this repository's own whatever the state flag says:
+  // a session status that failed (its connection lost) clears the flag.
+  if (m_pLoggedInUser != nullptr) {
     CQNUser* user = m_pLoggedInUser;
     m_pLoggedInUser = nullptr;
     user->Close(0);

@@ -95,14 +95,16 @@ OdbcModule* State(SqlStruct* conn) {
   return conn ? static_cast<OdbcModule*>(conn->ModuleData) : nullptr;
 }
 
-// The current statement goes: a kept one is closed with its binds reset,
-// any other is freed. Answers the driver's code of the last call.
+// The current statement goes: a kept one is closed with its parameter and
+// column binds reset (a caller's buffers must never receive a later call's
+// rows), any other is freed. Answers the driver's code of the last call.
 SQLRETURN LetGoStatement(SqlStruct* conn, OdbcModule* m) {
   if (!m->statement) return kSuccess;
   ++conn->StatementGeneration;
   SQLRETURN rc;
   if (m->statementKept) {
     rc = m->e.SQLFreeStmt(m->statement, 0);
+    m->e.SQLFreeStmt(m->statement, 2);
     m->e.SQLFreeStmt(m->statement, 3);
   } else {
     rc = m->e.SQLFreeStmt(m->statement, 1);
@@ -769,8 +771,13 @@ int BindParam(SqlStruct* conn, int position, short bufferType, short sqlType,
   OdbcModule* m = State(conn);
   if (!m || !m->statement || position < 1) return 2;
   SQLSMALLINT direction = 1;
-  if (conn->DbmsKind != 179 && conn->IsAppServer && position <= kParamSlots && conn->Params &&
-      (conn->Params[position - 1].Flags & 0xFFFF8000u)) {
+  // The slots' directions are those of a call sent to the server. On the
+  // procedure host's types (200, 201) every statement is the host's own and
+  // its markers are inputs: marker N is not slot N, and an output direction
+  // would let the driver write a result into a marker's buffer.
+  const bool hostTypes = conn->DbmsKind == 200 || conn->DbmsKind == 201;
+  if (conn->DbmsKind != 179 && !hostTypes && conn->IsAppServer && position <= kParamSlots &&
+      conn->Params && (conn->Params[position - 1].Flags & 0xFFFF8000u)) {
     direction = 2;
   }
   SQLRETURN rc;

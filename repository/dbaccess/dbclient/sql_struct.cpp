@@ -409,6 +409,10 @@ int serverOpenDatabase(HSQL conn, const char* database, int windowsAuth, const c
 
 int serverCloseDatabase(HSQL conn) {
   int result = kUnbuilt;
+  // What the procedure host made for this connection (its liveness token
+  // and slot, its parsed definitions) ends with it: a connection opened
+  // again on the handle makes its own.
+  if (conn) ReleaseHostState(conn);
   switch (RouteOf(conn)) {
     case Route::kTableDriver:
     case Route::kAscii:

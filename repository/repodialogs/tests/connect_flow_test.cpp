@@ -26,6 +26,7 @@
 #include "repository/repocore/application_profile.h"
 #include "repository/repocore/class_factory.h"
 #include "repository/repocore/master_info.h"
+#include "repository/repocore/qn_user.h"
 #include "repository/repocore/tests/peer_process.h"
 #include "repository/repocore/tests/query_test_support.h"
 #include "repository/repocore/tests/repocore_fixture.h"
@@ -390,6 +391,24 @@ TEST_P(PreviousSessionTest, NoReleasesThisUsersLocksAndStartsANewSession) {
   EXPECT_EQ(Count("qnLock WHERE LockGroup = 700"), 0) << "this user's locks are released";
 }
 
+// Connects, exits and connects again in one process, three times over,
+// the answers to the previous-session question in turn: every connection
+// runs its statements on its own handles.
+TEST_P(PreviousSessionTest, ThreeConnectsInOneProcessEachRunOnTheirOwnConnection) {
+  LeaveSessionLocking(41);
+  box->Answer(IDCANCEL);
+  EXPECT_EQ(Connect(db_.dataSource), 1);
+  EXPECT_FALSE(QNIsConnected());
+  box->Answer(IDYES);
+  ASSERT_EQ(Connect(db_.dataSource), 0) << LastLogged();
+  EXPECT_EQ(app_.resumed, 70u);
+  app_.resumed = 0;
+  box->Answer(IDNO);
+  ASSERT_EQ(Connect(db_.dataSource), 0) << LastLogged();
+  EXPECT_EQ(app_.resumed, 0u) << "a new session";
+  EXPECT_EQ(Count("qnLock WHERE LockGroup = 700"), 0) << "this user's locks are released";
+}
+
 TEST_P(ConnectFlowTest, ThePasswordIsKeptInNoFileAndTheProfileHoldsTheLogin) {
   if (GetParam() != Backend::kPostgreSQL) GTEST_SKIP() << "SQLite takes no password";
   ASSERT_EQ(Connect(db_.dataSource), 0);
@@ -578,6 +597,59 @@ TEST_P(ConnectFlowTest, AStoppedServerKeepsTheDialogOpenAndARestartedOneConnects
   EXPECT_EQ(connected, (std::vector<bool>{false, true}));
   EXPECT_FALSE(reported.empty()) << "the layer's message";
   EXPECT_NE(app_.GetCurrentRepository(), 0u);
+}
+
+// The repositories and users made by the class factory that are still alive.
+class CountingFactory : public CQNClassFactory {
+ public:
+  template <class Base>
+  class Counted : public Base {
+   public:
+    template <class... Args>
+    explicit Counted(int* alive, Args... args) : Base(args...), alive_(alive) {
+      ++*alive_;
+    }
+    ~Counted() override { --*alive_; }
+
+   private:
+    int* alive_;
+  };
+  CQNRepository* CreateRepository(const char* name, CQNObject* context) override {
+    return new Counted<CQNRepository>(&repositories, name, context);
+  }
+  CQNUser* CreateUser(const char* name, CQNObject* context, DWORD id) override {
+    return new Counted<CQNUser>(&users, name, context, id);
+  }
+  int repositories = 0;
+  int users = 0;
+};
+
+// A server that goes away while connected: the next call reports the
+// layer's message, and the disconnect still frees the repository with what
+// it held (its contents, its system tables).
+TEST_P(ConnectFlowTest, AServerLostWhileConnectedIsReportedAndTheDisconnectFreesTheRepository) {
+  if (GetParam() != Backend::kPostgreSQL) GTEST_SKIP() << "a PostgreSQL server is stopped";
+  CountingFactory counting;
+  CQNObject::SetCurrentClassFactory(&counting);
+  ASSERT_EQ(Connect(db_.dataSource), 0) << LastLogged();
+  ASSERT_NE(app_.GetCurrentRepository(), 0u);
+  EXPECT_EQ(counting.repositories, 1);
+  EXPECT_EQ(counting.users, 1) << "the logged-in user";
+  ASSERT_TRUE(pm::dbtest::HaltCluster());
+  CMessage::ClearEventLog();
+  HRTM table = QNQueryExecuteText(0, nullptr, "SELECT 1", nullptr);
+  if (table != 0) rtm_delete(table);
+  const std::string reported = LastLogged();
+  ASSERT_TRUE(pm::dbtest::ResumeCluster());
+  EXPECT_EQ(table, 0u);
+  EXPECT_FALSE(reported.empty()) << "the layer's message";
+  app_.SetCurrentRepository(0, 0);
+  app_.DropRepositoryList();
+  QNShutdown();
+  EXPECT_FALSE(QNIsConnected());
+  EXPECT_EQ(counting.repositories, 0) << "the repository is freed";
+  EXPECT_EQ(counting.users, 0) << "and its logged-in user";
+  CQNObject::SetCurrentClassFactory(&factory_);
 }
 
 TEST_P(ConnectFlowTest, MasterDatabaseCallbackCancelledLeavesTheBuffer) {

@@ -256,6 +256,31 @@ TEST_P(CallSetBackend, FinalSelectIsTheCallsResultSet) {
   AppServerCallEnd(conn_);
 }
 
+// The final SELECT runs on a statement the host keeps: a caller's column
+// buffers are let go with the call, never written by a later call's rows.
+TEST_P(CallSetBackend, AKeptResultStatementForgetsTheCallersColumnBuffers) {
+  ASSERT_TRUE(RunSql(conn_, "CREATE TABLE qnValue (Value INTEGER)"));
+  ASSERT_TRUE(RunSql(conn_, "INSERT INTO qnValue (Value) VALUES (1)"));
+  ASSERT_TRUE(Define(conn_, "qn_Value", "", "SELECT Value FROM qnValue"));
+  auto call = [&](LONG* bound) {
+    if (AppServerInitCall(conn_, "qn_Value") != 0 || AppServerCallExecute(conn_) != 0 ||
+        AppServerGetResult(conn_) != 0)
+      return -1;
+    SqlIndicator ind = 0;
+    if (bound != nullptr && AppServerBind(conn_, 1, bound, 4, kParamInteger, &ind) != 0) return -1;
+    int rows = 0;
+    while (AppServerFetchRow(conn_) == 0 && rows < 10) ++rows;
+    AppServerCallEnd(conn_);
+    return rows;
+  };
+  LONG first = 0;
+  ASSERT_EQ(call(&first), 1) << (errors_.texts.empty() ? "" : errors_.texts.back());
+  EXPECT_EQ(first, 1);
+  ASSERT_TRUE(RunSql(conn_, "UPDATE qnValue SET Value = 2"));
+  ASSERT_EQ(call(nullptr), 1) << (errors_.texts.empty() ? "" : errors_.texts.back());
+  EXPECT_EQ(first, 1) << "the first caller's buffer is not written by the second call";
+}
+
 TEST_P(CallSetBackend, AFailingBodyLeavesNoneOfItsWritesTheCallersRollbackTakesThem) {
   ASSERT_NO_FATAL_FAILURE(MakeItemsAndTwo());
   auto call = [&](LONG id) { return CallTwo(id); };
@@ -528,6 +553,53 @@ TEST_P(CallSetBackend, AKilledProcessesTokenReadsDeadAndTheSweepEndsItsSession) 
   EXPECT_EQ(Count(conn_, "SELECT CAST(count(*) AS INTEGER) FROM qnSession WHERE SessionEnd IS NULL"),
             1);
   EXPECT_EQ(Count(conn_, "SELECT CAST(count(*) AS INTEGER) FROM qnLock"), 1);
+}
+
+// Connect, call, exit and connect again, three times in one process, on a
+// new handle and on the same one: the statements the host keeps prepared
+// and the liveness token belong to the connection they were made on.
+TEST_P(CallSetBackend, ReconnectsRunTheKeptSweepOnTheirOwnConnection) {
+  ASSERT_TRUE(RunSql(conn_, "CREATE TABLE qnSession (Token VARCHAR(200), SessionEnd TIMESTAMP)"));
+  ASSERT_TRUE(RunSql(conn_, "CREATE TABLE qnLock (ObjectId INTEGER, Token VARCHAR(200))"));
+  ASSERT_TRUE(Define(conn_, "qn_Lock", "object int4\ngranted int4 out",
+                     "HOST SWEEP qnSession Token SessionEnd qnLock Token FOR ObjectId :object;\n"
+                     "SELECT CAST(count(*) AS INTEGER) INTO :granted FROM qnLock WHERE "
+                     "ObjectId = :object"));
+  auto lock = [&](HSQL conn, LONG object, LONG* granted) {
+    *granted = -1;
+    AppServerInitCall(conn, "qn_Lock");
+    AppServerSetParam(conn, -1, kParamInteger, &object, 4, nullptr);
+    AppServerSetParam(conn, -1, kParamOutput | kParamInteger, granted, 4, nullptr);
+    int rc = AppServerCallExecute(conn);
+    if (rc == 0) AppServerSPReturn(conn, 1, kParamOutput | kParamInteger, granted, 4);
+    AppServerCallEnd(conn);
+    return rc;
+  };
+  auto why = [&] { return errors_.texts.empty() ? std::string() : errors_.texts.back(); };
+  std::set<std::string> tokens;
+  for (int round = 0; round < 3; ++round) {
+    LONG granted = 0;
+    ASSERT_EQ(lock(conn_, 5, &granted), 0) << round << " " << why();
+    EXPECT_EQ(granted, 0) << "the dead token's lock is swept";
+    ASSERT_TRUE(RunSql(conn_, "INSERT INTO qnLock (ObjectId, Token) VALUES (5, 'pg:1:1')"));
+    ASSERT_EQ(lock(conn_, 6, &granted), 0) << round << " " << why();
+    EXPECT_GT(pm::dbclient::odbc::KeptCount(conn_), 0u);
+    const std::string token = AppServerHostToken(conn_);
+    EXPECT_EQ(AppServerTokenAlive(conn_, token.c_str()), 1) << token;
+    EXPECT_TRUE(tokens.insert(token).second) << "each connection has its own token " << token;
+    if (round == 1) {
+      // The same handle closed and opened again.
+      ASSERT_EQ(serverCloseDatabase(conn_), 0);
+      EXPECT_EQ(pm::dbclient::odbc::KeptCount(conn_), 0u);
+      ASSERT_EQ(ConnectAppServer(conn_, 0, db_.user.c_str(), db_.password.c_str(),
+                                 db_.dataSource.c_str()), 0) << why();
+      ASSERT_EQ(OpenAppServerDatabase(conn_, Sqlite() ? "main" : "public"), 0) << why();
+    } else {
+      CloseAppServer(conn_);
+      conn_ = ConnectTo(GetParam(), db_);
+      ASSERT_NE(conn_, nullptr) << why();
+    }
+  }
 }
 
 TEST_P(CallSetBackend, CatalogueListsTablesColumnsAndKeys) {
