@@ -168,8 +168,8 @@ TEST_P(OpenDlgTest, ModelListHoldsTheWholeSubtreeByLevelAndLockPicturesWhenOneIs
 }
 
 TEST_P(OpenDlgTest, AccessProposalFollowsTheLockStateAndLockOrUnlockGiveUpdate) {
-  const DWORD model = SaveModel("Alpha");
-  ASSERT_NE(model, 0u);
+  const DWORD model = 8100;
+  ASSERT_TRUE(AddRow(model, 60, "Alpha", kLibrary));
   app_->m_nDefaultAccessMode = 1;
   struct Case {
     const char* what;
@@ -233,8 +233,8 @@ TEST_P(OpenDlgTest, AccessProposalFollowsTheLockStateAndLockOrUnlockGiveUpdate) 
 }
 
 TEST_P(OpenDlgTest, AModelThisSessionLocksProposesLockedOnly) {
-  const DWORD model = SaveModel("Alpha");
-  ASSERT_NE(model, 0u);
+  const DWORD model = 8100;
+  ASSERT_TRUE(AddRow(model, 60, "Alpha", kLibrary));
   if (QNSessionId(repo->GetHandle()) == 0)
     GTEST_SKIP() << "the fixture's repository answers no session id";
   DWORD ownLock = 0;
@@ -299,7 +299,7 @@ TEST_P(OpenDlgTest, MultiSelectionKeepsSubjectAreasOfOneModelAndOkGivesTheirIds)
 }
 
 TEST_P(OpenDlgTest, TemplatesOnlyHidesTheAccessButtonsAndNothingSelectedDisablesOk) {
-  ASSERT_NE(SaveModel("Alpha"), 0u);
+  ASSERT_TRUE(AddRow(8100, 60, "Alpha", kLibrary));
   CQNOpenDlg dialog;
   dialog.SetForTemplatesOnly(1);
   EXPECT_EQ(dialog.IsForTemplatesOnly(), 1);
@@ -326,8 +326,8 @@ TEST_P(OpenDlgTest, TemplatesOnlyHidesTheAccessButtonsAndNothingSelectedDisables
 }
 
 TEST_P(OpenDlgTest, SelectDialogAnswersThePathOfTheChosenModelAndBeepsWithoutOne) {
-  const DWORD alpha = SaveModel("Alpha");
-  ASSERT_NE(alpha, 0u);
+  const DWORD alpha = 8100;
+  ASSERT_TRUE(AddRow(alpha, 60, "Alpha", kLibrary));
   pm::platform::ScopedService<pm::platform::ScriptedMessageBox> box;
   CSelectDgmDlg dialog;
   EXPECT_EQ(dialog.GetQuery(), CQNOpenDlg::kUnitsQuery);
