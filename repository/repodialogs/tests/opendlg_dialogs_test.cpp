@@ -235,8 +235,14 @@ TEST_P(OpenDlgTest, AccessProposalFollowsTheLockStateAndLockOrUnlockGiveUpdate) 
 TEST_P(OpenDlgTest, AModelThisSessionLocksProposesLockedOnly) {
   const DWORD model = 8100;
   ASSERT_TRUE(AddRow(model, 60, "Alpha", kLibrary));
-  if (QNSessionId(repo->GetHandle()) == 0)
-    GTEST_SKIP() << "the fixture's repository answers no session id";
+  // The session as the connection's own login holds it, so that the
+  // repository reads it as open and answers its id.
+  ASSERT_TRUE(Sql("UPDATE qnSession SET Login = '" + db.user + "' WHERE SessionId = " +
+                  std::to_string(session)));
+  if (QNSessionId(repo->GetHandle()) == 0) {
+    ASSERT_NE(GetParam(), Backend::kPostgreSQL);
+    GTEST_SKIP() << "the SQLite fixture's connection reads another login than its session's";
+  }
   DWORD ownLock = 0;
   ASSERT_EQ(QNObjectLock(model, &ownLock, kLockU, 2), 1);
   CQNOpenDlg dialog;
