@@ -360,6 +360,49 @@ TEST_P(OpenDlgTest, SelectDialogAnswersThePathOfTheChosenModelAndBeepsWithoutOne
   EXPECT_EQ(dialog.m_nOpenMode, 0);
 }
 
+TEST_P(OpenDlgTest, SessionListShowsLibrariesWithTheirSelectedContentsOnly) {
+  ASSERT_TRUE(AddRow(8100, 60, "Alpha", kLibrary));
+  ASSERT_TRUE(AddRow(8500, kSubmodelClass, "SA one", 8100));
+  ASSERT_TRUE(AddRow(kEmpty, 40, "Second", 0));
+  ASSERT_TRUE(AddRow(8200, 60, "Beta", kEmpty));
+  ASSERT_TRUE(AddRow(8010, 40, "Third", 0));
+  ASSERT_TRUE(AddRow(8300, 60, "Gamma", 8010));
+  CQNOpenDlg dialog;
+  RunOpen(dialog, [&](CQNOpenDlg& d) {
+    CRepositoryMap map;
+    CDiagramList list;
+    ASSERT_TRUE(list.Create("", WS_CHILD | WS_VISIBLE | LBS_OWNERDRAWFIXED |
+                                    LBS_HASSTRINGS,
+                            RECT{5, 5, 150, 120}, &d, 31000));
+    list.SetMap(&map);
+    list.SetRepository(repo->GetHandle());
+    auto lines = [&] {
+      std::string out;
+      for (int i = 0; i < list.GetCount(); ++i) {
+        std::string t;
+        list.GetText(i, t);
+        out += (out.empty() ? "" : ",") + t;
+      }
+      return out;
+    };
+    ASSERT_EQ(list.Load(0), 1);
+    EXPECT_EQ(lines(), "Lib,Alpha,SA one,Second,Beta,Third,Gamma");
+    const HRTM selection = unit_tables::Table({"#Id"}, {{"8500"}, {"8300"}});
+    ASSERT_EQ(list.Load(selection), 1);
+    EXPECT_EQ(lines(), "Lib,SA one,Third,Gamma") << "Second holds nothing selected";
+    const HRTMROW area = list.RowOf(1);
+    ASSERT_NE(area, 0u);
+    EXPECT_EQ(list.DisplayLevel(area), map.Level(area) - 1) << "its model is not selected";
+    EXPECT_EQ(list.DisplayLevel(list.RowOf(3)), map.Level(list.RowOf(3)));
+    list.Clear();
+    EXPECT_EQ(list.GetCount(), 0);
+    list.SetRepository(0);
+    EXPECT_EQ(list.Load(0), 1) << "repository 0 attaches nothing and lists nothing";
+    EXPECT_EQ(list.GetCount(), 0);
+    list.DestroyWindow();
+  });
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, OpenDlgTest,
                          ::testing::Values(Backend::kSQLite, Backend::kPostgreSQL),
                          [](const auto& info) { return pm::dbtest::NameOf(info.param); });
