@@ -3,10 +3,40 @@
 #include "platform/core/module.h"
 #include "platform/core/resources.h"
 #include "platform/qt/qt_app.h"
+#include "repository/repodialogs/open_dialogs.h"
 #include "repository/repomodels/persistence_unit.h"
 #include "repository/repomodels/flat_functions/flat_functions.h"
 
 namespace repodialogs_test {
+
+namespace {
+
+// As the host's open-from-repository entry does: the dialog fills a library
+// and a model context, and on OK the application loads the chosen model
+// with the chosen subject areas and access.
+template <class Dialog>
+void RunOpenDialog(CWnd* parent) {
+  auto* app = dynamic_cast<CTestHostApp*>(QNGetBaseApp());
+  CQNFactoryContext* library = QNNewSimpleFactoryContext();
+  CQNFactoryContext* model = QNNewSimpleFactoryContext();
+  {
+    Dialog dialog(parent);
+    dialog.m_pLibraryContext = library;
+    dialog.m_pModelContext = model;
+    const INT_PTR result = dialog.DoModal();
+    if (app != nullptr) {
+      app->lastOpenResult = result;
+      if (result == IDOK)
+        app->LoadDiagram(QNFactoryContextGetObjectId(model), dialog.GetSubmodelIds(),
+                         static_cast<int>(dialog.GetSubmodelCount()),
+                         QNFactoryContextGetObjectId(library), dialog.m_nOpenMode, 0);
+    }
+  }
+  QNDeleteFactoryContext(model);
+  QNDeleteFactoryContext(library);
+}
+
+}  // namespace
 
 std::vector<HostCommand>& HostCommands() {
   // The model browser is the host's own Open: the unit it hands over shows
@@ -21,6 +51,17 @@ std::vector<HostCommand>& HostCommands() {
          if (unit == nullptr) return;
          unit->Display();
          if (app != nullptr) app->openedUnits.push_back(unit);
+       }},
+      {kOpenDialogCommand, "Open Dialog", [](CWnd* parent) { RunOpenDialog<CQNOpenDlg>(parent); }},
+      {kOpenMultiCommand, "Open Subject Areas",
+       [](CWnd* parent) { RunOpenDialog<CQNOpenMultiDlg>(parent); }},
+      {kSelectModelCommand, "Select Model", [](CWnd* parent) {
+         CSelectDgmDlg dialog(parent);
+         auto* app = dynamic_cast<CTestHostApp*>(QNGetBaseApp());
+         const INT_PTR result = dialog.DoModal();
+         if (app == nullptr) return;
+         app->lastOpenResult = result;
+         if (result == IDOK) app->lastSelectedPath = dialog.m_strResultPath;
        }}};
   return commands;
 }

@@ -24,6 +24,9 @@ namespace repodialogs_test {
 inline constexpr UINT kHostMenu = 100;
 // "Open Model...": the model browser.
 inline constexpr UINT kOpenModelCommand = 40201;
+// The open dialogs: one model, subject areas of one model, select a path.
+inline constexpr UINT kOpenDialogCommand = 40202, kOpenMultiCommand = 40203,
+                      kSelectModelCommand = 40204;
 
 // One command of the "Dialogs" menu: the dialog it runs over the main window.
 struct HostCommand {
@@ -96,6 +99,8 @@ class CTestHostApp : public CQNBaseApp, public CAppCallBack {
   // What the host's Open did: the dialog's result and the units it kept
   // (the caller releases them).
   INT_PTR lastOpenResult = 0;
+  // The path the select dialog answered last.
+  std::string lastSelectedPath;
   std::vector<CQNPersistenceUnit*> openedUnits;
   // The status texts that reached the host.
   void DisplayStatus(const std::string& text) override { statusTexts.push_back(text); }
