@@ -5,6 +5,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "repository/repocore/long_id.h"
 #include "repository/repocore/qn_object.h"
 #include "repository/repocore/qn_repository.h"
 
@@ -132,6 +133,17 @@ bool CopyCell(const TreeContext& c, HRTMROW from, HRTMROW to, int col) {
   if (IsNumberType(type)) {
     if (!IsNumberType(srcType)) return false;
     SetNumber(c.out, to, col, rtm_row_val(src, from).AsLong());
+    return true;
+  }
+  if (type == RTM_COL_BYTES && srcType == RTM_COL_STRING) {
+    // The server keeps an origin id as the hex text of its bytes; a text
+    // that does not hold a whole id gives none.
+    QNOLongId id;
+    id.ConvertFromStorageFormat(0, rtm_row_val(src, from).AsText());
+    if (id.IsNull()) return false;
+    BYTE bytes[QNOLongId::kBufferBytes];
+    id.GetBuffer(bytes);
+    rtm_row_set_size(c.out, to, col, RtmValue::Bytes(bytes, kOriginIdBytes), kOriginIdBytes);
     return true;
   }
   if (srcType != type) return false;

@@ -17,6 +17,7 @@
 #include "platform/core/strcompare.h"
 #include "repository/repocore/class_names.h"
 #include "repository/repocore/factory_context.h"
+#include "repository/repocore/long_id.h"
 #include "repository/repodialogs/repodialogs_module.h"
 #include "repository/repodialogs/qn_base_app.h"
 #include "repository/repomodels/flat_functions/flat_functions.h"
@@ -50,6 +51,17 @@ constexpr UINT kIdsLockedBy = 20804;
 constexpr std::size_t kAccessesDepth = 256;
 
 constexpr std::size_t kOriginIdBytes = 20;
+
+// An origin id kept as text: the server's storage form, the hex digits of
+// its bytes (either case). A text that does not hold the 20 value bytes in
+// full reads as no id, so an id is never partly taken.
+bool OriginIdFromText(const char* text, BYTE* value) {
+  QNOLongId id;
+  id.ConvertFromStorageFormat(0, text);
+  if (id.IsNull()) return false;
+  id.GetValue(value);
+  return true;
+}
 
 std::string LoadText(UINT id) {
   char buffer[512] = {};
@@ -272,10 +284,15 @@ void CRepositoryMap::GetOriginId(BYTE* buffer, HRTMROW row) const {
   if (buffer == nullptr) return;
   std::memset(buffer, 0, kOriginIdBytes);
   row = Resolve(row);
-  if (!Present(kOriginId, row) || m_aTypes[kOriginId] != RTM_COL_BYTES) return;
+  if (!Present(kOriginId, row)) return;
   const RtmValue v = rtm_row_val(m_aColumns[kOriginId], row);
-  if (v.AsBytes() == nullptr) return;
-  std::memcpy(buffer, v.AsBytes(), std::min<std::size_t>(v.low, kOriginIdBytes));
+  if (m_aTypes[kOriginId] == RTM_COL_BYTES) {
+    if (v.AsBytes() == nullptr) return;
+    std::memcpy(buffer, v.AsBytes(), std::min<std::size_t>(v.low, kOriginIdBytes));
+  } else if (m_aTypes[kOriginId] == RTM_COL_STRING) {
+    BYTE value[kOriginIdBytes];
+    if (OriginIdFromText(v.AsText(), value)) std::memcpy(buffer, value, kOriginIdBytes);
+  }
 }
 
 // --- Finding and walking ----------------------------------------------------------------------
@@ -292,15 +309,25 @@ HRTMROW CRepositoryMap::Find(LONG id) {
 }
 
 HRTMROW CRepositoryMap::FindModelObjectID(const BYTE* originId) {
-  if (originId == nullptr || m_aTypes[kOriginId] != RTM_COL_BYTES) return 0;
+  if (originId == nullptr) return 0;
+  const int type = m_aTypes[kOriginId];
+  if (type != RTM_COL_BYTES && type != RTM_COL_STRING) return 0;
   const DWORD rows = Rows();
   for (DWORD n = 0; n < rows; ++n) {
     if (Skipped(n)) continue;
     const HRTMROW row = RowAt(n);
     if (!Present(kOriginId, row)) continue;
     const RtmValue v = rtm_row_val(m_aColumns[kOriginId], row);
-    if (v.AsBytes() != nullptr && v.low >= kOriginIdBytes &&
-        std::memcmp(v.AsBytes(), originId, kOriginIdBytes) == 0)
+    if (type == RTM_COL_BYTES) {
+      if (v.AsBytes() != nullptr && v.low >= kOriginIdBytes &&
+          std::memcmp(v.AsBytes(), originId, kOriginIdBytes) == 0)
+        return m_nCurrent = row;
+      continue;
+    }
+    // The server keeps the id as the hex text of its bytes.
+    BYTE value[kOriginIdBytes];
+    if (OriginIdFromText(v.AsText(), value) &&
+        std::memcmp(value, originId, kOriginIdBytes) == 0)
       return m_nCurrent = row;
   }
   return 0;

@@ -81,10 +81,9 @@ TEST_P(StoredRevisionTest, TheKeyIsTheStoredOriginIdAndUnfoundModelsGiveZero) {
   EXPECT_EQ(std::to_string(factory->GetPersistenceUnitRevision(
                 factory->GetQuillonClassCode("XVModel"), stored)),
             version);
-  // The shipped map query gives no origin id (its column is NULL), so
-  // the map finds no row for a stored model yet and the revision stays 0;
-  // the whole chain is not asserted here.
-  (void)XVStoredModelRevision(&model).GetRevision();
+  // The whole chain: the map finds the stored model by the origin id the
+  // server keeps as text, and the revision is that unit's version.
+  EXPECT_EQ(std::to_string(XVStoredModelRevision(&model).GetRevision()), version);
 
   PtUCObjectId never = Origin(0x6B, 7);
   sModel unstored{};
@@ -98,10 +97,10 @@ TEST_P(StoredRevisionTest, TheKeyIsTheStoredOriginIdAndUnfoundModelsGiveZero) {
   EXPECT_EQ(LastBoxText(), "") << "nothing reported";
 }
 
-INSTANTIATE_TEST_SUITE_P(Backends, StoredRevisionTest, ::testing::Values(pm::dbtest::Backend::kSQLite),
-                         [](const ::testing::TestParamInfo<pm::dbtest::Backend>&) {
-                           return std::string("SQLite");
-                         });
+INSTANTIATE_TEST_SUITE_P(Backends, StoredRevisionTest,
+                         ::testing::Values(pm::dbtest::Backend::kSQLite,
+                                           pm::dbtest::Backend::kPostgreSQL),
+                         [](const auto& info) { return pm::dbtest::NameOf(info.param); });
 
 }  // namespace
 }  // namespace xvtest

@@ -2,6 +2,7 @@
 // earlier tree, and built through the named queries on a real database.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -9,6 +10,7 @@
 
 #include "repository/dbaccess/testing/db_backends.h"
 #include "repository/repocore/library_tree.h"
+#include "repository/repocore/long_id.h"
 #include "repository/repocore/tests/query_test_support.h"
 #include "repository/repocore/tests/repocore_fixture.h"
 #include "repository/repocore/tests/repository_test_support.h"
@@ -35,10 +37,11 @@ struct Obj {
   LONG classId, container, context;
 };
 
-HRTM Input(const std::vector<Obj>& objects) {
+// originType: the kind of the "Origin Id" column (the server's is text).
+HRTM Input(const std::vector<Obj>& objects, int originType = RTM_COL_BYTES) {
   HRTM t = rtm_create("Catalogue", 0, 18);
   for (int i = 0; i < 18; ++i) {
-    int c = rtm_col_add(t, kInputTypes[i], kInputColumns[i]);
+    int c = rtm_col_add(t, i == 13 ? originType : kInputTypes[i], kInputColumns[i]);
     if (i >= 4 && i != 14) rtm_col_init_null(t, c);
   }
   rtm_col_init_null(t, 0);
@@ -195,6 +198,40 @@ TEST_F(LibraryTreeTest, ARepeatedIdHasItsChildrenBelowItsFirstRowOnly) {
   ASSERT_EQ(LibraryTreesUpdate(repository->GetHandle(), tree, &rebuilt), 0);
   Keep(rebuilt);
   EXPECT_EQ(Rows(rebuilt), Rows(tree));
+}
+
+TEST_F(LibraryTreeTest, AnOriginIdKeptAsHexTextBecomesItsBytes) {
+  HRTM input = Keep(Input({{10, "L1", kLib, 0, 0},
+                           {20, "M1", kModel, 10, 0},
+                           {30, "M2", kModel, 10, 0},
+                           {40, "M3", kModel, 10, 0}},
+                          RTM_COL_STRING));
+  const int col = rtm_col_index(input, "Origin Id");
+  BYTE value[20];
+  for (int i = 0; i < 20; ++i) value[i] = static_cast<BYTE>(0xA0 + i);
+  std::string text;
+  QNOLongId(value).ConvertToStorageFormat(0, text);
+  ASSERT_EQ(text.size(), 42u);
+  std::string upper = text;
+  for (char& ch : upper) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+  const std::string cut = text.substr(0, 39), bad = "zz" + text.substr(2);
+  rtm_row_set(input, rtm_nth_row(input, 0), col, RtmValue::Text(upper.c_str()));
+  rtm_row_set(input, rtm_nth_row(input, 1), col, RtmValue::Text(text.c_str()));
+  rtm_row_set(input, rtm_nth_row(input, 2), col, RtmValue::Text(cut.c_str()));
+  rtm_row_set(input, rtm_nth_row(input, 3), col, RtmValue::Text(bad.c_str()));
+  HRTM tree = Keep(pm::repocore::BuildLibraryTree(repository.get(), input, 0));
+  const int out = rtm_col_index(tree, "Origin Id");
+  ASSERT_EQ(rtm_col_type(tree, out), RTM_COL_BYTES);
+  BYTE expected[21];
+  std::memcpy(expected, value, 20);
+  expected[20] = 0xFF;
+  for (int n : {1, 2}) {  // L1, M1: either case of the digits
+    const HRTMROW row = rtm_nth_row(tree, n);
+    ASSERT_EQ(rtm_row_val_size(out, row), 21u) << n;
+    EXPECT_EQ(std::memcmp(rtm_row_val(out, row).AsBytes(), expected, 21), 0) << n;
+  }
+  EXPECT_TRUE(rtm_is_null(out, rtm_nth_row(tree, 3))) << "a cut-short text gives no id";
+  EXPECT_TRUE(rtm_is_null(out, rtm_nth_row(tree, 4))) << "a text with a non-digit gives no id";
 }
 
 TEST_F(LibraryTreeTest, CellsAreCopiedOnlyWhenNotNullAndUpdatedGoesWithItsUser) {

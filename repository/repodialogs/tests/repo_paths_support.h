@@ -22,8 +22,9 @@ inline CString OriginText(BYTE fill) {
   return QNOPath::GetHexStr(id);
 }
 
-// Rows: id, name, class, level, origin fill (0: none).
-inline void FillMap(FixedMap& map) {
+// Rows: id, name, class, level, origin fill (0: none). asText: the ids are
+// kept as the server keeps them, hex text with the marker byte.
+inline void FillMap(FixedMap& map, bool asText = false) {
   struct Row {
     LONG id;
     const char* name;
@@ -39,7 +40,7 @@ inline void FillMap(FixedMap& map) {
   const int name = rtm_col_add(table, RTM_COL_STRING, "Name");
   const int kind = rtm_col_add(table, RTM_COL_STRING, "Class");
   const int level = rtm_col_add(table, RTM_COL_SHORT, "Level");
-  const int origin = rtm_col_add(table, RTM_COL_BYTES, "Origin Id");
+  const int origin = rtm_col_add(table, asText ? RTM_COL_STRING : RTM_COL_BYTES, "Origin Id");
   for (const Row& r : rows) {
     const HRTMROW row = rtm_row_add(table);
     rtm_row_set(table, row, id, RtmValue::Number(r.id));
@@ -49,7 +50,12 @@ inline void FillMap(FixedMap& map) {
     if (r.origin != 0) {
       BYTE bytes[20];
       Origin(bytes, r.origin);
-      rtm_row_set_size(table, row, origin, RtmValue::Bytes(bytes, 20), 20);
+      if (asText) {
+        const CString text = QNOPath::GetHexStr(bytes) + "ff";
+        rtm_row_set(table, row, origin, RtmValue::Text(text.c_str()));
+      } else {
+        rtm_row_set_size(table, row, origin, RtmValue::Bytes(bytes, 20), 20);
+      }
     }
   }
   map.AdoptTable(table);

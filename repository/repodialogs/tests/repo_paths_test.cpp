@@ -111,6 +111,29 @@ TEST_F(ParseTest, AModelNotInTheRepositoryAnswersZeroAndWritesNoSubmodels) {
   EXPECT_EQ(r.libraryId, 7u);
 }
 
+TEST(RepoPaths, OriginIdsKeptAsTextAreFoundAsTheirBytes) {
+  FixedMap bytesMap, textMap;
+  FillMap(bytesMap);
+  FillMap(textMap, true);
+  EXPECT_EQ(pm::repodialogs::IndexOriginIds(textMap), pm::repodialogs::IndexOriginIds(bytesMap));
+  struct Case {
+    BYTE fill;
+    LONG id;
+  } cases[] = {{0x11, 7}, {0x22, 12}, {0x33, 13}, {0x44, 14}};
+  for (const Case& c : cases) {
+    BYTE id[20], read[20];
+    Origin(id, c.fill);
+    const HRTMROW row = textMap.FindModelObjectID(id);
+    ASSERT_NE(row, 0u) << c.id;
+    EXPECT_EQ(textMap.Id(row), c.id);
+    textMap.GetOriginId(read, row);
+    EXPECT_EQ(std::memcmp(read, id, 20), 0) << c.id;
+  }
+  BYTE unknown[20];
+  Origin(unknown, 0x55);
+  EXPECT_EQ(textMap.FindModelObjectID(unknown), 0u);
+}
+
 TEST(RepoPaths, ARepositoryThatCannotBeMappedGivesZero) {
   CString object, server, library, model, fifth;
   DWORD libraryId = 5, modelId = 5, count = 5;
