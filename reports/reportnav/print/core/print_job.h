@@ -559,7 +559,7 @@ int ProfileColumnIndex(HRTM table, const char* name);
 
 // The default fonts of the profile table under a primary language (the low
 // 10 bits of the system default language): normal, title, heading and
-// header/footer specifications.
+// header/footer fonts, each as its font text.
 std::vector<std::string> DefaultProfileFonts(int primaryLanguage);
 
 // A field of the page templates: its code, its name in a template and the
