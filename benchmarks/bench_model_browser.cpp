@@ -11,15 +11,12 @@
 #include <memory>
 #include <string>
 
-#include "benchmarks/repository_bench.h"
+#include "benchmarks/library_bench.h"
 #include "platform/qt/qt_app.h"
 #include "platform/qt/qt_commondlg.h"
 #include "platform/qt/qt_gdi.h"
-#include "repository/repocore/class_factory.h"
-#include "repository/repocore/tests/repository_test_support.h"
 #include "repository/repodialogs/model_browser.h"
 #include "repository/repodialogs/qn_base_app.h"
-#include "repository/repomodels/tests/unit_tables.h"
 
 namespace {
 
@@ -29,14 +26,6 @@ constexpr int kRounds = 1;
 #else
 constexpr int kRounds = 5;
 #endif
-
-class BenchRepository : public repocore_test::TestRepository {
- public:
-  BenchRepository() : TestRepository("Bench") { SetNoQueryConnection(true); }
-  int IsOpen() override { return open ? 1 : 0; }
-  HRTM& Queries() { return m_hQueryList; }
-  bool open = true;
-};
 
 // The host: nothing open, nothing read-only.
 class BenchApp : public CQNBaseApp, public CAppCallBack {
@@ -56,12 +45,8 @@ class BenchApp : public CQNBaseApp, public CAppCallBack {
   void Use(DWORD repository) { m_hCurrentRepository = repository; }
 };
 
-struct Setup {
-  std::unique_ptr<CQNServerProc> proc;
-  BenchRepository* repository = nullptr;
-  CQNClassFactory factory;
+struct Setup : pm::bench::LibraryBench {
   std::unique_ptr<BenchApp> app;
-  bool ok = false;
 };
 
 Setup g_setup;
@@ -75,37 +60,18 @@ Setup& Open() {
   static char* argv[] = {arg0, nullptr};
   if (QApplication::instance() == nullptr) new QApplication(argc, argv);
   pm::platform::ui::EnsureOffscreenApplication();
-  s.proc = pm::bench::StartBenchServer(pm::dbtest::Backend::kSQLite);
-  if (s.proc == nullptr || CQNObject::ServerExecuteBatchFile("QuillonSchema") != 0) return s;
-  if (!pm::bench::RunStatement(
-          s.proc.get(),
-          "INSERT INTO qnClass (ClassId, ClientId, ClassName, ClassLabel, ContainerClassId, "
+  if (!pm::bench::MakeLibraryBench(
+          s, kModels,
+          {"INSERT INTO qnClass (ClassId, ClientId, ClassName, ClassLabel, ContainerClassId, "
           "IsPersistenceUnit, IsContainer, IsLockable, IsPhysical, IsCountable, IsIgnoreDefault) "
           "VALUES (2, 0, 'Library', 'Library', 1, 0, 1, 1, 0, 1, 0), "
-          "(3, 0, '002 Model', 'Model', 2, 1, 1, 1, 0, 1, 0)") ||
-      !pm::bench::RunStatement(s.proc.get(),
-                               "INSERT INTO qnObject (ObjectId, ClassId, ObjectName, ContainerId, "
-                               "ContextId, Version) VALUES (10, 2, 'Big', 0, 0, 1), (11, 2, 'Aaa', 0, 0, 1)") ||
-      !pm::bench::RunStatement(
-          s.proc.get(),
-          "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
-              std::to_string(kModels) +
-              ") INSERT INTO qnObject (ObjectId, ClassId, ObjectName, ContainerId, ContextId, "
-              "Version, CreatedBy) SELECT 100 + i, 3, 'model number ' || i, 10, 10, 1, 'bench' "
-              "FROM n"))
+          "(3, 0, '002 Model', 'Model', 2, 1, 1, 1, 0, 1, 0)",
+           "INSERT INTO qnObject (ObjectId, ClassId, ObjectName, ContainerId, ContextId, Version) "
+          "VALUES (10, 2, 'Big', 0, 0, 1), (11, 2, 'Aaa', 0, 0, 1)"},
+          PM_QUERY_FILE))
     return s;
-  s.proc->Commit();
-  CQNObject::SetCurrentClassFactory(&s.factory);
-  CQNRepository::m_nRepositoryClass = 1;
-  CQNRepository::m_nLibraryClass = 2;
-  s.repository = new BenchRepository();
-  s.repository->UseClassTable(repocore_test::MakeClassTable(
-      {{1, "Quillon", 0, 1, 0, 0}, {2, "Library", 1, 1, 1, 0}, {3, "002 Model", 2, 1, 1, 1}}));
-  s.repository->Queries() = unit_tables::QueryCatalogueOf(PM_QUERY_FILE);
-  CQNObject::SetCurrentRepository(s.repository);
   s.app = std::make_unique<BenchApp>();
   s.app->Use(s.repository->GetHandle());
-  s.ok = true;
   return s;
 }
 
@@ -186,9 +152,7 @@ BENCHMARK(BM_SortByDateCreated)->Unit(benchmark::kMillisecond)->Iterations(kRoun
 
 void TearDown() {
   g_setup.app.reset();
-  if (g_setup.repository != nullptr) g_setup.repository->open = false;
-  pm::bench::ReleaseRepository(g_setup.repository, g_setup.proc);
-  CQNObject::SetCurrentClassFactory(nullptr);
+  pm::bench::ReleaseLibraryBench(g_setup);
 }
 
 }  // namespace

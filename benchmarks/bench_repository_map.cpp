@@ -10,11 +10,8 @@
 #include <memory>
 #include <string>
 
-#include "benchmarks/repository_bench.h"
-#include "repository/repocore/class_factory.h"
-#include "repository/repocore/tests/repository_test_support.h"
+#include "benchmarks/library_bench.h"
 #include "repository/repodialogs/repository_map.h"
-#include "repository/repomodels/tests/unit_tables.h"
 
 namespace {
 
@@ -26,63 +23,29 @@ constexpr int kRounds = 1;
 constexpr int kRounds = 5;
 #endif
 
-class BenchRepository : public repocore_test::TestRepository {
- public:
-  BenchRepository() : TestRepository("Bench") { SetNoQueryConnection(true); }
-  int IsOpen() override { return open ? 1 : 0; }
-  HRTM& Queries() { return m_hQueryList; }
-  bool open = true;
-};
+pm::bench::LibraryBench g_setup;
 
-struct Setup {
-  std::unique_ptr<CQNServerProc> proc;
-  BenchRepository* repository = nullptr;
-  CQNClassFactory factory;
-  bool ok = false;
-};
-
-Setup g_setup;
-
-Setup& Open() {
-  Setup& s = g_setup;
+pm::bench::LibraryBench& Open() {
+  pm::bench::LibraryBench& s = g_setup;
   if (s.proc != nullptr) return s;
-  s.proc = pm::bench::StartBenchServer(pm::dbtest::Backend::kSQLite);
-  if (s.proc == nullptr || CQNObject::ServerExecuteBatchFile("QuillonSchema") != 0) return s;
-  if (!pm::bench::RunStatement(s.proc.get(),
-                               "INSERT INTO qnObject (ObjectId, ClassId, ObjectName, ContainerId, "
-                               "ContextId, Version) VALUES (10, 2, 'Big', 0, 0, 1), "
-                               "(1000000, 2, 'Last', 0, 0, 1)") ||
-      !pm::bench::RunStatement(
-          s.proc.get(),
-          "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
-              std::to_string(kRows - 3) +
-              ") INSERT INTO qnObject (ObjectId, ClassId, ObjectName, ContainerId, ContextId, "
-              "Version, CreatedBy) SELECT 100 + i, 3, 'model number ' || i, 10, 10, 1, 'bench' "
-              "FROM n"))
+  if (!pm::bench::MakeLibraryBench(s, static_cast<int>(kRows - 3),
+                                   {"INSERT INTO qnObject (ObjectId, ClassId, ObjectName, "
+                                   "ContainerId, ContextId, Version) VALUES (10, 2, 'Big', 0, 0, "
+                                   "1), (1000000, 2, 'Last', 0, 0, 1)"},
+                                   PM_QUERY_FILE))
     return s;
-  s.proc->Commit();
-  CQNObject::SetCurrentClassFactory(&s.factory);
-  CQNRepository::m_nRepositoryClass = 1;
-  CQNRepository::m_nLibraryClass = 2;
-  s.repository = new BenchRepository();
-  s.repository->UseClassTable(repocore_test::MakeClassTable({{1, "Quillon", 0, 1, 0, 0},
-                                                             {2, "Library", 1, 1, 1, 0},
-                                                             {3, "002 Model", 2, 1, 1, 1}}));
-  s.repository->Queries() = unit_tables::QueryCatalogueOf(PM_QUERY_FILE);
   // "Library Trees" is the layer's own: a catalogue row without text.
   const HRTM list = s.repository->Queries();
   const HRTMROW row = rtm_row_add(list);
   rtm_row_set(list, row, 0, RtmValue::Text("Library Trees"));
   rtm_set_null(list, row, 1);
-  CQNObject::SetCurrentRepository(s.repository);
-  s.ok = true;
   return s;
 }
 
 // The raw fetch: the catalogue query the tree is built from, as the server
 // gives it.
 void BM_CatalogueQueryFetch(benchmark::State& state) {
-  Setup& s = Open();
+  pm::bench::LibraryBench& s = Open();
   if (!s.ok) {
     state.SkipWithError("SQLite repository not made");
     return;
@@ -101,7 +64,7 @@ void BM_CatalogueQueryFetch(benchmark::State& state) {
 BENCHMARK(BM_CatalogueQueryFetch)->Unit(benchmark::kMillisecond)->Iterations(kRounds);
 
 void BM_MapAttachAndWalk(benchmark::State& state) {
-  Setup& s = Open();
+  pm::bench::LibraryBench& s = Open();
   if (!s.ok) {
     state.SkipWithError("SQLite repository not made");
     return;
@@ -130,11 +93,7 @@ void BM_MapAttachAndWalk(benchmark::State& state) {
 }
 BENCHMARK(BM_MapAttachAndWalk)->Unit(benchmark::kMillisecond)->Iterations(kRounds);
 
-void TearDown() {
-  if (g_setup.repository != nullptr) g_setup.repository->open = false;
-  pm::bench::ReleaseRepository(g_setup.repository, g_setup.proc);
-  CQNObject::SetCurrentClassFactory(nullptr);
-}
+void TearDown() { pm::bench::ReleaseLibraryBench(g_setup); }
 
 }  // namespace
 
