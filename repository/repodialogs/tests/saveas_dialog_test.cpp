@@ -60,6 +60,7 @@ TEST_P(SaveAsTest, NamesTypedRefusedAndOverwritten) {
     std::string shown;
     const INT_PTR rc = RunDialog<CQNSaveAsDlg>(dialog, [&](CQNSaveAsDlg& d) {
       shown = Text(d, CQNSaveAsDlg::kDiagrams);
+      modelbrowser_test::Grab(&d, "save_as");
       Type(d, CQNSaveAsDlg::kDiagrams, c.typed);
       EXPECT_TRUE(Enabled(d, IDOK)) << c.typed;
       Click(d, IDOK);
