@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 # Draws the pictures of the check-box list (checked, unchecked and third
 # state, 13 x 13), the latched-button pattern (8 x 8) and the merge dialog's
-# picture (32 x 32) as 24-bit BMP files into resources/versions/.
+# picture (32 x 32) and the three splash pictures (240 x 120) as 24-bit BMP
+# files into resources/versions/.
 #
 #   python3 make_version_art.py
 import os
@@ -66,6 +67,17 @@ def main():
     for d in range(3):
         merge[26 - d][23 - d] = merge[26 + d][23 - d] = YELLOW
     write('bmp20897.bmp', merge)
+    # The splash pictures: a band of colour with a frame, one colour each.
+    for number, colour in ((30170, (0, 64, 128)), (30178, (0, 96, 64)), (30172, (64, 32, 96))):
+        splash = canvas(240, 120, colour)
+        for x in range(240):
+            splash[0][x] = splash[119][x] = BLACK
+        for y in range(120):
+            splash[y][0] = splash[y][239] = BLACK
+        for y in range(50, 70):
+            for x in range(20, 220):
+                splash[y][x] = YELLOW if (x // 10) % 2 == 0 else WHITE
+        write('bmp%d.bmp' % number, splash)
 
 
 if __name__ == '__main__':
