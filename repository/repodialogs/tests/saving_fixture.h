@@ -29,6 +29,13 @@ class SavingTest : public modelbrowser_test::BrowserTest {
     rtm_set_null(queries, row, 1);
     library_ = QNNewSimpleFactoryContext();
     model_ = QNNewSimpleFactoryContext();
+    // The library and version procedures.
+    const std::filesystem::path server =
+        pm::test::DataFile("x").parent_path().parent_path().parent_path().parent_path() /
+        "repocore" / "server";
+    std::filesystem::copy_file(server / "QuillonLibrary.SQL", folder->Folder() / "QuillonLibrary.SQL",
+                               std::filesystem::copy_options::overwrite_existing);
+    ASSERT_EQ(CQNObject::ServerExecuteBatchFile("QuillonLibrary"), 0) << LastLogged();
   }
   void TearDown() override {
     if (library_ != nullptr) QNDeleteFactoryContext(library_);
@@ -100,6 +107,8 @@ class SavingTest : public modelbrowser_test::BrowserTest {
     std::vector<std::string> out;
     const auto& calls = box->Calls();
     for (std::size_t i = seen_; i < calls.size(); ++i) out.push_back(calls[i].text);
+    if (std::getenv("PM_SHOW_BOXES") != nullptr)
+      for (const std::string& t : out) std::printf("BOX %s\n", t.c_str());
     seen_ = calls.size();
     return out;
   }
