@@ -21,12 +21,7 @@ class SavingTest : public modelbrowser_test::BrowserTest {
   void SetUp() override {
     BrowserTest::SetUp();
     if (repo == nullptr || HasFatalFailure()) return;
-    // The repository map reads the layer's built-in "Library Trees": a
-    // catalogue row without text.
-    const HRTM queries = repo->Queries();
-    const HRTMROW row = rtm_row_add(queries);
-    rtm_row_set(queries, row, 0, RtmValue::Text("Library Trees"));
-    rtm_set_null(queries, row, 1);
+    AddLibraryTrees();
     library_ = QNNewSimpleFactoryContext();
     model_ = QNNewSimpleFactoryContext();
     // The library and version procedures.
@@ -42,6 +37,15 @@ class SavingTest : public modelbrowser_test::BrowserTest {
     if (model_ != nullptr) QNDeleteFactoryContext(model_);
     library_ = model_ = nullptr;
     BrowserTest::TearDown();
+  }
+
+  // The repository map reads the layer's built-in "Library Trees": a
+  // catalogue row without text.
+  void AddLibraryTrees() {
+    const HRTM queries = repo->Queries();
+    const HRTMROW row = rtm_row_add(queries);
+    rtm_row_set(queries, row, 0, RtmValue::Text("Library Trees"));
+    rtm_set_null(queries, row, 1);
   }
 
   // Runs a dialog; `drive` acts once it is up and may end it; `other`
