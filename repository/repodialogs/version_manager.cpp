@@ -479,6 +479,9 @@ void CQNSelectDiffDlg::OnVersion() {
     Warn(message != nullptr ? message->GetMessageText() : std::string("qn_Version_Label"));
     return;
   }
+  // The tree is read without this action's lock.
+  lock.Release();
+  user.Release();
   Reload(modelName);
 }
 
