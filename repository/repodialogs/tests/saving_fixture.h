@@ -111,8 +111,6 @@ class SavingTest : public modelbrowser_test::BrowserTest {
     std::vector<std::string> out;
     const auto& calls = box->Calls();
     for (std::size_t i = seen_; i < calls.size(); ++i) out.push_back(calls[i].text);
-    if (std::getenv("PM_SHOW_BOXES") != nullptr)
-      for (const std::string& t : out) std::printf("BOX %s\n", t.c_str());
     seen_ = calls.size();
     return out;
   }

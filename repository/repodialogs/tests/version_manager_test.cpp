@@ -274,3 +274,39 @@ INSTANTIATE_TEST_SUITE_P(Backends, VersionManagerTest,
 
 }  // namespace
 }  // namespace saving_test
+
+namespace saving_test {
+namespace {
+
+TEST_P(VersionManagerTest, TheCurrentVersionOpensAndLeavesItsOpenLock) {
+  const DWORD saved = SaveModel("Saved");
+  ASSERT_NE(saved, 0u);
+  for (bool readOnly : {false, true}) {
+    if (readOnly)
+      for (int i = 0; i < 40; ++i) app_->Script("IsReadOnlySession", 1);
+    CQNSelectDiffDlg dialog(nullptr, 0, CQNSelectDiffDlg::kQuery);
+    const INT_PTR rc = RunDialog<CQNSelectDiffDlg>(dialog, [&](CQNSelectDiffDlg& d) {
+      d.Tree().OpenAll();
+      Pick(d, "Saved");
+      EXPECT_TRUE(Enabled(d, IDC_STD_OPEN));
+      Click(d, IDC_STD_OPEN);
+    });
+    app_->answers.clear();
+    EXPECT_EQ(rc, IDOK) << LastLogged();
+    ASSERT_NE(dialog.m_pOpened, nullptr);
+    EXPECT_EQ(static_cast<save_test::ClientObject*>(
+                  static_cast<save_test::ClientUnit*>(dialog.m_pOpened))->GetAccessMode(),
+              readOnly ? 1 : app_->m_nDefaultAccessMode)
+        << "read-only: " << readOnly;
+    pm::repomodels::ReleaseUnitObject(dialog.m_pOpened, true);
+    // (The layer's read of the unit keeps a shared lock of its own.)
+    const std::vector<std::string> locks =
+        Rows("SELECT LockType, IsolationLevel FROM qnLock WHERE ObjectId = " + std::to_string(saved));
+    EXPECT_NE(std::find(locks.begin(), locks.end(), "E|C"), locks.end())
+        << "the open lock (type 1, level 2) outlives the dialog";
+    ASSERT_TRUE(Sql("DELETE FROM qnLock WHERE ObjectId = " + std::to_string(saved)));
+  }
+}
+
+}  // namespace
+}  // namespace saving_test
