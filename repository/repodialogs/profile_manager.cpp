@@ -169,6 +169,7 @@ BOOL QNUIProfilesDlg::OnInitDialog() {
                 (selected->id != m_nGuestProfileId && selected->id != m_nAdministratorProfileId) ||
                 selected->created;
   m_treeClasses.SubclassDlgItem(kIdClasses, this);
+  m_treeClasses.UseWindowLines();
   LoadPermissions();
   m_listPermissions.SubclassDlgItem(kIdPermissions, this);
   m_editDescription.SubclassDlgItem(kIdDescription, this);

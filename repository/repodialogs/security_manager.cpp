@@ -160,6 +160,7 @@ BOOL QNUIPermissionsDlg::OnInitDialog() {
   m_tree.Init(m_hRepository);
   m_tree.m_bLoaded = true;
   m_profileTree.SubclassDlgItem(kIdProfiles, this);
+  m_profileTree.UseWindowLines();
   m_profileTree.Start();
   LoadProfiles();
   m_userList.SubclassDlgItem(kIdUsers, this);
