@@ -176,7 +176,7 @@ BOOL QNUIProfilesDlg::OnInitDialog() {
   m_btnNew.SubclassDlgItem(kIdNew, this);
   m_btnEdit.SubclassDlgItem(kIdEdit, this);
   m_btnDelete.SubclassDlgItem(kIdDelete, this);
-  m_treeClasses.SelectNode(m_treeClasses.GetRoot());
+  if (m_pFirstClass != nullptr) m_treeClasses.SelectNode(m_pFirstClass);
   FillPermissionList();
   return TRUE;
 }
@@ -210,8 +210,11 @@ void QNUIProfilesDlg::LoadProfiles() {
 
 void QNUIProfilesDlg::LoadPermissions() {
   m_treeClasses.Reset(TRUE);
+  m_pFirstClass = nullptr;
   CArray<CString> parameters{CString(std::to_string(m_nClientId).c_str())};
-  const HRTM table = QNQueryExecute(0, "Get Permissions", &parameters, nullptr, 0);
+  CQNBaseApp* app = QNGetBaseApp();
+  const HRTM table = QNQueryExecute(app != nullptr ? app->GetCurrentRepository() : 0, "Get Permissions",
+                                    &parameters, nullptr, 0);
   if (table == 0) {
     m_treeClasses.Update();
     return;
@@ -253,15 +256,18 @@ void QNUIProfilesDlg::LoadPermissions() {
     for (auto& [id, node] : classes) {
       if (node->m_nDepth >= 0) continue;
       if (node->m_nParentClassId == 0) {
+        // The tree holds one line at its top level: top classes go one
+        // level below a hidden root, so that there can be several.
         node->m_nDepth = 0;
-        m_treeClasses.Add(0, node);
+        m_treeClasses.Add(1, node);
+        if (m_pFirstClass == nullptr) m_pFirstClass = node;
         --remaining;
         continue;
       }
       auto parent = classes.find(node->m_nParentClassId);
       if (parent == classes.end() || parent->second->m_nDepth < 0) continue;
       node->m_nDepth = static_cast<SHORT>(parent->second->m_nDepth + 1);
-      m_treeClasses.Add(node->m_nDepth, node, parent->second);
+      m_treeClasses.Add(node->m_nDepth + 1, node, parent->second);
       --remaining;
     }
   }
@@ -310,7 +316,14 @@ void QNUIProfilesDlg::UpdateControls() {
 }
 
 void QNUIProfilesDlg::TogglePermission() {
-  if (!CanEdit()) return;
+  if (!CanEdit()) {
+    // A click that reached the list anyway: the checks stay the records'.
+    for (int line = 0; line < m_listPermissions.GetCount(); ++line) {
+      auto* record = reinterpret_cast<QNMGR_2*>(m_listPermissions.GetItemData(line));
+      if (record != nullptr) m_listPermissions.SetSel(line, record->granted ? TRUE : FALSE);
+    }
+    return;
+  }
   const int line = m_listPermissions.GetCaretIndex();
   if (line < 0) return;
   auto* record = reinterpret_cast<QNMGR_2*>(m_listPermissions.GetItemData(line));

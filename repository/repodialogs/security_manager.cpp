@@ -393,7 +393,6 @@ void QNUIPermissionsDlg::OnAssign() {
   std::string name;
   m_userList.GetText(user, name);
   AssignProfile(profile->m_nId, static_cast<DWORD>(m_userList.GetItemData(user)), name.c_str(), profile);
-  UpdateButtons();
 }
 
 void QNUIPermissionsDlg::OnClear() {

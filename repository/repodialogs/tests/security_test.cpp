@@ -97,9 +97,7 @@ class SecurityTest : public LibrariesTest {
 
   bool AddProfile(DWORD id, const std::string& name) {
     const std::string n = std::to_string(id);
-    return Sql("INSERT INTO qnObject (ObjectId, ClassId, ObjectName, ContainerId, ContextId, Version) "
-               "VALUES (" + n + ", 4, '" + name + "', 0, 0, 1)") &&
-           Sql("INSERT INTO qnPermissionProfile (ProfileId, ProfileName) VALUES (" + n + ", '" + name + "')");
+    return Sql("INSERT INTO qnPermissionProfile (ProfileId, ProfileName) VALUES (" + n + ", '" + name + "')");
   }
   // The procedure notes each call that took effect in tCalls.
   void Spy(const std::string& procedure, const std::string& arguments) {
@@ -281,7 +279,8 @@ TEST_P(SecurityTest, GuestRules) {
     EXPECT_EQ(dialog.GuestProfileId(), kGuest);
     // Guest below the repository: 30153, the button goes off, nothing changes.
     SelectObject(dialog, kLibrary);
-    dialog.m_userList.SetCurSel(UserLine(dialog, "owner"));
+    for (int line = 0; line < dialog.m_userList.GetCount(); ++line)
+      if (dialog.m_userList.GetItemData(line) == kOwner) dialog.m_userList.SetCurSel(line);
     dialog.m_profileTree.SelectNode(ProfileLine(dialog, kGuest));
     dialog.UpdateButtons();
     ASSERT_TRUE(Enabled(dialog, kAssign));
@@ -695,7 +694,9 @@ TEST_P(ProfileManagerTest, AClassWithoutItsParentGives58112OnceAfterTheTopClasse
     std::vector<std::string> lines;
     for (int line = 0; line < dialog.m_treeClasses.GetLineCount(); ++line)
       lines.push_back(dialog.m_treeClasses.GetNode(line)->m_strName);
-    EXPECT_EQ(lines.size(), 3u) << "Quillon, its Library, Top2";
+    std::string all;
+    for (const auto& l : lines) all += l + "|";
+    EXPECT_EQ(lines.size(), 3u) << "Quillon, its Library, Top2: " << all << dialog.m_treeClasses.GetNodeCount();
     EXPECT_EQ(std::find(lines.begin(), lines.end(), "Stray"), lines.end());
   }});
   EXPECT_EQ(Boxes(), std::vector<std::string>{
