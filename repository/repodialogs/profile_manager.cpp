@@ -172,6 +172,10 @@ BOOL QNUIProfilesDlg::OnInitDialog() {
   m_treeClasses.UseWindowLines();
   LoadPermissions();
   m_listPermissions.SubclassDlgItem(kIdPermissions, this);
+  if (CQNBaseApp* app = QNGetBaseApp(); app != nullptr) {
+    if (app->m_fontNormal != nullptr) m_listPermissions.SetFont(app->m_fontNormal);
+    m_listPermissions.SetLineHeight(0, static_cast<UINT>(std::max(18, app->m_nTextHeight)));
+  }
   m_editDescription.SubclassDlgItem(kIdDescription, this);
   m_btnNew.SubclassDlgItem(kIdNew, this);
   m_btnEdit.SubclassDlgItem(kIdEdit, this);
@@ -187,6 +191,8 @@ void QNUIProfilesDlg::LoadProfiles() {
   std::string guest = Raw(kIdsGuestName, nullptr);
   if (guest.empty()) guest = "Guest";
   const std::string administrator = Raw(kIdsAdministratorName);
+  const UINT height = static_cast<UINT>(std::max(18, app != nullptr ? app->m_nTextHeight : 0));
+  m_listProfiles.SetLineHeight(0, height);
   m_listProfiles.ResetContent();
   const HRTM table = QNQueryExecute(app != nullptr ? app->GetCurrentRepository() : 0, "Get Profiles",
                                     nullptr, nullptr, 25);
