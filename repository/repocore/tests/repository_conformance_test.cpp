@@ -645,11 +645,11 @@ TEST_F(ConformanceTest, EveryProcedureAndQueryAnswersAlikeOnBothBackends) {
        " 20|Edit Library|0|6|2|Library|1|2|Library\n"
        " 20|Edit Model|0|6|2|Library|1|6|002 Model\n"
        " 20|Manage Library|0|12|2|Library|1|2|Library",
-      "qn_User_RemoveProfiles 19",
-      "qn_User_AssignProfile 19",
-      "qn_Profile_New2 19 0",
-      "qn_Profile_Edit2 19",
-      "qn_Profile_Delete2 19",
+      "qn_User_RemoveProfiles 47",
+      "qn_User_AssignProfile 47",
+      "qn_Profile_New2 47 0",
+      "qn_Profile_Edit2 47",
+      "qn_Profile_Delete2 47",
       "qn_User_RemoveProfiles 0",
       "Get Profile Assignments 0: no table",
   };
