@@ -302,6 +302,31 @@ TEST_P(SecurityTest, AUserDraggedOntoAProfileIsWrittenOnceAsItsOnlyRow) {
   EXPECT_EQ(Table(), std::vector<std::string>{"2:0:4"});
 }
 
+TEST_P(SecurityTest, ADragThatHoldsTheMouseEndsThroughTheListsOwnMessages) {
+  QNUIPermissionsDlg dialog(nullptr, nullptr);
+  Run(dialog, {[&](QDialog&) {
+    SelectObject(dialog, 0);
+    const int line = UserLine(dialog, "bob");
+    dialog.m_userList.SetCurSel(line);
+    QNUIProfileTreeNode* target = ProfileLine(dialog, kViewer);
+    ASSERT_NE(target, nullptr);
+    ListsEnvironment environment({&dialog.m_userList, &dialog.m_profileTree});
+    const POINT at = ListPoint(dialog.m_userList, line);
+    dialog.m_userList.ProcessLButtonDown(MK_LBUTTON, at);
+    dialog.m_userList.ProcessMouseMove(MK_LBUTTON, POINT{at.x, at.y + 8});
+    ASSERT_TRUE(dialog.m_userList.IsDragging());
+    // The held mouse reports to the list window itself, as messages.
+    const POINT drop = TreePoint(dialog.m_profileTree, target);
+    const QPoint global = dialog.m_profileTree.GetWidget()->mapToGlobal(QPoint(drop.x, drop.y));
+    const QPoint local = dialog.m_userList.GetWidget()->mapFromGlobal(global);
+    const LPARAM point = MAKELPARAM(local.x(), local.y());
+    ::SendMessage(dialog.m_userList.GetSafeHwnd(), WM_MOUSEMOVE, MK_LBUTTON, point);
+    ::SendMessage(dialog.m_userList.GetSafeHwnd(), WM_LBUTTONUP, 0, point);
+    EXPECT_FALSE(dialog.m_userList.IsDragging());
+    EXPECT_EQ(UnderProfile(dialog, kViewer), std::vector<std::string>{"bob"});
+  }});
+}
+
 TEST_P(SecurityTest, AClearedAssignmentAsksBeforeCancelAndNoWritesNothing) {
   Assign(kAlice, 0, kModeler);
   QNUIPermissionsDlg dialog(nullptr, nullptr);
