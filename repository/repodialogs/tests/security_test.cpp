@@ -511,6 +511,38 @@ TEST_P(SecurityTest, AFailingAssignmentLeavesTheOldAssignmentsAndTheDialogOpen) 
   EXPECT_EQ(Table(), (std::vector<std::string>{"2:0:3", "2:100:4"}));
 }
 
+TEST_P(SecurityTest, AServerThatDropsTheConnectionMidWriteLeavesTheOldAssignments) {
+  if (GetParam() != Backend::kPostgreSQL) GTEST_SKIP() << "the server ends its own side of the connection";
+  Assign(kAlice, 0, kModeler);
+  Assign(kAlice, kLibrary, kViewer);
+  QNUIPermissionsDlg dialog(nullptr, nullptr);
+  bool open = false;
+  Run(dialog, {[&](QDialog& q) {
+    SelectObject(dialog, 0);
+    DragUserOntoProfile(dialog, "alice", kViewer);
+    // After the removal the server ends the session, as a stopped server does.
+    ASSERT_TRUE(Sql("UPDATE qnProcedure SET Body = 'SELECT pg_terminate_backend(pg_backend_pid())' "
+                    "WHERE Name = 'qn_User_AssignProfile'"));
+    for (int i = 0; i < 12; ++i) box->Answer(IDOK);
+    Click(dialog, IDOK);
+    open = q.isVisible();
+  }});
+  EXPECT_TRUE(open) << "the dialog stays open";
+  EXPECT_NE(std::find(Boxes().begin(), Boxes().end(),
+                      "The security assignments could not be written; nothing was changed. The "
+                      "server's message has been logged."),
+            Boxes().end());
+  // Read through a connection of its own.
+  std::unique_ptr<CQNServerProc> other = repocore_test::ConnectBackend(GetParam(), db_);
+  ASSERT_NE(other, nullptr);
+  ASSERT_EQ(other->OpenDatabase("Rep"), 0);
+  CQNServerProc* mine = CQNObject::m_CurrentServer;
+  CQNObject::m_CurrentServer = other.get();
+  EXPECT_EQ(Table(), (std::vector<std::string>{"2:0:3", "2:100:4"}));
+  CQNObject::m_CurrentServer = mine;
+  other->Close();
+}
+
 TEST_P(SecurityTest, TheProceduresRefuseACallerWhoCannotManageWith47) {
   Assign(kAlice, 0, kModeler);
   ASSERT_TRUE(Sql("UPDATE qnUser SET IsDBO = 0, IsAdministrator = 0 WHERE UserId = 1"));
