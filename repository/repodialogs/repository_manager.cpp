@@ -215,7 +215,10 @@ void CDataBaseComboBox::Clear() {
 
 int CDataBaseComboBox::AddRow(const std::string& text, HRTMROW row) {
   m_rows.push_back(row);
+  const bool unselected = GetCurSel() < 0;
   const int item = AddString(text.c_str());
+  // A first item must not become the selection by itself.
+  if (unselected) SetCurSel(-1);
   if (item >= 0) SetItemData(item, m_rows.size() - 1);
   return item;
 }

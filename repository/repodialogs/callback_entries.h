@@ -1,0 +1,53 @@
+#pragma once
+// The flat entries through which a host program runs a repository dialog
+// with one call: each builds the dialog, primes it from its arguments and
+// the application base, runs it modally and copies its results into the
+// caller's out-arguments.
+#include <cstddef>
+
+#include "platform/core/collections.h"
+#include "platform/core/wintypes.h"
+#include "repodialogs_export.h"
+
+class CWnd;
+using TVRRC = int;
+
+// The room the callers of the path and name entries supply.
+inline constexpr std::size_t kQNServerPathBuffer = 1024;
+inline constexpr std::size_t kQNModelNameBuffer = 256;
+
+REPODIALOGS_API INT_PTR QNCllbckDoConnect(CWnd* parent, int flag);
+// 2 when the library cannot be opened or the host cannot load the model.
+REPODIALOGS_API int QNCllbckDoOpenDiagram(DWORD* repository, DWORD* library, DWORD* diagram,
+                                          WORD* access, WORD* openMode, CString queryName,
+                                          CWnd* parent);
+REPODIALOGS_API void QNCllbckDoLibraryManager(CWnd* parent);
+// Answers 1 after Cancel, else the manager's result code.
+REPODIALOGS_API TVRRC QNCllbckDoRepositoryMgr(CWnd* parent, int mode);
+// Start-up in installation mode: the repository manager, then the
+// security manager.
+REPODIALOGS_API void QNCllbckDoInstallMetaData();
+// The security manager; the object name may be null.
+REPODIALOGS_API void QNCllbckDoPermissions(CWnd* parent, const char* objectName);
+REPODIALOGS_API void QNCllbckDoSessions(CWnd* parent, DWORD repository, CString queryName);
+// The path buffer holds kQNServerPathBuffer bytes; 1 when a model was
+// chosen and its path written.
+REPODIALOGS_API int QNCllbckDoSelectSvrDiagForSync(char* path, CWnd* parent);
+// The same with the buffer's size: 0, writing nothing, when the path does
+// not fit.
+REPODIALOGS_API int QNCllbckDoSelectSvrDiagForSyncN(char* path, std::size_t size, CWnd* parent);
+REPODIALOGS_API void QNCllbckDoTiming(CWnd* parent);
+REPODIALOGS_API void QNCllbckLogDlg(CWnd* parent);
+REPODIALOGS_API void QNCllbckDoEventLog(DWORD firstSerial, DWORD lastSerial, const char* text,
+                                        CWnd* parent, TVRRC rc);
+// The name buffer holds kQNModelNameBuffer bytes.
+REPODIALOGS_API void QNCllbckGetSTDModel(CWnd* parent, unsigned long kind, char* name);
+// The same with the buffer's size: 1 when a name was chosen and written, 0
+// otherwise (nothing written when it does not fit).
+REPODIALOGS_API int QNCllbckGetSTDModelN(CWnd* parent, unsigned long kind, char* name,
+                                         std::size_t size);
+
+namespace pm::repodialogs {
+// Factory contexts the entries made and have not deleted yet.
+REPODIALOGS_API int LiveEntryContexts();
+}  // namespace pm::repodialogs
