@@ -50,6 +50,7 @@
 #include "procdata/geometry/startup.h"
 #include "repository/repocore/app_info.h"
 #include "repository/repodialogs/library_manager.h"
+#include "repository/repodialogs/security_manager.h"
 #include "repository/repocore/application.h"
 #include "repository/repocore/query_file.h"
 #include "repository/repomodels/flat_functions/flat_functions.h"
@@ -217,6 +218,10 @@ void InstallRepositoryBase() {
   // The library manager over the frame.
   commands.libraryManager = [](HWND frame) {
     pm::repodialogs::RunLibraryManager(frame != nullptr ? CWnd::FromHandle(frame) : nullptr);
+  };
+  // The security manager over the frame, on the object tree's query.
+  commands.permissions = [](HWND frame, const char* query) {
+    pm::repodialogs::RunSecurityManager(frame != nullptr ? CWnd::FromHandle(frame) : nullptr, query);
   };
   pm::shell::SetRepositoryCommandCalls(commands);
 }

@@ -82,3 +82,131 @@ DELETE FROM qnProfileAssignment WHERE ProfileId = CAST(:profile AS INTEGER);
 DELETE FROM qnPermissionProfile WHERE ProfileId = CAST(:profile AS INTEGER);
 DELETE FROM qnObject WHERE ObjectId = CAST(:profile AS INTEGER)')
 go
+-- The security dialogs' procedures: profile assignments of a user, and
+-- profiles with their permissions per action and class. Each refuses a
+-- caller whose user neither owns the database nor is an administrator,
+-- the same test the dialogs make before they let anybody edit.
+DELETE FROM qnProcedure WHERE Name = 'qn_User_RemoveProfiles'
+go
+INSERT INTO qnProcedure (Name, Family, Params, Body) VALUES ('qn_User_RemoveProfiles', 'qnSecurity',
+'userid int4',
+'INSERT INTO qnRefusal (Reason) SELECT ''Refused: Manage''
+ WHERE NOT EXISTS (SELECT 1 FROM qnUser u WHERE u.ServerName = :$login
+  AND (u.IsDBO = 1 OR u.IsAdministrator = 1));
+DELETE FROM qnProfileAssignment WHERE UserId = CAST(:userid AS INTEGER)')
+go
+DELETE FROM qnProcedure WHERE Name = 'qn_User_AssignProfile'
+go
+INSERT INTO qnProcedure (Name, Family, Params, Body) VALUES ('qn_User_AssignProfile', 'qnSecurity',
+'userid int4
+objectid int4
+profileid int4',
+'INSERT INTO qnRefusal (Reason) SELECT ''Refused: Manage''
+ WHERE NOT EXISTS (SELECT 1 FROM qnUser u WHERE u.ServerName = :$login
+  AND (u.IsDBO = 1 OR u.IsAdministrator = 1));
+INSERT INTO qnRefusal (Reason) SELECT ''Refused: no such user or profile''
+ WHERE NOT EXISTS (SELECT 1 FROM qnUser WHERE UserId = CAST(:userid AS INTEGER))
+  OR NOT EXISTS (SELECT 1 FROM qnPermissionProfile WHERE ProfileId = CAST(:profileid AS INTEGER));
+DELETE FROM qnProfileAssignment WHERE UserId = CAST(:userid AS INTEGER)
+  AND ObjectId = CAST(:objectid AS INTEGER);
+INSERT INTO qnProfileAssignment (ObjectId, UserId, ProfileId)
+ VALUES (CAST(:objectid AS INTEGER), CAST(:userid AS INTEGER), CAST(:profileid AS INTEGER))')
+go
+-- A new profile under a new id (the object numbering, as qn_Profile_New)
+-- with its origin id; a name another profile has, in any letter case, is
+-- refused.
+DELETE FROM qnProcedure WHERE Name = 'qn_Profile_New2'
+go
+INSERT INTO qnProcedure (Name, Family, Params, Body) VALUES ('qn_Profile_New2', 'qnObject',
+'name text
+description text
+origin longid
+id int4 out',
+'INSERT INTO qnRefusal (Reason) SELECT ''Refused: Manage''
+ WHERE NOT EXISTS (SELECT 1 FROM qnUser u WHERE u.ServerName = :$login
+  AND (u.IsDBO = 1 OR u.IsAdministrator = 1));
+INSERT INTO qnRefusal (Reason) SELECT ''Refused: the profile exists''
+ WHERE EXISTS (SELECT 1 FROM qnPermissionProfile
+  WHERE LOWER(ProfileName) = LOWER(CAST(:name AS VARCHAR(128))));
+INSERT INTO qnRefusal (Reason) SELECT ''Refused: empty name''
+ WHERE TRIM(CAST(:name AS VARCHAR(128))) = '''';
+INSERT INTO qnNextId (Kind, NextId) SELECT ''object'', 1
+ WHERE NOT EXISTS (SELECT 1 FROM qnNextId WHERE Kind = ''object'');
+UPDATE qnNextId SET NextId = CASE
+  WHEN NextId > (SELECT COALESCE(MAX(ObjectId), 0) FROM qnObject) THEN NextId
+  ELSE (SELECT COALESCE(MAX(ObjectId), 0) + 1 FROM qnObject) END + 1
+ WHERE Kind = ''object'';
+SELECT NextId - 1 INTO :id FROM qnNextId WHERE Kind = ''object'';
+INSERT INTO qnObject (ObjectId, ClassId, ObjectName, ContainerId, OriginId, Version, CreatedBy,
+  MasterId, StartVersion)
+ VALUES (CAST(:id AS INTEGER),
+  COALESCE((SELECT MIN(ClassId) FROM qnClass WHERE ClassName = ''Permission Profile''), 4),
+  CAST(:name AS VARCHAR(128)), 0, CAST(:origin AS CHAR(42)), 1, :$login, CAST(:id AS INTEGER), 1);
+INSERT INTO qnPermissionProfile (ProfileId, ProfileName, ProfileDescription, ParentProfileId)
+ VALUES (CAST(:id AS INTEGER), CAST(:name AS VARCHAR(128)), CAST(:description AS VARCHAR(250)), 0)')
+go
+-- A new name and description of a profile; the built-in profiles and a
+-- name another profile has (in any letter case) are refused.
+DELETE FROM qnProcedure WHERE Name = 'qn_Profile_Rename2'
+go
+INSERT INTO qnProcedure (Name, Family, Params, Body) VALUES ('qn_Profile_Rename2', 'qnObject',
+'profile int4
+name text
+description text',
+'INSERT INTO qnRefusal (Reason) SELECT ''Refused: Manage''
+ WHERE NOT EXISTS (SELECT 1 FROM qnUser u WHERE u.ServerName = :$login
+  AND (u.IsDBO = 1 OR u.IsAdministrator = 1));
+INSERT INTO qnRefusal (Reason) SELECT ''Refused: this profile cannot be edited''
+ WHERE NOT EXISTS (SELECT 1 FROM qnPermissionProfile WHERE ProfileId = CAST(:profile AS INTEGER)
+  AND ProfileName NOT IN (''Administrator'', ''Guest''));
+INSERT INTO qnRefusal (Reason) SELECT ''Refused: the profile exists''
+ WHERE EXISTS (SELECT 1 FROM qnPermissionProfile WHERE ProfileId <> CAST(:profile AS INTEGER)
+  AND LOWER(ProfileName) = LOWER(CAST(:name AS VARCHAR(128))));
+UPDATE qnPermissionProfile SET ProfileName = CAST(:name AS VARCHAR(128)),
+  ProfileDescription = CAST(:description AS VARCHAR(250))
+ WHERE ProfileId = CAST(:profile AS INTEGER);
+UPDATE qnObject SET ObjectName = CAST(:name AS VARCHAR(128))
+ WHERE ObjectId = CAST(:profile AS INTEGER)')
+go
+-- Grants or denies one permission (action, context class, target class)
+-- of a profile; the built-in profiles are refused.
+DELETE FROM qnProcedure WHERE Name = 'qn_Profile_Edit2'
+go
+INSERT INTO qnProcedure (Name, Family, Params, Body) VALUES ('qn_Profile_Edit2', 'qnSecurity',
+'profile int4
+action int4
+context int4
+target int4
+granted int2
+client int4',
+'INSERT INTO qnRefusal (Reason) SELECT ''Refused: Manage''
+ WHERE NOT EXISTS (SELECT 1 FROM qnUser u WHERE u.ServerName = :$login
+  AND (u.IsDBO = 1 OR u.IsAdministrator = 1));
+INSERT INTO qnRefusal (Reason) SELECT ''Refused: this profile cannot be edited''
+ WHERE NOT EXISTS (SELECT 1 FROM qnPermissionProfile WHERE ProfileId = CAST(:profile AS INTEGER)
+  AND ProfileName NOT IN (''Administrator'', ''Guest''));
+DELETE FROM qnPermission WHERE ProfileId = CAST(:profile AS INTEGER)
+  AND ActionId = CAST(:action AS INTEGER) AND ContextClassId = CAST(:context AS INTEGER)
+  AND TargetClassId = CAST(:target AS INTEGER);
+INSERT INTO qnPermission (ProfileId, ActionId, ContextClassId, TargetClassId, Granted, ClientId)
+ VALUES (CAST(:profile AS INTEGER), CAST(:action AS INTEGER), CAST(:context AS INTEGER),
+  CAST(:target AS INTEGER), CAST(:granted AS INTEGER), CAST(:client AS INTEGER))')
+go
+-- Deletes a profile with its permissions and assignments (as
+-- qn_Profile_Delete, by id only).
+DELETE FROM qnProcedure WHERE Name = 'qn_Profile_Delete2'
+go
+INSERT INTO qnProcedure (Name, Family, Params, Body) VALUES ('qn_Profile_Delete2', 'qnObject',
+'profile int4',
+'INSERT INTO qnRefusal (Reason) SELECT ''Refused: Manage''
+ WHERE NOT EXISTS (SELECT 1 FROM qnUser u WHERE u.ServerName = :$login
+  AND (u.IsDBO = 1 OR u.IsAdministrator = 1));
+INSERT INTO qnRefusal (Reason) SELECT ''Refused: this profile cannot be edited''
+ WHERE EXISTS (SELECT 1 FROM qnPermissionProfile WHERE ProfileId = CAST(:profile AS INTEGER)
+  AND ProfileName IN (''Administrator'', ''Guest''));
+DELETE FROM qnPermission WHERE ObjectId = CAST(:profile AS INTEGER);
+DELETE FROM qnPermission WHERE ProfileId = CAST(:profile AS INTEGER);
+DELETE FROM qnProfileAssignment WHERE ProfileId = CAST(:profile AS INTEGER);
+DELETE FROM qnPermissionProfile WHERE ProfileId = CAST(:profile AS INTEGER);
+DELETE FROM qnObject WHERE ObjectId = CAST(:profile AS INTEGER)')
+go
