@@ -13,6 +13,9 @@
 #include "repository/repodialogs/qn_base_app.h"
 #include "repository/repodialogs/repodialogs_module.h"
 #include "repository/repodialogs/repository_manager.h"
+#include "repository/repodialogs/save_as_dialog.h"
+#include "repository/repodialogs/save_dialogs.h"
+#include "repository/repodialogs/security_manager.h"
 #include "repository/repodialogs/session_manager.h"
 #include "repository/repomodels/flat_functions/flat_functions.h"
 
@@ -124,7 +127,59 @@ void QNCllbckDoInstallMetaData() {
 }
 
 void QNCllbckDoPermissions(CWnd* parent, const char* objectName) {
-  (void)parent, (void)objectName;
+  QNUIPermissionsDlg dialog(parent, objectName);
+  dialog.DoModal();
+}
+
+INT_PTR QNCllbckDoConfirmSaveDlg(DWORD object, CWnd* parent) {
+  CQNConfirmServerSaveDlg dialog(object, parent);
+  return dialog.DoModal();
+}
+
+int QNCllbckConfirmSaveCallback(DWORD unit, CWnd* parent) {
+  (void)parent;
+  return QNCllbckDoConfirmSaveDlg(QNGetDiagramLibrary(unit), nullptr) == IDCANCEL ? 2 : 1;
+}
+
+INT_PTR QNCllbckDoSaveServerDgmAs(CWnd* parent, DWORD* repository, DWORD* libraryId,
+                                  CString* name, DWORD* modelId, int* templateFlag) {
+  EntryContext libraryContext;
+  EntryContext modelContext;
+  CQNSaveAsDlg dialog(parent, templateFlag != nullptr && *templateFlag != 0);
+  QNFactoryContextSetObjectId(libraryContext.get(), libraryId != nullptr ? *libraryId : 0);
+  dialog.m_hRepository = repository != nullptr ? *repository : 0;
+  dialog.m_pLibraryContext = libraryContext.get();
+  dialog.m_pModelContext = modelContext.get();
+  QNFactoryContextSetName(modelContext.get(), name != nullptr ? name->c_str() : "");
+  const INT_PTR result = dialog.DoModal();
+  // Whatever the result, the caller gets the dialog's values back.
+  if (repository != nullptr) *repository = dialog.m_hRepository;
+  if (libraryId != nullptr) *libraryId = QNFactoryContextGetObjectId(libraryContext.get());
+  if (templateFlag != nullptr) *templateFlag = dialog.m_bSaveAsTemplate ? 1 : 0;
+  if (name != nullptr) {
+    const char* chosen = QNFactoryContextGetName(modelContext.get());
+    *name = chosen != nullptr ? chosen : "";
+  }
+  if (modelId != nullptr) *modelId = QNFactoryContextGetObjectId(modelContext.get());
+  return result;
+}
+
+INT_PTR QNCllbckDoDisposition(WORD* disposition, WORD* keepLock, CString fileLabel, DWORD model,
+                              CString fileName, int writableFile, int modified, CWnd* parent) {
+  CDispositionDlg dialog(parent);
+  dialog.m_hModel = model;
+  dialog.m_strFileName = fileName;
+  dialog.m_strFileLabel = fileLabel;
+  dialog.m_bWritableFile = writableFile;
+  dialog.m_bModified = modified;
+  const INT_PTR result = dialog.DoModal();
+  WORD code = dialog.m_nDisposition;
+  const WORD keep = static_cast<WORD>(dialog.m_nKeepLock & 0xFFFF);
+  // Closed without saving, its locks kept: the host's "close and keep".
+  if (code == kDispositionDiscard && keep != 0) code = kQNDispositionCloseKeepLocks;
+  if (disposition != nullptr) *disposition = code;
+  if (keepLock != nullptr) *keepLock = keep;
+  return result;
 }
 
 void QNCllbckDoSessions(CWnd* parent, DWORD repository, CString queryName) {

@@ -27,6 +27,23 @@ REPODIALOGS_API TVRRC QNCllbckDoRepositoryMgr(CWnd* parent, int mode);
 // Start-up in installation mode: the repository manager, then the
 // security manager.
 REPODIALOGS_API void QNCllbckDoInstallMetaData();
+// The confirm-save question on the object; its result.
+REPODIALOGS_API INT_PTR QNCllbckDoConfirmSaveDlg(DWORD object, CWnd* parent);
+// The same for a persistence unit's library: 2 when cancelled, else 1.
+REPODIALOGS_API int QNCllbckConfirmSaveCallback(DWORD unit, CWnd* parent);
+// The save-as dialog; repository, library id, name and template flag go in
+// and, with the model id (0 for a new model), come back whatever the result.
+REPODIALOGS_API INT_PTR QNCllbckDoSaveServerDgmAs(CWnd* parent, DWORD* repository,
+                                                  DWORD* libraryId, CString* name,
+                                                  DWORD* modelId, int* templateFlag);
+// The disposition code a model closed without saving gets when its locks
+// are kept.
+inline constexpr WORD kQNDispositionCloseKeepLocks = 8;
+// What happens to a model that is closed: the disposition code and whether
+// the lock is kept; the dialog's result.
+REPODIALOGS_API INT_PTR QNCllbckDoDisposition(WORD* disposition, WORD* keepLock,
+                                              CString fileLabel, DWORD model, CString fileName,
+                                              int writableFile, int modified, CWnd* parent);
 // The security manager; the object name may be null.
 REPODIALOGS_API void QNCllbckDoPermissions(CWnd* parent, const char* objectName);
 REPODIALOGS_API void QNCllbckDoSessions(CWnd* parent, DWORD repository, CString queryName);
