@@ -64,6 +64,15 @@ bool Printable(unsigned char c) { return c >= 0x80 || c == ' ' || std::isgraph(c
 CObjectListDlg::CObjectListDlg(CWnd* parent) : CQNDialog(kTemplateObjects, parent, 3) {
   module_ = pm::repodialogs::RepoDialogsModule();
   Create(kTemplateObjects, parent);
+  // A shown frame may sit off the point it was moved to: the place read
+  // back at closing must be the one stored, or the window creeps.
+  if (m_bRestored && ::IsWindow(GetSafeHwnd())) {
+    RECT now{};
+    GetWindowRect(&now);
+    if (now.left != m_restored.x || now.top != m_restored.y)
+      MoveWindow(2 * m_restored.x - now.left, 2 * m_restored.y - now.top, now.right - now.left,
+                 now.bottom - now.top);
+  }
 }
 
 BOOL CObjectListDlg::OnInitDialog() {
@@ -94,8 +103,10 @@ BOOL CObjectListDlg::OnInitDialog() {
   if (position.size() == 2) {
     RECT r{};
     GetWindowRect(&r);
-    MoveWindow(static_cast<int>(position[0]), static_cast<int>(position[1]), r.right - r.left,
-               r.bottom - r.top);
+    const int x = static_cast<int>(position[0]), y = static_cast<int>(position[1]);
+    MoveWindow(x, y, r.right - r.left, r.bottom - r.top);
+    m_restored = {x, y};
+    m_bRestored = true;
   }
   for (int id : {kIdCount, kIdSelected, kIdClasses, kIdObjects}) UseRegularFont(GetDlgItem(id));
   // The running sums of the column widths, each term divided on its own.

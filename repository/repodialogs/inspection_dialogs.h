@@ -31,6 +31,10 @@ class REPODIALOGS_API CObjectListDlg : public CQNDialog {
   std::vector<int> m_tabStops;
   CListContentsDlg* m_pContents = nullptr;
   CListBox* m_pObjects = nullptr;
+
+ private:
+  POINT m_restored{};
+  bool m_bRestored = false;
 };
 
 class REPODIALOGS_API CListContentsDlg : public CQNDialog {
