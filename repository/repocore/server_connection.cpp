@@ -88,6 +88,7 @@ int ServerMessageHandler(SqlStruct*, const char* text, LONG number, const char* 
   const WORD dbms = conn != nullptr ? static_cast<WORD>(conn->GetDbmsType()) : 0;
   const WORD format = conn != nullptr ? static_cast<WORD>(conn->GetDbmsFrmt()) : 0;
   const std::string message = text != nullptr ? text : "";
+  pm::repocore::NoteServerRefusalText(text);
   const bool odbc = format == 19;
   // The ODBC-based client's fourth value is the SQL state, not a severity.
   const std::string state = odbc && severityText != nullptr ? severityText : "";

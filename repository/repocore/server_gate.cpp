@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -281,6 +282,18 @@ void EndOfCall(CQNTimer* timer) {
 
 namespace pm::repocore {
 
+namespace {
+// Set by the message handler while a call runs; read when the call fails.
+bool g_rightsRefused = false;
+}  // namespace
+
+void NoteServerRefusalText(const char* text) {
+  if (text == nullptr) return;
+  std::string lower(text);
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (lower.find("qnrightsrefused") != std::string::npos) g_rightsRefused = true;
+}
+
 TVRRC GateCall(const char* procedure, std::vector<ServerCallParam>& params) {
   CQNTimer timer(1, 10);
   CQNServerProc* conn = CQNObject::GetServerProc();
@@ -294,6 +307,7 @@ TVRRC GateCall(const char* procedure, std::vector<ServerCallParam>& params) {
   CQNServerProc::m_nLastServerError = 0;
   const bool ownTransaction = conn->isTransaction() == 0;
   if (s.dbms == kDbmsInformix && ownTransaction) conn->BeginTransaction();
+  g_rightsRefused = false;
   TVRRC rc = conn->CallInit(s.callName.c_str());
   bool started = rc == 0;
   LONG rows = 0;
@@ -324,11 +338,12 @@ TVRRC GateCall(const char* procedure, std::vector<ServerCallParam>& params) {
       repository->ShowTiming(timer, nullptr, text.c_str(), 0, 0, 1);
     }
   } else {
-    rc = kTvrProcedureFailed;
+    rc = g_rightsRefused ? kTvrPermissionRefused : kTvrProcedureFailed;
     if (started) conn->CallEnd();
     if (ownTransaction && OracleOrInformix(s.dbms)) conn->Rollback();
     LogFailure(procedure);
   }
+  g_rightsRefused = false;
   EndOfCall(&timer);
   return rc;
 }

@@ -63,6 +63,9 @@ REPOOBJECTS_API int ServerErrorHandler(SqlStruct* conn, const char* text, LONG n
 namespace pm::repocore {
 
 // The two forms of the gate (server_gate.cpp).
+// A server message that names the rights-refusal constraint: the call
+// under way was refused for the caller's rights (its answer becomes 47).
+REPOOBJECTS_API void NoteServerRefusalText(const char* text);
 REPOOBJECTS_API TVRRC GateCall(const char* procedure, std::vector<ServerCallParam>& params);
 REPOOBJECTS_API TVRRC GateCallTable(const char* procedure, HRTM arguments);
 

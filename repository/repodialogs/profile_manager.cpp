@@ -172,11 +172,15 @@ BOOL QNUIProfilesDlg::OnInitDialog() {
   m_treeClasses.UseWindowLines();
   LoadPermissions();
   m_listPermissions.SubclassDlgItem(kIdPermissions, this);
+  if (CQNBaseApp* app = QNGetBaseApp(); app != nullptr) {
+    if (app->m_fontNormal != nullptr) m_listPermissions.SetFont(app->m_fontNormal);
+    m_listPermissions.SetLineHeight(0, static_cast<UINT>(std::max(18, app->m_nTextHeight)));
+  }
   m_editDescription.SubclassDlgItem(kIdDescription, this);
   m_btnNew.SubclassDlgItem(kIdNew, this);
   m_btnEdit.SubclassDlgItem(kIdEdit, this);
   m_btnDelete.SubclassDlgItem(kIdDelete, this);
-  m_treeClasses.SelectNode(m_treeClasses.GetRoot());
+  if (m_pFirstClass != nullptr) m_treeClasses.SelectNode(m_pFirstClass);
   FillPermissionList();
   return TRUE;
 }
@@ -187,6 +191,8 @@ void QNUIProfilesDlg::LoadProfiles() {
   std::string guest = Raw(kIdsGuestName, nullptr);
   if (guest.empty()) guest = "Guest";
   const std::string administrator = Raw(kIdsAdministratorName);
+  const UINT height = static_cast<UINT>(std::max(18, app != nullptr ? app->m_nTextHeight : 0));
+  m_listProfiles.SetLineHeight(0, height);
   m_listProfiles.ResetContent();
   const HRTM table = QNQueryExecute(app != nullptr ? app->GetCurrentRepository() : 0, "Get Profiles",
                                     nullptr, nullptr, 25);
@@ -210,8 +216,11 @@ void QNUIProfilesDlg::LoadProfiles() {
 
 void QNUIProfilesDlg::LoadPermissions() {
   m_treeClasses.Reset(TRUE);
+  m_pFirstClass = nullptr;
   CArray<CString> parameters{CString(std::to_string(m_nClientId).c_str())};
-  const HRTM table = QNQueryExecute(0, "Get Permissions", &parameters, nullptr, 0);
+  CQNBaseApp* app = QNGetBaseApp();
+  const HRTM table = QNQueryExecute(app != nullptr ? app->GetCurrentRepository() : 0, "Get Permissions",
+                                    &parameters, nullptr, 0);
   if (table == 0) {
     m_treeClasses.Update();
     return;
@@ -253,15 +262,18 @@ void QNUIProfilesDlg::LoadPermissions() {
     for (auto& [id, node] : classes) {
       if (node->m_nDepth >= 0) continue;
       if (node->m_nParentClassId == 0) {
+        // The tree holds one line at its top level: top classes go one
+        // level below a hidden root, so that there can be several.
         node->m_nDepth = 0;
-        m_treeClasses.Add(0, node);
+        m_treeClasses.Add(1, node);
+        if (m_pFirstClass == nullptr) m_pFirstClass = node;
         --remaining;
         continue;
       }
       auto parent = classes.find(node->m_nParentClassId);
       if (parent == classes.end() || parent->second->m_nDepth < 0) continue;
       node->m_nDepth = static_cast<SHORT>(parent->second->m_nDepth + 1);
-      m_treeClasses.Add(node->m_nDepth, node, parent->second);
+      m_treeClasses.Add(node->m_nDepth + 1, node, parent->second);
       --remaining;
     }
   }
@@ -310,7 +322,14 @@ void QNUIProfilesDlg::UpdateControls() {
 }
 
 void QNUIProfilesDlg::TogglePermission() {
-  if (!CanEdit()) return;
+  if (!CanEdit()) {
+    // A click that reached the list anyway: the checks stay the records'.
+    for (int line = 0; line < m_listPermissions.GetCount(); ++line) {
+      auto* record = reinterpret_cast<QNMGR_2*>(m_listPermissions.GetItemData(line));
+      if (record != nullptr) m_listPermissions.SetSel(line, record->granted ? TRUE : FALSE);
+    }
+    return;
+  }
   const int line = m_listPermissions.GetCaretIndex();
   if (line < 0) return;
   auto* record = reinterpret_cast<QNMGR_2*>(m_listPermissions.GetItemData(line));

@@ -140,6 +140,7 @@ class REPODIALOGS_API QNUIProfilesDlg : public CQNDialog {
   void LoadPermissions();
   void CopyPermissions(QNUIProfileData* profile);
   bool WriteChanges();
+  QNUIObjectClassTreeNode* m_pFirstClass = nullptr;
   std::size_t m_nDeletedPos = 0;
   std::size_t m_nRenamedPos = 0;
   std::size_t m_nNewPos = 0;

@@ -257,6 +257,8 @@ void QNUIPermissionsDlg::LoadUsers() {
   CQNBaseApp* app = QNGetBaseApp();
   if (app != nullptr && app->m_fontNormal != nullptr) m_userList.SetFont(app->m_fontNormal);
   if (app != nullptr && app->m_nTextHeight > 0) KWIntegralHeight(&m_userList, app->m_nTextHeight);
+  // Lines as high as the 16-pixel pictures and the text.
+  m_userList.SetLineHeight(0, static_cast<UINT>(std::max(18, app != nullptr ? app->m_nTextHeight : 0)));
   m_userList.ResetContent();
   Rows rows(Query(m_hRepository, "Repository Get Users", 1000));
   const int idColumn = rows.Column("UserId"), nameColumn = rows.Column("ObjectName");
@@ -393,7 +395,6 @@ void QNUIPermissionsDlg::OnAssign() {
   std::string name;
   m_userList.GetText(user, name);
   AssignProfile(profile->m_nId, static_cast<DWORD>(m_userList.GetItemData(user)), name.c_str(), profile);
-  UpdateButtons();
 }
 
 void QNUIPermissionsDlg::OnClear() {

@@ -86,11 +86,17 @@ go
 -- profiles with their permissions per action and class. Each refuses a
 -- caller whose user neither owns the database nor is an administrator,
 -- the same test the dialogs make before they let anybody edit.
+-- A refusal for the caller's rights is written here: the constraint's name
+-- in the server's message tells the layer to answer 47.
+CREATE TABLE IF NOT EXISTS qnRightsRefusal (
+  Reason VARCHAR(128) CONSTRAINT qnRightsRefused CHECK (Reason IS NULL)
+)
+go
 DELETE FROM qnProcedure WHERE Name = 'qn_User_RemoveProfiles'
 go
 INSERT INTO qnProcedure (Name, Family, Params, Body) VALUES ('qn_User_RemoveProfiles', 'qnSecurity',
 'userid int4',
-'INSERT INTO qnRefusal (Reason) SELECT ''Refused: Manage''
+'INSERT INTO qnRightsRefusal (Reason) SELECT ''Refused: Manage''
  WHERE NOT EXISTS (SELECT 1 FROM qnUser u WHERE u.ServerName = :$login
   AND (u.IsDBO = 1 OR u.IsAdministrator = 1));
 DELETE FROM qnProfileAssignment WHERE UserId = CAST(:userid AS INTEGER)')
@@ -101,7 +107,7 @@ INSERT INTO qnProcedure (Name, Family, Params, Body) VALUES ('qn_User_AssignProf
 'userid int4
 objectid int4
 profileid int4',
-'INSERT INTO qnRefusal (Reason) SELECT ''Refused: Manage''
+'INSERT INTO qnRightsRefusal (Reason) SELECT ''Refused: Manage''
  WHERE NOT EXISTS (SELECT 1 FROM qnUser u WHERE u.ServerName = :$login
   AND (u.IsDBO = 1 OR u.IsAdministrator = 1));
 INSERT INTO qnRefusal (Reason) SELECT ''Refused: no such user or profile''
@@ -122,7 +128,7 @@ INSERT INTO qnProcedure (Name, Family, Params, Body) VALUES ('qn_Profile_New2', 
 description text
 origin longid
 id int4 out',
-'INSERT INTO qnRefusal (Reason) SELECT ''Refused: Manage''
+'INSERT INTO qnRightsRefusal (Reason) SELECT ''Refused: Manage''
  WHERE NOT EXISTS (SELECT 1 FROM qnUser u WHERE u.ServerName = :$login
   AND (u.IsDBO = 1 OR u.IsAdministrator = 1));
 INSERT INTO qnRefusal (Reason) SELECT ''Refused: the profile exists''
@@ -153,7 +159,7 @@ INSERT INTO qnProcedure (Name, Family, Params, Body) VALUES ('qn_Profile_Rename2
 'profile int4
 name text
 description text',
-'INSERT INTO qnRefusal (Reason) SELECT ''Refused: Manage''
+'INSERT INTO qnRightsRefusal (Reason) SELECT ''Refused: Manage''
  WHERE NOT EXISTS (SELECT 1 FROM qnUser u WHERE u.ServerName = :$login
   AND (u.IsDBO = 1 OR u.IsAdministrator = 1));
 INSERT INTO qnRefusal (Reason) SELECT ''Refused: this profile cannot be edited''
@@ -179,7 +185,7 @@ context int4
 target int4
 granted int2
 client int4',
-'INSERT INTO qnRefusal (Reason) SELECT ''Refused: Manage''
+'INSERT INTO qnRightsRefusal (Reason) SELECT ''Refused: Manage''
  WHERE NOT EXISTS (SELECT 1 FROM qnUser u WHERE u.ServerName = :$login
   AND (u.IsDBO = 1 OR u.IsAdministrator = 1));
 INSERT INTO qnRefusal (Reason) SELECT ''Refused: this profile cannot be edited''
@@ -198,7 +204,7 @@ DELETE FROM qnProcedure WHERE Name = 'qn_Profile_Delete2'
 go
 INSERT INTO qnProcedure (Name, Family, Params, Body) VALUES ('qn_Profile_Delete2', 'qnObject',
 'profile int4',
-'INSERT INTO qnRefusal (Reason) SELECT ''Refused: Manage''
+'INSERT INTO qnRightsRefusal (Reason) SELECT ''Refused: Manage''
  WHERE NOT EXISTS (SELECT 1 FROM qnUser u WHERE u.ServerName = :$login
   AND (u.IsDBO = 1 OR u.IsAdministrator = 1));
 INSERT INTO qnRefusal (Reason) SELECT ''Refused: this profile cannot be edited''

@@ -15,6 +15,7 @@
 #include "repository/dbaccess/testing/db_backends.h"
 #include "repository/repocore/qn_object.h"
 #include "repository/repocore/query_file.h"
+#include "repository/repocore/server_road.h"
 
 namespace repocore_test {
 
@@ -61,7 +62,12 @@ inline AppServerInfo* ServerTypeOfKind(int kind) {
   return nullptr;
 }
 
-inline int QuietServerMessage(SqlStruct*, const char*, LONG, const char*) { return 0; }
+// Nothing is shown or logged; a rights refusal is still noted, as the
+// program's own handler notes it.
+inline int QuietServerMessage(SqlStruct*, const char* text, LONG, const char*) {
+  pm::repocore::NoteServerRefusalText(text);
+  return 0;
+}
 
 // A connection to the fresh database of a backend, its database opened;
 // null when it cannot be made.

@@ -385,6 +385,37 @@ class ConformanceTest : public RepoCoreTest {
                            "VARCHAR(10)) || '|' || CAST((SELECT COUNT(*) FROM qnPermissionType "
                            "WHERE ClientId = 9) AS VARCHAR(10)) || '|' || CAST((SELECT COUNT(*) "
                            "FROM qnPermission WHERE ClientId = 9) AS VARCHAR(10))"));
+    // The security dialogs' procedures and queries: an administrator
+    // assigns, creates, renames, grants and deletes; a modeller is refused.
+    r.Run("UPDATE qnUser SET IsDBO = 1");
+    add(r.Call("qn_User_AssignProfile", {In(1), In(1), In(20)}));
+    add(r.Call("qn_User_AssignProfile", {In(1), In(0), In(20)}));
+    add(r.Call("qn_User_AssignProfile", {In(1), In(0), In(999)}));
+    add(r.Query("Get Profile Assignments"));
+    add(r.Call("qn_Profile_New2", {InText("Reviewers"), InText("They review"),
+                                   LongIdOf("00112233445566778899aabbccddeeff00000000ff"), OutN()}));
+    const LONG reviewers = r.Number("SELECT ProfileId FROM qnPermissionProfile WHERE ProfileName = 'Reviewers'");
+    lines.push_back(r.Text("SELECT OriginId FROM qnObject WHERE ObjectId = " + std::to_string(reviewers)));
+    add(r.Call("qn_Profile_New2", {InText("REVIEWERS"), InText(""), LongId(), OutN()}));
+    add(r.Call("qn_Profile_Rename2", {In(reviewers), InText("editors"), InText("")}));
+    add(r.Call("qn_Profile_Rename2", {In(reviewers), InText("Readers"), InText("They read")}));
+    add(r.Call("qn_Profile_Edit2", {In(reviewers), In(2), In(1), In(2), In16(1), In(0)}));
+    add(r.Call("qn_Profile_Edit2", {In(reviewers), In(2), In(1), In(2), In16(0), In(0)}));
+    lines.push_back(r.Text("SELECT CAST(COUNT(*) AS VARCHAR(10)) || '|' || CAST(MAX(Granted) AS VARCHAR(10)) "
+                           "FROM qnPermission WHERE ProfileId = " + std::to_string(reviewers)));
+    add(r.Query("Get Profiles"));
+    add(r.Query("Security Report"));
+    add(r.Call("qn_Profile_Delete2", {In(reviewers)}));
+    add(r.Query("Get Permissions", {{"%ArrayValue0", "0"}}));
+    r.Run("UPDATE qnUser SET IsDBO = 0");
+    add(r.Call("qn_User_RemoveProfiles", {In(1)}));
+    add(r.Call("qn_User_AssignProfile", {In(1), In(1), In(20)}));
+    add(r.Call("qn_Profile_New2", {InText("Sneaky"), InText(""), LongId(), OutN()}));
+    add(r.Call("qn_Profile_Edit2", {In(20), In(2), In(1), In(2), In16(1), In(0)}));
+    add(r.Call("qn_Profile_Delete2", {In(20)}));
+    r.Run("UPDATE qnUser SET IsDBO = 1");
+    add(r.Call("qn_User_RemoveProfiles", {In(1)}));
+    add(r.Query("Get Profile Assignments"));
     return lines;
   }
 
@@ -581,6 +612,46 @@ TEST_F(ConformanceTest, EveryProcedureAndQueryAnswersAlikeOnBothBackends) {
       "counts 1|1|1|901|0",
       "qn_Quillon_ClearForUpdate2 0",
       "0|0|0",
+      "qn_User_AssignProfile 0",
+      "qn_User_AssignProfile 0",
+      "qn_User_AssignProfile 19",
+      "Get Profile Assignments 0: Profile Id/1 User Id/1 Object Id/1 User Name/2\n"
+       " 20|1|0|<login>\n"
+       " 20|1|1|<login>",
+      "qn_Profile_New2 0 22",
+      "00112233445566778899aabbccddeeff00000000ff",
+      "qn_Profile_New2 19 0",
+      "qn_Profile_Rename2 19",
+      "qn_Profile_Rename2 0",
+      "qn_Profile_Edit2 0",
+      "qn_Profile_Edit2 0",
+      "1|0",
+      "Get Profiles 0: Profile Id/1 Name/2 Description/2\n"
+       " 20|Editors|null\n"
+       " 22|Readers|They read",
+      "Security Report 0: User/2 Object/2 Profile/2 Description/2\n"
+       " <login>|Quillon|Editors|null\n"
+       " <login>|Lib|Editors|null",
+      "qn_Profile_Delete2 0",
+      "Get Permissions 0: Profile Id/1 Permission Name/2 Granted/1 Action Id/0 Context Id/0 "
+       "Context Name/2 Context Context Id/0 Target Id/0 Target Name/2\n"
+       " 20|Create Library|0|2|1|Quillon|0|2|Library\n"
+       " 20|Delete Library|0|3|1|Quillon|0|2|Library\n"
+       " 20|Set Permission|0|9|1|Quillon|0|4|Permission Profile\n"
+       " 20|Set Profile Assignment|0|10|1|Quillon|0|3|User\n"
+       " 20|Manage Quillon|0|12|1|Quillon|0|1|Quillon\n"
+       " 20|Create Model|0|2|2|Library|1|6|002 Model\n"
+       " 20|Delete Model|0|3|2|Library|1|6|002 Model\n"
+       " 20|Edit Library|0|6|2|Library|1|2|Library\n"
+       " 20|Edit Model|0|6|2|Library|1|6|002 Model\n"
+       " 20|Manage Library|0|12|2|Library|1|2|Library",
+      "qn_User_RemoveProfiles 47",
+      "qn_User_AssignProfile 47",
+      "qn_Profile_New2 47 0",
+      "qn_Profile_Edit2 47",
+      "qn_Profile_Delete2 47",
+      "qn_User_RemoveProfiles 0",
+      "Get Profile Assignments 0: no table",
   };
   ASSERT_EQ(lite.size(), expected.size());
   for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(lite[i], expected[i]) << "case " << i;

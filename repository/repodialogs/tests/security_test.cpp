@@ -13,6 +13,7 @@
 #include "repository/dbaccess/serverprocs/serverprocs.h"
 #include "repository/repodialogs/profile_manager.h"
 #include "repository/repodialogs/security_manager.h"
+#include "repository/repocore/tests/peer_process.h"
 #include "repository/repodialogs/tests/libraries_fixture.h"
 #include "uikits/uicontrols/kw_dragdrop.h"
 
@@ -97,9 +98,7 @@ class SecurityTest : public LibrariesTest {
 
   bool AddProfile(DWORD id, const std::string& name) {
     const std::string n = std::to_string(id);
-    return Sql("INSERT INTO qnObject (ObjectId, ClassId, ObjectName, ContainerId, ContextId, Version) "
-               "VALUES (" + n + ", 4, '" + name + "', 0, 0, 1)") &&
-           Sql("INSERT INTO qnPermissionProfile (ProfileId, ProfileName) VALUES (" + n + ", '" + name + "')");
+    return Sql("INSERT INTO qnPermissionProfile (ProfileId, ProfileName) VALUES (" + n + ", '" + name + "')");
   }
   // The procedure notes each call that took effect in tCalls.
   void Spy(const std::string& procedure, const std::string& arguments) {
@@ -210,10 +209,62 @@ class SecurityTest : public LibrariesTest {
          TreePoint(d.m_profileTree, target));
   }
 
+  // The other process, with a session of its own on the same repository.
+  std::unique_ptr<repocore_test::PeerProcess> Peer() {
+    auto peer = std::make_unique<repocore_test::PeerProcess>(std::vector<std::string>{
+        std::to_string(pm::dbtest::DbmsKindOf(GetParam())), db_.dataSource, db_.user, db_.password,
+        GetParam() == Backend::kSQLite ? "main" : "Rep"});
+    EXPECT_TRUE(peer->Started());
+    EXPECT_EQ(peer->Ask("session").rfind("session ", 0), 0u);
+    return peer;
+  }
+
   pm::platform::ScopedService<pm::platform::ScriptedMessageBox> box;
 };
 
 // --- The security manager ---
+
+TEST_P(SecurityTest, APeerHoldingAUserStopsTheWriteUntilItLetsGo) {
+  auto peer = Peer();
+  const std::string held = peer->Ask("lock 3 U");
+  ASSERT_EQ(held.rfind("lock ", 0), 0u);
+  ASSERT_NE(held, "lock 0");
+  QNUIPermissionsDlg dialog(nullptr, nullptr);
+  const INT_PTR result = Run(dialog, {[&](QDialog&) {
+    SelectObject(dialog, 0);
+    DragUserOntoProfile(dialog, "alice", kModeler);
+    DragUserOntoProfile(dialog, "bob", kModeler);
+    box->Answer(IDOK);
+    Click(dialog, IDOK);
+    EXPECT_TRUE(Calls().empty());
+    EXPECT_TRUE(Rows("SELECT LockGroup FROM qnLock WHERE SessionId = " + std::to_string(Session())).empty())
+        << "every lock group taken so far is released";
+    EXPECT_EQ(peer->Ask("unlock " + held.substr(5)), "unlock 1");
+    Click(dialog, IDOK);
+  }});
+  EXPECT_EQ(result, IDOK);
+  ASSERT_EQ(Boxes().size(), 1u);
+  EXPECT_EQ(Boxes()[0].rfind("Cannot perform requested action as the current user information", 0), 0u);
+  EXPECT_EQ(Table(), (std::vector<std::string>{"2:0:3", "3:0:3"}));
+  peer->Ask("quit");
+}
+
+TEST_P(SecurityTest, AModellersPeerIsRefusedByTheProcedures) {
+  Assign(kAlice, 0, kModeler);
+  ASSERT_TRUE(Sql("UPDATE qnUser SET IsDBO = 0, IsAdministrator = 0 WHERE UserId = 1"));
+  auto peer = Peer();
+  EXPECT_EQ(peer->Ask("call qn_User_AssignProfile 3 0 3"), "call 47");
+  EXPECT_EQ(peer->Ask("call qn_User_RemoveProfiles 2"), "call 47");
+  EXPECT_EQ(peer->Ask("call qn_Profile_Delete2 3"), "call 47");
+  EXPECT_EQ(peer->Ask("call qn_Profile_Edit2 3 2 1 2 1 0"), "call 47");
+  EXPECT_EQ(Table(), std::vector<std::string>{"2:0:3"});
+  EXPECT_TRUE(Rows("SELECT Granted FROM qnPermission").empty());
+  // The same peer as an administrator is let through.
+  ASSERT_TRUE(Sql("UPDATE qnUser SET IsAdministrator = 1 WHERE UserId = 1"));
+  EXPECT_EQ(peer->Ask("call qn_User_AssignProfile 3 0 3"), "call 0");
+  EXPECT_EQ(Table(), (std::vector<std::string>{"2:0:3", "3:0:3"}));
+  peer->Ask("quit");
+}
 
 TEST_P(SecurityTest, AUserDraggedOntoAProfileIsWrittenOnceAsItsOnlyRow) {
   QNUIPermissionsDlg dialog(nullptr, nullptr);
@@ -281,7 +332,8 @@ TEST_P(SecurityTest, GuestRules) {
     EXPECT_EQ(dialog.GuestProfileId(), kGuest);
     // Guest below the repository: 30153, the button goes off, nothing changes.
     SelectObject(dialog, kLibrary);
-    dialog.m_userList.SetCurSel(UserLine(dialog, "owner"));
+    for (int line = 0; line < dialog.m_userList.GetCount(); ++line)
+      if (dialog.m_userList.GetItemData(line) == kOwner) dialog.m_userList.SetCurSel(line);
     dialog.m_profileTree.SelectNode(ProfileLine(dialog, kGuest));
     dialog.UpdateButtons();
     ASSERT_TRUE(Enabled(dialog, kAssign));
@@ -434,7 +486,7 @@ TEST_P(SecurityTest, AFailingAssignmentLeavesTheOldAssignmentsAndTheDialogOpen) 
   EXPECT_EQ(Table(), (std::vector<std::string>{"2:0:3", "2:100:4"}));
 }
 
-TEST_P(SecurityTest, TheProceduresRefuseACallerWhoCannotManage) {
+TEST_P(SecurityTest, TheProceduresRefuseACallerWhoCannotManageWith47) {
   Assign(kAlice, 0, kModeler);
   ASSERT_TRUE(Sql("UPDATE qnUser SET IsDBO = 0, IsAdministrator = 0 WHERE UserId = 1"));
   LONG alice = 2, zero = 0, modeler = 3, action = 2, context = 1, target = 2, client = 0, id = 0;
@@ -442,23 +494,23 @@ TEST_P(SecurityTest, TheProceduresRefuseACallerWhoCannotManage) {
   char name[] = "Sneaky";
   BYTE origin[21] = {};
   for (int i = 0; i < 6; ++i) box->Answer(IDOK);
-  EXPECT_NE(CQNObject::ServerCall("qn_User_RemoveProfiles", nullptr, 1, 1, static_cast<void*>(&alice), 4), 0);
-  EXPECT_NE(CQNObject::ServerCall("qn_User_AssignProfile", nullptr, 3, 1, static_cast<void*>(&alice), 4, 1,
+  EXPECT_EQ(CQNObject::ServerCall("qn_User_RemoveProfiles", nullptr, 1, 1, static_cast<void*>(&alice), 4), 47);
+  EXPECT_EQ(CQNObject::ServerCall("qn_User_AssignProfile", nullptr, 3, 1, static_cast<void*>(&alice), 4, 1,
                                   static_cast<void*>(&zero), 4, 1, static_cast<void*>(&modeler), 4),
-            0);
-  EXPECT_NE(CQNObject::ServerCall("qn_Profile_New2", nullptr, 4, 2, static_cast<void*>(name), 6, 2,
+            47);
+  EXPECT_EQ(CQNObject::ServerCall("qn_Profile_New2", nullptr, 4, 2, static_cast<void*>(name), 6, 2,
                                   static_cast<void*>(name), 6, 0x40, static_cast<void*>(origin), 21, 0x8001,
                                   static_cast<void*>(&id), 4),
-            0);
-  EXPECT_NE(CQNObject::ServerCall("qn_Profile_Rename2", nullptr, 3, 1, static_cast<void*>(&modeler), 4, 2,
+            47);
+  EXPECT_EQ(CQNObject::ServerCall("qn_Profile_Rename2", nullptr, 3, 1, static_cast<void*>(&modeler), 4, 2,
                                   static_cast<void*>(name), 6, 2, static_cast<void*>(name), 6),
-            0);
-  EXPECT_NE(CQNObject::ServerCall("qn_Profile_Edit2", nullptr, 6, 1, static_cast<void*>(&modeler), 4, 1,
+            47);
+  EXPECT_EQ(CQNObject::ServerCall("qn_Profile_Edit2", nullptr, 6, 1, static_cast<void*>(&modeler), 4, 1,
                                   static_cast<void*>(&action), 4, 1, static_cast<void*>(&context), 4, 1,
                                   static_cast<void*>(&target), 4, 1, static_cast<void*>(&granted), 2, 1,
                                   static_cast<void*>(&client), 4),
-            0);
-  EXPECT_NE(CQNObject::ServerCall("qn_Profile_Delete2", nullptr, 1, 1, static_cast<void*>(&modeler), 4), 0);
+            47);
+  EXPECT_EQ(CQNObject::ServerCall("qn_Profile_Delete2", nullptr, 1, 1, static_cast<void*>(&modeler), 4), 47);
   EXPECT_EQ(Table(), std::vector<std::string>{"2:0:3"});
   EXPECT_EQ(Rows("SELECT ProfileName FROM qnPermissionProfile ORDER BY ProfileId"),
             (std::vector<std::string>{"Administrator", "Guest", "Modeler", "Viewer"}));
@@ -695,7 +747,9 @@ TEST_P(ProfileManagerTest, AClassWithoutItsParentGives58112OnceAfterTheTopClasse
     std::vector<std::string> lines;
     for (int line = 0; line < dialog.m_treeClasses.GetLineCount(); ++line)
       lines.push_back(dialog.m_treeClasses.GetNode(line)->m_strName);
-    EXPECT_EQ(lines.size(), 3u) << "Quillon, its Library, Top2";
+    std::string all;
+    for (const auto& l : lines) all += l + "|";
+    EXPECT_EQ(lines.size(), 3u) << "Quillon, its Library, Top2: " << all << dialog.m_treeClasses.GetNodeCount();
     EXPECT_EQ(std::find(lines.begin(), lines.end(), "Stray"), lines.end());
   }});
   EXPECT_EQ(Boxes(), std::vector<std::string>{

@@ -13,6 +13,8 @@
 //   ids <table> <n>           -> "ids <rc>": n ids reserved one at a time
 //                                ("qn_Object_GetId"), each written into the
 //                                table
+//   call <procedure> <n>...   -> "call <rc>": the procedure with 4-byte
+//                                integer inputs
 //   quit                      -> ends
 // Arguments: DBMS kind (200, 201), data source, user, password, master.
 #include <cstdio>
@@ -20,6 +22,7 @@
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "repository/dbaccess/serverprocs/serverprocs.h"
 #include "repository/repocore/lock_manager.h"
@@ -130,6 +133,14 @@ int main(int argc, char** argv) {
         proc.FlushResults();
       }
       std::cout << "ids " << rc << std::endl;
+    } else if (command == "call") {
+      std::string procedure;
+      in >> procedure;
+      std::vector<LONG> values;
+      for (LONG v = 0; values.size() < 8 && in >> v;) values.push_back(v);
+      std::vector<pm::repocore::ServerCallParam> params;
+      for (LONG& v : values) params.push_back({1, &v, 4});
+      std::cout << "call " << pm::repocore::GateCall(procedure.c_str(), params) << std::endl;
     } else if (command == "quit") {
       break;
     } else {
