@@ -156,6 +156,11 @@ class REPODIALOGS_API CQNBaseApp : public CKWBaseApp {
                       CQNFactoryContext* library);
   // The resource id a picture of this object was loaded from, 0 for others.
   UINT BitmapResourceId(const CBitmap* bitmap) const;
+  // Whether and against which snapshot a model saved in a local file is
+  // merged back (merge_dialog.cpp): 0 merge, 1 cancel, 36 no merge.
+  TVRRC GetQNPunitMergeInfo(CWnd* parent, const char* filePath, DWORD unitId, DWORD snapshotId,
+                            CQNFactoryContext* unit, CQNFactoryContext* snapshot,
+                            CQNFactoryContext* library);
 
   // --- Connecting (connect_flow.cpp) ---
   // Leaves the current repository, shuts an earlier connection down, starts
