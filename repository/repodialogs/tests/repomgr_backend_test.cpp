@@ -209,6 +209,65 @@ TEST_P(RepositoryManagerBackendTest, AnInstallationCreatesTheRepositoryWhichThen
   EXPECT_EQ(app_.GetCurrentRepository(), 0u);
 }
 
+// The server goes away as Create is clicked: the failure is reported, the
+// dialog stays with its list and nothing half-made is listed; connected
+// again once the server is back, a second Create makes the repository,
+// listed once.
+TEST_P(RepositoryManagerBackendTest, AStoppedServerFailsTheCreateAndARestartedOneTakesIt) {
+  if (GetParam() != Backend::kPostgreSQL) GTEST_SKIP() << "a PostgreSQL server is stopped";
+  app_.m_bInstalling = 1;
+  QNSetIsInstalling(1);
+  ASSERT_EQ(Connect(), 0);
+  bool open = false;
+  int lines = 0;
+  TVRRC first = -1;
+  std::string reported;
+  const TVRRC rc = Manager([&](CQNRepositoryMgrDlg& d) {
+    const std::string chosen = Database(d);
+    Choose(d, 30089, chosen);
+    const int before = d.m_listDatabases.GetCount();
+    ASSERT_TRUE(pm::dbtest::HaltCluster());
+    CMessage::ClearEventLog();
+    Click(d, 30090);
+    first = d.m_nResult;
+    reported = LastLogged();
+    open = d.GetWidget()->isVisible();
+    lines = d.m_listDatabases.GetCount();
+    EXPECT_EQ(lines, before);
+    ASSERT_TRUE(pm::dbtest::ResumeCluster());
+  });
+  EXPECT_NE(first, 0);
+  EXPECT_FALSE(reported.empty()) << "the layer's message";
+  EXPECT_TRUE(open) << "a failed create keeps the dialog";
+  EXPECT_EQ(rc, 1) << "closed by the user";
+  // The layer does not reconnect by itself: connected again, the second
+  // Create makes the repository.
+  ASSERT_EQ(Connect(), 0) << LastLogged();
+  EXPECT_EQ(Manager([&](CQNRepositoryMgrDlg& d) {
+              int marked = 0;
+              for (int i = 0; i < d.m_listDatabases.GetCount(); ++i) {
+                std::string line;
+                d.m_listDatabases.GetLBText(i, line);
+                if (line.find(" [Quillon]") != std::string::npos) ++marked;
+              }
+              EXPECT_EQ(marked, 0) << "nothing half-made is listed";
+              Choose(d, 30089, Database(d));
+              Click(d, 30090);
+            }),
+            0)
+      << LastLogged();
+  Manager([&](CQNRepositoryMgrDlg& d) {
+    int marked = 0;
+    for (int i = 0; i < d.m_listDatabases.GetCount(); ++i) {
+      std::string line;
+      d.m_listDatabases.GetLBText(i, line);
+      if (line.find(" [Quillon]") != std::string::npos) ++marked;
+    }
+    EXPECT_EQ(marked, 1);
+    EXPECT_EQ(d.GetDlgItemText(30090), "&Update");
+  });
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, RepositoryManagerBackendTest,
                          ::testing::Values(Backend::kSQLite, Backend::kPostgreSQL),
                          [](const auto& info) { return pm::dbtest::NameOf(info.param); });
