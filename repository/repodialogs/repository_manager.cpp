@@ -263,11 +263,9 @@ void CQNRepositoryMgrDlg::AttachControls() {
 }
 
 void CQNRepositoryMgrDlg::Lengthen(int delta) {
+  // A popup moves in screen coordinates; its place stays.
   RECT r{};
   GetWindowRect(&r);
-  if (CWnd* parent = GetParent()) {
-    parent->ScreenToClient(&r);
-  }
   MoveWindow(r.left, r.top, r.right - r.left, r.bottom - r.top + delta);
 }
 
