@@ -185,6 +185,21 @@ TEST_P(RepositoryManagerBackendTest, AnInstallationCreatesTheRepositoryWhichThen
                           << (box->Calls().empty() ? "" : box->Calls().back().text);
   ASSERT_NE(app_.GetCurrentRepository(), 0u);
 
+  // Connected, the standards model entry opens its dialog under the
+  // caption of the kind; Cancel writes nothing.
+  for (const auto& [kind, caption] : {std::pair<unsigned long, const char*>{4, "Attach NSM Model"},
+                                      {1, "Attach DSM Model"}}) {
+    std::string shown;
+    pm::platform::ui::SetDialogDriver([&](QDialog& q) {
+      shown = q.windowTitle().toStdString();
+      if (auto* d = dynamic_cast<CDialog*>(CWnd::FromWidget(&q))) d->EndDialog(IDCANCEL);
+    });
+    char name[kQNModelNameBuffer] = "kept";
+    EXPECT_EQ(QNCllbckGetSTDModelN(nullptr, kind, name, sizeof name), 0);
+    EXPECT_EQ(shown, caption);
+    EXPECT_STREQ(name, "kept");
+  }
+
   // Another user's session is open: the delete asks with No as the default.
   repocore_test::PeerProcess peer({std::to_string(pm::dbtest::DbmsKindOf(GetParam())),
                                    db_.dataSource, db_.user, db_.password, Master()});
