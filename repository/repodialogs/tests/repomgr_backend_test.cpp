@@ -283,6 +283,50 @@ TEST_P(RepositoryManagerBackendTest, AStoppedServerFailsTheCreateAndARestartedOn
   });
 }
 
+// Two repositories in two schemas of one database: deleting one leaves
+// the other whole.
+TEST_P(RepositoryManagerBackendTest, DeletingOneSchemasRepositoryLeavesTheOther) {
+  if (GetParam() != Backend::kPostgreSQL) GTEST_SKIP() << "schemas of one database";
+  app_.m_bInstalling = 1;
+  QNSetIsInstalling(1);
+  ASSERT_EQ(Connect(), 0);
+  for (const char* name : {"Sales", "SalesHistory"}) {
+    DWORD made = 0;
+    ASSERT_EQ(QNObjectCreate(name, "Quillon", 0, 0, &made, nullptr), 0) << name << LastLogged();
+    QNObjectClose(made);
+    QNObjectDrop(made);
+  }
+  app_.RefreshRepositoryList();
+  auto tables = [](const char* schema) {
+    const std::string sql = std::string("SELECT CAST(count(*) AS INTEGER) AS \"n\" FROM "
+                                        "information_schema.tables WHERE table_schema = '") +
+                            schema + "'";
+    const HRTM t = QNQueryExecuteText(0, "Tables", sql.c_str(), nullptr);
+    LONG n = -1;
+    if (t != 0 && rtm_get_nrows(t) == 1) n = rtm_row_val(0, rtm_nth_row(t, 0)).AsLong();
+    if (t != 0) rtm_delete(t);
+    return n;
+  };
+  const LONG history = tables("saleshistory");
+  ASSERT_GT(history, 0);
+  ASSERT_GT(tables("sales"), 0);
+  box->Answer(IDYES);
+  Manager([&](CQNRepositoryMgrDlg& d) {
+    d.m_listDatabases.EnableWindow(TRUE);
+    for (int i = 0; i < d.m_listDatabases.GetCount(); ++i) {
+      std::string line;
+      d.m_listDatabases.GetLBText(i, line);
+      if (line == "sales" || line.rfind("sales [", 0) == 0) d.m_listDatabases.Choose(i);
+    }
+    ASSERT_NE(d.m_hSelectedRepository, 0u);
+    Click(d, 30091);
+  });
+  EXPECT_EQ(tables("sales"), 0) << "every table of the deleted repository";
+  EXPECT_EQ(tables("saleshistory"), history) << "the other repository is whole";
+  EXPECT_NE(app_.FindRepository("SalesHistory"), 0u);
+  EXPECT_EQ(app_.FindRepository("Sales"), 0u);
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, RepositoryManagerBackendTest,
                          ::testing::Values(Backend::kSQLite, Backend::kPostgreSQL),
                          [](const auto& info) { return pm::dbtest::NameOf(info.param); });
