@@ -2,7 +2,9 @@
 -- the trace log and refuses a name (case ignored) that a current library
 -- already has; the library's versions option ("qn_Library_Set_Archive",
 -- kept in qnLibrary of QuillonUnits) and the number of its models per
--- client application ("qn_CountModelType"). Runs after QuillonSchema. Library rows carry class id 2,
+-- client application ("qn_CountModelType"); the versions of a unit: a
+-- version purged with its contents ("qn_Version_Purge") and a version
+-- marked with a name and description ("qn_Version_Label"). Runs after QuillonSchema. Library rows carry class id 2,
 -- the built-in class of "Library". Every statement may run again: each
 -- definition is replaced whole.
 DELETE FROM qnProcedure WHERE Name = 'qn_Library_New'
@@ -63,4 +65,44 @@ fourth int4 out',
  INTO :first, :second, :third, :fourth
  FROM qnObject o JOIN qnClass c ON c.ClassId = o.ClassId AND c.IsPersistenceUnit = 1
  WHERE o.ContainerId = CAST(:library AS INTEGER) AND o.EndVersion IS NULL AND o.ClassId <> 2')
+go
+DELETE FROM qnProcedure WHERE Name = 'qn_Version_Purge'
+go
+INSERT INTO qnProcedure (Name, Family, Params, Body) VALUES ('qn_Version_Purge', 'qnObject',
+'session int4
+object int4',
+'INSERT INTO qnRefusal (Reason) SELECT ''Refused: no such version''
+ WHERE NOT EXISTS (SELECT 1 FROM qnObject WHERE ObjectId = CAST(:object AS INTEGER)
+  AND EndVersion IS NULL AND MasterId IS NOT NULL AND MasterId <> ObjectId);
+INSERT INTO qnRefusal (Reason) SELECT ''Refused: the version is locked by another session''
+ WHERE EXISTS (SELECT 1 FROM qnLock WHERE ObjectId = CAST(:object AS INTEGER)
+  AND SessionId <> CAST(:session AS INTEGER));
+DELETE FROM qnObjectProperty WHERE ObjectId IN (SELECT ObjectId FROM qnObject
+ WHERE ObjectId = CAST(:object AS INTEGER) OR ContainerId = CAST(:object AS INTEGER));
+DELETE FROM qnLibrary WHERE ObjectId IN (SELECT ObjectId FROM qnObject
+ WHERE ObjectId = CAST(:object AS INTEGER) OR ContainerId = CAST(:object AS INTEGER));
+DELETE FROM qnObject WHERE ContainerId = CAST(:object AS INTEGER) AND ObjectId <> CAST(:object AS INTEGER);
+DELETE FROM qnObject WHERE ObjectId = CAST(:object AS INTEGER)')
+go
+DELETE FROM qnProcedure WHERE Name = 'qn_Version_Label'
+go
+INSERT INTO qnProcedure (Name, Family, Params, Body) VALUES ('qn_Version_Label', 'qnObject',
+'object int4
+name text
+description text',
+'INSERT INTO qnRefusal (Reason) SELECT ''Refused: no such version''
+ WHERE NOT EXISTS (SELECT 1 FROM qnObject WHERE ObjectId = CAST(:object AS INTEGER)
+  AND EndVersion IS NULL AND MasterId IS NOT NULL AND MasterId <> ObjectId);
+INSERT INTO qnRefusal (Reason) SELECT ''Refused: a version of that name exists''
+ WHERE EXISTS (SELECT 1 FROM qnObject v JOIN qnObject o ON o.ObjectId = CAST(:object AS INTEGER)
+  WHERE v.MasterId = o.MasterId AND v.EndVersion IS NULL AND v.ObjectId <> o.ObjectId
+  AND v.ObjectName = CAST(:name AS VARCHAR(128)));
+UPDATE qnObject SET ObjectName = CAST(:name AS VARCHAR(128)) WHERE ObjectId = CAST(:object AS INTEGER);
+UPDATE qnLibrary SET ObjectName = CAST(:name AS VARCHAR(128)), IsArchive = 0
+ WHERE ObjectId = CAST(:object AS INTEGER);
+DELETE FROM qnObjectProperty WHERE ObjectId = CAST(:object AS INTEGER)
+ AND PropertyId IN (SELECT PropertyId FROM qnProperty WHERE PropertyName = ''Description'');
+INSERT INTO qnObjectProperty (ObjectId, PropertyId, SequenceNumber, ValueSequenceCount, StringValue)
+ SELECT CAST(:object AS INTEGER), p.PropertyId, 1, 1, SUBSTR(CAST(:description AS VARCHAR(254)), 1, 250)
+ FROM qnProperty p WHERE p.PropertyName = ''Description''')
 go

@@ -21,20 +21,31 @@ class SavingTest : public modelbrowser_test::BrowserTest {
   void SetUp() override {
     BrowserTest::SetUp();
     if (repo == nullptr || HasFatalFailure()) return;
-    // The repository map reads the layer's built-in "Library Trees": a
-    // catalogue row without text.
-    const HRTM queries = repo->Queries();
-    const HRTMROW row = rtm_row_add(queries);
-    rtm_row_set(queries, row, 0, RtmValue::Text("Library Trees"));
-    rtm_set_null(queries, row, 1);
+    AddLibraryTrees();
     library_ = QNNewSimpleFactoryContext();
     model_ = QNNewSimpleFactoryContext();
+    // The library and version procedures.
+    const std::filesystem::path server =
+        pm::test::DataFile("x").parent_path().parent_path().parent_path().parent_path() /
+        "repocore" / "server";
+    std::filesystem::copy_file(server / "QuillonLibrary.SQL", folder->Folder() / "QuillonLibrary.SQL",
+                               std::filesystem::copy_options::overwrite_existing);
+    ASSERT_EQ(CQNObject::ServerExecuteBatchFile("QuillonLibrary"), 0) << LastLogged();
   }
   void TearDown() override {
     if (library_ != nullptr) QNDeleteFactoryContext(library_);
     if (model_ != nullptr) QNDeleteFactoryContext(model_);
     library_ = model_ = nullptr;
     BrowserTest::TearDown();
+  }
+
+  // The repository map reads the layer's built-in "Library Trees": a
+  // catalogue row without text.
+  void AddLibraryTrees() {
+    const HRTM queries = repo->Queries();
+    const HRTMROW row = rtm_row_add(queries);
+    rtm_row_set(queries, row, 0, RtmValue::Text("Library Trees"));
+    rtm_set_null(queries, row, 1);
   }
 
   // Runs a dialog; `drive` acts once it is up and may end it; `other`
