@@ -1,6 +1,7 @@
 #include "repository/repodialogs/security_lists.h"
 
 #include "platform/core/services.h"
+#include "platform/qt/qt_command.h"
 #include "repository/repodialogs/repodialogs_module.h"
 #include "repository/repodialogs/security_manager.h"
 
@@ -14,6 +15,10 @@ CBitmap* LoadOwn(UINT id) {
   auto* bitmap = new CBitmap;
   bitmap->LoadBitmap(id, pm::repodialogs::RepoDialogsModule());
   return bitmap;
+}
+
+POINT PointOf(LPARAM point) {
+  return {static_cast<SHORT>(LOWORD(point)), static_cast<SHORT>(HIWORD(point))};
 }
 
 HCURSOR DragCursor() {
@@ -117,4 +122,42 @@ QNUIProfileTree::~QNUIProfileTree() = default;
 void QNUIProfileTree::NodeSelected(int line, CKWTreeNode* node, BOOL selected) {
   CKWDragDropTree::NodeSelected(line, node, selected);
   if (m_pOwner != nullptr) m_pOwner->UpdateButtons();
+}
+
+LRESULT QNUIDragUserList::OnCapturedMouseMove(WPARAM keys, LPARAM point) {
+  if (IsDragging()) ProcessMouseMove(static_cast<UINT>(keys), PointOf(point));
+  return 0;
+}
+
+LRESULT QNUIDragUserList::OnCapturedLButtonUp(WPARAM keys, LPARAM point) {
+  if (IsDragging()) ProcessLButtonUp(static_cast<UINT>(keys), PointOf(point));
+  return 0;
+}
+
+const pm::platform::ui::MessageMap* QNUIDragUserList::GetMessageMap() const {
+  using pm::platform::ui::OnMessageEntry;
+  static const pm::platform::ui::MessageMap map{
+      QNUIUserList::GetMessageMap(),
+      {OnMessageEntry(WM_MOUSEMOVE, &QNUIDragUserList::OnCapturedMouseMove),
+       OnMessageEntry(WM_LBUTTONUP, &QNUIDragUserList::OnCapturedLButtonUp)}};
+  return &map;
+}
+
+LRESULT QNUIProfileTree::OnCapturedMouseMove(WPARAM keys, LPARAM point) {
+  if (IsDragging()) ProcessMouseMove(static_cast<UINT>(keys), PointOf(point));
+  return 0;
+}
+
+LRESULT QNUIProfileTree::OnCapturedLButtonUp(WPARAM keys, LPARAM point) {
+  if (IsDragging()) ProcessLButtonUp(static_cast<UINT>(keys), PointOf(point));
+  return 0;
+}
+
+const pm::platform::ui::MessageMap* QNUIProfileTree::GetMessageMap() const {
+  using pm::platform::ui::OnMessageEntry;
+  static const pm::platform::ui::MessageMap map{
+      CKWDragDropTree::GetMessageMap(),
+      {OnMessageEntry(WM_MOUSEMOVE, &QNUIProfileTree::OnCapturedMouseMove),
+       OnMessageEntry(WM_LBUTTONUP, &QNUIProfileTree::OnCapturedLButtonUp)}};
+  return &map;
 }

@@ -60,6 +60,11 @@ class REPODIALOGS_API QNUIDragUserList : public QNUIUserList, public CKWDragDrop
   void OnLButtonUp(UINT flags, POINT pt) override;
   void OnMouseMove(UINT flags, POINT pt) override;
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  const pm::platform::ui::MessageMap* GetMessageMap() const override;
+  // While a drag holds the mouse, its moves and its release reach the list
+  // itself rather than the lines' viewport.
+  LRESULT OnCapturedMouseMove(WPARAM keys, LPARAM point);
+  LRESULT OnCapturedLButtonUp(WPARAM keys, LPARAM point);
 
   QNUIDragUser m_dragUser;
   HCURSOR m_hCursor = nullptr;
@@ -96,6 +101,9 @@ class REPODIALOGS_API QNUIProfileTree : public CKWDragDropTree {
   CKWDragDropNode* GetDragNode() override { return &m_dragNode; }
   CKWDragDropNode* GetDropNode() override { return &m_dropNode; }
   void NodeSelected(int line, CKWTreeNode* node, BOOL selected) override;
+  const pm::platform::ui::MessageMap* GetMessageMap() const override;
+  LRESULT OnCapturedMouseMove(WPARAM keys, LPARAM point);
+  LRESULT OnCapturedLButtonUp(WPARAM keys, LPARAM point);
   // The profile-tree line of a tree node, null for none.
   static QNUIProfileTreeNode* Line(CKWTreeNode* node) { return dynamic_cast<QNUIProfileTreeNode*>(node); }
 

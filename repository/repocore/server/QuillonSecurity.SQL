@@ -119,7 +119,8 @@ INSERT INTO qnProfileAssignment (ObjectId, UserId, ProfileId)
  VALUES (CAST(:objectid AS INTEGER), CAST(:userid AS INTEGER), CAST(:profileid AS INTEGER))')
 go
 -- A new profile under a new id (the object numbering, as qn_Profile_New)
--- with its origin id; a name another profile has, in any letter case, is
+-- with its origin id, its object of the class and container of the other
+-- profiles' objects; a name another profile has, in any letter case, is
 -- refused.
 DELETE FROM qnProcedure WHERE Name = 'qn_Profile_New2'
 go
@@ -146,8 +147,11 @@ SELECT NextId - 1 INTO :id FROM qnNextId WHERE Kind = ''object'';
 INSERT INTO qnObject (ObjectId, ClassId, ObjectName, ContainerId, OriginId, Version, CreatedBy,
   MasterId, StartVersion)
  VALUES (CAST(:id AS INTEGER),
-  COALESCE((SELECT MIN(ClassId) FROM qnClass WHERE ClassName = ''Permission Profile''), 4),
-  CAST(:name AS VARCHAR(128)), 0, CAST(:origin AS CHAR(42)), 1, :$login, CAST(:id AS INTEGER), 1);
+  COALESCE((SELECT MIN(o.ClassId) FROM qnObject o JOIN qnPermissionProfile p ON p.ProfileId = o.ObjectId),
+   (SELECT MIN(ClassId) FROM qnClass WHERE ClassName = ''Permission Profile''), 4),
+  CAST(:name AS VARCHAR(128)),
+  COALESCE((SELECT MIN(o.ContainerId) FROM qnObject o JOIN qnPermissionProfile p ON p.ProfileId = o.ObjectId), 0),
+  CAST(:origin AS CHAR(42)), 1, :$login, CAST(:id AS INTEGER), 1);
 INSERT INTO qnPermissionProfile (ProfileId, ProfileName, ProfileDescription, ParentProfileId)
  VALUES (CAST(:id AS INTEGER), CAST(:name AS VARCHAR(128)), CAST(:description AS VARCHAR(250)), 0)')
 go

@@ -302,6 +302,31 @@ TEST_P(SecurityTest, AUserDraggedOntoAProfileIsWrittenOnceAsItsOnlyRow) {
   EXPECT_EQ(Table(), std::vector<std::string>{"2:0:4"});
 }
 
+TEST_P(SecurityTest, ADragThatHoldsTheMouseEndsThroughTheListsOwnMessages) {
+  QNUIPermissionsDlg dialog(nullptr, nullptr);
+  Run(dialog, {[&](QDialog&) {
+    SelectObject(dialog, 0);
+    const int line = UserLine(dialog, "bob");
+    dialog.m_userList.SetCurSel(line);
+    QNUIProfileTreeNode* target = ProfileLine(dialog, kViewer);
+    ASSERT_NE(target, nullptr);
+    ListsEnvironment environment({&dialog.m_userList, &dialog.m_profileTree});
+    const POINT at = ListPoint(dialog.m_userList, line);
+    dialog.m_userList.ProcessLButtonDown(MK_LBUTTON, at);
+    dialog.m_userList.ProcessMouseMove(MK_LBUTTON, POINT{at.x, at.y + 8});
+    ASSERT_TRUE(dialog.m_userList.IsDragging());
+    // The held mouse reports to the list window itself, as messages.
+    const POINT drop = TreePoint(dialog.m_profileTree, target);
+    const QPoint global = dialog.m_profileTree.GetWidget()->mapToGlobal(QPoint(drop.x, drop.y));
+    const QPoint local = dialog.m_userList.GetWidget()->mapFromGlobal(global);
+    const LPARAM point = MAKELPARAM(local.x(), local.y());
+    ::SendMessage(dialog.m_userList.GetSafeHwnd(), WM_MOUSEMOVE, MK_LBUTTON, point);
+    ::SendMessage(dialog.m_userList.GetSafeHwnd(), WM_LBUTTONUP, 0, point);
+    EXPECT_FALSE(dialog.m_userList.IsDragging());
+    EXPECT_EQ(UnderProfile(dialog, kViewer), std::vector<std::string>{"bob"});
+  }});
+}
+
 TEST_P(SecurityTest, AClearedAssignmentAsksBeforeCancelAndNoWritesNothing) {
   Assign(kAlice, 0, kModeler);
   QNUIPermissionsDlg dialog(nullptr, nullptr);
@@ -484,6 +509,38 @@ TEST_P(SecurityTest, AFailingAssignmentLeavesTheOldAssignmentsAndTheDialogOpen) 
             Boxes().end());
   EXPECT_TRUE(Calls().empty());
   EXPECT_EQ(Table(), (std::vector<std::string>{"2:0:3", "2:100:4"}));
+}
+
+TEST_P(SecurityTest, AServerThatDropsTheConnectionMidWriteLeavesTheOldAssignments) {
+  if (GetParam() != Backend::kPostgreSQL) GTEST_SKIP() << "the server ends its own side of the connection";
+  Assign(kAlice, 0, kModeler);
+  Assign(kAlice, kLibrary, kViewer);
+  QNUIPermissionsDlg dialog(nullptr, nullptr);
+  bool open = false;
+  Run(dialog, {[&](QDialog& q) {
+    SelectObject(dialog, 0);
+    DragUserOntoProfile(dialog, "alice", kViewer);
+    // After the removal the server ends the session, as a stopped server does.
+    ASSERT_TRUE(Sql("UPDATE qnProcedure SET Body = 'SELECT pg_terminate_backend(pg_backend_pid())' "
+                    "WHERE Name = 'qn_User_AssignProfile'"));
+    for (int i = 0; i < 12; ++i) box->Answer(IDOK);
+    Click(dialog, IDOK);
+    open = q.isVisible();
+  }});
+  EXPECT_TRUE(open) << "the dialog stays open";
+  EXPECT_NE(std::find(Boxes().begin(), Boxes().end(),
+                      "The security assignments could not be written; nothing was changed. The "
+                      "server's message has been logged."),
+            Boxes().end());
+  // Read through a connection of its own.
+  std::unique_ptr<CQNServerProc> other = repocore_test::ConnectBackend(GetParam(), db_);
+  ASSERT_NE(other, nullptr);
+  ASSERT_EQ(other->OpenDatabase("Rep"), 0);
+  CQNServerProc* mine = CQNObject::m_CurrentServer;
+  CQNObject::m_CurrentServer = other.get();
+  EXPECT_EQ(Table(), (std::vector<std::string>{"2:0:3", "2:100:4"}));
+  CQNObject::m_CurrentServer = mine;
+  other->Close();
 }
 
 TEST_P(SecurityTest, TheProceduresRefuseACallerWhoCannotManageWith47) {
