@@ -17,6 +17,7 @@
 #include "repository/repodialogs/save_dialogs.h"
 #include "repository/repodialogs/security_manager.h"
 #include "repository/repodialogs/session_manager.h"
+#include "repository/repodialogs/version_manager.h"
 #include "repository/repomodels/flat_functions/flat_functions.h"
 
 namespace {
@@ -180,6 +181,11 @@ INT_PTR QNCllbckDoDisposition(WORD* disposition, WORD* keepLock, CString fileLab
   if (disposition != nullptr) *disposition = code;
   if (keepLock != nullptr) *keepLock = keep;
   return result;
+}
+
+void QNCllbckDoDiffDialog(CWnd* parent, DWORD appCallback, CString queryName) {
+  CQNSelectDiffDlg dialog(parent, appCallback, queryName.c_str());
+  dialog.DoModal();
 }
 
 void QNCllbckDoSessions(CWnd* parent, DWORD repository, CString queryName) {

@@ -46,6 +46,9 @@ REPODIALOGS_API INT_PTR QNCllbckDoDisposition(WORD* disposition, WORD* keepLock,
                                               int writableFile, int modified, CWnd* parent);
 // The security manager; the object name may be null.
 REPODIALOGS_API void QNCllbckDoPermissions(CWnd* parent, const char* objectName);
+// The version manager; the host's application call-back object as a 32-bit
+// value.
+REPODIALOGS_API void QNCllbckDoDiffDialog(CWnd* parent, DWORD appCallback, CString queryName);
 REPODIALOGS_API void QNCllbckDoSessions(CWnd* parent, DWORD repository, CString queryName);
 // The path buffer holds kQNServerPathBuffer bytes; 1 when a model was
 // chosen and its path written.

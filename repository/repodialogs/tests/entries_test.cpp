@@ -42,6 +42,13 @@ TEST_F(EntriesTest, ConfirmSaveCallbackAnswersTwoOnlyForCancel) {
   }
 }
 
+TEST_F(EntriesTest, TheVersionManagerEntryRunsItsDialog) {
+  EndEveryDialogWith(IDCANCEL);
+  QNCllbckDoDiffDialog(nullptr, 0, "Repository Map For Punit Diff");
+  ASSERT_EQ(captions.size(), 1u);
+  EXPECT_NE(captions[0].find("Version"), std::string::npos) << captions[0];
+}
+
 TEST_F(EntriesTest, RepositoryManagerClosedWithCancelAnswersOneAfterWork) {
   state->databases = {{"QNDB", "64 MB"}};
   state->createRc = 19;
