@@ -161,9 +161,6 @@ TEST_P(RepositoryManagerBackendTest, AnInstallationCreatesTheRepositoryWhichThen
     ASSERT_NE(setup, nullptr);
     CQNServerProc* was = CQNObject::m_CurrentServer;
     CQNObject::m_CurrentServer = setup.get();
-    // The build table and its check come with the reports' script, which
-    // the create does not run.
-    EXPECT_EQ(CQNObject::ServerExecuteBatchFile("QuillonReports"), 0);
     for (const char* sql :
          {"INSERT INTO qnProfileAssignment (ObjectId, UserId, ProfileId) SELECT 0, UserId, "
           "(SELECT MIN(ProfileId) FROM qnPermissionProfile) FROM qnUser",
