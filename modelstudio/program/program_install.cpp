@@ -36,22 +36,16 @@
 #include "modelstudio/modelfiles/split_merge_commands.h"
 #include "procdata/ui/install.h"
 #include "platform/qt/qt_window.h"
-#include "repository/repodialogs/connection_manager.h"
+#include "modelstudio/program/program_connect.h"
 
 namespace pm::program {
-namespace {
-
-// The connection manager over the main window: 1 when it left a connection.
-int ConnectAtStart(HWND mainWindow) {
-  return pm::repodialogs::ConnectWithManager(CWnd::FromHandle(mainWindow), 1);
-}
-
-}  // namespace
 
 void InstallProgram() {
   pm::shell::StartupSeams seams = pm::shell::CurrentStartupSeams();
   seams.fillDrawingHooks = pm::drawing::InstallDrawing;
   seams.connectDialog = ConnectAtStart;
+  // Installation mode: the repository manager, then the security manager.
+  seams.installMetaData = InstallMetaDataAtStart;
   pm::shell::SetStartupSeams(seams);
   pm::arrows::InstallArrows();
   pm::diagramkinds::InstallDiagramKinds();

@@ -49,6 +49,7 @@
 #include "procdata/geometry/hooks.h"
 #include "procdata/geometry/startup.h"
 #include "repository/repocore/app_info.h"
+#include "repository/repodialogs/callback_entries.h"
 #include "repository/repodialogs/library_manager.h"
 #include "repository/repodialogs/security_manager.h"
 #include "repository/repocore/application.h"
@@ -206,11 +207,11 @@ void InstallRepositoryBase() {
   commands.isUserAdmin = [] { return g_app != nullptr && g_app->IsUserAdmin() != 0; };
   // The library manager over the frame.
   commands.libraryManager = [](HWND frame) {
-    pm::repodialogs::RunLibraryManager(frame != nullptr ? CWnd::FromHandle(frame) : nullptr);
+    QNCllbckDoLibraryManager(frame != nullptr ? CWnd::FromHandle(frame) : nullptr);
   };
   // The security manager over the frame, on the object tree's query.
   commands.permissions = [](HWND frame, const char* query) {
-    pm::repodialogs::RunSecurityManager(frame != nullptr ? CWnd::FromHandle(frame) : nullptr, query);
+    QNCllbckDoPermissions(frame != nullptr ? CWnd::FromHandle(frame) : nullptr, query);
   };
   pm::shell::SetRepositoryCommandCalls(commands);
 }

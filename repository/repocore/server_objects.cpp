@@ -3,6 +3,7 @@
 // properties, profile assignments, permissions, checks, versions), the
 // describing mode that adds update records instead, and the deletion of a
 // whole repository by its batch script.
+#include <cctype>
 #include <cstring>
 #include <string>
 
@@ -457,6 +458,41 @@ TVRRC CQNRepository::ServerDelete() {
     CQNServerProc::Suppress(4050, 0);
   }
   CMessage status(kIdsDeletingRepository, 0, 0, GetName());
+  // PostgreSQL: the script drops the tables of the schema the connection
+  // searches, which must be this repository's (its master row names it),
+  // not the last one opened.
+  if (dbms == kDbmsPostgreSql && HasValidNameParts()) {
+    const char* masterDb = GetUJMMasterDB();
+    const std::string table = masterDb != nullptr && *masterDb != '\0'
+                                  ? std::string(masterDb) + ".qnMaster"
+                                  : std::string("qnMaster");
+    auto one = [](const std::string& sql) {
+      HRTM result = 0;
+      ServerExecuteQueryText(sql.c_str(), "Repository Schema", &result, 1, nullptr, nullptr,
+                             nullptr, 0);
+      std::string value;
+      if (result != 0 && rtm_get_nrows(result) == 1 && !rtm_is_null(0, rtm_nth_row(result, 0)))
+        if (const char* text = rtm_row_val(0, rtm_nth_row(result, 0)).AsText()) value = text;
+      if (result != 0) rtm_delete(result);
+      return value;
+    };
+    const std::string schema =
+        one("SELECT CAST(SchemaName AS VARCHAR(128)) AS \"schema\" FROM " + table +
+            " WHERE RepositoryName = '" + std::string(GetName()) + "'");
+    if (!schema.empty()) {
+      bool plain = true;
+      for (unsigned char c : schema) plain = plain && (std::isalnum(c) || c == '_');
+      if (plain) {
+        conn->ExecuteCommand(("SET search_path TO " + schema).c_str(), 0, 0);
+        conn->FlushResults();
+      }
+      if (!plain ||
+          one("SELECT CAST(current_schema() AS VARCHAR(128)) AS \"schema\"") != schema) {
+        ShowAndLog(new CMessage(kIdsDeleteWithoutMaster, kTvrFailure, kSeverityError, GetName()));
+        return kTvrFailure;
+      }
+    }
+  }
   const std::string second = master.masterRowValue ? master.masterRowValue() : std::string();
   const char* masterDb = GetUJMMasterDB();
   const TVRRC rc = ServerExecuteBatchFile("QuillonDelete", masterDb != nullptr ? masterDb : "",

@@ -253,7 +253,13 @@ TVRRC QNObjectCreate(const char* name, const char* className, DWORD context, DWO
       return 3;
     }
     if (made == nullptr) return kTvrFailure;
-    const TVRRC rc = made->SecureServerCreate(1, 0);
+    // A repository is made by its own create (the master's registration and
+    // the schema scripts), after the same permission check.
+    TVRRC rc = made->SecureServerCreate(1, 1);
+    if (rc == 0) {
+      auto* repository = cls == "Quillon" ? dynamic_cast<CQNRepository*>(made) : nullptr;
+      rc = repository != nullptr ? repository->ServerCreate() : made->SecureServerCreate(1, 0);
+    }
     if (rc != 0) {
       CloseAndDrop(made);
       return rc;

@@ -1,0 +1,332 @@
+// The repository manager on real servers of both backends, reached the way
+// an installation reaches it: connected in installation mode to a fresh
+// database (PostgreSQL: schema) without a repository, it creates one,
+// which then takes a connect; reopened it offers the update; with a second
+// session on it the delete asks before it deletes.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
+#include "platform/core/dynlib.h"
+#include "platform/core/module.h"
+#include "repository/dbaccess/testing/db_backends.h"
+#include "repository/repocore/app_info.h"
+#include "repository/repocore/application_profile.h"
+#include "repository/repocore/class_factory.h"
+#include "repository/repocore/master_info.h"
+#include "repository/repocore/qn_repository.h"
+#include "repository/dbaccess/serverprocs/serverprocs.h"
+#include "repository/repocore/tests/peer_process.h"
+#include "repository/repocore/tests/query_test_support.h"
+#include "repository/repocore/tests/repocore_fixture.h"
+#include "repository/repocore/tests/repository_test_support.h"
+#include "repository/repodialogs/callback_entries.h"
+#include "repository/repodialogs/repository_manager.h"
+#include "repository/repodialogs/tests/connect_fixture.h"
+
+namespace repomgr_backend_test {
+namespace {
+
+using connect_test::Choose;
+using connect_test::Click;
+using connect_test::Enabled;
+using pm::dbtest::Backend;
+
+class RepositoryManagerBackendTest : public repocore_test::RepoCoreTest,
+                                     public ::testing::WithParamInterface<Backend> {
+ protected:
+  void SetUp() override {
+    RepoCoreTest::SetUp();
+    const std::filesystem::path shipped =
+        std::filesystem::path(pm::platform::LibraryFile("repoobjects")).parent_path();
+    pm::dbtest::UsePrivateOdbcConfiguration();
+    folder_ = std::make_unique<repocore_test::ScopedQueryFolder>();
+    // Every server file the program ships.
+    for (const auto& entry : std::filesystem::directory_iterator(shipped))
+      if (entry.path().filename().string().rfind("Quillon", 0) == 0)
+        std::filesystem::copy_file(entry.path(), folder_->Folder() / entry.path().filename());
+    CQNObject::SetCurrentClassFactory(&factory_);
+#if defined(__SANITIZE_ADDRESS__)
+    __lsan_disable();
+#endif
+    layer_ = LoadLibrary("repoobjects");
+#if defined(__SANITIZE_ADDRESS__)
+    __lsan_enable();
+#endif
+    std::string why;
+    if (!pm::dbtest::MakeFreshDatabase(GetParam(), &db_, &why)) GTEST_SKIP() << why;
+    for (WORD i = 0; i < QNGetServerTypeCount(); ++i)
+      if (QNGetAppServerDBMS(QNFindServerTypeByNdx(i)) == pm::dbtest::DbmsKindOf(GetParam()))
+        type_ = QNFindServerTypeByNdx(i);
+    ASSERT_NE(type_, nullptr);
+    AppInfo()->SetClientBuildNumber(1207);
+    CMessage::m_nMessageFlags |= kMsgNeverDisplay;
+  }
+  void TearDown() override {
+    pm::platform::ui::SetDialogDriver(nullptr);
+    QNSetIsInstalling(0);
+    app_.SetCurrentRepository(0, 0);
+    app_.DropRepositoryList();
+    if (QNIsConnected()) QNShutdown();
+    CQNObject::m_CurrentServer = nullptr;
+    CQNObject::ServerClearMasterInfo();
+    CQNRepository::ResetStatics();
+    CQNObject::SetCurrentClassFactory(nullptr);
+    folder_.reset();
+    pm::repocore::SetApplicationProfile(nullptr);
+    if (layer_ != nullptr) FreeLibrary(layer_);
+    layer_ = nullptr;
+    pm::repodialogs::ResetBaseApp();
+    CMessage::ClearEventLog();
+    RepoCoreTest::TearDown();
+  }
+  const char* Master() const { return GetParam() == Backend::kSQLite ? "main" : "public"; }
+  TVRRC Connect() {
+    char name[512] = {};
+    db_.dataSource.copy(name, sizeof name - 1);
+    char master[256] = {};
+    std::string(Master()).copy(master, 255);
+    const bool windows = GetParam() == Backend::kSQLite;
+    return app_.ConnectToQN(name, windows, windows ? "" : db_.user.c_str(),
+                            windows ? "" : db_.password.c_str(), master, type_);
+  }
+  // Runs the manager through the entry with `drive` once it is up.
+  TVRRC Manager(const std::function<void(CQNRepositoryMgrDlg&)>& drive) {
+    pm::platform::ui::SetDialogDriver([&](QDialog& q) {
+      auto* d = dynamic_cast<CQNRepositoryMgrDlg*>(CWnd::FromWidget(&q));
+      ASSERT_NE(d, nullptr);
+      drive(*d);
+      if (q.isVisible()) d->EndDialog(IDCANCEL);
+    });
+    return QNCllbckDoRepositoryMgr(nullptr, 1);
+  }
+  // The database (schema) the repository goes to, as the list shows it.
+  std::string Database(CQNRepositoryMgrDlg& d) {
+    for (int i = 0; i < d.m_listDatabases.GetCount(); ++i) {
+      std::string line;
+      d.m_listDatabases.GetLBText(i, line);
+      if (GetParam() == Backend::kSQLite || line.rfind(Master(), 0) == 0) return line;
+    }
+    return {};
+  }
+
+  HMODULE layer_ = nullptr;
+  std::unique_ptr<repocore_test::ScopedQueryFolder> folder_;
+  CQNClassFactory factory_;
+  pm::dbtest::FreshDatabase db_;
+  AppServerInfo* type_ = nullptr;
+  connect_test::ConnectApp app_;
+};
+
+TEST_P(RepositoryManagerBackendTest, AnInstallationCreatesTheRepositoryWhichThenTakesAConnect) {
+  // As the program's start-up in installation mode: the layer is told
+  // before it connects, so that it asks for no profile yet.
+  app_.m_bInstalling = 1;
+  QNSetIsInstalling(1);
+  ASSERT_EQ(Connect(), 0);
+  std::string status, chosen;
+  TVRRC created = -1;
+  TVRRC rc = Manager([&](CQNRepositoryMgrDlg& d) {
+    chosen = Database(d);
+    ASSERT_FALSE(chosen.empty());
+    Choose(d, 30089, chosen);
+    status = d.GetDlgItemText(30031);
+    EXPECT_EQ(d.GetDlgItemText(30090), "&Create");
+    connect_test::Grab(&d, "repomgr_backend_empty");
+    Click(d, 30090);
+    created = d.m_nResult;
+  });
+  EXPECT_NE(status.find("Click Create to create a Quillon in the selected AutoExtensible"),
+            std::string::npos)
+      << status;
+  EXPECT_EQ(rc, 0) << created << " " << LastLogged();
+  // Reopened: the repository's database offers the update.
+  rc = Manager([&](CQNRepositoryMgrDlg& d) {
+    EXPECT_EQ(d.GetDlgItemText(30090), "&Update");
+    EXPECT_EQ(d.GetDlgItemText(30031).rfind("Quillon: ", 0), 0u) << d.GetDlgItemText(30031);
+  });
+  EXPECT_EQ(rc, 1);
+
+  // The security manager's part, done here in SQL on a connection of the
+  // test's own: the creator gets a profile, and this client's build is one
+  // the repository accepts.
+  {
+    std::unique_ptr<CQNServerProc> setup = repocore_test::ConnectBackend(GetParam(), db_);
+    ASSERT_NE(setup, nullptr);
+    CQNServerProc* was = CQNObject::m_CurrentServer;
+    CQNObject::m_CurrentServer = setup.get();
+    for (const char* sql :
+         {"INSERT INTO qnProfileAssignment (ObjectId, UserId, ProfileId) SELECT 0, UserId, "
+          "(SELECT MIN(ProfileId) FROM qnPermissionProfile) FROM qnUser",
+          "UPDATE qnUser SET IsDBO = 1",
+          "DELETE FROM qnValidBuild",
+          "INSERT INTO qnValidBuild VALUES (0, 'Test', 4415, 4415, 1207, 1207)",
+          "INSERT INTO qnValidBuild VALUES (1, 'Test', 4415, 4415, 1207, 1207)"}) {
+      EXPECT_EQ(setup->ExecuteCommand(sql, 0, 0), 0) << sql;
+      setup->FlushResults();
+    }
+    setup->Commit();
+    CQNObject::m_CurrentServer = was;
+    setup->Close();
+  }
+  // Outside installation mode the new repository takes a connect.
+  app_.m_bInstalling = 0;
+  QNSetIsInstalling(0);
+  ASSERT_EQ(Connect(), 0) << LastLogged() << " | "
+                          << (box->Calls().empty() ? "" : box->Calls().back().text);
+  ASSERT_NE(app_.GetCurrentRepository(), 0u);
+
+  // Connected, the standards model entry opens its dialog under the
+  // caption of the kind; Cancel writes nothing.
+  for (const auto& [kind, caption] : {std::pair<unsigned long, const char*>{4, "Attach NSM Model"},
+                                      {1, "Attach DSM Model"}}) {
+    std::string shown;
+    pm::platform::ui::SetDialogDriver([&](QDialog& q) {
+      shown = q.windowTitle().toStdString();
+      if (auto* d = dynamic_cast<CDialog*>(CWnd::FromWidget(&q))) d->EndDialog(IDCANCEL);
+    });
+    char name[kQNModelNameBuffer] = "kept";
+    EXPECT_EQ(QNCllbckGetSTDModelN(nullptr, kind, name, sizeof name), 0);
+    EXPECT_EQ(shown, caption);
+    EXPECT_STREQ(name, "kept");
+  }
+
+  // Another user's session is open: the delete asks with No as the default.
+  repocore_test::PeerProcess peer({std::to_string(pm::dbtest::DbmsKindOf(GetParam())),
+                                   db_.dataSource, db_.user, db_.password, Master()});
+  ASSERT_TRUE(peer.Started());
+  ASSERT_EQ(peer.Ask("session").rfind("session ", 0), 0u);
+  box->Answer(IDYES);
+  std::string deleted, why;
+  Manager([&](CQNRepositoryMgrDlg& d) {
+    Click(d, 30091);
+    deleted = d.GetDlgItemText(30031);
+    why = LastLogged();
+    EXPECT_EQ(d.GetDlgItemText(30090), "&Create");
+  });
+  ASSERT_EQ(box->Calls().size(), 1u);
+  EXPECT_EQ(box->Calls()[0].text.rfind("There appear to be active sessions in this Quillon.", 0), 0u)
+      << box->Calls()[0].text;
+  EXPECT_EQ(box->Calls()[0].type & MB_DEFMASK, static_cast<UINT>(MB_DEFBUTTON2));
+  const std::string label = GetParam() == Backend::kSQLite ? "Database" : "Schema";
+  EXPECT_EQ(deleted, "Quillon " + chosen + " was successfully deleted.\n\nSelect a 32 MB or larger " +
+                         label + " in which to create the Quillon.")
+      << why;
+  EXPECT_EQ(app_.GetCurrentRepository(), 0u);
+}
+
+// The server goes away as Create is clicked: the failure is reported, the
+// dialog stays with its list and nothing half-made is listed; connected
+// again once the server is back, a second Create makes the repository,
+// listed once.
+TEST_P(RepositoryManagerBackendTest, AStoppedServerFailsTheCreateAndARestartedOneTakesIt) {
+  if (GetParam() != Backend::kPostgreSQL) GTEST_SKIP() << "a PostgreSQL server is stopped";
+  app_.m_bInstalling = 1;
+  QNSetIsInstalling(1);
+  ASSERT_EQ(Connect(), 0);
+  bool open = false;
+  int lines = 0;
+  TVRRC first = -1;
+  std::string reported;
+  const TVRRC rc = Manager([&](CQNRepositoryMgrDlg& d) {
+    const std::string chosen = Database(d);
+    Choose(d, 30089, chosen);
+    const int before = d.m_listDatabases.GetCount();
+    ASSERT_TRUE(pm::dbtest::HaltCluster());
+    CMessage::ClearEventLog();
+    Click(d, 30090);
+    first = d.m_nResult;
+    reported = LastLogged();
+    open = d.GetWidget()->isVisible();
+    lines = d.m_listDatabases.GetCount();
+    EXPECT_EQ(lines, before);
+    ASSERT_TRUE(pm::dbtest::ResumeCluster());
+  });
+  EXPECT_NE(first, 0);
+  EXPECT_FALSE(reported.empty()) << "the layer's message";
+  EXPECT_TRUE(open) << "a failed create keeps the dialog";
+  EXPECT_EQ(rc, 1) << "closed by the user";
+  // The layer does not reconnect by itself: connected again, the second
+  // Create makes the repository.
+  ASSERT_EQ(Connect(), 0) << LastLogged();
+  EXPECT_EQ(Manager([&](CQNRepositoryMgrDlg& d) {
+              int marked = 0;
+              for (int i = 0; i < d.m_listDatabases.GetCount(); ++i) {
+                std::string line;
+                d.m_listDatabases.GetLBText(i, line);
+                if (line.find(" [Quillon]") != std::string::npos) ++marked;
+              }
+              EXPECT_EQ(marked, 0) << "nothing half-made is listed";
+              Choose(d, 30089, Database(d));
+              Click(d, 30090);
+            }),
+            0)
+      << LastLogged();
+  Manager([&](CQNRepositoryMgrDlg& d) {
+    int marked = 0;
+    for (int i = 0; i < d.m_listDatabases.GetCount(); ++i) {
+      std::string line;
+      d.m_listDatabases.GetLBText(i, line);
+      if (line.find(" [Quillon]") != std::string::npos) ++marked;
+    }
+    EXPECT_EQ(marked, 1);
+    EXPECT_EQ(d.GetDlgItemText(30090), "&Update");
+  });
+}
+
+// Two repositories in two schemas of one database: deleting one leaves
+// the other whole.
+TEST_P(RepositoryManagerBackendTest, DeletingOneSchemasRepositoryLeavesTheOther) {
+  if (GetParam() != Backend::kPostgreSQL) GTEST_SKIP() << "schemas of one database";
+  app_.m_bInstalling = 1;
+  QNSetIsInstalling(1);
+  ASSERT_EQ(Connect(), 0);
+  for (const char* name : {"Sales", "SalesHistory"}) {
+    DWORD made = 0;
+    ASSERT_EQ(QNObjectCreate(name, "Quillon", 0, 0, &made, nullptr), 0) << name << LastLogged();
+    QNObjectClose(made);
+    QNObjectDrop(made);
+  }
+  app_.RefreshRepositoryList();
+  auto tables = [](const char* schema) {
+    const std::string sql = std::string("SELECT CAST(count(*) AS INTEGER) AS \"n\" FROM "
+                                        "information_schema.tables WHERE table_schema = '") +
+                            schema + "'";
+    const HRTM t = QNQueryExecuteText(0, "Tables", sql.c_str(), nullptr);
+    LONG n = -1;
+    if (t != 0 && rtm_get_nrows(t) == 1) n = rtm_row_val(0, rtm_nth_row(t, 0)).AsLong();
+    if (t != 0) rtm_delete(t);
+    return n;
+  };
+  const LONG history = tables("saleshistory");
+  ASSERT_GT(history, 0);
+  ASSERT_GT(tables("sales"), 0);
+  box->Answer(IDYES);
+  Manager([&](CQNRepositoryMgrDlg& d) {
+    d.m_listDatabases.EnableWindow(TRUE);
+    for (int i = 0; i < d.m_listDatabases.GetCount(); ++i) {
+      std::string line;
+      d.m_listDatabases.GetLBText(i, line);
+      if (line == "sales" || line.rfind("sales [", 0) == 0) d.m_listDatabases.Choose(i);
+    }
+    ASSERT_NE(d.m_hSelectedRepository, 0u);
+    Click(d, 30091);
+  });
+  EXPECT_EQ(tables("sales"), 0) << "every table of the deleted repository";
+  EXPECT_EQ(tables("saleshistory"), history) << "the other repository is whole";
+  EXPECT_NE(app_.FindRepository("SalesHistory"), 0u);
+  EXPECT_EQ(app_.FindRepository("Sales"), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, RepositoryManagerBackendTest,
+                         ::testing::Values(Backend::kSQLite, Backend::kPostgreSQL),
+                         [](const auto& info) { return pm::dbtest::NameOf(info.param); });
+
+}  // namespace
+}  // namespace repomgr_backend_test
