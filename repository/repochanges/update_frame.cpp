@@ -1,6 +1,9 @@
 // The review frames, their script views and the list windows.
 #include "repository/repochanges/update_frame.h"
 
+#include "repository/repochanges/find_sheet.h"
+#include "repository/repochanges/user_filters.h"
+
 #include <QAbstractItemView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -448,6 +451,10 @@ bool CUpdateFrame::CreateAndShow() {
   CWnd* owner = app.m_hParent != nullptr ? CWnd::FromHandle(app.m_hParent) : nullptr;
   if (!LoadFrame(kFrameMenu, WS_OVERLAPPEDWINDOW, owner)) return false;
   HookMenus();
+  // 8. The user's search over both display lists.
+  m_pUserFilters = std::make_unique<CUserFilterList>(m_args.displays1, m_args.displays2);
+  SetCurrentUserFilters(m_pUserFilters.get());
+  for (CUpdateScript* list : Lists()) list->SetUserFilters(m_pUserFilters.get());
   // 7. The toolbar.
   if (m_toolBar.Create(this)) {
     m_toolBar.LoadBitmap(8003);
@@ -497,6 +504,9 @@ void CUpdateFrame::SaveAndClose() {
   app.WriteSetting("update details", std::to_string(m_bShowDetails ? 1 : 0));
   app.WriteSetting("conflicts only", std::to_string(m_bConflictsOnly ? 1 : 0));
   app.WriteSetting("graphical changes", std::to_string(m_bShowGraphical ? 1 : 0));
+  if (m_pSearchText != nullptr) m_pSearchText->OnCancel();
+  for (CUpdateScript* list : Lists()) list->SetUserFilters(nullptr);
+  m_pUserFilters.reset();
   DestroyWindow();
 }
 
@@ -585,7 +595,7 @@ bool CUpdateFrame::IsCommandEnabled(UINT id) {
       return !m_args.readOnly && m_pActive != nullptr && m_pActive->SelectionToggleable();
     case kCmdShowDetails:
     case kCmdShowGraphical:
-      return true;  // no search hides rows here
+      return !SearchHidesUnmatched();
     case kCmdConflictsOnly: {
       if (!IsParallel()) return false;
       if (m_bConflictsOnly) return true;
@@ -593,11 +603,14 @@ bool CUpdateFrame::IsCommandEnabled(UINT id) {
       return left.m_nConflicts > 0 ||
              (left.Partner() != nullptr && left.Partner()->m_nConflicts > 0);
     }
-    // The find sheet, the search text window, the info window and the
-    // reports are not part of this frame yet.
     case kCmdFind:
+      return true;
     case kCmdFindNext:
+      return m_pUserFilters != nullptr && m_pUserFilters->m_bSearchActive != 0;
     case kCmdSearchText:
+      return m_pSearchText != nullptr ||
+             (m_pUserFilters != nullptr && m_pUserFilters->m_bSearchActive != 0);
+    // The info window and the reports are not part of this frame yet.
     case kCmdInfo:
     case kCmdReport:
     default:
@@ -663,6 +676,8 @@ bool CUpdateFrame::IsCommandChecked(UINT id) {
       return m_bShowGraphical;
     case kCmdConflictsOnly:
       return m_bConflictsOnly;
+    case kCmdSearchText:
+      return m_pSearchText != nullptr;
     default:
       return false;
   }
@@ -715,6 +730,15 @@ void CUpdateFrame::RunCommand(UINT id) {
                                                      : CUpdateScript::kRetainAll);
       RunToggleCallback();
       Refresh(false);
+      break;
+    case kCmdFind:
+      RunFind();
+      break;
+    case kCmdFindNext:
+      FindNext();
+      break;
+    case kCmdSearchText:
+      ToggleSearchText();
       break;
     case kCmdFilters:
       if (RunFilterDialog()) {
@@ -808,6 +832,143 @@ class QNUPFilterSelectionDlg : public CDialog {
 };
 
 }  // namespace
+
+// --- search ------------------------------------------------------------------
+
+std::vector<CUpdateScript*> CUpdateFrame::Lists() {
+  std::vector<CUpdateScript*> lists;
+  CUpdateScript& primary = GetPrimaryList();
+  lists.push_back(&primary);
+  if (primary.Partner() != nullptr) lists.push_back(primary.Partner());
+  return lists;
+}
+
+bool CUpdateFrame::SearchHidesUnmatched() const {
+  return m_pUserFilters != nullptr && m_pUserFilters->HidesUnmatched();
+}
+
+void CUpdateFrame::ClearFound() {
+  for (CUpdateScript* list : Lists()) list->ClearFound();
+}
+
+void CUpdateFrame::SelectFound() {
+  for (CUpdateScript* list : Lists()) list->SelectFound();
+}
+
+bool CUpdateFrame::FindNext() {
+  CUpdateScript* list = m_pActive != nullptr ? m_pActive : &GetPrimaryList();
+  const bool found = list->ShowNextMatch();
+  Refresh(false);
+  return found;
+}
+
+bool CUpdateFrame::FindAll() {
+  CUpdateScript& list = GetPrimaryList();
+  Record first = list.FindAllMatches();
+  Refresh(true);
+  if (first == nullptr) return false;
+  if (m_pUserFilters->m_bSelectMatched) list.SelectFound();
+  const int row = list.RowOf(first);
+  list.Select(row, true);
+  list.ApplySelectionRules();
+  ScrollListTo(list, row);
+  Refresh(false);
+  return true;
+}
+
+bool CParallelScriptFrame::FindAll() {
+  CUpdateScript& left = m_pLeft->List();
+  CUpdateScript& right = m_pRight->List();
+  Record firstLeft = left.FindAllMatches();
+  Record firstRight = right.FindAllMatches();
+  Refresh(true);
+  if (firstLeft == nullptr && firstRight == nullptr) return false;
+  if (m_pUserFilters->m_bSelectMatched) {
+    left.SelectFound();
+    right.SelectFound();
+  }
+  const int rowLeft = left.RowOf(firstLeft);
+  const int rowRight = right.RowOf(firstRight);
+  if (rowLeft >= 0) left.Select(rowLeft, true);
+  if (rowRight >= 0) right.Select(rowRight, true);
+  left.ApplySelectionRules();
+  int row = rowLeft;
+  if (rowRight >= 0 && (row < 0 || rowRight < row)) row = rowRight;
+  ScrollListTo(right, row);
+  Refresh(false);
+  return true;
+}
+
+void CUpdateFrame::RunFind() {
+  if (m_pUserFilters == nullptr) return;
+  CUserFilterList& search = *m_pUserFilters;
+  const bool wasActive = search.m_bSearchActive != 0;
+  INT_PTR answer = IDCANCEL;
+  {
+    const pm::platform::ScopedResourceHandle resources(ChangesModule());
+    CSelectionSheet sheet(search, this, search.m_nStartPage);
+    answer = sheet.DoModal();
+  }
+  if (answer != IDOK) {
+    if (wasActive) Refresh(false);
+    return;
+  }
+  if (m_pSearchText != nullptr) m_pSearchText->Refill();
+  ClearFound();
+  if (search.m_bSearchActive) {
+    const bool found = search.m_bFindFirst ? FindNext() : FindAll();
+    if (!found) {
+      const std::string text = ChangeString(8062);
+      AfxMessageBox(text.c_str(), MB_OK | MB_ICONEXCLAMATION);
+      search.m_bSearchActive = 0;
+      if (wasActive) Refresh(true);
+    }
+  } else {
+    Refresh(wasActive);
+  }
+  OnIdleUpdateCmdUI();
+}
+
+void CUpdateFrame::ToggleSearchText() {
+  if (m_pSearchText != nullptr) {
+    m_pSearchText->OnCancel();
+    return;
+  }
+  const pm::platform::ScopedResourceHandle resources(ChangesModule());
+  auto* window = new CEnglishFilterDlg(this);
+  if (!window->Create(8015, this)) {
+    delete window;
+    return;
+  }
+  m_pSearchText = window;
+  window->ShowWindow(SW_SHOW);
+}
+
+void CUpdateFrame::SearchTextClosed(CEnglishFilterDlg* window) {
+  if (window != m_pSearchText) return;
+  m_pSearchText = nullptr;
+  delete window;
+  OnIdleUpdateCmdUI();
+}
+
+namespace {
+void ScrollBox(CUpdateScriptListBox& box, int row) {
+  if (row < 0 || box.GetSafeHwnd() == nullptr) return;
+  const int top = box.GetTopIndex();
+  if (row == top) return;
+  RECT client{};
+  box.GetClientRect(&client);
+  const int height = UpdateApp().m_nRowHeight > 0 ? UpdateApp().m_nRowHeight : 16;
+  const int shown = (client.bottom - client.top) / height;
+  if (row < top || row >= top + shown) box.SetTopIndex(std::max(0, row - 2));
+}
+}  // namespace
+
+void CSingleScriptFrame::ScrollListTo(CUpdateScript&, int row) { ScrollBox(m_pView->ListBox(), row); }
+
+void CParallelScriptFrame::ScrollListTo(CUpdateScript& list, int row) {
+  ScrollBox(&list == &m_pLeft->List() ? m_pLeft->ListBox() : m_pRight->ListBox(), row);
+}
 
 bool CUpdateFrame::RunFilterDialog() {
   const pm::platform::ScopedResourceHandle resources(ChangesModule());

@@ -19,6 +19,8 @@
 class CQNUpdateScript;
 struct QNOScriptConfiguration;
 class CScriptView;
+class CUserFilterList;
+class CEnglishFilterDlg;
 
 namespace pm::repochanges {
 
@@ -162,6 +164,21 @@ class REPOCHANGES_API CUpdateFrame : public CFrameWnd {
   bool ShowGraphical() const { return m_bShowGraphical; }
   bool ConflictsOnly() const { return m_bConflictsOnly; }
   CToolBar& ToolBar() { return m_toolBar; }
+  // The search.
+  CUserFilterList* UserFilters() const { return m_pUserFilters.get(); }
+  // The lists of the frame: the primary one and its partner.
+  std::vector<CUpdateScript*> Lists();
+  // Marks, shows and selects every match; false when nothing matches.
+  virtual bool FindAll();
+  bool FindNext();
+  void ClearFound();
+  void SelectFound();
+  // The search hides the rows that do not match.
+  bool SearchHidesUnmatched() const;
+  CEnglishFilterDlg* SearchTextWindow() const { return m_pSearchText; }
+  void SearchTextClosed(CEnglishFilterDlg* window);
+  // Scrolls a list's view to a row.
+  virtual void ScrollListTo(CUpdateScript& list, int row) = 0;
   int m_nLeftPaneWidth = -1;
   // The help topics asked for (the context stack's top when no command
   // is highlighted).
@@ -175,6 +192,10 @@ class REPOCHANGES_API CUpdateFrame : public CFrameWnd {
   virtual int CurrentLeftPaneWidth() { return m_nLeftPaneWidth; }
   void RunToggleCallback();
   bool RunFilterDialog();
+  void RunFind();
+  void ToggleSearchText();
+  std::unique_ptr<CUserFilterList> m_pUserFilters;
+  CEnglishFilterDlg* m_pSearchText = nullptr;
   pm::repochanges::FrameArgs m_args;
   CUpdateScript* m_pActive = nullptr;
   CScriptView* m_pActiveView = nullptr;
@@ -196,6 +217,7 @@ class REPOCHANGES_API CSingleScriptFrame : public CUpdateFrame {
   void Refresh(bool rebuild) override;
   void RecountStatus() override { m_pView->List().RecountStatus(); }
   std::string ClipboardText() override;
+  void ScrollListTo(CUpdateScript& list, int row) override;
   CScriptView* View() const { return m_pView.get(); }
 
  protected:
@@ -213,6 +235,8 @@ class REPOCHANGES_API CParallelScriptFrame : public CUpdateFrame {
   void Refresh(bool rebuild) override;
   void RecountStatus() override;
   std::string ClipboardText() override;
+  void ScrollListTo(CUpdateScript& list, int row) override;
+  bool FindAll() override;
   CScriptView* Left() const { return m_pLeft.get(); }
   CScriptView* Right() const { return m_pRight.get(); }
 
