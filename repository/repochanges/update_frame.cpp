@@ -1,7 +1,9 @@
 // The review frames, their script views and the list windows.
 #include "repository/repochanges/update_frame.h"
 
+#include "repository/repochanges/change_reports.h"
 #include "repository/repochanges/find_sheet.h"
+#include "reports/reportnav/reportnav.h"
 #include "repository/repochanges/user_filters.h"
 
 #include <QAbstractItemView>
@@ -29,6 +31,7 @@
 #include "repository/repochanges/review_driver.h"
 #include "repository/repochanges/update_app.h"
 #include "repository/repomodels/flat_functions/flat_functions.h"
+#include "repository/repocore/qn_object.h"
 #include "repository/repomodels/plugin_repository.h"
 
 using namespace pm::repochanges;
@@ -504,6 +507,7 @@ void CUpdateFrame::SaveAndClose() {
   app.WriteSetting("update details", std::to_string(m_bShowDetails ? 1 : 0));
   app.WriteSetting("conflicts only", std::to_string(m_bConflictsOnly ? 1 : 0));
   app.WriteSetting("graphical changes", std::to_string(m_bShowGraphical ? 1 : 0));
+  if (m_bReportMode) EndReportMode();
   if (m_pSearchText != nullptr) m_pSearchText->OnCancel();
   for (CUpdateScript* list : Lists()) list->SetUserFilters(nullptr);
   m_pUserFilters.reset();
@@ -610,9 +614,10 @@ bool CUpdateFrame::IsCommandEnabled(UINT id) {
     case kCmdSearchText:
       return m_pSearchText != nullptr ||
              (m_pUserFilters != nullptr && m_pUserFilters->m_bSearchActive != 0);
-    // The info window and the reports are not part of this frame yet.
-    case kCmdInfo:
     case kCmdReport:
+      return true;
+    // The info window is not part of this frame yet.
+    case kCmdInfo:
     default:
       return false;
   }
@@ -678,6 +683,8 @@ bool CUpdateFrame::IsCommandChecked(UINT id) {
       return m_bConflictsOnly;
     case kCmdSearchText:
       return m_pSearchText != nullptr;
+    case kCmdReport:
+      return m_bReportMode;
     default:
       return false;
   }
@@ -739,6 +746,9 @@ void CUpdateFrame::RunCommand(UINT id) {
       break;
     case kCmdSearchText:
       ToggleSearchText();
+      break;
+    case kCmdReport:
+      EnterReportMode();
       break;
     case kCmdFilters:
       if (RunFilterDialog()) {
@@ -968,6 +978,141 @@ void CSingleScriptFrame::ScrollListTo(CUpdateScript&, int row) { ScrollBox(m_pVi
 
 void CParallelScriptFrame::ScrollListTo(CUpdateScript& list, int row) {
   ScrollBox(&list == &m_pLeft->List() ? m_pLeft->ListBox() : m_pRight->ListBox(), row);
+}
+
+// --- reports -----------------------------------------------------------------
+
+namespace {
+
+int ReportSession(KWBRSESSION* record) {
+  if (record == nullptr) {
+    if (CUpdateFrame* frame = UpdateApp().m_pCurrentFrame) {
+      frame->EndReportMode();
+      frame->BringWindowToTop();
+    }
+    return 1;
+  }
+  record->session = static_cast<LONG_PTR>(UpdateApp().m_nRepository);
+  record->reserved1 = 0;
+  record->reserved2 = 0;
+  record->reserved3 = 0;
+  return 1;
+}
+
+void ReportMessage(const char*) {}
+
+void ReportIdle(HWND, UINT, UINT_PTR, DWORD) { KwBrowseProcessIdle(); }
+
+}  // namespace
+
+void CUpdateFrame::EnterReportMode() {
+  if (m_bReportMode) return;
+  std::string folder;
+  if (auto* plugin = dynamic_cast<CQNPluginRepository*>(CQNObject::m_pCurrentRepository))
+    folder = plugin->GetAppDataDirectory().c_str();
+  if (KwBrowse(GetSafeHwnd(), &ReportSession, &ReportMessage, nullptr, 0, 16, folder.c_str()) != 0 &&
+      KwBrowseRegisterReportServer(ChangeString(8099).c_str(), 0, "", 0, &ReportServer) != 0) {
+    m_bReportMode = true;
+    m_nReportTimer = SetTimer(1, 100, &ReportIdle);
+  }
+  if (!m_bReportMode) EndReportMode();
+  OnIdleUpdateCmdUI();
+}
+
+void CUpdateFrame::EndReportMode() {
+  EnableWindow(TRUE);
+  BringWindowToTop();
+  if (m_nReportTimer != 0) KillTimer(m_nReportTimer);
+  m_nReportTimer = 0;
+  KwBrowseUnregisterReportServer(ChangeString(8099).c_str(), 0);
+  m_bReportMode = false;
+}
+
+CStructuredReport& CUpdateFrame::Structured(int side) {
+  auto& holder = m_pStructured[side];
+  if (!holder) {
+    CUpdateScript& list = side == 0 ? GetPrimaryList() : *GetPrimaryList().Partner();
+    holder = std::make_unique<CStructuredReport>(list.Displays(), list.Script());
+  }
+  return *holder;
+}
+
+void CSingleScriptFrame::FillReportList(HRTM table) {
+  CUpdateScript& list = m_pView->List();
+  const std::string heading = m_pView->HeadingText();
+  AddReport(table, "Script with Details", ReportDefinition(8100, heading, list.m_nOperations));
+  AddReport(table, "Script", ReportDefinition(8101, heading, list.m_nTopLevel));
+  AddReport(table, Structured(0).Name(), ChangeString(8131));
+  if (SearchHidesUnmatched())
+    AddReport(table, "Filtered Script", ReportDefinition(8126, heading, list.m_nVisible));
+}
+
+int CSingleScriptFrame::RunReport(HRTM* result, const std::string& name, LONG_PTR connection,
+                                  ReportProgress progress) {
+  CUpdateScript& list = m_pView->List();
+  const std::string heading = m_pView->HeadingText();
+  if (name == "Script with Details")
+    return UpdateScriptReport(list, heading, RowFilter::kEvery, connection, progress, result);
+  if (name == "Script")
+    return UpdateScriptReport(list, heading, RowFilter::kTopLevel, connection, progress, result);
+  if (name == Structured(0).Name()) return Structured(0).Build(connection, progress, result);
+  if (name == "Filtered Script")
+    return UpdateScriptReport(list, heading, RowFilter::kVisible, connection, progress, result);
+  return 3;
+}
+
+void CParallelScriptFrame::FillReportList(HRTM table) {
+  CUpdateScript& left = m_pLeft->List();
+  CUpdateScript& right = m_pRight->List();
+  const std::string lh = m_pLeft->HeadingText();
+  const std::string rh = m_pRight->HeadingText();
+  const bool hides = SearchHidesUnmatched();
+  if (left.m_nOperations > 0)
+    AddReport(table, "File Changes with Details", ReportDefinition(8100, lh, left.m_nOperations));
+  if (left.m_nTopLevel > 0)
+    AddReport(table, "File changes", ReportDefinition(8101, lh, left.m_nTopLevel));
+  if (left.m_nVisible > 0 && hides)
+    AddReport(table, "File changes filtered", ReportDefinition(8126, lh, left.m_nVisible));
+  AddReport(table, Structured(0).Name(), ChangeString(8131));
+  if (right.m_nOperations > 0)
+    AddReport(table, "Server Changes with Details",
+              ReportDefinition(8100, rh, right.m_nOperations));
+  if (right.m_nTopLevel > 0)
+    AddReport(table, "Server changes", ReportDefinition(8101, rh, right.m_nTopLevel));
+  if (right.m_nVisible > 0 && hides)
+    AddReport(table, "Server changes filtered", ReportDefinition(8126, rh, right.m_nVisible));
+  AddReport(table, Structured(1).Name(), ChangeString(8131));
+  if (right.m_nConflicts > 0)
+    AddReport(table, "Conflicts", ReportDefinition(8105, "", right.m_nConflicts));
+  if (const long matches = CountMatches(m_args.target); matches > 0)
+    AddReport(table, "Matches", ReportDefinition(8119, "", matches));
+}
+
+int CParallelScriptFrame::RunReport(HRTM* result, const std::string& name, LONG_PTR connection,
+                                    ReportProgress progress) {
+  CUpdateScript& left = m_pLeft->List();
+  CUpdateScript& right = m_pRight->List();
+  const std::string lh = m_pLeft->HeadingText();
+  const std::string rh = m_pRight->HeadingText();
+  const struct {
+    const char* name;
+    CUpdateScript* list;
+    const std::string* heading;
+    RowFilter filter;
+  } scripts[] = {{"Server Changes with Details", &right, &rh, RowFilter::kEvery},
+                 {"Server changes", &right, &rh, RowFilter::kTopLevel},
+                 {"Server changes filtered", &right, &rh, RowFilter::kVisible},
+                 {"File Changes with Details", &left, &lh, RowFilter::kEvery},
+                 {"File changes", &left, &lh, RowFilter::kTopLevel},
+                 {"File changes filtered", &left, &lh, RowFilter::kVisible}};
+  for (const auto& s : scripts)
+    if (name == s.name)
+      return UpdateScriptReport(*s.list, *s.heading, s.filter, connection, progress, result);
+  if (name == Structured(0).Name()) return Structured(0).Build(connection, progress, result);
+  if (name == Structured(1).Name()) return Structured(1).Build(connection, progress, result);
+  if (name == "Conflicts") return ConflictsReport(left, connection, progress, result);
+  if (name == "Matches") return MatchReport(m_args.target, connection, progress, result);
+  return 3;
 }
 
 bool CUpdateFrame::RunFilterDialog() {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/qt/qt_controls.h"
+#include "reportdata/resulttable/resulttable.h"
 #include "platform/qt/qt_frame.h"
 #include "platform/qt/qt_modal_loop.h"
 #include "platform/qt/qt_splitter.h"
@@ -21,6 +22,7 @@ struct QNOScriptConfiguration;
 class CScriptView;
 class CUserFilterList;
 class CEnglishFilterDlg;
+class CStructuredReport;
 
 namespace pm::repochanges {
 
@@ -179,6 +181,15 @@ class REPOCHANGES_API CUpdateFrame : public CFrameWnd {
   void SearchTextClosed(CEnglishFilterDlg* window);
   // Scrolls a list's view to a row.
   virtual void ScrollListTo(CUpdateScript& list, int row) = 0;
+  // Reports: the rows of the report list, a report by name (0 done, 3
+  // unknown name or no data, 4 cancelled), the report mode.
+  virtual void FillReportList(HRTM list) = 0;
+  virtual int RunReport(HRTM* result, const std::string& name, LONG_PTR connection,
+                        int (*progress)(void*, const char*, void*, int)) = 0;
+  void EnterReportMode();
+  void EndReportMode();
+  bool InReportMode() const { return m_bReportMode; }
+  UINT_PTR ReportTimer() const { return m_nReportTimer; }
   int m_nLeftPaneWidth = -1;
   // The help topics asked for (the context stack's top when no command
   // is highlighted).
@@ -196,6 +207,11 @@ class REPOCHANGES_API CUpdateFrame : public CFrameWnd {
   void ToggleSearchText();
   std::unique_ptr<CUserFilterList> m_pUserFilters;
   CEnglishFilterDlg* m_pSearchText = nullptr;
+  bool m_bReportMode = false;
+  UINT_PTR m_nReportTimer = 0;
+  // The structured report of a list's script (made on first use).
+  CStructuredReport& Structured(int side);
+  std::unique_ptr<CStructuredReport> m_pStructured[2];
   pm::repochanges::FrameArgs m_args;
   CUpdateScript* m_pActive = nullptr;
   CScriptView* m_pActiveView = nullptr;
@@ -218,6 +234,9 @@ class REPOCHANGES_API CSingleScriptFrame : public CUpdateFrame {
   void RecountStatus() override { m_pView->List().RecountStatus(); }
   std::string ClipboardText() override;
   void ScrollListTo(CUpdateScript& list, int row) override;
+  void FillReportList(HRTM list) override;
+  int RunReport(HRTM* result, const std::string& name, LONG_PTR connection,
+                int (*progress)(void*, const char*, void*, int)) override;
   CScriptView* View() const { return m_pView.get(); }
 
  protected:
@@ -237,6 +256,9 @@ class REPOCHANGES_API CParallelScriptFrame : public CUpdateFrame {
   std::string ClipboardText() override;
   void ScrollListTo(CUpdateScript& list, int row) override;
   bool FindAll() override;
+  void FillReportList(HRTM list) override;
+  int RunReport(HRTM* result, const std::string& name, LONG_PTR connection,
+                int (*progress)(void*, const char*, void*, int)) override;
   CScriptView* Left() const { return m_pLeft.get(); }
   CScriptView* Right() const { return m_pRight.get(); }
 
