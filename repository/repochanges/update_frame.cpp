@@ -3,6 +3,7 @@
 
 #include "repository/repochanges/change_reports.h"
 #include "repository/repochanges/find_sheet.h"
+#include "repository/repochanges/object_info.h"
 #include "reports/reportnav/reportnav.h"
 #include "repository/repochanges/user_filters.h"
 
@@ -336,6 +337,7 @@ LRESULT CScriptView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       Activate(true);
       m_listBox.TakeSelection();
       m_script.ApplySelectionRules();
+      m_pFrame->ShowSelectionInfo(&m_script);
       return 0;
     }
     if (code == LBN_DBLCLK) {
@@ -508,6 +510,7 @@ void CUpdateFrame::SaveAndClose() {
   app.WriteSetting("conflicts only", std::to_string(m_bConflictsOnly ? 1 : 0));
   app.WriteSetting("graphical changes", std::to_string(m_bShowGraphical ? 1 : 0));
   if (m_bReportMode) EndReportMode();
+  if (m_pInfo != nullptr) m_pInfo->OnCancel();
   if (m_pSearchText != nullptr) m_pSearchText->OnCancel();
   for (CUpdateScript* list : Lists()) list->SetUserFilters(nullptr);
   m_pUserFilters.reset();
@@ -616,8 +619,8 @@ bool CUpdateFrame::IsCommandEnabled(UINT id) {
              (m_pUserFilters != nullptr && m_pUserFilters->m_bSearchActive != 0);
     case kCmdReport:
       return true;
-    // The info window is not part of this frame yet.
     case kCmdInfo:
+      return m_pInfo != nullptr || m_pActive != nullptr;
     default:
       return false;
   }
@@ -685,6 +688,8 @@ bool CUpdateFrame::IsCommandChecked(UINT id) {
       return m_pSearchText != nullptr;
     case kCmdReport:
       return m_bReportMode;
+    case kCmdInfo:
+      return m_pInfo != nullptr;
     default:
       return false;
   }
@@ -749,6 +754,9 @@ void CUpdateFrame::RunCommand(UINT id) {
       break;
     case kCmdReport:
       EnterReportMode();
+      break;
+    case kCmdInfo:
+      ToggleInfoWindow();
       break;
     case kCmdFilters:
       if (RunFilterDialog()) {
@@ -978,6 +986,42 @@ void CSingleScriptFrame::ScrollListTo(CUpdateScript&, int row) { ScrollBox(m_pVi
 
 void CParallelScriptFrame::ScrollListTo(CUpdateScript& list, int row) {
   ScrollBox(&list == &m_pLeft->List() ? m_pLeft->ListBox() : m_pRight->ListBox(), row);
+}
+
+// --- information window --------------------------------------------------------
+
+void CUpdateFrame::ToggleInfoWindow() {
+  if (m_pInfo != nullptr) {
+    m_pInfo->OnCancel();
+    return;
+  }
+  CUpdateScript& left = GetPrimaryList();
+  const pm::platform::ScopedResourceHandle resources(ChangesModule());
+  auto* window = new CObjectInfoDlg(this, &left, left.Partner());
+  if (!window->Create(2053, this)) {
+    delete window;
+    return;
+  }
+  m_pInfo = window;
+  window->ShowWindow(SW_SHOW);
+  CUpdateScript* active = m_pActive != nullptr ? m_pActive : &left;
+  window->ShowInfoForRow(active, -1);
+  if (window->ShownRow() < 0) window->AddStatistics(&left, true);
+  OnIdleUpdateCmdUI();
+}
+
+void CUpdateFrame::InfoWindowClosed(CObjectInfoDlg* window) {
+  if (window != m_pInfo) return;
+  m_pInfo = nullptr;
+  delete window;
+  OnIdleUpdateCmdUI();
+}
+
+void CUpdateFrame::ShowSelectionInfo(CUpdateScript* list) {
+  if (m_pInfo == nullptr || list == nullptr) return;
+  const std::vector<int> rows = list->SelectedRows();
+  if (rows.empty()) return;
+  m_pInfo->ShowInfoForRow(list, rows.front());
 }
 
 // --- reports -----------------------------------------------------------------

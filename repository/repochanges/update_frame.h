@@ -23,6 +23,7 @@ class CScriptView;
 class CUserFilterList;
 class CEnglishFilterDlg;
 class CStructuredReport;
+class CObjectInfoDlg;
 
 namespace pm::repochanges {
 
@@ -186,6 +187,12 @@ class REPOCHANGES_API CUpdateFrame : public CFrameWnd {
   virtual void FillReportList(HRTM list) = 0;
   virtual int RunReport(HRTM* result, const std::string& name, LONG_PTR connection,
                         int (*progress)(void*, const char*, void*, int)) = 0;
+  // The information window.
+  CObjectInfoDlg* InfoWindow() const { return m_pInfo; }
+  void ToggleInfoWindow();
+  void InfoWindowClosed(CObjectInfoDlg* window);
+  // Shows the active list's selected row there when the window is open.
+  void ShowSelectionInfo(CUpdateScript* list);
   void EnterReportMode();
   void EndReportMode();
   bool InReportMode() const { return m_bReportMode; }
@@ -207,6 +214,7 @@ class REPOCHANGES_API CUpdateFrame : public CFrameWnd {
   void ToggleSearchText();
   std::unique_ptr<CUserFilterList> m_pUserFilters;
   CEnglishFilterDlg* m_pSearchText = nullptr;
+  CObjectInfoDlg* m_pInfo = nullptr;
   bool m_bReportMode = false;
   UINT_PTR m_nReportTimer = 0;
   // The structured report of a list's script (made on first use).
