@@ -1,6 +1,8 @@
 // Shared routines of the change manager's windows.
 #include "repository/repochanges/change_support.h"
 
+#include <limits>
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -60,6 +62,20 @@ bool IsUsableRect(const RECT& r, int screenWidth, int screenHeight) {
   return r.left < r.right && r.top < r.bottom && r.right >= 0 && r.bottom >= 0 &&
          r.left <= screenWidth && r.top <= screenHeight && r.right - r.left <= screenWidth + 100 &&
          r.bottom - r.top <= screenHeight + 100;
+}
+
+bool UsablePosition(const std::string& text, int screenWidth, int screenHeight, RECT* rect) {
+  const std::vector<long> n = SplitNumbers(text);
+  if (n.size() < 4) return false;
+  // A number a coordinate cannot hold is no position (it would wrap).
+  for (size_t i = 0; i < 4; ++i)
+    if (n[i] < std::numeric_limits<LONG>::min() || n[i] > std::numeric_limits<LONG>::max())
+      return false;
+  const RECT r{static_cast<LONG>(n[0]), static_cast<LONG>(n[1]), static_cast<LONG>(n[2]),
+               static_cast<LONG>(n[3])};
+  if (!IsUsableRect(r, screenWidth, screenHeight)) return false;
+  if (rect != nullptr) *rect = r;
+  return true;
 }
 
 std::string ToCrLf(std::string_view text) {

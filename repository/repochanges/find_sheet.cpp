@@ -79,17 +79,6 @@ class COpTypeList : public CListBox {
 
 }  // namespace
 
-namespace pm::repochanges {
-bool UsablePosition(const std::string& text, int screenWidth, int screenHeight, RECT* rect) {
-  const std::vector<long> n = SplitNumbers(text);
-  if (n.size() < 4) return false;
-  const RECT r{static_cast<LONG>(n[0]), static_cast<LONG>(n[1]), static_cast<LONG>(n[2]),
-               static_cast<LONG>(n[3])};
-  if (!IsUsableRect(r, screenWidth, screenHeight)) return false;
-  if (rect != nullptr) *rect = r;
-  return true;
-}
-}  // namespace pm::repochanges
 
 // --- pages -------------------------------------------------------------------
 

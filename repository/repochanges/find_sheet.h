@@ -10,6 +10,7 @@
 #include "platform/qt/qt_dialog.h"
 #include "platform/qt/qt_propsheet.h"
 #include "repochanges_export.h"
+#include "repository/repochanges/change_support.h"
 #include "repository/repochanges/user_filters.h"
 
 class CSelectionSheet;
@@ -100,10 +101,3 @@ class REPOCHANGES_API CEnglishFilterDlg : public CDialog {
   CUpdateFrame* m_pFrame;
   CEnglishFilter m_list;
 };
-
-namespace pm::repochanges {
-// Reads a stored window position ("l,t,r,b,..."): true and the rectangle
-// when it has four numbers and may be used on a screen of that size.
-REPOCHANGES_API bool UsablePosition(const std::string& text, int screenWidth, int screenHeight,
-                                    RECT* rect);
-}  // namespace pm::repochanges

@@ -100,9 +100,8 @@ BOOL CObjectInfoDlg::OnInitDialog() {
   m_w0 = m_w1 = m_w1p = m_w2 = 0;
   RECT r{};
   if (n.size() >= 4) {
-    r = RECT{static_cast<LONG>(n[0]), static_cast<LONG>(n[1]), static_cast<LONG>(n[2]),
-             static_cast<LONG>(n[3])};
-    if (IsUsableRect(r, ScreenWidth(), ScreenHeight()))
+    if (UsablePosition(UpdateApp().GetSetting("object info position"), ScreenWidth(),
+                       ScreenHeight(), &r))
       MoveWindow(r.left, r.top, r.right - r.left, r.bottom - r.top);
     if (n.size() > 4) m_w0 = static_cast<int>(n[4]);
     if (n.size() > 5) m_w1 = static_cast<int>(n[5]);

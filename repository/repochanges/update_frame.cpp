@@ -417,14 +417,12 @@ bool CUpdateFrame::CreateAndShow() {
   const int icon = GetSystemMetrics(SM_CXICON) > 0 ? GetSystemMetrics(SM_CXICON) : 32;
   m_rect = RECT{icon, icon, icon + screenWidth / 2, icon + 2 * screenHeight / 3};
   const std::vector<long> numbers = SplitNumbers(app.GetSetting("update script position"));
-  if (numbers.size() > 3) {
-    RECT stored{static_cast<LONG>(numbers[0]), static_cast<LONG>(numbers[1]),
-                static_cast<LONG>(numbers[2]), static_cast<LONG>(numbers[3])};
-    if (IsUsableRect(stored, screenWidth, screenHeight)) {
-      m_rect = stored;
-      if (numbers.size() > 4) m_bMaximised = numbers[4] == 1;
-      if (numbers.size() > 5) m_nLeftPaneWidth = static_cast<int>(numbers[5]);
-    }
+  RECT stored{};
+  if (UsablePosition(app.GetSetting("update script position"), screenWidth, screenHeight,
+                     &stored)) {
+    m_rect = stored;
+    if (numbers.size() > 4) m_bMaximised = numbers[4] == 1;
+    if (numbers.size() > 5) m_nLeftPaneWidth = static_cast<int>(numbers[5]);
   }
   // 2.-4. The filter states kept in the settings.
   if (app.HasSetting("update details"))

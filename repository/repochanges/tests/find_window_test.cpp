@@ -191,6 +191,8 @@ TEST_F(FindWindowTest, AStoredSearchTextPositionIsUsedOnlyWhenItFitsTheScreen) {
   RECT r{};
   EXPECT_FALSE(UsablePosition("0,0," + std::to_string(width + 101) + ",200", width, height, &r));
   EXPECT_FALSE(UsablePosition("10,10,300", width, height, &r));
+  // A number no coordinate holds would wrap into a usable one: refused.
+  EXPECT_FALSE(UsablePosition("0,0,4294967396,200", width, height, &r));
   ASSERT_TRUE(UsablePosition("10,20,300,200", width, height, &r));
   EXPECT_EQ(r.left, 10);
   EXPECT_EQ(r.bottom, 200);
