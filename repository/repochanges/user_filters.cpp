@@ -126,7 +126,19 @@ void COperationFilter::SetWorkingSelection(const std::vector<DWORD>& values) { m
 
 void CClassFilter::AddCandidate(Record r) {
   const DWORD object = ObjectOf(r);
-  if (object != 0) m_candidates.insert(Layer().objectClassId(object));
+  if (object == 0) return;
+  const int id = Layer().objectClassId(object);
+  m_candidates.insert(id);
+  m_samples.emplace(id, object);
+}
+
+std::string CClassFilter::ClassText(int id) const {
+  std::string text = Layer().decode(pm::repochanges::UpdateApp().m_nRepository, "Class", id);
+  if (text.empty()) {
+    auto it = m_samples.find(id);
+    if (it != m_samples.end()) text = Layer().objectClass(it->second);
+  }
+  return text;
 }
 
 int CClassFilter::Apply() {
@@ -140,16 +152,13 @@ bool CClassFilter::Matches(CUpdateScript*, Record r) const {
 
 bool CClassFilter::Describe(std::string& text) const {
   std::vector<std::string> values;
-  const DWORD repository = pm::repochanges::UpdateApp().m_nRepository;
-  for (int id : m_applied) values.push_back(Layer().decode(repository, "Class", id));
+  for (int id : m_applied) values.push_back(ClassText(id));
   return DescribeWith(text, 8071, 8112, values);
 }
 
 std::vector<CFilter::Item> CClassFilter::Items() const {
   std::vector<Item> items;
-  const DWORD repository = pm::repochanges::UpdateApp().m_nRepository;
-  for (int id : m_candidates)
-    items.push_back({Layer().decode(repository, "Class", id), static_cast<DWORD>(id)});
+  for (int id : m_candidates) items.push_back({ClassText(id), static_cast<DWORD>(id)});
   return items;
 }
 

@@ -78,8 +78,14 @@ class REPOCHANGES_API COperationFilter : public CFilter {
 
 class REPOCHANGES_API CClassFilter : public CFilter {
  public:
-  void ClearCandidates() override { m_candidates.clear(); }
+  void ClearCandidates() override {
+    m_candidates.clear();
+    m_samples.clear();
+  }
   void AddCandidate(pm::repochanges::Record record) override;
+  // The class's name as the repository decodes it, else as an object of
+  // the class names it.
+  std::string ClassText(int id) const;
   int Apply() override;
   bool HasSelection() const override { return !m_applied.empty(); }
   bool Matches(CUpdateScript*, pm::repochanges::Record record) const override;
@@ -93,6 +99,7 @@ class REPOCHANGES_API CClassFilter : public CFilter {
   // Whether the object page lists an object under this page's selection.
   bool Accepts(DWORD object) const;
   std::set<int> m_candidates;  // ascending class ids
+  std::map<int, DWORD> m_samples;  // an object of each class
   std::vector<int> m_applied, m_working;
 };
 
