@@ -6,25 +6,12 @@
 // browser. Pictures of each window go to /tmp.
 #include <gtest/gtest.h>
 
-#include <QAbstractItemView>
-#include <QApplication>
-#include <QDialog>
-#include <QPlainTextEdit>
-#include <QPushButton>
-#include <QTextEdit>
-#include <QToolBar>
-#include <QtTest/QTest>
 #include <functional>
 #include <string>
 
-#include "platform/qt/qt_commondlg.h"
 #include "reports/reportnav/reportnav.h"
 #include "repository/repobridge/tests/bridge3_backend.h"
-#include "repository/repochanges/find_sheet.h"
-#include "repository/repochanges/object_info.h"
 #include "repository/repochanges/review_driver.h"
-#include "repository/repochanges/update_frame.h"
-#include "repository/repochanges/user_filters.h"
 #include "repository/repodialogs/qn_update_callback.h"
 #include "repository/repomodels/plugin_repository.h"
 
@@ -35,35 +22,15 @@ using bridge3_test::BridgeBackendTest;
 using namespace bridge_test;
 using bridge3_test::kXVModelType;
 using pm::dbtest::Backend;
+namespace review = pm::repochanges;
 
-CSelectionSheet* g_sheet = nullptr;
-void OnSheet(CSelectionSheet& sheet) { g_sheet = &sheet; }
-
-void ClickToolbar(CUpdateFrame* frame, UINT command) {
-  CToolBar& bar = frame->ToolBar();
-  QWidget* button = bar.Bar()->widgetForAction(bar.ButtonAction(bar.CommandToIndex(command)));
-  ASSERT_NE(button, nullptr) << command;
-  QTest::mouseClick(button, Qt::LeftButton);
-}
-
-void ClickItem(CListBox& list, int index, Qt::KeyboardModifiers keys = Qt::ControlModifier) {
-  auto* view = qobject_cast<QAbstractItemView*>(list.GetWidget());
-  ASSERT_NE(view, nullptr);
-  const QModelIndex at = view->model()->index(index, 0);
-  view->scrollTo(at);
-  QTest::mouseClick(view->viewport(), Qt::LeftButton, keys, view->visualRect(at).center());
-}
-
-void Grab(QWidget* w, const char* name) {
-  w->window()->grab().save(QString("/tmp/repochanges_user_%1.png").arg(name));
-}
+constexpr UINT kCmdCancel = 8109;
+const std::string kGrabs = "/tmp/repochanges_user_";
 
 class FindReviewTest : public BridgeBackendTest {
  protected:
   void TearDown() override {
     pm::repochanges::SetReviewDriverForTests(nullptr);
-    pm::platform::ui::SetDialogDriver(previous_);
-    CSelectionSheet::s_onOpen = nullptr;
     CGVClassFactory::GetInstance()->SetUpdateCallback(nullptr);
     BridgeBackendTest::TearDown();
   }
@@ -91,7 +58,6 @@ class FindReviewTest : public BridgeBackendTest {
     return rc;
   }
   int made_ = 0;
-  pm::platform::ui::DialogDriver previous_;
 };
 
 TEST_P(FindReviewTest, FindMarksTheCreatesOfOneClassAndTheWindowsShowTheSearchAndTheObject) {
@@ -119,133 +85,37 @@ TEST_P(FindReviewTest, FindMarksTheCreatesOfOneClassAndTheWindowsShowTheSearchAn
     SetText(item, kName, ("New item " + std::to_string(i)).c_str());
   }
   KwBrowseInitDll(nullptr);
-  CSelectionSheet::s_onOpen = &OnSheet;
-  std::string itemClass;
-  previous_ = pm::platform::ui::SetDialogDriver([&](QDialog& dialog) {
-    if (g_sheet != nullptr) {
-      CSelectionSheet& sheet = *g_sheet;
-      g_sheet = nullptr;
-      ClickItem(sheet.Page(0)->List(), 1);  // "Create"
-      RECT tab{};
-      sheet.GetTabControl()->GetItemRect(1, &tab);
-      QTest::mouseClick(sheet.GetTabControl()->GetWidget(), Qt::LeftButton, Qt::NoModifier,
-                        QPoint((tab.left + tab.right) / 2, (tab.top + tab.bottom) / 2));
-      CListBox& classes = sheet.Page(1)->List();
-      for (int i = 0; i < classes.GetCount(); ++i) {
-        std::string text;
-        classes.GetText(i, text);
-        if (text == itemClass) ClickItem(classes, i);
-      }
-      QTest::mouseClick(sheet.Control(pm::repochanges::kSelectMatched)->GetWidget(),
-                        Qt::LeftButton);
-      Grab(sheet.Dialog(), "find_sheet");
-      QTest::mouseClick(sheet.Control(pm::repochanges::kFindAll)->GetWidget(), Qt::LeftButton);
-      return;
-    }
-    // The browser's "Query" dialog stands while the report runs.
-    if (dialog.windowTitle() == "Query") {
-      for (int i = 0; i < 200 && dialog.isVisible(); ++i) QTest::qWait(25);
-      return;
-    }
-    // The "Edit Field" dialog: a new text, then OK.
-    if (auto* e = dialog.findChild<QPlainTextEdit*>()) {
-      e->selectAll();
-      QTest::keyClicks(e, "Edited in review");
-    } else if (auto* t = dialog.findChild<QTextEdit*>()) {
-      t->selectAll();
-      QTest::keyClicks(t, "Edited in review");
-    }
-    Grab(&dialog, "edit_field");
-    for (QPushButton* b : dialog.findChildren<QPushButton*>())
-      if (b->text() == "OK") QTest::mouseClick(b, Qt::LeftButton);
-  });
-
   int rows = 0, creates = 0, marked = 0, markedCreates = 0, withValues = 0;
-  std::vector<std::string> search;
-  std::vector<std::string> infoLabels;
-  bool red = false, reportMode = false, reportRan = false, reportEnded = false;
-  pm::repochanges::SetReviewDriverForTests([&](CUpdateFrame* frame) {
-    QWidget* window = frame->GetWidget()->window();
-    window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-    CUpdateScript& list = frame->GetPrimaryList();
-    rows = list.RowCount();
-    // The class of the new items, as the Class page lists it.
-    for (int i = 0; i < rows; ++i) {
-      if (pm::repochanges::ReviewRowText(frame, i).substr(0, 1) != "C") continue;
-      ++creates;
-      const DWORD object = pm::repochanges::Layer().getProp(list.RowRecord(i), 0);
-      (void)object;
-    }
-    // The Class page's text comes from the same decoding.
-    CUserFilterList* filters = frame->UserFilters();
-    ASSERT_NE(filters, nullptr);
-    for (const CFilter::Item& item : filters->Classes().Items())
-      if (item.value == static_cast<DWORD>(pm::repochanges::Layer().objectClassId(
-                            pm::repochanges::Layer().getProp(list.RowRecord(rows - 1), 0))))
-        itemClass = item.text;
-    ClickToolbar(frame, pm::repochanges::kCmdFind);
-    for (int row : list.SelectedRows()) {
-      ++marked;
-      if (pm::repochanges::ReviewRowText(frame, row).substr(0, 1) == "C") ++markedCreates;
-    }
-    Grab(window, "find_all");
-    ClickToolbar(frame, pm::repochanges::kCmdSearchText);
-    if (CEnglishFilterDlg* text = frame->SearchTextWindow()) {
-      search = text->List().m_rows;
-      Grab(text->GetWidget(), "search_text");
-    }
-    // Which updates the layer lists values for (its popup information).
-    for (int i = 0; i < rows; ++i) {
-      const HRTM popup = pm::repochanges::Layer().popupInfo(list.RowRecord(i));
-      if (popup != 0) ++withValues;
-      if (popup != 0) rtm_delete(popup);
-    }
-    // An updated row, clicked, then the information window.
+  std::string itemClass;
+  std::vector<std::string> search, infoLabels;
+  bool red = false, reportRan = false, reportEnded = false;
+  review::SetReviewDriverForTests([&](CUpdateFrame* frame) {
+    rows = review::ReviewRowCount(frame);
     for (int i = 0; i < rows; ++i)
-      if (pm::repochanges::ReviewRowText(frame, i).substr(0, 1) == "U" &&
-          pm::repochanges::ReviewRowText(frame, i).find("Name") != std::string::npos) {
-        auto* view = static_cast<CSingleScriptFrame*>(frame)->View();
-        ClickItem(view->ListBox(), i, Qt::NoModifier);
+      if (review::ReviewRowText(frame, i).substr(0, 1) == "C") ++creates;
+    // The items' class as the Class page lists it (the boxes' class is the other).
+    for (const std::string& text : review::ReviewClassTexts(frame))
+      if (text.find("Item") != std::string::npos) itemClass = text;
+    review::ReviewFind(frame, {{"Create"}, {itemClass}, true}, kGrabs);
+    for (int row : review::ReviewSelectedRows(frame)) {
+      ++marked;
+      if (review::ReviewRowText(frame, row).substr(0, 1) == "C") ++markedCreates;
+    }
+    search = review::ReviewSearchText(frame, kGrabs);
+    withValues = review::ReviewRowsWithValues(frame);
+    // A renamed item's row, clicked, then the information window.
+    for (int i = 0; i < rows; ++i)
+      if (review::ReviewRowText(frame, i).substr(0, 1) == "U" &&
+          review::ReviewRowText(frame, i).find("Renamed") != std::string::npos) {
+        review::ReviewClickRow(frame, i, false);
         break;
       }
-    ClickToolbar(frame, pm::repochanges::kCmdInfo);
-    CObjectInfoDlg* info = frame->InfoWindow();
-    ASSERT_NE(info, nullptr);
-    for (const CInfoRow& r : info->Side(0)) infoLabels.push_back(r.property);
-    for (size_t i = 0; i < info->Lines().size(); ++i) {
-      const int left = info->Lines()[i].left;
-      if (left < 0 || (info->Side(0)[static_cast<size_t>(left)].flags & 4) == 0) continue;
-      auto* box = qobject_cast<QAbstractItemView*>(info->Box().GetWidget());
-      const QRect cell = box->visualRect(box->model()->index(static_cast<int>(i), 0));
-      QTest::mouseClick(box->viewport(), Qt::LeftButton, Qt::NoModifier,
-                        QPoint(info->Width(0) + 10, cell.center().y()));
-      red = (info->Side(0)[static_cast<size_t>(left)].flags & 8) != 0;
-      break;
-    }
-    QApplication::processEvents();
-    Grab(info->GetWidget(), "info");
-    // The report browser over the frame, the update script report in it.
-    ClickToolbar(frame, pm::repochanges::kCmdReport);
-    reportMode = frame->InReportMode();
-    if (reportMode) {
-      reportRan = KwBrowseExecuteReport("1^Script Reports^2^Script with Details") == 1;
-      for (int i = 0; i < 30; ++i) QTest::qWait(50);
-      QWidget* browser = nullptr;
-      for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->isVisible() && w != window && w->isWindow() && CWnd::FromOwnWidget(w) != nullptr &&
-            w != info->GetWidget()->window())
-          browser = w;
-      ASSERT_NE(browser, nullptr);
-      Grab(browser, "report_browser");
-      // The user closes the browser: the review leaves the report mode.
-      browser->close();
-      for (int i = 0; i < 80 && frame->InReportMode(); ++i) QTest::qWait(25);
-      reportEnded = !frame->InReportMode();
-    }
+    infoLabels = review::ReviewInfo(frame, "Edited in review", &red, kGrabs);
+    reportRan = review::ReviewReport(frame, "1^Script Reports^2^Script with Details",
+                                     &reportEnded, kGrabs);
     // The browser's windows go before the review frame that parents them.
     KwBrowseClearDll();
-    pm::repochanges::ReviewCommand(frame, 8109);
+    review::ReviewCommand(frame, kCmdCancel);
   });
   ReviewedSave(id, root);
   EXPECT_GE(rows, 200) << "a few hundred changes";
@@ -253,12 +123,12 @@ TEST_P(FindReviewTest, FindMarksTheCreatesOfOneClassAndTheWindowsShowTheSearchAn
   EXPECT_FALSE(itemClass.empty());
   EXPECT_GT(marked, 0);
   EXPECT_EQ(marked, markedCreates) << "only creates are marked";
+  EXPECT_EQ(markedCreates, 60) << "every new item";
   ASSERT_EQ(search.size(), 2u);
   EXPECT_EQ(search[0], "{\\bOperation\\} = Create");
   EXPECT_EQ(search[1], "{\\bClass\\} = " + itemClass);
   ASSERT_FALSE(infoLabels.empty());
   EXPECT_EQ(infoLabels[0], "Object");
-  EXPECT_TRUE(reportMode);
   EXPECT_TRUE(reportRan);
   EXPECT_TRUE(reportEnded);
   // The layer lists values for the creates only; a bridge property update
