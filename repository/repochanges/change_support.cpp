@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/qt/qt_window.h"
 #include "repository/repochanges/update_app.h"
 
 namespace pm::repochanges {
@@ -76,6 +77,23 @@ bool UsablePosition(const std::string& text, int screenWidth, int screenHeight, 
   if (!IsUsableRect(r, screenWidth, screenHeight)) return false;
   if (rect != nullptr) *rect = r;
   return true;
+}
+
+int ScreenWidth() {
+  const int w = GetSystemMetrics(SM_CXSCREEN);
+  return w > 0 ? w : 1024;
+}
+
+int ScreenHeight() {
+  const int h = GetSystemMetrics(SM_CYSCREEN);
+  return h > 0 ? h : 768;
+}
+
+int TextWidth(std::string_view text) {
+  HDC dc = CreateCompatibleDC(nullptr);
+  const int width = DrawRichText(dc, text, nullptr, 0);
+  if (dc != nullptr) DeleteDC(dc);
+  return width;
 }
 
 std::string ToCrLf(std::string_view text) {

@@ -13,28 +13,6 @@ using namespace pm::repochanges;
 
 namespace {
 
-constexpr COLORREF kWindowColour = 0xFFFFFF;
-constexpr COLORREF kWindowText = 0x000000;
-constexpr COLORREF kHighlight = 0x6A240A;
-constexpr COLORREF kHighlightText = 0xFFFFFF;
-
-int ScreenWidth() {
-  const int w = GetSystemMetrics(SM_CXSCREEN);
-  return w > 0 ? w : 1024;
-}
-int ScreenHeight() {
-  const int h = GetSystemMetrics(SM_CYSCREEN);
-  return h > 0 ? h : 768;
-}
-
-// The width of a text in the normal font.
-int TextWidth(const std::string& text) {
-  HDC dc = CreateCompatibleDC(nullptr);
-  const int width = DrawRichText(dc, text, nullptr, 0);
-  if (dc != nullptr) DeleteDC(dc);
-  return width;
-}
-
 // The kinds' marks on the "Type" page, where the kinds' icons go.
 COLORREF KindColour(DWORD code) {
   switch (code) {

@@ -19,27 +19,8 @@ using namespace pm::repochanges;
 
 namespace {
 
-constexpr COLORREF kWindowColour = 0xFFFFFF;
-constexpr COLORREF kWindowText = 0x000000;
-constexpr COLORREF kButtonFace = 0xC0C0C0;
-
 DWORD Cell(Record r, int column) { return r != nullptr ? Layer().getProp(r, column) : 0; }
 
-int TextWidth(const std::string& text) {
-  HDC dc = CreateCompatibleDC(nullptr);
-  const int width = DrawRichText(dc, text, nullptr, 0);
-  if (dc != nullptr) DeleteDC(dc);
-  return width;
-}
-
-int ScreenWidth() {
-  const int w = GetSystemMetrics(SM_CXSCREEN);
-  return w > 0 ? w : 1024;
-}
-int ScreenHeight() {
-  const int h = GetSystemMetrics(SM_CYSCREEN);
-  return h > 0 ? h : 768;
-}
 
 // Clicks in the box go to the window as line and x.
 class BoxClicks : public QObject {

@@ -39,11 +39,6 @@ using namespace pm::repochanges;
 
 namespace {
 
-constexpr COLORREF kWindowColour = 0xFFFFFF;
-constexpr COLORREF kWindowText = 0x000000;
-constexpr COLORREF kHighlight = 0xD77800;
-constexpr COLORREF kHighlightText = 0xFFFFFF;
-constexpr COLORREF kButtonFace = 0xF0F0F0;
 constexpr UINT kListId = 3160;
 constexpr UINT kHeadingId = 0xFFFF;
 constexpr DWORD kLbsNotify = 0x0001;
