@@ -197,3 +197,26 @@ TEST_F(FindWindowTest, AStoredSearchTextPositionIsUsedOnlyWhenItFitsTheScreen) {
   EXPECT_EQ(r.left, 10);
   EXPECT_EQ(r.bottom, 200);
 }
+
+TEST_F(FindWindowTest, TheSearchTextWindowReturnsToAUsableStoredPlace) {
+  UpdateApp().WriteSetting("english filter position", "40,50,440,250");
+  g_inSheet = [&](CSelectionSheet& sheet) {
+    ClickItem(sheet.Page(0)->List(), 1);
+    ClickButton(sheet.Control(kFindFirst));
+  };
+  RECT placed{};
+  Review([&](CUpdateFrame& frame) {
+    Click(frame, kCmdFind);
+    Click(frame, kCmdSearchText);
+    ASSERT_NE(frame.SearchTextWindow(), nullptr);
+    frame.SearchTextWindow()->GetWindowRect(&placed);
+    Click(frame, kCmdSearchText);
+    frame.RunCommand(kCmdCancel);
+  });
+  ASSERT_TRUE(frameOpened);
+  // The window's frame may add its border around the stored rectangle.
+  EXPECT_NEAR(placed.right - placed.left, 400, 8);
+  EXPECT_NEAR(placed.bottom - placed.top, 200, 8);
+  EXPECT_NEAR(placed.left, 40, 8);
+  EXPECT_NEAR(placed.top, 50, 8);
+}

@@ -1,6 +1,7 @@
 // The reports a review serves to the report browser: the report list, the
 // server's answers, the update script, conflicts and match reports and the
 // structured report.
+#include "reports/reportnav/reportnav.h"
 #include "repository/repochanges/change_reports.h"
 #include "repository/repochanges/tests/change_fixture.h"
 #include "repository/repochanges/update_script_list.h"
@@ -271,4 +272,28 @@ TEST_F(StructuredReportTest, AFactsOnlyScriptHasNineColumnsWithTheCurrentHeading
                                       ":?Current version (lib.xv1)", "~[+?Parent",
                                       "?Current property", "?Action"}));
   rtm_delete(t);
+}
+
+TEST_F(ReportTest, TheReportCommandOpensTheBrowserAndDrivesItFromAHundredMillisecondTimer) {
+  layer.Obj(1, 30, "Order [Process]");
+  layer.Add(1, 1, "create order").cells[0] = 1;
+  KwBrowseInitDll(nullptr);
+  bool reportMode = false, checked = false, timer = false;
+  Review([&](CUpdateFrame& frame) {
+    Click(frame, kCmdReport);
+    reportMode = frame.InReportMode();
+    checked = Checked(frame, kCmdReport);
+    timer = frame.ReportTimer() != 0;
+    // A second Report while the browser is open changes nothing.
+    Click(frame, kCmdReport);
+    frame.EndReportMode();
+    EXPECT_FALSE(frame.InReportMode());
+    EXPECT_EQ(frame.ReportTimer(), 0u);
+    KwBrowseClearDll();
+    frame.RunCommand(kCmdCancel);
+  });
+  ASSERT_TRUE(frameOpened);
+  EXPECT_TRUE(reportMode);
+  EXPECT_TRUE(checked);
+  EXPECT_TRUE(timer);
 }
