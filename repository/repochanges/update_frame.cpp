@@ -80,6 +80,44 @@ class CopyKeyFilter : public QObject {
  private:
   CUpdateFrame* frame_;
 };
+
+// The right button on a row: that row alone selected, shown in the info
+// window when it is open, and the row's popup menu.
+class RowMenuFilter : public QObject {
+ public:
+  RowMenuFilter(CScriptView* view, QObject* parent) : QObject(parent), view_(view) {}
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::MouseButtonPress) return QObject::eventFilter(watched, event);
+    auto* mouse = static_cast<QMouseEvent*>(event);
+    if (mouse->button() != Qt::RightButton) return QObject::eventFilter(watched, event);
+    auto* list = qobject_cast<QAbstractItemView*>(watched->parent());
+    if (list == nullptr) return false;
+    const QPoint at = mouse->position().toPoint();
+    const QModelIndex index = list->indexAt(at);
+    CUpdateScript& script = view_->List();
+    if (!index.isValid() || script.RowRecord(index.row()) == nullptr) return true;
+    CUpdateFrame* frame = view_->Frame();
+    view_->Activate(true);
+    script.SelectAlone(index.row());
+    frame->ShowSelectionInfo(&script);
+    QMenu menu;
+    QAction* toggle = menu.addAction(QString::fromStdString(ChangeString(8007)));
+    toggle->setEnabled(script.SelectionToggleable());
+    QAction* info = menu.addAction(QString::fromStdString(ChangeString(8008)));
+    info->setCheckable(true);
+    info->setChecked(frame->InfoWindow() != nullptr);
+    QAction* chosen = menu.exec(list->viewport()->mapToGlobal(at));
+    if (chosen == toggle)
+      frame->RunCommand(kCmdToggle);
+    else if (chosen == info)
+      frame->RunCommand(kCmdInfo);
+    return true;
+  }
+
+ private:
+  CScriptView* view_;
+};
+
 }  // namespace
 
 void pm::repochanges::SetReviewDriverForTests(std::function<void(CUpdateFrame*)> driver) {
@@ -319,6 +357,8 @@ BOOL CScriptView::CreateView(CWnd* parent, CPtrList* displays, CQNUpdateScript* 
   m_listBox.InstallTips();
   // Ctrl+C in the list copies the review.
   m_listBox.GetWidget()->installEventFilter(new CopyKeyFilter(m_pFrame, widget));
+  if (auto* view = qobject_cast<QAbstractItemView*>(m_listBox.GetWidget()))
+    view->viewport()->installEventFilter(new RowMenuFilter(this, view->viewport()));
   SetHeading();
   return TRUE;
 }

@@ -2,6 +2,7 @@
 // parallel review, the edit of a value, links and its kept position.
 #include <QAbstractItemView>
 #include <QDialog>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextEdit>
@@ -234,4 +235,55 @@ TEST_F(InfoWindowTest, EditingALeftValueOffersBothTextsAndALinkShowsAHiddenRecor
   const int row = single.RowOf(static_cast<QNOChangeRecordDisplayI*>(&cause));
   ASSERT_GE(row, 0);
   EXPECT_EQ(single.SelectedRows(), std::vector<int>{row});
+}
+
+TEST_F(InfoWindowTest, TheRowsPopupMenuSelectsTheRowAndOpensTheWindowOverIt) {
+  layer.Obj(1, 30, "Order [Process]");
+  layer.Obj(2, 30, "Invoice [Process]");
+  layer.Add(1, 3, "update order").cells[0] = 1;
+  layer.Add(1, 3, "update invoice").cells[0] = 2;
+  std::vector<std::string> items;
+  bool toggleEnabled = false;
+  Review([&](CUpdateFrame& frame) {
+    auto& view = *static_cast<CSingleScriptFrame&>(frame).View();
+    auto* list = qobject_cast<QAbstractItemView*>(view.ListBox().GetWidget());
+    ASSERT_NE(list, nullptr);
+    // The menu runs its own loop: a timer finds it and picks an item, or
+    // closes it after a while so that the test cannot hang.
+    int tries = 0;
+    QTimer poll;
+    poll.setInterval(20);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      QMenu* menu = nullptr;
+      for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* m = qobject_cast<QMenu*>(w); m != nullptr && m->isVisible()) menu = m;
+      if (menu == nullptr) {
+        if (++tries > 100) {
+          if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+          poll.stop();
+        }
+        return;
+      }
+      poll.stop();
+      for (QAction* a : menu->actions()) items.push_back(a->text().toStdString());
+      toggleEnabled = menu->actions()[0]->isEnabled();
+      QAction* more = menu->actions()[1];
+      QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier,
+                        menu->actionGeometry(more).center());
+    });
+    poll.start();
+    QTest::mouseClick(list->viewport(), Qt::RightButton, Qt::NoModifier,
+                      list->visualRect(list->model()->index(1, 0)).center());
+    EXPECT_EQ(frame.GetPrimaryList().SelectedRows(), std::vector<int>{1});
+    EXPECT_NE(frame.InfoWindow(), nullptr);
+    if (frame.InfoWindow() != nullptr) {
+      EXPECT_EQ(frame.InfoWindow()->ShownRow(), 1);
+      EXPECT_EQ(frame.InfoWindow()->Side(0)[0].stringValue, "Invoice [Process]");
+      frame.InfoWindow()->OnCancel();
+    }
+    frame.RunCommand(kCmdCancel);
+  });
+  ASSERT_TRUE(frameOpened);
+  EXPECT_EQ(items, (std::vector<std::string>{"&Toggle", "&More information..."}));
+  EXPECT_TRUE(toggleEnabled);
 }
