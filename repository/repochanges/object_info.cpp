@@ -159,6 +159,15 @@ void CObjectInfoDlg::ShowInfoForRow(CUpdateScript* list, int row) {
   if (added) BuildLines();
 }
 
+void CObjectInfoDlg::Reselect(CUpdateScript* list, Record record) {
+  if (list == nullptr || list->RowCount() == 0) return;
+  int row = list->RowOf(record);
+  if (row < 0) row = 0;
+  list->SelectAlone(row);
+  m_nShownRow = -1;
+  ShowInfoForRow(list, row);
+}
+
 bool CObjectInfoDlg::AddObjectInfo(CUpdateScript* list, int row) {
   if (list == nullptr) return false;
   if (row < 0) {

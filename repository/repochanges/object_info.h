@@ -105,6 +105,10 @@ class REPOCHANGES_API CObjectInfoDlg : public CDialog {
   void ClickLine(int line, int x);
 
   int ShownRow() const { return m_nShownRow; }
+  pm::repochanges::Record ShownRecord(int side) const { return m_shown[side]; }
+  // After the list was filled again: the shown record's row (row 0 when it
+  // is gone) selected alone and shown afresh.
+  void Reselect(CUpdateScript* list, pm::repochanges::Record record);
   const std::vector<CInfoRow>& Side(int side) const { return m_side[side]; }
   const std::vector<CInfoLine>& Lines() const { return m_lines; }
   int Builds() const { return m_nBuilds; }

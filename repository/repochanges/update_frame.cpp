@@ -1231,8 +1231,10 @@ QWidget* CSingleScriptFrame::CreateClient() {
 void CSingleScriptFrame::Refresh(bool rebuild) {
   CUpdateScript& list = m_pView->List();
   if (rebuild) {
+    const Record shown = m_pInfo != nullptr ? m_pInfo->ShownRecord(0) : nullptr;
     list.Rebuild();
     m_pView->ListBox().SyncRows();
+    if (m_pInfo != nullptr) m_pInfo->Reselect(&list, shown);
   } else if (QWidget* w = m_pView->ListBox().GetWidget()) {
     w->update();
     if (auto* view = qobject_cast<QAbstractItemView*>(w)) view->viewport()->update();
@@ -1289,9 +1291,11 @@ QWidget* CParallelScriptFrame::CreateClient() {
 
 void CParallelScriptFrame::Refresh(bool rebuild) {
   if (rebuild) {
+    const Record shown = m_pInfo != nullptr ? m_pInfo->ShownRecord(0) : nullptr;
     m_pLeft->List().Rebuild();
     m_pLeft->ListBox().SyncRows();
     m_pRight->ListBox().SyncRows();
+    if (m_pInfo != nullptr) m_pInfo->Reselect(&m_pLeft->List(), shown);
     return;
   }
   for (CScriptView* v : {m_pLeft.get(), m_pRight.get()})

@@ -279,6 +279,10 @@ TEST_F(InfoWindowTest, TheRowsPopupMenuSelectsTheRowAndOpensTheWindowOverIt) {
     if (frame.InfoWindow() != nullptr) {
       EXPECT_EQ(frame.InfoWindow()->ShownRow(), 1);
       EXPECT_EQ(frame.InfoWindow()->Side(0)[0].stringValue, "Invoice [Process]");
+      // A refill of the list keeps the shown record selected and shown.
+      frame.Refresh(true);
+      EXPECT_EQ(frame.GetPrimaryList().SelectedRows(), std::vector<int>{1});
+      EXPECT_EQ(frame.InfoWindow()->ShownRow(), 1);
       frame.InfoWindow()->OnCancel();
     }
     frame.RunCommand(kCmdCancel);
