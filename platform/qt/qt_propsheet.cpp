@@ -120,6 +120,13 @@ std::string CSheetTabCtrl::GetItemText(int index) const {
   if (Bar() == nullptr || index < 0 || index >= GetItemCount()) return {};
   return pm::platform::ui::FromQString(Bar()->texts[static_cast<std::size_t>(index)]);
 }
+BOOL CSheetTabCtrl::SetItemText(int index, const std::string& text) {
+  if (Bar() == nullptr || index < 0 || index >= GetItemCount()) return FALSE;
+  Bar()->texts[static_cast<std::size_t>(index)] = pm::platform::ui::ToQString(text);
+  Bar()->updateGeometry();
+  Bar()->update();
+  return TRUE;
+}
 int CSheetTabCtrl::GetCurSel() const { return Bar() != nullptr ? Bar()->current : -1; }
 BOOL CSheetTabCtrl::GetItemRect(int index, RECT* rect) const {
   if (Bar() == nullptr || rect == nullptr) return FALSE;

@@ -51,6 +51,8 @@ class PLATFORM_UI_API CSheetTabCtrl : public CControlWnd {
   int GetItemCount() const;
   int GetCurSel() const;
   std::string GetItemText(int index) const;
+  // Changes a tab's text (the page's caption as the tab shows it).
+  BOOL SetItemText(int index, const std::string& text);
   // The tab's rectangle in the control's client coordinates.
   BOOL GetItemRect(int index, RECT* rect) const;
 

@@ -1,9 +1,12 @@
 // Shared routines of the change manager's windows.
 #include "repository/repochanges/change_support.h"
 
+#include <limits>
+
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/qt/qt_window.h"
 #include "repository/repochanges/update_app.h"
 
 namespace pm::repochanges {
@@ -60,6 +63,37 @@ bool IsUsableRect(const RECT& r, int screenWidth, int screenHeight) {
   return r.left < r.right && r.top < r.bottom && r.right >= 0 && r.bottom >= 0 &&
          r.left <= screenWidth && r.top <= screenHeight && r.right - r.left <= screenWidth + 100 &&
          r.bottom - r.top <= screenHeight + 100;
+}
+
+bool UsablePosition(const std::string& text, int screenWidth, int screenHeight, RECT* rect) {
+  const std::vector<long> n = SplitNumbers(text);
+  if (n.size() < 4) return false;
+  // A number a coordinate cannot hold is no position (it would wrap).
+  for (size_t i = 0; i < 4; ++i)
+    if (n[i] < std::numeric_limits<LONG>::min() || n[i] > std::numeric_limits<LONG>::max())
+      return false;
+  const RECT r{static_cast<LONG>(n[0]), static_cast<LONG>(n[1]), static_cast<LONG>(n[2]),
+               static_cast<LONG>(n[3])};
+  if (!IsUsableRect(r, screenWidth, screenHeight)) return false;
+  if (rect != nullptr) *rect = r;
+  return true;
+}
+
+int ScreenWidth() {
+  const int w = GetSystemMetrics(SM_CXSCREEN);
+  return w > 0 ? w : 1024;
+}
+
+int ScreenHeight() {
+  const int h = GetSystemMetrics(SM_CYSCREEN);
+  return h > 0 ? h : 768;
+}
+
+int TextWidth(std::string_view text) {
+  HDC dc = CreateCompatibleDC(nullptr);
+  const int width = DrawRichText(dc, text, nullptr, 0);
+  if (dc != nullptr) DeleteDC(dc);
+  return width;
 }
 
 std::string ToCrLf(std::string_view text) {

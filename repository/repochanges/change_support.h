@@ -22,6 +22,16 @@ REPOCHANGES_API std::string JoinNumbers(const std::vector<long>& numbers);
 REPOCHANGES_API std::string KindText(int kind);
 // Whether a stored rectangle may be used on a screen of that size.
 REPOCHANGES_API bool IsUsableRect(const RECT& r, int screenWidth, int screenHeight);
+// Reads a stored window position ("left,top,right,bottom,..."): true and
+// the rectangle when it has at least four numbers, each within the range
+// of a coordinate, and the rectangle may be used on a screen of that size.
+REPOCHANGES_API bool UsablePosition(const std::string& text, int screenWidth, int screenHeight,
+                                    RECT* rect);
+// The screen's size (1024 x 768 when the system gives none).
+REPOCHANGES_API int ScreenWidth();
+REPOCHANGES_API int ScreenHeight();
+// The width of a rich text in the normal font.
+REPOCHANGES_API int TextWidth(std::string_view text);
 // Line feeds not preceded by a carriage return become CR LF (judged by the
 // first line feed, as the clipboard and the edit controls want).
 REPOCHANGES_API std::string ToCrLf(std::string_view text);

@@ -2,6 +2,8 @@
 // unless a test has put its own in.
 #include "repository/repochanges/layer_calls.h"
 
+#include <cstring>
+
 #include "repository/repomodels/flat_functions/flat_functions.h"
 #include "repository/repomodels/update_display.h"
 #include "repository/repomodels/update_records.h"
@@ -57,6 +59,67 @@ LayerCalls LayerOwn() {
     const char* t = QNGetDefaultExtension(repository);
     return std::string(t ? t : "");
   };
+  c.objectClassId = [](DWORD o) { return static_cast<int>(QNObjectClassId(o)); };
+  c.objectSubclassId = [](DWORD o) { return static_cast<int>(QNObjectSubclassId(o)); };
+  c.objectId = [](DWORD o) { return QNObjectId(o); };
+  c.designation = [](DWORD o, int size, int flag) {
+    std::string buffer(static_cast<size_t>(size > 0 ? size : 1), '\0');
+    QNObjectDesignation(o, buffer.data(), size, flag);
+    buffer.resize(std::strlen(buffer.c_str()));
+    return buffer;
+  };
+  c.association = [](DWORD o, const char* name) { return QNObjectAssociation(o, name, nullptr); };
+  c.parentCount = [](DWORD o) { return QNGetObjectParentCount(o); };
+  c.parent = [](DWORD o, int n) { return QNGetObjectParent(o, n); };
+  c.fileName = [](DWORD o) {
+    const char* t = QNFileName(o);
+    return std::string(t ? t : "");
+  };
+  c.serverName = [](DWORD o) {
+    const char* t = QNServerName(o);
+    return std::string(t ? t : "");
+  };
+  c.contents = [](DWORD container, std::vector<DWORD>& objects) {
+    DWORD iterator = 0;
+    if (QNIteratorCreate(container, 0, &iterator) != 0 || iterator == 0) return false;
+    for (DWORD o = QNIteratorFirst(iterator); o != 0; o = QNIteratorNext(iterator))
+      objects.push_back(o);
+    QNObjectDrop(iterator);
+    return true;
+  };
+  c.decode = [](DWORD repository, const char* kind, int id) {
+    const char* t = QNDecode(repository, kind, static_cast<WORD>(id));
+    return std::string(t ? t : "");
+  };
+  auto text = [](int (*get)(CQNUpdateDisplay*, char*, int)) {
+    return [get](Record r, int size, std::string& out) {
+      out.clear();
+      if (r == nullptr || size <= 0) return false;
+      std::string buffer(static_cast<size_t>(size) + 1, '\0');
+      if (get(Line(r), buffer.data(), size) == 0) return false;
+      buffer.resize(std::strlen(buffer.c_str()));
+      out = buffer;
+      return true;
+    };
+  };
+  c.objectProperty = text(&QNUpdateDisplayGetObjectProperty);
+  c.objectAction = text(&QNUpdateDisplayGetObjectAction);
+  c.popupInfo = [](Record r) { return r != nullptr ? QNUpdateDisplayGetPopupInfo(Line(r)) : 0; };
+  c.parentRecord = [](CPtrList* list, Record r, int n) -> Record {
+    return r ? CQNUpdateDisplay::FromHandle(QNUpdateDisplayGetParent(list, Line(r), n)) : nullptr;
+  };
+  c.childRecord = [](CPtrList* list, Record r, int n) -> Record {
+    return r ? CQNUpdateDisplay::FromHandle(QNUpdateDisplayGetChild(list, Line(r), n)) : nullptr;
+  };
+  c.setEditedText = [](Record r, const std::string& t) {
+    if (r) Line(r)->SetModifiedValue(t.c_str());
+  };
+  c.facts = [](CQNUpdateScript* s) { return s != nullptr && QNUpdateScriptIsFacts(s) != 0; };
+  c.preImage = [](CQNUpdateScript* s) { return s != nullptr ? QNUpdateScriptPreImage(s) : 0; };
+  c.postImage = [](CQNUpdateScript* s) { return s != nullptr ? QNUpdateScriptPostImage(s) : 0; };
+  c.query = [](DWORD repository, const char* name, DWORD object) -> HRTM {
+    return QNQueryExecute(repository, name, reinterpret_cast<CArray<CString>*>(object), nullptr, 1);
+  };
   return c;
 }
 
@@ -92,6 +155,27 @@ LayerCalls SetLayerCalls(const LayerCalls& calls) {
   Take(c.scriptTitle, calls.scriptTitle, own.scriptTitle);
   Take(c.twoWayConflicts, calls.twoWayConflicts, own.twoWayConflicts);
   Take(c.defaultExtension, calls.defaultExtension, own.defaultExtension);
+  Take(c.objectClassId, calls.objectClassId, own.objectClassId);
+  Take(c.objectSubclassId, calls.objectSubclassId, own.objectSubclassId);
+  Take(c.objectId, calls.objectId, own.objectId);
+  Take(c.designation, calls.designation, own.designation);
+  Take(c.association, calls.association, own.association);
+  Take(c.parentCount, calls.parentCount, own.parentCount);
+  Take(c.parent, calls.parent, own.parent);
+  Take(c.fileName, calls.fileName, own.fileName);
+  Take(c.serverName, calls.serverName, own.serverName);
+  Take(c.contents, calls.contents, own.contents);
+  Take(c.decode, calls.decode, own.decode);
+  Take(c.objectProperty, calls.objectProperty, own.objectProperty);
+  Take(c.objectAction, calls.objectAction, own.objectAction);
+  Take(c.popupInfo, calls.popupInfo, own.popupInfo);
+  Take(c.parentRecord, calls.parentRecord, own.parentRecord);
+  Take(c.childRecord, calls.childRecord, own.childRecord);
+  Take(c.setEditedText, calls.setEditedText, own.setEditedText);
+  Take(c.facts, calls.facts, own.facts);
+  Take(c.preImage, calls.preImage, own.preImage);
+  Take(c.postImage, calls.postImage, own.postImage);
+  Take(c.query, calls.query, own.query);
   return previous;
 }
 

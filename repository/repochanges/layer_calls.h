@@ -6,9 +6,11 @@
 // layer in its place.
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/core/ptr_list.h"
 #include "platform/core/wintypes.h"
+#include "reportdata/resulttable/resulttable.h"
 #include "repochanges_export.h"
 
 class CQNUpdateScript;
@@ -51,6 +53,37 @@ struct LayerCalls {
   std::function<std::string(CQNUpdateScript*)> scriptTitle;
   std::function<bool(CQNUpdateScript*)> twoWayConflicts;
   std::function<std::string(DWORD repository)> defaultExtension;
+  // Objects.
+  std::function<int(DWORD object)> objectClassId;
+  std::function<int(DWORD object)> objectSubclassId;
+  std::function<DWORD(DWORD object)> objectId;
+  // The name and, in brackets, the class; shortened to size - 1 bytes.
+  std::function<std::string(DWORD object, int size, int flag)> designation;
+  // "Context", "Image" or "Twin"; 0 for none.
+  std::function<DWORD(DWORD object, const char* association)> association;
+  std::function<int(DWORD object)> parentCount;
+  std::function<DWORD(DWORD object, int n)> parent;
+  std::function<std::string(DWORD object)> fileName;
+  std::function<std::string(DWORD object)> serverName;
+  // Every object of a container; false when no iterator could be made.
+  std::function<bool(DWORD container, std::vector<DWORD>& objects)> contents;
+  std::function<std::string(DWORD repository, const char* kind, int id)> decode;
+  // Display records: the object-and-property and object-and-action texts
+  // (false when the record has none), its popup table (freed by the
+  // caller) and its n-th parent and child records.
+  std::function<bool(Record, int size, std::string& text)> objectProperty;
+  std::function<bool(Record, int size, std::string& text)> objectAction;
+  std::function<HRTM(Record)> popupInfo;
+  std::function<Record(CPtrList* list, Record, int n)> parentRecord;
+  std::function<Record(CPtrList* list, Record, int n)> childRecord;
+  // Column 13 of a record: a text the record keeps its own copy of.
+  std::function<void(Record, const std::string& text)> setEditedText;
+  // Scripts.
+  std::function<bool(CQNUpdateScript*)> facts;
+  std::function<DWORD(CQNUpdateScript*)> preImage;
+  std::function<DWORD(CQNUpdateScript*)> postImage;
+  // A named query for an object; the table is freed by the caller.
+  std::function<HRTM(DWORD repository, const char* query, DWORD object)> query;
 };
 
 // The calls in use; answers the previous set (a call left empty keeps

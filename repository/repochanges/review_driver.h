@@ -4,6 +4,7 @@
 // frame's primary list and commands as the user would.
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/core/wintypes.h"
 #include "repochanges_export.h"
@@ -23,5 +24,40 @@ REPOCHANGES_API void ReviewSelectRow(CUpdateFrame* frame, int row);
 REPOCHANGES_API bool ReviewCommand(CUpdateFrame* frame, UINT command);
 // Saves a picture of the frame.
 REPOCHANGES_API void ReviewGrab(CUpdateFrame* frame, const std::string& path);
+
+// The user's path through the review's own windows, with real clicks and
+// keys. Pictures go to `grabs` followed by the window's name (none when
+// empty).
+// Clicks a command's toolbar button; false when it has none.
+REPOCHANGES_API bool ReviewClick(CUpdateFrame* frame, UINT command);
+// Clicks a row of the primary list (with Ctrl when adding).
+REPOCHANGES_API void ReviewClickRow(CUpdateFrame* frame, int row, bool add);
+REPOCHANGES_API std::vector<int> ReviewSelectedRows(CUpdateFrame* frame);
+// Find: picks the kinds of change and classes by their texts on their
+// pages, checks "Select matched" when asked and presses Find All.
+struct ReviewFindPick {
+  std::vector<std::string> kinds;
+  std::vector<std::string> classes;
+  bool selectMatched = true;
+};
+REPOCHANGES_API void ReviewFind(CUpdateFrame* frame, const ReviewFindPick& pick,
+                                const std::string& grabs);
+// The class texts the Class page lists.
+REPOCHANGES_API std::vector<std::string> ReviewClassTexts(CUpdateFrame* frame);
+// Opens the search text window and answers its rows.
+REPOCHANGES_API std::vector<std::string> ReviewSearchText(CUpdateFrame* frame,
+                                                          const std::string& grabs);
+// Opens the information window over the selected row; answers its left
+// labels; edits the first editable value to `edit` when given (true in
+// `edited` when it then shows red).
+REPOCHANGES_API std::vector<std::string> ReviewInfo(CUpdateFrame* frame, const std::string& edit,
+                                                    bool* edited, const std::string& grabs);
+// Report: enters the report mode, runs the report of the path in the
+// browser, pictures it and closes the browser as the user does. Answers
+// whether the report ran; `ended` whether the report mode ended.
+REPOCHANGES_API bool ReviewReport(CUpdateFrame* frame, const std::string& path, bool* ended,
+                                  const std::string& grabs);
+// The records of the rows the layer lists values for.
+REPOCHANGES_API int ReviewRowsWithValues(CUpdateFrame* frame);
 
 }  // namespace pm::repochanges

@@ -15,6 +15,12 @@ namespace pm::repochanges {
 inline constexpr COLORREF kRed = 0x0000FF;
 inline constexpr COLORREF kDarkBlue = 0x800000;
 inline constexpr COLORREF kMagenta = 0xFF00FF;
+// The system colours the windows draw with.
+inline constexpr COLORREF kWindowColour = 0xFFFFFF;
+inline constexpr COLORREF kWindowText = 0x000000;
+inline constexpr COLORREF kHighlight = 0xD77800;
+inline constexpr COLORREF kHighlightText = 0xFFFFFF;
+inline constexpr COLORREF kButtonFace = 0xF0F0F0;
 // The settings section of the private profile file named by string 8063.
 inline constexpr const char* kSettingsSection = "object manager";
 

@@ -1,6 +1,12 @@
 // The review frames, their script views and the list windows.
 #include "repository/repochanges/update_frame.h"
 
+#include "repository/repochanges/change_reports.h"
+#include "repository/repochanges/find_sheet.h"
+#include "repository/repochanges/object_info.h"
+#include "reports/reportnav/reportnav.h"
+#include "repository/repochanges/user_filters.h"
+
 #include <QAbstractItemView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -26,17 +32,13 @@
 #include "repository/repochanges/review_driver.h"
 #include "repository/repochanges/update_app.h"
 #include "repository/repomodels/flat_functions/flat_functions.h"
+#include "repository/repocore/qn_object.h"
 #include "repository/repomodels/plugin_repository.h"
 
 using namespace pm::repochanges;
 
 namespace {
 
-constexpr COLORREF kWindowColour = 0xFFFFFF;
-constexpr COLORREF kWindowText = 0x000000;
-constexpr COLORREF kHighlight = 0xD77800;
-constexpr COLORREF kHighlightText = 0xFFFFFF;
-constexpr COLORREF kButtonFace = 0xF0F0F0;
 constexpr UINT kListId = 3160;
 constexpr UINT kHeadingId = 0xFFFF;
 constexpr DWORD kLbsNotify = 0x0001;
@@ -78,6 +80,44 @@ class CopyKeyFilter : public QObject {
  private:
   CUpdateFrame* frame_;
 };
+
+// The right button on a row: that row alone selected, shown in the info
+// window when it is open, and the row's popup menu.
+class RowMenuFilter : public QObject {
+ public:
+  RowMenuFilter(CScriptView* view, QObject* parent) : QObject(parent), view_(view) {}
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::MouseButtonPress) return QObject::eventFilter(watched, event);
+    auto* mouse = static_cast<QMouseEvent*>(event);
+    if (mouse->button() != Qt::RightButton) return QObject::eventFilter(watched, event);
+    auto* list = qobject_cast<QAbstractItemView*>(watched->parent());
+    if (list == nullptr) return false;
+    const QPoint at = mouse->position().toPoint();
+    const QModelIndex index = list->indexAt(at);
+    CUpdateScript& script = view_->List();
+    if (!index.isValid() || script.RowRecord(index.row()) == nullptr) return true;
+    CUpdateFrame* frame = view_->Frame();
+    view_->Activate(true);
+    script.SelectAlone(index.row());
+    frame->ShowSelectionInfo(&script);
+    QMenu menu;
+    QAction* toggle = menu.addAction(QString::fromStdString(ChangeString(8007)));
+    toggle->setEnabled(script.SelectionToggleable());
+    QAction* info = menu.addAction(QString::fromStdString(ChangeString(8008)));
+    info->setCheckable(true);
+    info->setChecked(frame->InfoWindow() != nullptr);
+    QAction* chosen = menu.exec(list->viewport()->mapToGlobal(at));
+    if (chosen == toggle)
+      frame->RunCommand(kCmdToggle);
+    else if (chosen == info)
+      frame->RunCommand(kCmdInfo);
+    return true;
+  }
+
+ private:
+  CScriptView* view_;
+};
+
 }  // namespace
 
 void pm::repochanges::SetReviewDriverForTests(std::function<void(CUpdateFrame*)> driver) {
@@ -317,6 +357,8 @@ BOOL CScriptView::CreateView(CWnd* parent, CPtrList* displays, CQNUpdateScript* 
   m_listBox.InstallTips();
   // Ctrl+C in the list copies the review.
   m_listBox.GetWidget()->installEventFilter(new CopyKeyFilter(m_pFrame, widget));
+  if (auto* view = qobject_cast<QAbstractItemView*>(m_listBox.GetWidget()))
+    view->viewport()->installEventFilter(new RowMenuFilter(this, view->viewport()));
   SetHeading();
   return TRUE;
 }
@@ -330,6 +372,7 @@ LRESULT CScriptView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       Activate(true);
       m_listBox.TakeSelection();
       m_script.ApplySelectionRules();
+      m_pFrame->ShowSelectionInfo(&m_script);
       return 0;
     }
     if (code == LBN_DBLCLK) {
@@ -409,14 +452,12 @@ bool CUpdateFrame::CreateAndShow() {
   const int icon = GetSystemMetrics(SM_CXICON) > 0 ? GetSystemMetrics(SM_CXICON) : 32;
   m_rect = RECT{icon, icon, icon + screenWidth / 2, icon + 2 * screenHeight / 3};
   const std::vector<long> numbers = SplitNumbers(app.GetSetting("update script position"));
-  if (numbers.size() > 3) {
-    RECT stored{static_cast<LONG>(numbers[0]), static_cast<LONG>(numbers[1]),
-                static_cast<LONG>(numbers[2]), static_cast<LONG>(numbers[3])};
-    if (IsUsableRect(stored, screenWidth, screenHeight)) {
-      m_rect = stored;
-      if (numbers.size() > 4) m_bMaximised = numbers[4] == 1;
-      if (numbers.size() > 5) m_nLeftPaneWidth = static_cast<int>(numbers[5]);
-    }
+  RECT stored{};
+  if (UsablePosition(app.GetSetting("update script position"), screenWidth, screenHeight,
+                     &stored)) {
+    m_rect = stored;
+    if (numbers.size() > 4) m_bMaximised = numbers[4] == 1;
+    if (numbers.size() > 5) m_nLeftPaneWidth = static_cast<int>(numbers[5]);
   }
   // 2.-4. The filter states kept in the settings.
   if (app.HasSetting("update details"))
@@ -448,6 +489,10 @@ bool CUpdateFrame::CreateAndShow() {
   CWnd* owner = app.m_hParent != nullptr ? CWnd::FromHandle(app.m_hParent) : nullptr;
   if (!LoadFrame(kFrameMenu, WS_OVERLAPPEDWINDOW, owner)) return false;
   HookMenus();
+  // 8. The user's search over both display lists.
+  m_pUserFilters = std::make_unique<CUserFilterList>(m_args.displays1, m_args.displays2);
+  SetCurrentUserFilters(m_pUserFilters.get());
+  for (CUpdateScript* list : Lists()) list->SetUserFilters(m_pUserFilters.get());
   // 7. The toolbar.
   if (m_toolBar.Create(this)) {
     m_toolBar.LoadBitmap(8003);
@@ -497,6 +542,11 @@ void CUpdateFrame::SaveAndClose() {
   app.WriteSetting("update details", std::to_string(m_bShowDetails ? 1 : 0));
   app.WriteSetting("conflicts only", std::to_string(m_bConflictsOnly ? 1 : 0));
   app.WriteSetting("graphical changes", std::to_string(m_bShowGraphical ? 1 : 0));
+  if (m_bReportMode) EndReportMode();
+  if (m_pInfo != nullptr) m_pInfo->OnCancel();
+  if (m_pSearchText != nullptr) m_pSearchText->OnCancel();
+  for (CUpdateScript* list : Lists()) list->SetUserFilters(nullptr);
+  m_pUserFilters.reset();
   DestroyWindow();
 }
 
@@ -585,7 +635,7 @@ bool CUpdateFrame::IsCommandEnabled(UINT id) {
       return !m_args.readOnly && m_pActive != nullptr && m_pActive->SelectionToggleable();
     case kCmdShowDetails:
     case kCmdShowGraphical:
-      return true;  // no search hides rows here
+      return !SearchHidesUnmatched();
     case kCmdConflictsOnly: {
       if (!IsParallel()) return false;
       if (m_bConflictsOnly) return true;
@@ -593,13 +643,17 @@ bool CUpdateFrame::IsCommandEnabled(UINT id) {
       return left.m_nConflicts > 0 ||
              (left.Partner() != nullptr && left.Partner()->m_nConflicts > 0);
     }
-    // The find sheet, the search text window, the info window and the
-    // reports are not part of this frame yet.
     case kCmdFind:
+      return true;
     case kCmdFindNext:
+      return m_pUserFilters != nullptr && m_pUserFilters->m_bSearchActive != 0;
     case kCmdSearchText:
-    case kCmdInfo:
+      return m_pSearchText != nullptr ||
+             (m_pUserFilters != nullptr && m_pUserFilters->m_bSearchActive != 0);
     case kCmdReport:
+      return true;
+    case kCmdInfo:
+      return m_pInfo != nullptr || m_pActive != nullptr;
     default:
       return false;
   }
@@ -663,6 +717,12 @@ bool CUpdateFrame::IsCommandChecked(UINT id) {
       return m_bShowGraphical;
     case kCmdConflictsOnly:
       return m_bConflictsOnly;
+    case kCmdSearchText:
+      return m_pSearchText != nullptr;
+    case kCmdReport:
+      return m_bReportMode;
+    case kCmdInfo:
+      return m_pInfo != nullptr;
     default:
       return false;
   }
@@ -715,6 +775,21 @@ void CUpdateFrame::RunCommand(UINT id) {
                                                      : CUpdateScript::kRetainAll);
       RunToggleCallback();
       Refresh(false);
+      break;
+    case kCmdFind:
+      RunFind();
+      break;
+    case kCmdFindNext:
+      FindNext();
+      break;
+    case kCmdSearchText:
+      ToggleSearchText();
+      break;
+    case kCmdReport:
+      EnterReportMode();
+      break;
+    case kCmdInfo:
+      ToggleInfoWindow();
       break;
     case kCmdFilters:
       if (RunFilterDialog()) {
@@ -809,6 +884,314 @@ class QNUPFilterSelectionDlg : public CDialog {
 
 }  // namespace
 
+// --- search ------------------------------------------------------------------
+
+std::vector<CUpdateScript*> CUpdateFrame::Lists() {
+  std::vector<CUpdateScript*> lists;
+  CUpdateScript& primary = GetPrimaryList();
+  lists.push_back(&primary);
+  if (primary.Partner() != nullptr) lists.push_back(primary.Partner());
+  return lists;
+}
+
+bool CUpdateFrame::SearchHidesUnmatched() const {
+  return m_pUserFilters != nullptr && m_pUserFilters->HidesUnmatched();
+}
+
+void CUpdateFrame::ClearFound() {
+  for (CUpdateScript* list : Lists()) list->ClearFound();
+}
+
+void CUpdateFrame::SelectFound() {
+  for (CUpdateScript* list : Lists()) list->SelectFound();
+}
+
+bool CUpdateFrame::FindNext() {
+  CUpdateScript* list = m_pActive != nullptr ? m_pActive : &GetPrimaryList();
+  const bool found = list->ShowNextMatch();
+  Refresh(false);
+  return found;
+}
+
+bool CUpdateFrame::FindAll() {
+  CUpdateScript& list = GetPrimaryList();
+  Record first = list.FindAllMatches();
+  Refresh(true);
+  if (first == nullptr) return false;
+  if (m_pUserFilters->m_bSelectMatched) list.SelectFound();
+  const int row = list.RowOf(first);
+  list.Select(row, true);
+  list.ApplySelectionRules();
+  ScrollListTo(list, row);
+  Refresh(false);
+  return true;
+}
+
+bool CParallelScriptFrame::FindAll() {
+  CUpdateScript& left = m_pLeft->List();
+  CUpdateScript& right = m_pRight->List();
+  Record firstLeft = left.FindAllMatches();
+  Record firstRight = right.FindAllMatches();
+  Refresh(true);
+  if (firstLeft == nullptr && firstRight == nullptr) return false;
+  if (m_pUserFilters->m_bSelectMatched) {
+    left.SelectFound();
+    right.SelectFound();
+  }
+  const int rowLeft = left.RowOf(firstLeft);
+  const int rowRight = right.RowOf(firstRight);
+  if (rowLeft >= 0) left.Select(rowLeft, true);
+  if (rowRight >= 0) right.Select(rowRight, true);
+  left.ApplySelectionRules();
+  int row = rowLeft;
+  if (rowRight >= 0 && (row < 0 || rowRight < row)) row = rowRight;
+  ScrollListTo(right, row);
+  Refresh(false);
+  return true;
+}
+
+void CUpdateFrame::RunFind() {
+  if (m_pUserFilters == nullptr) return;
+  CUserFilterList& search = *m_pUserFilters;
+  const bool wasActive = search.m_bSearchActive != 0;
+  INT_PTR answer = IDCANCEL;
+  {
+    const pm::platform::ScopedResourceHandle resources(ChangesModule());
+    CSelectionSheet sheet(search, this, search.m_nStartPage);
+    answer = sheet.DoModal();
+  }
+  if (answer != IDOK) {
+    if (wasActive) Refresh(false);
+    return;
+  }
+  if (m_pSearchText != nullptr) m_pSearchText->Refill();
+  ClearFound();
+  if (search.m_bSearchActive) {
+    const bool found = search.m_bFindFirst ? FindNext() : FindAll();
+    if (!found) {
+      const std::string text = ChangeString(8062);
+      AfxMessageBox(text.c_str(), MB_OK | MB_ICONEXCLAMATION);
+      search.m_bSearchActive = 0;
+      if (wasActive) Refresh(true);
+    }
+  } else {
+    Refresh(wasActive);
+  }
+  OnIdleUpdateCmdUI();
+}
+
+void CUpdateFrame::ToggleSearchText() {
+  if (m_pSearchText != nullptr) {
+    m_pSearchText->OnCancel();
+    return;
+  }
+  const pm::platform::ScopedResourceHandle resources(ChangesModule());
+  auto* window = new CEnglishFilterDlg(this);
+  if (!window->Create(8015, this)) {
+    delete window;
+    return;
+  }
+  m_pSearchText = window;
+  window->ShowWindow(SW_SHOW);
+}
+
+void CUpdateFrame::SearchTextClosed(CEnglishFilterDlg* window) {
+  if (window != m_pSearchText) return;
+  m_pSearchText = nullptr;
+  delete window;
+  OnIdleUpdateCmdUI();
+}
+
+namespace {
+void ScrollBox(CUpdateScriptListBox& box, int row) {
+  if (row < 0 || box.GetSafeHwnd() == nullptr) return;
+  const int top = box.GetTopIndex();
+  if (row == top) return;
+  RECT client{};
+  box.GetClientRect(&client);
+  const int height = UpdateApp().m_nRowHeight > 0 ? UpdateApp().m_nRowHeight : 16;
+  const int shown = (client.bottom - client.top) / height;
+  if (row < top || row >= top + shown) box.SetTopIndex(std::max(0, row - 2));
+}
+}  // namespace
+
+void CSingleScriptFrame::ScrollListTo(CUpdateScript&, int row) { ScrollBox(m_pView->ListBox(), row); }
+
+void CParallelScriptFrame::ScrollListTo(CUpdateScript& list, int row) {
+  ScrollBox(&list == &m_pLeft->List() ? m_pLeft->ListBox() : m_pRight->ListBox(), row);
+}
+
+// --- information window --------------------------------------------------------
+
+void CUpdateFrame::ToggleInfoWindow() {
+  if (m_pInfo != nullptr) {
+    m_pInfo->OnCancel();
+    return;
+  }
+  CUpdateScript& left = GetPrimaryList();
+  const pm::platform::ScopedResourceHandle resources(ChangesModule());
+  auto* window = new CObjectInfoDlg(this, &left, left.Partner());
+  if (!window->Create(2053, this)) {
+    delete window;
+    return;
+  }
+  m_pInfo = window;
+  window->ShowWindow(SW_SHOW);
+  CUpdateScript* active = m_pActive != nullptr ? m_pActive : &left;
+  window->ShowInfoForRow(active, -1);
+  if (window->ShownRow() < 0) window->AddStatistics(&left, true);
+  OnIdleUpdateCmdUI();
+}
+
+void CUpdateFrame::InfoWindowClosed(CObjectInfoDlg* window) {
+  if (window != m_pInfo) return;
+  m_pInfo = nullptr;
+  delete window;
+  OnIdleUpdateCmdUI();
+}
+
+void CUpdateFrame::ShowSelectionInfo(CUpdateScript* list) {
+  if (m_pInfo == nullptr || list == nullptr) return;
+  const std::vector<int> rows = list->SelectedRows();
+  if (rows.empty()) return;
+  m_pInfo->ShowInfoForRow(list, rows.front());
+}
+
+// --- reports -----------------------------------------------------------------
+
+namespace {
+
+int ReportSession(KWBRSESSION* record) {
+  if (record == nullptr) {
+    if (CUpdateFrame* frame = UpdateApp().m_pCurrentFrame) {
+      frame->EndReportMode();
+      frame->BringWindowToTop();
+    }
+    return 1;
+  }
+  record->session = static_cast<LONG_PTR>(UpdateApp().m_nRepository);
+  record->reserved1 = 0;
+  record->reserved2 = 0;
+  record->reserved3 = 0;
+  return 1;
+}
+
+void ReportMessage(const char*) {}
+
+void ReportIdle(HWND, UINT, UINT_PTR, DWORD) { KwBrowseProcessIdle(); }
+
+}  // namespace
+
+void CUpdateFrame::EnterReportMode() {
+  if (m_bReportMode) return;
+  std::string folder;
+  if (auto* plugin = dynamic_cast<CQNPluginRepository*>(CQNObject::m_pCurrentRepository))
+    folder = plugin->GetAppDataDirectory().c_str();
+  if (KwBrowse(GetSafeHwnd(), &ReportSession, &ReportMessage, nullptr, 0, 16, folder.c_str()) != 0 &&
+      KwBrowseRegisterReportServer(ChangeString(8099).c_str(), 0, "", 0, &ReportServer) != 0) {
+    m_bReportMode = true;
+    m_nReportTimer = SetTimer(1, 100, &ReportIdle);
+  }
+  if (!m_bReportMode) EndReportMode();
+  OnIdleUpdateCmdUI();
+}
+
+void CUpdateFrame::EndReportMode() {
+  EnableWindow(TRUE);
+  BringWindowToTop();
+  if (m_nReportTimer != 0) KillTimer(m_nReportTimer);
+  m_nReportTimer = 0;
+  KwBrowseUnregisterReportServer(ChangeString(8099).c_str(), 0);
+  m_bReportMode = false;
+}
+
+CStructuredReport& CUpdateFrame::Structured(int side) {
+  auto& holder = m_pStructured[side];
+  if (!holder) {
+    CUpdateScript& list = side == 0 ? GetPrimaryList() : *GetPrimaryList().Partner();
+    holder = std::make_unique<CStructuredReport>(list.Displays(), list.Script());
+  }
+  return *holder;
+}
+
+void CSingleScriptFrame::FillReportList(HRTM table) {
+  CUpdateScript& list = m_pView->List();
+  const std::string heading = m_pView->HeadingText();
+  AddReport(table, "Script with Details", ReportDefinition(8100, heading, list.m_nOperations));
+  AddReport(table, "Script", ReportDefinition(8101, heading, list.m_nTopLevel));
+  AddReport(table, Structured(0).Name(), ChangeString(8131));
+  if (SearchHidesUnmatched())
+    AddReport(table, "Filtered Script", ReportDefinition(8126, heading, list.m_nVisible));
+}
+
+int CSingleScriptFrame::RunReport(HRTM* result, const std::string& name, LONG_PTR connection,
+                                  ReportProgress progress) {
+  CUpdateScript& list = m_pView->List();
+  const std::string heading = m_pView->HeadingText();
+  if (name == "Script with Details")
+    return UpdateScriptReport(list, heading, RowFilter::kEvery, connection, progress, result);
+  if (name == "Script")
+    return UpdateScriptReport(list, heading, RowFilter::kTopLevel, connection, progress, result);
+  if (name == Structured(0).Name()) return Structured(0).Build(connection, progress, result);
+  if (name == "Filtered Script")
+    return UpdateScriptReport(list, heading, RowFilter::kVisible, connection, progress, result);
+  return 3;
+}
+
+void CParallelScriptFrame::FillReportList(HRTM table) {
+  CUpdateScript& left = m_pLeft->List();
+  CUpdateScript& right = m_pRight->List();
+  const std::string lh = m_pLeft->HeadingText();
+  const std::string rh = m_pRight->HeadingText();
+  const bool hides = SearchHidesUnmatched();
+  if (left.m_nOperations > 0)
+    AddReport(table, "File Changes with Details", ReportDefinition(8100, lh, left.m_nOperations));
+  if (left.m_nTopLevel > 0)
+    AddReport(table, "File changes", ReportDefinition(8101, lh, left.m_nTopLevel));
+  if (left.m_nVisible > 0 && hides)
+    AddReport(table, "File changes filtered", ReportDefinition(8126, lh, left.m_nVisible));
+  AddReport(table, Structured(0).Name(), ChangeString(8131));
+  if (right.m_nOperations > 0)
+    AddReport(table, "Server Changes with Details",
+              ReportDefinition(8100, rh, right.m_nOperations));
+  if (right.m_nTopLevel > 0)
+    AddReport(table, "Server changes", ReportDefinition(8101, rh, right.m_nTopLevel));
+  if (right.m_nVisible > 0 && hides)
+    AddReport(table, "Server changes filtered", ReportDefinition(8126, rh, right.m_nVisible));
+  AddReport(table, Structured(1).Name(), ChangeString(8131));
+  if (right.m_nConflicts > 0)
+    AddReport(table, "Conflicts", ReportDefinition(8105, "", right.m_nConflicts));
+  if (const long matches = CountMatches(m_args.target); matches > 0)
+    AddReport(table, "Matches", ReportDefinition(8119, "", matches));
+}
+
+int CParallelScriptFrame::RunReport(HRTM* result, const std::string& name, LONG_PTR connection,
+                                    ReportProgress progress) {
+  CUpdateScript& left = m_pLeft->List();
+  CUpdateScript& right = m_pRight->List();
+  const std::string lh = m_pLeft->HeadingText();
+  const std::string rh = m_pRight->HeadingText();
+  const struct {
+    const char* name;
+    CUpdateScript* list;
+    const std::string* heading;
+    RowFilter filter;
+  } scripts[] = {{"Server Changes with Details", &right, &rh, RowFilter::kEvery},
+                 {"Server changes", &right, &rh, RowFilter::kTopLevel},
+                 {"Server changes filtered", &right, &rh, RowFilter::kVisible},
+                 {"File Changes with Details", &left, &lh, RowFilter::kEvery},
+                 {"File changes", &left, &lh, RowFilter::kTopLevel},
+                 {"File changes filtered", &left, &lh, RowFilter::kVisible}};
+  for (const auto& s : scripts)
+    if (name == s.name)
+      return UpdateScriptReport(*s.list, *s.heading, s.filter, connection, progress, result);
+  if (name == Structured(0).Name()) return Structured(0).Build(connection, progress, result);
+  if (name == Structured(1).Name()) return Structured(1).Build(connection, progress, result);
+  if (name == "Conflicts") return ConflictsReport(left, connection, progress, result);
+  if (name == "Matches") return MatchReport(m_args.target, connection, progress, result);
+  return 3;
+}
+
 bool CUpdateFrame::RunFilterDialog() {
   const pm::platform::ScopedResourceHandle resources(ChangesModule());
   QNUPFilterSelectionDlg dialog(m_filters, this);
@@ -848,8 +1231,10 @@ QWidget* CSingleScriptFrame::CreateClient() {
 void CSingleScriptFrame::Refresh(bool rebuild) {
   CUpdateScript& list = m_pView->List();
   if (rebuild) {
+    const Record shown = m_pInfo != nullptr ? m_pInfo->ShownRecord(0) : nullptr;
     list.Rebuild();
     m_pView->ListBox().SyncRows();
+    if (m_pInfo != nullptr) m_pInfo->Reselect(&list, shown);
   } else if (QWidget* w = m_pView->ListBox().GetWidget()) {
     w->update();
     if (auto* view = qobject_cast<QAbstractItemView*>(w)) view->viewport()->update();
@@ -906,9 +1291,11 @@ QWidget* CParallelScriptFrame::CreateClient() {
 
 void CParallelScriptFrame::Refresh(bool rebuild) {
   if (rebuild) {
+    const Record shown = m_pInfo != nullptr ? m_pInfo->ShownRecord(0) : nullptr;
     m_pLeft->List().Rebuild();
     m_pLeft->ListBox().SyncRows();
     m_pRight->ListBox().SyncRows();
+    if (m_pInfo != nullptr) m_pInfo->Reselect(&m_pLeft->List(), shown);
     return;
   }
   for (CScriptView* v : {m_pLeft.get(), m_pRight.get()})

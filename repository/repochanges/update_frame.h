@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/qt/qt_controls.h"
+#include "reportdata/resulttable/resulttable.h"
 #include "platform/qt/qt_frame.h"
 #include "platform/qt/qt_modal_loop.h"
 #include "platform/qt/qt_splitter.h"
@@ -19,6 +20,10 @@
 class CQNUpdateScript;
 struct QNOScriptConfiguration;
 class CScriptView;
+class CUserFilterList;
+class CEnglishFilterDlg;
+class CStructuredReport;
+class CObjectInfoDlg;
 
 namespace pm::repochanges {
 
@@ -162,6 +167,36 @@ class REPOCHANGES_API CUpdateFrame : public CFrameWnd {
   bool ShowGraphical() const { return m_bShowGraphical; }
   bool ConflictsOnly() const { return m_bConflictsOnly; }
   CToolBar& ToolBar() { return m_toolBar; }
+  // The search.
+  CUserFilterList* UserFilters() const { return m_pUserFilters.get(); }
+  // The lists of the frame: the primary one and its partner.
+  std::vector<CUpdateScript*> Lists();
+  // Marks, shows and selects every match; false when nothing matches.
+  virtual bool FindAll();
+  bool FindNext();
+  void ClearFound();
+  void SelectFound();
+  // The search hides the rows that do not match.
+  bool SearchHidesUnmatched() const;
+  CEnglishFilterDlg* SearchTextWindow() const { return m_pSearchText; }
+  void SearchTextClosed(CEnglishFilterDlg* window);
+  // Scrolls a list's view to a row.
+  virtual void ScrollListTo(CUpdateScript& list, int row) = 0;
+  // Reports: the rows of the report list, a report by name (0 done, 3
+  // unknown name or no data, 4 cancelled), the report mode.
+  virtual void FillReportList(HRTM list) = 0;
+  virtual int RunReport(HRTM* result, const std::string& name, LONG_PTR connection,
+                        int (*progress)(void*, const char*, void*, int)) = 0;
+  // The information window.
+  CObjectInfoDlg* InfoWindow() const { return m_pInfo; }
+  void ToggleInfoWindow();
+  void InfoWindowClosed(CObjectInfoDlg* window);
+  // Shows the active list's selected row there when the window is open.
+  void ShowSelectionInfo(CUpdateScript* list);
+  void EnterReportMode();
+  void EndReportMode();
+  bool InReportMode() const { return m_bReportMode; }
+  UINT_PTR ReportTimer() const { return m_nReportTimer; }
   int m_nLeftPaneWidth = -1;
   // The help topics asked for (the context stack's top when no command
   // is highlighted).
@@ -175,6 +210,16 @@ class REPOCHANGES_API CUpdateFrame : public CFrameWnd {
   virtual int CurrentLeftPaneWidth() { return m_nLeftPaneWidth; }
   void RunToggleCallback();
   bool RunFilterDialog();
+  void RunFind();
+  void ToggleSearchText();
+  std::unique_ptr<CUserFilterList> m_pUserFilters;
+  CEnglishFilterDlg* m_pSearchText = nullptr;
+  CObjectInfoDlg* m_pInfo = nullptr;
+  bool m_bReportMode = false;
+  UINT_PTR m_nReportTimer = 0;
+  // The structured report of a list's script (made on first use).
+  CStructuredReport& Structured(int side);
+  std::unique_ptr<CStructuredReport> m_pStructured[2];
   pm::repochanges::FrameArgs m_args;
   CUpdateScript* m_pActive = nullptr;
   CScriptView* m_pActiveView = nullptr;
@@ -196,6 +241,10 @@ class REPOCHANGES_API CSingleScriptFrame : public CUpdateFrame {
   void Refresh(bool rebuild) override;
   void RecountStatus() override { m_pView->List().RecountStatus(); }
   std::string ClipboardText() override;
+  void ScrollListTo(CUpdateScript& list, int row) override;
+  void FillReportList(HRTM list) override;
+  int RunReport(HRTM* result, const std::string& name, LONG_PTR connection,
+                int (*progress)(void*, const char*, void*, int)) override;
   CScriptView* View() const { return m_pView.get(); }
 
  protected:
@@ -213,6 +262,11 @@ class REPOCHANGES_API CParallelScriptFrame : public CUpdateFrame {
   void Refresh(bool rebuild) override;
   void RecountStatus() override;
   std::string ClipboardText() override;
+  void ScrollListTo(CUpdateScript& list, int row) override;
+  bool FindAll() override;
+  void FillReportList(HRTM list) override;
+  int RunReport(HRTM* result, const std::string& name, LONG_PTR connection,
+                int (*progress)(void*, const char*, void*, int)) override;
   CScriptView* Left() const { return m_pLeft.get(); }
   CScriptView* Right() const { return m_pRight.get(); }
 

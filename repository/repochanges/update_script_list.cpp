@@ -1,6 +1,8 @@
 // The rows of a displayed update script.
 #include "repository/repochanges/update_script_list.h"
 
+#include "repository/repochanges/user_filters.h"
+
 #include "repository/repochanges/change_filters.h"
 #include "repository/repochanges/change_support.h"
 
@@ -89,6 +91,10 @@ void CUpdateScript::BuildOrder() {
 
 bool CUpdateScript::IsVisible(Record record) const {
   if (record == nullptr) return false;
+  if (m_pSearch != nullptr && m_pSearch->m_bSearchActive) {
+    if (m_pSearch->Matches(const_cast<CUpdateScript*>(this), record)) return true;
+    if (m_pSearch->HidesUnmatched()) return false;
+  }
   return m_pFilters == nullptr || m_pFilters->Passes(Layer().asDisplay(record));
 }
 
@@ -278,4 +284,106 @@ std::string CUpdateScript::RowText(int row) const {
   if (description.size() > 512) description.resize(512);
   text += pm::repochanges::PlainText(pm::repochanges::StripLineBreaks(description));
   return text;
+}
+
+// --- search ----------------------------------------------------------------
+
+bool CUpdateScript::IsFound(Record record) const {
+  return record != nullptr && Cell(record, col::kFound) != 0;
+}
+
+Record CUpdateScript::FindNextMatch(bool* hidden) {
+  if (hidden != nullptr) *hidden = false;
+  const long count = static_cast<long>(m_order.size());
+  for (long i = m_nSearchPos + 1; i < count; ++i) {
+    Record r = m_order[static_cast<size_t>(i)];
+    const bool take = m_bWrapped ? IsFound(r)
+                                 : m_pSearch != nullptr && m_pSearch->Matches(this, r);
+    if (!take) continue;
+    Layer().setProp(r, col::kFound, 1);
+    m_nFoundRow = RowOf(r);
+    if (hidden != nullptr) *hidden = m_nFoundRow < 0;
+    m_nSearchPos = i;
+    return r;
+  }
+  m_nSearchPos = -1;
+  m_bWrapped = true;
+  return nullptr;
+}
+
+Record CUpdateScript::FindAllMatches(bool* anyHidden) {
+  if (anyHidden != nullptr) *anyHidden = false;
+  Record first = nullptr;
+  // Each call moves on in the display order, so this ends after one pass.
+  for (bool hidden = false; Record r = FindNextMatch(&hidden);) {
+    if (first == nullptr) first = r;
+    if (hidden && anyHidden != nullptr) *anyHidden = true;
+  }
+  return first;
+}
+
+void CUpdateScript::ClearFound() {
+  pm::repochanges::ForEachRecord(m_pDisplays, [](Record r) {
+    if (Layer().getProp(r, col::kFound) != 0) Layer().setProp(r, col::kFound, 0);
+  });
+  m_nSearchPos = -1;
+  m_bWrapped = false;
+  m_nFoundRow = -1;
+  ClearSelection();
+}
+
+void CUpdateScript::SelectFound() {
+  for (size_t i = 0; i < m_rows.size(); ++i)
+    if (IsFound(m_rows[i])) m_selected[i] = 1;
+  ApplySelectionRules();
+}
+
+int CUpdateScript::InsertRecord(Record record) {
+  const int shown = RowOf(record);
+  if (record == nullptr || shown >= 0) return shown;
+  size_t at = m_rows.size();
+  bool seen = false;
+  for (Record r : m_order) {
+    if (r == record) {
+      seen = true;
+      continue;
+    }
+    if (seen && RowOf(r) >= 0) {
+      at = static_cast<size_t>(RowOf(r));
+      break;
+    }
+  }
+  m_rows.insert(m_rows.begin() + static_cast<long>(at), record);
+  m_selected.insert(m_selected.begin() + static_cast<long>(at), 0);
+  ++m_nVisible;
+  for (auto& [r, row] : m_rowMap)
+    if (row >= static_cast<int>(at)) ++row;
+  m_rowMap[record] = static_cast<int>(at);
+  if (m_pPartner != nullptr) {
+    // The partner keeps its rows aligned with an empty row.
+    m_pPartner->m_rows.insert(m_pPartner->m_rows.begin() + static_cast<long>(at), nullptr);
+    m_pPartner->m_selected.insert(m_pPartner->m_selected.begin() + static_cast<long>(at), 0);
+    for (auto& [r, row] : m_pPartner->m_rowMap)
+      if (row >= static_cast<int>(at)) ++row;
+    m_pPartner->Changed();
+  }
+  Changed();
+  return static_cast<int>(at);
+}
+
+bool CUpdateScript::ShowNextMatch() {
+  if (m_pSearch == nullptr || !m_pSearch->m_bSearchActive) return false;
+  ClearSelection();
+  bool hidden = false;
+  Record r = FindNextMatch(&hidden);
+  if (r == nullptr) {
+    ApplySelectionRules();
+    return false;
+  }
+  int row = hidden ? InsertRecord(r) : RowOf(r);
+  m_nFoundRow = row;
+  if (m_onScrollTo) m_onScrollTo(row);
+  Select(row, true);
+  ApplySelectionRules();
+  return true;
 }

@@ -15,6 +15,7 @@
 
 class CQNUpdateScript;
 class QNUPChangeManagerFilters;
+class CUserFilterList;
 
 class REPOCHANGES_API CUpdateScript {
  public:
@@ -26,6 +27,9 @@ class REPOCHANGES_API CUpdateScript {
   void SetPartner(CUpdateScript* partner) { m_pPartner = partner; }
   CUpdateScript* Partner() const { return m_pPartner; }
   void SetFilters(QNUPChangeManagerFilters* filters) { m_pFilters = filters; }
+  // The review's search, asked before the filter set while it is active.
+  void SetUserFilters(CUserFilterList* search) { m_pSearch = search; }
+  CUserFilterList* UserFilters() const { return m_pSearch; }
   void SetReadOnly(bool on) { m_bReadOnly = on; }
   bool IsReadOnly() const { return m_bReadOnly; }
   void SetPairMode(bool on) { m_bPairMode = on; }
@@ -64,6 +68,27 @@ class REPOCHANGES_API CUpdateScript {
   void ApplySelectionRules();
   bool SelectionToggleable() const { return m_bSelectionToggleable; }
 
+  // Search. FindNextMatch walks the display order from the record after
+  // the last one it took; before it has wrapped it tests the records with
+  // the search, afterwards it takes the records marked found. It answers
+  // the record (marked found; `hidden` when it has no row), or null at the
+  // end, which sets the wrapped flag.
+  pm::repochanges::Record FindNextMatch(bool* hidden = nullptr);
+  // Every match; the first one, whether any was hidden.
+  pm::repochanges::Record FindAllMatches(bool* anyHidden = nullptr);
+  void ClearFound();
+  void SelectFound();
+  // Find next: the next match shown (inserted when hidden), scrolled to and
+  // selected alone; false at the end or without a search.
+  bool ShowNextMatch();
+  int FoundRow() const { return m_nFoundRow; }
+  bool IsFound(pm::repochanges::Record record) const;
+  // Shows a hidden record in the row before the next shown record of the
+  // display order; answers its row.
+  int InsertRecord(pm::repochanges::Record record);
+  // The row asked to scroll into view (the view follows).
+  std::function<void(int row)> m_onScrollTo;
+
   // The clipboard text of a row: letter, tab, description without markup.
   std::string RowText(int row) const;
 
@@ -87,6 +112,10 @@ class REPOCHANGES_API CUpdateScript {
   CQNUpdateScript* m_pScript = nullptr;
   CUpdateScript* m_pPartner = nullptr;
   QNUPChangeManagerFilters* m_pFilters = nullptr;
+  CUserFilterList* m_pSearch = nullptr;
+  int m_nFoundRow = -1;
+  long m_nSearchPos = -1;  // index into the display order, -1 none
+  bool m_bWrapped = false;
   Warn m_warn;
   std::vector<pm::repochanges::Record> m_order;  // the display order
   std::vector<pm::repochanges::Record> m_rows;   // null: an empty row

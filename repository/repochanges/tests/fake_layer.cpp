@@ -68,6 +68,94 @@ FakeLayer::FakeLayer() {
     return s != nullptr && reinterpret_cast<FakeScript*>(s)->twoWay;
   };
   c.defaultExtension = [this](DWORD) { return defaultExtension; };
+  auto obj = [this](DWORD o) -> const FakeObj* {
+    auto it = objs.find(o);
+    return it != objs.end() ? &it->second : nullptr;
+  };
+  c.objectClassId = [obj](DWORD o) { return obj(o) ? obj(o)->classId : 0; };
+  c.objectSubclassId = [obj](DWORD o) { return obj(o) ? obj(o)->subclassId : 0; };
+  c.objectId = [obj](DWORD o) { return obj(o) ? obj(o)->id : DWORD{0}; };
+  c.designation = [obj](DWORD o, int size, int) {
+    std::string d = obj(o) ? obj(o)->designation : std::string();
+    if (size > 0 && d.size() >= static_cast<size_t>(size)) d.resize(static_cast<size_t>(size) - 1);
+    return d;
+  };
+  c.association = [obj](DWORD o, const char* name) -> DWORD {
+    const FakeObj* f = obj(o);
+    if (f == nullptr) return 0;
+    if (std::string(name) == "Context") return f->context;
+    if (std::string(name) == "Image") return f->image;
+    return 0;
+  };
+  c.parentCount = [obj](DWORD o) { return obj(o) ? static_cast<int>(obj(o)->parents.size()) : 0; };
+  c.parent = [obj](DWORD o, int n) -> DWORD {
+    const FakeObj* f = obj(o);
+    return f && n >= 0 && n < static_cast<int>(f->parents.size()) ? f->parents[n] : 0;
+  };
+  c.fileName = [obj](DWORD o) { return obj(o) ? obj(o)->fileName : std::string(); };
+  c.serverName = [](DWORD) { return std::string(); };
+  c.contents = [obj](DWORD container, std::vector<DWORD>& out) {
+    const FakeObj* f = obj(container);
+    if (f == nullptr) return false;
+    // Every object below the container, depth first.
+    std::vector<DWORD> stack(f->contents.rbegin(), f->contents.rend());
+    while (!stack.empty()) {
+      const DWORD o = stack.back();
+      stack.pop_back();
+      out.push_back(o);
+      if (const FakeObj* g = obj(o)) stack.insert(stack.end(), g->contents.rbegin(), g->contents.rend());
+    }
+    return true;
+  };
+  c.decode = [this](DWORD, const char*, int id) {
+    auto it = classNames.find(id);
+    return it != classNames.end() ? it->second : std::string();
+  };
+  c.objectProperty = [](pm::repochanges::Record r, int size, std::string& out) {
+    FakeRecord* f = AsFake(r);
+    out = f->property.substr(0, static_cast<size_t>(size));
+    return f->hasProperty;
+  };
+  c.objectAction = [](pm::repochanges::Record r, int size, std::string& out) {
+    out = AsFake(r)->action.substr(0, static_cast<size_t>(size));
+    return !out.empty();
+  };
+  c.popupInfo = [](pm::repochanges::Record r) -> HRTM {
+    FakeRecord* f = AsFake(r);
+    if (f->popup.empty()) return 0;
+    HRTM t = rtm_create("popup", 4, 3);
+    rtm_col_add(t, RTM_COL_STRING, "property");
+    rtm_col_add(t, RTM_COL_STRING, "value");
+    rtm_col_add(t, RTM_COL_LONG, "editable");
+    rtm_col_init_null(t, 2);
+    for (const FakeRecord::Popup& p : f->popup) {
+      HRTMROW row = rtm_row_add(t);
+      rtm_row_set(t, row, 0, RtmValue::Text(p.property.c_str()));
+      rtm_row_set(t, row, 1, RtmValue::Text(p.value.c_str()));
+      if (p.editable >= 0) rtm_row_set(t, row, 2, RtmValue::Number(p.editable));
+    }
+    return t;
+  };
+  c.parentRecord = [](CPtrList*, pm::repochanges::Record r, int n) -> pm::repochanges::Record {
+    FakeRecord* f = AsFake(r);
+    return n >= 0 && n < static_cast<int>(f->parents.size())
+               ? static_cast<QNOChangeRecordDisplayI*>(f->parents[static_cast<size_t>(n)])
+               : nullptr;
+  };
+  c.childRecord = [](CPtrList*, pm::repochanges::Record r, int n) -> pm::repochanges::Record {
+    FakeRecord* f = AsFake(r);
+    return n >= 0 && n < static_cast<int>(f->children.size())
+               ? static_cast<QNOChangeRecordDisplayI*>(f->children[static_cast<size_t>(n)])
+               : nullptr;
+  };
+  c.setEditedText = [](pm::repochanges::Record r, const std::string& t) { AsFake(r)->edited = t; };
+  c.facts = [](CQNUpdateScript* s) { return s != nullptr && reinterpret_cast<FakeScript*>(s)->facts; };
+  c.preImage = [](CQNUpdateScript* s) { return s ? reinterpret_cast<FakeScript*>(s)->pre : 0; };
+  c.postImage = [](CQNUpdateScript* s) { return s ? reinterpret_cast<FakeScript*>(s)->post : 0; };
+  c.query = [this](DWORD, const char*, DWORD object) -> HRTM {
+    ++queries;
+    return versionInfo ? versionInfo(object) : 0;
+  };
   previous_ = pm::repochanges::SetLayerCalls(c);
   g_toggleCalls = 0;
 }
@@ -85,6 +173,17 @@ FakeRecord& FakeLayer::Add(int list, DWORD operation, const std::string& descrip
   r.description = description;
   (list == 1 ? list1 : list2).AddTail(static_cast<QNOChangeRecordDisplayI*>(&r));
   return r;
+}
+
+FakeObj& FakeLayer::Obj(DWORD handle, int classId, const std::string& designation, DWORD context) {
+  FakeObj& o = objs[handle];
+  o.classId = classId;
+  o.id = handle;
+  o.designation = designation;
+  o.name = designation.substr(0, designation.find(" ["));
+  o.context = context;
+  if (context != 0) objs[context].contents.push_back(handle);
+  return o;
 }
 
 void FakeLayer::Pair(FakeRecord& left, FakeRecord& right) {

@@ -3,6 +3,8 @@
 // records with the layer's cells, their updates, objects and scripts, put
 // in place of the layer's flat functions.
 #include <deque>
+#include <functional>
+#include <vector>
 #include <map>
 #include <string>
 
@@ -47,6 +49,32 @@ class FakeRecord : public QNOChangeRecordDisplayI, public QNOChangeRecordI {
   bool internal = false;
   bool blocked = false;
   bool readOnly = false;
+  // Texts the layer gives for the record; `hasProperty` false: none.
+  bool hasProperty = false;
+  std::string property;
+  std::string action;
+  // The popup table's rows: property, value, editable (-1: null).
+  struct Popup {
+    std::string property, value;
+    int editable = -1;
+  };
+  std::vector<Popup> popup;
+  std::vector<FakeRecord*> parents, children;
+  std::string edited;  // column 13
+};
+
+// What the layer tells of an object.
+struct FakeObj {
+  int classId = 0;
+  int subclassId = 0;
+  DWORD id = 0;
+  std::string name;
+  std::string designation;
+  DWORD context = 0;
+  DWORD image = 0;
+  std::vector<DWORD> parents;
+  std::vector<DWORD> contents;
+  std::string fileName;
 };
 
 struct FakeScript {
@@ -55,6 +83,8 @@ struct FakeScript {
   std::string title;
   bool twoWay = false;
   bool abbreviated = false;
+  bool facts = false;
+  DWORD pre = 0, post = 0;
 };
 
 class FakeLayer {
@@ -71,6 +101,13 @@ class FakeLayer {
   CPtrList list1, list2;
   std::map<DWORD, std::pair<std::string, std::string>> objects;  // class, name
   std::string defaultExtension = "XV1";
+  std::map<DWORD, FakeObj> objs;
+  std::map<int, std::string> classNames;  // what decoding a class id gives
+  // The "Object Version Get Info" table of an object (0: none).
+  std::function<HRTM(DWORD object)> versionInfo;
+  int queries = 0;
+  // Adds an object with that handle.
+  FakeObj& Obj(DWORD handle, int classId, const std::string& designation, DWORD context = 0);
   FakeScript scripts[2];
 
  private:

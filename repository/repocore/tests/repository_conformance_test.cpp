@@ -343,6 +343,21 @@ class ConformanceTest : public RepoCoreTest {
     add(r.Query("Repository Get Libraries"));
     add(r.Query("Library List Diagrams", {{"%LibraryId", "1"}}));
     add(r.Query("Object Get Info", {{"%ObjectId", "5"}}));
+    // The model's creation, two new versions and its description; the
+    // library has neither.
+    r.Run("INSERT INTO qnTrace (Sequence, TraceTime, EventId, ObjectId, Login) VALUES "
+          "(900, CURRENT_TIMESTAMP, 4, 5, 'ann'), (901, CURRENT_TIMESTAMP, 6, 5, 'bob'), "
+          "(902, CURRENT_TIMESTAMP, 6, 5, 'cy')");
+    r.Run("INSERT INTO qnProperty (PropertyId, ClientId, PropertyName, IsString, IsNumber, "
+          "IsObject, IsList) SELECT 950, 0, 'Description', 1, 0, 0, 0 WHERE NOT EXISTS "
+          "(SELECT 1 FROM qnProperty WHERE PropertyName = 'Description')");
+    r.Run("INSERT INTO qnObjectProperty SELECT 5, MIN(PropertyId), 1, 1, NULL, 'The model', NULL "
+          "FROM qnProperty WHERE PropertyName = 'Description'");
+    add(r.Query("Object Version Get Info", {{"%ObjectId", "5"}}));
+    add(r.Query("Object Version Get Info", {{"%ObjectId", "1"}}));
+    r.Run("DELETE FROM qnTrace WHERE Sequence >= 900");
+    r.Run("DELETE FROM qnObjectProperty WHERE StringValue = 'The model'");
+    r.Run("DELETE FROM qnProperty WHERE PropertyId = 950");
     add(r.Query("Repository Map To Real Subject Areas"));
     add(r.Call("qn_Session_CloseAllForApp", {In(1), InText("Conf")}));
     add(r.Call("qn_Session_GetStatus",
@@ -593,6 +608,10 @@ TEST_F(ConformanceTest, EveryProcedureAndQueryAnswersAlikeOnBothBackends) {
        " 5|Model",
       "Object Get Info 0: Id/1 Class Id/0 Container/1\n"
        " 5|6|1",
+      "Object Version Get Info 0: Created/3 Created By/2 Updated/3 Updated By/2 Description/2\n"
+       " time|<login>|time|cy|The model",
+      "Object Version Get Info 0: Created/3 Created By/2 Updated/3 Updated By/2 Description/2\n"
+       " zerotime|<login>|zerotime|null|null",
       "Repository Map To Real Subject Areas 0: Id/1 Name/2 Class Id/0 Container/1\n"
        " 1|Lib|2|0\n"
        " 5|Model|6|1",
