@@ -21,6 +21,7 @@
 #include "platform/qt/qt_checklistbox.h"
 #include "platform/qt/qt_dialog.h"
 #include "reportdata/labelmap/labelmap.h"
+#include "repository/repochanges/change_bitmaps.h"
 #include "repository/repochanges/change_support.h"
 #include "repository/repochanges/layer_calls.h"
 #include "repository/repochanges/review_driver.h"
@@ -32,6 +33,7 @@ using namespace pm::repochanges;
 
 namespace {
 
+constexpr UINT kFrameIcon = 8004;
 constexpr COLORREF kWindowColour = 0xFFFFFF;
 constexpr COLORREF kWindowText = 0x000000;
 constexpr COLORREF kHighlight = 0xD77800;
@@ -124,24 +126,23 @@ void CUpdateScriptListBox::DrawItem(DRAWITEMSTRUCT* item) {
   const bool selected = (item->itemState & ODS_SELECTED) != 0;
   HBRUSH back = CreateSolidBrush(selected ? kHighlight : kWindowColour);
   FillRect(dc, &rc, back);
-  DeleteObject(back);
   Record r = list.RowRecord(row);
-  if (r == nullptr) return;
+  if (r == nullptr) {
+    DeleteObject(back);
+    return;
+  }
   CQNUpdateApp& app = UpdateApp();
   int x = app.m_nMargin;
   if (Cell(r, kParents) != 0) x += app.m_nIconWidth;
-  x += app.m_nIconWidth;  // the graphical marker's place
-  // The row's kind as a small mark where the icon goes.
+  if (pm::repochanges::ShowsGraphicalMarker(Layer().asDisplay(r)))
+    pm::repochanges::DrawIconPair(dc, rc.left + x, rc.top + 1, pm::repochanges::kGraphicalMarker,
+                                  back);
+  x += app.m_nIconWidth;
   const DWORD status = Cell(r, kStatus);
-  const DWORD op = Cell(r, kOperation);
-  HBRUSH mark = CreateSolidBrush(status != 0 ? kRed
-                                 : op == 1   ? 0x008000
-                                 : op == 2   ? 0x000080
-                                             : 0x808000);
-  RECT icon{rc.left + x, rc.top + 1 + 2, rc.left + x + app.m_nIconWidth - 4,
-            rc.top + 1 + app.m_nIconHeight - 2};
-  if (op != 0) FillRect(dc, &icon, mark);
-  DeleteObject(mark);
+  const pm::repochanges::IconPair icon =
+      pm::repochanges::RowIcon(status, Cell(r, kOperation), Cell(r, kTopLevel) != 0);
+  if (icon.mask != 0) pm::repochanges::DrawIconPair(dc, rc.left + x, rc.top + 1, icon, back);
+  DeleteObject(back);
   x += app.m_nIconWidth + app.m_nMargin + 2;
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, status != 0 ? kRed : selected ? kHighlightText : kWindowText);
@@ -447,6 +448,7 @@ bool CUpdateFrame::CreateAndShow() {
   const pm::platform::ScopedResourceHandle resources(ChangesModule());
   CWnd* owner = app.m_hParent != nullptr ? CWnd::FromHandle(app.m_hParent) : nullptr;
   if (!LoadFrame(kFrameMenu, WS_OVERLAPPEDWINDOW, owner)) return false;
+  SetIconResource(kFrameIcon);
   HookMenus();
   // 7. The toolbar.
   if (m_toolBar.Create(this)) {
