@@ -1,5 +1,7 @@
 #include "repository/repochanges/change_bitmaps.h"
 
+#include <cctype>
+#include <cstring>
 #include <map>
 #include <memory>
 
@@ -42,6 +44,17 @@ IconPair RowIcon(DWORD status, DWORD operation, bool topLevel) {
     default:
       return {2139, topLevel ? 2140u : 2047u};
   }
+}
+
+UINT ClassIcon(const std::string& className) {
+  auto is = [&](const char* name) {
+    const size_t n = std::strlen(name);
+    if (className.size() != n) return false;
+    for (size_t i = 0; i < n; ++i)
+      if (std::tolower(static_cast<unsigned char>(className[i])) != name[i]) return false;
+    return true;
+  };
+  return is("library") ? 6045 : is("diagram") ? 6046 : 0;
 }
 
 bool ShowsGraphicalMarker(QNOChangeRecordDisplayI* display) {

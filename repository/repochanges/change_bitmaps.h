@@ -2,6 +2,8 @@
 // The change manager's pictures: row icons drawn from a mask and a picture
 // over the row's background, pictures drawn with magenta left out, and the
 // pattern brush the heading bar inverts its drag line with.
+#include <string>
+
 #include "platform/core/wintypes.h"
 #include "repochanges_export.h"
 
@@ -24,6 +26,10 @@ struct IconPair {
 // The row icon of a display line (no icon when the operation is 0).
 REPOCHANGES_API IconPair RowIcon(DWORD status, DWORD operation, bool topLevel);
 inline constexpr IconPair kGraphicalMarker{8008, 8007};
+
+// The picture of an object's class: "library" 6045, "diagram" 6046 (in any
+// case), none (0) for others.
+REPOCHANGES_API UINT ClassIcon(const std::string& className);
 
 // Whether a line carries the graphical marker: its object is graphical and
 // its property is not.

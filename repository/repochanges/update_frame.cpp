@@ -290,7 +290,7 @@ BOOL CScriptView::CreateView(CWnd* parent, CPtrList* displays, CQNUpdateScript* 
   auto* widget = new QWidget(parent != nullptr ? parent->GetWidget() : nullptr);
   if (!Attach(widget)) return FALSE;
   RECT none{0, 0, 10, 10};
-  if (!m_heading.Create("ScriptHeading", WS_CHILD | WS_VISIBLE | SS_NOPREFIX, none, this,
+  if (!m_heading.Create("ScriptHeading", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, none, this,
                         kHeadingId))
     return FALSE;
   if (!m_listBox.Create("Script",
@@ -304,10 +304,8 @@ BOOL CScriptView::CreateView(CWnd* parent, CPtrList* displays, CQNUpdateScript* 
   layout->addWidget(m_heading.GetWidget());
   layout->addWidget(m_listBox.GetWidget(), 1);
   m_heading.GetWidget()->setObjectName("ScriptHeading");
-  m_heading.GetWidget()->setAutoFillBackground(true);
   // Both panes' headings have one height, so that their rows stay on one line.
-  if (auto* label = qobject_cast<QLabel*>(m_heading.GetWidget())) label->setWordWrap(false);
-  m_heading.GetWidget()->setFixedHeight(UpdateApp().m_nRowHeight + 8);
+  m_heading.GetWidget()->setFixedHeight(m_heading.Height());
   m_heading.GetWidget()->setMinimumWidth(1);
   m_listBox.GetWidget()->setObjectName("Script");
   m_script.Attach(displays, script);
@@ -352,12 +350,7 @@ void CScriptView::Activate(bool on) {
     m_pFrame->SetActiveList(&m_script);
     if (previous != nullptr && previous != this) previous->Activate(false);
   }
-  if (QWidget* w = m_heading.GetWidget()) {
-    QPalette p = w->palette();
-    p.setColor(QPalette::Window, on ? QColor(0x00, 0x78, 0xD7) : QColor(0xBF, 0xCD, 0xDB));
-    p.setColor(QPalette::WindowText, on ? Qt::white : Qt::black);
-    w->setPalette(p);
-  }
+  m_heading.SetHighlight(on);
 }
 
 void CScriptView::SetHeading() {
@@ -366,7 +359,9 @@ void CScriptView::SetHeading() {
   const std::string cls = layer.objectClass(a.target);
   const std::string name = layer.objectName(a.target);
   std::string text;
+  UINT icon = m_eKind == kActive ? 2153 : 2043;
   if (m_eKind == kSingle) {
+    icon = pm::repochanges::ClassIcon(cls);
     text = FillPlaceholders(ChangeString(8016), Label(cls), Label(name));
   } else if (m_eKind == kActive) {
     text = layer.scriptTitle(a.script2);
@@ -391,7 +386,8 @@ void CScriptView::SetHeading() {
     }
   }
   m_strHeading = text;
-  m_heading.SetText(" " + text);
+  m_heading.SetTitleBitmap(icon);
+  m_heading.SetTitleText(text);
 }
 
 // --- frame ---------------------------------------------------------------------

@@ -128,6 +128,27 @@ TEST(RowIconTest, TheKindPicksTheMaskAndPicture) {
   }
 }
 
+TEST_F(PictureTest, ThePanesHeadingsCarryTheirPictures) {
+  EXPECT_EQ(ClassIcon("Library"), 6045u);
+  EXPECT_EQ(ClassIcon("DIAGRAM"), 6046u);
+  EXPECT_EQ(ClassIcon("diagrams"), 0u);
+  EXPECT_EQ(ClassIcon(""), 0u);
+  layer.objects[77] = {"diagram", "D"};
+  FakeRecord& left = layer.Add(1, 3, "left");
+  FakeRecord& right = layer.Add(2, 3, "right");
+  layer.Pair(left, right);
+  UINT leftIcon = 0, rightIcon = 0;
+  Review([&](CUpdateFrame& f) {
+    auto& frame = static_cast<CParallelScriptFrame&>(f);
+    leftIcon = frame.Left()->HeadingBitmap();
+    rightIcon = frame.Right()->HeadingBitmap();
+    Grab(f, "parallel_headings");
+    Click(f, kCmdCancel);
+  });
+  EXPECT_EQ(leftIcon, 2043u);
+  EXPECT_EQ(rightIcon, 2153u);
+}
+
 // --- the heading bar -----------------------------------------------------------
 
 class Parent : public CWnd {
