@@ -8,8 +8,8 @@
 #include "platform/gdi/bmp_codec.h"
 #include "platform/gdi/wingdi.h"
 #include "reports/reportnav/shell/core/trans_bitmap.h"
-#include "repository/repocore/qn_object.h"
 #include "repository/repochanges/update_app.h"
+#include "repository/repocore/qn_object.h"
 #include "repository/repomodels/update_display.h"
 #include "repository/repomodels/update_records.h"
 
@@ -109,7 +109,8 @@ void DrawTransparent(HDC dc, UINT id, int x, int y) {
 HBRUSH PatternBrush() {
   Pictures& pictures = Cache();
   if (pictures.pattern == nullptr) {
-    if (HBITMAP bitmap = ChangeBitmap(kPatternBitmap)) pictures.pattern = CreatePatternBrush(bitmap);
+    if (HBITMAP bitmap = ChangeBitmap(kPatternBitmap))
+      pictures.pattern = CreatePatternBrush(bitmap);
   }
   return pictures.pattern;
 }

@@ -133,9 +133,7 @@ void CHeadingBar::SetOwner(CWnd* owner, GeometryProc geometry) {
   m_geometry = std::move(geometry);
 }
 
-int CHeadingBar::TitleRowHeight() const {
-  return m_bTitleRow ? std::max(TextHeight(), 16) + 4 : 0;
-}
+int CHeadingBar::TitleRowHeight() const { return m_bTitleRow ? std::max(TextHeight(), 16) + 4 : 0; }
 
 int CHeadingBar::Height(bool recompute) {
   if (m_nHeight == 0 || recompute)
@@ -167,8 +165,8 @@ void CHeadingBar::DrawTitleRow(HDC dc, const RECT& row) {
     HGDIOBJ old = SelectObject(dc, app.BoldFont());
     SetTextColor(dc, m_bHighlight ? kActiveCaptionText : kInactiveCaptionText);
     RECT clip{x, row.top, row.right, row.bottom - 1};
-    ExtTextOut(dc, x, row.top + (height - TextHeight()) / 2, ETO_CLIPPED, &clip,
-               m_strTitle.c_str(), static_cast<UINT>(m_strTitle.size()), nullptr);
+    ExtTextOut(dc, x, row.top + (height - TextHeight()) / 2, ETO_CLIPPED, &clip, m_strTitle.c_str(),
+               static_cast<UINT>(m_strTitle.size()), nullptr);
     SelectObject(dc, old);
   }
   Line(dc, kBlack, row.left, row.bottom - 1, row.right, row.bottom - 1);
@@ -223,7 +221,8 @@ void CHeadingBar::DrawItem(DRAWITEMSTRUCT* item) {
   Fill(dc, client, kButtonFace);
   SetBkMode(dc, TRANSPARENT);
   const int title = TitleRowHeight();
-  if (m_bTitleRow) DrawTitleRow(dc, RECT{client.left, client.top, client.right, client.top + title});
+  if (m_bTitleRow)
+    DrawTitleRow(dc, RECT{client.left, client.top, client.right, client.top + title});
   if (m_bColumnRow)
     DrawColumnRow(dc, RECT{client.left, client.top + title, client.right, client.top + Height()});
   DrawDragLine(dc, m_nDragLine, client.top + title, client.bottom);

@@ -28,8 +28,8 @@ TEST_F(PictureTest, RowsDrawTheirKindsIconOverTheRowBackground) {
     DWORD operation, status;
     bool topLevel;
     DWORD parents;
-    POINT inside;        // a pixel of the picture, relative to the icon
-    COLORREF colour;     // its colour there
+    POINT inside;     // a pixel of the picture, relative to the icon
+    COLORREF colour;  // its colour there
   };
   const Case cases[] = {
       {"create", 1, 0, true, 0, {5, 5}, 0x009600},
@@ -86,9 +86,9 @@ TEST_F(PictureTest, RowsDrawTheirKindsIconOverTheRowBackground) {
 TEST_F(PictureTest, EveryToolbarButtonShowsItsOwnPicture) {
   layer.objects[77] = {"diagram", "D"};
   layer.Add(1, 3, "x");
-  const UINT commands[] = {kCmdApply,  kCmdCancel,        kCmdSaveLocalXv1, kCmdReport,
-                           kCmdToggle, kCmdFind,          kCmdFindNext,     kCmdSearchText,
-                           kCmdInfo,   kCmdShowDetails,   kCmdShowGraphical, kCmdConflictsOnly};
+  const UINT commands[] = {kCmdApply,  kCmdCancel,      kCmdSaveLocalXv1,  kCmdReport,
+                           kCmdToggle, kCmdFind,        kCmdFindNext,      kCmdSearchText,
+                           kCmdInfo,   kCmdShowDetails, kCmdShowGraphical, kCmdConflictsOnly};
   std::vector<QImage> pictures;
   bool iconSet = false;
   Review([&](CUpdateFrame& f) {
@@ -117,8 +117,8 @@ TEST(RowIconTest, TheKindPicksTheMaskAndPicture) {
     UINT mask, picture;
   };
   const Case cases[] = {
-      {1, 3, true, 2148, 2147}, {2, 1, false, 2173, 2172}, {0, 1, true, 2141, 2138},
-      {0, 1, false, 2141, 2046}, {0, 2, true, 2142, 2136}, {0, 2, false, 2142, 2048},
+      {1, 3, true, 2148, 2147},  {2, 1, false, 2173, 2172}, {0, 1, true, 2141, 2138},
+      {0, 1, false, 2141, 2046}, {0, 2, true, 2142, 2136},  {0, 2, false, 2142, 2048},
       {0, 3, true, 2139, 2140},  {0, 3, false, 2139, 2047}, {1, 0, true, 0, 0},
   };
   for (const Case& c : cases) {
@@ -174,8 +174,8 @@ class HeadingBarTest : public ::testing::Test {
     ASSERT_TRUE(parent.Attach(new QWidget));
     parent.GetWidget()->resize(300, 80);
     parent.GetWidget()->show();
-    ASSERT_TRUE(bar.Create("ScriptHeading", WS_VISIBLE | BS_OWNERDRAW, RECT{0, 0, 300, 40},
-                           &parent, 0xFFFF));
+    ASSERT_TRUE(bar.Create("ScriptHeading", WS_VISIBLE | BS_OWNERDRAW, RECT{0, 0, 300, 40}, &parent,
+                           0xFFFF));
     bar.SetTitleText("Changes");
     bar.SetTitleBitmap(6046);
     bar.SetHighlight(true);
@@ -196,7 +196,9 @@ class HeadingBarTest : public ::testing::Test {
 
   Parent parent;
   std::vector<std::pair<int, int>> resized;
-  CHeadingBar bar{true, true, [this](int column, int width) { resized.push_back({column, width}); }};
+  CHeadingBar bar{true, true, [this](int column, int width) {
+                    resized.push_back({column, width});
+                  }};
   int row = 0;
 };
 
