@@ -18,14 +18,23 @@ namespace {
 
 // Runs xdotool with its arguments (no shell), bounded in time.
 bool Xdo(const QStringList& args) {
-  const int rc = QProcess::execute(QStringLiteral("xdotool"), args);
+  QProcess xdotool;
+  xdotool.start(QStringLiteral("xdotool"), args);
+  bool done = xdotool.waitForFinished(10000);
+  if (!done) {
+    xdotool.kill();
+    xdotool.waitForFinished(1000);
+  }
   ReviewSettle(250);
-  return rc == 0;
+  return done && xdotool.exitStatus() == QProcess::NormalExit && xdotool.exitCode() == 0;
 }
 
+// Without --sync: it waits for a motion that never comes when the pointer
+// already stands there.
 bool ClickAt(QPoint at) {
-  return Xdo({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(at.x()),
-              QString::number(at.y()), QStringLiteral("click"), QStringLiteral("1")});
+  return Xdo({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()),
+              QStringLiteral("sleep"), QStringLiteral("0.1"), QStringLiteral("click"),
+              QStringLiteral("1")});
 }
 
 QAbstractItemView* ActiveList(CUpdateFrame* frame) {
