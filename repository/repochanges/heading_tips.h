@@ -25,12 +25,15 @@ class REPOCHANGES_API HeadingColumns {
   void MouseDown(int x);
   void MouseMove(int x);
   void MouseUp(int x);
+  const std::vector<int>& Widths() const { return m_widths; }
+  int ScrollOffset() const { return m_offset; }
+  // A column's left edge (the sum of the widths before it), unscrolled.
+  int LeftEdge(int column) const;
   bool ShowsResizeCursor() const { return m_bOverBorder || m_bDragging; }
   bool IsDragging() const { return m_bDragging; }
   int DragLine() const { return m_nDragX; }
 
  private:
-  int LeftEdge(int column) const;
   ResizeProc m_resize;
   std::vector<int> m_widths;
   int m_offset = 0;

@@ -60,4 +60,24 @@ REPOCHANGES_API bool ReviewReport(CUpdateFrame* frame, const std::string& path, 
 // The records of the rows the layer lists values for.
 REPOCHANGES_API int ReviewRowsWithValues(CUpdateFrame* frame);
 
+// On an X server under a window manager (a test binary run with
+// PM_TEST_QPA=xcb and DISPLAY): the pointer and keys go through the server
+// as a user's would (xdotool), so the window manager and focus take part.
+REPOCHANGES_API bool ReviewOnTheDesktop();
+// Lets events run for `ms` milliseconds.
+REPOCHANGES_API void ReviewSettle(int ms);
+// Clicks the toolbar button of a command; false when there is none or the
+// click could not be sent.
+REPOCHANGES_API bool ReviewClickButton(CUpdateFrame* frame, UINT command);
+// Clicks a row of the active list.
+REPOCHANGES_API bool ReviewClickRow(CUpdateFrame* frame, int row);
+// Presses a key (an xdotool key name, "Down", "ctrl+c").
+REPOCHANGES_API bool ReviewPressKey(const std::string& key);
+REPOCHANGES_API bool ReviewRowSelected(CUpdateFrame* frame, int row);
+// Saves a picture of the whole screen, window manager's frames included.
+REPOCHANGES_API void ReviewGrabScreen(const std::string& path);
+// Cancels the review after `ms` milliseconds unless it has ended, so that
+// clicks gone astray never leave a test waiting.
+REPOCHANGES_API void ReviewGuard(CUpdateFrame* frame, int ms);
+
 }  // namespace pm::repochanges

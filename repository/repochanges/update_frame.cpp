@@ -27,6 +27,7 @@
 #include "platform/qt/qt_checklistbox.h"
 #include "platform/qt/qt_dialog.h"
 #include "reportdata/labelmap/labelmap.h"
+#include "repository/repochanges/change_bitmaps.h"
 #include "repository/repochanges/change_support.h"
 #include "repository/repochanges/layer_calls.h"
 #include "repository/repochanges/review_driver.h"
@@ -39,6 +40,7 @@ using namespace pm::repochanges;
 
 namespace {
 
+constexpr UINT kFrameIcon = 8004;
 constexpr UINT kListId = 3160;
 constexpr UINT kHeadingId = 0xFFFF;
 constexpr DWORD kLbsNotify = 0x0001;
@@ -164,24 +166,23 @@ void CUpdateScriptListBox::DrawItem(DRAWITEMSTRUCT* item) {
   const bool selected = (item->itemState & ODS_SELECTED) != 0;
   HBRUSH back = CreateSolidBrush(selected ? kHighlight : kWindowColour);
   FillRect(dc, &rc, back);
-  DeleteObject(back);
   Record r = list.RowRecord(row);
-  if (r == nullptr) return;
+  if (r == nullptr) {
+    DeleteObject(back);
+    return;
+  }
   CQNUpdateApp& app = UpdateApp();
   int x = app.m_nMargin;
   if (Cell(r, kParents) != 0) x += app.m_nIconWidth;
-  x += app.m_nIconWidth;  // the graphical marker's place
-  // The row's kind as a small mark where the icon goes.
+  if (pm::repochanges::ShowsGraphicalMarker(Layer().asDisplay(r)))
+    pm::repochanges::DrawIconPair(dc, rc.left + x, rc.top + 1, pm::repochanges::kGraphicalMarker,
+                                  back);
+  x += app.m_nIconWidth;
   const DWORD status = Cell(r, kStatus);
-  const DWORD op = Cell(r, kOperation);
-  HBRUSH mark = CreateSolidBrush(status != 0 ? kRed
-                                 : op == 1   ? 0x008000
-                                 : op == 2   ? 0x000080
-                                             : 0x808000);
-  RECT icon{rc.left + x, rc.top + 1 + 2, rc.left + x + app.m_nIconWidth - 4,
-            rc.top + 1 + app.m_nIconHeight - 2};
-  if (op != 0) FillRect(dc, &icon, mark);
-  DeleteObject(mark);
+  const pm::repochanges::IconPair icon =
+      pm::repochanges::RowIcon(status, Cell(r, kOperation), Cell(r, kTopLevel) != 0);
+  if (icon.mask != 0) pm::repochanges::DrawIconPair(dc, rc.left + x, rc.top + 1, icon, back);
+  DeleteObject(back);
   x += app.m_nIconWidth + app.m_nMargin + 2;
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, status != 0 ? kRed : selected ? kHighlightText : kWindowText);
@@ -329,7 +330,7 @@ BOOL CScriptView::CreateView(CWnd* parent, CPtrList* displays, CQNUpdateScript* 
   auto* widget = new QWidget(parent != nullptr ? parent->GetWidget() : nullptr);
   if (!Attach(widget)) return FALSE;
   RECT none{0, 0, 10, 10};
-  if (!m_heading.Create("ScriptHeading", WS_CHILD | WS_VISIBLE | SS_NOPREFIX, none, this,
+  if (!m_heading.Create("ScriptHeading", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, none, this,
                         kHeadingId))
     return FALSE;
   if (!m_listBox.Create("Script",
@@ -343,10 +344,8 @@ BOOL CScriptView::CreateView(CWnd* parent, CPtrList* displays, CQNUpdateScript* 
   layout->addWidget(m_heading.GetWidget());
   layout->addWidget(m_listBox.GetWidget(), 1);
   m_heading.GetWidget()->setObjectName("ScriptHeading");
-  m_heading.GetWidget()->setAutoFillBackground(true);
   // Both panes' headings have one height, so that their rows stay on one line.
-  if (auto* label = qobject_cast<QLabel*>(m_heading.GetWidget())) label->setWordWrap(false);
-  m_heading.GetWidget()->setFixedHeight(UpdateApp().m_nRowHeight + 8);
+  m_heading.GetWidget()->setFixedHeight(m_heading.Height());
   m_heading.GetWidget()->setMinimumWidth(1);
   m_listBox.GetWidget()->setObjectName("Script");
   m_script.Attach(displays, script);
@@ -394,12 +393,7 @@ void CScriptView::Activate(bool on) {
     m_pFrame->SetActiveList(&m_script);
     if (previous != nullptr && previous != this) previous->Activate(false);
   }
-  if (QWidget* w = m_heading.GetWidget()) {
-    QPalette p = w->palette();
-    p.setColor(QPalette::Window, on ? QColor(0x00, 0x78, 0xD7) : QColor(0xBF, 0xCD, 0xDB));
-    p.setColor(QPalette::WindowText, on ? Qt::white : Qt::black);
-    w->setPalette(p);
-  }
+  m_heading.SetHighlight(on);
 }
 
 void CScriptView::SetHeading() {
@@ -408,7 +402,9 @@ void CScriptView::SetHeading() {
   const std::string cls = layer.objectClass(a.target);
   const std::string name = layer.objectName(a.target);
   std::string text;
+  UINT icon = m_eKind == kActive ? 2153 : 2043;
   if (m_eKind == kSingle) {
+    icon = pm::repochanges::ClassIcon(cls);
     text = FillPlaceholders(ChangeString(8016), Label(cls), Label(name));
   } else if (m_eKind == kActive) {
     text = layer.scriptTitle(a.script2);
@@ -433,7 +429,8 @@ void CScriptView::SetHeading() {
     }
   }
   m_strHeading = text;
-  m_heading.SetText(" " + text);
+  m_heading.SetTitleBitmap(icon);
+  m_heading.SetTitleText(text);
 }
 
 // --- frame ---------------------------------------------------------------------
@@ -488,6 +485,7 @@ bool CUpdateFrame::CreateAndShow() {
   const pm::platform::ScopedResourceHandle resources(ChangesModule());
   CWnd* owner = app.m_hParent != nullptr ? CWnd::FromHandle(app.m_hParent) : nullptr;
   if (!LoadFrame(kFrameMenu, WS_OVERLAPPEDWINDOW, owner)) return false;
+  SetIconResource(kFrameIcon);
   HookMenus();
   // 8. The user's search over both display lists.
   m_pUserFilters = std::make_unique<CUserFilterList>(m_args.displays1, m_args.displays2);

@@ -14,6 +14,7 @@
 #include "platform/qt/qt_splitter.h"
 #include "repochanges_export.h"
 #include "repository/repochanges/change_filters.h"
+#include "repository/repochanges/heading_bar.h"
 #include "repository/repochanges/heading_tips.h"
 #include "repository/repochanges/update_script_list.h"
 
@@ -113,6 +114,7 @@ class REPOCHANGES_API CScriptView : public CWnd {
   CUpdateFrame* Frame() const { return m_pFrame; }
   Kind GetKind() const { return m_eKind; }
   std::string HeadingText() const { return m_strHeading; }
+  UINT HeadingBitmap() const { return m_heading.TitleBitmap(); }
   void SetHeading();
   void Activate(bool on);
 
@@ -121,7 +123,7 @@ class REPOCHANGES_API CScriptView : public CWnd {
   Kind m_eKind;
   CUpdateScript m_script;
   CUpdateScriptListBox m_listBox{this};
-  CStatic m_heading;
+  pm::repochanges::CHeadingBar m_heading{true, false};
   std::string m_strHeading;
 };
 

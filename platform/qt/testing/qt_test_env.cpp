@@ -20,7 +20,10 @@ namespace {
 class QtEnvironment : public ::testing::Environment {
  public:
   void SetUp() override {
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    // PM_TEST_QPA=xcb runs a binary's windows on the X server of DISPLAY,
+    // for user-path checks by hand under a window manager.
+    const char* platform = std::getenv("PM_TEST_QPA");
+    setenv("QT_QPA_PLATFORM", platform != nullptr && *platform != '\0' ? platform : "offscreen", 1);
     static int argc = 1;
     static char* argv[] = {program_invocation_short_name, nullptr};
     app_ = std::make_unique<QApplication>(argc, argv);

@@ -155,6 +155,123 @@ TEST_P(ReviewSaveTest, APeersEarlierChangeShowsTheConflictFrameAndCancelLeavesTh
   EXPECT_EQ(Snapshot(), peers) << "Cancel changed the peer's model";
 }
 
+// --- on an X server under a window manager ---------------------------------
+// Run by hand: PM_TEST_QPA=xcb DISPLAY=:N repobridge_tests
+// --gtest_filter='*ReviewOnTheDesktop*'. The pointer and keys go through the
+// X server, as a user's would; the screen is grabbed to PNGs in /tmp.
+using pm::repochanges::ReviewClickButton;
+using pm::repochanges::ReviewGuard;
+using pm::repochanges::ReviewSettle;
+
+TEST_P(ReviewSaveTest, ReviewOnTheDesktopTogglesFromTheToolbarContinuesAndCancels) {
+  if (!pm::repochanges::ReviewOnTheDesktop())
+    GTEST_SKIP() << "needs PM_TEST_QPA=xcb and an X display";
+  GVObject* root = Made(kXVModelType);
+  SetText(root, kName, "Order model");
+  GVObject* box = Made(kContainerType, root);
+  SetText(box, kName, "Box");
+  GVObject* first = Made(kItemType, box);
+  SetText(first, kName, "First");
+  SetLong(first, kCount, 1);
+  GVObject* second = Made(kItemType, box);
+  SetText(second, kName, "Second");
+  SetLong(second, kCount, 2);
+  const DWORD id = FirstSave(root);
+  ASSERT_NE(id, 0u);
+  CGVClassFactory::GetInstance()->SetUpdateCallback(&QNCllbckUpdateCallback);
+
+  // Cancel clicked on the toolbar: nothing is written.
+  SetLong(first, kCount, 4242);
+  const std::vector<std::string> stored = Snapshot();
+  int shown = 0;
+  pm::repochanges::SetReviewDriverForTests([&](CUpdateFrame* frame) {
+    ++shown;
+    ReviewGuard(frame, 20000);
+    ReviewSettle(800);
+    pm::repochanges::ReviewGrabScreen("/tmp/repochanges_x_cancel.png");
+    EXPECT_TRUE(ReviewClickButton(frame, 8109)) << "Cancel";
+  });
+  ReviewedSave(id, root);
+  EXPECT_EQ(shown, 1);
+  EXPECT_EQ(Snapshot(), stored) << "Cancel wrote something";
+
+  // The row of the change to First reached by click and arrow keys, toggled
+  // from the toolbar, then Continue.
+  SetLong(second, kCount, 5151);
+  std::string toggled;
+  bool selected = false;
+  pm::repochanges::SetReviewDriverForTests([&](CUpdateFrame* frame) {
+    ReviewGuard(frame, 20000);
+    ReviewSettle(800);
+    int target = -1;
+    for (int i = 0; i < pm::repochanges::ReviewRowCount(frame); ++i)
+      if (pm::repochanges::ReviewRowText(frame, i).find(" First ") != std::string::npos) target = i;
+    ASSERT_GE(target, 0);
+    EXPECT_TRUE(pm::repochanges::ReviewClickRow(frame, 0));
+    for (int i = 0; i < target; ++i) EXPECT_TRUE(pm::repochanges::ReviewPressKey("Down"));
+    selected = pm::repochanges::ReviewRowSelected(frame, target);
+    EXPECT_TRUE(ReviewClickButton(frame, 8034)) << "Toggle";
+    toggled = pm::repochanges::ReviewRowText(frame, target);
+    pm::repochanges::ReviewGrabScreen("/tmp/repochanges_x_toggled.png");
+    EXPECT_TRUE(ReviewClickButton(frame, 8035)) << "Continue";
+  });
+  EXPECT_EQ(ReviewedSave(id, root), 0) << LastLogged();
+  EXPECT_TRUE(selected) << "the arrow keys reached the row";
+  EXPECT_EQ(toggled.substr(0, 2), "X\t");
+  EXPECT_EQ(One("SELECT CAST(COUNT(*) AS INTEGER) FROM qnObjectProperty WHERE IntValue = 5151"),
+            "1");
+  EXPECT_EQ(One("SELECT CAST(COUNT(*) AS INTEGER) FROM qnObjectProperty WHERE IntValue = 4242"),
+            "0")
+      << "the toggled change was written";
+}
+
+TEST_P(ReviewSaveTest, ReviewOnTheDesktopShowsAPeersConflictAndCancelLeavesItsModel) {
+  if (!pm::repochanges::ReviewOnTheDesktop())
+    GTEST_SKIP() << "needs PM_TEST_QPA=xcb and an X display";
+  GVObject* root = Made(kXVModelType);
+  SetText(root, kName, "Order model");
+  GVObject* box = Made(kContainerType, root);
+  SetText(box, kName, "Box");
+  GVObject* first = Made(kItemType, box);
+  SetText(first, kName, "First");
+  SetLong(first, kCount, 1);
+  const DWORD id = FirstSave(root);
+  ASSERT_NE(id, 0u);
+  CQNPersistenceUnit* checkedOut = Stored(id, "Order model");
+  std::function<int()> peer = [&]() -> int {
+    ReopenInChild();
+    if (repo_ == nullptr || !repo_->IsOpen()) return 90;
+    SetLong(first, kCount, 777);
+    CQNPersistenceUnit* base = Stored(id, "Order model");
+    CQNPersistenceUnit* client = UnitOf(root);
+    CQNPersistenceUnit* result = nullptr;
+    const TVRRC rc = repo_->Update(base, client, 0, 0, nullptr, result, 0, nullptr);
+    repo_->EndBulkCopy();
+    return rc == 0 ? 0 : 91;
+  };
+  const int pid = pm::test::ForkChild(
+      [](void* body) { return (*static_cast<std::function<int()>*>(body))(); }, &peer);
+  ASSERT_GT(pid, 0);
+  ASSERT_EQ(pm::test::WaitChild(pid), 0);
+  const std::vector<std::string> peers = Snapshot();
+  CGVClassFactory::GetInstance()->SetUpdateCallback(&QNCllbckUpdateCallback);
+  SetLong(first, kCount, 4242);
+  std::string title;
+  int rows = -1;
+  pm::repochanges::SetReviewDriverForTests([&](CUpdateFrame* frame) {
+    ReviewGuard(frame, 20000);
+    ReviewSettle(800);
+    title = pm::repochanges::ReviewCaption(frame);
+    rows = pm::repochanges::ReviewRowCount(frame);
+    pm::repochanges::ReviewGrabScreen("/tmp/repochanges_x_conflict.png");
+    EXPECT_TRUE(ReviewClickButton(frame, 8109)) << "Cancel";
+  });
+  ReviewedSave(id, root, checkedOut);
+  EXPECT_EQ(title, "Quillon Change Control Manager - Conflict Resolution");
+  EXPECT_EQ(rows, 1) << "the pair on one row";
+  EXPECT_EQ(Snapshot(), peers) << "Cancel changed the peer's model";
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, ReviewSaveTest,
                          ::testing::Values(Backend::kSQLite, Backend::kPostgreSQL),
                          [](const auto& info) { return pm::dbtest::NameOf(info.param); });

@@ -2,12 +2,13 @@
 // Bitmaps drawn with one colour left out: every owner-drawn list of the
 // browser draws its item pictures this way.
 #include "platform/core/wintypes.h"
+#include "reportnav_export.h"
 
 namespace pm::reportnav {
 
 inline constexpr COLORREF kTopLeftColour = 0xFFFFFFFF;
 
-class CTransBmp {
+class REPORTNAV_API CTransBmp {
  public:
   CTransBmp() = default;
   // Lends the bitmap: it is given back, never deleted.

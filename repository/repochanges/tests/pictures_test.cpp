@@ -1,0 +1,249 @@
+// The review's pictures: row icons over the row's background, the
+// toolbar's buttons, and the heading bar's rows and drag line under real
+// mouse input.
+#include <QAction>
+#include <QToolBar>
+#include <vector>
+
+#include "platform/core/messages.h"
+#include "platform/gdi/wingdi.h"
+#include "platform/qt/qt_window.h"
+#include "repository/repochanges/change_bitmaps.h"
+#include "repository/repochanges/heading_bar.h"
+#include "repository/repochanges/tests/change_fixture.h"
+
+using namespace repochanges_test;
+using namespace pm::repochanges;
+
+namespace {
+
+constexpr COLORREF kWhite = 0xFFFFFF;
+constexpr COLORREF kSelected = 0xD77800;
+
+class PictureTest : public ChangeTest {};
+
+TEST_F(PictureTest, RowsDrawTheirKindsIconOverTheRowBackground) {
+  struct Case {
+    const char* name;
+    DWORD operation, status;
+    bool topLevel;
+    DWORD parents;
+    POINT inside;     // a pixel of the picture, relative to the icon
+    COLORREF colour;  // its colour there
+  };
+  const Case cases[] = {
+      {"create", 1, 0, true, 0, {5, 5}, 0x009600},
+      {"create below another", 1, 0, false, 1, {5, 5}, 0x60C860},
+      {"delete", 2, 0, true, 0, {5, 5}, 0x0000C0},
+      {"delete below another", 2, 0, false, 1, {5, 5}, 0x6060E8},
+      {"update", 3, 0, true, 0, {5, 5}, 0xC00000},
+      {"update below another", 3, 0, false, 1, {5, 5}, 0xE88060},
+      {"cancelled", 3, 1, true, 0, {0, 0}, 0x808080},
+      {"prohibited", 1, 2, true, 0, {5, 2}, 0x0000C0},
+  };
+  layer.objects[77] = {"diagram", "D"};
+  std::vector<FakeRecord*> made;
+  for (const Case& c : cases) {
+    made.push_back(&layer.Add(1, c.operation, c.name, c.topLevel, c.parents));
+    made.back()->cells[6] = c.status;
+  }
+  const CQNUpdateApp& app = UpdateApp();
+  Review([&](CUpdateFrame& f) {
+    auto& frame = static_cast<CSingleScriptFrame&>(f);
+    if (!Checked(f, kCmdShowDetails)) Click(f, kCmdShowDetails);  // the rows below others
+    Grab(f, "row_icons");
+    for (int row = 0; row < static_cast<int>(std::size(cases)); ++row) {
+      CUpdateScript& list = frame.View()->List();
+      const int at = list.RowOf(static_cast<QNOChangeRecordDisplayI*>(made[row]));
+      ASSERT_GE(at, 0);
+      for (bool selected : {false, true}) {
+        HDC dc = CreateCompatibleDC(nullptr);
+        HBITMAP bitmap = CreateBitmap(300, 20, 1, 32, nullptr);
+        HGDIOBJ old = SelectObject(dc, bitmap);
+        DRAWITEMSTRUCT item{};
+        item.itemID = static_cast<UINT>(at);
+        item.itemState = selected ? ODS_SELECTED : 0;
+        item.hDC = dc;
+        item.rcItem = RECT{0, 0, 300, 20};
+        frame.View()->ListBox().DrawItem(&item);
+        const Case& c = cases[row];
+        const int x = app.m_nMargin + (c.parents != 0 ? app.m_nIconWidth : 0) + app.m_nIconWidth;
+        const COLORREF background = selected ? kSelected : kWhite;
+        EXPECT_EQ(GetPixel(dc, x + c.inside.x, 1 + c.inside.y), c.colour) << c.name;
+        if (c.status == 0) {
+          EXPECT_EQ(GetPixel(dc, x, 1), background) << c.name << ": the row shows round the icon";
+          EXPECT_EQ(GetPixel(dc, x + 11, 11), background) << c.name;
+        }
+        SelectObject(dc, old);
+        DeleteObject(bitmap);
+        DeleteDC(dc);
+      }
+    }
+    Click(f, kCmdCancel);
+  });
+}
+
+TEST_F(PictureTest, EveryToolbarButtonShowsItsOwnPicture) {
+  layer.objects[77] = {"diagram", "D"};
+  layer.Add(1, 3, "x");
+  const UINT commands[] = {kCmdApply,  kCmdCancel,      kCmdSaveLocalXv1,  kCmdReport,
+                           kCmdToggle, kCmdFind,        kCmdFindNext,      kCmdSearchText,
+                           kCmdInfo,   kCmdShowDetails, kCmdShowGraphical, kCmdConflictsOnly};
+  std::vector<QImage> pictures;
+  bool iconSet = false;
+  Review([&](CUpdateFrame& f) {
+    CToolBar& bar = f.ToolBar();
+    for (UINT command : commands) {
+      const int index = bar.CommandToIndex(command);
+      ASSERT_GE(index, 0) << command;
+      const QIcon icon = bar.ButtonAction(index)->icon();
+      EXPECT_FALSE(icon.isNull()) << command;
+      pictures.push_back(icon.pixmap(16, 15).toImage());
+    }
+    iconSet = !f.GetWidget()->window()->windowIcon().isNull();
+    Grab(f, "toolbar");
+    Click(f, kCmdCancel);
+  });
+  EXPECT_TRUE(iconSet) << "the frame's icon";
+  for (size_t i = 0; i < pictures.size(); ++i)
+    for (size_t j = i + 1; j < pictures.size(); ++j)
+      EXPECT_NE(pictures[i], pictures[j]) << commands[i] << " and " << commands[j];
+}
+
+TEST(RowIconTest, TheKindPicksTheMaskAndPicture) {
+  struct Case {
+    DWORD status, operation;
+    bool topLevel;
+    UINT mask, picture;
+  };
+  const Case cases[] = {
+      {1, 3, true, 2148, 2147},  {2, 1, false, 2173, 2172}, {0, 1, true, 2141, 2138},
+      {0, 1, false, 2141, 2046}, {0, 2, true, 2142, 2136},  {0, 2, false, 2142, 2048},
+      {0, 3, true, 2139, 2140},  {0, 3, false, 2139, 2047}, {1, 0, true, 0, 0},
+  };
+  for (const Case& c : cases) {
+    const IconPair icon = RowIcon(c.status, c.operation, c.topLevel);
+    EXPECT_EQ(icon.mask, c.mask) << c.status << "/" << c.operation << "/" << c.topLevel;
+    EXPECT_EQ(icon.picture, c.picture) << c.status << "/" << c.operation << "/" << c.topLevel;
+  }
+}
+
+TEST_F(PictureTest, ThePanesHeadingsCarryTheirPictures) {
+  EXPECT_EQ(ClassIcon("Library"), 6045u);
+  EXPECT_EQ(ClassIcon("DIAGRAM"), 6046u);
+  EXPECT_EQ(ClassIcon("diagrams"), 0u);
+  EXPECT_EQ(ClassIcon(""), 0u);
+  layer.objects[77] = {"diagram", "D"};
+  FakeRecord& left = layer.Add(1, 3, "left");
+  FakeRecord& right = layer.Add(2, 3, "right");
+  layer.Pair(left, right);
+  UINT leftIcon = 0, rightIcon = 0;
+  Review([&](CUpdateFrame& f) {
+    auto& frame = static_cast<CParallelScriptFrame&>(f);
+    leftIcon = frame.Left()->HeadingBitmap();
+    rightIcon = frame.Right()->HeadingBitmap();
+    Grab(f, "parallel_headings");
+    Click(f, kCmdCancel);
+  });
+  EXPECT_EQ(leftIcon, 2043u);
+  EXPECT_EQ(rightIcon, 2153u);
+}
+
+// --- the heading bar -----------------------------------------------------------
+
+class Parent : public CWnd {
+ public:
+  int clicks = 0;
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == kHeadingClicked) ++clicks;
+    return CWnd::WindowProc(message, wParam, lParam);
+  }
+};
+
+void Pump() {
+  for (int i = 0; i < 3; ++i) {
+    QApplication::processEvents();
+    pm::platform::DispatchPostedMessages();
+  }
+}
+
+class HeadingBarTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    UpdateApp().Prepare(nullptr, 0, nullptr);
+    ASSERT_TRUE(parent.Attach(new QWidget));
+    parent.GetWidget()->resize(300, 80);
+    parent.GetWidget()->show();
+    ASSERT_TRUE(bar.Create("ScriptHeading", WS_VISIBLE | BS_OWNERDRAW, RECT{0, 0, 300, 40}, &parent,
+                           0xFFFF));
+    bar.SetTitleText("Changes");
+    bar.SetTitleBitmap(6046);
+    bar.SetHighlight(true);
+    bar.SetColumnText(0, "Property");
+    bar.SetColumnWidth(0, 100, false);
+    bar.SetColumnText(1, "Value");
+    bar.SetColumnWidth(1, 120, false);
+    bar.PlaceAtTop(&parent);
+    Pump();
+    row = bar.TitleRowHeight() + 4;
+  }
+  void TearDown() override { parent.DestroyWindow(); }
+  QWidget* W() { return bar.GetWidget(); }
+  QImage Picture() {
+    W()->repaint();
+    return W()->grab().toImage();
+  }
+
+  Parent parent;
+  std::vector<std::pair<int, int>> resized;
+  CHeadingBar bar{true, true, [this](int column, int width) {
+                    resized.push_back({column, width});
+                  }};
+  int row = 0;
+};
+
+TEST_F(HeadingBarTest, TheTitleRowShowsItsPictureAndTheColumnRowItsBorders) {
+  const QImage image = Picture();
+  image.save("/tmp/repochanges_heading_bar.png");
+  EXPECT_EQ(W()->height(), bar.Height());
+  // The diagram picture's yellow box stands in the caption colour's row.
+  const int margin = UpdateApp().m_nMargin;
+  const int top = (bar.TitleRowHeight() - 16) / 2;
+  EXPECT_EQ(image.pixel(margin + 3, top + 3) & 0xFFFFFF, 0xFFD000u);
+  EXPECT_EQ(image.pixel(margin + 10, top + 2) & 0xFFFFFF, 0x000080u) << "magenta left out";
+  // The border after column 0: white at its edge, shadow just left of it.
+  EXPECT_EQ(image.pixel(100, row) & 0xFFFFFF, 0xFFFFFFu);
+  EXPECT_EQ(image.pixel(99, row) & 0xFFFFFF, 0x808080u);
+  EXPECT_EQ(image.pixel(60, bar.Height() - 1) & 0xFFFFFF, 0x000000u);
+  int left = 0, right = 0;
+  ASSERT_TRUE(bar.GetColumnEdges(1, &left, &right));
+  EXPECT_EQ(std::make_pair(left, right), std::make_pair(100, 220));
+  EXPECT_FALSE(bar.GetColumnEdges(2, &left, &right));
+}
+
+TEST_F(HeadingBarTest, DraggingABorderShowsTheLineAndSizesTheColumn) {
+  QTest::mouseMove(W(), QPoint(220, row));
+  EXPECT_TRUE(bar.Columns().ShowsResizeCursor());
+  EXPECT_EQ(W()->cursor().shape(), Qt::SplitHCursor);
+  QTest::mousePress(W(), Qt::LeftButton, Qt::NoModifier, QPoint(220, row));
+  QTest::mouseMove(W(), QPoint(260, row));
+  EXPECT_EQ(bar.DragLineX(), 260);
+  const QImage dragging = Picture();
+  dragging.save("/tmp/repochanges_heading_drag.png");
+  int inverted = 0;
+  for (int y = row - 2; y < row + 6; ++y)
+    for (int x = 260; x < 262; ++x) inverted += (dragging.pixel(x, y) & 0xFFFFFF) == 0x3F3F3Fu;
+  EXPECT_GT(inverted, 2) << "the pattern inverts the button face";
+  // Dragged left of the column's own left edge: width 0.
+  QTest::mouseMove(W(), QPoint(40, row));
+  QTest::mouseRelease(W(), Qt::LeftButton, Qt::NoModifier, QPoint(40, row));
+  Pump();
+  EXPECT_EQ(bar.DragLineX(), -1);
+  EXPECT_EQ(resized, (std::vector<std::pair<int, int>>{{1, 0}}));
+  EXPECT_EQ(parent.clicks, 1);
+  const QImage after = Picture();
+  for (int y = row - 2; y < row + 6; ++y)
+    EXPECT_NE(after.pixel(260, y) & 0xFFFFFF, 0x3F3F3Fu) << "the line is gone";
+}
+
+}  // namespace
