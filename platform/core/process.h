@@ -73,6 +73,17 @@ namespace pm::platform {
 PLATFORM_CORE_API DWORD SpawnProgram(std::string_view program, const std::vector<std::string>& args,
                                      bool wait = false, DWORD* exitCode = nullptr);
 
+// The same, with a pipe as the program's standard input that carries
+// `input` (taken as bytes) and then ends: the program reads end of file
+// after it. The other ends of the pipe are closed before the answer. Input
+// larger than a pipe can hold answers ERROR_INVALID_PARAMETER and starts
+// nothing. The started program's process id goes to *processId when given.
+PLATFORM_CORE_API DWORD SpawnProgramWithInput(std::string_view program,
+                                              const std::vector<std::string>& args,
+                                              std::string_view input, bool wait = false,
+                                              DWORD* exitCode = nullptr,
+                                              DWORD* processId = nullptr);
+
 // Starts the program that a Windows command line names (split by the
 // Windows rules into the program and its arguments, never through a shell)
 // in the folder given, or in the current folder when that is empty; it is

@@ -113,6 +113,30 @@ TEST_F(Spawn, WaitingAnswersTheExitCode) {
   EXPECT_EQ(code, 7u);
 }
 
+TEST_F(Spawn, InputBytesReachTheProgramThroughAPipeThatThenEnds) {
+  setenv("ARGDUMP_STDIN", "1", 1);
+  const std::string large(70000, 'x');  // beyond a pipe's usual 64 KB
+  for (const std::string& input :
+       {std::string("secret\n"), std::string(), std::string("a\0b\r\n", 5), large}) {
+    SCOPED_TRACE(input.size());
+    fs::remove(out_);
+    DWORD code = 99, pid = 0;
+    ASSERT_EQ(SpawnProgramWithInput(PM_ARGDUMP_PATH, {"one"}, input, true, &code, &pid),
+              ERROR_SUCCESS);
+    EXPECT_EQ(code, 0u);
+    EXPECT_NE(pid, 0u);
+    EXPECT_EQ(ReadArgs(), (std::vector<std::string>{"one", "pipe", input}));
+  }
+  unsetenv("ARGDUMP_STDIN");
+}
+
+TEST_F(Spawn, InputBeyondWhatAPipeHoldsStartsNothing) {
+  const std::string huge(64u << 20, 'x');
+  EXPECT_EQ(SpawnProgramWithInput(PM_ARGDUMP_PATH, {}, huge, true), ERROR_INVALID_PARAMETER);
+  EXPECT_FALSE(fs::exists(out_));
+  EXPECT_EQ(SpawnProgramWithInput((pm::test::TempDir() / "missing" / "prog").string(), {}, "x"), ERROR_PATH_NOT_FOUND);
+}
+
 TEST_F(Spawn, OpenFilesAreNotInherited) {
   int fd = open(out_.parent_path().c_str(), O_RDONLY);  // no O_CLOEXEC on purpose
   ASSERT_GE(fd, 3);
