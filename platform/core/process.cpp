@@ -294,21 +294,19 @@ DWORD SpawnProgram(std::string_view program, const std::vector<std::string>& arg
   return SpawnHost(cp1252::ToUtf8(program), hostArgs, wait, exitCode);
 }
 
-DWORD SpawnProgramWithInput(std::string_view program, const std::vector<std::string>& args,
-                            std::string_view input, bool wait, DWORD* exitCode,
-                            DWORD* processId) {
+int OpenInputPipe(std::string_view input) {
   int ends[2] = {-1, -1};
-  if (pipe2(ends, O_CLOEXEC) != 0) return SetAndAnswer(ERROR_NOT_ENOUGH_MEMORY);
-  // The whole input goes into the pipe before the child starts, so writing
-  // never waits for the child nor meets a reader that is gone; input the
-  // pipe cannot hold is refused, never cut.
-  if (input.size() > static_cast<std::size_t>(fcntl(ends[1], F_GETPIPE_SZ)) &&
+  if (pipe2(ends, O_CLOEXEC) != 0) return -1;
+  // The whole input goes into the pipe at once, so writing never waits for
+  // a reader; input the pipe cannot hold is refused, never cut.
+  const auto capacity = [&] { return static_cast<std::size_t>(fcntl(ends[1], F_GETPIPE_SZ)); };
+  if (input.size() > capacity() &&
       (input.size() > static_cast<std::size_t>(INT_MAX) ||
        fcntl(ends[1], F_SETPIPE_SZ, static_cast<int>(input.size())) < 0 ||
-       input.size() > static_cast<std::size_t>(fcntl(ends[1], F_GETPIPE_SZ)))) {
+       input.size() > capacity())) {
     close(ends[0]);
     close(ends[1]);
-    return SetAndAnswer(ERROR_INVALID_PARAMETER);
+    return -1;
   }
   std::size_t written = 0;
   while (written < input.size()) {
@@ -317,17 +315,66 @@ DWORD SpawnProgramWithInput(std::string_view program, const std::vector<std::str
     if (n <= 0) {
       close(ends[0]);
       close(ends[1]);
-      return SetAndAnswer(ERROR_WRITE_FAULT);
+      return -1;
     }
     written += static_cast<std::size_t>(n);
   }
   close(ends[1]);
+  return ends[0];
+}
+
+void CloseInput(int fd) {
+  if (fd >= 0) close(fd);
+}
+
+PipeLine ReadPipeLine(int fd, std::size_t limit, std::string& line) {
+  line.clear();
+  struct stat st {};
+  if (fstat(fd, &st) != 0 || !S_ISFIFO(st.st_mode)) return PipeLine::kNotAPipe;
+  std::vector<char> buffer(limit + 2);
+  std::size_t length = 0;
+  bool ended = false, failed = false;
+  while (length < buffer.size()) {
+    char c = 0;
+    const ssize_t n = read(fd, &c, 1);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      failed = true;
+      break;
+    }
+    if (n == 0) break;
+    if (c == '\n') {
+      ended = true;
+      break;
+    }
+    buffer[length++] = c;
+  }
+  if (ended && length > 0 && buffer[length - 1] == '\r') --length;
+  PipeLine result = PipeLine::kLine;
+  if (failed) {
+    result = PipeLine::kFailed;
+  } else if (length > limit) {
+    result = PipeLine::kTooLong;
+  } else if (length == 0 && !ended) {
+    result = PipeLine::kEnd;
+  } else {
+    line.assign(buffer.data(), length);
+  }
+  explicit_bzero(buffer.data(), buffer.size());
+  return result;
+}
+
+DWORD SpawnProgramWithInput(std::string_view program, const std::vector<std::string>& args,
+                            std::string_view input, bool wait, DWORD* exitCode,
+                            DWORD* processId) {
+  const int fd = OpenInputPipe(input);
+  if (fd < 0) return SetAndAnswer(ERROR_INVALID_PARAMETER);
   std::vector<std::string> hostArgs;
   hostArgs.reserve(args.size());
   for (const std::string& a : args) hostArgs.push_back(cp1252::ToUtf8(a));
-  const DWORD rc = SpawnHost(cp1252::ToUtf8(program), hostArgs, wait, exitCode, {}, ends[0],
-                             processId);
-  close(ends[0]);
+  const DWORD rc =
+      SpawnHost(cp1252::ToUtf8(program), hostArgs, wait, exitCode, {}, fd, processId);
+  close(fd);
   return SetAndAnswer(rc);
 }
 

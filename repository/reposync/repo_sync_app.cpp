@@ -121,7 +121,9 @@ TVRRC CRepoSyncApp::SetCurrentRepository(DWORD repository, DWORD sessionId) {
 
 bool CRepoSyncApp::InitializeRepositorySide(CWnd* mainWindow) {
   QNSetUpQuillonFonts(mainWindow, mainWindow);
-  QNSetAppInstance(pm::reposync::ResourceModule());
+  // The layer's query and server files lie beside the layer, as the main
+  // program hands it.
+  QNSetAppInstance(pm::platform::GetOrCreateModule("repoobjects"));
   if (m_nDefaultAccessMode == 0) m_nDefaultAccessMode = 2;
   if (!m_pFactory) m_pFactory = std::make_unique<CSYClassFactory>();
   CQNObject::SetCurrentClassFactory(m_pFactory.get());

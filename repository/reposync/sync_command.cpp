@@ -1,10 +1,8 @@
 #include "repository/reposync/sync_command.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstring>
+
+#include "platform/core/process.h"
 
 namespace pm::reposync {
 namespace {
@@ -55,41 +53,23 @@ bool ParseConnectionFields(std::string_view fields, SyncConnection& out) {
 
 PasswordLine ReadPasswordLine(int fd, std::string& password) {
   WipeText(password);
-  struct stat st {};
-  if (fstat(fd, &st) != 0 || !S_ISFIFO(st.st_mode)) return PasswordLine::kNone;
-  // Byte by byte, so nothing behind the line is taken from the pipe.
-  char line[kPasswordLimit + 2];
-  std::size_t length = 0;
-  bool ended = false;
-  while (length < sizeof line) {
-    char c = 0;
-    const ssize_t n = read(fd, &c, 1);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      explicit_bzero(line, sizeof line);
+  switch (pm::platform::ReadPipeLine(fd, kPasswordLimit, password)) {
+    case pm::platform::PipeLine::kLine:
+      if (password.empty()) return PasswordLine::kNone;
+      return PasswordLine::kRead;
+    case pm::platform::PipeLine::kTooLong:
+      return PasswordLine::kTooLong;
+    case pm::platform::PipeLine::kFailed:
       return PasswordLine::kFailed;
-    }
-    if (n == 0) break;
-    if (c == '\n') {
-      ended = true;
-      break;
-    }
-    line[length++] = c;
+    default:
+      return PasswordLine::kNone;
   }
-  if (length > 0 && line[length - 1] == '\r' && ended) --length;
-  PasswordLine result = PasswordLine::kNone;
-  if (length > kPasswordLimit || (!ended && length == sizeof line)) {
-    result = PasswordLine::kTooLong;
-  } else if (length > 0) {
-    password.assign(line, length);
-    result = PasswordLine::kRead;
-  }
-  explicit_bzero(line, sizeof line);
-  return result;
 }
 
 void WipeText(std::string& text) {
-  if (!text.empty()) explicit_bzero(text.data(), text.size());
+  // Through a volatile pointer, so the stores are not dropped as dead.
+  volatile char* bytes = text.data();
+  for (std::size_t i = 0; i < text.size(); ++i) bytes[i] = 0;
   text.clear();
 }
 

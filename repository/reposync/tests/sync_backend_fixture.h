@@ -3,8 +3,6 @@
 // by the shipped scripts and catalogue: the master row, the procedures,
 // the builds, the login's user, a library with a model. Tests drive the
 // main dialog with the dialog driver and look at the tables.
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -23,6 +21,7 @@
 #endif
 
 #include "platform/core/dynlib.h"
+#include "platform/core/process.h"
 #include "platform/qt/qt_commondlg.h"
 #include "platform/qt/qt_controls.h"
 #include "platform/qt/qt_dialog.h"
@@ -217,16 +216,8 @@ class SyncBackendTest : public repocore_test::RepoCoreTest,
 };
 
 // The read end of a pipe that carries the bytes and then ends.
-inline int PipeWith(const std::string& bytes) {
-  int ends[2];
-  if (pipe(ends) != 0) return -1;
-  const ssize_t n = write(ends[1], bytes.data(), bytes.size());
-  close(ends[1]);
-  if (n != static_cast<ssize_t>(bytes.size())) {
-    close(ends[0]);
-    return -1;
-  }
-  return ends[0];
-}
+inline int PipeWith(const std::string& bytes) { return pm::platform::OpenInputPipe(bytes); }
+// Standard input that is no pipe.
+inline constexpr int kNoPipe = -1;
 
 }  // namespace sync_test

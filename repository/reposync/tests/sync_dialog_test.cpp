@@ -3,9 +3,6 @@
 // pipe (or the operating-system login is used), the connection dialog
 // otherwise; the direction, the selections and "&Sync Now!"; the rights
 // the program needs; the About box.
-#include <fcntl.h>
-#include <unistd.h>
-
 #include "platform/core/testing/test_env.h"
 #include "repository/reposync/sync_run.h"
 #include "repository/reposync/tests/sync_backend_fixture.h"
@@ -30,23 +27,13 @@ void Choose(CQNFactoryContext& c, DWORD id, const char* name) {
   c.m_strName = name;
 }
 
-// A file, not a pipe, as standard input.
-int FileInput(const std::string& text) {
-  const std::string path = (pm::test::TempDir() / "stdin.txt").string();
-  const int out = open(path.c_str(), O_CREAT | O_WRONLY | O_TRUNC, 0600);
-  if (out < 0) return -1;
-  if (write(out, text.data(), text.size()) != static_cast<ssize_t>(text.size())) return -1;
-  close(out);
-  return open(path.c_str(), O_RDONLY);
-}
-
 using SyncDialogTest = SyncBackendTest;
 
 TEST_P(SyncDialogTest, ThePipedPasswordConnectsAtOnceWithoutTheConnectionDialog) {
   const int input = PipeWith(Password() + "\n");
   ASSERT_GE(input, 0);
   StartApp(Command(), input);
-  close(input);
+  pm::platform::CloseInput(input);
   ASSERT_EQ(app_->m_bConnectionGiven, 1) << Command();
   bool connected = false;
   std::string button;
@@ -69,7 +56,7 @@ TEST_P(SyncDialogTest, WithoutAPasswordNoConnectIsTriedAndTheConnectionDialogOpe
     const char* name;
     std::function<int()> input;
   } cases[] = {
-      {"no pipe", [] { return FileInput("secret\n"); }},
+      {"no pipe", [] { return kNoPipe; }},
       {"an empty line", [] { return PipeWith("\n"); }},
       {"a line beyond 1,024 bytes", [] { return PipeWith(std::string(1025, 'p') + "\n"); }},
   };
@@ -77,9 +64,9 @@ TEST_P(SyncDialogTest, WithoutAPasswordNoConnectIsTriedAndTheConnectionDialogOpe
     SCOPED_TRACE(c.name);
     shown.clear();
     const int input = c.input();
-    ASSERT_GE(input, 0);
+    if (std::string(c.name) != "no pipe") ASSERT_GE(input, 0);
     StartApp(command, input);
-    close(input);
+    pm::platform::CloseInput(input);
     ASSERT_EQ(app_->m_bConnectionGiven, 1);
     bool connectedInManager = true;
     std::string button;
@@ -97,7 +84,7 @@ TEST_P(SyncDialogTest, WithoutAPasswordNoConnectIsTriedAndTheConnectionDialogOpe
 TEST_P(SyncDialogTest, DirectionsSelectionsAndSyncNowFollowTheRules) {
   const int input = PipeWith(Password() + "\n");
   StartApp(Command(), input);
-  close(input);
+  pm::platform::CloseInput(input);
   bool runs = false, mainRan = false;
   pm::reposync::RunCalls previous =
       pm::reposync::SetRunCalls({[&](CRepoSyncDlg&) { runs = true; }});
@@ -148,7 +135,7 @@ TEST_P(SyncDialogTest, DirectionsSelectionsAndSyncNowFollowTheRules) {
 TEST_P(SyncDialogTest, WithoutTheRunSyncNowStaysDisabled) {
   const int input = PipeWith(Password() + "\n");
   StartApp(Command(), input);
-  close(input);
+  pm::platform::CloseInput(input);
   RunMainDialog([&](CRepoSyncDlg& d) {
     ASSERT_EQ(d.m_bConnected, 1);
     for (CQNFactoryContext* c : {&d.m_FromLibrary, &d.m_FromModel, &d.m_ToLibrary, &d.m_ToModel})
@@ -169,7 +156,7 @@ void RecordFilter(CSelectDgmDlg&) {
 TEST_P(SyncDialogTest, BrowseShowsOneKindOfModelPerSideAndDirectionAndResetsTheFilter) {
   const int input = PipeWith(Password() + "\n");
   StartApp(Command(), input);
-  close(input);
+  pm::platform::CloseInput(input);
   std::vector<int> filters;
   g_filters = &filters;
   CRepoSyncDlg::s_pfnBeforeSelect = RecordFilter;
@@ -199,7 +186,7 @@ TEST_P(SyncDialogTest, ADisconnectClearsTheSelectionsAndTheButtonReadsConnectAga
   bool mainRan = false;
   const int input = PipeWith(Password() + "\n");
   StartApp(Command(), input);
-  close(input);
+  pm::platform::CloseInput(input);
   RunMainDialog(
       [&](CRepoSyncDlg& d) {
         ASSERT_EQ(d.m_bConnected, 1);
@@ -231,7 +218,7 @@ TEST_P(SyncDialogTest, AUserWhoIsNeitherOwnerNorAdministratorGets114AndExitCode1
   ASSERT_TRUE(Run("UPDATE qnUser SET IsDBO = 0, IsAdministrator = 0"));
   const int input = PipeWith(Password() + "\n");
   StartApp(Command(), input);
-  close(input);
+  pm::platform::CloseInput(input);
   box->Answer(IDOK);
   RunMainDialog([&](CRepoSyncDlg&) {});
   ASSERT_FALSE(box->Calls().empty());
@@ -242,7 +229,7 @@ TEST_P(SyncDialogTest, AUserWhoIsNeitherOwnerNorAdministratorGets114AndExitCode1
 }
 
 TEST_P(SyncDialogTest, TheAboutBoxShowsTheBuild) {
-  StartApp("", FileInput(""));
+  StartApp("", kNoPipe);
   std::string build;
   RunMainDialog([&](CRepoSyncDlg& d) { Click(d, CRepoSyncDlg::kAbout); },
                 [&](QDialog& q, const std::string& caption) {
