@@ -6,6 +6,9 @@
 #include <QPixmap>
 
 #include <cstdio>
+#include <cstdlib>
+#include <set>
+#include <vector>
 
 #include "platform/core/services.h"
 #include "platform/qt/qt_app.h"
@@ -38,6 +41,31 @@ bool Chosen(const CQNFactoryContext& context) {
 }
 
 }  // namespace
+
+void CSyncSelectDlg::OnMapAttached() {
+  auto* repository = dynamic_cast<CSYPluginRepository*>(
+      m_hRepository != 0 ? CQNObject::Deref(m_hRepository, kAnyClass) : nullptr);
+  if (repository == nullptr || repository->GetClientFilter() == CSYPluginRepository::kAllModels)
+    return;
+  CString listed;
+  repository->Eval(CQNObject::ContainerClasses, listed, 0);
+  std::set<LONG> shown;
+  for (std::size_t at = 0; at < listed.size();) {
+    const std::size_t comma = listed.find(',', at);
+    shown.insert(std::atol(listed.substr(at, comma - at).c_str()));
+    at = comma == CString::npos ? listed.size() : comma + 1;
+  }
+  // The models of both kinds; those of the kind not listed leave the map.
+  std::set<LONG> models;
+  for (const char* name : {"XVModel", "002 Model"})
+    if (const LONG id = repository->GetClassId(name); id != 0) models.insert(id);
+  std::vector<HRTMROW> hidden;
+  for (HRTMROW row = m_map.Start(); row != 0; row = m_map.Next()) {
+    const LONG classId = m_map.ClassId(row);
+    if (models.count(classId) != 0 && shown.count(classId) == 0) hidden.push_back(row);
+  }
+  for (HRTMROW row : hidden) m_map.RemoveItem(row);
+}
 
 void (*CRepoSyncDlg::s_pfnBeforeSelect)(CSelectDgmDlg& dialog) = nullptr;
 
@@ -188,7 +216,7 @@ void CRepoSyncDlg::OnAbout() {
 void CRepoSyncDlg::OnHelpButton() { OnHelp(); }
 
 void CRepoSyncDlg::Select(bool from) {
-  CSelectDgmDlg dialog(nullptr);
+  CSyncSelectDlg dialog(nullptr);
   CQNFactoryContext& library = from ? m_FromLibrary : m_ToLibrary;
   CQNFactoryContext& model = from ? m_FromModel : m_ToModel;
   dialog.m_pLibraryContext = &library;

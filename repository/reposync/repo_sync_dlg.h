@@ -9,7 +9,18 @@
 #include "platform/qt/qt_dialog.h"
 #include "repository/repocore/factory_context.h"
 
-class CSelectDgmDlg;
+#include "repository/repodialogs/open_dialogs.h"
+
+// The model selection of one side: the repository's select dialog whose
+// map keeps only the models of the kind the plug-in repository's client
+// filter names (its "%ContainerClasses").
+class CSyncSelectDlg : public CSelectDgmDlg {
+ public:
+  explicit CSyncSelectDlg(CWnd* parent = nullptr) : CSelectDgmDlg(parent) {}
+
+ protected:
+  void OnMapAttached() override;
+};
 
 class CSyncAboutDlg : public CDialog {
  public:

@@ -144,6 +144,18 @@ class SyncBackendTest : public repocore_test::RepoCoreTest,
              "VALUES (40, 2, 'L', 0, 0, 1)") ||
         !Run("INSERT INTO qnObjectProperty VALUES (40, 1, 1, 1, NULL, 'L', NULL)"))
       return "rows";
+    // A data model D and a process model P (its class as the process
+    // modeller declares it) in L.
+    if (!Run("INSERT INTO qnClass (ClassId, ClientId, ClassName, ClassLabel, ContainerClassId, "
+             "IsPersistenceUnit, IsContainer, IsLockable, IsPhysical, IsCountable, IsIgnoreDefault) "
+             "VALUES (300, 2, 'XVModel', 'XVModel', 2, 1, 1, 1, 0, 1, 0)") ||
+        !Run("INSERT INTO qnObject (ObjectId, ClassId, ObjectName, ContainerId, ContextId, Version, "
+             "MasterId) VALUES (41, 6, 'D', 40, 40, 1, 41)") ||
+        !Run("INSERT INTO qnObject (ObjectId, ClassId, ObjectName, ContainerId, ContextId, Version, "
+             "MasterId) VALUES (43, 300, 'P', 40, 40, 1, 43)") ||
+        !Run("INSERT INTO qnObjectProperty VALUES (41, 1, 1, 1, NULL, 'D', NULL)") ||
+        !Run("INSERT INTO qnObjectProperty VALUES (43, 1, 1, 1, NULL, 'P', NULL)"))
+      return "models";
     setup_->Commit();
     CQNObject::m_CurrentServer = nullptr;
     CQNObject::ServerClearMasterInfo();

@@ -3,6 +3,8 @@
 // pipe (or the operating-system login is used), the connection dialog
 // otherwise; the direction, the selections and "&Sync Now!"; the rights
 // the program needs; the About box.
+#include <QListWidget>
+
 #include "platform/core/testing/test_env.h"
 #include "repository/reposync/sync_run.h"
 #include "repository/reposync/tests/sync_backend_fixture.h"
@@ -161,6 +163,8 @@ TEST_P(SyncDialogTest, BrowseShowsOneKindOfModelPerSideAndDirectionAndResetsTheF
   g_filters = &filters;
   CRepoSyncDlg::s_pfnBeforeSelect = RecordFilter;
   std::vector<int> after;
+  std::vector<std::string> listed;
+  std::vector<std::string> texts;
   RunMainDialog(
       [&](CRepoSyncDlg& d) {
         ASSERT_EQ(d.m_bConnected, 1);
@@ -171,15 +175,40 @@ TEST_P(SyncDialogTest, BrowseShowsOneKindOfModelPerSideAndDirectionAndResetsTheF
             CSYPluginRepository* r = pm::reposync::SyncRepository();
             after.push_back(r != nullptr ? r->GetClientFilter() : -1);
           }
+          texts.push_back(d.m_strFrom + "|" + d.m_strTo);
         }
+        EXPECT_TRUE(Enabled(d, CRepoSyncDlg::kBrowseFrom));
       },
-      [&](QDialog&, const std::string&) {});
+      [&](QDialog& q, const std::string&) {
+        auto* select = dynamic_cast<CSyncSelectDlg*>(CWnd::FromOwnWidget(&q));
+        ASSERT_NE(select, nullptr);
+        // The user picks library L, then the one model the list shows.
+        CWnd* libraries = select->GetDlgItem(CQNOpenDlg::kLibraries);
+        auto* lines = libraries != nullptr ? qobject_cast<QListWidget*>(libraries->GetWidget()) : nullptr;
+        ASSERT_NE(lines, nullptr);
+        ASSERT_EQ(lines->count(), 1);
+        QTest::mouseClick(lines->viewport(), Qt::LeftButton, {},
+                          lines->visualItemRect(lines->item(0)).center());
+        CDiagramList_Mixin* list = select->GetDiagramList();
+        std::string names;
+        for (int i = 0; i < list->DLMGetCount(); ++i) {
+          std::string name;
+          list->DLMGetText(i, name);
+          names += (names.empty() ? "" : ",") + name;
+        }
+        listed.push_back(names);
+        if (list->DLMGetCount() == 1) {
+          list->DLMSetCurSel(0);
+          Click(*select, IDOK);
+        }
+      });
   g_filters = nullptr;
   // Direction 1: From process models, To data models; direction 2 the
   // other way round.
   EXPECT_EQ(filters, (std::vector<int>{2, 1, 1, 2}));
+  EXPECT_EQ(listed, (std::vector<std::string>{"P", "D", "D", "P"}));
   EXPECT_EQ(after, (std::vector<int>{0, 0, 0, 0}));
-  EXPECT_EQ(shown.size(), 5u);
+  EXPECT_EQ(texts, (std::vector<std::string>{"L\\P|L\\D", "L\\D|L\\P"}));
 }
 
 TEST_P(SyncDialogTest, ADisconnectClearsTheSelectionsAndTheButtonReadsConnectAgain) {
