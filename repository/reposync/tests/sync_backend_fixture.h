@@ -10,6 +10,7 @@
 #include <QTest>
 #include <QWidget>
 
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -85,6 +86,12 @@ class SyncBackendTest : public repocore_test::RepoCoreTest,
     app_.reset();
     if (setup_ != nullptr) setup_->Close();
     setup_.reset();
+    // A copy of the SQLite repository, closed, for trying the program by hand.
+    if (const char* keep = std::getenv("PM_KEEP_SYNC_REPOSITORY");
+        keep != nullptr && *keep != '\0' && GetParam() == Backend::kSQLite &&
+        !db_.dataSource.empty())
+      std::filesystem::copy_file(db_.dataSource, keep,
+                                 std::filesystem::copy_options::overwrite_existing);
     CQNObject::m_CurrentServer = nullptr;
     CQNObject::ServerClearMasterInfo();
     CQNRepository::ResetStatics();
