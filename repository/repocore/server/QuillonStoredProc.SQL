@@ -257,3 +257,28 @@ INSERT INTO qnProcedure (Name, Family, Params, Body) VALUES ('qn_Query_Delete', 
 'name text',
 'DELETE FROM qnQuery WHERE Name = CAST(:name AS VARCHAR(128))')
 go
+DELETE FROM qnProcedure WHERE Name = 'qn_Object_New_i'
+go
+INSERT INTO qnProcedure (Name, Family, Params, Body) VALUES ('qn_Object_New_i', 'qnObject',
+'model int4
+container int4
+classid int4
+flags int4
+origin longid
+id int4 out',
+'UPDATE qnNextId SET NextId = CASE
+  WHEN NextId > (SELECT COALESCE(MAX(ObjectId), 0) FROM qnObject) THEN NextId
+  ELSE (SELECT COALESCE(MAX(ObjectId), 0) + 1 FROM qnObject) END + 1
+ WHERE Kind = ''object'';
+SELECT COALESCE((SELECT NextId - 1 FROM qnNextId WHERE Kind = ''object''),
+    (SELECT COALESCE(MAX(ObjectId), 0) + 1 FROM qnObject))
+ INTO :id;
+INSERT INTO qnObject (ObjectId, ClassId, ObjectName, ContainerId, ContextId, OriginId, Version,
+  CreatedBy, StartVersion, MasterId)
+ VALUES (:id, :classid, NULL, :container, :model, :origin,
+  COALESCE((SELECT m.Version FROM qnObject m WHERE m.ObjectId = CAST(:model AS INTEGER)
+    AND m.MasterId = m.ObjectId AND (m.EndVersion IS NULL OR m.EndVersion = 0)), 1),
+  :$login,
+  COALESCE((SELECT m.Version FROM qnObject m WHERE m.ObjectId = CAST(:model AS INTEGER)
+    AND m.MasterId = m.ObjectId AND (m.EndVersion IS NULL OR m.EndVersion = 0)), 1), :id)')
+go
