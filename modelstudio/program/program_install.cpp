@@ -30,6 +30,7 @@
 #include "modelstudio/shell/startup_seams.h"
 #include "modelstudio/diagramwin/core/deletion.h"
 #include "modelstudio/proppages/release_seams_install.h"
+#include "modelstudio/repository/xv_registration.h"
 #include "modelstudio/exchange/cost_dialogs.h"
 #include "modelstudio/diagramwin/editing_install.h"
 #include "modelstudio/modelfiles/split_merge_commands.h"
@@ -79,6 +80,7 @@ void InstallProgram() {
   pm::modelfiles::InstallSplitMerge();
   pm::reports::InstallReports();
   pm::exchange::SetUdpTextCalls({&activity_udp_text, &arrow_udp_text});
+  InstallRepositoryIntegration();
   WireBuiltSeams();
 }
 
