@@ -50,6 +50,26 @@ TEST_P(SyncDialogTest, ThePipedPasswordConnectsAtOnceWithoutTheConnectionDialog)
   EXPECT_TRUE(app_->m_strPassword.empty()) << "wiped after the connect";
 }
 
+TEST_P(SyncDialogTest, TheMainProgramsOpenSessionOfTheSameLoginAsksNothing) {
+  // The main program that started the synchronizer is connected as the
+  // same login; only sessions of this program count as "already logged in".
+  const std::string login = Text(GetParam() == Backend::kSQLite
+                                     ? "SELECT Login FROM temp.qnConnLogin"
+                                     : "SELECT CAST(current_user AS VARCHAR(128))");
+  ASSERT_TRUE(Run("INSERT INTO qnSession (SessionId, UserId, Login, Application, SessionStart) "
+                  "VALUES (90, " + std::to_string(user_) + ", '" + login +
+                  "', 'Quillon', CURRENT_TIMESTAMP)"));
+  const int input = PipeWith(Password() + "\n");
+  StartApp(Command(), input);
+  pm::platform::CloseInput(input);
+  bool connected = false;
+  RunMainDialog([&](CRepoSyncDlg& d) { connected = d.m_bConnected != 0; });
+  EXPECT_TRUE(connected) << LastBoxText();
+  EXPECT_TRUE(box->Calls().empty()) << box->Calls().front().text;
+  EXPECT_EQ(Text("SELECT CAST(COUNT(*) AS INTEGER) FROM qnSession WHERE SessionId = 90 AND SessionEnd IS NULL"), "1")
+      << "the main program's session stays";
+}
+
 TEST_P(SyncDialogTest, WithoutAPasswordNoConnectIsTriedAndTheConnectionDialogOpens) {
   // A typed login (mode 0) on both backends.
   const std::string command = "-M" + db_.dataSource + "," + Master() + "," + typeName_ + ",0," +
