@@ -18,6 +18,18 @@ namespace pm::reposync {
 // model; a property not in the table is never carried over.
 inline constexpr long kDataName = 1, kDataType = 2, kDataDefinition = 3;
 inline constexpr long kProcessName = 147, kProcessEntityType = 859, kProcessDefinition = 838;
+// The process model's properties the synchronizer reads and writes (the
+// process modeller declares its properties to the repository under their
+// framework codes).
+struct ProcessProperty {
+  long id;
+  const char* name;
+};
+inline constexpr ProcessProperty kProcessProperties[] = {
+    {147, "Name"},           {838, "XVDefinitionString"}, {858, "XVTVEntityId"},
+    {1303, "XVTVModelRef"},  {798, "XVArdelOnlyFlag"},    {799, "XVArdelGeneratedFlag"},
+    {856, "XVTVAttributeId"}, {859, "XVTVEntityType"},    {1312, "XVTVModelQNId"},
+    {861, "XVEntityRef"},    {795, "XVAttributeRef"},     {788, "XVActivityRef"}};
 // The counterpart of a property id in the other model, 0 when none.
 long CounterpartProperty(long propertyId);
 

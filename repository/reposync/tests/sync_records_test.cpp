@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "framework/procmeta/procmeta_tables.h"
 #include "repository/reposync/sync_records.h"
 
 namespace {
@@ -125,6 +126,41 @@ TEST(SyncRecords, AssigningChangesOnlyWhatDiffersByKindAndTextRule) {
   EXPECT_FALSE(number.AssignTo(other)) << "kinds differ";
   SyncerPropertyValue none, none2;
   EXPECT_FALSE(none.AssignTo(none2));
+}
+
+TEST(SyncRecords, TheProcessPropertyIdsAreThoseTheProcessModellerDeclares) {
+  // "Name" is the framework's own property; the others are aliases of the
+  // process meta-model, declared to the repository under their codes.
+  for (const ProcessProperty& p : kProcessProperties) {
+    SCOPED_TRACE(p.name);
+    if (std::string(p.name) == "Name") {
+      EXPECT_EQ(p.id, kProcessName);
+      continue;
+    }
+    long declared = 0;
+    for (std::size_t i = 0; i < pm::pmeta::kAliasPropertyCount; ++i)
+      if (std::string(pm::pmeta::kAliasProperties[i].name) == p.name)
+        declared = pm::pmeta::kAliasProperties[i].code;
+    EXPECT_EQ(declared, p.id);
+  }
+  // The entity and the attribute carry Name and the definition.
+  for (const char* type : {"XVTevroEntity", "XVTevroAttribute"}) {
+    SCOPED_TRACE(type);
+    std::int16_t code = 0;
+    for (std::size_t i = 0; i < pm::pmeta::kConcreteTypeCount; ++i)
+      if (std::string(pm::pmeta::kConcreteTypes[i].name) == type) code = pm::pmeta::kConcreteTypes[i].code;
+    ASSERT_NE(code, 0);
+    bool name = false, definition = false;
+    for (const std::int16_t* u = pm::pmeta::kPropertyUsages; u[0] != 0; u += 2 + 2 * u[1]) {
+      if (u[0] != code) continue;
+      for (int k = 0; k < u[1]; ++k) {
+        name = name || u[2 + 2 * k] == kProcessName;
+        definition = definition || u[2 + 2 * k] == kProcessDefinition;
+      }
+    }
+    EXPECT_TRUE(name);
+    EXPECT_TRUE(definition);
+  }
 }
 
 }  // namespace
