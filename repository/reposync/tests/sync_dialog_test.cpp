@@ -277,6 +277,18 @@ TEST_P(SyncDialogTest, AUserWhoIsNeitherOwnerNorAdministratorGets114AndExitCode1
   EXPECT_FALSE(QNIsConnected()) << "the repository side is shut down";
 }
 
+TEST_P(SyncDialogTest, ACommandTextThatDoesNotParseStillOpensTheDialog) {
+  box->Answer(IDOK);
+  const int input = PipeWith(Password() + "\n");
+  StartApp("-M" + db_.dataSource, input);
+  pm::platform::CloseInput(input);
+  ASSERT_EQ(box->Calls().size(), 1u);
+  EXPECT_EQ(box->Calls()[0].text, "Error: Cannot parse command string.");
+  RunMainDialog([](CRepoSyncDlg&) {});
+  EXPECT_EQ(shown, (std::vector<std::string>{kManager, "main"}));
+  EXPECT_EQ(SyncSessions(), 0);
+}
+
 TEST_P(SyncDialogTest, TheAboutBoxShowsTheBuild) {
   StartApp("", kNoPipe);
   std::string build;
