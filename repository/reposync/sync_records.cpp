@@ -358,4 +358,37 @@ bool IncrementVersion(long modelId, SyncFailure& failure) {
   return rc == 0 || Fail(failure, "qn_PU_IncrementVersion", rc);
 }
 
+bool NewSubjectArea(long modelId, const BYTE* areaOrigin, const BYTE* displayOrigin,
+                    const std::string& name, short areaClass, short displayClass, long* areaId,
+                    SyncFailure& failure) {
+  LONG model = modelId, made = 0;
+  SHORT area = areaClass, display = displayClass;
+  char displayName[] = "Display1";
+  const TVRRC rc = CQNObject::ServerCall(
+      "qn_SA_New", nullptr, 8, kNumberArg, static_cast<void*>(&model), 4, kBinaryArg,
+      const_cast<void*>(static_cast<const void*>(areaOrigin)), 20, kBinaryArg,
+      const_cast<void*>(static_cast<const void*>(displayOrigin)), 20, kTextArg,
+      const_cast<char*>(name.c_str()), static_cast<int>(name.size()), kTextArg,
+      static_cast<void*>(displayName), 8, kNumberArg, static_cast<void*>(&area), 2, kNumberArg,
+      static_cast<void*>(&display), 2, kOutNumber, static_cast<void*>(&made), 4);
+  if (rc != 0) return Fail(failure, "qn_SA_New", rc);
+  if (made == 0) return Fail(failure, "qn_SA_New", -1);
+  if (areaId != nullptr) *areaId = made;
+  return true;
+}
+
+bool AddEntityToSubjectArea(long modelId, long areaId, long entityId, const BYTE* entityOrigin,
+                            short drawingClass, short areaClass, short displayClass,
+                            SyncFailure& failure) {
+  LONG model = modelId, area = areaId, entity = entityId;
+  SHORT drawing = drawingClass, areaCls = areaClass, display = displayClass, zero = 0;
+  const TVRRC rc = CQNObject::ServerCall(
+      "qn_SA_AddEntity", nullptr, 8, kNumberArg, static_cast<void*>(&model), 4, kNumberArg,
+      static_cast<void*>(&area), 4, kNumberArg, static_cast<void*>(&entity), 4, kBinaryArg,
+      const_cast<void*>(static_cast<const void*>(entityOrigin)), 21, kNumberArg,
+      static_cast<void*>(&drawing), 2, kNumberArg, static_cast<void*>(&areaCls), 2, kNumberArg,
+      static_cast<void*>(&display), 2, kNumberArg, static_cast<void*>(&zero), 2);
+  return rc == 0 || Fail(failure, "qn_SA_AddEntity", rc);
+}
+
 }  // namespace pm::reposync

@@ -139,5 +139,15 @@ bool WriteProperty(const SyncerRecord& record, const SyncerPropertyValue& value,
 bool DeletePropertyRows(long objectId, long propertyId, SyncFailure& failure);
 // A new version of the stored model.
 bool IncrementVersion(long modelId, SyncFailure& failure);
+// A new subject area of the data model with its stored display ("Display1");
+// *areaId gets the subject area's id.
+bool NewSubjectArea(long modelId, const BYTE* areaOrigin, const BYTE* displayOrigin,
+                    const std::string& name, short areaClass, short displayClass, long* areaId,
+                    SyncFailure& failure);
+// Makes the entity a member of the subject area (property 467) with a
+// drawing object in the area's stored display; a member stays one.
+bool AddEntityToSubjectArea(long modelId, long areaId, long entityId, const BYTE* entityOrigin,
+                            short drawingClass, short areaClass, short displayClass,
+                            SyncFailure& failure);
 
 }  // namespace pm::reposync

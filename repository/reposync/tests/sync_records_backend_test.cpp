@@ -115,6 +115,48 @@ TEST_P(SyncRecordsBackendTest, ObjectsAndPropertiesAreWrittenInTheirFormsAndRead
             "2");
 }
 
+TEST_P(SyncRecordsBackendTest, ASubjectAreaGetsItsStoredDisplayAndEachMemberOnce) {
+  for (const char* row : {"(301, 1, '039 Stored Display', 'Stored Display', 7, 0, 1, 0, 0, 1, 0)",
+                          "(302, 1, '100 Drawing Object Entity', 'Drawing', 301, 0, 0, 0, 0, 1, 0)",
+                          "(303, 1, '003 Entity', 'Entity', 6, 0, 0, 0, 0, 1, 0)"})
+    ASSERT_TRUE(Run("INSERT INTO qnClass (ClassId, ClientId, ClassName, ClassLabel, "
+                    "ContainerClassId, IsPersistenceUnit, IsContainer, IsLockable, IsPhysical, "
+                    "IsCountable, IsIgnoreDefault) VALUES " + std::string(row)));
+  SyncFailure failure;
+  SyncerRecord entity(SyncSide::kData);
+  long area = 0;
+  Connected([&] {
+    BYTE origin[20], areaOrigin[20], displayOrigin[20];
+    ASSERT_TRUE(NewOriginId(origin) && NewOriginId(areaOrigin) && NewOriginId(displayOrigin));
+    entity.SetOrigin(origin);
+    ASSERT_TRUE(CreateObject(entity, 41, 41, 303, failure)) << failure.what;
+    ASSERT_TRUE(NewSubjectArea(41, areaOrigin, displayOrigin, "Orders", 7, 301, &area, failure))
+        << failure.what << failure.code;
+    ASSERT_NE(area, 0);
+    for (int twice = 0; twice < 2; ++twice)
+      ASSERT_TRUE(AddEntityToSubjectArea(41, area, entity.objectId, entity.originId, 302, 7, 301,
+                                         failure))
+          << failure.what << failure.code;
+  });
+  ASSERT_FALSE(failure.failed());
+  const std::string a = std::to_string(area), e = std::to_string(entity.objectId);
+  EXPECT_EQ(Text("SELECT CAST(ClassId AS INTEGER) || ':' || ObjectName || ':' || "
+                 "CAST(ContainerId AS INTEGER) FROM qnObject WHERE ObjectId = " + a),
+            "7:Orders:41");
+  EXPECT_EQ(Text("SELECT ObjectName || ':' || CAST(ContextId AS INTEGER) FROM qnObject WHERE "
+                 "ClassId = 301 AND ContainerId = " + a),
+            "Display1:41");
+  EXPECT_EQ(Text("SELECT CAST(COUNT(*) AS INTEGER) FROM qnObjectProperty WHERE ObjectId = " + a +
+                 " AND PropertyId = 467 AND ValueObjectId = " + e),
+            "1");
+  EXPECT_EQ(Text("SELECT CAST(COUNT(*) AS INTEGER) FROM qnObject d JOIN qnObjectProperty p ON "
+                 "p.ObjectId = d.ObjectId AND p.PropertyId = 751 JOIN qnObject sd ON sd.ObjectId "
+                 "= d.ContainerId WHERE d.ClassId = 302 AND sd.ContainerId = " + a +
+                 " AND p.ValueObjectId = " + e),
+            "1");
+  EXPECT_EQ(Text("SELECT CAST(COUNT(*) AS INTEGER) FROM qnObject WHERE ClassId = 302"), "1");
+}
+
 TEST_P(SyncRecordsBackendTest, AFailingProcedureIsNamedWithItsCode) {
   SyncFailure failure;
   Connected([&] {
