@@ -10,12 +10,21 @@
 
 #include "platform/core/process.h"
 #include "platform/core/testing/child_process.h"
+#include "platform/core/testing/system_user.h"
 #include "platform/core/testing/test_env.h"
 #include "platform/core/winerror.h"
 #include "repository/reposync/tests/sync_backend_fixture.h"
 
 namespace sync_test {
 namespace {
+
+// The program this test process started: it is killed when the test
+// process dies early, so it never outlives it (and exits normally or by
+// TearDown otherwise).
+int g_started = 0;
+void KillStarted() {
+  if (g_started > 0) pm::test::KillChild(g_started);
+}
 
 class SyncProgramTest : public SyncBackendTest {
  protected:
@@ -25,12 +34,17 @@ class SyncProgramTest : public SyncBackendTest {
   }
   // Starts the program; false when it did not start.
   bool Start(const std::string& input) {
-    return pm::platform::SpawnProgramWithInput(PM_REPOSYNC_PATH, {Command()}, input, false,
-                                               nullptr, &pid_) == ERROR_SUCCESS;
+    static const bool registered = (pm::test::RunOnAbnormalExit(KillStarted), true);
+    (void)registered;
+    const bool started = pm::platform::SpawnProgramWithInput(PM_REPOSYNC_PATH, {Command()}, input,
+                                                             false, nullptr, &pid_) == ERROR_SUCCESS;
+    g_started = static_cast<int>(pid_);
+    return started;
   }
   bool Running() const { return pm::test::ProcessExists(static_cast<int>(pid_)); }
   void Stop() {
     if (Running()) pm::test::KillChild(static_cast<int>(pid_));
+    g_started = 0;
     // The platform reaps it; wait until it is gone (at most 10 s).
     for (int i = 0; i < 1000 && Running(); ++i)
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
