@@ -1,5 +1,6 @@
 #include "platform/core/process.h"
 
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -186,7 +187,8 @@ std::string DocumentOpenerPath() {
 
 // SpawnProgram on a host (UTF-8) program name or path and arguments.
 DWORD SpawnHost(const std::string& program, const std::vector<std::string>& args, bool wait,
-                DWORD* exitCode, const std::string& folder = {}) {
+                DWORD* exitCode, const std::string& folder = {}, int inputFd = -1,
+                DWORD* processId = nullptr) {
   std::string path = FindHostProgram(program);
   if (path.empty()) {
     const std::string& given = program;
@@ -212,6 +214,10 @@ DWORD SpawnHost(const std::string& program, const std::vector<std::string>& args
 
   SpawnSetup setup;
   if (!setup.actionsOk || !setup.attrOk) return SetAndAnswer(ERROR_NOT_ENOUGH_MEMORY);
+  // A given input becomes the child's standard input before everything
+  // else above standard error is closed.
+  if (inputFd >= 0 && posix_spawn_file_actions_adddup2(&setup.actions, inputFd, 0) != 0)
+    return SetAndAnswer(ERROR_NOT_ENOUGH_MEMORY);
   // The child gets standard input, output and error only, as a Windows
   // program started without inherited handles does.
   if (posix_spawn_file_actions_addclosefrom_np(&setup.actions, 3) != 0) {
@@ -236,6 +242,7 @@ DWORD SpawnHost(const std::string& program, const std::vector<std::string>& args
   pid_t pid = 0;
   int rc = posix_spawn(&pid, path.c_str(), &setup.actions, &setup.attr, argv.data(), environ);
   if (rc != 0) return SetAndAnswer(ErrorFromErrno(rc));
+  if (processId != nullptr) *processId = static_cast<DWORD>(pid);
 
   if (!wait) {
     ReapLater(pid);
@@ -285,6 +292,90 @@ DWORD SpawnProgram(std::string_view program, const std::vector<std::string>& arg
   hostArgs.reserve(args.size());
   for (const std::string& a : args) hostArgs.push_back(cp1252::ToUtf8(a));
   return SpawnHost(cp1252::ToUtf8(program), hostArgs, wait, exitCode);
+}
+
+int OpenInputPipe(std::string_view input) {
+  int ends[2] = {-1, -1};
+  if (pipe2(ends, O_CLOEXEC) != 0) return -1;
+  // The whole input goes into the pipe at once, so writing never waits for
+  // a reader; input the pipe cannot hold is refused, never cut.
+  const auto capacity = [&] { return static_cast<std::size_t>(fcntl(ends[1], F_GETPIPE_SZ)); };
+  if (input.size() > capacity() &&
+      (input.size() > static_cast<std::size_t>(INT_MAX) ||
+       fcntl(ends[1], F_SETPIPE_SZ, static_cast<int>(input.size())) < 0 ||
+       input.size() > capacity())) {
+    close(ends[0]);
+    close(ends[1]);
+    return -1;
+  }
+  std::size_t written = 0;
+  while (written < input.size()) {
+    const ssize_t n = write(ends[1], input.data() + written, input.size() - written);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      close(ends[0]);
+      close(ends[1]);
+      return -1;
+    }
+    written += static_cast<std::size_t>(n);
+  }
+  close(ends[1]);
+  return ends[0];
+}
+
+void CloseInput(int fd) {
+  if (fd >= 0) close(fd);
+}
+
+PipeLine ReadPipeLine(int fd, std::size_t limit, std::string& line) {
+  line.clear();
+  struct stat st {};
+  if (fstat(fd, &st) != 0 || !S_ISFIFO(st.st_mode)) return PipeLine::kNotAPipe;
+  std::vector<char> buffer(limit + 2);
+  std::size_t length = 0;
+  bool ended = false, failed = false;
+  while (length < buffer.size()) {
+    char c = 0;
+    const ssize_t n = read(fd, &c, 1);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      failed = true;
+      break;
+    }
+    if (n == 0) break;
+    if (c == '\n') {
+      ended = true;
+      break;
+    }
+    buffer[length++] = c;
+  }
+  if (ended && length > 0 && buffer[length - 1] == '\r') --length;
+  PipeLine result = PipeLine::kLine;
+  if (failed) {
+    result = PipeLine::kFailed;
+  } else if (length > limit) {
+    result = PipeLine::kTooLong;
+  } else if (length == 0 && !ended) {
+    result = PipeLine::kEnd;
+  } else {
+    line.assign(buffer.data(), length);
+  }
+  explicit_bzero(buffer.data(), buffer.size());
+  return result;
+}
+
+DWORD SpawnProgramWithInput(std::string_view program, const std::vector<std::string>& args,
+                            std::string_view input, bool wait, DWORD* exitCode,
+                            DWORD* processId) {
+  const int fd = OpenInputPipe(input);
+  if (fd < 0) return SetAndAnswer(ERROR_INVALID_PARAMETER);
+  std::vector<std::string> hostArgs;
+  hostArgs.reserve(args.size());
+  for (const std::string& a : args) hostArgs.push_back(cp1252::ToUtf8(a));
+  const DWORD rc =
+      SpawnHost(cp1252::ToUtf8(program), hostArgs, wait, exitCode, {}, fd, processId);
+  close(fd);
+  return SetAndAnswer(rc);
 }
 
 DWORD StartCommandLineIn(std::string_view cmdLine, const std::string& folder) {

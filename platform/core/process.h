@@ -12,6 +12,7 @@
 // binaries. Started programs inherit the environment but no open file other
 // than standard input, output and error; they are not waited for unless
 // asked, and are reaped when they end.
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -72,6 +73,34 @@ namespace pm::platform {
 // (128 + signal number when a signal ended it) in *exitCode when given.
 PLATFORM_CORE_API DWORD SpawnProgram(std::string_view program, const std::vector<std::string>& args,
                                      bool wait = false, DWORD* exitCode = nullptr);
+
+// The same, with a pipe as the program's standard input that carries
+// `input` (taken as bytes) and then ends: the program reads end of file
+// after it. The other ends of the pipe are closed before the answer. Input
+// larger than a pipe can hold answers ERROR_INVALID_PARAMETER and starts
+// nothing. The started program's process id goes to *processId when given.
+PLATFORM_CORE_API DWORD SpawnProgramWithInput(std::string_view program,
+                                              const std::vector<std::string>& args,
+                                              std::string_view input, bool wait = false,
+                                              DWORD* exitCode = nullptr,
+                                              DWORD* processId = nullptr);
+
+// What ReadPipeLine found.
+enum class PipeLine { kNotAPipe, kLine, kEnd, kTooLong, kFailed };
+
+// Reads one line from the descriptor when it is a pipe (anything else:
+// kNotAPipe, nothing read), byte by byte, so nothing behind the line is
+// taken. The line without "\n" or "\r\n" goes to `line`; end of file before
+// any byte gives kEnd. A line longer than `limit` bytes is refused whole
+// (kTooLong, `line` empty) after at most limit + 2 bytes were read. The
+// read buffer is wiped, since such lines carry secrets.
+PLATFORM_CORE_API PipeLine ReadPipeLine(int fd, std::size_t limit, std::string& line);
+
+// A descriptor that reads `input` and then end of file (the read end of a
+// pipe holding it), as a program started by SpawnProgramWithInput sees its
+// standard input; -1 when the pipe cannot hold it. Closed with CloseInput.
+PLATFORM_CORE_API int OpenInputPipe(std::string_view input);
+PLATFORM_CORE_API void CloseInput(int fd);
 
 // Starts the program that a Windows command line names (split by the
 // Windows rules into the program and its arguments, never through a shell)

@@ -78,6 +78,7 @@ BOOL CQNOpenDlg::OnInitDialog() {
   CQNDialog::OnInitDialog();
   m_map.SetQuery(m_strQuery.c_str());
   m_map.Attach(m_hRepository);
+  OnMapAttached();
   m_pDiagramWindow->SubclassDlgItem(kDiagrams, this);
   m_pDiagramList->SetWindow(m_pDiagramWindow);
   m_pDiagramList->SetMap(&m_map);

@@ -84,6 +84,9 @@ class REPODIALOGS_API CQNOpenDlg : public CQNDialog {
   bool IsSubjectArea(HRTMROW row) const;
   bool IsModel(HRTMROW row) const;
   void InitContext(CQNFactoryContext* context, HRTMROW row);
+  // Called once the map is attached, before the lists are filled: a host's
+  // dialog may take rows out of the map (CRepositoryMap::RemoveItem).
+  virtual void OnMapAttached() {}
 
   std::string m_strQuery;
   CRepositoryMap m_map;

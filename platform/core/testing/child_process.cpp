@@ -26,6 +26,8 @@ void KillChild(int pid) {
   waitpid(pid, nullptr, 0);
 }
 
+bool ProcessExists(int pid) { return pid > 0 && kill(pid, 0) == 0; }
+
 int SpawnWithPipes(const std::string& program, const std::vector<std::string>& args,
                    std::FILE** input, std::FILE** output) {
   *input = nullptr;

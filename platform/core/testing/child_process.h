@@ -14,6 +14,9 @@ int ForkChild(int (*fn)(void* data), void* data);
 int WaitChild(int pid);
 // Ends the child at once (SIGKILL) and reaps it.
 void KillChild(int pid);
+// True while a process of that id exists (also one that another thread of
+// this process reaps once it ends, as the platform's spawn does).
+bool ProcessExists(int pid);
 
 // Starts a program (no shell) with its standard input and output on pipes:
 // answers its id (or -1) with the stream that writes its input and the one

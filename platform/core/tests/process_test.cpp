@@ -113,6 +113,69 @@ TEST_F(Spawn, WaitingAnswersTheExitCode) {
   EXPECT_EQ(code, 7u);
 }
 
+TEST_F(Spawn, InputBytesReachTheProgramThroughAPipeThatThenEnds) {
+  setenv("ARGDUMP_STDIN", "1", 1);
+  const std::string large(70000, 'x');  // beyond a pipe's usual 64 KB
+  for (const std::string& input :
+       {std::string("secret\n"), std::string(), std::string("a\0b\r\n", 5), large}) {
+    SCOPED_TRACE(input.size());
+    fs::remove(out_);
+    DWORD code = 99, pid = 0;
+    ASSERT_EQ(SpawnProgramWithInput(PM_ARGDUMP_PATH, {"one"}, input, true, &code, &pid),
+              ERROR_SUCCESS);
+    EXPECT_EQ(code, 0u);
+    EXPECT_NE(pid, 0u);
+    EXPECT_EQ(ReadArgs(), (std::vector<std::string>{"one", "pipe", input}));
+  }
+  unsetenv("ARGDUMP_STDIN");
+}
+
+TEST_F(Spawn, InputBeyondWhatAPipeHoldsStartsNothing) {
+  const std::string huge(64u << 20, 'x');
+  EXPECT_EQ(SpawnProgramWithInput(PM_ARGDUMP_PATH, {}, huge, true), ERROR_INVALID_PARAMETER);
+  EXPECT_FALSE(fs::exists(out_));
+  EXPECT_EQ(SpawnProgramWithInput((pm::test::TempDir() / "missing" / "prog").string(), {}, "x"), ERROR_PATH_NOT_FOUND);
+}
+
+TEST(PipeLine, OneLineIsTakenFromAPipeWithinItsLimitAndNothingFromAFile) {
+  struct Case {
+    const char* name;
+    std::string input;
+    PipeLine result;
+    std::string line;
+  } cases[] = {
+      {"a line", "abc\nrest", PipeLine::kLine, "abc"},
+      {"CR LF", "abc\r\n", PipeLine::kLine, "abc"},
+      {"a lone CR stays", "abc\r", PipeLine::kLine, "abc\r"},
+      {"empty line", "\n", PipeLine::kLine, ""},
+      {"end", "", PipeLine::kEnd, ""},
+      {"at the limit", "12345678\n", PipeLine::kLine, "12345678"},
+      {"one beyond", "123456789\n", PipeLine::kTooLong, ""},
+      {"far beyond, no line end", std::string(100, 'x'), PipeLine::kTooLong, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int fd = OpenInputPipe(c.input);
+    ASSERT_GE(fd, 0);
+    std::string line = "old";
+    EXPECT_EQ(ReadPipeLine(fd, 8, line), c.result);
+    EXPECT_EQ(line, c.line);
+    CloseInput(fd);
+  }
+  const fs::path file = pm::test::TempDir() / "line.txt";
+  const int out = open(file.c_str(), O_CREAT | O_WRONLY | O_TRUNC, 0600);
+  ASSERT_EQ(write(out, "abc\n", 4), 4);
+  close(out);
+  const int fd = open(file.c_str(), O_RDONLY);
+  ASSERT_GE(fd, 0);
+  std::string line = "old";
+  EXPECT_EQ(ReadPipeLine(fd, 8, line), PipeLine::kNotAPipe);
+  EXPECT_EQ(line, "");
+  EXPECT_EQ(lseek(fd, 0, SEEK_CUR), 0);
+  close(fd);
+  EXPECT_EQ(ReadPipeLine(-1, 8, line), PipeLine::kNotAPipe);
+}
+
 TEST_F(Spawn, OpenFilesAreNotInherited) {
   int fd = open(out_.parent_path().c_str(), O_RDONLY);  // no O_CLOEXEC on purpose
   ASSERT_GE(fd, 3);
@@ -370,11 +433,11 @@ TEST_F(Spawn, ShellExecuteNeverTakesTheOpenerFromPath) {
 
 // The programs of this system come from the program's own folder only.
 TEST_F(Spawn, ProgramBesideIgnoresPath) {
-  // A program of this system that is in PATH but not built beside the tests
-  // (fileupgrade is).
-  PathWith({"reposync"});
-  EXPECT_EQ(FindProgramBeside("reposync.exe"), "");
-  EXPECT_NE(FindProgram("reposync.exe"), "") << "the PATH lookup still finds it";
+  // A program that is in PATH but not built beside the tests (the
+  // programs of this system, fileupgrade and reposync, are).
+  PathWith({"pm_path_only"});
+  EXPECT_EQ(FindProgramBeside("pm_path_only"), "");
+  EXPECT_NE(FindProgram("pm_path_only"), "") << "the PATH lookup still finds it";
   EXPECT_EQ(FindProgramBeside("/bin/sh"), "") << "a path is no bare name";
 }
 

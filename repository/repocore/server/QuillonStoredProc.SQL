@@ -257,3 +257,115 @@ INSERT INTO qnProcedure (Name, Family, Params, Body) VALUES ('qn_Query_Delete', 
 'name text',
 'DELETE FROM qnQuery WHERE Name = CAST(:name AS VARCHAR(128))')
 go
+DELETE FROM qnProcedure WHERE Name = 'qn_Object_New_i'
+go
+INSERT INTO qnProcedure (Name, Family, Params, Body) VALUES ('qn_Object_New_i', 'qnObject',
+'model int4
+container int4
+classid int4
+flags int4
+origin longid
+id int4 out',
+'UPDATE qnNextId SET NextId = CASE
+  WHEN NextId > (SELECT COALESCE(MAX(ObjectId), 0) FROM qnObject) THEN NextId
+  ELSE (SELECT COALESCE(MAX(ObjectId), 0) + 1 FROM qnObject) END + 1
+ WHERE Kind = ''object'';
+SELECT COALESCE((SELECT NextId - 1 FROM qnNextId WHERE Kind = ''object''),
+    (SELECT COALESCE(MAX(ObjectId), 0) + 1 FROM qnObject))
+ INTO :id;
+INSERT INTO qnObject (ObjectId, ClassId, ObjectName, ContainerId, ContextId, OriginId, Version,
+  CreatedBy, StartVersion, MasterId)
+ VALUES (:id, :classid, NULL, :container, :model, :origin,
+  COALESCE((SELECT m.Version FROM qnObject m WHERE m.ObjectId = CAST(:model AS INTEGER)
+    AND m.MasterId = m.ObjectId AND (m.EndVersion IS NULL OR m.EndVersion = 0)), 1),
+  :$login,
+  COALESCE((SELECT m.Version FROM qnObject m WHERE m.ObjectId = CAST(:model AS INTEGER)
+    AND m.MasterId = m.ObjectId AND (m.EndVersion IS NULL OR m.EndVersion = 0)), 1), :id)')
+go
+DELETE FROM qnProcedure WHERE Name = 'qn_SA_New'
+go
+INSERT INTO qnProcedure (Name, Family, Params, Body) VALUES ('qn_SA_New', 'qnObject',
+'model int4
+saorigin longid
+sdorigin longid
+name text
+display text
+saclass int4
+sdclass int4
+id int4 out',
+'UPDATE qnNextId SET NextId = CASE
+  WHEN NextId > (SELECT COALESCE(MAX(ObjectId), 0) FROM qnObject) THEN NextId
+  ELSE (SELECT COALESCE(MAX(ObjectId), 0) + 1 FROM qnObject) END + 2
+ WHERE Kind = ''object'';
+SELECT COALESCE((SELECT NextId - 2 FROM qnNextId WHERE Kind = ''object''),
+    (SELECT COALESCE(MAX(ObjectId), 0) + 1 FROM qnObject))
+ INTO :id;
+INSERT INTO qnObject (ObjectId, ClassId, ObjectName, ContainerId, ContextId, OriginId, Version,
+  CreatedBy, StartVersion, MasterId)
+ VALUES (:id, :saclass, SUBSTR(CAST(:name AS VARCHAR(250)), 1, 128), :model, :model, :saorigin,
+  COALESCE((SELECT m.Version FROM qnObject m WHERE m.ObjectId = CAST(:model AS INTEGER)
+    AND m.MasterId = m.ObjectId AND (m.EndVersion IS NULL OR m.EndVersion = 0)), 1),
+  :$login,
+  COALESCE((SELECT m.Version FROM qnObject m WHERE m.ObjectId = CAST(:model AS INTEGER)
+    AND m.MasterId = m.ObjectId AND (m.EndVersion IS NULL OR m.EndVersion = 0)), 1), :id);
+INSERT INTO qnObjectProperty (ObjectId, PropertyId, SequenceNumber, ValueSequenceCount,
+  ValueObjectId, StringValue, IntValue)
+ VALUES (:id, 1, 0, 0, NULL, :name, NULL);
+INSERT INTO qnObject (ObjectId, ClassId, ObjectName, ContainerId, ContextId, OriginId, Version,
+  CreatedBy, StartVersion, MasterId)
+ SELECT o.ObjectId + 1, CAST(:sdclass AS INTEGER), CAST(:display AS VARCHAR(128)), o.ObjectId,
+  CAST(:model AS INTEGER), CAST(:sdorigin AS CHAR(42)), o.Version, o.CreatedBy, o.Version,
+  o.ObjectId + 1
+ FROM qnObject o WHERE o.ObjectId = CAST(:id AS INTEGER);
+INSERT INTO qnObjectProperty (ObjectId, PropertyId, SequenceNumber, ValueSequenceCount,
+  ValueObjectId, StringValue, IntValue)
+ VALUES (CAST(:id AS INTEGER) + 1, 1, 0, 0, NULL, :display, NULL)')
+go
+DELETE FROM qnProcedure WHERE Name = 'qn_SA_AddEntity'
+go
+INSERT INTO qnProcedure (Name, Family, Params, Body) VALUES ('qn_SA_AddEntity', 'qnObject',
+'model int4
+subjectarea int4
+entity int4
+origin longid
+drawingclass int4
+saclass int4
+sdclass int4
+flags int4',
+'INSERT INTO qnObjectProperty (ObjectId, PropertyId, SequenceNumber, ValueSequenceCount,
+  ValueObjectId, StringValue, IntValue)
+ SELECT CAST(:subjectarea AS INTEGER), 467,
+  COALESCE((SELECT MAX(p.SequenceNumber) FROM qnObjectProperty p
+    WHERE p.ObjectId = CAST(:subjectarea AS INTEGER) AND p.PropertyId = 467), 0) + 1, 0,
+  CAST(:entity AS INTEGER), NULL, NULL
+ FROM qnObject sa WHERE sa.ObjectId = CAST(:subjectarea AS INTEGER)
+  AND sa.ClassId = CAST(:saclass AS INTEGER)
+  AND NOT EXISTS (SELECT 1 FROM qnObjectProperty p WHERE p.ObjectId = sa.ObjectId
+   AND p.PropertyId = 467 AND p.ValueObjectId = CAST(:entity AS INTEGER));
+UPDATE qnNextId SET NextId = CASE
+  WHEN NextId > (SELECT COALESCE(MAX(ObjectId), 0) FROM qnObject) THEN NextId
+  ELSE (SELECT COALESCE(MAX(ObjectId), 0) + 1 FROM qnObject) END + 1
+ WHERE Kind = ''object'' AND EXISTS (SELECT 1 FROM qnObject sd
+  WHERE sd.ContainerId = CAST(:subjectarea AS INTEGER) AND sd.ClassId = CAST(:sdclass AS INTEGER)
+   AND (sd.EndVersion IS NULL OR sd.EndVersion = 0))
+  AND NOT EXISTS (SELECT 1 FROM qnObject d JOIN qnObjectProperty p ON p.ObjectId = d.ObjectId
+   JOIN qnObject sd ON sd.ObjectId = d.ContainerId
+  WHERE sd.ContainerId = CAST(:subjectarea AS INTEGER) AND d.ClassId = CAST(:drawingclass AS INTEGER)
+   AND p.PropertyId = 751 AND p.ValueObjectId = CAST(:entity AS INTEGER));
+INSERT INTO qnObject (ObjectId, ClassId, ObjectName, ContainerId, ContextId, OriginId, Version,
+  CreatedBy, StartVersion, MasterId)
+ SELECT n.NextId - 1, CAST(:drawingclass AS INTEGER), NULL, sd.ObjectId, CAST(:model AS INTEGER),
+  NULL, sd.Version, :$login, sd.Version, n.NextId - 1
+ FROM qnNextId n, qnObject sd
+ WHERE n.Kind = ''object'' AND sd.ContainerId = CAST(:subjectarea AS INTEGER)
+  AND sd.ClassId = CAST(:sdclass AS INTEGER) AND (sd.EndVersion IS NULL OR sd.EndVersion = 0)
+  AND NOT EXISTS (SELECT 1 FROM qnObject x WHERE x.ObjectId = n.NextId - 1);
+INSERT INTO qnObjectProperty (ObjectId, PropertyId, SequenceNumber, ValueSequenceCount,
+  ValueObjectId, StringValue, IntValue)
+ SELECT d.ObjectId, 751, 0, 0, CAST(:entity AS INTEGER), NULL, NULL
+ FROM qnObject d, qnObject sd
+ WHERE d.ContainerId = sd.ObjectId AND sd.ContainerId = CAST(:subjectarea AS INTEGER)
+  AND sd.ClassId = CAST(:sdclass AS INTEGER) AND d.ClassId = CAST(:drawingclass AS INTEGER)
+  AND NOT EXISTS (SELECT 1 FROM qnObjectProperty p WHERE p.ObjectId = d.ObjectId
+   AND p.PropertyId = 751)')
+go

@@ -4,8 +4,11 @@
 // whole (written beside and renamed), so a test can wait for it. When
 // ARGDUMP_FD names a file descriptor that is open in this process, exits
 // with 55 instead (the parent leaked it). With ARGDUMP_CWD set, one more
-// record holds the folder it was started in.
+// record holds the folder it was started in. With ARGDUMP_STDIN set, two
+// more: "pipe" or "other" for what standard input is, then its bytes up to
+// end of file (at most 4 MB).
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -29,6 +32,19 @@ int main(int argc, char** argv) {
     if (!getcwd(cwd, sizeof cwd)) return 104;
     std::fprintf(f, "%zu:", std::strlen(cwd));
     std::fwrite(cwd, 1, std::strlen(cwd), f);
+    std::fputc('\n', f);
+  }
+  if (std::getenv("ARGDUMP_STDIN")) {
+    struct stat st {};
+    const char* kind = fstat(0, &st) == 0 && S_ISFIFO(st.st_mode) ? "pipe" : "other";
+    std::fprintf(f, "%zu:%s\n", std::strlen(kind), kind);
+    std::string bytes;
+    char buffer[4096];
+    ssize_t n = 0;
+    while (bytes.size() < (4u << 20) && (n = read(0, buffer, sizeof buffer)) > 0)
+      bytes.append(buffer, static_cast<std::size_t>(n));
+    std::fprintf(f, "%zu:", bytes.size());
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
     std::fputc('\n', f);
   }
   if (std::fclose(f) != 0) return 102;

@@ -1,0 +1,394 @@
+#include "repository/reposync/sync_records.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "platform/core/guid.h"
+#include "platform/core/strcompare.h"
+#include "reportdata/resulttable/resulttable.h"
+#include "repository/repocore/long_id.h"
+#include "repository/repocore/qn_object.h"
+#include "repository/repocore/qn_repository.h"
+#include "repository/repomodels/flat_functions/flat_functions.h"
+
+namespace pm::reposync {
+namespace {
+
+constexpr int kNumberArg = 0x1, kTextArg = 0x2, kBinaryArg = 0x40;
+constexpr int kOutNumber = static_cast<int>(0xFFFF8001u);
+
+bool Empty(const char* t) { return t == nullptr || *t == '\0'; }
+
+// The rows of a query text on the current repository; the table is freed
+// by the caller's guard.
+struct Table {
+  explicit Table(const std::string& text)
+      : handle(QNQueryExecuteText(CurrentRepositoryHandle(), nullptr, text.c_str(), nullptr)) {}
+  ~Table() {
+    if (handle != 0) rtm_delete(handle);
+  }
+  Table(const Table&) = delete;
+  Table& operator=(const Table&) = delete;
+  DWORD Rows() const { return handle != 0 ? rtm_get_nrows(handle) : 0; }
+  static DWORD CurrentRepositoryHandle() {
+    CQNRepository* repository = CQNObject::GetCurrentRepository();
+    return repository != nullptr ? repository->GetHandle() : 0;
+  }
+  HRTM handle;
+};
+
+std::string Format(const char* pattern, long a, long b) {
+  char text[512];
+  std::snprintf(text, sizeof text, pattern, static_cast<int>(a), static_cast<int>(b));
+  return text;
+}
+
+bool Fail(SyncFailure& failure, const char* what, long code) {
+  if (!failure.failed()) {
+    failure.what = what;
+    failure.code = code;
+  }
+  return false;
+}
+
+}  // namespace
+
+long CounterpartProperty(long propertyId) {
+  static constexpr long kPairs[][2] = {{kDataName, kProcessName},
+                                       {kDataType, kProcessEntityType},
+                                       {kDataDefinition, kProcessDefinition}};
+  for (const auto& pair : kPairs) {
+    if (pair[0] == propertyId) return pair[1];
+    if (pair[1] == propertyId) return pair[0];
+  }
+  return 0;
+}
+
+bool SyncTextsEqual(const char* a, const char* b) {
+  if (Empty(a) || Empty(b)) return Empty(a) && Empty(b);
+  return lstrcmp(a, b) == 0;
+}
+
+bool SyncTextsEqual(const std::optional<std::string>& a, const std::optional<std::string>& b) {
+  return SyncTextsEqual(a ? a->c_str() : nullptr, b ? b->c_str() : nullptr);
+}
+
+std::string OriginText(const BYTE* originId) {
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  std::string text(40, '0');
+  for (int i = 0; i < 20; ++i) {
+    text[2 * i] = kDigits[originId[i] >> 4];
+    text[2 * i + 1] = kDigits[originId[i] & 0x0F];
+  }
+  return text;
+}
+
+bool IsNoOriginText(const char* text) {
+  if (Empty(text)) return true;
+  return std::strlen(text) == 40 && std::strspn(text, "0") == 40;
+}
+
+bool NewOriginId(BYTE* originId) {
+  GUID guid{};
+  if (CoCreateGuid(&guid) != S_OK) return false;
+  static_assert(sizeof(GUID) == 16);
+  std::memcpy(originId, &guid, 16);
+  originId[16] = 0x00;
+  originId[17] = 0x00;
+  originId[18] = 0xFF;
+  originId[19] = 0xFF;
+  return true;
+}
+
+void SyncerPropertyValue::CarryTo(SyncerRecord& target) const {
+  const long id = CounterpartProperty(propertyId);
+  if (id == 0 || target.FindValue(id) != nullptr) return;
+  SyncerPropertyValue copy = *this;
+  copy.propertyId = id;
+  copy.loaded = false;
+  copy.changed = true;
+  target.properties.push_back(std::move(copy));
+}
+
+bool SyncerPropertyValue::AssignTo(SyncerPropertyValue& target) const {
+  if (kind != target.kind || kind == kNone) return false;
+  switch (kind) {
+    case kInteger: {
+      const bool differs = target.integer != integer;
+      target.integer = integer;
+      return differs;
+    }
+    case kReference: {
+      const bool differs = target.reference != reference;
+      target.reference = reference;
+      return differs;
+    }
+    default: {
+      const bool differs = !target.text || !SyncTextsEqual(text, target.text);
+      target.text = text;
+      return differs;
+    }
+  }
+}
+
+void SyncerRecord::AddLoadedText(long id, std::optional<std::string> text) {
+  SyncerPropertyValue v;
+  v.kind = SyncerPropertyValue::kText;
+  v.propertyId = id;
+  v.text = std::move(text);
+  v.loaded = true;
+  properties.push_back(std::move(v));
+}
+
+void SyncerRecord::AddChangedText(long id, std::optional<std::string> text) {
+  SyncerPropertyValue v;
+  v.kind = SyncerPropertyValue::kText;
+  v.propertyId = id;
+  v.text = std::move(text);
+  v.changed = true;
+  properties.push_back(std::move(v));
+}
+
+void SyncerRecord::AddInteger(long id, long value) {
+  SyncerPropertyValue v;
+  v.kind = SyncerPropertyValue::kInteger;
+  v.propertyId = id;
+  v.integer = value;
+  properties.push_back(std::move(v));
+}
+
+void SyncerRecord::AddChangedInteger(long id, long value) {
+  AddInteger(id, value);
+  properties.back().changed = true;
+}
+
+void SyncerRecord::AddReference(long id, long object) {
+  SyncerPropertyValue v;
+  v.kind = SyncerPropertyValue::kReference;
+  v.propertyId = id;
+  v.reference = object;
+  properties.push_back(std::move(v));
+}
+
+void SyncerRecord::AddChangedReference(long id, long object) {
+  AddReference(id, object);
+  properties.back().changed = true;
+}
+
+SyncerPropertyValue* SyncerRecord::FindValue(long id) {
+  for (SyncerPropertyValue& v : properties)
+    if (v.propertyId == id) return &v;
+  return nullptr;
+}
+
+const SyncerPropertyValue* SyncerRecord::FindValue(long id) const {
+  for (const SyncerPropertyValue& v : properties)
+    if (v.propertyId == id) return &v;
+  return nullptr;
+}
+
+void SyncerRecord::ForgetValue(long id) {
+  for (auto it = properties.begin(); it != properties.end(); ++it) {
+    if (it->propertyId == id) {
+      properties.erase(it);
+      return;
+    }
+  }
+}
+
+void SyncerRecord::SetName(std::optional<std::string> text, bool loaded) {
+  if (side == SyncSide::kData && !text) return;
+  name = text;
+  const long id = side == SyncSide::kProcess ? kProcessName : kDataName;
+  loaded ? AddLoadedText(id, std::move(text)) : AddChangedText(id, std::move(text));
+}
+
+void SyncerRecord::SetDefinition(std::optional<std::string> text, bool loaded) {
+  if (!text) {
+    if (side == SyncSide::kProcess) definition = "  ";
+    return;
+  }
+  definition = text;
+  const long id = side == SyncSide::kProcess ? kProcessDefinition : kDataDefinition;
+  loaded ? AddLoadedText(id, std::move(text)) : AddChangedText(id, std::move(text));
+}
+
+void SyncerRecord::SetOrigin(const BYTE* id) {
+  std::memcpy(originId, id, 20);
+  originId[20] = 0;
+  originText = OriginText(originId);
+}
+
+std::optional<std::string> ReadText(SyncSide side, long objectId, long propertyId) {
+  const char* pattern =
+      side == SyncSide::kProcess
+          ? "SELECT \t\tStringValue\t\tFROM \t\t\tqnObjectProperty \t\tWHERE \t\t\tObjectId= %d "
+            "\t\t\tand StringValue is NOT NULL \t\t\tand PropertyId= %d"
+          : "SELECT \t\tStringValue\t\tFROM \t\t\tqnObjectProperty \t\tWHERE \t\t\tObjectId= %d "
+            "\t\t\tand PropertyId= %d";
+  Table t(Format(pattern, objectId, propertyId));
+  if (t.Rows() == 0) return std::nullopt;
+  const HRTMROW row = rtm_nth_row(t.handle, t.Rows() - 1);
+  if (rtm_is_null(0, row)) return std::nullopt;
+  const char* text = rtm_row_val(0, row).AsText();
+  return text != nullptr ? std::optional<std::string>(text) : std::nullopt;
+}
+
+long ReadInteger(SyncSide side, long objectId, long propertyId) {
+  const char* pattern =
+      side == SyncSide::kProcess
+          ? "SELECT \tIntValue \tFROM \t\tqnObjectProperty \tWHERE \t\tObjectId = %d\t\tand "
+            "PropertyId= %d "
+          : "SELECT \t\t\t\tIntValue \tFROM \t\tqnObjectProperty  \tWHERE \t\tObjectId = %d\t\tand "
+            "PropertyId= %d ";
+  Table t(Format(pattern, objectId, propertyId));
+  for (DWORD i = 0; i < t.Rows(); ++i) {
+    const HRTMROW row = rtm_nth_row(t.handle, i);
+    if (!rtm_is_null(0, row) && rtm_row_val(0, row).AsLong() != 0) return rtm_row_val(0, row).AsLong();
+  }
+  return 0;
+}
+
+long ReadReference(long objectId, long propertyId) {
+  Table t(Format(" SELECT \t\tValueObjectId \tFROM \t\tqnObjectProperty  \tWHERE \t\tObjectId = %d "
+                 "and PropertyId=%d \t\tand ValueObjectId is NOT NULL  \t\tand ValueObjectId != 0",
+                 objectId, propertyId));
+  if (t.Rows() == 0) return 0;
+  const HRTMROW row = rtm_nth_row(t.handle, 0);
+  return rtm_is_null(0, row) ? 0 : rtm_row_val(0, row).AsLong();
+}
+
+bool LoadOrigin(SyncerRecord& record) {
+  if (record.objectId == 0) return false;
+  Table t(Format("SELECT mo.ObjectId,mo.OriginId \tFROM\tqnObject mo\tWHERE mo.MasterId=mo.ObjectId "
+                 "\tand (mo.EndVersion is NULL or mo.EndVersion =0) \tand mo.ObjectId=%d",
+                 record.objectId, 0));
+  if (t.Rows() != 1) return false;
+  const HRTMROW row = rtm_nth_row(t.handle, 0);
+  if (rtm_is_null(1, row)) return false;
+  // One conversion for both stored forms: bytes as they are, text (ODBC)
+  // as its hexadecimal digits.
+  QNOLongId id;
+  if (rtm_col_type(t.handle, 1) == RTM_COL_BYTES) {
+    if (rtm_row_val_size(1, row) < 20) return false;
+    id.SetValue(rtm_row_val(1, row).AsBytes());
+  } else {
+    const char* text = rtm_row_val(1, row).AsText();
+    id.ConvertFromStorageFormat(0, text != nullptr ? text : "");
+    if (id.IsNull()) return false;
+  }
+  BYTE value[20];
+  id.GetValue(value);
+  record.SetOrigin(value);
+  return true;
+}
+
+bool CreateObject(SyncerRecord& record, long modelId, long containerId, long classId,
+                  SyncFailure& failure) {
+  LONG model = modelId, container = containerId, cls = classId, zero = 0, made = 0;
+  const int originBytes = record.side == SyncSide::kProcess ? 20 : 21;
+  const TVRRC rc = CQNObject::ServerCall(
+      "qn_Object_New_i", nullptr, 6, kNumberArg, static_cast<void*>(&model), 4, kNumberArg,
+      static_cast<void*>(&container), 4, kNumberArg, static_cast<void*>(&cls), 4, kNumberArg,
+      static_cast<void*>(&zero), 4, kBinaryArg, static_cast<void*>(record.originId), originBytes,
+      kOutNumber, static_cast<void*>(&made), 4);
+  if (rc != 0) return Fail(failure, "qn_Object_New_i", rc);
+  if (made == 0) return Fail(failure, "qn_Object_New_i", -1);
+  record.objectId = made;
+  return true;
+}
+
+namespace {
+
+// One "qn_Property_New" row; null pointers are NULL values.
+TVRRC PropertyRow(long objectId, long propertyId, long sequence, const LONG* reference,
+                  const LONG* integer, const char* text) {
+  LONG zero = 0, object = objectId, id = propertyId, seq = sequence;
+  return CQNObject::ServerCall(
+      "qn_Property_New", nullptr, 8, kNumberArg, static_cast<void*>(&zero), 4, kNumberArg,
+      static_cast<void*>(&object), 4, kNumberArg, static_cast<void*>(&id), 4, kNumberArg,
+      static_cast<void*>(&seq), 4, kNumberArg, static_cast<void*>(&zero), 4, kNumberArg,
+      const_cast<void*>(static_cast<const void*>(reference)), 4, kNumberArg,
+      const_cast<void*>(static_cast<const void*>(integer)), 4, kTextArg,
+      const_cast<void*>(static_cast<const void*>(text)),
+      text != nullptr ? static_cast<int>(std::strlen(text) + 1) : 0);
+}
+
+}  // namespace
+
+bool WriteProperty(const SyncerRecord& record, const SyncerPropertyValue& value,
+                   SyncFailure& failure) {
+  LONG reference = value.reference, integer = value.integer;
+  const LONG* ref = value.kind == SyncerPropertyValue::kReference ? &reference : nullptr;
+  const LONG* num = value.kind == SyncerPropertyValue::kInteger ? &integer : nullptr;
+  std::string text;
+  if (value.kind == SyncerPropertyValue::kText) text = value.text.value_or(std::string());
+  TVRRC rc = 0;
+  if (record.side == SyncSide::kData) {
+    rc = PropertyRow(record.objectId, value.propertyId, 0, ref, num,
+                     value.kind == SyncerPropertyValue::kText ? text.c_str() : nullptr);
+  } else {
+    LONG flag = value.propertyId == kProcessName ? 256 : 0;
+    rc = PropertyRow(record.objectId, value.propertyId, 0, nullptr,
+                     value.kind == SyncerPropertyValue::kText ? &flag : nullptr, nullptr);
+    if (value.kind == SyncerPropertyValue::kText && text.empty()) text = " ";
+    if (rc == 0)
+      rc = PropertyRow(record.objectId, value.propertyId, 1, ref, num,
+                       value.kind == SyncerPropertyValue::kText ? text.c_str() : nullptr);
+  }
+  return rc == 0 || Fail(failure, "qn_Property_New", rc);
+}
+
+bool DeletePropertyRows(long objectId, long propertyId, SyncFailure& failure) {
+  LONG session = static_cast<LONG>(pm::repocore::CurrentSessionId()), object = objectId,
+       id = propertyId;
+  const TVRRC rc = CQNObject::ServerCall("qn_Property_Delete", nullptr, 3, kNumberArg,
+                                         static_cast<void*>(&session), 4, kNumberArg,
+                                         static_cast<void*>(&object), 4, kNumberArg,
+                                         static_cast<void*>(&id), 4);
+  return rc == 0 || Fail(failure, "qn_Property_Delete", rc);
+}
+
+bool IncrementVersion(long modelId, SyncFailure& failure) {
+  LONG session = static_cast<LONG>(pm::repocore::CurrentSessionId()), model = modelId, zero = 0;
+  const TVRRC rc = CQNObject::ServerCall("qn_PU_IncrementVersion", nullptr, 3, kNumberArg,
+                                         static_cast<void*>(&session), 4, kNumberArg,
+                                         static_cast<void*>(&model), 4, kNumberArg,
+                                         static_cast<void*>(&zero), 4);
+  return rc == 0 || Fail(failure, "qn_PU_IncrementVersion", rc);
+}
+
+bool NewSubjectArea(long modelId, const BYTE* areaOrigin, const BYTE* displayOrigin,
+                    const std::string& name, short areaClass, short displayClass, long* areaId,
+                    SyncFailure& failure) {
+  LONG model = modelId, made = 0;
+  SHORT area = areaClass, display = displayClass;
+  char displayName[] = "Display1";
+  const TVRRC rc = CQNObject::ServerCall(
+      "qn_SA_New", nullptr, 8, kNumberArg, static_cast<void*>(&model), 4, kBinaryArg,
+      const_cast<void*>(static_cast<const void*>(areaOrigin)), 20, kBinaryArg,
+      const_cast<void*>(static_cast<const void*>(displayOrigin)), 20, kTextArg,
+      const_cast<char*>(name.c_str()), static_cast<int>(name.size()), kTextArg,
+      static_cast<void*>(displayName), 8, kNumberArg, static_cast<void*>(&area), 2, kNumberArg,
+      static_cast<void*>(&display), 2, kOutNumber, static_cast<void*>(&made), 4);
+  if (rc != 0) return Fail(failure, "qn_SA_New", rc);
+  if (made == 0) return Fail(failure, "qn_SA_New", -1);
+  if (areaId != nullptr) *areaId = made;
+  return true;
+}
+
+bool AddEntityToSubjectArea(long modelId, long areaId, long entityId, const BYTE* entityOrigin,
+                            short drawingClass, short areaClass, short displayClass,
+                            SyncFailure& failure) {
+  LONG model = modelId, area = areaId, entity = entityId;
+  SHORT drawing = drawingClass, areaCls = areaClass, display = displayClass, zero = 0;
+  const TVRRC rc = CQNObject::ServerCall(
+      "qn_SA_AddEntity", nullptr, 8, kNumberArg, static_cast<void*>(&model), 4, kNumberArg,
+      static_cast<void*>(&area), 4, kNumberArg, static_cast<void*>(&entity), 4, kBinaryArg,
+      const_cast<void*>(static_cast<const void*>(entityOrigin)), 21, kNumberArg,
+      static_cast<void*>(&drawing), 2, kNumberArg, static_cast<void*>(&areaCls), 2, kNumberArg,
+      static_cast<void*>(&display), 2, kNumberArg, static_cast<void*>(&zero), 2);
+  return rc == 0 || Fail(failure, "qn_SA_AddEntity", rc);
+}
+
+}  // namespace pm::reposync
