@@ -44,6 +44,15 @@ std::string AsImportedTexts(std::string text) {
   return text;
 }
 
+// Where two documents part: the offset and the text around it in both.
+std::string FirstDifference(const std::string& a, const std::string& b) {
+  std::size_t at = 0;
+  while (at < a.size() && at < b.size() && a[at] == b[at]) ++at;
+  const std::size_t from = at > 200 ? at - 200 : 0;
+  return "documents differ at " + std::to_string(at) + "\nfirst:  ..." + a.substr(from, 400) +
+         "\nsecond: ..." + b.substr(from, 400);
+}
+
 class RoundTripTest : public XmlExchangeTest, public ::testing::WithParamInterface<LONG> {
  protected:
   // The rich sample written into the test's folder.
@@ -90,7 +99,9 @@ void RoundTripTest::RoundTrip(const std::string& source, std::size_t minObjects,
   const std::string second = Temp("second.xml");
   ASSERT_EQ(ExportFile(copy, second, prefix), 1) << ::testing::PrintToString(Messages());
   EXPECT_TRUE(Messages().empty()) << ::testing::PrintToString(Messages());
-  EXPECT_EQ(AsImported(Neutral(bytes)), Neutral(pm::test::ReadFile(second)));
+  const std::string expected = AsImported(Neutral(bytes));
+  const std::string got = Neutral(pm::test::ReadFile(second));
+  EXPECT_TRUE(expected == got) << FirstDifference(expected, got);
 
   std::vector<std::string> skipped;
   const auto before = Snapshot(model, &skipped);
@@ -135,13 +146,10 @@ TEST_P(RoundTripTest, TheSampleComesBackWithEveryObjectAndTheSameDocument) {
 }
 
 // The rich sample holds the classes the plain one lacks: junctions,
-// referents, data stores, externals, cost centres and activity costs,
-// entities and attributes with their usage, and UDPs of every reportable
-// type with values. Waits for the data store of a DFD decomposition to
-// survive the import: the commit's diagram numbering makes its master
-// record name the parent activity, so it comes back as an activity and the
-// data store is lost (run it with --gtest_also_run_disabled_tests).
-TEST_P(RoundTripTest, DISABLED_TheRichSampleComesBackWithEveryObjectAndTheSameDocument) {
+// referents, data stores (one shown twice on a data flow diagram),
+// externals, cost centres and activity costs, entities and attributes with
+// their usage, and UDPs of every reportable type with values.
+TEST_P(RoundTripTest, TheRichSampleComesBackWithEveryObjectAndTheSameDocument) {
   std::set<std::string> classes;
   RoundTrip(RichSample(), 100, &classes);
   for (const char* name : {"ZQJunction", "ZQReferent", "ZQDataStore", "ZQExternal", "ZQCostCenter",
