@@ -375,11 +375,17 @@ ZQBase* CreateZQObject(ZQBase* parent, LONG classId, PtUCObjectId id) {
       delete copy;
       return made;
     }
-    case 1008: made = MakeUnderClass<ZQNode>(parent, ZQDiagram::kClassId, copy); break;
+    case 1008:
+    case 1012:
+      // A node or a tunnel keeps an identifier of its own with the given
+      // value; the copy is not taken over.
+      made = classId == 1008 ? MakeUnderClass<ZQNode>(parent, ZQDiagram::kClassId, copy)
+                             : MakeUnderClass<ZQTunnel>(parent, ZQDiagram::kClassId, copy);
+      delete copy;
+      return made;
     case 1009: made = MakeUnderModel<ZQNodeTree>(parent, copy); break;
     case 1010: made = MakeUnderModel<ZQReferent>(parent, copy); break;
     case 1011: made = MakeUnderClass<ZQTextBlock>(parent, ZQDiagram::kClassId, copy); break;
-    case 1012: made = MakeUnderClass<ZQTunnel>(parent, ZQDiagram::kClassId, copy); break;
     case 1013: made = MakeUnderModel<ZQUDPCategory>(parent, copy); break;
     case 1014: made = MakeUnderModel<ZQUDPDefinition>(parent, copy); break;
     case 1015:
