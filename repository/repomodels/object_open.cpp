@@ -208,7 +208,9 @@ int CQNPhysicalPropCallback::FilterRow(HRTMROW row, OBJECT_OPEN_WORKAREA* area) 
 void CQNPhysicalPropCallback::SetObjectName(CQNObject* object, unsigned short propertyId,
                                             const char* text, DWORD number) {
   if (object == nullptr) return;
-  const std::string property = PropertyName(propertyId);
+  auto known = m_propertyNames.find(propertyId);
+  if (known == m_propertyNames.end()) known = m_propertyNames.emplace(propertyId, PropertyName(propertyId)).first;
+  const std::string& property = known->second;
   if (property == "Name") {
     object->SetName(text != nullptr ? text : "");
     return;
