@@ -54,6 +54,8 @@ class REPOOBJECTS_API CQNPhysicalPropCallback : public CKWAbstractQueryCallback 
                              DWORD number);
   // Class name to the property that names its objects (case-sensitive).
   std::map<std::string, std::string> m_NameProperties;
+  // True when the property names the objects of some class of the table.
+  bool NamesSomeClass(const std::string& property) const;
   // The names of the properties met so far: every value row asks for one.
   std::unordered_map<unsigned short, std::string> m_propertyNames;
 };
