@@ -12,6 +12,7 @@
 #include "procdata/core/model_open.h"
 #include "procdata/core/objects.h"
 #include "procdata/core/segrecords.h"
+#include "procdata/geometry/page_ruler.h"
 #include "procdata/geometry/role_dict.h"
 #include "procdata/geometry/role_items.h"
 #include "procdata/geometry/role_lists.h"
@@ -385,7 +386,75 @@ bool AddRolesAndChart(sModel* m, int actid) {
 
 }  // namespace
 
-bool WriteRichSampleModel(const std::string& path) {
+namespace {
+
+// What the rich sample lacks for a model of every object class: a text
+// block and a branching arrow with a node on A0, an arrow that enters A0
+// through a tunnel, a ruler on the IDEF3 page and a referenced data model.
+bool AddTheRemainingClasses(sModel* m, int d0, int d3, const int acts[3], const Rect boxes[3],
+                            int right) {
+  sDiagr& top = m->dgrs[d0];
+  sPage* p = top.page;
+  const int note = new_txt(&top);
+  if (note < 0) return false;
+  sTxt& t = p->notes[note];
+  t.text = pm::procdata::DupText("Orders leave on the day they come in.");
+  t.fnt = p->note_fnt;
+  t.clr = 255;
+  t.rect[0] = boxes[0].left;
+  t.rect[1] = boxes[2].bottom + 40;
+  t.rect[2] = boxes[0].left + 200;
+  t.rect[3] = boxes[2].bottom + 60;
+  t.inuse = 1;
+
+  // Stock level leaves Pick goods and branches at a node: on to the border
+  // and down into Ship goods as a control.
+  const int level = Icom(m, "Stock figures");
+  const int first = Arrow(m, d0, level);
+  const int net = p->links[first].net;
+  const int y = Rect::Snap(boxes[1].bottom - 10);
+  const int x = Rect::Snap(boxes[2].MidX() + 30);
+  constexpr End kNode{-1, -1};
+  H(m, d0, first, y, boxes[1].right, x, End{kOutput, acts[1]}, kNode);
+  const int onward = new_link(&top, net);
+  const int down = new_link(&top, net);
+  if (onward < 0 || down < 0) return false;
+  H(m, d0, onward, y, x, right, kNode, kBorder);
+  V(m, d0, down, x, y, boxes[2].top, kNode, End{kControl, acts[2]});
+
+  // A credit check comes in at the left border through a tunnel: it is not
+  // shown on the parent diagram.
+  const int credit = Icom(m, "Credit check");
+  const int tunnelled = Arrow(m, d0, credit);
+  const int cy = Rect::Snap(boxes[0].bottom - 10);
+  H(m, d0, tunnelled, cy, 20, boxes[0].left, kBorder, End{kInput, acts[0]});
+  for (int i = 0; i < p->nhsegs; ++i)
+    if (p->hsegs[i].lnk == tunnelled) p->hsegs[i].labd |= 3 << 1;
+  p->links[tunnelled].lkflags = static_cast<BYTE>((p->links[tunnelled].lkflags & ~3) | 1);
+  p->links[tunnelled].labref = acts[2];
+
+  sPage* idef3 = m->dgrs[d3].page;
+  idef3->ruler = new CPageRuler(m, idef3, -1);
+
+  m->extrecs = static_cast<sTVSource*>(farzcalloc(1, sizeof(sTVSource)));
+  if (!m->extrecs) return false;
+  m->extrecs[0].name = pm::procdata::DupText("Customer data model");
+  m->nextrecs = 1;
+  m->extrecs_on = 1;
+  return true;
+}
+
+bool WriteRichModel(const std::string& path, bool everyClass);
+
+}  // namespace
+
+bool WriteRichSampleModel(const std::string& path) { return WriteRichModel(path, false); }
+
+bool WriteEveryClassModel(const std::string& path) { return WriteRichModel(path, true); }
+
+namespace {
+
+bool WriteRichModel(const std::string& path, bool everyClass) {
   ScreenForSamples screen;
   new_base_model(1, kMethIdef0, 0);
   sModel* m = gp_cm;
@@ -586,9 +655,15 @@ bool WriteRichSampleModel(const std::string& path) {
     m->nirun = 1;
     AddEveryUdp(m, receive);
     ok = AddRolesAndChart(m, ship);
+    if (ok && everyClass) {
+      const int acts[3] = {receive, pick, ship};
+      ok = AddTheRemainingClasses(m, d0, d3, acts, boxes, right);
+    }
   }
   return SaveAndFree(m, path, ok);
 }
+
+}  // namespace
 
 bool WriteSampleModel(const std::string& path) {
   // The pages' stored zoom fits the sheet on a 1024 x 768 screen, as a model

@@ -23,6 +23,11 @@ bool WriteSampleModel(const std::string& path);
 // values. Made current, saved to path and freed; true when written.
 bool WriteRichSampleModel(const std::string& path);
 inline constexpr const char* kRichSampleModelName = "Order fulfilment";
+
+// The rich sample with what it lacks for one object of every class of the
+// object interface: a text block, a branching arrow with a node, a tunnelled
+// arrow, a ruler and a referenced data model. Saved to path and freed.
+bool WriteEveryClassModel(const std::string& path);
 inline constexpr int kRichSampleDiagramCount = 4;  // context, A0, IDEF3, DFD
 
 // What the sample holds, for the tests that open it.

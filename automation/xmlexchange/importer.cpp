@@ -246,6 +246,17 @@ void CXmlImporter::CreateObject(pm::xml::Node node) {
   }
 }
 
+bool CXmlImporter::HoldsNoReference(IULModelProperty* property) {
+  Variant current;
+  std::string text;
+  if (FAILED(property->get_Value(MissingArgument(), MissingArgument(), &current)) ||
+      !VariantText(current, text)) {
+    SetErrorInfo(0, nullptr);
+    return true;
+  }
+  return text.empty() || text == "0";
+}
+
 std::string CXmlImporter::Translated(const std::string& name, std::string text) {
   if (IsReferenceProperty(name) && text != "0" && !text.empty()) {
     auto target = m_objectMap.find(text);
@@ -303,6 +314,11 @@ void CXmlImporter::SetObjectProperties(pm::xml::Node node) {
       ComPtr<IULModelProperty> property;
       Check(props->get_Item(Text(name), property.put()));
       if (elements.empty()) {
+        // A null reference onto a property that holds none changes nothing;
+        // written, it would be refused by objects that take no null (the
+        // selected value of a UDP instance).
+        if (property && text == "0" && IsReferenceProperty(name) && HoldsNoReference(property.get()))
+          continue;
         text = Translated(name, text);
         if (!property) continue;
         Check(property->put_Value(valueId.empty() ? MissingArgument() : Text(valueId),

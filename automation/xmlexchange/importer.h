@@ -44,6 +44,8 @@ class XMLEXCHANGE_API CXmlImporter {
   std::string ElementId(pm::xml::Node node) const;
   std::string ValueIdOf(pm::xml::Node node) const;
   bool IsReferenceProperty(const std::string& name) const;
+  // True when the property reads as no reference (null or not found).
+  static bool HoldsNoReference(Ulmec::IULModelProperty* property);
   // A property text as the model stores it: a reference through the object
   // map (an unknown one fails the import), line feeds as CR LF.
   std::string Translated(const std::string& name, std::string text);

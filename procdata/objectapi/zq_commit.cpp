@@ -142,19 +142,25 @@ void ZQMergeDuplicateIrun(sModel* m) {
 
 bool ZQSortBoxesLeftToRight(_sCww* ww) {
   sPage* p = ww ? ww->page : nullptr;
-  if (!p || !p->dabs || p->dabslots <= 1) return false;
+  if (!p || !p->dabs || p->dabslots <= 1 || p->ndabs <= 1) return false;
   auto centre = [](const sDab& b) { return (b.rect[0] + b.rect[2] + 5) / 2; };
   auto before = [&](const sDab& a, const sDab& b) {
     if (!a.inuse || !b.inuse) return a.inuse && !b.inuse;
     return centre(a) < centre(b);
   };
-  std::vector<sDab> order(p->dabs, p->dabs + p->dabslots);
+  // Only the activity boxes, below ndabs, are ordered, as the main program
+  // orders them: the boxes of data stores, externals, referents and junctions
+  // after them stay where they are. Sorted in among the activity boxes, a
+  // data store would be numbered as an activity, its master record would name
+  // the parent activity and the store would be lost.
+  const int count = std::clamp(p->ndabs, 0, p->dabslots);
+  std::vector<sDab> order(p->dabs, p->dabs + count);
   // Stable: boxes of equal centres keep their order.
   std::stable_sort(order.begin(), order.end(), before);
   bool moved = false;
-  for (int i = 0; i < p->dabslots && !moved; ++i) moved = order[static_cast<std::size_t>(i)].qnid != p->dabs[i].qnid ||
-                                                          order[static_cast<std::size_t>(i)].actid != p->dabs[i].actid ||
-                                                          order[static_cast<std::size_t>(i)].boxnum != p->dabs[i].boxnum;
+  for (int i = 0; i < count && !moved; ++i) moved = order[static_cast<std::size_t>(i)].qnid != p->dabs[i].qnid ||
+                                                    order[static_cast<std::size_t>(i)].actid != p->dabs[i].actid ||
+                                                    order[static_cast<std::size_t>(i)].boxnum != p->dabs[i].boxnum;
   if (!moved) return false;
   std::copy(order.begin(), order.end(), p->dabs);
   sModel* m = ww->model;
@@ -369,11 +375,17 @@ ZQBase* CreateZQObject(ZQBase* parent, LONG classId, PtUCObjectId id) {
       delete copy;
       return made;
     }
-    case 1008: made = MakeUnderClass<ZQNode>(parent, ZQDiagram::kClassId, copy); break;
+    case 1008:
+    case 1012:
+      // A node or a tunnel keeps an identifier of its own with the given
+      // value; the copy is not taken over.
+      made = classId == 1008 ? MakeUnderClass<ZQNode>(parent, ZQDiagram::kClassId, copy)
+                             : MakeUnderClass<ZQTunnel>(parent, ZQDiagram::kClassId, copy);
+      delete copy;
+      return made;
     case 1009: made = MakeUnderModel<ZQNodeTree>(parent, copy); break;
     case 1010: made = MakeUnderModel<ZQReferent>(parent, copy); break;
     case 1011: made = MakeUnderClass<ZQTextBlock>(parent, ZQDiagram::kClassId, copy); break;
-    case 1012: made = MakeUnderClass<ZQTunnel>(parent, ZQDiagram::kClassId, copy); break;
     case 1013: made = MakeUnderModel<ZQUDPCategory>(parent, copy); break;
     case 1014: made = MakeUnderModel<ZQUDPDefinition>(parent, copy); break;
     case 1015:

@@ -21,6 +21,7 @@
 #include "procdata/core/model_open.h"
 #include "procdata/core/objects.h"
 #include "procdata/core/xvpp.h"
+#include "procdata/geometry/role_bitmap.h"
 #include "procdata/geometry/role_dict.h"
 #include "procdata/geometry/segstore.h"
 #include "procdata/geometry/startup.h"
@@ -371,10 +372,49 @@ ZQModel* ZQAPIConnection::OpenNewEmptyZQModelNoApp(BYTE kind, const char* name) 
   return NewModelNoApp(kind, name, 1);
 }
 
+namespace {
+
+PtUCObjectId* FreshId() { return new (std::nothrow) PtUCObjectId(ZQNewGuidId()); }
+
+// A model made empty has no palette and no fonts; reading its file makes an
+// empty palette and the model's default fonts, with ids the file never held,
+// so every later open would offer to save new ids. The model is given them
+// here, as the reader would make them, and every palette and font record
+// without an id gets one.
+void CompleteForSaving(sModel* m) {
+  if (!m->pal) {
+    m->pal = static_cast<sColr*>(farzcalloc(1, sizeof(sColr)));
+    if (m->pal) {
+      m->pal->palVersion = kPaletteVersion;
+      m->npal = 0;
+    }
+  }
+  if (m->pal && !m->pal->qnid) m->pal->qnid = FreshId();
+  bool fonts = false;
+  for (int i = 0; m->fonts && i < m->fontslots && !fonts; ++i) fonts = m->fonts[i].inuse != 0;
+  // The reader's own font repair (default fonts and the turned border font).
+  if (!fonts) pack_fonts(m);
+  for (int i = 0; m->fonts && i < m->fontslots; ++i)
+    if (m->fonts[i].inuse && !m->fonts[i].qnid) m->fonts[i].qnid = FreshId();
+  // The reader's own bitmap repair: bitmap 0, the empty picture.
+  fix_null_bmp_list(m);
+  CRDBitmapList* bitmaps = m->role_dict ? m->role_dict->GetBitmapList() : nullptr;
+  if (bitmaps && bitmaps->IsValidIndex(0)) {
+    CRDBitmapImage* empty = bitmaps->GetItemAt(0);
+    if (empty && (!empty->GetQuillonId() || *empty->GetQuillonId() == g_nullOriginId)) {
+      const PtUCObjectId fresh = ZQNewGuidId();
+      empty->SetQuillonId(&fresh);
+    }
+  }
+}
+
+}  // namespace
+
 int ZQAPIConnection::SaveZQModelNoApp(ZQModel* zq, const char* path) {
   sModel* m = zq ? zq->GetXVModel() : nullptr;
   if (!m || !path) return 0;
   CurrentModel current(m);
+  CompleteForSaving(m);
   // The library's own save: a temporary file renamed over the path.
   return xvpp_write_model(m, path, 3);
 }

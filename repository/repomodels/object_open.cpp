@@ -208,14 +208,20 @@ int CQNPhysicalPropCallback::FilterRow(HRTMROW row, OBJECT_OPEN_WORKAREA* area) 
 void CQNPhysicalPropCallback::SetObjectName(CQNObject* object, unsigned short propertyId,
                                             const char* text, DWORD number) {
   if (object == nullptr) return;
-  const std::string property = PropertyName(propertyId);
+  auto known = m_propertyNames.find(propertyId);
+  if (known == m_propertyNames.end()) known = m_propertyNames.emplace(propertyId, PropertyName(propertyId)).first;
+  const std::string& property = known->second;
   if (property == "Name") {
     object->SetName(text != nullptr ? text : "");
     return;
   }
+  const bool physical = property == "Physical Name" || property == "Physical Domain Name";
+  // A property that names no class's objects changes no name: most rows end
+  // here, before the object's name is read.
+  if (!physical && !NamesSomeClass(property)) return;
   const char* name = object->GetName();
   if (name != nullptr && *name != '\0') return;
-  if (property == "Physical Name" || property == "Physical Domain Name") {
+  if (physical) {
     object->SetName(text != nullptr ? text : "");
     return;
   }
@@ -226,6 +232,12 @@ void CQNPhysicalPropCallback::SetObjectName(CQNObject* object, unsigned short pr
   } else {
     object->SetName(std::to_string(static_cast<int>(number)).c_str());
   }
+}
+
+bool CQNPhysicalPropCallback::NamesSomeClass(const std::string& property) const {
+  for (const auto& [className, naming] : m_NameProperties)
+    if (naming == property) return true;
+  return false;
 }
 
 // --- The object's side ---

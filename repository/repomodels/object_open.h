@@ -4,6 +4,7 @@
 // query into one value on the right in-memory object. Rows that do not fit
 // the metadata are data errors in the outside error log (LOG_ERROR).
 #include <map>
+#include <unordered_map>
 #include <string>
 
 #include "platform/core/collections.h"
@@ -53,6 +54,10 @@ class REPOOBJECTS_API CQNPhysicalPropCallback : public CKWAbstractQueryCallback 
                              DWORD number);
   // Class name to the property that names its objects (case-sensitive).
   std::map<std::string, std::string> m_NameProperties;
+  // True when the property names the objects of some class of the table.
+  bool NamesSomeClass(const std::string& property) const;
+  // The names of the properties met so far: every value row asks for one.
+  std::unordered_map<unsigned short, std::string> m_propertyNames;
 };
 
 namespace pm::repomodels {

@@ -16,8 +16,9 @@ constexpr char kDefinition[] = "{11111111-2222-3333-4444-777777777777}+00000000"
 constexpr char kInstance[] = "{11111111-2222-3333-4444-888888888888}+00000000";
 
 // A model with a UDP definition and two activities: the first holds an
-// instance of the definition and names no parent ("0"), the second names the
-// first as its parent; p is the element prefix ("" or "ZQ:").
+// instance of the definition with no selected value ("0") and names no
+// parent ("0"), the second names the first as its parent; p is the element
+// prefix ("" or "ZQ:").
 std::string Document(const std::string& p, const std::string& secondId = kSecond,
                      const std::string& parentRef = kFirst) {
   const auto e = [&](const std::string& name, const std::string& text) {
@@ -34,7 +35,7 @@ std::string Document(const std::string& p, const std::string& secondId = kSecond
          "ZQDefinitionString><" + p + "ZQNote></" + p + "ZQNote><" + p + "ZQParentActivityRef>0</" +
          p + "ZQParentActivityRef></" + p + "ZQActivityProps><" + p + "ZQUDPInstance_Groups><" + p +
          "ZQUDPInstance id=\"" + kInstance + "\" Name=\"\"><" + p + "ZQUDPInstanceProps>" +
-         e("ZQDefinedByRef", kDefinition) + "</" + p +
+         e("ZQDefinedByRef", kDefinition) + e("ZQValueOfRef", "0") + "</" + p +
          "ZQUDPInstanceProps></" + p + "ZQUDPInstance></" + p + "ZQUDPInstance_Groups></" + p +
          "ZQActivity><" + p + "ZQActivity id=\"" + secondId + "\" Name=\"Second\"><" + p +
          "ZQActivityProps><" + p + "Name>Second</" + p + "Name><" + p + "ZQParentActivityRef>" +

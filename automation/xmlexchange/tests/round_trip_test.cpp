@@ -4,7 +4,9 @@
 // its id, class and property texts, and xmllint accepts both files.
 #include <algorithm>
 #include <regex>
+#include <iterator>
 #include <set>
+#include <vector>
 
 #include "automation/xmlexchange/tests/xmlexchange_fixture.h"
 
@@ -12,12 +14,16 @@ namespace xmlexchange::test {
 namespace {
 
 // The document with the parts a commit and a save renew made neutral: the
-// model element's id, its ZQFilename and the revision dates.
+// model element's id, its ZQFilename and the revision dates; and the ids of
+// referenced data models, which the model file does not keep (each open
+// gives them new ones).
 std::string Neutral(std::string xml) {
   static const std::regex modelId(R"((<(ZQ:)?ZQModel id=")[^"]*")");
+  static const std::regex dataModelId(R"((<(ZQ:)?ZQTevroModel id=")[^"]*")");
   static const std::regex fileName(R"((<(ZQ:)?ZQFilename>)[^<]*)");
   static const std::regex revision(R"((<(ZQ:)?ZQ\w*RevisionDate\w*>)[^<]*)");
   xml = std::regex_replace(xml, modelId, "$1\"", std::regex_constants::format_first_only);
+  xml = std::regex_replace(xml, dataModelId, "$1\"");
   xml = std::regex_replace(xml, fileName, "$1");
   return std::regex_replace(xml, revision, "$1");
 }
@@ -44,18 +50,28 @@ std::string AsImportedTexts(std::string text) {
   return text;
 }
 
+// Where two documents part: the offset and the text around it in both.
+std::string FirstDifference(const std::string& a, const std::string& b) {
+  std::size_t at = 0;
+  while (at < a.size() && at < b.size() && a[at] == b[at]) ++at;
+  const std::size_t from = at > 200 ? at - 200 : 0;
+  return "documents differ at " + std::to_string(at) + "\nfirst:  ..." + a.substr(from, 400) +
+         "\nsecond: ..." + b.substr(from, 400);
+}
+
 class RoundTripTest : public XmlExchangeTest, public ::testing::WithParamInterface<LONG> {
  protected:
-  // The rich sample written into the test's folder.
-  std::string RichSample() {
-    const std::string path = Temp("rich.xv1");
+  // A generated model written into the test's folder.
+  std::string Generated(const std::string& name, bool (*write)(const std::string&)) {
+    const std::string path = Temp(name);
     const bool own = !library_ && !Root().IsStarted();
     if (own) EXPECT_EQ(NGInit1(), 1);
-    EXPECT_TRUE(pm::samples::WriteRichSampleModel(path));
+    EXPECT_TRUE(write(path));
     if (own) NGUnInit1();
     gp_cm = nullptr;
     return path;
   }
+  std::string RichSample() { return Generated("rich.xv1", &pm::samples::WriteRichSampleModel); }
   // The classes of the objects in a document, by element name.
   static std::set<std::string> Classes(const std::string& xml) {
     static const std::regex element(R"(<(ZQ:)?(ZQ\w+) id=")");
@@ -90,7 +106,9 @@ void RoundTripTest::RoundTrip(const std::string& source, std::size_t minObjects,
   const std::string second = Temp("second.xml");
   ASSERT_EQ(ExportFile(copy, second, prefix), 1) << ::testing::PrintToString(Messages());
   EXPECT_TRUE(Messages().empty()) << ::testing::PrintToString(Messages());
-  EXPECT_EQ(AsImported(Neutral(bytes)), Neutral(pm::test::ReadFile(second)));
+  const std::string expected = AsImported(Neutral(bytes));
+  const std::string got = Neutral(pm::test::ReadFile(second));
+  EXPECT_TRUE(expected == got) << FirstDifference(expected, got);
 
   std::vector<std::string> skipped;
   const auto before = Snapshot(model, &skipped);
@@ -98,11 +116,15 @@ void RoundTripTest::RoundTrip(const std::string& source, std::size_t minObjects,
   EXPECT_GT(before.size(), minObjects);
   EXPECT_EQ(before.size(), after.size());
   const auto isModel = [](const std::string& text) { return text.rfind("ZQModel ", 0) == 0; };
+  const auto isDataModel = [](const std::string& text) { return text.rfind("ZQTevroModel ", 0) == 0; };
   for (const auto& [id, text] : before) {
     auto found = after.find(id);
-    // The model object's id is the new unit's own.
+    // The model object's id is the new unit's own; a referenced data model
+    // is found by its texts, its id being given at each open.
     if (isModel(text))
       found = std::find_if(after.begin(), after.end(), [&](const auto& e) { return isModel(e.second); });
+    if (isDataModel(text))
+      found = std::find_if(after.begin(), after.end(), [&](const auto& e) { return e.second == text; });
     if (found == after.end()) {
       ADD_FAILURE() << "missing " << id << " " << text.substr(0, 60);
       continue;
@@ -135,19 +157,37 @@ TEST_P(RoundTripTest, TheSampleComesBackWithEveryObjectAndTheSameDocument) {
 }
 
 // The rich sample holds the classes the plain one lacks: junctions,
-// referents, data stores, externals, cost centres and activity costs,
-// entities and attributes with their usage, and UDPs of every reportable
-// type with values. Waits for the data store of a DFD decomposition to
-// survive the import: the commit's diagram numbering makes its master
-// record name the parent activity, so it comes back as an activity and the
-// data store is lost (run it with --gtest_also_run_disabled_tests).
-TEST_P(RoundTripTest, DISABLED_TheRichSampleComesBackWithEveryObjectAndTheSameDocument) {
+// referents, data stores (one shown twice on a data flow diagram),
+// externals, cost centres and activity costs, entities and attributes with
+// their usage, and UDPs of every reportable type with values.
+TEST_P(RoundTripTest, TheRichSampleComesBackWithEveryObjectAndTheSameDocument) {
   std::set<std::string> classes;
   RoundTrip(RichSample(), 100, &classes);
   for (const char* name : {"ZQJunction", "ZQReferent", "ZQDataStore", "ZQExternal", "ZQCostCenter",
                            "ZQActivityCost", "ZQTevroEntity", "ZQTevroAttribute", "ZQUDPDefinition",
                            "ZQUDPInstance", "ZQUDPValue"})
     EXPECT_TRUE(classes.count(name)) << name << " not in " << ::testing::PrintToString(classes);
+}
+
+// One object of each of the format's 39 classes, every class the schema
+// names.
+TEST_P(RoundTripTest, AModelOfEveryClassComesBackWithEveryObjectAndTheSameDocument) {
+  std::set<std::string> classes;
+  RoundTrip(Generated("every.xv1", &pm::samples::WriteEveryClassModel), 100, &classes);
+  const std::string schema = pm::test::ReadFile(Schema());
+  static const std::regex named(R"re(<element name="(ZQ\w+)">)re");
+  std::set<std::string> all;
+  for (std::sregex_iterator it(schema.begin(), schema.end(), named), end; it != end; ++it) {
+    const std::string name = (*it)[1].str();
+    const auto endsWith = [&](const std::string& tail) {
+      return name.size() > tail.size() && name.compare(name.size() - tail.size(), tail.size(), tail) == 0;
+    };
+    if (!endsWith("Props") && !endsWith("_Groups")) all.insert(name);
+  }
+  EXPECT_EQ(all.size(), 39u) << ::testing::PrintToString(all);
+  std::vector<std::string> missing;
+  std::set_difference(all.begin(), all.end(), classes.begin(), classes.end(), std::back_inserter(missing));
+  EXPECT_TRUE(missing.empty()) << "not in the document: " << ::testing::PrintToString(missing);
 }
 
 INSTANTIATE_TEST_SUITE_P(WithAndWithoutPrefix, RoundTripTest, ::testing::Values(0, 1));

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <regex>
 #include <sstream>
 #include <set>
@@ -23,6 +24,7 @@
 #include "procdata/objectapi/tests/zq_fixture.h"
 #include "procdata/objectapi/zq_activity.h"
 #include "procdata/objectapi/zq_connection.h"
+#include "procdata/objectapi/zq_resources.h"
 #include "samples/sample_model.h"
 
 namespace pm::test {
@@ -592,6 +594,38 @@ TEST_F(ZQInAppTest, NewEmptyModelGetsItsContextWindowBackAtTheFirstCommit) {
   EXPECT_EQ(window->dgrid, context);
   EXPECT_EQ(g_cww, window);
   api.CloseNewEmptyZQModelInApp(same);
+}
+
+}  // namespace
+}  // namespace pm::test
+
+namespace pm::test {
+namespace {
+
+// A blank model has no palette, fonts or bitmaps until its file is read;
+// saved once, it opens again with the ids of what the reader made, and
+// nobody is asked to save new ones (neither after a second save).
+TEST_F(ZQConnectionTest, ABlankModelSavedOnceOpensWithoutNewIds) {
+  ZQModel* zq = api.OpenNewEmptyZQModelNoApp(0, "Blank");
+  ASSERT_NE(zq, nullptr);
+  const std::string path = (TempDir() / "blank.xv1").string();
+  ASSERT_NE(api.SaveZQModelNoApp(zq, path.c_str()), 0);
+  api.CloseZQModelNoApp(zq);
+  boxes_->Answer(IDNO);
+  for (int open = 0; open < 2; ++open) {
+    SCOPED_TRACE(open);
+    zq = api.OpenZQModelNoApp(path.c_str());
+    ASSERT_NE(zq, nullptr);
+    EXPECT_FALSE(zq->GetIdsGenerated());
+    std::map<LONG, int> classes;
+    for (ZQBase* c : zq->GetChildArray()) ++classes[c->GetObjectType()];
+    EXPECT_EQ(classes[ZQPalette::kClassId], 1);
+    EXPECT_GT(classes[ZQFont::kClassId], 0);
+    EXPECT_EQ(classes[ZQBitmap::kClassId], 1);
+    if (open == 0) ASSERT_NE(api.SaveZQModelNoApp(zq, path.c_str()), 0);
+    api.CloseZQModelNoApp(zq);
+  }
+  EXPECT_EQ(Asked(14582), 0);
 }
 
 }  // namespace

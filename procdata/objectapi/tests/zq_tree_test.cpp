@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "platform/core/testing/test_env.h"
 #include "procdata/core/objects.h"
@@ -188,6 +189,41 @@ TEST_F(ZQWholeTreeTest, CommitMarksTheModelAndChangesNothingTheSecondTime) {
   EXPECT_EQ(m->ncruds, cruds);
 }
 
+// A data store shown twice on a data flow diagram, an external, a referent
+// and a junction, each left of or level with an activity box: the commit
+// keeps every object, the diagram numbers and the master records, and the
+// file saved after it reads back with the same objects.
+TEST_F(ZQWholeTreeTest, CommitKeepsDataStoresExternalsReferentsAndJunctions) {
+  sModel* m = OpenRichSample();
+  ASSERT_NE(m, nullptr);
+  std::map<LONG, int> before, after, reread;
+  ZQModel* zq = Generate(m);
+  CountClasses(zq, before);
+  for (LONG classId : {ZQDataStore::kClassId, ZQExternal::kClassId, ZQReferent::kClassId,
+                       ZQJunction::kClassId})
+    ASSERT_GT(before[classId], 0) << classId;
+  std::map<int, std::string> numbers;
+  for (int d = 0; d < m->dgrslots; ++d)
+    if (DiagSlotInUse(m->dgrs[d]) && m->dgrs[d].dgrno) numbers[d] = m->dgrs[d].dgrno;
+  std::map<int, int> masters;  // record -> orig of the data stores, externals and referents
+  for (int a = 0; a < m->actslots; ++a)
+    if (m->acts[a].inuse && m->acts[a].boxtype >= 4 && m->acts[a].boxtype <= 6) masters[a] = m->acts[a].orig;
+  tree = nullptr;
+  zq = CommitZQModel(zq);
+  ASSERT_NE(zq, nullptr);
+  tree = zq;
+  CountClasses(zq, after);
+  EXPECT_EQ(before, after);
+  for (const auto& [d, number] : numbers) EXPECT_STREQ(m->dgrs[d].dgrno, number.c_str()) << d;
+  for (const auto& [a, orig] : masters) EXPECT_EQ(m->acts[a].orig, orig) << "record " << a;
+
+  const std::string saved = (TempDir() / "zq-rich-committed.xv1").string();
+  ASSERT_EQ(xvpp_write_model(m, saved.c_str(), 2), 1);
+  ASSERT_EQ(xvpp_read_model(saved.c_str()), 1);
+  CountClasses(Generate(gp_cm), reread);
+  EXPECT_EQ(before, reread);
+}
+
 TEST_F(ZQWholeTreeTest, NewActivityAndArrowOfOneCommitReferToEachOther) {
   sModel* m = OpenRichSample();
   ASSERT_NE(m, nullptr);
@@ -244,6 +280,7 @@ TEST(ZQCommitRepairs, BoxesOrderedLeftToRightEqualCentresKept) {
   sPage page{};
   page.dabs = boxes;
   page.dabslots = 4;
+  page.ndabs = 4;
   _sCww ww{};
   ww.page = &page;
   ww.dgrid = -1;
@@ -375,6 +412,7 @@ TEST_F(ZQWholeTreeTest, CommitOrdersBoxesMadeRightToLeft) {
   ASSERT_NE(m, nullptr);
   // Mirror every page's boxes: the leftmost record is now the rightmost box.
   std::map<int, std::map<int, int>> leftOf;  // page -> activity -> left
+  std::map<int, std::vector<int>> others;    // page -> the records after the activity boxes
   for (int d = 0; d < m->dgrslots; ++d) {
     sPage* p = m->dgrs[d].page;
     if (!DiagSlotInUse(m->dgrs[d]) || m->dgrs[d].kind == kDiagNodeTree || !p || p->ndabs < 2) continue;
@@ -385,23 +423,36 @@ TEST_F(ZQWholeTreeTest, CommitOrdersBoxesMadeRightToLeft) {
       box.rect[0] = p->skwdt - box.rect[2];
       box.rect[2] = box.rect[0] + width;
       leftOf[d][box.actid] = box.rect[0];
+      if (b >= p->ndabs) others[d].push_back(box.actid);
     }
   }
   ASSERT_FALSE(leftOf.empty());
+  // The sample's data stores, externals, referents and junctions stand on
+  // these pages, now left of some activity boxes.
+  ASSERT_FALSE(others.empty());
   ZQModel* zq = Generate(m);
   tree = nullptr;
   tree = CommitZQModel(zq);
   for (const auto& [d, lefts] : leftOf) {
     sPage* p = m->dgrs[d].page;
     int last = -1;
+    std::vector<int> after;
     for (int b = 0; b < p->dabslots; ++b) {
       const sDab& box = p->dabs[b];
       if (!box.inuse) continue;
+      EXPECT_EQ(lefts.at(box.actid), box.rect[0]) << "a box moved without its activity";
+      if (b >= p->ndabs) {
+        after.push_back(box.actid);
+        continue;
+      }
+      // The activity boxes are ordered; nothing else stands among them.
+      EXPECT_EQ(m->acts[box.actid].kind, 0) << "page " << d << " box " << b;
       const int centre = (box.rect[0] + box.rect[2] + 5) / 2;
       EXPECT_GE(centre, last) << "page " << d;
       last = centre;
-      EXPECT_EQ(lefts.at(box.actid), box.rect[0]) << "a box moved without its activity";
     }
+    // The other boxes keep their places after them.
+    EXPECT_EQ(after, others[d]) << "page " << d;
   }
   // The new tree's boxes read their records.
   for (ZQBase* c : tree->GetChildArray())

@@ -61,14 +61,25 @@ bool SameApartFrom(HRTMROW a, HRTMROW b, int columns, int text, int ignored) {
   return true;
 }
 
+// The "+" and "-" columns of a result table (-1 when it has none), found
+// once per result rather than for every row.
+struct MergeColumns {
+  int text = -1;
+  int ignored = -1;
+  explicit MergeColumns(HRTM table)
+      : text(table ? FindColumnStartingWith(table, '+') : -1),
+        ignored(table ? FindColumnStartingWith(table, '-') : -1) {}
+};
+
 // One step of the row merging: rows that agree in every column but the
 // "+" and "-" ones reach the callback as one row with their "+" texts
 // joined. Answers whether the new row stays in the result table.
+
 LONG Merge(CKWAbstractQueryCallback* callback, HRTM table, HRTMROW row, void* context,
-           HRTM scratch) {
+           HRTM scratch, const MergeColumns& columns) {
   if (!table) return CallFilter(callback, row, context);
-  int text = FindColumnStartingWith(table, '+');
-  int ignored = FindColumnStartingWith(table, '-');
+  const int text = columns.text;
+  const int ignored = columns.ignored;
   if (text < 0) return CallFilter(callback, row, context);
   std::string& acc = Accumulator();
   for (;;) {
@@ -88,12 +99,12 @@ LONG Merge(CKWAbstractQueryCallback* callback, HRTM table, HRTMROW row, void* co
       rtm_row_set(scratch, pending, text, RtmValue::Text(""));
       return 0;
     }
+    // The joined row reaches the callback where it stands, in the scratch
+    // table (of the result's columns), and leaves it after the call.
     rtm_row_set(scratch, pending, text, RtmValue::Text(acc.c_str()));
     acc.clear();
-    HRTMROW copy = rtm_row_copy(table, scratch, pending);
-    CallFilter(callback, copy, context);
+    CallFilter(callback, pending, context);
     RemoveLastRow(scratch);
-    RemoveLastRow(table);
     // The new row is taken again against the now empty scratch table.
   }
 }
@@ -438,9 +449,12 @@ TVRRC CQNServerProc::CallRetrieveRTM(HRTM* handle, const char* name, const char*
   for (int c = 0; c < n; ++c) rtm_col_add(scratch, rtm_col_type(table, c), rtm_col_name(table, c));
   if (informix && columnNames) {
     for (std::size_t i = 0; i < columnNames->size() && static_cast<int>(i) < n; ++i) {
-      if (!(*columnNames)[i].empty()) rtm_col_rename(table, static_cast<int>(i), (*columnNames)[i].c_str());
+      if ((*columnNames)[i].empty()) continue;
+      rtm_col_rename(table, static_cast<int>(i), (*columnNames)[i].c_str());
+      rtm_col_rename(scratch, static_cast<int>(i), (*columnNames)[i].c_str());
     }
   }
+  const MergeColumns merging(table);
   int added = 0;
   LONG fetched = 0;
   bool pending = false;
@@ -471,7 +485,7 @@ TVRRC CQNServerProc::CallRetrieveRTM(HRTM* handle, const char* name, const char*
       *handle = 0;
       return kTvrOk;
     }
-    pending = callback ? Merge(callback, table, row, context, scratch) == 0 : false;
+    pending = callback ? Merge(callback, table, row, context, scratch, merging) == 0 : false;
   }
   if (rc != kTvrNoMore) {
     rtm_delete(scratch);
@@ -484,7 +498,7 @@ TVRRC CQNServerProc::CallRetrieveRTM(HRTM* handle, const char* name, const char*
     return kTvrOk;
   }
   if (pending) RemoveLastRow(table);
-  if (callback) Merge(callback, table, 0, context, scratch);
+  if (callback) Merge(callback, table, 0, context, scratch, merging);
   rtm_delete(scratch);
   return kTvrOk;
 }

@@ -32,7 +32,13 @@ CREATE TABLE IF NOT EXISTS qnObjectProperty (
   IntValue INTEGER
 )
 go
-CREATE INDEX IF NOT EXISTS qnObjectPropertyByObject ON qnObjectProperty (ObjectId, PropertyId)
+-- The values of an object in the order a unit's open reads them (object,
+-- property, sequence, piece), so that the open needs no sort; it serves
+-- every look-up by object or by object and property as well.
+CREATE INDEX IF NOT EXISTS qnObjectPropertyInOrder ON qnObjectProperty
+  (ObjectId, PropertyId, SequenceNumber, ValueSequenceCount)
+go
+DROP INDEX IF EXISTS qnObjectPropertyByObject
 go
 CREATE TABLE IF NOT EXISTS qnLink (
   ParentId INTEGER NOT NULL,

@@ -17,15 +17,16 @@ CREATE TABLE IF NOT EXISTS qnLibrary (
 )
 go
 -- The number of pieces of the longest text value among the objects of the
--- unit with that master id (0 for none).
+-- unit with that master id (0 for none); the unit's objects first, then
+-- their values through the index by object.
 DELETE FROM qnProcedure WHERE Name = 'qn_MaxSeqCnt'
 go
 INSERT INTO qnProcedure (Name, Family, Params, Body) VALUES ('qn_MaxSeqCnt', NULL,
 'master int4
 count int4 out',
 'SELECT CAST(COALESCE(MAX(p.ValueSequenceCount) + 1, 0) AS INTEGER) INTO :count
- FROM qnObjectProperty p JOIN qnObject o ON o.ObjectId = p.ObjectId
- WHERE o.ContainerId = CAST(:master AS INTEGER) OR o.ObjectId = CAST(:master AS INTEGER)')
+ FROM qnObjectProperty p WHERE p.ObjectId IN (SELECT o.ObjectId FROM qnObject o
+  WHERE o.ContainerId = CAST(:master AS INTEGER) OR o.ObjectId = CAST(:master AS INTEGER))')
 go
 -- Saving a unit through an update script. qnScriptRun: the script a session
 -- is running (qn_Script_Start until qn_Script_Close); qnCachedId: the
