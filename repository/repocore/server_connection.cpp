@@ -15,6 +15,7 @@
 #include "repository/dbaccess/dbclient/call_set_internal.h"
 #include "repository/dbaccess/serverprocs/serverprocs.h"
 #include "repository/repocore/application_profile.h"
+#include "repository/repocore/master_info.h"
 #include "repository/repocore/message.h"
 #include "repository/repocore/qn_object.h"
 #include "repository/repocore/qn_repository.h"
@@ -77,6 +78,34 @@ std::string QuotedIdentifier(const std::string& name, WORD dbms) {
   }
   out += close;
   return out;
+}
+
+// A plain name of the DBMS as it stands unquoted: PostgreSQL folds it to
+// lower case.
+std::string Folded(std::string name) {
+  for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return name;
+}
+
+// On PostgreSQL the repository lives in a schema of the master's database,
+// which the master's row names (the repository's name, folded, when the row
+// names none). Every statement of the connection looks there first and then
+// in the master's own schema, whatever the database's default search path
+// is. The names come from the server and the user: they enter the statement
+// only as quoted identifiers.
+void UseRepositorySchema(CQNServerProc* conn, WORD dbms) {
+  const char* masterName = CQNObject::GetUJMMasterDB();
+  if (masterName == nullptr || !CQNMasterInfo::IsValidName(masterName)) return;
+  const CQNMasterInfo info(masterName, dbms);
+  if ((info.GetInstallType() & kInstallCurrentRow) == 0) return;
+  std::string schema = info.GetSecondValue();
+  if (IsBlank(schema)) schema = Folded(info.GetRepositoryName());
+  if (IsBlank(schema)) return;
+  const std::string master = Folded(masterName);
+  std::string path = "SET search_path TO " + QuotedIdentifier(schema, dbms);
+  if (schema != master) path += ", " + QuotedIdentifier(master, dbms);
+  conn->ExecuteCommand(path.c_str(), 0, 0);
+  conn->FlushResults();
 }
 
 }  // namespace
@@ -303,6 +332,7 @@ TVRRC CQNObject::ServerInit(DisplayStatusProc status, const char* server, bool w
     if (CQNServerProc::m_nLastServerError != 0) return fail(kTvrLogonFailed);
     if (master.readClientBuildNumber) master.readClientBuildNumber();
   }
+  if (!m_bInstalling && dbms == kDbmsPostgreSql) UseRepositorySchema(conn, dbms);
   if (!m_bInstalling) {
     SHORT hasProfile = 0;
     const TVRRC rc = ServerCall("qn_User_HasProfile2", nullptr, 2, 0x2,

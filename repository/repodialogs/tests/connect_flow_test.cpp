@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -101,18 +102,24 @@ class ConnectFlowTest : public repocore_test::RepoCoreTest,
   }
   const char* Master() const { return GetParam() == Backend::kSQLite ? "main" : "public"; }
 
-  // The repository, in the master's own database (PostgreSQL: schema):
+  // The repository, in the master's own database (PostgreSQL: schema), or
+  // with repository_ named in a schema of its own beside the master's:
   // master row, procedures, catalogue, valid builds, the
   // login's user with a profile, library L with model M. "" or what failed.
   std::string Make() {
     setup_ = repocore_test::ConnectBackend(GetParam(), db_);
     if (setup_ == nullptr) return "no connection";
     CQNObject::m_CurrentServer = setup_.get();
+    const std::string name = repository_.empty() ? Master() : repository_;
+    std::string schema = name;
+    for (char& c : schema) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     if (!Run("CREATE TABLE qnMaster (RepositoryName VARCHAR(128), SchemaName VARCHAR(128), "
              "Version INTEGER, Generation INTEGER, ClientBuild INTEGER)") ||
-        !Run("INSERT INTO qnMaster VALUES ('" + std::string(Master()) + "', '" + Master() +
-             "', 400, 4415, 1207)"))
+        !Run("INSERT INTO qnMaster VALUES ('" + name + "', '" + schema + "', 400, 4415, 1207)"))
       return "master";
+    if (!repository_.empty() && GetParam() == Backend::kPostgreSQL &&
+        (!Run("CREATE SCHEMA " + repository_) || setup_->OpenDatabase(repository_.c_str()) != 0))
+      return "schema";
     for (const char* script : {"QuillonSchema", "QuillonMetaData", "QuillonStoredProc",
                                "QuillonStoredProc1", "QuillonSecurity", "QuillonReports"})
       if (CQNObject::ServerExecuteBatchFile(script) != 0) return std::string("script ") + script;
@@ -186,6 +193,8 @@ class ConnectFlowTest : public repocore_test::RepoCoreTest,
   LONG user_ = 0;
   std::string login_;
   ConnectApp app_;
+  // The repository's name when it has a schema of its own ("" for the master's).
+  std::string repository_;
 };
 
 TEST_P(ConnectFlowTest, ConnectStartsASessionAndShowsTheUser) {
@@ -232,6 +241,49 @@ TEST_P(ConnectFlowTest, AServerWithoutRepositoryGives8AndKeepsTheConnection) {
   EXPECT_NE(Boxes()[0].type & MB_ICONEXCLAMATION, 0u);
   EXPECT_TRUE(QNIsConnected());
   EXPECT_EQ(app_.users.back(), "");
+}
+
+// The repository "Rep" in schema "rep" beside the master's "public", the
+// database's default search path left as it is: the connect takes the
+// repository's schema from the master and runs everything there.
+class OwnSchemaConnectTest : public ConnectFlowTest {
+ protected:
+  OwnSchemaConnectTest() { repository_ = "Rep"; }
+};
+
+TEST_P(OwnSchemaConnectTest, ConnectStartsASessionAndRunsCatalogueQueriesInTheRepositorysSchema) {
+  if (GetParam() == Backend::kPostgreSQL)
+    ASSERT_EQ(Text("SELECT CAST(COUNT(*) AS INTEGER) FROM pg_catalog.pg_db_role_setting"), "0")
+        << "no default search path was set";
+  ASSERT_EQ(Connect(db_.dataSource), 0) << LastLogged() << " / " << LastBoxText();
+  const DWORD repository = app_.GetCurrentRepository();
+  ASSERT_NE(repository, 0u);
+  EXPECT_STREQ(QNObjectName(repository), "Rep");
+  const DWORD session = QNSessionId(repository);
+  ASSERT_NE(session, 0u);
+  EXPECT_EQ(Text("SELECT CAST(COUNT(*) AS INTEGER) FROM qnSession WHERE SessionId = " +
+                 std::to_string(session) + " AND SessionEnd IS NULL"),
+            "1");
+  const HRTM users = QNQueryExecute(repository, "Repository Get Users", nullptr, nullptr, 1000);
+  ASSERT_NE(users, 0u) << LastLogged();
+  EXPECT_EQ(rtm_get_nrows(users), 1u);
+  rtm_delete(users);
+  EXPECT_TRUE(Boxes().empty()) << LastBoxText();
+  // A second connect in the same process finds the repository again.
+  ASSERT_EQ(Connect(db_.dataSource), 0) << LastLogged();
+  EXPECT_NE(QNSessionId(app_.GetCurrentRepository()), 0u);
+}
+
+// The master's schema name reaches the server as one quoted name: a name
+// that would end the statement and start another changes nothing.
+TEST_P(OwnSchemaConnectTest, ASchemaNameIsNeverRunAsSql) {
+  if (GetParam() != Backend::kPostgreSQL) GTEST_SKIP() << "no schemas in an SQLite file";
+  ASSERT_TRUE(Run("UPDATE public.qnMaster SET SchemaName = 'rep, public; "
+                  "DROP TABLE public.qnMaster; --'"));
+  box->Answer(IDOK);
+  EXPECT_NE(Connect(db_.dataSource), 0) << "no schema of that name";
+  EXPECT_EQ(app_.GetCurrentRepository(), 0u);
+  EXPECT_EQ(Text("SELECT CAST(COUNT(*) AS INTEGER) FROM public.qnMaster"), "1");
 }
 
 // A peer of the same login holds an update lock on L/M and is killed; a
@@ -661,6 +713,9 @@ TEST_P(ConnectFlowTest, MasterDatabaseCallbackCancelledLeavesTheBuffer) {
   EXPECT_STREQ(buffer, "unchanged");
 }
 
+INSTANTIATE_TEST_SUITE_P(Backends, OwnSchemaConnectTest,
+                         ::testing::Values(Backend::kSQLite, Backend::kPostgreSQL),
+                         [](const auto& info) { return pm::dbtest::NameOf(info.param); });
 INSTANTIATE_TEST_SUITE_P(Backends, DeadPeerTest,
                          ::testing::Values(Backend::kSQLite, Backend::kPostgreSQL),
                          [](const auto& info) { return pm::dbtest::NameOf(info.param); });
