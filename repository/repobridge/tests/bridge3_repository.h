@@ -11,6 +11,8 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "framework/coremeta/gv_factory_registry.h"
 #include "framework/proptypes/graphic_values.h"
@@ -85,26 +87,36 @@ inline bool RunSql(CQNServerProc* proc, const std::string& sql) {
 // The repository of each backend, made at its first test by the bridge's
 // plug-in repository; null (the reason in *why) when it cannot be made.
 // The meta-model and the bridge must be registered.
-inline const pm::dbtest::FreshDatabase* Template(Backend backend, std::string* why) {
-  static std::map<Backend, pm::dbtest::FreshDatabase> made;
-  static std::map<Backend, std::string> failed;
-  if (auto it = made.find(backend); it != made.end()) return &it->second;
-  if (auto it = failed.find(backend); it != failed.end()) {
+// A binary that registers more than one meta-model keeps one repository
+// per meta-model: `flavour` names it.
+inline const pm::dbtest::FreshDatabase* Template(Backend backend, std::string* why,
+                                                 const std::string& flavour = "") {
+  using Key = std::pair<Backend, std::string>;
+  static std::map<Key, pm::dbtest::FreshDatabase> made;
+  static std::map<Key, std::string> failed;
+  const Key key{backend, flavour};
+  if (auto it = made.find(key); it != made.end()) return &it->second;
+  if (auto it = failed.find(key); it != failed.end()) {
     *why = it->second;
     return nullptr;
   }
   auto fail = [&](const std::string& reason) -> const pm::dbtest::FreshDatabase* {
-    failed[backend] = *why = reason;
+    failed[key] = *why = reason;
     return nullptr;
   };
   pm::dbtest::FreshDatabase db;
   if (!pm::dbtest::MakeFreshDatabase(backend, &db, why)) return fail(*why);
   if (backend == Backend::kSQLite) {
     // The file outlives each test's own folder.
-    static const std::filesystem::path file =
-        std::filesystem::path("/tmp") / ("repobridge-rep-" + Unique() + ".db");
+    static std::vector<std::filesystem::path> files;
+    const std::filesystem::path file =
+        std::filesystem::path("/tmp") / ("repobridge-rep-" + Unique() + flavour + ".db");
     std::filesystem::remove(file);
-    std::atexit([] { std::filesystem::remove(file); });
+    if (files.empty())
+      std::atexit([] {
+        for (const auto& f : files) std::filesystem::remove(f);
+      });
+    files.push_back(file);
     db.dataSource = file.string();
   }
   std::unique_ptr<CQNServerProc> proc = repocore_test::ConnectBackend(backend, db);
@@ -147,7 +159,7 @@ inline const pm::dbtest::FreshDatabase* Template(Backend backend, std::string* w
   CQNObject::m_CurrentServer = nullptr;
   CQNRepository::ResetStatics();
   if (rc != 0) return fail("the repository could not be made (" + std::to_string(rc) + "): " + log);
-  return &(made[backend] = db);
+  return &(made[key] = db);
 }
 
 // Opens the bridge's repository "Rep" on a new connection to the database
