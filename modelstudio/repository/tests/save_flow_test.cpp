@@ -9,6 +9,7 @@
 #include "modelstudio/repository/xv_model_displayer.h"
 #include "modelstudio/repository/xv_repository_commands.h"
 #include "modelstudio/repository/xv_repository_save.h"
+#include "procdata/core/diagram.h"
 #include "procdata/core/heap.h"
 #include "procdata/core/model_create.h"
 #include "repository/repodialogs/qn_update_callback.h"
@@ -104,6 +105,193 @@ TEST_P(SaveFlowTest, SaveAsStoresTheModelInTheLibraryAndTheTitleNamesIt) {
   EXPECT_EQ(app_.status.front(), "Saving model 'Order handling' to library 'Sales' in Quillon");
   EXPECT_EQ(app_.status.back(), "Ready");
   EXPECT_TRUE(BoxTexts().empty()) << BoxTexts().front();
+}
+
+// The first box of the first page with boxes, moved right by 40.
+sDab* MoveABox(sModel* m) {
+  for (int i = 0; i < m->dgrslots; ++i) {
+    sPage* page = m->dgrs[i].page;
+    if (page == nullptr || page->ndabs == 0) continue;
+    sDab* box = &page->dabs[0];
+    box->rect[0] += 40;
+    box->rect[2] += 40;
+    return box;
+  }
+  return nullptr;
+}
+
+TEST_P(SaveFlowTest, SaveAfterABoxMoveIsReviewedAndStoresTheMove) {
+  sModel* stored = SavedSample();
+  ASSERT_NE(stored, nullptr);
+  const DWORD id = StoredId("Order handling");
+  const std::string version = One("SELECT Version FROM qnObject WHERE ObjectId = " + std::to_string(id));
+  const std::vector<std::string> before = Rows("SELECT ObjectId, PropertyId, StringValue, IntValue FROM qnObjectProperty ORDER BY 1, 2, 3, 4");
+  ASSERT_NE(MoveABox(stored), nullptr);
+  app_.m_bReviewChanges = 1;
+  app_.status.clear();
+  sModel* saved = nullptr;
+  EXPECT_EQ(save_model_to_repository(nullptr, stored, &saved, 0, 0), 0) << LastLogged();
+  EXPECT_EQ(g_reviews, 1) << "the review setting is on";
+  ASSERT_NE(saved, nullptr);
+  EXPECT_EQ(saved, gp_modelhead);
+  const XVQNModelBlock* block = ModelBlockOf(saved);
+  ASSERT_NE(block, nullptr);
+  ASSERT_NE(block->unit, nullptr);
+  EXPECT_STREQ(block->library->GetName(), "Sales");
+  EXPECT_NE(Rows("SELECT ObjectId, PropertyId, StringValue, IntValue FROM qnObjectProperty ORDER BY 1, 2, 3, 4"), before)
+      << "the move is stored";
+  EXPECT_NE(One("SELECT Version FROM qnObject WHERE ObjectId = " + std::to_string(id)), version);
+  ASSERT_GE(app_.status.size(), 2u);
+  EXPECT_EQ(app_.status.front(), "Saving model 'Order handling' to library 'Sales' in Quillon");
+  EXPECT_EQ(app_.status.back(), "Ready");
+  EXPECT_TRUE(BoxTexts().empty());
+}
+
+TEST_P(SaveFlowTest, AModelWithoutBlockAndIdAnswers36AndShowsNothing) {
+  sModel* m = Sample();
+  ASSERT_NE(m, nullptr);
+  delete m->qnid2;
+  m->qnid2 = nullptr;
+  sModel* saved = reinterpret_cast<sModel*>(&saved);
+  EXPECT_EQ(save_model_to_repository(nullptr, m, &saved, 0, 1), pm::repository::kNotAttached);
+  EXPECT_EQ(saved, nullptr);
+  EXPECT_TRUE(BoxTexts().empty());
+  EXPECT_EQ(ModelBlockOf(m), nullptr);
+  EXPECT_EQ(StoredId("Order handling"), 0u);
+}
+
+TEST_P(SaveFlowTest, DuplicateIdsAskAndNoStopsTheSave) {
+  sModel* stored = SavedSample();
+  ASSERT_NE(stored, nullptr);
+  // Two activities with one id.
+  int first = -1, second = -1;
+  for (int i = 0; i < stored->actslots && second < 0; ++i)
+    if (stored->acts[i].inuse && stored->act_ids[i] != nullptr) (first < 0 ? first : second) = i;
+  ASSERT_GE(second, 0);
+  *stored->act_ids[second] = *stored->act_ids[first];
+  box->Answer(IDNO);
+  sModel* saved = reinterpret_cast<sModel*>(&saved);
+  EXPECT_EQ(save_model_to_repository(nullptr, stored, &saved, 0, 0), 1);
+  EXPECT_EQ(saved, nullptr);
+  ASSERT_EQ(box->Calls().size(), 1u);
+  EXPECT_EQ(box->Calls()[0].text.rfind("This model contains duplicate Quillon IDs.", 0), 0u);
+  EXPECT_EQ(box->Calls()[0].type & MB_TYPEMASK, static_cast<UINT>(MB_YESNO));
+  EXPECT_EQ(g_reviews, 0);
+  EXPECT_NE(stored->act_ids[second], nullptr) << "No keeps the ids";
+}
+
+TEST_P(SaveFlowTest, AnOldVersionAsksWithNoAsDefaultAndNoSavesAgainstTheBlocksUnit) {
+  sModel* stored = SavedSample();
+  ASSERT_NE(stored, nullptr);
+  XVQNModelBlock* block = ModelBlockOf(stored);
+  ASSERT_NE(block, nullptr);
+  // The unit the model holds is not the current one.
+  block->unit->SetMasterId(block->unit->GetObjectA()->Id() + 1000);
+  block->unit->GetObjectA()->SetMasterId(block->unit->GetObjectA()->Id());
+  MoveABox(stored);
+  box->Answer(IDNO);
+  sModel* saved = nullptr;
+  save_model_to_repository(nullptr, stored, &saved, 0, 0);
+  ASSERT_FALSE(box->Calls().empty());
+  EXPECT_EQ(box->Calls()[0].text.rfind("You are attempting to save an old version", 0), 0u);
+  EXPECT_EQ(box->Calls()[0].type & MB_DEFMASK, static_cast<UINT>(MB_DEFBUTTON2));
+  EXPECT_EQ(g_reviews, 1) << "No goes on with the save";
+}
+
+TEST_P(SaveFlowTest, ReattachWithoutALoadedUnitAnswers1AndLeavesTheModel) {
+  sModel* m = Sample();
+  ASSERT_NE(m, nullptr);
+  // A model saved to a file from a stored model that is no longer there.
+  farzfree(m->name);
+  m->name = pm::procdata::DupText("Quillon://srv/Sales/Gone?Version=3");
+  sModel* saved = nullptr;
+  const int rc = save_model_to_repository(nullptr, m, &saved, 0, 0);
+  EXPECT_EQ(rc, pm::repository::kNotAttached) << "not found by name";
+  EXPECT_EQ(ModelBlockOf(m), nullptr);
+  EXPECT_EQ(saved, nullptr);
+}
+
+TEST_P(SaveFlowTest, SaveAsAfterAFailedExtractionAnswers1) {
+  sModel* m = Sample();
+  ASSERT_NE(m, nullptr);
+  // An activity of no known kind makes the extraction fail.
+  int activity = 0;
+  while (activity < m->actslots && !m->acts[activity].inuse) ++activity;
+  ASSERT_LT(activity, m->actslots);
+  const BYTE kind = m->acts[activity].kind;
+  m->acts[activity].kind = 77;
+  sModel* saved = reinterpret_cast<sModel*>(&saved);
+  const int rc = save_model_to_repository_as(m, &saved, 0, nullptr);
+  ASSERT_EQ(gp_modelhead, m) << "the model stays open";
+  m->acts[activity].kind = kind;
+  EXPECT_EQ(rc, 1);
+  EXPECT_EQ(saved, nullptr);
+  EXPECT_EQ(StoredId("Order handling"), 0u);
+  ASSERT_FALSE(app_.status.empty());
+  EXPECT_EQ(app_.status.back(), "Ready");
+}
+
+TEST_P(SaveFlowTest, FreeingAModelDeletesItsBlockAndLeavesUnitAndLibraryOpen) {
+  sModel* stored = SavedSample();
+  ASSERT_NE(stored, nullptr);
+  XVQNModelBlock* block = ModelBlockOf(stored);
+  ASSERT_NE(block, nullptr);
+  XVQNModelBlock kept = *block;
+  gp_modelhead = stored->next;
+  free_model(stored);
+  EXPECT_TRUE(kept.unit->GetObjectA()->IsOpen()) << "neither closed";
+  EXPECT_TRUE(CQNObject::IsValidObject(kept.library)) << "nor dropped";
+  kept.ReleaseUnit(0);
+  kept.ReleaseLibrary();
+}
+
+TEST_P(SaveFlowTest, ReleaseUnitClosesKeepingLocksForAnyNonzeroArgumentAndOnlyOnce) {
+  sModel* stored = SavedSample();
+  ASSERT_NE(stored, nullptr);
+  XVQNModelBlock* block = ModelBlockOf(stored);
+  ASSERT_NE(block, nullptr);
+  const DWORD id = block->unit->GetObjectA()->Id();
+  const std::string locks = "SELECT COUNT(*) FROM qnLock WHERE ObjectId = " + std::to_string(id);
+  ASSERT_NE(One(locks), "0") << "the save as leaves the model locked";
+  block->ReleaseUnit(5);
+  EXPECT_EQ(block->unit, nullptr);
+  EXPECT_NE(One(locks), "0") << "closed with 1: the locks stay";
+  block->ReleaseUnit(5);
+  block->ReleaseLibrary();
+  EXPECT_EQ(block->library, nullptr);
+  block->ReleaseLibrary();
+  EXPECT_EQ(ModelBlockOf(stored), block) << "the block stays";
+}
+
+TEST(RepositoryServerTextTest, TheNewestConnectionGivesTheDatabase) {
+  struct Case {
+    const char* recent;
+    const char* server;
+  } cases[] = {{"ODBC;srv;db", "db"}, {"db", "db"}, {"", ""}, {"ODBC;srv", "ODBC;srv"}};
+  for (const Case& c : cases)
+    EXPECT_EQ(pm::repository::RepositoryServerText(c.recent), c.server) << c.recent;
+}
+
+TEST(ModelBlockTitleTest, TheLibraryNameInBracketsAfterTwoBlanks) {
+  pm::procdata::InstallHeapHooks();
+  pm::repository::InstallModelBlockHooks();
+  struct Case {
+    const char* library;  // null: a block without library
+    const char* title;
+  } cases[] = {{"Sales", "Model1  [Sales]"}, {"", "Model1  []"}, {nullptr, "Model1"}};
+  for (const Case& c : cases) {
+    sModel model{};
+    XVQNModelBlock* block = AttachModelBlock(&model);
+    CQNLibrary* library = c.library != nullptr ? new CQNLibrary(c.library, nullptr, 0) : nullptr;
+    block->library = library;
+    char* title = utilutils_qnblk1(&model, pm::procdata::DupText("Model1"));
+    EXPECT_STREQ(title, c.title);
+    farzfree(title);
+    utilmoddata_qnblk1(&model);
+    EXPECT_EQ(model.qndata, nullptr);
+    if (library != nullptr) library->Drop();
+  }
+  pm::procdata::ResetHooks();
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, SaveFlowTest,
