@@ -1,0 +1,206 @@
+// The confirm-save question and the disposition of a closed model.
+#include "repository/repodialogs/save_dialogs.h"
+
+#include "platform/core/resources.h"
+#include "repository/repodialogs/qn_base_app.h"
+#include "repository/repodialogs/repodialogs_module.h"
+#include "repository/repomodels/flat_functions/flat_functions.h"
+#include "uikits/uicontrols/kw_helpers.h"
+
+namespace {
+
+constexpr UINT kIdsDefaultFileLabel = 20414, kIdsFromServer = 20415, kIdsLocked = 20416,
+               kIdsUnlocked = 20417, kIdsReadOnly = 20418, kIdsNew = 20419, kIdsFromFile = 20420,
+               kIdsFileReadOnly = 20421, kIdsUnsaved = 20422, kIdsUpToDate = 20423,
+               kIdsUnnamed = 20828;
+
+std::string Raw(UINT id) {
+  char buffer[512] = {};
+  ::LoadString(pm::repodialogs::RepoDialogsModule(), id, buffer, sizeof buffer);
+  return buffer;
+}
+
+const pm::platform::AppProfile* Profile() {
+  CWinApp* app = AfxGetApp();
+  return app != nullptr ? &app->Profile() : nullptr;
+}
+
+}  // namespace
+
+// --- Confirm save ----------------------------------------------------------------------------
+
+BOOL CQNConfirmServerSaveDlg::OnInitDialog() {
+  CQNDialog::OnInitDialog();
+  const pm::platform::AppProfile* profile = Profile();
+  const UINT review = profile != nullptr ? profile->GetProfileInt(kSection, kEntry, 0) : 0;
+  CheckDlgButton(kReview, review != 0 ? 1 : 0);
+  return TRUE;
+}
+
+void CQNConfirmServerSaveDlg::OnOk() {
+  const bool review = IsDlgButtonChecked(kReview) != 0;
+  if (CQNBaseApp* app = QNGetBaseApp()) app->m_bReviewChanges = review ? 1 : 0;
+  if (const pm::platform::AppProfile* profile = Profile())
+    profile->WriteProfileInt(kSection, kEntry, review ? 1 : 0);
+  EndDialog(IDOK);
+}
+
+const pm::platform::ui::MessageMap* CQNConfirmServerSaveDlg::GetMessageMap() const {
+  using pm::platform::ui::OnControlEntry;
+  using D = CQNConfirmServerSaveDlg;
+  static const pm::platform::ui::MessageMap map{
+      CQNDialog::GetMessageMap(), {OnControlEntry(IDOK, BN_CLICKED, &D::OnOk)}};
+  return &map;
+}
+
+// --- Disposition -----------------------------------------------------------------------------
+
+CDispositionDlg::~CDispositionDlg() {
+  // A confirmed close that keeps no lock gives the model's locks up; a
+  // save to the repository leaves that to the host, after the save.
+  if (m_bConfirmed == 1 && m_nKeepLock == 0 && m_hModel != 0 && m_nModelObjectId != 0 &&
+      m_nDisposition != kDispositionSaveToRepository)
+    QNObjectUnlockAll(m_nModelObjectId);
+}
+
+BOOL CDispositionDlg::OnInitDialog() {
+  CQNDialog::OnInitDialog();
+  pm::platform::ScopedResourceHandle resources(pm::repodialogs::RepoDialogsModule());
+  if (m_strFileLabel.empty()) m_strFileLabel = Raw(kIdsDefaultFileLabel);
+  if (CWnd* file = GetDlgItem(kFile))
+    file->SetWindowText(KWReplaceSubstring(file->GetWindowText(), "[FileExt]", m_strFileLabel).c_str());
+  if (m_hContext == 0 && m_hModel != 0) m_hContext = QNObjectAssociation(m_hModel, "Context", nullptr);
+  if (m_hModel != 0) {
+    m_nAccessMode = QNObjectAccessMode(m_hModel) == 1 ? 1 : 2;
+    m_nEffectiveAccess = m_nAccessMode;
+    m_nModelObjectId = QNObjectId(m_hModel);
+  }
+  m_nKeepLock = 0;
+  const bool locked = m_hModel != 0 && QNObjIsLockedInCurSession(m_nModelObjectId, 3, 0) == 1;
+  if (CWnd* keep = GetDlgItem(kKeepLock)) keep->EnableWindow(locked);
+  CheckDlgButton(kKeepLock, 0);
+
+  const char* kind = QNGetCurrentPersistenceUnitName();
+  SetDlgItemText(kKindLabel, (std::string(kind != nullptr ? kind : "") + ":").c_str());
+  std::string model;
+  if (m_hModel != 0) {
+    const char* library = m_hContext != 0 ? QNObjectName(m_hContext) : nullptr;
+    SetDlgItemText(kLibraryName, library != nullptr ? library : "");
+    const char* name = QNObjectName(m_hModel);
+    model = name != nullptr ? name : "";
+  } else {
+    SetDlgItemText(kLibraryLabel, "");
+    SetDlgItemText(kLibraryName, "");
+    model = m_strFileName;
+  }
+  if (model.empty()) model = Raw(kIdsUnnamed);
+  SetDlgItemText(kModelName, model.c_str());
+  CQNBaseApp* app = QNGetBaseApp();
+  if (CWnd* status = GetDlgItem(kStatus); status != nullptr && app != nullptr && app->m_fontNormal != nullptr)
+    status->SetFont(app->m_fontNormal);
+  RefreshOptions();
+  if (m_nDisposition == kDispositionNone) EndDialog(IDOK);
+  return TRUE;
+}
+
+void CDispositionDlg::RefreshOptions() {
+  pm::platform::ScopedResourceHandle resources(pm::repodialogs::RepoDialogsModule());
+  m_nRepositoryCode = m_nFileCode = m_nDiscardCode = 0;
+  CQNBaseApp* app = QNGetBaseApp();
+  const bool current = app != nullptr && app->GetCurrentRepository() != 0;
+  WORD fallback = 0;
+  std::string status;
+  if (m_hModel != 0) {
+    status = Raw(kIdsFromServer);
+    if (m_nAccessMode == 2)
+      status += Raw(QNObjIsLockedInCurSession(m_nModelObjectId, 3, 0) == 1 ? kIdsLocked : kIdsUnlocked);
+    else if (m_nAccessMode == 1)
+      status += Raw(kIdsReadOnly);
+    if (m_nEffectiveAccess == 2 && m_bModified) {
+      if (current) m_nRepositoryCode = kDispositionSaveToRepository;
+      m_nFileCode = kDispositionSaveAsFile;
+      m_nDiscardCode = kDispositionDiscard;
+      fallback = current ? kDispositionSaveToRepository : kDispositionSaveAsFile;
+    } else if (m_nEffectiveAccess == 2) {
+      m_nFileCode = kDispositionSaveAsFile;
+      m_nDiscardCode = kDispositionDiscard;
+      fallback = kDispositionDiscard;
+    } else if (m_bModified) {
+      m_nFileCode = kDispositionSaveAsFile;
+      m_nDiscardCode = kDispositionDiscard;
+      fallback = kDispositionSaveAsFile;
+    }
+  } else if (m_strFileName.empty()) {
+    status = Raw(kIdsNew);
+    if (m_bModified) {
+      if (current) m_nRepositoryCode = kDispositionSaveNewToRepository;
+      m_nFileCode = kDispositionSaveAsFile;
+      m_nDiscardCode = kDispositionDiscard;
+    }
+  } else {
+    status = Raw(kIdsFromFile);
+    if (!m_bWritableFile) status += Raw(kIdsFileReadOnly);
+    if (m_bModified) {
+      if (current) m_nRepositoryCode = kDispositionSaveNewToRepository;
+      m_nFileCode = m_bWritableFile ? kDispositionSaveToOwnFile : kDispositionSaveAsFile;
+      m_nDiscardCode = kDispositionDiscard;
+    }
+  }
+  status += Raw(m_bModified ? kIdsUnsaved : kIdsUpToDate);
+  m_strStatus = status;
+  SetDlgItemText(kStatus, status.c_str());
+
+  const std::pair<int, WORD> radios[] = {
+      {kRepository, m_nRepositoryCode}, {kFile, m_nFileCode}, {kDiscard, m_nDiscardCode}};
+  int remembered = 0;
+  for (const auto& [id, code] : radios) {
+    if (IsDlgButtonChecked(id) != 0) remembered = id;
+    CheckDlgButton(id, 0);
+    if (CWnd* w = GetDlgItem(id)) w->EnableWindow(code != 0);
+  }
+  int chosen = 0;
+  WORD chosenCode = 0;
+  for (const auto& [id, code] : radios)
+    if (id == remembered && code != 0) chosen = id, chosenCode = code;
+  if (chosen == 0 && fallback != 0) {
+    for (const auto& [id, code] : radios)
+      if (chosen == 0 && code == fallback) chosen = id, chosenCode = code;
+  }
+  if (chosen == 0) {
+    for (const auto& [id, code] : radios)
+      if (chosen == 0 && code != 0) chosen = id, chosenCode = code;
+  }
+  m_nDisposition = chosenCode;
+  if (chosen != 0) CheckDlgButton(chosen, 1);
+}
+
+void CDispositionDlg::OnKeepLock() {
+  m_nKeepLock = IsDlgButtonChecked(kKeepLock) != 0 ? 1 : 0;
+  m_nEffectiveAccess = 2;
+  RefreshOptions();
+}
+
+void CDispositionDlg::OnOk() {
+  m_bConfirmed = 1;
+  EndDialog(IDOK);
+}
+
+void CDispositionDlg::OnCancel() {
+  m_bConfirmed = 0;
+  EndDialog(IDCANCEL);
+}
+
+const pm::platform::ui::MessageMap* CDispositionDlg::GetMessageMap() const {
+  using pm::platform::ui::OnControlEntry;
+  using D = CDispositionDlg;
+  static const pm::platform::ui::MessageMap map{
+      CQNDialog::GetMessageMap(),
+      {
+          OnControlEntry(IDOK, BN_CLICKED, &D::OnOk),
+          OnControlEntry(kRepository, BN_CLICKED, &D::RefreshOptions),
+          OnControlEntry(kFile, BN_CLICKED, &D::RefreshOptions),
+          OnControlEntry(kDiscard, BN_CLICKED, &D::RefreshOptions),
+          OnControlEntry(kKeepLock, BN_CLICKED, &D::OnKeepLock),
+      }};
+  return &map;
+}
