@@ -20,6 +20,8 @@
 #include "repository/repocore/qn_object.h"
 #include "repository/repodialogs/model_browser.h"
 #include "repository/repodialogs/qn_base_app.h"
+#include "repository/repodialogs/save_as_dialog.h"
+#include "repository/repodialogs/save_dialogs.h"
 #include "repository/repomodels/flat_functions/flat_functions.h"
 #include "repository/repomodels/persistence_unit.h"
 
@@ -82,9 +84,49 @@ bool OpenStoredArgument(const pm::shell::StoredModelArgument& a) {
   return pm::shell::OpenStoredModel(a.library, a.model) != 0;
 }
 
+int ConfirmSave(DWORD library, HWND parent) {
+  CQNConfirmServerSaveDlg dialog(library, parent != nullptr ? CWnd::FromHandle(parent) : nullptr);
+  return static_cast<int>(dialog.DoModal());
+}
+
+bool SaveAsDialog(HWND parent, DWORD repository, CQNFactoryContext* library,
+                  CQNFactoryContext* model, const char* query) {
+  CQNSaveAsDlg dialog(parent != nullptr ? CWnd::FromHandle(parent) : nullptr, false);
+  dialog.m_hRepository = repository;
+  dialog.m_pLibraryContext = library;
+  dialog.m_pModelContext = model;
+  dialog.SetQuery(query);
+  return dialog.DoModal() == IDOK;
+}
+
+// The close dialog: its codes, with "close without saving" and the lock
+// kept as 8.
+int Disposition(int* disposition, int* keepLock, const char* fileType, DWORD unit,
+                const char* name, HWND parent) {
+  CDispositionDlg dialog(parent != nullptr ? CWnd::FromHandle(parent) : nullptr);
+  dialog.m_hModel = unit;
+  dialog.m_strFileName = name != nullptr ? name : "";
+  dialog.m_strFileLabel = fileType != nullptr ? fileType : "";
+  dialog.m_bWritableFile = 1;
+  dialog.m_bModified = 1;
+  const int result = static_cast<int>(dialog.DoModal());
+  const int keep = static_cast<int>(dialog.m_nKeepLock & 0xFFFF);
+  int code = dialog.m_nDisposition;
+  if (code == kDispositionDiscard && keep != 0) code = 8;
+  if (disposition != nullptr) *disposition = code;
+  if (keepLock != nullptr) *keepLock = keep;
+  return result;
+}
+
 }  // namespace
 
 void InstallRepositoryIntegration() {
+  RepositoryDialogCalls dialogs = CurrentRepositoryDialogCalls();
+  dialogs.confirmSave = ConfirmSave;
+  dialogs.saveAs = SaveAsDialog;
+  dialogs.disposition = Disposition;
+  SetRepositoryDialogCalls(dialogs);
+
   pm::shell::StartupSeams seams = pm::shell::CurrentStartupSeams();
   if (seams.fillDrawingHooks != &FillHooks) {
     g_previousFill = seams.fillDrawingHooks;

@@ -31,7 +31,9 @@
 #include "repository/repobridge/repobridge.h"
 #include "repository/repobridge/tests/bridge3_repository.h"
 #include "repository/repocore/tests/repocore_fixture.h"
+#include "modelstudio/repository/xv_repository_save.h"
 #include "repository/repodialogs/qn_base_app.h"
+#include "repository/repodialogs/qn_update_callback.h"
 #include "repository/repomodels/quillon.h"
 #include "samples/sample_model.h"
 #include "uiresources/uiresources.h"
@@ -186,6 +188,65 @@ class FlowTest : public repocore_test::RepoCoreTest, public ::testing::WithParam
   std::unique_ptr<CQNServerProc> proc_;
   CGVRepository* repo_ = nullptr;
   CQNLibrary* sales_ = nullptr;
+};
+
+// The change manager's answer to every review: apply; the reviews are counted.
+inline int g_reviews = 0;
+inline TVRURC AcceptReview(HWND, DWORD, DWORD, DWORD, const char*, const char*, void*, void*, void*,
+                    void*, const char*, int, int, WORD, int, int, QNReviewWindowProc, void (*)(),
+                    void*) {
+  ++g_reviews;
+  return 0;
+}
+
+// What the save-as dialog answers: the library and model the user picks.
+struct SaveAsChoice {
+  std::string library;
+  DWORD libraryId = 0;
+  std::string model;
+  DWORD replaceId = 0;
+  bool ok = true;
+};
+inline SaveAsChoice g_choice;
+inline bool ChooseInSaveAs(HWND, DWORD, CQNFactoryContext* library, CQNFactoryContext* model, const char*) {
+  library->m_strName = g_choice.library;
+  library->m_nId = g_choice.libraryId;
+  model->m_strName = g_choice.model;
+  model->m_nId = g_choice.replaceId;
+  return g_choice.ok;
+}
+
+class StoredFlowTest : public FlowTest {
+ protected:
+  void SetUp() override {
+    FlowTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    g_reviews = 0;
+    previousReview_ = pm::repodialogs::SetChangeManagerCalls({&AcceptReview});
+    pm::repository::RepositoryDialogCalls dialogs;
+    dialogs.saveAs = ChooseInSaveAs;
+    pm::repository::SetRepositoryDialogCalls(dialogs);
+    g_choice = {"Sales", sales_->GetId(), "Order handling", 0, true};
+  }
+  void TearDown() override {
+    pm::repodialogs::SetChangeManagerCalls(previousReview_);
+    FlowTest::TearDown();
+  }
+  // The sample saved as "Order handling" in "Sales": the model the
+  // displayer now stands for.
+  sModel* SavedSample() {
+    sModel* m = Sample();
+    if (m == nullptr) return nullptr;
+    sModel* saved = nullptr;
+    const int rc = pm::repository::save_model_to_repository_as(m, &saved, 0, nullptr);
+    EXPECT_EQ(rc, 0) << LastLogged();
+    return rc == 0 ? saved : nullptr;
+  }
+  DWORD StoredId(const std::string& name) {
+    const std::string id = One("SELECT ObjectId FROM qnObject WHERE ObjectName = '" + name + "'");
+    return id == "none" ? 0 : static_cast<DWORD>(std::stoul(id));
+  }
+  pm::repodialogs::ChangeManagerCalls previousReview_;
 };
 
 }  // namespace xvflow
