@@ -61,6 +61,9 @@ void CModelDisplayer::Display(CQNPersistenceUnit* unit) {
   auto* bridgeUnit = dynamic_cast<CGVPersistenceUnit*>(unit);
   MBModel* core = bridgeUnit != nullptr ? dynamic_cast<MBModel*>(bridgeUnit->GetCoreObject()) : nullptr;
   if (core == nullptr) return;
+  // Building the records makes the new model current for a while; a model
+  // that is only listed leaves the current model as it was.
+  sModel* const current = gp_cm;
   xvModelRestore restore(core);
   const pm::shell::CArdel2Settings* settings = pm::shell::HookSettings();
   if (settings != nullptr) {
@@ -74,7 +77,10 @@ void CModelDisplayer::Display(CQNPersistenceUnit* unit) {
     restore.SetDefaultCurrencyName(fallbackCurrency.c_str());
   }
   if (restore.RestoreFromCore() != KWTTrue) {
-    if (sModel* half = restore.AdoptModel()) free_model(half);
+    if (sModel* half = restore.AdoptModel()) {
+      if (gp_cm == half) gp_cm = current;
+      free_model(half);
+    }
     bridgeUnit->DestroyClientObject();
     return;
   }
@@ -84,6 +90,7 @@ void CModelDisplayer::Display(CQNPersistenceUnit* unit) {
   AttachNewModelBlock(model);
   unit->BindApplication(this);
   if (m_nDisplay == 0) {
+    gp_cm = current;
     model->next = gp_modelhead;
     gp_modelhead = model;
     return;
