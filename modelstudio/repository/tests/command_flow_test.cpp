@@ -74,7 +74,7 @@ class CommandFlowTest : public StoredFlowTest {
     return peer;
   }
   std::string Locks(DWORD id) {
-    return One("SELECT COUNT(*) FROM qnLock WHERE ObjectId = " + std::to_string(id));
+    return One("SELECT CAST(COUNT(*) AS INTEGER) FROM qnLock WHERE ObjectId = " + std::to_string(id));
   }
   _sCww window_{};
 };

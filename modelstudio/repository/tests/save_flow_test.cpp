@@ -3,6 +3,7 @@
 // the model then carries, and the refusals a save meets.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "modelstudio/repository/tests/flow_fixture.h"
@@ -193,7 +194,7 @@ TEST_P(SaveFlowTest, ReleaseUnitClosesKeepingLocksForAnyNonzeroArgumentAndOnlyOn
   XVQNModelBlock* block = ModelBlockOf(stored);
   ASSERT_NE(block, nullptr);
   const DWORD id = block->unit->GetObjectA()->Id();
-  const std::string locks = "SELECT COUNT(*) FROM qnLock WHERE ObjectId = " + std::to_string(id);
+  const std::string locks = "SELECT CAST(COUNT(*) AS INTEGER) FROM qnLock WHERE ObjectId = " + std::to_string(id);
   ASSERT_NE(One(locks), "0") << "the save as leaves the model locked";
   block->ReleaseUnit(5);
   EXPECT_EQ(block->unit, nullptr);
@@ -203,6 +204,67 @@ TEST_P(SaveFlowTest, ReleaseUnitClosesKeepingLocksForAnyNonzeroArgumentAndOnlyOn
   EXPECT_EQ(block->library, nullptr);
   block->ReleaseLibrary();
   EXPECT_EQ(ModelBlockOf(stored), block) << "the block stays";
+}
+
+TEST_P(SaveFlowTest, ReattachFindsTheStoredModelByItsPathAndSavesIntoIt) {
+  sModel* stored = SavedSample();
+  ASSERT_NE(stored, nullptr);
+  const DWORD id = StoredId("Order handling");
+  const std::string path = pm::repository::repository_path_of_model(stored);
+  ASSERT_NE(path.find("Sales"), std::string::npos) << path;
+  // Saved to a model file: the path is kept, the block goes.
+  pm::repository::detach_model_from_repository(stored);
+  ASSERT_EQ(ModelBlockOf(stored), nullptr);
+  struct Case {
+    const char* name;
+    std::string path;
+    int result;
+    bool attached;
+  } cases[] = {
+      // A version the server does not have: no unit comes back.
+      {"no such version", path.substr(0, path.rfind('=') + 1) + "999", 1, false},
+      {"the stored version", path, 0, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    farzfree(stored->name);
+    stored->name = pm::procdata::DupText(c.path.c_str());
+    sModel* saved = nullptr;
+    const int rc = save_model_to_repository(nullptr, stored, &saved, 0, 0);
+    EXPECT_EQ(rc, c.result) << LastLogged();
+    if (!c.attached) {
+      EXPECT_EQ(ModelBlockOf(stored), nullptr) << "the model stays as it was";
+      EXPECT_EQ(saved, nullptr);
+      continue;
+    }
+    ASSERT_NE(saved, nullptr);
+    ASSERT_NE(ModelBlockOf(saved), nullptr);
+    EXPECT_EQ(ModelBlockOf(saved)->unit->GetObjectA()->GetMasterId(), id);
+  }
+}
+
+TEST_P(SaveFlowTest, SaveAsOverAStoredModelDeletesItOnlyOnceTheNewOneIsStored) {
+  sModel* first = SavedSample();
+  ASSERT_NE(first, nullptr);
+  const DWORD old = StoredId("Order handling");
+  // Another model saved over it.
+  sModel* second = Sample(0x6B);
+  ASSERT_NE(second, nullptr);
+  g_choice.replaceId = old;
+  sModel* saved = nullptr;
+  EXPECT_EQ(save_model_to_repository_as(second, &saved, 0, nullptr), 0) << LastLogged();
+  ASSERT_NE(saved, nullptr);
+  const DWORD made = ModelBlockOf(saved)->unit->GetObjectA()->Id();
+  EXPECT_NE(made, old);
+  EXPECT_EQ(One("SELECT CAST(COUNT(*) AS INTEGER) FROM qnObject WHERE ObjectId = " + std::to_string(old)), "0")
+      << "the replaced model is deleted";
+  EXPECT_EQ(One("SELECT CAST(COUNT(*) AS INTEGER) FROM qnObject WHERE ObjectId = " + std::to_string(made)), "1")
+      << "the new model is stored";
+  EXPECT_STREQ(ModelBlockOf(saved)->unit->GetObjectA()->GetName(), "Order handling");
+  ASSERT_FALSE(app_.status.empty());
+  EXPECT_NE(std::find(app_.status.begin(), app_.status.end(),
+                      "Deleting model 'Order handling' from library 'Sales'"),
+            app_.status.end());
 }
 
 TEST(RepositoryServerTextTest, TheNewestConnectionGivesTheDatabase) {
