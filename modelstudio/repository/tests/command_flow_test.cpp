@@ -154,6 +154,25 @@ TEST_P(CommandFlowTest, LockModelTwiceLocksAndUnlocksWithTheItemCheckedBetween) 
   EXPECT_FALSE(state.checked);
 }
 
+TEST_P(CommandFlowTest, SaveOfAModelNeverStoredRunsSaveAs) {
+  sModel* m = Sample();
+  ASSERT_NE(m, nullptr);
+  delete m->qnid2;
+  m->qnid2 = nullptr;
+  Show(m);
+  pm::shell::RepositoryFlags flags;
+  flags.available = flags.connected = true;
+  // The stored model opens with its windows; this test has no frame for them.
+  ExpectBoxes(1);
+  pm::shell::RunRepositoryCommand(25242, flags, {});
+  EXPECT_EQ(BoxTexts(), std::vector<std::string>{"Diagram exists without a window."});
+  EXPECT_EQ(One("SELECT ContainerId FROM qnObject WHERE ObjectName = 'Order handling'"),
+            std::to_string(sales_->GetId()))
+      << "stored through the save as";
+  ASSERT_NE(ModelBlockOf(gp_modelhead), nullptr);
+  EXPECT_STREQ(ModelBlockOf(gp_modelhead)->library->GetName(), "Sales");
+}
+
 TEST_P(CommandFlowTest, AnotherSessionsLocksRefuseWithTheirMessages) {
   sModel* m = SavedSample();
   ASSERT_NE(m, nullptr);
