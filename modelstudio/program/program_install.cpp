@@ -31,6 +31,7 @@
 #include "modelstudio/shell/startup_seams.h"
 #include "modelstudio/diagramwin/core/deletion.h"
 #include "modelstudio/proppages/release_seams_install.h"
+#include "modelstudio/repository/xv_registration.h"
 #include "modelstudio/exchange/cost_dialogs.h"
 #include "modelstudio/diagramwin/editing_install.h"
 #include "modelstudio/modelfiles/split_merge_commands.h"
@@ -79,8 +80,9 @@ void InstallProgram() {
   pm::diagramwin::SetItemBitmapDrawer(&draw_item_bitmap);
   pm::modelfiles::InstallSplitMerge();
   pm::reports::InstallReports();
-  pm::repository::InstallRepositoryIntegration();
+  pm::repository::InstallRepositoryCommands();
   pm::exchange::SetUdpTextCalls({&activity_udp_text, &arrow_udp_text});
+  InstallRepositoryIntegration();
   WireBuiltSeams();
 }
 

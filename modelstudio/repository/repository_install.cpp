@@ -120,7 +120,7 @@ int Disposition(int* disposition, int* keepLock, const char* fileType, DWORD uni
 
 }  // namespace
 
-void InstallRepositoryIntegration() {
+void InstallRepositoryCommands() {
   RepositoryDialogCalls dialogs = CurrentRepositoryDialogCalls();
   dialogs.confirmSave = ConfirmSave;
   dialogs.saveAs = SaveAsDialog;

@@ -4,5 +4,5 @@
 // and save of attached models, the start-up's stored-model argument and the
 // releases when the main frame closes.
 namespace pm::repository {
-void InstallRepositoryIntegration();
+void InstallRepositoryCommands();
 }  // namespace pm::repository

@@ -22,10 +22,6 @@ void XVQNModelBlock::ReleaseLibrary() {
   library = nullptr;
 }
 
-XVQNModelBlock* ModelBlockOf(const sModel* model) {
-  return model != nullptr ? static_cast<XVQNModelBlock*>(model->qndata) : nullptr;
-}
-
 XVQNModelBlock* AttachModelBlock(sModel* model) {
   if (model == nullptr) return nullptr;
   if (model->qndata == nullptr) model->qndata = new XVQNModelBlock;

@@ -1,25 +1,37 @@
 #pragma once
-// The repository block of a process model: which repository library and
-// persistence unit an open model belongs to. The model's qndata field points
-// to it; the process model library reaches it only through its two hooks
-// (free_model and the window title), which InstallModelBlockHooks fills.
+// The repository block of a process model (held in sModel::qndata): the
+// repository library and persistence unit the model belongs to. The block
+// only refers to them; its release operations close and drop them. The
+// process model library reaches it only through its two hooks (free_model
+// and the window title), which InstallModelBlockHooks fills.
+#include "procdata/core/model.h"
+
 class CQNLibrary;
 class CQNPersistenceUnit;
-struct sModel;
 
 struct XVQNModelBlock {
   CQNLibrary* library = nullptr;
   CQNPersistenceUnit* unit = nullptr;
+
+  CQNLibrary* GetLibrary() const { return library; }
+  CQNPersistenceUnit* GetUnit() const { return unit; }
+  void SetLibrary(CQNLibrary* l) { library = l; }
+  void SetUnit(CQNPersistenceUnit* u) { unit = u; }
 
   // Closes the unit's repository object (with 1 when closeArgument is
   // nonzero, else 0), drops it and forgets the unit. Nothing without a unit.
   void ReleaseUnit(int closeArgument);
   // Closes the library with 0, drops it and forgets it. Nothing without one.
   void ReleaseLibrary();
+
+  // The model's block, or none.
+  static XVQNModelBlock* Of(const sModel* model) {
+    return model != nullptr ? static_cast<XVQNModelBlock*>(model->qndata) : nullptr;
+  }
 };
 
 // The block of the model, null when it has none (or no model).
-XVQNModelBlock* ModelBlockOf(const sModel* model);
+inline XVQNModelBlock* ModelBlockOf(const sModel* model) { return XVQNModelBlock::Of(model); }
 // The model's block, made empty when it has none.
 XVQNModelBlock* AttachModelBlock(sModel* model);
 // A new empty block for the model; an earlier one is deleted first (its

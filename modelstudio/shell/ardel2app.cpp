@@ -168,17 +168,6 @@ std::string ProgramPath() {
 
 int g_dialogHelpDepth = 0;
 
-// The program's repository application object: its name and model file
-// type toward the repository.
-class CArdelQNApplication : public CQNApplication {
- public:
-  std::string GetApplicationName() override { return client_.GetClientName(); }
-  const char* GetDefaultExtension() override { return client_.GetModelFileType(); }
-
- private:
-  pm::shell::CXVQNApplication client_;
-};
-
 DWORD HandleOf(void* pointer) {
   return static_cast<DWORD>(reinterpret_cast<std::uintptr_t>(pointer));
 }
@@ -245,7 +234,7 @@ BOOL CArdel2App::InitInstance() {
   pm::shell::ProvideUserLexicons(m_strUserFolder, ProgramPath());
   m_pszHelpFilePath = pm::shell::LocateHelpFile(ProgramPath() + ".HLP");
   // 4: the repository application object.
-  m_pRepositoryApplication = std::make_unique<CArdelQNApplication>();
+  m_pRepositoryApplication = std::make_unique<pm::shell::CXVQNApplication>();
   InstallRepositoryBase();
   // 5: the library's first stage, with the window layer's desktop figures.
   pm::procdata::SetDesktopMetricsSource(QtDesktopMetrics);

@@ -42,7 +42,7 @@ class CommandFlowTest : public StoredFlowTest {
   void SetUp() override {
     StoredFlowTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
-    pm::repository::InstallRepositoryIntegration();
+    pm::repository::InstallRepositoryCommands();
     pm::repository::RepositoryDialogCalls dialogs;
     dialogs.saveAs = ChooseInSaveAs;
     dialogs.disposition = ChooseOnClose;

@@ -67,6 +67,8 @@ TVRRC SetCurrentRepository(void* repository, void* session) {
   return result;
 }
 
+CXVQNApplication::~CXVQNApplication() = default;
+
 bool StatusTextShown(const std::string& text) { return text != "%0"; }
 
 void ResetRepositorySide() { g_calls = Defaults(); }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/core/wintypes.h"
+#include "repository/repocore/application.h"
 
 namespace pm::shell {
 
@@ -44,12 +45,14 @@ class CAppCallBack {
   virtual bool IsRepositoryModelOpen(long id, int flag) { return (void)id, (void)flag, false; }
 };
 
-// The client application toward the repository.
-class CXVQNApplication {
+// The main program's repository application object: the repository a
+// session binds it to asks it which client it serves.
+class CXVQNApplication : public CQNApplication {
  public:
-  virtual ~CXVQNApplication() = default;
-  virtual std::string GetClientName() const { return "Ardel"; }
-  virtual const char* GetModelFileType() const { return "XV1"; }
+  std::string GetApplicationName() override { return "Ardel"; }
+  // The model file extension without the dot.
+  const char* GetDefaultExtension() override { return "XV1"; }
+  ~CXVQNApplication() override;
 };
 
 // "%0" is ignored; other texts go to the frame's status pane when the main

@@ -86,9 +86,8 @@ inline bool RunSql(CQNServerProc* proc, const std::string& sql) {
 
 // The repository of each backend, made at its first test by the bridge's
 // plug-in repository; null (the reason in *why) when it cannot be made.
-// The meta-model and the bridge must be registered.
-// A binary that registers more than one meta-model keeps one repository
-// per meta-model: `flavour` names it.
+// The meta-model and the bridge must be registered. A binary that tests
+// more than one meta-model names each one's repositories by a flavour.
 inline const pm::dbtest::FreshDatabase* Template(Backend backend, std::string* why,
                                                  const std::string& flavour = "") {
   using Key = std::pair<Backend, std::string>;
@@ -107,17 +106,15 @@ inline const pm::dbtest::FreshDatabase* Template(Backend backend, std::string* w
   pm::dbtest::FreshDatabase db;
   if (!pm::dbtest::MakeFreshDatabase(backend, &db, why)) return fail(*why);
   if (backend == Backend::kSQLite) {
-    // The file outlives each test's own folder.
+    // The files outlive each test's own folder.
     static std::vector<std::filesystem::path> files;
-    const std::filesystem::path file =
-        std::filesystem::path("/tmp") / ("repobridge-rep-" + Unique() + flavour + ".db");
-    std::filesystem::remove(file);
-    if (files.empty())
-      std::atexit([] {
+    if (files.empty()) std::atexit([] {
         for (const auto& f : files) std::filesystem::remove(f);
       });
-    files.push_back(file);
-    db.dataSource = file.string();
+    files.push_back(std::filesystem::path("/tmp") /
+                    ("repobridge-rep-" + Unique() + flavour + ".db"));
+    std::filesystem::remove(files.back());
+    db.dataSource = files.back().string();
   }
   std::unique_ptr<CQNServerProc> proc = repocore_test::ConnectBackend(backend, db);
   if (proc == nullptr) return fail("no connection");

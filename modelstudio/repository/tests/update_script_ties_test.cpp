@@ -1,0 +1,201 @@
+// Update scripts built by the repository layer from two images of one
+// process model on a SQLite repository, with the program's registration in
+// force: a review double stops each script before it runs and reads every
+// tie.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "modelstudio/repository/tests/bridge_fixture.h"
+#include "modelstudio/repository/xv_registration.h"
+#include "platform/core/module.h"
+#include "repository/repobridge/bridge_unit.h"
+#include "repository/repobridge/repobridge.h"
+#include "repository/repobridge/tests/bridge3_repository.h"
+#include "repository/repocore/library.h"
+#include "repository/repomodels/update_records.h"
+#include "repository/repomodels/update_script.h"
+
+namespace xvtest {
+namespace {
+
+using pm::dbtest::Backend;
+
+// What the review double saw: "child < parent" per tie, each side the
+// object's label and the update ("create", "delete" or a property code).
+std::set<std::string>* g_ties = nullptr;
+std::map<int, std::string>* g_labels = nullptr;
+int g_reviews = 0;
+
+std::string Describe(CQNUpdate* update) {
+  auto* object = dynamic_cast<CGVBaseObject*>(update->GetObjectA());
+  std::string label = "?";
+  if (object != nullptr && object->GetCoreObject() != nullptr) {
+    GVSPropertyAccessorT<PtUCObjectId> id;
+    if (object->GetCoreObject()->GetProperty(kQuillonId, id) == KWTTrue) {
+      BYTE bytes[PtUCId::kByteSize] = {};
+      id.GetValue().ToBytes(bytes);
+      auto it = g_labels->find(bytes[0]);
+      if (it != g_labels->end()) label = it->second;
+    }
+  }
+  if (update->IsCreate()) return label + " create";
+  if (update->IsDelete()) return label + " delete";
+  const std::int16_t code =
+      object != nullptr
+          ? object->GetZenthraPropCode(static_cast<unsigned short>(update->GetPropertyId()))
+          : 0;
+  return label + " " + std::to_string(code);
+}
+
+TVRURC ReadTiesAndStop(DWORD, void*, void*, void* script, void*, void*, const char*, int, WORD,
+                       int, int, void (*)(void*, void*, void*, void*, void*), void*) {
+  ++g_reviews;
+  auto* built = static_cast<CQNUpdateScript*>(script);
+  for (POSITION pos = built->GetHeadPosition(); pos != nullptr;) {
+    CQNUpdate* u = built->GetNext(pos);
+    for (CQNUpdate* parent : u->Parents()) g_ties->insert(Describe(u) + " < " + Describe(parent));
+  }
+  return 1;  // stop: nothing runs
+}
+
+class UpdateScriptTiesTest : public BridgeProcessTest {
+ protected:
+  void SetUp() override {
+    BridgeProcessTest::SetUp();
+    ASSERT_EQ(register_repository_semantics("Model"), 1);
+    pm::dbtest::UsePrivateOdbcConfiguration();
+    QNSetAppInstance(pm::platform::GetOrCreateModule("repoobjects"));
+    std::string why;
+    const pm::dbtest::FreshDatabase* source =
+        bridge3_test::Template(Backend::kSQLite, &why, "process");
+    ASSERT_NE(source, nullptr) << why;
+    ASSERT_TRUE(pm::dbtest::MakeDatabaseFrom(Backend::kSQLite, *source, &db_, &why)) << why;
+    ASSERT_EQ(bridge3_test::OpenBridgeRepository(Backend::kSQLite, db_, proc_, repo_, library_, 0),
+              "");
+    dropLater_.push_back(library_);
+    g_ties = &ties;
+    g_labels = &labels;
+    g_reviews = 0;
+  }
+  void TearDown() override {
+    CGVClassFactory* factory = CGVClassFactory::Existing();
+    if (factory != nullptr) factory->SetUpdateCallback(nullptr);
+    for (CQNObject* o : dropLater_)
+      if (CQNObject::IsValidObject(o)) {
+        o->MarkClosed();
+        o->DropContents(nullptr);
+        o->Drop();
+      }
+    dropLater_.clear();
+    if (repo_ != nullptr) {
+      CQNObject::m_CurrentServer = proc_.get();
+      if (CQNObject::GetCurrentRepository() == repo_) repo_->Close(0);
+      CQNObject::SetCurrentRepository(nullptr);
+      repo_->SetSessionId(0);
+      repo_->Drop();
+      repo_ = nullptr;
+    }
+    CQNObject::ServerClearMasterInfo();
+    CQNObject::SetUJMMasterDB(nullptr);
+    CQNObject::m_CurrentServer = nullptr;
+    if (proc_ != nullptr) proc_->Close();
+    proc_.reset();
+    if (!db_.dataSource.empty()) {
+      std::error_code ec;
+      std::filesystem::remove(db_.dataSource, ec);
+    }
+    QNSetAppInstance(nullptr);
+    g_ties = nullptr;
+    g_labels = nullptr;
+    terminate_repository_side();
+    BridgeProcessTest::TearDown();
+  }
+  // A labelled object with a repository id of its own.
+  template <class T>
+  T* Labelled(T* object, const char* label) {
+    const int n = static_cast<int>(labels.size()) + 0x40;
+    labels[n] = label;
+    Identify(dynamic_cast<MBBaseObject*>(static_cast<GVObject*>(object)), static_cast<unsigned char>(n));
+    return object;
+  }
+  CGVPersistenceUnit* UnitOfModel() {
+    std::erase(roots, model);
+    return dynamic_cast<CGVPersistenceUnit*>(
+        CGVClassFactory::GetInstance()->CreateZenthraPersistenceUnit(model, library_));
+  }
+  DWORD FirstSave() {
+    CQNPersistenceUnit* client = UnitOfModel();
+    CQNPersistenceUnit* result = nullptr;
+    const TVRRC rc = repo_->Update(nullptr, client, 0, 0, nullptr, result, 0, nullptr);
+    repo_->EndBulkCopy();
+    EXPECT_EQ(rc, 0);
+    if (rc != 0 || client == nullptr) return 0;
+    dropLater_.push_back(client->GetObjectA());
+    return client->GetObjectA()->GetId();
+  }
+  // The model in memory against its stored image, reviewed by the double.
+  TVRRC ReviewedSave(DWORD id) {
+    CQNFactoryContext made(static_cast<SHORT>(repo_->GetClassId("XVModel")), "Model", id);
+    made.SetMasterId(id);
+    auto* base = dynamic_cast<CGVPersistenceUnit*>(CGVClassFactory::GetInstance()->CreatePersistenceUnit(
+        static_cast<SHORT>(repo_->GetClassId("XVModel")), &made, library_));
+    if (base == nullptr) return -1;
+    base->RetrieveFromServer(0, 0, &made);
+    base->UpdateVersion();
+    dropLater_.push_back(base->GetObjectA());
+    CQNPersistenceUnit* client = dynamic_cast<CGVPersistenceUnit*>(
+        CGVClassFactory::GetInstance()->CreateZenthraPersistenceUnit(model, library_));
+    dropLater_.push_back(client->GetObjectA());
+    CGVClassFactory::GetInstance()->SetUpdateCallback(&ReadTiesAndStop);
+    CQNPersistenceUnit* result = nullptr;
+    QNOScriptConfiguration options;
+    options.m_nReviewDisplayMode = QNOScriptConfiguration::kAlwaysShow;
+    const TVRRC rc = repo_->Update(base, client, 1, 0, nullptr, result, 0, &options);
+    repo_->EndBulkCopy();
+    return rc;
+  }
+
+  std::set<std::string> ties;
+  std::map<int, std::string> labels;
+  pm::dbtest::FreshDatabase db_;
+  std::unique_ptr<CQNServerProc> proc_;
+  CGVRepository* repo_ = nullptr;
+  CQNLibrary* library_ = nullptr;
+  std::vector<CQNObject*> dropLater_;
+};
+
+TEST_F(UpdateScriptTiesTest, AMovedBoxAndANewLinkWaitForTheirDiagramsVersion) {
+  Labelled(model, "model");
+  GVObject* arrow = Labelled(Make(kArrow, model), "arrow");
+  ProcessTest::Diagram d = MakeDiagram();
+  Labelled(d.diagram, "diagram");
+  for (MBBaseObject* border : {d.top, d.bottom, d.left, d.right}) Labelled(border, "border");
+  d.diagram->PostCreateSetInteger(kVersion, 1);
+  MBBox* moved = Labelled(Box(d.diagram, RECT{0, 0, 100, 50}), "moved");
+  MBBox* kept = Labelled(Box(d.diagram, RECT{300, 0, 400, 50}), "kept");
+  MBBaseObject* scope = Labelled(Scope(d.diagram, arrow), "scope");
+  Labelled(Link(scope, moved, kept, {100, 25, 300, 25, 0, 2}), "link");
+  const DWORD id = FirstSave();
+  ASSERT_NE(id, 0u);
+
+  // A new version of the diagram with the box moved and a new box linked.
+  d.diagram->PostCreateSetInteger(kVersion, 2);
+  moved->PostCreateSetRect(kBoxCoordinates, RECT{0, 100, 100, 150});
+  MBBox* added = Labelled(Box(d.diagram, RECT{600, 0, 700, 50}), "added");
+  MBBaseObject* newScope = Labelled(Scope(d.diagram, arrow), "new scope");
+  Labelled(Link(newScope, added, kept, {600, 25, 400, 25, 0, 2}), "new link");
+  EXPECT_NE(ReviewedSave(id), 0) << "the double stops the script";
+  ASSERT_EQ(g_reviews, 1);
+  for (const char* tie : {"moved 1102 < diagram 1061", "added create < diagram 1061",
+                          "new link create < diagram 1061", "new scope create < diagram 1061"}) {
+    EXPECT_EQ(ties.count(tie), 1u) << tie << " in " << ::testing::PrintToString(ties);
+  }
+}
+
+}  // namespace
+}  // namespace xvtest

@@ -1,0 +1,313 @@
+#include "modelstudio/repository/xv_registration.h"
+
+#include <memory>
+#include <new>
+#include <string>
+
+#include "framework/procconvert/xv_data_extractor.h"
+#include "modelstudio/repository/xv_identity.h"
+#include "modelstudio/repository/xv_model_block.h"
+#include "modelstudio/repository/xv_name_visitor.h"
+#include "modelstudio/repository/xv_update_filters.h"
+#include "modelstudio/shell/ardel2app.h"
+#include "modelstudio/shell/core/model_utils.h"
+#include "modelstudio/shell/core/repository_side.h"
+#include "modelstudio/shell/main_frame.h"
+#include "modelstudio/shell/startup_seams.h"
+#include "procdata/core/globals.h"
+#include "procdata/core/message_strings.h"
+#include "repository/repobridge/gv_class_factory.h"
+#include "repository/repobridge/repobridge.h"
+#include "repository/repocore/qn_object.h"
+#include "repository/repomodels/persistence_unit.h"
+
+using namespace xvcodes;
+
+XVRegisteredObjects& RegisteredObjects() {
+  static XVRegisteredObjects objects;
+  return objects;
+}
+
+const std::vector<XVRegistrationRow>& RegistrationTable() {
+  using R = XVRegistrationRow;
+  static const std::vector<R> rows = [] {
+    XVRegisteredObjects& o = RegisteredObjects();
+    const auto link = [](R::Operation operation, std::int16_t type, std::int16_t property,
+                         CGVLinkRelUpdateSem* semantic) {
+      return R{operation, type, property, semantic, nullptr, nullptr};
+    };
+    const auto prop = [&](std::int16_t type, std::int16_t property, CGVLinkRelUpdateSem* s) {
+      return link(R::kPropUpdateLink, type, property, s);
+    };
+    const auto create = [&](std::int16_t type, CGVLinkRelUpdateSem* s) {
+      return link(R::kCreateLink, type, 0, s);
+    };
+    const auto remove = [&](std::int16_t type, CGVLinkRelUpdateSem* s) {
+      return link(R::kDeleteLink, type, 0, s);
+    };
+    const auto preferred = [](XVSubDimensionSem* s, std::int16_t property) {
+      return R{R::kPreferredProperty, 0, property, nullptr, nullptr, s};
+    };
+    // The factory keeps comparisons as plain pointers and only asks them
+    // (a const operation).
+    const auto identity = [](std::int16_t type, const CGVAbstractCompareIdent* c) {
+      return R{R::kIdentityComparison, type, 0, nullptr, const_cast<CGVAbstractCompareIdent*>(c),
+               nullptr};
+    };
+    return std::vector<R>{
+        prop(kArrowLink, kVertices, &o.arrowLinkUpdate),                    // 1
+        prop(kArrowLink, kArrowDrawingStyleFlag, &o.arrowLinkUpdate),       // 2
+        prop(kArrowLink, kSourceTunnelStyleFlag, &o.arrowLinkUpdate),       // 3
+        prop(kArrowLink, kSinkTunnelStyleFlag, &o.arrowLinkUpdate),         // 4
+        prop(kArrowLink, kLabeledSegment, &o.arrowLinkUpdate),              // 5
+        prop(kArrowLink, kSourceConnectionRef, &o.arrowLinkUpdate),         // 6
+        prop(kArrowLink, kSinkConnectionRef, &o.arrowLinkUpdate),           // 7
+        create(kArrowLink, &o.arrowLinkCreate),                             // 8
+        remove(kArrowLink, &o.arrowLinkDelete),                             // 9
+        prop(kArrowNameScope, kLabelConnectPoint, &o.intraTextBox),         // 10
+        prop(kArrowLink, kLabeledSegment, &o.intraVertices),                // 11
+        create(kArrowNameScope, &o.scopeCreate),                            // 12
+        remove(kArrowNameScope, &o.scopeDelete),                            // 13
+        prop(kArrowNameScope, kLabelConnectPoint, &o.scopeDiagram),         // 14
+        prop(kArrowNameScope, kDrawSquiggleFlag, &o.scopeDiagram),          // 15
+        prop(kArrowNameScope, kArrowRef, &o.scopeDiagram),                  // 16
+        prop(kArrowNameScope, kTextBoundingBox, &o.scopeTextBox),           // 17
+        prop(kArrowNameScope, kSegmentConnectPoint, &o.scopeConnect),       // 18
+        prop(kArrowNameScope, kTextFontRef, &o.scopeTextBox),               // 19
+        prop(kArrowNameScope, kSegmentConnectPoint, &o.scopeConnect),       // 20
+        preferred(&o.subDimensionA, kDimension),                            // 21
+        preferred(&o.subDimensionB, kDimension),                            // 22
+        preferred(&o.subDimensionB, kOriginOffset),                         // 23
+        prop(kDiagram, kDimension, &o.dimension),                           // 24
+        prop(kDiagram, kOriginOffset, &o.subDimensionA),                    // 25
+        prop(kDiagram, kActiveAreaDimension, &o.subDimensionB),             // 26
+        prop(kDiagram, kName, &o.diagramName),                              // 27
+        create(kCrud, &o.crudCreate),                                       // 28
+        create(kDiagram, &o.diagramCreateDelete),                           // 29
+        remove(kDiagram, &o.diagramCreateDelete),                           // 30
+        create(kAssociation, &o.associationCreateDelete),                   // 31
+        remove(kAssociation, &o.associationCreateDelete),                   // 32
+        create(kRRGAssociation, &o.rrgAssociationCreateDelete),             // 33
+        remove(kRRGAssociation, &o.rrgAssociationCreateDelete),             // 34
+        create(kNodeTree, &o.diagramCreateDelete),                          // 35
+        remove(kNodeTree, &o.diagramCreateDelete),                          // 36
+        prop(kNodeTree, kDimension, &o.dimension),                          // 37
+        prop(kNodeTree, kOriginOffset, &o.subDimensionA),                   // 38
+        prop(kNodeTree, kActiveAreaDimension, &o.subDimensionB),            // 39
+        prop(kUDPDefinition, kPrecision, &o.intraValueType),                // 40
+        prop(kUDPDefinition, kDateStyleFlag, &o.intraValueType),            // 41
+        create(kUDPValue, &o.underValueType),                               // 42
+        remove(kUDPValue, &o.underValueType),                               // 43
+        prop(kUDPInstance, kValueOfRef, &o.udpMultiSelect),                 // 44
+        prop(kUDPInstance, kValueOfRefSet, &o.udpMultiSelect),              // 45
+        create(kBox, &o.underVersion),                                      // 46
+        remove(kBox, &o.underVersion),                                      // 47
+        prop(kBox, kBoxCoordinates, &o.underVersion),                       // 48
+        create(kOrgChartBox, &o.underVersion),                              // 49
+        remove(kOrgChartBox, &o.underVersion),                              // 50
+        prop(kOrgChartBox, kBoxCoordinates, &o.underVersion),               // 51
+        prop(kOrgChartBox, kOrgBoxHasParent, &o.underVersion),              // 52
+        prop(kOrgChartBox, kOrgBoxParentId, &o.underVersion),               // 53
+        prop(kOrgChartBox, kOrgBoxId, &o.underVersion),                     // 54
+        prop(kOrgChartRow, kFirstBoxInRow, &o.underVersion),                // 55
+        prop(kOrgChartRow, kRowBoxCount, &o.underVersion),                  // 56
+        prop(kOrgChartRow, kMaxRowBoxCount, &o.underVersion),               // 57
+        create(kOrgChartRow, &o.underVersion),                              // 58
+        remove(kOrgChartRow, &o.underVersion),                              // 59
+        create(kNode, &o.underVersion),                                     // 60
+        remove(kNode, &o.underVersion),                                     // 61
+        create(kTunnel, &o.tunnel),                                         // 62
+        remove(kTunnel, &o.tunnel),                                         // 63
+        link(R::kAllPropUpdateLink, 0, kName, &o.name),                     // 64
+        prop(kArrowLink, kLineWidth, &o.lineWidth),                         // 65
+        prop(kArrowLink, kArrowDrawingStyleFlag, &o.arrowLinkDrawingStyle), // 66
+        identity(kBox, &o.boxIdentity),                                     // 67
+        identity(kBorder, &XVBorderIdent::Instance()),                      // 68
+        identity(kDiagram, &XVDiagramIdent::Instance()),                    // 69
+        identity(kFont, &XVFontIdent::Instance()),                          // 70
+        identity(kArrowLink, &XVArrowLinkIdent::Instance()),                // 71
+        identity(kArrowNameScope, &XVArrowNameScopeIdent::Instance()),      // 72
+        identity(kTevroAttribute, &o.attributeIdentity),                    // 73
+        identity(kTevroEntity, &o.nameIdentity),                            // 74
+        identity(kActivity, &o.nameIdentity),                               // 75
+        identity(kExternal, &o.nameIdentity),                               // 76
+        identity(kDatastore, &o.nameIdentity),                              // 77
+        identity(kArrow, &o.nameIdentity),                                  // 78
+        identity(kCostCenter, &o.nameIdentity),                             // 79
+        identity(kUDPDefinition, &o.nameIdentity),                          // 80
+        identity(kUDPCategory, &o.udpCategoryIdentity),                     // 81
+    };
+  }();
+  return rows;
+}
+
+// --- The calls on the bridge ---
+
+XVRegistrationCalls::~XVRegistrationCalls() = default;
+
+void XVRegistrationCalls::InitializeLibraries() {
+  KWprocconvert::Initialize();
+  repobridge::Initialize();
+}
+void XVRegistrationCalls::AddRootType(std::int16_t type) {
+  CGVClassFactory::GetInstance()->AddRootType(type);
+}
+void XVRegistrationCalls::RegisterNameVisitorFactory(CGVNameVisitorFactory* factory) {
+  CGVClassFactory::GetInstance()->RegisterNameVisitorFactory(factory);
+}
+void XVRegistrationCalls::SetPersistenceUnitName(const char* name) {
+  CGVClassFactory::GetInstance()->SetPersistenceUnitName(name);
+}
+void XVRegistrationCalls::SetPartialUpdateCallback(CGVPartialUpdateCallback* callback) {
+  CGVClassFactory::GetInstance()->SetPartialUpdateCallback(callback);
+}
+void XVRegistrationCalls::AddDiagramGeometryProperty(std::int16_t code) {
+  ::AddDiagramGeometryProperty(code);
+}
+void XVRegistrationCalls::Register(const XVRegistrationRow& row) {
+  CGVClassFactory* f = CGVClassFactory::GetInstance();
+  switch (row.operation) {
+    case XVRegistrationRow::kPropUpdateLink:
+      f->AddPropUpdateLink(row.type, row.property, row.semantic);
+      break;
+    case XVRegistrationRow::kCreateLink:
+      f->AddCreateLink(row.type, row.semantic);
+      break;
+    case XVRegistrationRow::kDeleteLink:
+      f->AddDeleteLink(row.type, row.semantic);
+      break;
+    case XVRegistrationRow::kAllPropUpdateLink:
+      f->AddAllPropUpdateLink(row.property, row.semantic);
+      break;
+    case XVRegistrationRow::kIdentityComparison:
+      f->RegisterIdentityComparison(row.type, row.comparison);
+      break;
+    case XVRegistrationRow::kPreferredProperty:
+      if (row.subDimension != nullptr) row.subDimension->AddPreferredProperty(row.property);
+      break;
+  }
+}
+void XVRegistrationCalls::RegisterProduct(const char* company, const char* product,
+                                          const char* version, const char* repositoryProduct) {
+  repobridge::RegisterProduct(company, product, version, repositoryProduct);
+}
+tgt_target* XVRegistrationCalls::GetTargetFromId(const char* id) {
+  return repobridge::GetTargetFromId(id);
+}
+void XVRegistrationCalls::InitPropogationMaps(tgt_target* target) {
+  CGVClassFactory::GetInstance()->InitPropogationMaps(target);
+}
+
+// --- Start-up and shut-down ---
+
+int RegisterRepositorySemantics(const char* persistenceUnitName, XVRegistrationCalls& calls) {
+  calls.InitializeLibraries();
+  calls.AddRootType(kModel);
+  // The class factory owns the visitor factory; a failed allocation
+  // registers none.
+  calls.RegisterNameVisitorFactory(new (std::nothrow) CArdelNameVisitorFactory);
+  calls.SetPersistenceUnitName(persistenceUnitName);
+  calls.SetPartialUpdateCallback(&XVPartialUpdateCallback::Instance());
+  for (std::int16_t code :
+       {kArcRadius, kBoxCoordinates, kLabeledSegment, kPointLocation, kTextBoundingBox, kVertices})
+    calls.AddDiagramGeometryProperty(code);
+  for (const XVRegistrationRow& row : RegistrationTable()) calls.Register(row);
+  calls.RegisterProduct("Halvane", "Norvex Quorba", "4.1", "Quillon");
+  tgt_target* target = calls.GetTargetFromId("Ardel");
+  if (target == nullptr) return 0;
+  calls.InitPropogationMaps(target);
+  return 1;
+}
+
+int register_repository_semantics(const char* persistenceUnitName) {
+  XVRegistrationCalls calls;
+  return RegisterRepositorySemantics(persistenceUnitName, calls);
+}
+
+void terminate_repository_side() {
+  repobridge::Terminate();
+  KWprocconvert::Terminate();
+}
+
+void terminate_conversion() { KWprocconvert::Terminate(); }
+
+// --- Open models ---
+
+namespace {
+
+bool HoldsLibraryAndUnit(const sModel* model) {
+  const XVQNModelBlock* block = XVQNModelBlock::Of(model);
+  return block != nullptr && block->GetLibrary() != nullptr && block->GetUnit() != nullptr;
+}
+
+}  // namespace
+
+int close_repository_models(sModel* first) {
+  for (sModel* model = first; model != nullptr;) {
+    // The close frees the model: its successor is read first.
+    sModel* next = model->next;
+    if (HoldsLibraryAndUnit(model) && !pm::shell::close_model_checked(model)) return 0;
+    model = next;
+  }
+  return 1;
+}
+
+void count_repository_models(sModel* first, int* count) {
+  if (count == nullptr) return;
+  for (const sModel* model = first; model != nullptr; model = model->next)
+    if (HoldsLibraryAndUnit(model)) ++*count;
+}
+
+bool IsPersistenceUnitOpen(sModel* first, unsigned long id, bool byMaster) {
+  for (const sModel* model = first; model != nullptr; model = model->next) {
+    const XVQNModelBlock* block = XVQNModelBlock::Of(model);
+    CQNPersistenceUnit* unit = block != nullptr ? block->GetUnit() : nullptr;
+    CQNObject* object = unit != nullptr ? unit->GetObjectA() : nullptr;
+    if (object == nullptr) continue;
+    const unsigned long have = byMaster ? object->GetMasterId() : object->Id();
+    if (have == id) return true;
+  }
+  return false;
+}
+
+// --- The main program's wiring ---
+
+namespace {
+
+bool RegisterAtStartUp() {
+  // The message slot is the library's; its text is copied first.
+  const std::string name = LoadMsgStr(14000);
+  return register_repository_semantics(name.c_str()) != 0;
+}
+
+// The repository user interface's exit, then the bridge and the
+// conversion library.
+void RepositoryExit() {
+  if (CArdel2App* app = ArdelApp()) app->QNExitInstance();
+  terminate_repository_side();
+}
+
+}  // namespace
+
+void InstallRepositoryIntegration() {
+  pm::shell::StartupSeams seams = pm::shell::CurrentStartupSeams();
+  seams.registerRepositorySemantics = RegisterAtStartUp;
+  seams.repositoryExit = RepositoryExit;
+  pm::shell::SetStartupSeams(seams);
+
+  pm::shell::RepositoryBaseCalls base = pm::shell::CurrentRepositoryBaseCalls();
+  base.countRepositoryModels = [] {
+    int count = 0;
+    count_repository_models(gp_modelhead, &count);
+    return count;
+  };
+  base.closeRepositoryModels = [] { return close_repository_models(gp_modelhead) != 0; };
+  base.isRepositoryModelOpen = [](long id, int flag) {
+    return IsPersistenceUnitOpen(gp_modelhead, static_cast<unsigned long>(id), flag != 0);
+  };
+  pm::shell::SetRepositoryBaseCalls(base);
+
+  pm::shell::FrameShutdownCalls frame = pm::shell::CurrentFrameShutdownCalls();
+  frame.shutdownRepositoryConversion = terminate_conversion;
+  pm::shell::SetFrameShutdownCalls(frame);
+}
