@@ -46,6 +46,17 @@ bool LockObject(int id, int type, int isolation) {
 
 void UnlockObject(int) { g_userLock.reset(); }
 
+// Displays a unit through its callback, or through a displayer of its own
+// for the call when none is bound. That displayer's end makes the unit
+// forget it without disconnecting: the model keeps its block.
+void DisplayUnit(void* unit) {
+  auto* u = static_cast<CQNPersistenceUnit*>(unit);
+  if (u == nullptr) return;
+  CModelDisplayer fallback(nullptr, 1, 0);
+  if (u->GetCallback() == nullptr) u->BindApplication(&fallback);
+  u->Display();
+}
+
 // The model browser over the main window; the chosen unit is displayed
 // while the browser still holds the callback it bound to it.
 bool RunModelBrowser(void** chosen) {
@@ -54,21 +65,10 @@ bool RunModelBrowser(void** chosen) {
   if (dialog.DoModal() != IDOK) return false;
   CQNPersistenceUnit* unit = dialog.GetPersistenceUnit();
   if (unit == nullptr) return true;
-  CModelDisplayer fallback(nullptr, 1, 0);
-  if (unit->GetCallback() == nullptr) unit->BindApplication(&fallback);
-  unit->Display();
-  if (unit->GetCallback() == &fallback) unit->UnbindApplication();
+  DisplayUnit(unit);
   return true;
 }
 
-void DisplayUnit(void* unit) {
-  auto* u = static_cast<CQNPersistenceUnit*>(unit);
-  if (u == nullptr) return;
-  CModelDisplayer fallback(nullptr, 1, 0);
-  if (u->GetCallback() == nullptr) u->BindApplication(&fallback);
-  u->Display();
-  if (u->GetCallback() == &fallback) u->UnbindApplication();
-}
 
 bool OpenStoredArgument(const pm::shell::StoredModelArgument& a) {
   CQNBaseApp* app = QNGetBaseApp();
