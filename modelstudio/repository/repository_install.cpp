@@ -196,6 +196,7 @@ void InstallRepositoryCommands() {
     return open_model_by_name(library != nullptr ? library : "", model != nullptr ? model : "");
   };
   c.createModelDisplayer = []() -> CModelDisplayer* { return new CModelDisplayer(nullptr, 1, 0); };
+  c.createAppCallback = []() -> CQNAbstractAppCallback* { return new CModelDisplayer(nullptr, 1, 0); };
   pm::shell::SetRepositoryCommandCalls(c);
 
   pm::shell::StartupOpeners openers = pm::shell::CurrentStartupOpeners();
