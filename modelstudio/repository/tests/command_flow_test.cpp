@@ -3,7 +3,9 @@
 // state, and what another session's locks refuse (repo_peer holds them).
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
+#include <thread>
 #include <string>
 
 #include "modelstudio/repository/repository_install.h"
@@ -224,6 +226,40 @@ TEST_P(CommandFlowTest, AnotherSessionsLocksRefuseWithTheirMessages) {
     EXPECT_EQ(peer->Ask("unlock " + std::to_string(lock)), "unlock 1");
   }
   EXPECT_EQ(g_reviews, 0) << "nothing was saved";
+}
+
+TEST_P(CommandFlowTest, ALockOfAKilledSessionGoesOnceTheLayerHasSweptIt) {
+  sModel* m = SavedSample();
+  ASSERT_NE(m, nullptr);
+  Show(m);
+  CQNPersistenceUnit* unit = ModelBlockOf(m)->unit;
+  const DWORD model = unit->GetObjectA()->Id();
+  const std::vector<std::string> before =
+      Rows("SELECT ObjectId, PropertyId, StringValue, IntValue FROM qnObjectProperty ORDER BY 1, 2, 3, 4");
+  auto peer = Peer();
+  ASSERT_GT(peer->Value("lock " + std::to_string(model) + " U"), 0);
+  ExpectBoxes(1);
+  pm::repository::toggle_model_lock();
+  ASSERT_EQ(BoxTexts().size(), 1u);
+  EXPECT_EQ(BoxTexts()[0].rfind("The requested action cannot be performed as the model is being "
+                                "accessed by another user.", 0), 0u);
+  EXPECT_EQ(pm::repository::is_unit_locked_in_session(unit), 0);
+  peer->Kill();
+  // The dead session's locks go with the sweep before the next lock; the
+  // server may take a moment to see the other connection gone.
+  int locked = 0;
+  for (int attempt = 0; attempt < 40 && locked == 0; ++attempt) {
+    if (attempt > 0) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    pm::repository::toggle_model_lock();
+    locked = pm::repository::is_unit_locked_in_session(unit);
+  }
+  EXPECT_EQ(locked, 1) << "the killed session's lock is gone";
+  // A refusal while the server still counts the session shows 30193 again.
+  for (std::size_t i = 1; i < BoxTexts().size(); ++i)
+    EXPECT_EQ(BoxTexts()[i].rfind("The requested action cannot be performed as the model", 0), 0u);
+  EXPECT_EQ(Rows("SELECT ObjectId, PropertyId, StringValue, IntValue FROM qnObjectProperty ORDER BY 1, 2, 3, 4"),
+            before)
+      << "the stored model is as it was";
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, CommandFlowTest,
