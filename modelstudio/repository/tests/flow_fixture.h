@@ -7,6 +7,7 @@
 // and listed as an open model.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -192,10 +193,13 @@ class FlowTest : public repocore_test::RepoCoreTest, public ::testing::WithParam
 
 // The change manager's answer to every review: apply; the reviews are counted.
 inline int g_reviews = 0;
+// Run while the review is shown (a server that goes away, ...).
+inline std::function<void()> g_duringReview;
 inline TVRURC AcceptReview(HWND, DWORD, DWORD, DWORD, const char*, const char*, void*, void*, void*,
                     void*, const char*, int, int, WORD, int, int, QNReviewWindowProc, void (*)(),
                     void*) {
   ++g_reviews;
+  if (g_duringReview) g_duringReview();
   return 0;
 }
 

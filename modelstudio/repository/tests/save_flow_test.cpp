@@ -10,7 +10,9 @@
 #include "modelstudio/repository/xv_model_displayer.h"
 #include "modelstudio/repository/xv_repository_commands.h"
 #include "modelstudio/repository/xv_repository_save.h"
+#include "platform/core/services.h"
 #include "procdata/core/diagram.h"
+#include "repository/repocore/message.h"
 #include "procdata/core/heap.h"
 #include "procdata/core/model_create.h"
 #include "repository/repomodels/flat_functions/flat_functions.h"
@@ -265,6 +267,52 @@ TEST_P(SaveFlowTest, SaveAsOverAStoredModelDeletesItOnlyOnceTheNewOneIsStored) {
   EXPECT_NE(std::find(app_.status.begin(), app_.status.end(),
                       "Deleting model 'Order handling' from library 'Sales'"),
             app_.status.end());
+}
+
+TEST_P(SaveFlowTest, AServerLostDuringTheSaveKeepsTheStoredVersionAndTheOpenModel) {
+  sModel* stored = SavedSample();
+  ASSERT_NE(stored, nullptr);
+  const DWORD id = StoredId("Order handling");
+  const std::string version = One("SELECT Version FROM qnObject WHERE ObjectId = " + std::to_string(id));
+  const std::string rows = "SELECT ObjectId, PropertyId, StringValue, IntValue FROM qnObjectProperty ORDER BY 1, 2, 3, 4";
+  const std::vector<std::string> before = Rows(rows);
+  CQNPersistenceUnit* unit = ModelBlockOf(stored)->unit;
+  sDab* box = MoveABox(stored);
+  ASSERT_NE(box, nullptr);
+  const int moved = box->rect[0];
+  app_.m_bReviewChanges = 1;
+  // The server goes away after the review, before the script runs.
+  g_duringReview = [this] {
+    if (GetParam() == Backend::kPostgreSQL)
+      pm::dbtest::HaltCluster();
+    else
+      proc_->Close();
+  };
+  CMessage::m_nMessageFlags |= kMsgNeverDisplay;
+  int rc = 0;
+  sModel* saved = reinterpret_cast<sModel*>(&saved);
+  {
+    pm::platform::ScopedService<pm::platform::HeadlessMessageBox> boxes;
+    rc = save_model_to_repository(nullptr, stored, &saved, 0, 0);
+  }
+  CMessage::m_nMessageFlags &= ~kMsgNeverDisplay;
+  g_duringReview = nullptr;
+  EXPECT_NE(rc, 0) << "a lost server is no success";
+  EXPECT_EQ(saved, nullptr);
+  EXPECT_EQ(gp_modelhead, stored) << "the open model stays";
+  ASSERT_NE(ModelBlockOf(stored), nullptr);
+  EXPECT_EQ(ModelBlockOf(stored)->unit, unit) << "its block on the old unit";
+  EXPECT_EQ(box->rect[0], moved) << "with the user's change";
+  if (GetParam() == Backend::kPostgreSQL) ASSERT_TRUE(pm::dbtest::ResumeCluster());
+  std::unique_ptr<CQNServerProc> look = repocore_test::ConnectBackend(GetParam(), db_);
+  ASSERT_NE(look, nullptr);
+  if (GetParam() == Backend::kPostgreSQL) ASSERT_EQ(look->OpenDatabase("Rep"), 0);
+  CQNServerProc* own = proc_.get();
+  CQNObject::m_CurrentServer = look.get();
+  EXPECT_EQ(One("SELECT Version FROM qnObject WHERE ObjectId = " + std::to_string(id)), version);
+  EXPECT_EQ(Rows(rows), before) << "the stored model is at its old version";
+  CQNObject::m_CurrentServer = own;
+  look->Close();
 }
 
 TEST(RepositoryServerTextTest, TheNewestConnectionGivesTheDatabase) {
