@@ -315,6 +315,51 @@ TEST_P(SaveFlowTest, AServerLostDuringTheSaveKeepsTheStoredVersionAndTheOpenMode
   look->Close();
 }
 
+TEST_P(SaveFlowTest, AFullDiskDuringTheSaveKeepsTheStoredVersionAndTheOpenModel) {
+  if (GetParam() == Backend::kPostgreSQL) GTEST_SKIP() << "the test cluster has no size limit to reach";
+  sModel* stored = SavedSample();
+  ASSERT_NE(stored, nullptr);
+  const DWORD id = StoredId("Order handling");
+  const std::string version = One("SELECT Version FROM qnObject WHERE ObjectId = " + std::to_string(id));
+  const std::string rows = "SELECT ObjectId, PropertyId, StringValue, IntValue FROM qnObjectProperty ORDER BY 1, 2, 3, 4";
+  const std::vector<std::string> before = Rows(rows);
+  CQNPersistenceUnit* unit = ModelBlockOf(stored)->unit;
+  // A change large enough to need new pages: every box moved and renamed.
+  for (int i = 0; i < stored->dgrslots; ++i) {
+    sPage* page = stored->dgrs[i].page;
+    for (int b = 0; page != nullptr && b < page->ndabs; ++b) page->dabs[b].rect[0] += 40, page->dabs[b].rect[2] += 40;
+  }
+  for (int a = 0; a < stored->actslots; ++a)
+    if (stored->acts[a].inuse) {
+      farzfree(stored->acts[a].name);
+      stored->acts[a].name = pm::procdata::DupText(std::string(3000, 'x').c_str());
+    }
+  app_.m_bReviewChanges = 1;
+  // The file may not grow past the pages it has now.
+  g_duringReview = [this] {
+    const std::string pages = One("PRAGMA page_count");
+    CQNServerProc* proc = proc_.get();
+    proc->ExecuteCommand(("PRAGMA max_page_count = " + pages).c_str(), 0, 0);
+    proc->FlushResults();
+  };
+  CMessage::m_nMessageFlags |= kMsgNeverDisplay;
+  int rc = 0;
+  sModel* saved = reinterpret_cast<sModel*>(&saved);
+  {
+    pm::platform::ScopedService<pm::platform::HeadlessMessageBox> boxes;
+    rc = save_model_to_repository(nullptr, stored, &saved, 0, 0);
+  }
+  CMessage::m_nMessageFlags &= ~kMsgNeverDisplay;
+  g_duringReview = nullptr;
+  EXPECT_NE(rc, 0) << "a full disk is no success";
+  EXPECT_EQ(saved, nullptr);
+  EXPECT_EQ(gp_modelhead, stored) << "the open model stays";
+  ASSERT_NE(ModelBlockOf(stored), nullptr);
+  EXPECT_EQ(ModelBlockOf(stored)->unit, unit) << "its block on the old unit";
+  EXPECT_EQ(One("SELECT Version FROM qnObject WHERE ObjectId = " + std::to_string(id)), version);
+  EXPECT_EQ(Rows(rows), before) << "the stored model is at its old version";
+}
+
 TEST(RepositoryServerTextTest, TheNewestConnectionGivesTheDatabase) {
   struct Case {
     const char* recent;
