@@ -16,6 +16,8 @@
 #include "modelstudio/shell/startup_seams.h"
 #include "procdata/core/globals.h"
 #include "procdata/core/message_strings.h"
+#include "platform/core/process.h"
+#include "platform/core/registry.h"
 #include "repository/repobridge/gv_class_factory.h"
 #include "repository/repobridge/repobridge.h"
 #include "repository/repocore/qn_object.h"
@@ -224,6 +226,32 @@ int register_repository_semantics(const char* persistenceUnitName) {
   return RegisterRepositorySemantics(persistenceUnitName, calls);
 }
 
+std::string ProgramTargetFolder() {
+  char path[MAX_PATH] = {};
+  const DWORD n = GetModuleFileName(nullptr, path, MAX_PATH);
+  std::string folder(path, n > 0 && n < MAX_PATH ? n : 0);
+  const std::size_t cut = folder.find_last_of("/\\");
+  folder = cut == std::string::npos ? std::string(".") : folder.substr(0, cut);
+  return folder + "/targets";
+}
+
+void UseProgramTargetFolder() {
+  // The product section the registration's identity names.
+  constexpr const char* kTargetKey = "Software\\Halvane\\Norvex Quorba\\4.1\\Target";
+  HKEY key = nullptr;
+  if (RegCreateKeyEx(HKEY_LOCAL_MACHINE, kTargetKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
+                     nullptr) != ERROR_SUCCESS)
+    return;
+  DWORD type = 0, size = 0;
+  if (RegQueryValueEx(key, "Directory", nullptr, &type, nullptr, &size) != ERROR_SUCCESS ||
+      size <= 1) {
+    const std::string folder = ProgramTargetFolder();
+    RegSetValueEx(key, "Directory", 0, REG_SZ, reinterpret_cast<const BYTE*>(folder.c_str()),
+                  static_cast<DWORD>(folder.size() + 1));
+  }
+  RegCloseKey(key);
+}
+
 void terminate_repository_side() {
   repobridge::Terminate();
   KWprocconvert::Terminate();
@@ -275,6 +303,7 @@ bool IsPersistenceUnitOpen(sModel* first, unsigned long id, bool byMaster) {
 namespace {
 
 bool RegisterAtStartUp() {
+  UseProgramTargetFolder();
   // The message slot is the library's; its text is copied first.
   const std::string name = LoadMsgStr(14000);
   return register_repository_semantics(name.c_str()) != 0;

@@ -6,6 +6,7 @@
 // conversion library; and the walks over the open models that the
 // repository user interface asks the application for.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "modelstudio/repository/xv_arrow_semantics.h"
@@ -103,6 +104,14 @@ class XVRegistrationCalls {
 int RegisterRepositorySemantics(const char* persistenceUnitName, XVRegistrationCalls& calls);
 // The same on the bridge and conversion library.
 int register_repository_semantics(const char* persistenceUnitName);
+
+// The folder of the program's own target descriptions: "targets" beside
+// the program.
+std::string ProgramTargetFolder();
+// Names that folder as the product's target folder in the machine's
+// settings, unless a folder is named there already: a first start does
+// what an installation would.
+void UseProgramTargetFolder();
 
 // The bridge, then the conversion library; each does nothing when it is
 // not initialised.

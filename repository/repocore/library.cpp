@@ -271,7 +271,9 @@ TVRRC CQNLibrary::ServerDelete() {
   const TVRRC closed = Close(1);
   if (closed != 0) return closed;
   LONG session = static_cast<LONG>(pm::repocore::CurrentSessionId());
-  LONG master = static_cast<LONG>(GetMasterId());
+  // A library made in this session knows no master yet: it is its own.
+  LONG master = static_cast<LONG>(GetMasterId() != 0 ? GetMasterId() : GetId());
+  if (master == 0) return 0;
   LONG one = 1;
   return ServerCall("qn_Object_Delete", nullptr, 3, kNumber, static_cast<void*>(&session), 4,
                     kNumber, static_cast<void*>(&master), 4, kNumber, static_cast<void*>(&one), 4);

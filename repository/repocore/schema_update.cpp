@@ -289,9 +289,9 @@ TVRRC CQNRepository::UpdateQuillon(bool create) {
       rc = ServerExecuteBatchFile("QuillonStoredProc1", args.role.c_str());
     }
     if (rc == 0) rc = ServerExecuteBatchFile("QuillonStoredProc", m);
-    // The procedure host keeps the security, library and unit procedures in
-    // scripts of their own, run with the others.
-    for (const char* own : {"QuillonSecurity", "QuillonLibrary", "QuillonUnits"}) {
+    // The procedure host keeps the security, library, unit, report and
+    // build-check procedures in scripts of their own, run with the others.
+    for (const char* own : {"QuillonSecurity", "QuillonLibrary", "QuillonUnits", "QuillonReports"}) {
       if (rc != 0 || (dbms != kDbmsPostgreSql && dbms != kDbmsSqlite)) break;
       if (BatchFileExists(own)) rc = ServerExecuteBatchFile(own, m);
     }

@@ -263,20 +263,34 @@ LONG CStdObjectTree::CreateObject(const char* name, const char* description,
   pm::repodialogs::ScopedObjectLock lock;
   const DWORD parent = GetObjectA(0);
   if (parent == 0) return 0;
+  // The create, the description and the versions option go to the server
+  // as one transaction: a library without its option would keep no versions
+  // unseen, and a connection lost half-way must leave nothing behind.
+  CQNServerProc* server = CQNObject::m_CurrentServer;
+  const bool own = server != nullptr && server->isTransaction() == 0 &&
+                   server->StartTransaction() == 0;
   DWORD object = 0;
-  if (QNObjectCreate(name, className, parent, 0, &object, nullptr) != 0 || object == 0) return 0;
+  if (QNObjectCreate(name, className, parent, 0, &object, nullptr) != 0 || object == 0) {
+    if (own) server->Rollback();
+    return 0;
+  }
   const LONG id = static_cast<LONG>(QNObjectId(object));
   lock.Lock(static_cast<DWORD>(id), 3, 1);
   TVRRC rc = QNObjectOpen(object, 2);
   if (rc == 0) rc = WriteObjectDescription(object, description != nullptr ? description : "");
   if (rc == 0) rc = SetObjectArchiveOption(object, archive);
+  if (rc == 0 && own) rc = server->Commit();
   if (rc != 0) {
-    // A library without its description and versions option would keep no
-    // versions unseen: take it off the server again and report the failure.
-    if (QNObjectDelete(object) != 0) {
-      QNObjectClose(object);
-      QNObjectDrop(object);
+    // Report the failure and take the library off the server again: rolled
+    // back, or deleted when the steps were not the transaction's own.
+    if (own) {
+      lock.Release();
+      server->Rollback();
+    } else if (QNObjectDelete(object) == 0) {
+      return 0;
     }
+    QNObjectClose(object);
+    QNObjectDrop(object);
     return 0;
   }
   QNObjectClose(object);

@@ -16,6 +16,7 @@
 #include "modelstudio/repository/xv_update_filters.h"
 #include "modelstudio/shell/core/model_utils.h"
 #include "modelstudio/shell/core/repository_side.h"
+#include "platform/core/registry.h"
 #include "procdata/core/globals.h"
 #include "procdata/core/model_free.h"
 #include "procdata/core/model_create.h"
@@ -175,7 +176,8 @@ class RealRegistrationTest : public BridgeProcessTest {
 };
 
 TEST_F(RealRegistrationTest, TheFactoryHoldsTheRegistrationsAndTheDescriptionsReferences) {
-  ASSERT_EQ(register_repository_semantics("Model"), 1) << "Ardel.tgt beside the program";
+  UseProgramTargetFolder();
+  ASSERT_EQ(register_repository_semantics("Model"), 1) << "Ardel.tgt in " << ProgramTargetFolder();
   CGVClassFactory* f = CGVClassFactory::Existing();
   ASSERT_NE(f, nullptr);
   EXPECT_TRUE(repobridge::m_bInitialized);
@@ -202,6 +204,7 @@ TEST_F(RealRegistrationTest, TheFactoryHoldsTheRegistrationsAndTheDescriptionsRe
 }
 
 TEST_F(RealRegistrationTest, ASecondShutDownOfEitherLibraryDoesNothing) {
+  UseProgramTargetFolder();
   ASSERT_EQ(register_repository_semantics("Model"), 1);
   terminate_conversion();
   terminate_repository_side();
@@ -210,6 +213,38 @@ TEST_F(RealRegistrationTest, ASecondShutDownOfEitherLibraryDoesNothing) {
   terminate_repository_side();
   terminate_conversion();
   EXPECT_EQ(CGVClassFactory::Existing(), nullptr);
+}
+
+std::string TargetFolderSetting() {
+  HKEY key = nullptr;
+  if (RegOpenKeyEx(HKEY_LOCAL_MACHINE, "Software\\Halvane\\Norvex Quorba\\4.1\\Target", 0,
+                   KEY_READ, &key) != ERROR_SUCCESS)
+    return "(none)";
+  char value[512] = {};
+  DWORD type = 0, size = sizeof value - 1;
+  const LSTATUS rc =
+      RegQueryValueEx(key, "Directory", nullptr, &type, reinterpret_cast<BYTE*>(value), &size);
+  RegCloseKey(key);
+  return rc == ERROR_SUCCESS ? std::string(value) : "(none)";
+}
+
+TEST(TargetFolderTest, TheProgramsFolderIsNamedUnlessOneIsNamedAlready) {
+  UseProgramTargetFolder();
+  EXPECT_EQ(TargetFolderSetting(), ProgramTargetFolder());
+  EXPECT_EQ(ProgramTargetFolder().substr(ProgramTargetFolder().size() - 8), "/targets");
+  HKEY key = nullptr;
+  ASSERT_EQ(RegCreateKeyEx(HKEY_LOCAL_MACHINE, "Software\\Halvane\\Norvex Quorba\\4.1\\Target",
+                           0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+            ERROR_SUCCESS);
+  const char kept[] = "/opt/targets";
+  RegSetValueEx(key, "Directory", 0, REG_SZ, reinterpret_cast<const BYTE*>(kept), sizeof kept);
+  UseProgramTargetFolder();
+  EXPECT_EQ(TargetFolderSetting(), "/opt/targets") << "an installation's folder stays";
+  // The program's folder again for the tests after this one.
+  const std::string own = ProgramTargetFolder();
+  RegSetValueEx(key, "Directory", 0, REG_SZ, reinterpret_cast<const BYTE*>(own.c_str()),
+                static_cast<DWORD>(own.size() + 1));
+  RegCloseKey(key);
 }
 
 TEST(RepositoryApplicationTest, AnswersTheClientNameAndExtensionAlsoThroughTheLayer) {

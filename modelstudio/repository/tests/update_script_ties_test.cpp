@@ -67,6 +67,7 @@ class UpdateScriptTiesTest : public BridgeProcessTest {
  protected:
   void SetUp() override {
     BridgeProcessTest::SetUp();
+    UseProgramTargetFolder();
     ASSERT_EQ(register_repository_semantics("Model"), 1);
     pm::dbtest::UsePrivateOdbcConfiguration();
     QNSetAppInstance(pm::platform::GetOrCreateModule("repoobjects"));

@@ -1,16 +1,7 @@
 -- Report definitions, the user synchronisation and the build check. Runs
--- after QuillonSchema and QuillonMetaData: a report definition is an
+-- after QuillonSchema (which makes qnValidBuild) and QuillonMetaData: a report definition is an
 -- object of class 5 ("Report Definition") whose text is kept in pieces as
 -- property 4 ("Definition"). Every statement may run again.
-CREATE TABLE IF NOT EXISTS qnValidBuild (
-  ApplicationCode SMALLINT NOT NULL PRIMARY KEY,
-  ApplicationName VARCHAR(128) NOT NULL,
-  MinLayerBuild INTEGER NOT NULL,
-  InitLayerBuild INTEGER NOT NULL,
-  MinApplicationBuild INTEGER NOT NULL,
-  InitApplicationBuild INTEGER NOT NULL
-)
-go
 DELETE FROM qnProcedure WHERE Name = 'qn_ReportDef_New'
 go
 INSERT INTO qnProcedure (Name, Family, Params, Body) VALUES ('qn_ReportDef_New', 'qnObject',

@@ -229,6 +229,18 @@ CREATE TABLE IF NOT EXISTS qnClientInfo (
   MetaDataChanged TIMESTAMP
 )
 go
+-- The builds each client and the layer must have to use the repository:
+-- the one that initialised it and the oldest still accepted
+-- (qn_Quillon_GetValidBuilds). qn_Quillon_SetInitInfo writes a client's row.
+CREATE TABLE IF NOT EXISTS qnValidBuild (
+  ApplicationCode SMALLINT NOT NULL PRIMARY KEY,
+  ApplicationName VARCHAR(128) NOT NULL,
+  MinLayerBuild INTEGER NOT NULL,
+  InitLayerBuild INTEGER NOT NULL,
+  MinApplicationBuild INTEGER NOT NULL,
+  InitApplicationBuild INTEGER NOT NULL
+)
+go
 -- The superclass of each class that has one ("Get Metadata" reads it; a
 -- class without a row has none) and the client-maintained flag of each
 -- association of a property with a class ("Get MetaProperty Associations").

@@ -37,6 +37,8 @@ INSERT INTO qnObject (ObjectId, ClassId, ObjectName, ContainerId, ContextId, Ori
   StartVersion, MasterId)
  VALUES (:id, :classid, :name, :container, :context, :origin, :version, :$login, :version, :id)')
 go
+-- An object and everything in its context; an id that names no object
+-- deletes nothing.
 DELETE FROM qnProcedure WHERE Name = 'qn_Object_Delete'
 go
 INSERT INTO qnProcedure (Name, Family, Params, Body) VALUES ('qn_Object_Delete', 'qnObject',
@@ -49,23 +51,23 @@ withcontents int4',
   CAST(:session AS INTEGER), 2, o.ObjectId, o.ClassId, o.ContainerId, o.ObjectName, :$login
  FROM qnObject o WHERE o.ObjectId = CAST(:object AS INTEGER);
 DELETE FROM qnObjectProperty WHERE ObjectId IN (WITH RECURSIVE c (Id) AS (
-  SELECT CAST(:object AS INTEGER)
+  SELECT ObjectId FROM qnObject WHERE ObjectId = CAST(:object AS INTEGER)
   UNION SELECT o.ObjectId FROM qnObject o JOIN c ON o.ContextId = c.Id)
  SELECT Id FROM c);
 DELETE FROM qnPermission WHERE ObjectId IN (WITH RECURSIVE c (Id) AS (
-  SELECT CAST(:object AS INTEGER)
+  SELECT ObjectId FROM qnObject WHERE ObjectId = CAST(:object AS INTEGER)
   UNION SELECT o.ObjectId FROM qnObject o JOIN c ON o.ContextId = c.Id)
  SELECT Id FROM c);
 DELETE FROM qnProfileAssignment WHERE ObjectId IN (WITH RECURSIVE c (Id) AS (
-  SELECT CAST(:object AS INTEGER)
+  SELECT ObjectId FROM qnObject WHERE ObjectId = CAST(:object AS INTEGER)
   UNION SELECT o.ObjectId FROM qnObject o JOIN c ON o.ContextId = c.Id)
  SELECT Id FROM c);
 DELETE FROM qnLock WHERE ObjectId IN (WITH RECURSIVE c (Id) AS (
-  SELECT CAST(:object AS INTEGER)
+  SELECT ObjectId FROM qnObject WHERE ObjectId = CAST(:object AS INTEGER)
   UNION SELECT o.ObjectId FROM qnObject o JOIN c ON o.ContextId = c.Id)
  SELECT Id FROM c);
 DELETE FROM qnObject WHERE ObjectId IN (WITH RECURSIVE c (Id) AS (
-  SELECT CAST(:object AS INTEGER)
+  SELECT ObjectId FROM qnObject WHERE ObjectId = CAST(:object AS INTEGER)
   UNION SELECT o.ObjectId FROM qnObject o JOIN c ON o.ContextId = c.Id)
  SELECT Id FROM c)')
 go

@@ -191,7 +191,19 @@ UPDATE qnClientInfo SET
   ClientBuild = CASE WHEN CAST(:build AS INTEGER) <> 0 THEN CAST(:build AS INTEGER)
    ELSE ClientBuild END,
   MetaDataChanged = CURRENT_TIMESTAMP
- WHERE ClientId = CAST(:clientid AS INTEGER)')
+ WHERE ClientId = CAST(:clientid AS INTEGER);
+INSERT INTO qnValidBuild (ApplicationCode, ApplicationName, MinLayerBuild, InitLayerBuild,
+  MinApplicationBuild, InitApplicationBuild)
+ SELECT ClientId, COALESCE(DisplayName, ApplicationName, ''''), SchemaGeneration,
+  SchemaGeneration, ClientBuild, ClientBuild FROM qnClientInfo
+ WHERE ClientId = CAST(:clientid AS INTEGER) AND SchemaGeneration <> 0 AND ClientBuild <> 0
+  AND NOT EXISTS (SELECT 1 FROM qnValidBuild WHERE ApplicationCode = CAST(:clientid AS INTEGER));
+UPDATE qnValidBuild SET
+  InitLayerBuild = CASE WHEN CAST(:generation AS INTEGER) > InitLayerBuild
+   THEN CAST(:generation AS INTEGER) ELSE InitLayerBuild END,
+  InitApplicationBuild = CASE WHEN CAST(:build AS INTEGER) > InitApplicationBuild
+   THEN CAST(:build AS INTEGER) ELSE InitApplicationBuild END
+ WHERE ApplicationCode = CAST(:clientid AS INTEGER)')
 go
 DELETE FROM qnProcedure WHERE Name = 'qn_Quillon_ClearForUpdate'
 go
