@@ -193,12 +193,15 @@ class FlowTest : public repocore_test::RepoCoreTest, public ::testing::WithParam
 
 // The change manager's answer to every review: apply; the reviews are counted.
 inline int g_reviews = 0;
+// The mask of changes the layer cancelled for security in the last review.
+inline WORD g_cancelled = 0;
 // Run while the review is shown (a server that goes away, ...).
 inline std::function<void()> g_duringReview;
 inline TVRURC AcceptReview(HWND, DWORD, DWORD, DWORD, const char*, const char*, void*, void*, void*,
-                    void*, const char*, int, int, WORD, int, int, QNReviewWindowProc, void (*)(),
-                    void*) {
+                    void*, const char*, int, int, WORD cancelled, int, int, QNReviewWindowProc,
+                    void (*)(), void*) {
   ++g_reviews;
+  g_cancelled = cancelled;
   if (g_duringReview) g_duringReview();
   return 0;
 }
@@ -226,6 +229,7 @@ class StoredFlowTest : public FlowTest {
     FlowTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
     g_reviews = 0;
+    g_cancelled = 0;
     previousReview_ = pm::repodialogs::SetChangeManagerCalls({&AcceptReview});
     pm::repository::RepositoryDialogCalls dialogs;
     dialogs.saveAs = ChooseInSaveAs;

@@ -77,6 +77,7 @@ TEST_P(SaveFlowTest, SaveAfterABoxMoveIsReviewedAndStoresTheMove) {
   sModel* saved = nullptr;
   EXPECT_EQ(save_model_to_repository(nullptr, stored, &saved, 0, 0), 0) << LastLogged();
   EXPECT_EQ(g_reviews, 1) << "the review setting is on";
+  EXPECT_EQ(g_cancelled, 0) << "the user may change the model it stored";
   ASSERT_NE(saved, nullptr);
   EXPECT_EQ(saved, gp_modelhead);
   const XVQNModelBlock* block = ModelBlockOf(saved);
@@ -90,6 +91,46 @@ TEST_P(SaveFlowTest, SaveAfterABoxMoveIsReviewedAndStoresTheMove) {
   EXPECT_EQ(app_.status.front(), "Saving model 'Order handling' to library 'Sales' in Quillon");
   EXPECT_EQ(app_.status.back(), "Ready");
   EXPECT_TRUE(BoxTexts().empty());
+}
+
+// A user who does not own the repository is granted what the profile it
+// holds on the repository grants, as a new repository writes the profiles'
+// permissions: the Administrator may save a box move, the Viewer may not.
+TEST_P(SaveFlowTest, TheProfileHeldOnTheRepositoryDecidesWhetherABoxMoveIsSaved) {
+  sModel* model = SavedSample();
+  ASSERT_NE(model, nullptr);
+  CQNServerProc* proc = proc_.get();
+  auto run = [&](const std::string& sql) {
+    EXPECT_EQ(proc->ExecuteCommand(sql.c_str(), 0, 0), 0) << sql;
+    proc->FlushResults();
+  };
+  run("UPDATE qnUser SET IsDBO = 0, IsAdministrator = 0");
+  const struct {
+    const char* profile;
+    bool granted;
+  } cases[] = {{"Administrator", true}, {"Viewer", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.profile);
+    const std::string profile = One(std::string("SELECT ProfileId FROM qnPermissionProfile "
+                                                "WHERE ProfileName = '") + c.profile + "'");
+    ASSERT_NE(profile, "none") << "a new repository has the profile";
+    run("DELETE FROM qnProfileAssignment WHERE UserId <> 0");
+    run("INSERT INTO qnProfileAssignment (ObjectId, UserId, ProfileId) SELECT " +
+        std::to_string(repo_->GetId()) + ", UserId, " + profile + " FROM qnUser");
+    ASSERT_EQ(repo_->LoadPermissions(), 0) << LastLogged();
+    ASSERT_NE(MoveABox(model), nullptr);
+    app_.m_bReviewChanges = 1;
+    g_reviews = 0;
+    g_cancelled = 0xFF;
+    sModel* saved = nullptr;
+    save_model_to_repository(nullptr, model, &saved, 0, 0);
+    EXPECT_EQ(g_reviews, 1);
+    EXPECT_EQ(g_cancelled == 0, c.granted) << "cancelled " << g_cancelled;
+    // The property changes are what a refused save cancels.
+    if (!c.granted) EXPECT_NE(g_cancelled & 0x4, 0);
+    ASSERT_NE(saved, nullptr) << LastLogged();
+    model = saved;
+  }
 }
 
 TEST_P(SaveFlowTest, AModelWithoutBlockAndIdAnswers36AndShowsNothing) {
