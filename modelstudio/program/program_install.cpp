@@ -22,6 +22,7 @@
 #include "modelstudio/proppages/editing_dialogs_install.h"
 #include "modelstudio/proppages/picture_pages_install.h"
 #include "modelstudio/reports/report_dialogs.h"
+#include "modelstudio/repository/repository_install.h"
 #include "modelstudio/exchange/core/arena_export.h"
 #include "modelstudio/reports/core/cell_texts/cell_texts.h"
 #include "modelstudio/diagramkinds/core/node_tree.h"
@@ -73,6 +74,7 @@ void InstallProgram() {
   pm::diagramwin::SetItemBitmapDrawer(&draw_item_bitmap);
   pm::modelfiles::InstallSplitMerge();
   pm::reports::InstallReports();
+  pm::repository::InstallRepositoryCommands();
   pm::exchange::SetUdpTextCalls({&activity_udp_text, &arrow_udp_text});
   InstallRepositoryIntegration();
   WireBuiltSeams();

@@ -1,25 +1,52 @@
 #pragma once
 // The repository block of a process model (held in sModel::qndata): the
 // repository library and persistence unit the model belongs to. The block
-// only refers to them; whoever releases them closes and drops them.
+// only refers to them; its release operations close and drop them. The
+// process model library reaches it only through its two hooks (free_model
+// and the window title), which InstallModelBlockHooks fills.
 #include "procdata/core/model.h"
 
-class CQNObject;
+class CQNLibrary;
 class CQNPersistenceUnit;
 
-class XVQNModelBlock {
- public:
-  CQNObject* GetLibrary() const { return m_pLibrary; }
-  CQNPersistenceUnit* GetUnit() const { return m_pUnit; }
-  void SetLibrary(CQNObject* library) { m_pLibrary = library; }
-  void SetUnit(CQNPersistenceUnit* unit) { m_pUnit = unit; }
+struct XVQNModelBlock {
+  CQNLibrary* library = nullptr;
+  CQNPersistenceUnit* unit = nullptr;
+
+  CQNLibrary* GetLibrary() const { return library; }
+  CQNPersistenceUnit* GetUnit() const { return unit; }
+  void SetLibrary(CQNLibrary* l) { library = l; }
+  void SetUnit(CQNPersistenceUnit* u) { unit = u; }
+
+  // Closes the unit's repository object (with 1 when closeArgument is
+  // nonzero, else 0), drops it and forgets the unit. Nothing without a unit.
+  void ReleaseUnit(int closeArgument);
+  // Closes the library with 0, drops it and forgets it. Nothing without one.
+  void ReleaseLibrary();
 
   // The model's block, or none.
   static XVQNModelBlock* Of(const sModel* model) {
     return model != nullptr ? static_cast<XVQNModelBlock*>(model->qndata) : nullptr;
   }
-
- private:
-  CQNObject* m_pLibrary = nullptr;
-  CQNPersistenceUnit* m_pUnit = nullptr;
 };
+
+// The block of the model, null when it has none (or no model).
+inline XVQNModelBlock* ModelBlockOf(const sModel* model) { return XVQNModelBlock::Of(model); }
+// The model's block, made empty when it has none.
+XVQNModelBlock* AttachModelBlock(sModel* model);
+// A new empty block for the model; an earlier one is deleted first (its
+// unit and library are left alone).
+XVQNModelBlock* AttachNewModelBlock(sModel* model);
+// Deletes the model's block and leaves the model without one; the unit and
+// library stay as they are.
+void DeleteModelBlock(sModel* model);
+
+// The hooks' implementations: free_model deletes the block; the window
+// title of a model whose block holds a library gets "  [<library>]".
+void utilmoddata_qnblk1_impl(sModel* model);
+char* utilutils_qnblk1_impl(sModel* model, char* text);
+
+namespace pm::repository {
+// Puts both implementations into the process model library's hooks.
+void InstallModelBlockHooks();
+}  // namespace pm::repository

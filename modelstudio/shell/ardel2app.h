@@ -8,6 +8,7 @@
 
 #include "base/basicutil/status_strings.h"
 #include "modelstudio/shell/core/app_settings.h"
+#include "modelstudio/shell/core/repository_commands.h"
 #include "modelstudio/shell/core/repository_side.h"
 #include "modelstudio/shell/main_frame.h"
 #include "platform/qt/qt_dialog.h"
@@ -54,7 +55,11 @@ class CArdel2App : public CQNBaseApp, public CAppCallBack, public pm::shell::CAr
   CWnd* FindDiagramWindow(DWORD, DWORD, int) override { return nullptr; }
   int CountOpenRepositoryModels() override;
   int IsReadOnlyClient() override { return 0; }
-  CQNAbstractAppCallback* CreateAppCallback() override { return nullptr; }
+  // A new model displayer of the repository integration (null without it).
+  CQNAbstractAppCallback* CreateAppCallback() override {
+    auto make = pm::shell::CurrentRepositoryCommandCalls().createAppCallback;
+    return make != nullptr ? make() : nullptr;
+  }
   // The save-as dialog for the model of the current window.
   void ReviewCallbackHook() override;
   // The repository side of start-up: the repository application object,

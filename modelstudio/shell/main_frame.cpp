@@ -678,10 +678,11 @@ void CMainFrame::OnClose() {
   if (g_autotimer != 0) StopAutosaveTimer(m_hWnd);
   if (app != nullptr) app->SaveToolBarLayout(this);
   g_closemodel = 0;
-  const auto detach = CurrentModelUtilCalls().detachFromRepository;
+  // Each next model is taken before the frees change the list.
   for (sModel* model = gp_modelhead; model != nullptr;) {
     sModel* next = model->next;
-    if (model->qnid != nullptr && detach != nullptr) detach(model);
+    if (model->qndata != nullptr && g_shutdown.releaseModelOnExit != nullptr)
+      g_shutdown.releaseModelOnExit(model);
     free_model(model);
     model = next;
   }

@@ -254,6 +254,9 @@ void SetExplorerFrameCalls(const ExplorerFrameCalls& calls);
 struct FrameShutdownCalls {
   void (*freeReportLists)() = nullptr;
   void (*shutdownRepositoryConversion)() = nullptr;
+  // Releases the repository objects of an open model (one with a
+  // repository block) before the frame frees it.
+  void (*releaseModelOnExit)(sModel* model) = nullptr;
   bool (*gridDiscardsNcActivate)() = nullptr;
   void (*destroyContextMenus)() = nullptr;
 };

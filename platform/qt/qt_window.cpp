@@ -806,6 +806,16 @@ BOOL CWnd::EnableWindow(BOOL enable) {
   if (w == nullptr) return FALSE;
   const BOOL wasDisabled = !w->isEnabled();
   w->setEnabled(enable != FALSE);
+  if (enable == FALSE) {
+    // A disabled window leaves the windows it owns enabled (a review frame
+    // in its own modal loop over the disabled main window takes input);
+    // only those disabled on their own stay so.
+    for (QWidget* owned : w->findChildren<QWidget*>()) {
+      if (!owned->isWindow() || owned->testAttribute(Qt::WA_ForceDisabled)) continue;
+      QWidget* above = owned->parentWidget();
+      if (above != nullptr && above->window() == w->window()) owned->setEnabled(true);
+    }
+  }
   return wasDisabled;
 }
 BOOL CWnd::IsWindowEnabled() const {

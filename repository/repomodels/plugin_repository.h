@@ -239,7 +239,9 @@ class REPOOBJECTS_API CQNPluginRepository : public CQNRepository {
   void LoadPermissionData(int clientId);
 
   TVRRC InitialSave(CQNPersistenceUnit*& client, CQNPersistenceUnit*& result);
-  TVRRC StraightSave(CQNPersistenceUnit* stored, CQNPersistenceUnit* client, int review,
+  // A failed save with releaseImages 1 releases the client image and
+  // clears `client`: the caller no longer holds it.
+  TVRRC StraightSave(CQNPersistenceUnit* stored, CQNPersistenceUnit*& client, int review,
                      CQNPersistenceUnit*& saved, CQNPersistenceUnit*& clientResult,
                      int releaseImages, QNOScriptConfiguration* configuration);
   TVRRC PerformStraightSave(CQNPersistenceUnit* stored, CQNPersistenceUnit* client, int review,

@@ -330,7 +330,7 @@ TVRRC CQNPluginRepository::InitialSave(CQNPersistenceUnit*& client, CQNPersisten
 
 // --- Straight save ---
 
-TVRRC CQNPluginRepository::StraightSave(CQNPersistenceUnit* stored, CQNPersistenceUnit* client,
+TVRRC CQNPluginRepository::StraightSave(CQNPersistenceUnit* stored, CQNPersistenceUnit*& client,
                                         int review, CQNPersistenceUnit*& saved,
                                         CQNPersistenceUnit*& clientResult, int releaseImages,
                                         QNOScriptConfiguration* configuration) {
@@ -360,7 +360,12 @@ TVRRC CQNPluginRepository::StraightSave(CQNPersistenceUnit* stored, CQNPersisten
     QNOStackTimer phase(QNOStackTimer::kAccumulating, kSaveTimingKey,
                         "CQNPluginRepository::StraightSave() - cleaning up model images", false,
                         false);
-    if (releaseImages == 1) Release(rc == 0 ? stored : client);
+    if (releaseImages == 1 && rc == 0) {
+      Release(stored);
+    } else if (releaseImages == 1) {
+      Release(client);
+      client = nullptr;
+    }
   }
   QNOStackTimer phase(QNOStackTimer::kAccumulating, kSaveTimingKey,
                       "CQNPluginRepository::StraightSave() - unlocking", false, false);

@@ -108,7 +108,7 @@ bool IsModelOpen(const sModel* model) {
 int save_model(sModel* model, int saveAs) {
   if (!model) return 0;
   MarkSavedPage(model);
-  if (model->qnid && g_calls.repositoryModelName) {
+  if (model->qndata && g_calls.repositoryModelName) {
     if (char* name = g_calls.repositoryModelName(model)) {
       farzfree(model->name);
       model->name = name;
@@ -130,7 +130,7 @@ int save_model(sModel* model, int saveAs) {
   }
   if (model->filename && model->filename[0] && g_calls.addRecentFile)
     g_calls.addRecentFile(model->filename);
-  if (model->qnid && g_calls.detachFromRepository) g_calls.detachFromRepository(model);
+  if (model->qndata && g_calls.detachFromRepository) g_calls.detachFromRepository(model);
   UnmarkSavedPage(model);
   restart_autosave_timer();
   return 1;

@@ -18,6 +18,7 @@
 
 struct sModel;
 class CModelDisplayer;
+class CQNAbstractAppCallback;
 
 namespace pm::shell {
 
@@ -73,6 +74,9 @@ struct RepositoryCommandCalls {
   int (*openStoredModel)(const char* library, const char* model) = nullptr;
   // A new CModelDisplayer (0, 1, 0), owned by the caller.
   CModelDisplayer* (*createModelDisplayer)() = nullptr;
+  // The same displayer as the repository layer's application callback
+  // (CQNBaseApp::CreateAppCallback), owned by the caller.
+  CQNAbstractAppCallback* (*createAppCallback)() = nullptr;
 };
 void SetRepositoryCommandCalls(const RepositoryCommandCalls& calls);
 const RepositoryCommandCalls& CurrentRepositoryCommandCalls();

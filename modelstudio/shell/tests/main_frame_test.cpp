@@ -790,6 +790,35 @@ TEST_F(FrameCloseTest, CloseTellsTheChildrenWritesTheSettingsAndFreesEveryModel)
   frame_ = nullptr;
 }
 
+// The repository side releases each model with a repository block, in list
+// order, before the frame frees it.
+std::vector<sModel*> g_releasedOnExit;
+
+TEST_F(FrameCloseTest, CloseReleasesEveryModelWithARepositoryBlockBeforeFreeingIt) {
+  ASSERT_NE(frame_, nullptr);
+  static int block = 0;  // stands for a repository block
+  std::vector<sModel*> models;
+  for (int i = 0; i < 3; ++i) {
+    sModel* m = new_bare_model(2);
+    m->next = gp_modelhead;
+    gp_modelhead = m;
+    if (i != 1) m->qndata = &block;
+    models.insert(models.begin(), m);
+  }
+  g_releasedOnExit.clear();
+  FrameShutdownCalls calls = CurrentFrameShutdownCalls();
+  calls.releaseModelOnExit = [](sModel* m) {
+    g_releasedOnExit.push_back(m);
+    m->qndata = nullptr;  // the block leaves with its model's release
+  };
+  SetFrameShutdownCalls(calls);
+  frame_->SendMessage(WM_CLOSE, 0, 0);
+  EXPECT_EQ(g_releasedOnExit, (std::vector<sModel*>{models[0], models[2]}))
+      << "each model with a block, from the head of the list";
+  EXPECT_EQ(gp_modelhead, nullptr);
+  frame_ = nullptr;
+}
+
 TEST_F(FrameTest, ToolbarLayoutOfTheLastRunIsRestored) {
   ASSERT_NE(frame_, nullptr);
   // The dictionary bar shown and the standard bar hidden, then saved.

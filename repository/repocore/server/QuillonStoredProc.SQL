@@ -208,6 +208,7 @@ INSERT INTO qnProcedure (Name, Family, Params, Body) VALUES ('qn_User_HasProfile
 hasprofile int2 out',
 'SELECT CASE WHEN EXISTS (SELECT 1 FROM qnProfileAssignment a
   JOIN qnUser u ON u.UserId = a.UserId WHERE u.ServerName = :$login)
+  OR EXISTS (SELECT 1 FROM qnProfileAssignment a WHERE a.UserId = 0)
  THEN 1 ELSE 0 END INTO :hasprofile')
 go
 DELETE FROM qnProcedure WHERE Name = 'qn_Repository_Status'

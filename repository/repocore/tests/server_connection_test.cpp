@@ -124,6 +124,28 @@ TEST_P(ConnectionTest, AUserWithoutAProfileIsRefusedAndTheConnectionGoes) {
   EXPECT_EQ(CQNObject::m_CurrentServer, nullptr);
 }
 
+// A new repository assigns its Guest profile to every user (user 0): a
+// login with no assignment of its own then connects.
+TEST_P(ConnectionTest, AProfileAssignedToEveryUserLetsAnyUserConnect) {
+  {
+    CQNServerProc setup(ServerTypeOfKind(pm::dbtest::DbmsKindOf(GetParam())));
+    ASSERT_EQ(setup.Init(&QuietServerMessage, &QuietServerMessage), kTvrOk);
+    ASSERT_EQ(setup.Connect(0, db_.user.c_str(), db_.password.c_str(), db_.dataSource.c_str()),
+              kTvrOk);
+    ASSERT_EQ(setup.ExecuteCommand(
+                  "INSERT INTO qnProfileAssignment (ObjectId, UserId, ProfileId) VALUES (0, 0, 5)",
+                  0, 0),
+              kTvrOk);
+    setup.FlushResults();
+    setup.Commit();
+    setup.Close();
+  }
+  ExpectBoxes(0);
+  EXPECT_EQ(Init(db_.dataSource.c_str(), db_.user.c_str(), db_.password.c_str(), nullptr), 0)
+      << LastLogged() << LastBoxText();
+  EXPECT_NE(CQNObject::m_CurrentServer, nullptr);
+}
+
 TEST_P(ConnectionTest, TheProfileSuppliesServerAndUserAndKeepsNoPassword) {
   // Connect once to give the user a profile.
   ExpectBoxes(1);

@@ -1,0 +1,207 @@
+#include "modelstudio/repository/repository_install.h"
+
+#include <memory>
+#include "platform/core/messages.h"
+#include "platform/qt/qt_app.h"
+
+#include "modelstudio/repository/xv_model_block.h"
+#include "modelstudio/repository/xv_model_displayer.h"
+#include "modelstudio/repository/xv_repository_commands.h"
+#include "modelstudio/repository/xv_repository_save.h"
+#include "modelstudio/repository/xv_repository_ui.h"
+#include "modelstudio/shell/core/model_utils.h"
+#include "modelstudio/shell/core/repository_commands.h"
+#include "modelstudio/shell/core/startup_args.h"
+#include "modelstudio/shell/main_frame.h"
+#include "modelstudio/shell/startup_seams.h"
+#include "procdata/core/model_create.h"
+#include "repository/dbaccess/serverprocs/serverprocs.h"
+#include "repository/repocore/lock_manager.h"
+#include "repository/repocore/qn_object.h"
+#include "repository/repodialogs/model_browser.h"
+#include "repository/repodialogs/qn_base_app.h"
+#include "repository/repodialogs/save_as_dialog.h"
+#include "repository/repodialogs/save_dialogs.h"
+#include "repository/repomodels/flat_functions/flat_functions.h"
+#include "repository/repomodels/persistence_unit.h"
+
+namespace pm::repository {
+namespace {
+
+void (*g_previousFill)() = nullptr;
+
+void FillHooks() {
+  if (g_previousFill != nullptr) g_previousFill();
+  InstallModelBlockHooks();
+}
+
+// The locks the open command takes on the user record, one per object.
+std::unique_ptr<QNLock> g_userLock;
+
+bool LockObject(int id, int type, int isolation) {
+  g_userLock = std::make_unique<QNLock>();
+  return g_userLock->Lock(static_cast<DWORD>(id), static_cast<LockType_e>(type),
+                          static_cast<IsolationLevel_e>(isolation));
+}
+
+void UnlockObject(int) { g_userLock.reset(); }
+
+// Displays a unit through its callback, or through a displayer of its own
+// for the call when none is bound. That displayer's end makes the unit
+// forget it without disconnecting: the model keeps its block.
+void DisplayUnit(void* unit) {
+  auto* u = static_cast<CQNPersistenceUnit*>(unit);
+  if (u == nullptr) return;
+  CModelDisplayer fallback(nullptr, 1, 0);
+  if (u->GetCallback() == nullptr) u->BindApplication(&fallback);
+  u->Display();
+}
+
+// The model browser over the main window; the chosen unit is displayed
+// while the browser still holds the callback it bound to it.
+bool RunModelBrowser(void** chosen) {
+  if (chosen != nullptr) *chosen = nullptr;
+  CQNModelDialog dialog(AfxGetMainWnd());
+  if (dialog.DoModal() != IDOK) return false;
+  CQNPersistenceUnit* unit = dialog.GetPersistenceUnit();
+  if (unit == nullptr) return true;
+  DisplayUnit(unit);
+  return true;
+}
+
+
+bool OpenStoredArgument(const pm::shell::StoredModelArgument& a) {
+  CQNBaseApp* app = QNGetBaseApp();
+  if (app == nullptr) return false;
+  std::string server = a.server;
+  char masterDb[256] = {};
+  const std::string database = a.database.substr(0, sizeof masterDb - 1);
+  std::copy(database.begin(), database.end(), masterDb);
+  AppServerInfo* type = ExtFindServerTypeByName(a.serverType.c_str());
+  if (type == nullptr) return false;
+  if (app->ConnectToQN(server.data(), a.windowsAuthentication, a.user.c_str(), "", masterDb, type) != 0)
+    return false;
+  return pm::shell::OpenStoredModel(a.library, a.model) != 0;
+}
+
+int ConfirmSave(DWORD library, HWND parent) {
+  CQNConfirmServerSaveDlg dialog(library, parent != nullptr ? CWnd::FromHandle(parent) : nullptr);
+  return static_cast<int>(dialog.DoModal());
+}
+
+bool SaveAsDialog(HWND parent, DWORD repository, CQNFactoryContext* library,
+                  CQNFactoryContext* model, const char* query) {
+  CQNSaveAsDlg dialog(parent != nullptr ? CWnd::FromHandle(parent) : nullptr, false);
+  dialog.m_hRepository = repository;
+  dialog.m_pLibraryContext = library;
+  dialog.m_pModelContext = model;
+  dialog.SetQuery(query);
+  return dialog.DoModal() == IDOK;
+}
+
+// The close dialog: its codes, with "close without saving" and the lock
+// kept as 8.
+int Disposition(int* disposition, int* keepLock, const char* fileType, DWORD unit,
+                const char* name, HWND parent) {
+  CDispositionDlg dialog(parent != nullptr ? CWnd::FromHandle(parent) : nullptr);
+  dialog.m_hModel = unit;
+  dialog.m_strFileName = name != nullptr ? name : "";
+  dialog.m_strFileLabel = fileType != nullptr ? fileType : "";
+  dialog.m_bWritableFile = 1;
+  dialog.m_bModified = 1;
+  const int result = static_cast<int>(dialog.DoModal());
+  const int keep = static_cast<int>(dialog.m_nKeepLock & 0xFFFF);
+  int code = dialog.m_nDisposition;
+  if (code == kDispositionDiscard && keep != 0) code = 8;
+  if (disposition != nullptr) *disposition = code;
+  if (keepLock != nullptr) *keepLock = keep;
+  return result;
+}
+
+}  // namespace
+
+void InstallRepositoryCommands() {
+  RepositoryDialogCalls dialogs = CurrentRepositoryDialogCalls();
+  dialogs.confirmSave = ConfirmSave;
+  dialogs.saveAs = SaveAsDialog;
+  dialogs.disposition = Disposition;
+  SetRepositoryDialogCalls(dialogs);
+
+  pm::shell::StartupSeams seams = pm::shell::CurrentStartupSeams();
+  if (seams.fillDrawingHooks != &FillHooks) {
+    g_previousFill = seams.fillDrawingHooks;
+    seams.fillDrawingHooks = &FillHooks;
+    pm::shell::SetStartupSeams(seams);
+  }
+  InstallModelBlockHooks();
+
+  pm::shell::ModelUtilCalls utils = pm::shell::CurrentModelUtilCalls();
+  utils.repositoryModelName = [](sModel* model) -> char* {
+    const std::string path = repository_path_of_model(model);
+    return path.empty() ? nullptr : pm::procdata::DupText(path.c_str());
+  };
+  utils.detachFromRepository = detach_model_from_repository;
+  utils.closeInRepository = [](sModel* model, int, int, int) {
+    // A model without a block closes as a file model.
+    if (ModelBlockOf(model) == nullptr) return pm::shell::CloseFileModel(model);
+    return dispose_model_on_close(model, nullptr);
+  };
+  pm::shell::SetModelUtilCalls(utils);
+
+  pm::shell::ModelWindowCalls window = pm::shell::CurrentModelWindowCalls();
+  window.releaseModelRepository = release_repository_objects;
+  pm::shell::SetModelWindowCalls(window);
+
+  pm::shell::FrameShutdownCalls shutdown = pm::shell::CurrentFrameShutdownCalls();
+  shutdown.releaseModelOnExit = [](sModel* model) {
+    if (ModelBlockOf(model) != nullptr) release_repository_objects_on_exit(model);
+  };
+  pm::shell::SetFrameShutdownCalls(shutdown);
+
+  pm::shell::RepositoryCommandCalls c = pm::shell::CurrentRepositoryCommandCalls();
+  c.connectRepository = [] { return connect_repository() != 0; };
+  c.currentUserId = [] { return static_cast<int>(CQNObject::GetCurrentUserId()); };
+  c.lockObject = LockObject;
+  c.unlockObject = UnlockObject;
+  c.runModelDialog = RunModelBrowser;
+  c.displayUnit = DisplayUnit;
+  c.saveModel = [](sModel* model, int, int refresh, int display) {
+    return save_model_to_repository(MainWindowHandle(), model, nullptr, refresh, display);
+  };
+  c.saveModelAs = [](sModel* model, int, int display) {
+    return save_model_to_repository_as(model, nullptr, display, MainWindowHandle());
+  };
+  c.isStoredModel = [](const sModel* model) {
+    return attached_unit_of_model(model) != nullptr && model_may_be_saved(model) != 0;
+  };
+  c.modelUnit = [](const sModel* model) -> void* { return attached_unit_of_model(model); };
+  c.unitLockedInSession = [](void* unit) {
+    return is_unit_locked_in_session(static_cast<CQNPersistenceUnit*>(unit)) != 0;
+  };
+  c.toggleLock = toggle_model_lock;
+  c.showVersions = show_model_versions;
+  c.reviewChanges = review_model_changes;
+  c.showSessions = [] { show_sessions(MainWindowHandle()); };
+  c.connectionValues = [](void*) {
+    pm::shell::RepositoryConnection v;
+    auto text = [](const char* t) { return std::string(t != nullptr ? t : ""); };
+    v.server = text(QNGetCurrentServer());
+    v.masterDatabase = text(QNGetUJMMasterDB());
+    v.serverType = text(QNGetCurrentAppServer());
+    v.windowsAuthentication = text(QNGetCurrentWinAuth());
+    v.user = text(QNGetCurrentUser());
+    return v;
+  };
+  c.openStoredModel = [](const char* library, const char* model) {
+    return open_model_by_name(library != nullptr ? library : "", model != nullptr ? model : "");
+  };
+  c.createModelDisplayer = []() -> CModelDisplayer* { return new CModelDisplayer(nullptr, 1, 0); };
+  c.createAppCallback = []() -> CQNAbstractAppCallback* { return new CModelDisplayer(nullptr, 1, 0); };
+  pm::shell::SetRepositoryCommandCalls(c);
+
+  pm::shell::StartupOpeners openers = pm::shell::CurrentStartupOpeners();
+  openers.openStored = OpenStoredArgument;
+  pm::shell::SetStartupOpeners(openers);
+}
+
+}  // namespace pm::repository

@@ -1,0 +1,271 @@
+// The other repository commands of the program on a real repository:
+// refresh, review, the close of an attached model, Lock Model and its menu
+// state, and what another session's locks refuse (repo_peer holds them).
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <thread>
+#include <string>
+
+#include "modelstudio/repository/repository_install.h"
+#include "modelstudio/repository/tests/flow_fixture.h"
+#include "modelstudio/repository/xv_repository_commands.h"
+#include "modelstudio/shell/core/model_utils.h"
+#include "modelstudio/shell/core/repository_commands.h"
+#include "modelstudio/shell/core/startup_args.h"
+#include "modelstudio/shell/main_frame.h"
+#include "modelstudio/shell/startup_seams.h"
+#include "procdata/core/diagram.h"
+#include "repository/repocore/tests/peer_process.h"
+#include "repository/repomodels/persistence_unit.h"
+
+namespace xvflow {
+namespace {
+
+using pm::repository::save_model_to_repository;
+
+// The close dialog's scripted answer.
+struct CloseChoice {
+  int result = 1;
+  int disposition = 0;
+  int calls = 0;
+};
+CloseChoice g_close;
+int ChooseOnClose(int* disposition, int* flag, const char*, DWORD, const char*, HWND) {
+  ++g_close.calls;
+  *disposition = g_close.disposition;
+  *flag = 0;
+  return g_close.result;
+}
+
+class CommandFlowTest : public StoredFlowTest {
+ protected:
+  void SetUp() override {
+    StoredFlowTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    pm::repository::InstallRepositoryCommands();
+    pm::repository::RepositoryDialogCalls dialogs;
+    dialogs.saveAs = ChooseInSaveAs;
+    dialogs.disposition = ChooseOnClose;
+    pm::repository::SetRepositoryDialogCalls(dialogs);
+    g_close = {};
+  }
+  void TearDown() override {
+    g_cww = nullptr;
+    pm::shell::ResetRepositoryCommands();
+    pm::shell::ResetModelUtils();
+    pm::shell::ResetMainFrameSeams();
+    pm::shell::ResetStartupArgs();
+    pm::shell::ResetStartupSeams();
+    StoredFlowTest::TearDown();
+  }
+  // The model shown in the current window.
+  void Show(sModel* m) {
+    window_ = {};
+    window_.model = m;
+    window_.dgrs = m->dgrs;
+    g_cww = &window_;
+  }
+  std::unique_ptr<repocore_test::PeerProcess> Peer() {
+    auto peer = std::make_unique<repocore_test::PeerProcess>(std::vector<std::string>{
+        std::to_string(pm::dbtest::DbmsKindOf(GetParam())), db_.dataSource, db_.user,
+        db_.password, GetParam() == Backend::kSQLite ? "main" : "Rep"});
+    EXPECT_TRUE(peer->Started());
+    EXPECT_EQ(peer->Ask("session").rfind("session ", 0), 0u);
+    return peer;
+  }
+  std::string Locks(DWORD id) {
+    return One("SELECT CAST(COUNT(*) AS INTEGER) FROM qnLock WHERE ObjectId = " + std::to_string(id));
+  }
+  _sCww window_{};
+};
+
+TEST_P(CommandFlowTest, RefreshWithoutChangesShows11189AndKeepsModelAndBlock) {
+  sModel* m = SavedSample();
+  ASSERT_NE(m, nullptr);
+  XVQNModelBlock before = *ModelBlockOf(m);
+  ExpectBoxes(1);
+  EXPECT_NE(save_model_to_repository(nullptr, m, nullptr, 1, 0), 0);
+  EXPECT_EQ(gp_modelhead, m);
+  ASSERT_EQ(ModelBlockOf(m) != nullptr, true);
+  EXPECT_EQ(ModelBlockOf(m)->unit, before.unit);
+  EXPECT_EQ(ModelBlockOf(m)->library, before.library);
+  ASSERT_EQ(BoxTexts().size(), 1u);
+  EXPECT_EQ(BoxTexts()[0], "There have been no changes to model 'Order handling' since it was checked out.");
+  ASSERT_FALSE(app_.status.empty());
+  EXPECT_EQ(app_.status.back(), "Ready");
+}
+
+TEST_P(CommandFlowTest, ReviewChangesOfAModelNotAttachedShowsNothing) {
+  sModel* m = Sample();
+  ASSERT_NE(m, nullptr);
+  Show(m);
+  pm::repository::review_model_changes();
+  EXPECT_TRUE(BoxTexts().empty());
+  EXPECT_EQ(g_reviews, 0);
+  EXPECT_TRUE(app_.status.empty());
+}
+
+TEST_P(CommandFlowTest, CloseWithDisposition8KeepsTheLocksAndCancelKeepsTheModel) {
+  sModel* m = SavedSample();
+  ASSERT_NE(m, nullptr);
+  const DWORD id = ModelBlockOf(m)->unit->GetObjectA()->Id();
+  ASSERT_NE(Locks(id), "0");
+  // Cancel: the model stays open, the close flag is cleared.
+  g_close = {2, 8, 0};
+  g_closemodel = 1;
+  EXPECT_FALSE(pm::shell::close_model_checked(m));
+  EXPECT_EQ(g_close.calls, 1);
+  EXPECT_EQ(g_closemodel, 0);
+  EXPECT_EQ(gp_modelhead, m);
+  EXPECT_EQ(pm::repository::dispose_model_on_close(m, nullptr), 2);
+  // 8: closed without saving, its locks kept in the session.
+  g_close = {1, 8, 0};
+  EXPECT_TRUE(pm::shell::close_model_checked(m));
+  EXPECT_EQ(gp_modelhead, nullptr);
+  EXPECT_NE(Locks(id), "0") << "the locks stay with the session";
+}
+
+TEST_P(CommandFlowTest, LockModelTwiceLocksAndUnlocksWithTheItemCheckedBetween) {
+  sModel* m = SavedSample();
+  ASSERT_NE(m, nullptr);
+  Show(m);
+  pm::shell::RepositoryFlags flags;
+  flags.available = flags.connected = true;
+  pm::shell::LockCommandState state = pm::shell::RepositoryLockState();
+  EXPECT_TRUE(state.enabled);
+  EXPECT_FALSE(state.checked);
+  EXPECT_TRUE(pm::shell::RepositoryCommandEnabled(25242, flags)) << "Save";
+  pm::shell::RunRepositoryCommand(25244, flags, {});
+  state = pm::shell::RepositoryLockState();
+  EXPECT_TRUE(state.enabled);
+  EXPECT_TRUE(state.checked) << "locked";
+  pm::shell::RunRepositoryCommand(25244, flags, {});
+  EXPECT_FALSE(pm::shell::RepositoryLockState().checked) << "unlocked";
+  EXPECT_TRUE(BoxTexts().empty());
+  // Opened read-only: neither Save nor Lock Model.
+  ModelBlockOf(m)->unit->GetObjectA()->SetAccessMode(1);
+  EXPECT_FALSE(pm::shell::RepositoryCommandEnabled(25242, flags));
+  EXPECT_FALSE(pm::shell::RepositoryLockState().enabled);
+  // Not attached: disabled and unchecked.
+  sModel* plain = Sample();
+  Show(plain);
+  state = pm::shell::RepositoryLockState();
+  EXPECT_FALSE(state.enabled);
+  EXPECT_FALSE(state.checked);
+}
+
+TEST_P(CommandFlowTest, SaveOfAModelNeverStoredRunsSaveAs) {
+  sModel* m = Sample();
+  ASSERT_NE(m, nullptr);
+  delete m->qnid2;
+  m->qnid2 = nullptr;
+  Show(m);
+  pm::shell::RepositoryFlags flags;
+  flags.available = flags.connected = true;
+  // The stored model opens with its windows; this test has no frame for them.
+  ExpectBoxes(1);
+  pm::shell::RunRepositoryCommand(25242, flags, {});
+  EXPECT_EQ(BoxTexts(), std::vector<std::string>{"Diagram exists without a window."});
+  EXPECT_EQ(One("SELECT ContainerId FROM qnObject WHERE ObjectName = 'Order handling'"),
+            std::to_string(sales_->GetId()))
+      << "stored through the save as";
+  ASSERT_NE(ModelBlockOf(gp_modelhead), nullptr);
+  EXPECT_STREQ(ModelBlockOf(gp_modelhead)->library->GetName(), "Sales");
+}
+
+TEST_P(CommandFlowTest, AnotherSessionsLocksRefuseWithTheirMessages) {
+  sModel* m = SavedSample();
+  ASSERT_NE(m, nullptr);
+  Show(m);
+  const DWORD model = ModelBlockOf(m)->unit->GetObjectA()->Id();
+  const DWORD user = CQNObject::GetCurrentUserId();
+  ASSERT_NE(user, 0u);
+  struct Case {
+    const char* name;
+    DWORD object;
+    const char* lock;
+    const char* text;
+    std::function<int()> run;
+  } cases[] = {
+      {"user record", user, "X",
+       "Cannot perform requested action as the current user information is being modified by "
+       "another user, please try again later.",
+       [&] { return save_model_to_repository(nullptr, m, nullptr, 0, 0); }},
+      {"model (save)", model, "U",
+       "The requested action cannot be performed as the model is being accessed by another user.",
+       [&] { return save_model_to_repository(nullptr, m, nullptr, 0, 0); }},
+      {"model (Lock Model)", model, "U",
+       "The requested action cannot be performed as the model is being accessed by another user.",
+       [&] {
+         pm::repository::toggle_model_lock();
+         return pm::repository::is_unit_locked_in_session(ModelBlockOf(m)->unit) == 1 ? 0 : 1;
+       }},
+      {"library (save as)", sales_->GetId(), "X",
+       "The requested action cannot be performed as the library is being accessed by another user.",
+       [&] {
+         sModel* other = Sample(0x6B);
+         sModel* saved = reinterpret_cast<sModel*>(&saved);
+         g_choice.model = "Invoices";
+         const int rc = pm::repository::save_model_to_repository_as(other, &saved, 0, nullptr);
+         EXPECT_EQ(saved, nullptr);
+         return rc;
+       }},
+  };
+  auto peer = Peer();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const long lock = peer->Value("lock " + std::to_string(c.object) + " " + c.lock);
+    ASSERT_GT(lock, 0);
+    const std::size_t shown = box->Calls().size();
+    ExpectBoxes(1);
+    EXPECT_EQ(c.run(), 1);
+    ASSERT_EQ(box->Calls().size(), shown + 1);
+    EXPECT_EQ(box->Calls().back().text.rfind(c.text, 0), 0u) << box->Calls().back().text;
+    EXPECT_EQ(peer->Ask("unlock " + std::to_string(lock)), "unlock 1");
+  }
+  EXPECT_EQ(g_reviews, 0) << "nothing was saved";
+}
+
+TEST_P(CommandFlowTest, ALockOfAKilledSessionGoesOnceTheLayerHasSweptIt) {
+  sModel* m = SavedSample();
+  ASSERT_NE(m, nullptr);
+  Show(m);
+  CQNPersistenceUnit* unit = ModelBlockOf(m)->unit;
+  const DWORD model = unit->GetObjectA()->Id();
+  const std::vector<std::string> before =
+      Rows("SELECT ObjectId, PropertyId, StringValue, IntValue FROM qnObjectProperty ORDER BY 1, 2, 3, 4");
+  auto peer = Peer();
+  ASSERT_GT(peer->Value("lock " + std::to_string(model) + " U"), 0);
+  ExpectBoxes(1);
+  pm::repository::toggle_model_lock();
+  ASSERT_EQ(BoxTexts().size(), 1u);
+  EXPECT_EQ(BoxTexts()[0].rfind("The requested action cannot be performed as the model is being "
+                                "accessed by another user.", 0), 0u);
+  EXPECT_EQ(pm::repository::is_unit_locked_in_session(unit), 0);
+  peer->Kill();
+  // The dead session's locks go with the sweep before the next lock; the
+  // server may take a moment to see the other connection gone.
+  int locked = 0;
+  for (int attempt = 0; attempt < 40 && locked == 0; ++attempt) {
+    if (attempt > 0) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    pm::repository::toggle_model_lock();
+    locked = pm::repository::is_unit_locked_in_session(unit);
+  }
+  EXPECT_EQ(locked, 1) << "the killed session's lock is gone";
+  // A refusal while the server still counts the session shows 30193 again.
+  for (std::size_t i = 1; i < BoxTexts().size(); ++i)
+    EXPECT_EQ(BoxTexts()[i].rfind("The requested action cannot be performed as the model", 0), 0u);
+  EXPECT_EQ(Rows("SELECT ObjectId, PropertyId, StringValue, IntValue FROM qnObjectProperty ORDER BY 1, 2, 3, 4"),
+            before)
+      << "the stored model is as it was";
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, CommandFlowTest,
+                         ::testing::Values(pm::dbtest::Backend::kSQLite,
+                                           pm::dbtest::Backend::kPostgreSQL),
+                         [](const auto& info) { return pm::dbtest::NameOf(info.param); });
+
+}  // namespace
+}  // namespace xvflow

@@ -1,0 +1,260 @@
+#pragma once
+// The repository commands of the program on real repositories, SQLite and
+// PostgreSQL: the process meta-model registered with the bridge as the
+// program registers it, a repository made once per binary and backend for
+// it and copied for each test, a library "Sales", the application object
+// whose current repository it is, and the sample model loaded from its file
+// and listed as an open model.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "framework/procconvert/xv_data_extractor.h"
+#include "framework/procconvert/xv_model_restore.h"
+#include "framework/procmeta/procmeta.h"
+#include "framework/proptypes/proptypes_app.h"
+#include "framework/registryif/registryif_reset.h"
+#include "modelstudio/repository/xv_model_block.h"
+#include "modelstudio/repository/xv_repository_ui.h"
+#include "platform/core/testing/test_env.h"
+#include "procdata/core/globals.h"
+#include "procdata/core/heap.h"
+#include "procdata/core/message_strings.h"
+#include "procdata/core/model.h"
+#include "procdata/core/model_free.h"
+#include "procdata/core/model_open.h"
+#include "procdata/core/ucid.h"
+#include "procdata/geometry/hooks.h"
+#include "procdata/geometry/startup.h"
+#include "repository/repobridge/bridge_calls.h"
+#include "repository/repobridge/repobridge.h"
+#include "repository/repobridge/tests/bridge3_repository.h"
+#include "repository/repocore/tests/repocore_fixture.h"
+#include "modelstudio/repository/xv_repository_save.h"
+#include "repository/repodialogs/qn_base_app.h"
+#include "repository/repodialogs/qn_update_callback.h"
+#include "repository/repomodels/quillon.h"
+#include "samples/sample_model.h"
+#include "uiresources/uiresources.h"
+
+namespace xvflow {
+
+using pm::dbtest::Backend;
+
+// The application object: its current repository and what its status bar shows.
+class FlowApp : public CQNBaseApp {
+ public:
+  FlowApp() : CQNBaseApp("repository_tests") {}
+  void UseRepository(DWORD repository) { m_hCurrentRepository = repository; }
+  int ActivateOpenUnit(DWORD, DWORD, int) override { return 0; }
+  int IsReadOnlySession() override { return 0; }
+  DWORD GetCurrentObject() override { return 0; }
+  DWORD LoadDiagram(DWORD, const DWORD*, int, DWORD, WORD, int) override { return 0; }
+  int DisplayDiagram(DWORD, DWORD, DWORD, WORD, int) override { return 0; }
+  CWnd* FindDiagramWindow(DWORD, DWORD, int) override { return nullptr; }
+  int CountOpenRepositoryModels() override { return 0; }
+  int IsReadOnlyClient() override { return 0; }
+  CQNAbstractAppCallback* CreateAppCallback() override { return nullptr; }
+  void ReviewCallbackHook() override {}
+  void DisplayStatus(const std::string& text) override { status.push_back(text); }
+  std::vector<std::string> status;
+};
+
+// Every record of the model gets a repository id of its own (a host gives
+// its objects their origin ids; without them a second save cannot pair
+// stored and client objects).
+inline void GiveIds(sModel* m, BYTE first) {
+  DWORD next = 1;
+  const BYTE guid[16] = {first, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+  auto give = [&](PtUCObjectId*& id) {
+    if (id == nullptr) id = new PtUCObjectId(guid, next++);
+  };
+  give(m->qnid2);
+  for (int i = 0; i < m->actslots; ++i)
+    if (m->acts[i].inuse) give(m->act_ids[i]);
+  for (int i = 0; i < m->icomslots; ++i)
+    if (m->icoms[i].inuse) give(m->icom_ids[i]);
+}
+
+class FlowTest : public repocore_test::RepoCoreTest, public ::testing::WithParamInterface<Backend> {
+ protected:
+  void SetUp() override {
+    RepoCoreTest::SetUp();
+    pm::registryif::ResetForTests();
+    pm::proptypes::ResetForTests();
+    pm::pmeta::ResetForTests();
+    pm::pconv::ResetForTests();
+    KWprocconvert::Initialize();
+    pm::repobridge::ResetBridgeCalls();
+    _rcInst = GetRC_Handle();
+    pm::procdata::InstallHeapHooks();
+    ASSERT_EQ(NGInit1(), 1);
+    pm::repository::InstallModelBlockHooks();
+    repobridge::Initialize();
+    CGVClassFactory::GetInstance()->AddRootType(1007);
+    pm::dbtest::UsePrivateOdbcConfiguration();
+    QNSetAppInstance(pm::platform::GetOrCreateModule("repoobjects"));
+    std::string why;
+    const pm::dbtest::FreshDatabase* source = bridge3_test::Template(GetParam(), &why, "process");
+    if (source == nullptr) {
+      if (GetParam() == Backend::kPostgreSQL && !pm::dbtest::ClusterRunning()) GTEST_SKIP() << why;
+      FAIL() << why;
+    }
+    ASSERT_TRUE(pm::dbtest::MakeDatabaseFrom(GetParam(), *source, &db_, &why)) << why;
+    CQNLibrary* lib = nullptr;
+    ASSERT_EQ(bridge3_test::OpenBridgeRepository(GetParam(), db_, proc_, repo_, lib, 0), "")
+        << LastLogged();
+    lib->Drop();
+    sales_ = new CQNLibrary("Sales", repo_, 0);
+    ASSERT_EQ(sales_->ServerCreate(), 0) << LastLogged();
+    app_.UseRepository(repo_->GetHandle());
+  }
+  void TearDown() override {
+    while (gp_modelhead != nullptr) {
+      sModel* m = gp_modelhead;
+      gp_modelhead = m->next;
+      if (XVQNModelBlock* block = ModelBlockOf(m)) {
+        block->ReleaseUnit(0);
+        block->ReleaseLibrary();
+      }
+      free_model(m);
+    }
+    gp_cm = nullptr;
+    g_cww = nullptr;
+    gp_cww = nullptr;
+    pm::repository::SetRepositoryDialogCalls({});
+    if (sales_ != nullptr && CQNObject::IsValidObject(sales_)) sales_->Drop();
+    sales_ = nullptr;
+    if (repo_ != nullptr) {
+      CQNObject::m_CurrentServer = proc_.get();
+      if (CQNObject::GetCurrentRepository() == repo_) repo_->Close(0);
+      CQNObject::SetCurrentRepository(nullptr);
+      repo_->SetSessionId(0);
+      repo_->Drop();
+      repo_ = nullptr;
+    }
+    app_.UseRepository(0);
+    CQNObject::ServerClearMasterInfo();
+    CQNObject::SetUJMMasterDB(nullptr);
+    CQNObject::m_CurrentServer = nullptr;
+    if (proc_ != nullptr) proc_->Close();
+    proc_.reset();
+    if (GetParam() == Backend::kSQLite && !db_.dataSource.empty()) {
+      std::error_code ec;
+      std::filesystem::remove(db_.dataSource, ec);
+    }
+    QNSetAppInstance(nullptr);
+    QNOQuillon::Terminate();
+    repobridge::Terminate();
+    CGVClassFactory::Terminate();
+    pm::procdata::ResetHooks();
+    NGUnInit1();
+    pm::registryif::ResetForTests();
+    pm::repobridge::ResetBridgeCalls();
+    pm::pmeta::ResetForTests();
+    pm::pconv::ResetForTests();
+    pm::proptypes::ResetForTests();
+    RepoCoreTest::TearDown();
+  }
+
+  // The sample model read from its file, with repository ids, at the head
+  // of the open models.
+  sModel* Sample(BYTE idByte = 0x5A) {
+    const std::string path = (pm::test::TempDir() / "repository-flow-sample.xv1").string();
+    if (!pm::samples::WriteSampleModel(path)) return nullptr;
+    std::string name = path;
+    sModel* m = pm::procdata::LoadModelFile(name.data(), 0);
+    if (m == nullptr) return nullptr;
+    GiveIds(m, idByte);
+    m->next = gp_modelhead;
+    gp_modelhead = m;
+    return m;
+  }
+
+  std::vector<std::string> Rows(const std::string& sql) { return repocore_test::QueryRows(sql); }
+  std::string One(const std::string& sql) {
+    const std::vector<std::string> rows = Rows(sql);
+    return rows.empty() ? "none" : rows[0];
+  }
+  std::vector<std::string> BoxTexts() const {
+    std::vector<std::string> texts;
+    for (const auto& call : box->Calls()) texts.push_back(call.text);
+    return texts;
+  }
+
+  FlowApp app_;
+  pm::dbtest::FreshDatabase db_;
+  std::unique_ptr<CQNServerProc> proc_;
+  CGVRepository* repo_ = nullptr;
+  CQNLibrary* sales_ = nullptr;
+};
+
+// The change manager's answer to every review: apply; the reviews are counted.
+inline int g_reviews = 0;
+// The mask of changes the layer cancelled for security in the last review.
+inline WORD g_cancelled = 0;
+// Run while the review is shown (a server that goes away, ...).
+inline std::function<void()> g_duringReview;
+inline TVRURC AcceptReview(HWND, DWORD, DWORD, DWORD, const char*, const char*, void*, void*, void*,
+                    void*, const char*, int, int, WORD cancelled, int, int, QNReviewWindowProc,
+                    void (*)(), void*) {
+  ++g_reviews;
+  g_cancelled = cancelled;
+  if (g_duringReview) g_duringReview();
+  return 0;
+}
+
+// What the save-as dialog answers: the library and model the user picks.
+struct SaveAsChoice {
+  std::string library;
+  DWORD libraryId = 0;
+  std::string model;
+  DWORD replaceId = 0;
+  bool ok = true;
+};
+inline SaveAsChoice g_choice;
+inline bool ChooseInSaveAs(HWND, DWORD, CQNFactoryContext* library, CQNFactoryContext* model, const char*) {
+  library->m_strName = g_choice.library;
+  library->m_nId = g_choice.libraryId;
+  model->m_strName = g_choice.model;
+  model->m_nId = g_choice.replaceId;
+  return g_choice.ok;
+}
+
+class StoredFlowTest : public FlowTest {
+ protected:
+  void SetUp() override {
+    FlowTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    g_reviews = 0;
+    g_cancelled = 0;
+    previousReview_ = pm::repodialogs::SetChangeManagerCalls({&AcceptReview});
+    pm::repository::RepositoryDialogCalls dialogs;
+    dialogs.saveAs = ChooseInSaveAs;
+    pm::repository::SetRepositoryDialogCalls(dialogs);
+    g_choice = {"Sales", sales_->GetId(), "Order handling", 0, true};
+  }
+  void TearDown() override {
+    pm::repodialogs::SetChangeManagerCalls(previousReview_);
+    FlowTest::TearDown();
+  }
+  // The sample saved as "Order handling" in "Sales": the model the
+  // displayer now stands for.
+  sModel* SavedSample() {
+    sModel* m = Sample();
+    if (m == nullptr) return nullptr;
+    sModel* saved = nullptr;
+    const int rc = pm::repository::save_model_to_repository_as(m, &saved, 0, nullptr);
+    EXPECT_EQ(rc, 0) << LastLogged();
+    return rc == 0 ? saved : nullptr;
+  }
+  DWORD StoredId(const std::string& name) {
+    const std::string id = One("SELECT ObjectId FROM qnObject WHERE ObjectName = '" + name + "'");
+    return id == "none" ? 0 : static_cast<DWORD>(std::stoul(id));
+  }
+  pm::repodialogs::ChangeManagerCalls previousReview_;
+};
+
+}  // namespace xvflow

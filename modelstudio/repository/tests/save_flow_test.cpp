@@ -1,0 +1,441 @@
+// The repository block and the save commands of the program on a real
+// repository: Save As into a library, Save of the stored model, the block
+// the model then carries, and the refusals a save meets.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "modelstudio/repository/tests/flow_fixture.h"
+#include "modelstudio/repository/xv_model_displayer.h"
+#include "modelstudio/repository/xv_repository_commands.h"
+#include "modelstudio/repository/xv_repository_save.h"
+#include "platform/core/services.h"
+#include "procdata/core/diagram.h"
+#include "repository/repocore/message.h"
+#include "procdata/core/heap.h"
+#include "procdata/core/model_create.h"
+#include "repository/repomodels/flat_functions/flat_functions.h"
+#include "repository/repomodels/persistence_unit.h"
+
+namespace xvflow {
+namespace {
+
+using pm::repository::save_model_to_repository;
+using pm::repository::save_model_to_repository_as;
+
+class SaveFlowTest : public StoredFlowTest {};
+
+TEST_P(SaveFlowTest, SaveAsStoresTheModelInTheLibraryAndTheTitleNamesIt) {
+  sModel* saved = SavedSample();
+  ASSERT_NE(saved, nullptr);
+  EXPECT_EQ(gp_modelhead, saved) << "the restored model replaced the one saved";
+  EXPECT_EQ(saved->next, nullptr);
+  const XVQNModelBlock* block = ModelBlockOf(saved);
+  ASSERT_NE(block, nullptr);
+  ASSERT_NE(block->unit, nullptr);
+  ASSERT_NE(block->library, nullptr);
+  EXPECT_STREQ(block->library->GetName(), "Sales");
+  EXPECT_STREQ(block->unit->GetObjectA()->GetName(), "Order handling");
+  EXPECT_STREQ(saved->name, "Order handling");
+  const DWORD id = StoredId("Order handling");
+  ASSERT_NE(id, 0u);
+  EXPECT_EQ(One("SELECT ContainerId FROM qnObject WHERE ObjectId = " + std::to_string(id)),
+            std::to_string(sales_->GetId()));
+  // The title hook names the library.
+  char* title = utilutils_qnblk1(saved, pm::procdata::DupText("Model1"));
+  EXPECT_STREQ(title, "Model1  [Sales]");
+  farzfree(title);
+  ASSERT_GE(app_.status.size(), 2u);
+  EXPECT_EQ(app_.status.front(), "Saving model 'Order handling' to library 'Sales' in Quillon");
+  EXPECT_EQ(app_.status.back(), "Ready");
+  EXPECT_TRUE(BoxTexts().empty()) << BoxTexts().front();
+}
+
+// The first box of the first page with boxes, moved right by 40.
+sDab* MoveABox(sModel* m) {
+  for (int i = 0; i < m->dgrslots; ++i) {
+    sPage* page = m->dgrs[i].page;
+    if (page == nullptr || page->ndabs == 0) continue;
+    sDab* box = &page->dabs[0];
+    box->rect[0] += 40;
+    box->rect[2] += 40;
+    return box;
+  }
+  return nullptr;
+}
+
+TEST_P(SaveFlowTest, SaveAfterABoxMoveIsReviewedAndStoresTheMove) {
+  sModel* stored = SavedSample();
+  ASSERT_NE(stored, nullptr);
+  const DWORD id = StoredId("Order handling");
+  const std::string version = One("SELECT Version FROM qnObject WHERE ObjectId = " + std::to_string(id));
+  const std::vector<std::string> before = Rows("SELECT ObjectId, PropertyId, StringValue, IntValue FROM qnObjectProperty ORDER BY 1, 2, 3, 4");
+  ASSERT_NE(MoveABox(stored), nullptr);
+  app_.m_bReviewChanges = 1;
+  app_.status.clear();
+  sModel* saved = nullptr;
+  EXPECT_EQ(save_model_to_repository(nullptr, stored, &saved, 0, 0), 0) << LastLogged();
+  EXPECT_EQ(g_reviews, 1) << "the review setting is on";
+  EXPECT_EQ(g_cancelled, 0) << "the user may change the model it stored";
+  ASSERT_NE(saved, nullptr);
+  EXPECT_EQ(saved, gp_modelhead);
+  const XVQNModelBlock* block = ModelBlockOf(saved);
+  ASSERT_NE(block, nullptr);
+  ASSERT_NE(block->unit, nullptr);
+  EXPECT_STREQ(block->library->GetName(), "Sales");
+  EXPECT_NE(Rows("SELECT ObjectId, PropertyId, StringValue, IntValue FROM qnObjectProperty ORDER BY 1, 2, 3, 4"), before)
+      << "the move is stored";
+  EXPECT_NE(One("SELECT Version FROM qnObject WHERE ObjectId = " + std::to_string(id)), version);
+  ASSERT_GE(app_.status.size(), 2u);
+  EXPECT_EQ(app_.status.front(), "Saving model 'Order handling' to library 'Sales' in Quillon");
+  EXPECT_EQ(app_.status.back(), "Ready");
+  EXPECT_TRUE(BoxTexts().empty());
+}
+
+// A user who does not own the repository is granted what the profile it
+// holds on the repository grants, as a new repository writes the profiles'
+// permissions: the Administrator may save a box move, the Viewer may not.
+TEST_P(SaveFlowTest, TheProfileHeldOnTheRepositoryDecidesWhetherABoxMoveIsSaved) {
+  sModel* model = SavedSample();
+  ASSERT_NE(model, nullptr);
+  CQNServerProc* proc = proc_.get();
+  auto run = [&](const std::string& sql) {
+    EXPECT_EQ(proc->ExecuteCommand(sql.c_str(), 0, 0), 0) << sql;
+    proc->FlushResults();
+  };
+  run("UPDATE qnUser SET IsDBO = 0, IsAdministrator = 0");
+  const struct {
+    const char* profile;
+    bool granted;
+  } cases[] = {{"Administrator", true}, {"Viewer", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.profile);
+    const std::string profile = One(std::string("SELECT ProfileId FROM qnPermissionProfile "
+                                                "WHERE ProfileName = '") + c.profile + "'");
+    ASSERT_NE(profile, "none") << "a new repository has the profile";
+    run("DELETE FROM qnProfileAssignment WHERE UserId <> 0");
+    run("INSERT INTO qnProfileAssignment (ObjectId, UserId, ProfileId) SELECT " +
+        std::to_string(repo_->GetId()) + ", UserId, " + profile + " FROM qnUser");
+    ASSERT_EQ(repo_->LoadPermissions(), 0) << LastLogged();
+    ASSERT_NE(MoveABox(model), nullptr);
+    app_.m_bReviewChanges = 1;
+    g_reviews = 0;
+    g_cancelled = 0xFF;
+    sModel* saved = nullptr;
+    save_model_to_repository(nullptr, model, &saved, 0, 0);
+    EXPECT_EQ(g_reviews, 1);
+    EXPECT_EQ(g_cancelled == 0, c.granted) << "cancelled " << g_cancelled;
+    // The property changes are what a refused save cancels.
+    if (!c.granted) EXPECT_NE(g_cancelled & 0x4, 0);
+    ASSERT_NE(saved, nullptr) << LastLogged();
+    model = saved;
+  }
+}
+
+TEST_P(SaveFlowTest, AModelWithoutBlockAndIdAnswers36AndShowsNothing) {
+  sModel* m = Sample();
+  ASSERT_NE(m, nullptr);
+  delete m->qnid2;
+  m->qnid2 = nullptr;
+  sModel* saved = reinterpret_cast<sModel*>(&saved);
+  EXPECT_EQ(save_model_to_repository(nullptr, m, &saved, 0, 1), pm::repository::kNotAttached);
+  EXPECT_EQ(saved, nullptr);
+  EXPECT_TRUE(BoxTexts().empty());
+  EXPECT_EQ(ModelBlockOf(m), nullptr);
+  EXPECT_EQ(StoredId("Order handling"), 0u);
+}
+
+TEST_P(SaveFlowTest, DuplicateIdsAskAndNoStopsTheSave) {
+  sModel* stored = SavedSample();
+  ASSERT_NE(stored, nullptr);
+  // Two activities with one id.
+  int first = -1, second = -1;
+  for (int i = 0; i < stored->actslots && second < 0; ++i)
+    if (stored->acts[i].inuse && stored->act_ids[i] != nullptr) (first < 0 ? first : second) = i;
+  ASSERT_GE(second, 0);
+  *stored->act_ids[second] = *stored->act_ids[first];
+  box->Answer(IDNO);
+  sModel* saved = reinterpret_cast<sModel*>(&saved);
+  EXPECT_EQ(save_model_to_repository(nullptr, stored, &saved, 0, 0), 1);
+  EXPECT_EQ(saved, nullptr);
+  ASSERT_EQ(box->Calls().size(), 1u);
+  EXPECT_EQ(box->Calls()[0].text.rfind("This model contains duplicate Quillon IDs.", 0), 0u);
+  EXPECT_EQ(box->Calls()[0].type & MB_TYPEMASK, static_cast<UINT>(MB_YESNO));
+  EXPECT_EQ(g_reviews, 0);
+  EXPECT_NE(stored->act_ids[second], nullptr) << "No keeps the ids";
+}
+
+TEST_P(SaveFlowTest, AnOldVersionAsksWithNoAsDefaultAndNoSavesAgainstTheBlocksUnit) {
+  sModel* stored = SavedSample();
+  ASSERT_NE(stored, nullptr);
+  XVQNModelBlock* block = ModelBlockOf(stored);
+  ASSERT_NE(block, nullptr);
+  // The unit the model holds is not the current one.
+  block->unit->SetMasterId(block->unit->GetObjectA()->Id() + 1000);
+  block->unit->GetObjectA()->SetMasterId(block->unit->GetObjectA()->Id());
+  MoveABox(stored);
+  box->Answer(IDNO);
+  sModel* saved = nullptr;
+  save_model_to_repository(nullptr, stored, &saved, 0, 0);
+  ASSERT_FALSE(box->Calls().empty());
+  EXPECT_EQ(box->Calls()[0].text.rfind("You are attempting to save an old version", 0), 0u);
+  EXPECT_EQ(box->Calls()[0].type & MB_DEFMASK, static_cast<UINT>(MB_DEFBUTTON2));
+  EXPECT_EQ(g_reviews, 1) << "No goes on with the save";
+}
+
+TEST_P(SaveFlowTest, ReattachWithoutALoadedUnitAnswers1AndLeavesTheModel) {
+  sModel* m = Sample();
+  ASSERT_NE(m, nullptr);
+  // A model saved to a file from a stored model that is no longer there.
+  farzfree(m->name);
+  m->name = pm::procdata::DupText("Quillon://srv/Sales/Gone?Version=3");
+  sModel* saved = nullptr;
+  const int rc = save_model_to_repository(nullptr, m, &saved, 0, 0);
+  EXPECT_EQ(rc, pm::repository::kNotAttached) << "not found by name";
+  EXPECT_EQ(ModelBlockOf(m), nullptr);
+  EXPECT_EQ(saved, nullptr);
+}
+
+TEST_P(SaveFlowTest, SaveAsAfterAFailedExtractionAnswers1) {
+  sModel* m = Sample();
+  ASSERT_NE(m, nullptr);
+  // An activity of no known kind makes the extraction fail.
+  int activity = 0;
+  while (activity < m->actslots && !m->acts[activity].inuse) ++activity;
+  ASSERT_LT(activity, m->actslots);
+  const BYTE kind = m->acts[activity].kind;
+  m->acts[activity].kind = 77;
+  sModel* saved = reinterpret_cast<sModel*>(&saved);
+  const int rc = save_model_to_repository_as(m, &saved, 0, nullptr);
+  ASSERT_EQ(gp_modelhead, m) << "the model stays open";
+  m->acts[activity].kind = kind;
+  EXPECT_EQ(rc, 1);
+  EXPECT_EQ(saved, nullptr);
+  EXPECT_EQ(StoredId("Order handling"), 0u);
+  ASSERT_FALSE(app_.status.empty());
+  EXPECT_EQ(app_.status.back(), "Ready");
+}
+
+TEST_P(SaveFlowTest, FreeingAModelDeletesItsBlockAndLeavesUnitAndLibraryOpen) {
+  sModel* stored = SavedSample();
+  ASSERT_NE(stored, nullptr);
+  XVQNModelBlock* block = ModelBlockOf(stored);
+  ASSERT_NE(block, nullptr);
+  XVQNModelBlock kept = *block;
+  gp_modelhead = stored->next;
+  free_model(stored);
+  EXPECT_TRUE(kept.unit->GetObjectA()->IsOpen()) << "neither closed";
+  EXPECT_TRUE(CQNObject::IsValidObject(kept.library)) << "nor dropped";
+  kept.ReleaseUnit(0);
+  kept.ReleaseLibrary();
+}
+
+TEST_P(SaveFlowTest, ReleaseUnitClosesKeepingLocksForAnyNonzeroArgumentAndOnlyOnce) {
+  sModel* stored = SavedSample();
+  ASSERT_NE(stored, nullptr);
+  XVQNModelBlock* block = ModelBlockOf(stored);
+  ASSERT_NE(block, nullptr);
+  const DWORD id = block->unit->GetObjectA()->Id();
+  const std::string locks = "SELECT CAST(COUNT(*) AS INTEGER) FROM qnLock WHERE ObjectId = " + std::to_string(id);
+  ASSERT_NE(One(locks), "0") << "the save as leaves the model locked";
+  block->ReleaseUnit(5);
+  EXPECT_EQ(block->unit, nullptr);
+  EXPECT_NE(One(locks), "0") << "closed with 1: the locks stay";
+  block->ReleaseUnit(5);
+  block->ReleaseLibrary();
+  EXPECT_EQ(block->library, nullptr);
+  block->ReleaseLibrary();
+  EXPECT_EQ(ModelBlockOf(stored), block) << "the block stays";
+}
+
+TEST_P(SaveFlowTest, ReattachFindsTheStoredModelByItsPathAndSavesIntoIt) {
+  sModel* stored = SavedSample();
+  ASSERT_NE(stored, nullptr);
+  const DWORD id = StoredId("Order handling");
+  const std::string path = pm::repository::repository_path_of_model(stored);
+  ASSERT_NE(path.find("Sales"), std::string::npos) << path;
+  // Saved to a model file: the path is kept, the block goes.
+  pm::repository::detach_model_from_repository(stored);
+  ASSERT_EQ(ModelBlockOf(stored), nullptr);
+  struct Case {
+    const char* name;
+    std::string path;
+    int result;
+    bool attached;
+  } cases[] = {
+      // A version the server does not have: no unit comes back.
+      {"no such version", path.substr(0, path.rfind('=') + 1) + "999", 1, false},
+      {"the stored version", path, 0, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    farzfree(stored->name);
+    stored->name = pm::procdata::DupText(c.path.c_str());
+    sModel* saved = nullptr;
+    const int rc = save_model_to_repository(nullptr, stored, &saved, 0, 0);
+    EXPECT_EQ(rc, c.result) << LastLogged();
+    if (!c.attached) {
+      EXPECT_EQ(ModelBlockOf(stored), nullptr) << "the model stays as it was";
+      EXPECT_EQ(saved, nullptr);
+      continue;
+    }
+    ASSERT_NE(saved, nullptr);
+    ASSERT_NE(ModelBlockOf(saved), nullptr);
+    EXPECT_EQ(ModelBlockOf(saved)->unit->GetObjectA()->GetMasterId(), id);
+  }
+}
+
+TEST_P(SaveFlowTest, SaveAsOverAStoredModelDeletesItOnlyOnceTheNewOneIsStored) {
+  sModel* first = SavedSample();
+  ASSERT_NE(first, nullptr);
+  const DWORD old = StoredId("Order handling");
+  // Another model saved over it.
+  sModel* second = Sample(0x6B);
+  ASSERT_NE(second, nullptr);
+  g_choice.replaceId = old;
+  sModel* saved = nullptr;
+  EXPECT_EQ(save_model_to_repository_as(second, &saved, 0, nullptr), 0) << LastLogged();
+  ASSERT_NE(saved, nullptr);
+  const DWORD made = ModelBlockOf(saved)->unit->GetObjectA()->Id();
+  EXPECT_NE(made, old);
+  EXPECT_EQ(One("SELECT CAST(COUNT(*) AS INTEGER) FROM qnObject WHERE ObjectId = " + std::to_string(old)), "0")
+      << "the replaced model is deleted";
+  EXPECT_EQ(One("SELECT CAST(COUNT(*) AS INTEGER) FROM qnObject WHERE ObjectId = " + std::to_string(made)), "1")
+      << "the new model is stored";
+  EXPECT_STREQ(ModelBlockOf(saved)->unit->GetObjectA()->GetName(), "Order handling");
+  ASSERT_FALSE(app_.status.empty());
+  EXPECT_NE(std::find(app_.status.begin(), app_.status.end(),
+                      "Deleting model 'Order handling' from library 'Sales'"),
+            app_.status.end());
+}
+
+TEST_P(SaveFlowTest, AServerLostDuringTheSaveKeepsTheStoredVersionAndTheOpenModel) {
+  sModel* stored = SavedSample();
+  ASSERT_NE(stored, nullptr);
+  const DWORD id = StoredId("Order handling");
+  const std::string version = One("SELECT Version FROM qnObject WHERE ObjectId = " + std::to_string(id));
+  const std::string rows = "SELECT ObjectId, PropertyId, StringValue, IntValue FROM qnObjectProperty ORDER BY 1, 2, 3, 4";
+  const std::vector<std::string> before = Rows(rows);
+  CQNPersistenceUnit* unit = ModelBlockOf(stored)->unit;
+  sDab* box = MoveABox(stored);
+  ASSERT_NE(box, nullptr);
+  const int moved = box->rect[0];
+  app_.m_bReviewChanges = 1;
+  // The server goes away after the review, before the script runs.
+  g_duringReview = [this] {
+    if (GetParam() == Backend::kPostgreSQL)
+      pm::dbtest::HaltCluster();
+    else
+      proc_->Close();
+  };
+  CMessage::m_nMessageFlags |= kMsgNeverDisplay;
+  int rc = 0;
+  sModel* saved = reinterpret_cast<sModel*>(&saved);
+  {
+    pm::platform::ScopedService<pm::platform::HeadlessMessageBox> boxes;
+    rc = save_model_to_repository(nullptr, stored, &saved, 0, 0);
+  }
+  CMessage::m_nMessageFlags &= ~kMsgNeverDisplay;
+  g_duringReview = nullptr;
+  EXPECT_NE(rc, 0) << "a lost server is no success";
+  EXPECT_EQ(saved, nullptr);
+  EXPECT_EQ(gp_modelhead, stored) << "the open model stays";
+  ASSERT_NE(ModelBlockOf(stored), nullptr);
+  EXPECT_EQ(ModelBlockOf(stored)->unit, unit) << "its block on the old unit";
+  EXPECT_EQ(box->rect[0], moved) << "with the user's change";
+  if (GetParam() == Backend::kPostgreSQL) ASSERT_TRUE(pm::dbtest::ResumeCluster());
+  std::unique_ptr<CQNServerProc> look = repocore_test::ConnectBackend(GetParam(), db_);
+  ASSERT_NE(look, nullptr);
+  if (GetParam() == Backend::kPostgreSQL) ASSERT_EQ(look->OpenDatabase("Rep"), 0);
+  CQNServerProc* own = proc_.get();
+  CQNObject::m_CurrentServer = look.get();
+  EXPECT_EQ(One("SELECT Version FROM qnObject WHERE ObjectId = " + std::to_string(id)), version);
+  EXPECT_EQ(Rows(rows), before) << "the stored model is at its old version";
+  CQNObject::m_CurrentServer = own;
+  look->Close();
+}
+
+TEST_P(SaveFlowTest, AFullDiskDuringTheSaveKeepsTheStoredVersionAndTheOpenModel) {
+  if (GetParam() == Backend::kPostgreSQL) GTEST_SKIP() << "the test cluster has no size limit to reach";
+  sModel* stored = SavedSample();
+  ASSERT_NE(stored, nullptr);
+  const DWORD id = StoredId("Order handling");
+  const std::string version = One("SELECT Version FROM qnObject WHERE ObjectId = " + std::to_string(id));
+  const std::string rows = "SELECT ObjectId, PropertyId, StringValue, IntValue FROM qnObjectProperty ORDER BY 1, 2, 3, 4";
+  const std::vector<std::string> before = Rows(rows);
+  CQNPersistenceUnit* unit = ModelBlockOf(stored)->unit;
+  // A change large enough to need new pages: every box moved and renamed.
+  for (int i = 0; i < stored->dgrslots; ++i) {
+    sPage* page = stored->dgrs[i].page;
+    for (int b = 0; page != nullptr && b < page->ndabs; ++b) page->dabs[b].rect[0] += 40, page->dabs[b].rect[2] += 40;
+  }
+  for (int a = 0; a < stored->actslots; ++a)
+    if (stored->acts[a].inuse) {
+      farzfree(stored->acts[a].name);
+      stored->acts[a].name = pm::procdata::DupText(std::string(3000, 'x').c_str());
+    }
+  app_.m_bReviewChanges = 1;
+  // The file may not grow past the pages it has now.
+  g_duringReview = [this] {
+    const std::string pages = One("PRAGMA page_count");
+    CQNServerProc* proc = proc_.get();
+    proc->ExecuteCommand(("PRAGMA max_page_count = " + pages).c_str(), 0, 0);
+    proc->FlushResults();
+  };
+  CMessage::m_nMessageFlags |= kMsgNeverDisplay;
+  int rc = 0;
+  sModel* saved = reinterpret_cast<sModel*>(&saved);
+  {
+    pm::platform::ScopedService<pm::platform::HeadlessMessageBox> boxes;
+    rc = save_model_to_repository(nullptr, stored, &saved, 0, 0);
+  }
+  CMessage::m_nMessageFlags &= ~kMsgNeverDisplay;
+  g_duringReview = nullptr;
+  EXPECT_NE(rc, 0) << "a full disk is no success";
+  EXPECT_EQ(saved, nullptr);
+  EXPECT_EQ(gp_modelhead, stored) << "the open model stays";
+  ASSERT_NE(ModelBlockOf(stored), nullptr);
+  EXPECT_EQ(ModelBlockOf(stored)->unit, unit) << "its block on the old unit";
+  EXPECT_EQ(One("SELECT Version FROM qnObject WHERE ObjectId = " + std::to_string(id)), version);
+  EXPECT_EQ(Rows(rows), before) << "the stored model is at its old version";
+}
+
+TEST(RepositoryServerTextTest, TheNewestConnectionGivesTheDatabase) {
+  struct Case {
+    const char* recent;
+    const char* server;
+  } cases[] = {{"ODBC;srv;db", "db"}, {"db", "db"}, {"", ""}, {"ODBC;srv", "ODBC;srv"}};
+  for (const Case& c : cases)
+    EXPECT_EQ(pm::repository::RepositoryServerText(c.recent), c.server) << c.recent;
+}
+
+TEST(ModelBlockTitleTest, TheLibraryNameInBracketsAfterTwoBlanks) {
+  pm::procdata::InstallHeapHooks();
+  pm::repository::InstallModelBlockHooks();
+  struct Case {
+    const char* library;  // null: a block without library
+    const char* title;
+  } cases[] = {{"Sales", "Model1  [Sales]"}, {"", "Model1  []"}, {nullptr, "Model1"}};
+  for (const Case& c : cases) {
+    sModel model{};
+    XVQNModelBlock* block = AttachModelBlock(&model);
+    CQNLibrary* library = c.library != nullptr ? new CQNLibrary(c.library, nullptr, 0) : nullptr;
+    block->library = library;
+    char* title = utilutils_qnblk1(&model, pm::procdata::DupText("Model1"));
+    EXPECT_STREQ(title, c.title);
+    farzfree(title);
+    utilmoddata_qnblk1(&model);
+    EXPECT_EQ(model.qndata, nullptr);
+    if (library != nullptr) library->Drop();
+  }
+  pm::procdata::ResetHooks();
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, SaveFlowTest,
+                         ::testing::Values(pm::dbtest::Backend::kSQLite,
+                                           pm::dbtest::Backend::kPostgreSQL),
+                         [](const auto& info) { return pm::dbtest::NameOf(info.param); });
+
+}  // namespace
+}  // namespace xvflow

@@ -1,0 +1,59 @@
+#include "modelstudio/repository/xv_model_block.h"
+
+#include "procdata/core/model.h"
+#include "procdata/core/text_output.h"
+#include "procdata/geometry/hooks.h"
+#include "repository/repocore/library.h"
+#include "repository/repomodels/persistence_unit.h"
+
+void XVQNModelBlock::ReleaseUnit(int closeArgument) {
+  if (unit == nullptr) return;
+  if (CQNObject* object = unit->GetObjectA()) {
+    object->Close(closeArgument != 0 ? 1 : 0);
+    object->Drop();
+  }
+  unit = nullptr;
+}
+
+void XVQNModelBlock::ReleaseLibrary() {
+  if (library == nullptr) return;
+  library->Close(0);
+  library->Drop();
+  library = nullptr;
+}
+
+XVQNModelBlock* AttachModelBlock(sModel* model) {
+  if (model == nullptr) return nullptr;
+  if (model->qndata == nullptr) model->qndata = new XVQNModelBlock;
+  return ModelBlockOf(model);
+}
+
+XVQNModelBlock* AttachNewModelBlock(sModel* model) {
+  if (model == nullptr) return nullptr;
+  DeleteModelBlock(model);
+  return AttachModelBlock(model);
+}
+
+void DeleteModelBlock(sModel* model) {
+  if (model == nullptr) return;
+  delete ModelBlockOf(model);
+  model->qndata = nullptr;
+}
+
+void utilmoddata_qnblk1_impl(sModel* model) { DeleteModelBlock(model); }
+
+char* utilutils_qnblk1_impl(sModel* model, char* text) {
+  const XVQNModelBlock* block = ModelBlockOf(model);
+  if (block == nullptr || block->library == nullptr) return text;
+  const char* name = block->library->GetName();
+  text = AppendStr(text, "  [");
+  if (name != nullptr && name[0] != '\0') text = AppendStr(text, name);
+  return AppendStr(text, "]");
+}
+
+namespace pm::repository {
+void InstallModelBlockHooks() {
+  utilmoddata_qnblk1 = utilmoddata_qnblk1_impl;
+  utilutils_qnblk1 = utilutils_qnblk1_impl;
+}
+}  // namespace pm::repository

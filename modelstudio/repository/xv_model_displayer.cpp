@@ -1,0 +1,165 @@
+#include "modelstudio/repository/xv_model_displayer.h"
+
+#include <string>
+
+#include "framework/procconvert/xv_model_restore.h"
+#include "framework/procmeta/mb_model.h"
+#include "modelstudio/modelfiles/core/restored_model.h"
+#include "modelstudio/repository/xv_model_block.h"
+#include "modelstudio/shell/core/app_settings.h"
+#include "modelstudio/shell/core/model_utils.h"
+#include "platform/core/services.h"
+#include "platform/core/messages.h"
+#include "platform/qt/qt_app.h"
+#include "procdata/core/dgr_numbering.h"
+#include "procdata/core/diagram.h"
+#include "procdata/core/globals.h"
+#include "procdata/core/message_strings.h"
+#include "procdata/core/model.h"
+#include "procdata/core/model_free.h"
+#include "procdata/geometry/hooks.h"
+#include "repository/repobridge/bridge_unit.h"
+#include "repository/repocore/library.h"
+#include "repository/repomodels/persistence_unit.h"
+
+namespace {
+
+constexpr UINT kDetachWindow = WM_USER + 4;  // 0x404: the window forgets its slot
+constexpr UINT kPointerTool = 25900;
+
+bool SlotOpen(const sDiagr& d) { return DiagSlotInUse(d) && d.hwnd != nullptr; }
+
+HWND MainWindow() {
+  CWnd* main = AfxGetMainWnd();
+  return main != nullptr ? main->m_hWnd : nullptr;
+}
+
+}  // namespace
+
+void CModelDisplayer::Connect(CQNPersistenceUnit* unit) {
+  XVQNModelBlock* block = ModelBlockOf(m_pModel);
+  if (block == nullptr) return;
+  block->unit = unit;
+  if (unit != nullptr) {
+    if (CQNObject* object = unit->GetObjectA())
+      block->library = dynamic_cast<CQNLibrary*>(object->GetContext());
+  }
+}
+
+void CModelDisplayer::Disconnect(CQNPersistenceUnit*) {
+  XVQNModelBlock* block = ModelBlockOf(m_pModel);
+  if (block == nullptr) return;
+  block->unit = nullptr;
+  block->library = nullptr;
+}
+
+void CModelDisplayer::Display(CQNPersistenceUnit* unit) {
+  const std::string fallbackCurrency = LoadMsgStr(13090);
+  if (unit != nullptr) {
+    if (CQNObject* object = unit->GetObjectA()) object->SetAccessMode(unit->AccessMode());
+  }
+  auto* bridgeUnit = dynamic_cast<CGVPersistenceUnit*>(unit);
+  MBModel* core = bridgeUnit != nullptr ? dynamic_cast<MBModel*>(bridgeUnit->GetCoreObject()) : nullptr;
+  if (core == nullptr) return;
+  // Building the records makes the new model current for a while; a model
+  // that is only listed leaves the current model as it was.
+  sModel* const current = gp_cm;
+  xvModelRestore restore(core);
+  const pm::shell::CArdel2Settings* settings = pm::shell::HookSettings();
+  if (settings != nullptr) {
+    restore.SetDefaultCurrencyPlacement(static_cast<int>(settings->GetDefaultSectProfileInt("currplace", 1)));
+    restore.SetDefaultCurrencySymbol(settings->GetDefaultSectProfileString("currsymb", "$").c_str());
+    restore.SetDefaultCurrencyName(
+        settings->GetDefaultSectProfileString("currency", fallbackCurrency.c_str()).c_str());
+  } else {
+    restore.SetDefaultCurrencyPlacement(1);
+    restore.SetDefaultCurrencySymbol("$");
+    restore.SetDefaultCurrencyName(fallbackCurrency.c_str());
+  }
+  if (restore.RestoreFromCore() != KWTTrue) {
+    if (sModel* half = restore.AdoptModel()) {
+      if (gp_cm == half) gp_cm = current;
+      free_model(half);
+    }
+    bridgeUnit->DestroyClientObject();
+    return;
+  }
+  sModel* model = restore.AdoptModel();
+  if (model == nullptr) return;
+  m_pModel = model;
+  AttachNewModelBlock(model);
+  unit->BindApplication(this);
+  if (m_nDisplay == 0) {
+    gp_cm = current;
+    model->next = gp_modelhead;
+    gp_modelhead = model;
+    return;
+  }
+  display_restored_model(model, restore.GetRevisionNumber());
+  nonfeo_win_titles(model);
+}
+
+void CModelDisplayer::Clear(CQNPersistenceUnit*) {
+  sModel* model = m_pModel;
+  if (model == nullptr) return;
+  if (g_closemodel == 0) g_closemodel = 1;
+  {
+    const sDiagr* shown = pm::shell::WorkspaceDiagram(g_cww);
+    if (light_border) light_border(g_cww != nullptr && shown != nullptr ? shown->hwnd : nullptr, -1, nullptr);
+  }
+  for (int i = 0; model->dgrs != nullptr && i < model->dgrslots; ++i) {
+    if (!SlotOpen(model->dgrs[i])) continue;
+    HWND window = model->dgrs[i].hwnd;
+    SendMessage(window, kDetachWindow, 1, 0);
+    SendMessage(window, WM_CLOSE, 0, 0);
+  }
+  g_closemodel = 0;
+  XVQNModelBlock* block = ModelBlockOf(model);
+  if (block != nullptr && m_nOwnsUnit != 0) {
+    block->ReleaseUnit(0);
+    block->ReleaseLibrary();
+  }
+  if (gp_modelhead == model) {
+    gp_modelhead = free_model(model);
+  } else {
+    for (sModel* m = gp_modelhead; m != nullptr; m = m->next)
+      if (m->next == model) {
+        m->next = free_model(model);
+        break;
+      }
+  }
+  m_pModel = nullptr;
+  if (gp_modelhead == nullptr) {
+    gp_cm = nullptr;
+    g_cww = nullptr;
+    gp_cww = nullptr;
+  }
+  HWND main = MainWindow();
+  if (light_border) light_border(main, -1, nullptr);
+  if (main != nullptr) PostMessage(main, WM_COMMAND, kPointerTool, 0);
+  const pm::shell::ModelWindowCalls calls = pm::shell::CurrentModelWindowCalls();
+  if (gp_cww != nullptr && calls.updateToolbars != nullptr) {
+    const sDiagr* active = pm::shell::WorkspaceDiagram(gp_cww);
+    calls.updateToolbars(active != nullptr ? active->meth : -1);
+  }
+  if (g_cww != nullptr && calls.explorerExists != nullptr && calls.explorerExists() &&
+      calls.selectDiagramInTrees != nullptr)
+    calls.selectDiagramInTrees(g_cww->model, g_cww->dgrid);
+  if (calls.repaintMainWindow != nullptr) calls.repaintMainWindow();
+}
+
+namespace pm::repository {
+void RefuseToggleAcrossVersions(void*, void*, void*, void*) {
+  AfxMessageBox(LoadMsgStr(14156), MB_OK | MB_ICONINFORMATION, 0);
+}
+}  // namespace pm::repository
+
+QNToggleCallback CModelDisplayer::GetToggleCallback(CQNPersistenceUnit* first,
+                                                    CQNPersistenceUnit* second) {
+  CQNObject* a = first != nullptr ? first->GetObjectA() : nullptr;
+  CQNObject* b = second != nullptr ? second->GetObjectA() : nullptr;
+  if (a != nullptr && b != nullptr && a->GetVersion() > b->GetVersion() &&
+      a->GetVersion() - b->GetVersion() > 1)
+    return pm::repository::RefuseToggleAcrossVersions;
+  return CQNAbstractAppCallback::GetToggleCallback(first, second);
+}

@@ -1,0 +1,418 @@
+#include "modelstudio/repository/xv_repository_save.h"
+
+#include <cstdlib>
+#include <memory>
+#include "platform/core/messages.h"
+#include "platform/qt/qt_app.h"
+#include <string>
+
+#include "framework/procconvert/xv_data_extractor.h"
+#include "framework/procmeta/mb_model.h"
+#include "modelstudio/exchange/core/eax_import.h"
+#include "modelstudio/modelfiles/core/restored_model.h"
+#include "modelstudio/repository/xv_model_block.h"
+#include "modelstudio/repository/xv_model_displayer.h"
+#include "modelstudio/repository/xv_repository_ui.h"
+#include "modelstudio/repository/xv_update_filters.h"
+#include "platform/core/private_file.h"
+#include "procdata/core/diagram.h"
+#include "procdata/core/globals.h"
+#include "procdata/core/message_strings.h"
+#include "procdata/core/model.h"
+#include "procdata/core/heap.h"
+#include "procdata/core/model_create.h"
+#include "procdata/core/model_free.h"
+#include "procdata/objectapi/zqid_hash_map.h"
+#include "repository/repobridge/bridge_plugin.h"
+#include "repository/repobridge/bridge_unit.h"
+#include "repository/repobridge/gv_class_factory.h"
+#include "repository/repobridge/gv_factory_context.h"
+#include "repository/repocore/library.h"
+#include "repository/repocore/lock_manager.h"
+#include "repository/repodialogs/qn_base_app.h"
+#include "repository/repomodels/flat_functions/flat_functions.h"
+#include "repository/repomodels/persistence_unit.h"
+#include "repository/repomodels/qn_path.h"
+#include "repository/repomodels/quillon.h"
+
+namespace pm::repository {
+namespace {
+
+constexpr UINT kMsgModelBusy = 30193, kMsgUserBusy = 30194, kMsgLibraryBusy = 30196;
+constexpr UINT kMsgDuplicateIds = 11196, kMsgOldVersion = 16654;
+constexpr UINT kMsgSaving = 14152, kMsgChecking = 14153, kMsgNoChanges = 11189, kMsgDeleting = 11190;
+constexpr unsigned short kNameProperty = 147;
+constexpr unsigned long kLoadOpenFlags = 0x2002;
+
+std::string Text(const char* t) { return t != nullptr ? t : ""; }
+
+CGVRepository* CurrentBridgeRepository() {
+  const DWORD handle = CurrentRepositoryHandle();
+  return handle != 0 ? dynamic_cast<CGVRepository*>(CQNObject::Deref(handle, 0xFFFF)) : nullptr;
+}
+
+// Step 1 of both operations: the current user's record, locked for the call.
+bool LockUser(QNLock& lock) {
+  const DWORD user = CQNObject::GetCurrentUserId();
+  if (user != 0 && lock.Lock(user, kLockS, kIsolationC)) return true;
+  ShowLockRefused(user, kMsgUserBusy);
+  return false;
+}
+
+// Duplicate repository ids: false when the user declines (No).
+bool ClearDuplicateIds(sModel* model) {
+  ZQIDHashMap ids(model);
+  if (ids.VerifyNoDup_qnids() == 0) return true;
+  if (ShowBox(LoadMsgStr(kMsgDuplicateIds), MB_YESNO | MB_ICONQUESTION) != IDYES) return false;
+  del_all_qnids(model);
+  return true;
+}
+
+// The unit's repository object closed keeping its locks and dropped.
+void CloseKeepingLocks(CQNPersistenceUnit* unit) {
+  CQNObject* object = unit != nullptr ? unit->GetObjectA() : nullptr;
+  if (object == nullptr) return;
+  if (object->IsOpen()) object->Close(1);
+  object->Drop();
+}
+
+struct Cursor {
+  Cursor() { WaitCursorOn(); }
+  ~Cursor() { WaitCursorOff(); }
+};
+
+// The framework model built for a save, a review or a refresh: the new
+// unit of the repository bridge that wraps it, or null (the result then
+// says why).
+struct BuiltUnit {
+  CGVPersistenceUnit* unit = nullptr;
+  int result = 0;
+};
+
+BuiltUnit BuildUnit(sModel* model, CGVFactoryContext& context, CQNLibrary* library,
+                    unsigned long storedRevision, bool firstSave, short classOverride) {
+  BuiltUnit built;
+  xvDataExtractor extractor(model, kCurrentDataRevision);
+  if (firstSave)
+    extractor.SetNextQuillonRevision(static_cast<unsigned long>(-1));  // next revision 0
+  else
+    extractor.SetNextQuillonRevision(storedRevision);
+  (void)classOverride;
+  if (extractor.BuildModel() != xvDataExtractor::Success) {
+    built.result = 1;
+    return built;
+  }
+  extractor.DumpModel(PreSaveDumpPath());
+  MBModel* core = extractor.AdoptModel();
+  context.SetObject(core);
+  CGVClassFactory* factory = CGVClassFactory::GetInstance();
+  built.unit = dynamic_cast<CGVPersistenceUnit*>(
+      factory->CreatePersistenceUnit(context.m_nClass, &context, library));
+  if (built.unit == nullptr) {
+    // Nobody took the framework model: it goes here.
+    if (core != nullptr) core->Expunge(KWTFalse);
+    built.result = 1;
+  }
+  return built;
+}
+
+}  // namespace
+
+const char* PreSaveDumpPath() {
+  static std::string path;
+  path = pm::platform::UserTempFolder() + "PreQN.DMP";
+  return path.c_str();
+}
+
+int save_model_to_repository(HWND frame, sModel* model, sModel** saved, int refresh, int display) {
+  if (saved != nullptr) *saved = nullptr;
+  if (model == nullptr) return 1;
+  QNLock userLock;
+  if (!LockUser(userLock)) return 1;
+
+  XVQNModelBlock* block = ModelBlockOf(model);
+  // The master id of the stored model.
+  DWORD master = 0;
+  if (block != nullptr && block->unit != nullptr && block->unit->GetObjectA() != nullptr) {
+    master = block->unit->GetObjectA()->GetMasterId();
+  } else if (model->qnid2 != nullptr && Quillon() != nullptr) {
+    QNOPath path{CString(Text(model->name))};
+    QNOPath none;
+    QNOQuillonObjectInfo info;
+    if (Quillon()->GetPersistenceUnitInfo(path, none, info, 0, 0)) master = info.m_nMasterId;
+  }
+  QNLock modelLock;
+  if (master != 0 && !modelLock.Lock(master, refresh ? kLockS : kLockU, kIsolationC)) {
+    ShowLockRefused(master, kMsgModelBusy);
+    return 1;
+  }
+  if (!ClearDuplicateIds(model)) return 1;
+
+  CGVRepository* repository = CurrentBridgeRepository();
+  CGVFactoryContext context;
+  CQNLibrary* library = nullptr;
+  bool reattached = false;
+  int result = 0;
+  if (block != nullptr && block->unit != nullptr && block->unit->GetObjectA() != nullptr) {
+    library = block->library;
+    context.InitializeFromObject(block->unit->GetObjectA());
+  } else if (model->qnid2 == nullptr) {
+    result = kNotAttached;
+  } else {
+    // A model saved to a file from the repository: find its unit again by
+    // the names its repository path records.
+    const QNOPath path{CString(Text(model->name))};
+    const CString libraryName = path.Library(), modelName = path.Model();
+    const unsigned long version = std::strtoul(path.Version().c_str(), nullptr, 10);
+    if (repository == nullptr) return 1;
+    CQNFactoryContext unitContext, libraryContext;
+    CQNBaseApp* app = QNGetBaseApp();
+    if (app == nullptr || app->FindPunitByName(modelName.c_str(), libraryName.c_str(), &unitContext,
+                                               &libraryContext) == 0) {
+      result = kNotAttached;
+    } else {
+      library = CGVClassFactory::GetInstance()->CreateLibrary(
+          libraryName.c_str(), repository, QNFactoryContextGetObjectId(&libraryContext));
+      if (version == 0)
+        ShowBox("Version Missing", MB_OK | MB_ICONSTOP);
+      else
+        repository->SetVersion(version);
+      CQNPersistenceUnit* unit =
+          Quillon() != nullptr ? Quillon()->LoadPersistenceUnit(unitContext.MasterId(), kLoadOpenFlags,
+                                                                 library, version, 0, false)
+                               : nullptr;
+      if (unit == nullptr || unit->GetObjectA() == nullptr) {
+        // Nothing to attach to: the model stays as it was.
+        if (library != nullptr) {
+          library->Close(0);
+          library->Drop();
+        }
+        ShowReady();
+        return 1;
+      }
+      unit->GetObjectA()->SetId(unitContext.MasterId());
+      block = AttachModelBlock(model);
+      block->library = library;
+      block->unit = unit;
+      context.InitializeFromObject(unit->GetObjectA());
+      reattached = true;
+    }
+  }
+  if (library == nullptr) {
+    ShowReady();
+    return result;
+  }
+  if (!refresh) {
+    const RepositoryDialogCalls& dialogs = CurrentRepositoryDialogCalls();
+    if (dialogs.confirmSave != nullptr && dialogs.confirmSave(library->GetHandle(), frame) == 2)
+      return 1;
+  }
+  const unsigned long storedRevision = XVStoredModelRevision(model).GetRevision();
+  if (prepare_repository_save(model) == 0) return 1;
+
+  if (refresh)
+    ShowStatus(LoadMsgStr1(kMsgChecking, Text(model->name).c_str()));
+  else
+    ShowStatus(LoadMsgStr2(kMsgSaving, Text(model->name).c_str(), library->GetName()));
+  Cursor cursor;
+  if (reattached) context.m_nClass = block->unit->GetObjectA()->GetClass();
+  BuiltUnit built = BuildUnit(model, context, library, storedRevision, false, 0);
+  if (built.unit == nullptr) {
+    ShowReady();
+    return 1;
+  }
+  CQNPersistenceUnit* newUnit = built.unit;
+  CModelDisplayer displayer(model, display, 0);
+
+  // An old version saved on top of the current one.
+  CQNObject* storedObject = block->unit->GetObjectA();
+  const DWORD id = storedObject->Id();
+  if (block->unit->MasterId() == 0) block->unit->SetMasterId(id);
+  if (id != block->unit->MasterId() &&
+      ShowBox(LoadMsgStr(kMsgOldVersion), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES) {
+    CQNPersistenceUnit* current = nullptr;
+    if (repository != nullptr &&
+        repository->LoadCurrentVersion(block->unit, newUnit, false, kNameProperty, current) &&
+        current != nullptr)
+      block->unit = current;
+  }
+
+  if (refresh) {
+    QNOModelImagePackage images;
+    images.m_pBaseImage = block->unit;
+    images.m_pClientImage = newUnit;
+    CQNObject* client = newUnit->GetObjectA();
+    result = repository != nullptr
+                 ? repository->ChangeControl(client, library, images, &displayer,
+                                             CQNPluginRepository::kRefreshClient)
+                 : 1;
+    CQNLibrary* remembered = nullptr;
+    if (result == 0 && images.m_pCurrentUnit != nullptr) {
+      if (CQNObject* old = block->unit->GetObjectA()) {
+        old->Close(0);
+        old->Drop();
+      }
+      remembered = block->library;
+      displayer.Clear(newUnit);
+      displayer.Display(newUnit);
+      displayer.Connect(images.m_pCurrentUnit);
+    }
+    if (client != nullptr && client->IsOpen()) client->Close(1);
+    if (result == 1 || result == 81) {
+      if (result == 81 && client != nullptr) ShowBox(LoadMsgStr1(kMsgNoChanges, client->GetName()), MB_OK);
+      if (client != nullptr) client->Drop();
+    }
+    if (remembered != nullptr) remembered->Drop();
+    ShowReady();
+    return result;
+  }
+
+  CQNPersistenceUnit* resultUnit = nullptr;
+  result = repository != nullptr
+               ? repository->Update(block->unit, newUnit, ReviewSetting(), 0, &displayer, resultUnit,
+                                    1, nullptr)
+               : 1;
+  if (result == 0) {
+    displayer.Connect(newUnit);
+    if (saved != nullptr) *saved = displayer.GetModel();
+    ShowReady();
+    return 0;
+  }
+  if (result != 1 && result != 2 && result != 17 && result != 19 && newUnit != nullptr)
+    CloseKeepingLocks(newUnit);
+  ShowReady();
+  return result;
+}
+
+int save_model_to_repository_as(sModel* model, sModel** saved, int display, HWND frame) {
+  (void)frame;
+  if (saved != nullptr) *saved = nullptr;
+  if (model == nullptr) return 1;
+  QNLock userLock;
+  if (!LockUser(userLock)) return 1;
+  if (check_legacy_tv_links(model, 0) == 0) return 1;
+  if (!ClearDuplicateIds(model)) return 1;
+
+  CQNFactoryContext libraryContext, modelContext;
+  if (model->name != nullptr) modelContext.m_strName = model->name;
+  const RepositoryDialogCalls& dialogs = CurrentRepositoryDialogCalls();
+  if (dialogs.saveAs == nullptr ||
+      !dialogs.saveAs(MainWindowHandle(), CurrentRepositoryHandle(), &libraryContext, &modelContext,
+                      "Repository Map To Persistence Units"))
+    return 0;
+
+  const DWORD replaceId = QNFactoryContextGetObjectId(&modelContext);
+  const DWORD libraryId = QNFactoryContextGetObjectId(&libraryContext);
+  QNLock libraryLock;
+  if (replaceId == 0 && libraryId != 0 && !libraryLock.Lock(libraryId, kLockE, kIsolationL)) {
+    ShowLockRefused(libraryId, kMsgLibraryBusy);
+    return 1;
+  }
+  CGVRepository* repository = CurrentBridgeRepository();
+  if (repository == nullptr) return 1;
+  const unsigned short classId = repository->GetClassId("XVModel");
+  if (!modelContext.m_strName.empty()) {
+    farzfree(model->name);
+    model->name = pm::procdata::DupText(modelContext.m_strName.c_str());
+  }
+  ShowStatus(LoadMsgStr2(kMsgSaving, modelContext.m_strName.c_str(), libraryContext.m_strName.c_str()));
+  CQNLibrary* library = CGVClassFactory::GetInstance()->CreateLibrary(libraryContext.m_strName.c_str(),
+                                                                      repository, libraryId);
+  if (prepare_repository_save(model) == 0) {
+    ShowReady();
+    return 1;
+  }
+  CGVFactoryContext context;
+  context.m_nClass = static_cast<SHORT>(repository->GetClassId("XVModel"));
+  context.m_strName = modelContext.m_strName;
+  (void)classId;
+  BuiltUnit built;
+  {
+    Cursor cursor;
+    built = BuildUnit(model, context, library, 0, true, 0);
+  }
+  if (built.unit == nullptr) {
+    // The extraction failed: nothing was saved, and the caller hears so.
+    ShowReady();
+    return 1;
+  }
+  CQNPersistenceUnit* newUnit = built.unit;
+  auto displayer = std::make_unique<CModelDisplayer>(model, display, 1);
+  CQNPersistenceUnit* resultUnit = nullptr;
+  Cursor cursor;
+  const int result =
+      repository->Update(nullptr, newUnit, 1, 0, displayer.get(), resultUnit, 1, nullptr);
+  ShowReady();
+  if (result == 0 && saved != nullptr) *saved = displayer->GetModel();
+  if (const XVQNModelBlock* block = ModelBlockOf(displayer->GetModel());
+      block != nullptr && block->unit != nullptr && block->unit->GetObjectA() != nullptr) {
+    DWORD lockId = 0;
+    QNObjectLock(block->unit->GetObjectA()->Id(), &lockId, kLockE, kIsolationC);
+  }
+  if (result == 0 && replaceId != 0) {
+    QNLock replaceLock;
+    if (!replaceLock.Lock(replaceId, kLockX, kIsolationC)) {
+      ShowLockRefused(replaceId, kMsgModelBusy);
+      return 1;
+    }
+    ShowStatus(LoadMsgStr2(kMsgDeleting, modelContext.m_strName.c_str(), library->GetName()));
+    DWORD handle = 0;
+    QNObjectAllocateClosed(replaceId, library->GetHandle(), &handle);
+    if (handle != 0) QNObjectDelete(handle);
+  }
+  return result;
+}
+
+void review_model_changes() {
+  QNLock userLock;
+  if (!LockUser(userLock)) return;
+  sModel* model = g_cww != nullptr ? g_cww->model : nullptr;
+  XVQNModelBlock* block = ModelBlockOf(model);
+  CGVRepository* repository = CurrentBridgeRepository();
+  if (block == nullptr || block->unit == nullptr || block->unit->GetObjectA() == nullptr) return;
+  CQNLibrary* library = block->library;
+  CGVFactoryContext context;
+  context.InitializeFromObject(block->unit->GetObjectA());
+  const unsigned long storedRevision = XVStoredModelRevision(model).GetRevision();
+  if (prepare_repository_save(model) == 0) return;
+  ShowStatus(LoadMsgStr2(kMsgSaving, Text(model->name).c_str(),
+                         library != nullptr ? library->GetName() : ""));
+  BuiltUnit built;
+  {
+    Cursor cursor;
+    built = BuildUnit(model, context, library, storedRevision, false, 0);
+  }
+  if (built.unit == nullptr) {
+    ShowReady();
+    return;
+  }
+  CQNPersistenceUnit* newUnit = built.unit;
+  CQNPersistenceUnit* stored = block->unit;
+  CModelDisplayer displayer(model, 1, 0);
+  QNOModelImagePackage images;
+  images.m_pBaseImage = stored;
+  images.m_pClientImage = newUnit;
+  CQNObject* client = newUnit->GetObjectA();
+  int result = 1;
+  {
+    Cursor cursor;
+    if (repository != nullptr)
+      result = repository->ChangeControl(client, library, images, &displayer,
+                                         CQNPluginRepository::kReviewChanges);
+  }
+  if (result == 0) {
+    displayer.Clear(newUnit);
+    displayer.Display(newUnit);
+    displayer.Connect(stored);
+    ShowReady();
+    return;
+  }
+  ShowReady();
+  if (client != nullptr && CQNObject::IsValidObject(client)) {
+    if (result == 81) ShowBox(LoadMsgStr1(kMsgNoChanges, client->GetName()), MB_OK);
+    if (client->IsOpen()) client->Close(1);
+    client->Drop();
+  }
+}
+
+}  // namespace pm::repository

@@ -1,0 +1,69 @@
+#include "modelstudio/repository/xv_repository_ui.h"
+
+#include "platform/core/resources.h"
+#include "platform/core/messages.h"
+#include "platform/qt/qt_app.h"
+#include "platform/core/services.h"
+#include "procdata/core/message_strings.h"
+#include "repository/repodialogs/qn_base_app.h"
+#include "repository/repodialogs/repodialogs_module.h"
+#include "repository/repomodels/flat_functions/flat_functions.h"
+
+namespace pm::repository {
+namespace {
+RepositoryDialogCalls g_dialogs;
+int g_waits = 0;
+}  // namespace
+
+void SetRepositoryDialogCalls(const RepositoryDialogCalls& calls) { g_dialogs = calls; }
+const RepositoryDialogCalls& CurrentRepositoryDialogCalls() { return g_dialogs; }
+
+HWND MainWindowHandle() {
+  CWnd* main = AfxGetMainWnd();
+  return main != nullptr ? main->m_hWnd : nullptr;
+}
+
+int ShowBox(const std::string& text, UINT flags) { return AfxMessageBox(text.c_str(), flags, 0); }
+
+void ShowStatus(const std::string& text) {
+  if (CQNBaseApp* app = QNGetBaseApp()) app->DisplayStatus(text);
+}
+
+void ShowReady() { ShowStatus(LoadMsgStr(57345)); }
+
+void WaitCursorOn() {
+  ++g_waits;
+  pm::platform::BeginWaitCursor();
+}
+
+void WaitCursorOff() {
+  // Only the waits this module began are ended.
+  if (g_waits == 0) return;
+  --g_waits;
+  pm::platform::EndWaitCursor();
+}
+
+std::string RepositoryText(UINT id) {
+  return pm::platform::LoadResourceString(pm::repodialogs::RepoDialogsModule(), id).value_or("");
+}
+
+void ShowLockRefused(DWORD objectId, UINT id) {
+  CString text = RepositoryText(id);
+  QNLockFailAddMessage(objectId, &text);
+  ShowBox(text, MB_OK | MB_ICONEXCLAMATION);
+}
+
+int ReviewSetting() {
+  CQNBaseApp* app = QNGetBaseApp();
+  const int fallback = app != nullptr ? app->m_bReviewChanges : 1;
+  CWinApp* winApp = AfxGetApp();
+  return winApp != nullptr ? static_cast<int>(winApp->GetProfileInt("ujm", "confirm_changes", fallback))
+                           : fallback;
+}
+
+DWORD CurrentRepositoryHandle() {
+  CQNBaseApp* app = QNGetBaseApp();
+  return app != nullptr ? app->GetCurrentRepository() : 0;
+}
+
+}  // namespace pm::repository
