@@ -3,6 +3,7 @@
 // synchronizer's own writes, and the results read back from the tables.
 #include <map>
 
+#include "repository/repocore/tests/peer_process.h"
 #include "repository/reposync/engine/sync_engine.h"
 #include "repository/reposync/sync_records.h"
 #include "repository/reposync/sync_run.h"
@@ -358,6 +359,72 @@ TEST_P(SyncRunTest, AProcedureThatFailsHalfWayLeavesBothModelsAsTheyWere) {
       EXPECT_EQ(State(), before);
       EXPECT_EQ(Count("qnLock"), 0);
     }
+  });
+}
+
+// Locks another process holds: on the data model 117, on the process
+// model 118, on the current user's object 30194 with the holder; nothing
+// is written. While a run holds its locks the peer gets neither model.
+TEST_P(SyncRunTest, LocksAPeerHoldsRefuseTheRunAndTheRunsLocksRefuseThePeer) {
+  Connected([&] {
+    MakeProcessModel();
+    const std::vector<std::string> before = State();
+    const DWORD user = CQNObject::GetCurrentUserId();
+    ASSERT_NE(user, 0u);
+    struct Case {
+      std::string lock;
+      unsigned message;
+    };
+    const Case cases[] = {{"lock 41 U", kMsgDataModelLocked},
+                          {"lock 43 U", kMsgProcessModelLocked},
+                          {"lock " + std::to_string(user) + " X", kMsgUserBusy}};
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.lock);
+      repocore_test::PeerProcess peer({std::to_string(pm::dbtest::DbmsKindOf(GetParam())),
+                                       db_.dataSource, db_.user, db_.password, Master()});
+      ASSERT_TRUE(peer.Started());
+      const long held = peer.Value(c.lock);
+      ASSERT_GT(held, 0);
+      const RunOutcome outcome = RunSynchronization(1, kData, kProcess, "D");
+      EXPECT_EQ(outcome.message, c.message);
+      if (c.message == kMsgUserBusy) {
+        EXPECT_EQ(outcome.text.rfind("Cannot perform requested action as the current user "
+                                     "information is being modified by another user",
+                                     0),
+                  0u)
+            << outcome.text;
+        EXPECT_GT(outcome.text.size(), 120u) << "the holder is named: " << outcome.text;
+      }
+      EXPECT_EQ(State(), before);
+      EXPECT_EQ(peer.Value("unlock " + std::to_string(held)), 1);
+    }
+    // During a run the peer gets no lock on either model. (SQLite has one
+    // writer: there the peer's lock call cannot even write until the run's
+    // transaction ends, so it is asked only afterwards.)
+    const bool askDuring = GetParam() != Backend::kSQLite;
+    repocore_test::PeerProcess peer({std::to_string(pm::dbtest::DbmsKindOf(GetParam())),
+                                     db_.dataSource, db_.user, db_.password, Master()});
+    ASSERT_TRUE(peer.Started());
+    long duringData = -1, duringProcess = -1;
+    ProcedureGate was = SetProcedureGate([&](const char*) {
+      if (askDuring && duringData < 0) {
+        duringData = peer.Value("lock 41 U");
+        duringProcess = peer.Value("lock 43 U");
+      }
+      return 0L;
+    });
+    const RunOutcome outcome = RunSynchronization(1, kData, kProcess, "D");
+    SetProcedureGate(was);
+    EXPECT_EQ(outcome.message, kMsgSyncComplete) << outcome.text;
+    if (askDuring) {
+      EXPECT_EQ(duringData, 0);
+      EXPECT_EQ(duringProcess, 0);
+    }
+    // Afterwards the peer gets both, and the new versions are there for all.
+    EXPECT_GT(peer.Value("lock 41 U"), 0);
+    EXPECT_GT(peer.Value("lock 43 U"), 0);
+    EXPECT_EQ(Version(kProcess), "2");
+    EXPECT_EQ(Version(kData), "2");
   });
 }
 
