@@ -428,6 +428,55 @@ TEST_P(SyncRunTest, LocksAPeerHoldsRefuseTheRunAndTheRunsLocksRefuseThePeer) {
   });
 }
 
+// The program's road: "&Sync Now!" runs the synchronization of the four
+// selections and tells the outcome; an activity named like an existing
+// subject area fills it instead of making a second one.
+TEST_P(SyncRunTest, SyncNowRunsTheSelectionsAndFillsAnExistingSubjectArea) {
+  ASSERT_TRUE(Run("INSERT INTO qnObject (ObjectId, ClassId, ObjectName, ContainerId, ContextId, "
+                  "OriginId, Version, MasterId) VALUES (9003, 7, 'Billing', 41, 41, "
+                  "'bb0b0c0d0e0f101112131415161718191a1b1c1d00', 1, 9003)"));
+  ASSERT_TRUE(Run("INSERT INTO qnObjectProperty VALUES (9003, 1, 0, 1, NULL, 'Billing', NULL)"));
+  pm::reposync::RunCalls previous = pm::reposync::SetRunCalls({});
+  InstallSynchronizationRun();
+  const int input = PipeWith(Password() + "\n");
+  StartApp(Command(), input);
+  pm::platform::CloseInput(input);
+  bool ran = false;
+  RunMainDialog([&](CRepoSyncDlg& d) {
+    ASSERT_EQ(d.m_bConnected, 1) << LastBoxText();
+    MakeProcessModel();
+    const long billing = MakeProcess(kProcess, 313, "Billing");
+    const long association = MakeProcess(kProcess, 314, "pays");
+    Reference(association, 861, customer_);
+    Reference(MakeProcess(association, 315, "CRUD"), 788, billing);
+    // Direction 1: from the process model P to the data model D.
+    d.m_FromLibrary.m_nId = d.m_ToLibrary.m_nId = 40;
+    d.m_FromLibrary.m_strName = d.m_ToLibrary.m_strName = "L";
+    d.m_FromModel.m_nId = kProcess;
+    d.m_FromModel.m_strName = "P";
+    d.m_ToModel.m_nId = kData;
+    d.m_ToModel.m_strName = "D";
+    d.Refresh();
+    CWnd* sync = d.GetDlgItem(IDOK);
+    ASSERT_TRUE(sync != nullptr && sync->IsWindowEnabled());
+    QTest::mouseClick(sync->GetWidget(), Qt::LeftButton);
+    ran = true;
+  });
+  pm::reposync::SetRunCalls(previous);
+  ASSERT_TRUE(ran);
+  EXPECT_EQ(LastBoxText(), "Quillon Model Synchronization complete");
+  EXPECT_EQ(Count("qnObject WHERE ClassId = 7 AND ObjectName = 'Billing'"), 1);
+  EXPECT_EQ(Count("qnObjectProperty WHERE ObjectId = 9003 AND PropertyId = 467 AND "
+                  "ValueObjectId = " + std::to_string(DataEntity("Customer"))),
+            1);
+  EXPECT_EQ(Count("qnObjectProperty WHERE ObjectId = 9003 AND PropertyId = 467"), 1)
+      << "Order is used by another activity only";
+  // The link object is named after the data model as the selection shows it.
+  EXPECT_EQ(Count("qnObject o JOIN qnObjectProperty p ON p.ObjectId = o.ObjectId WHERE o.ClassId "
+                  "= 312 AND p.PropertyId = 147 AND p.StringValue = 'D'"),
+            1);
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, SyncRunTest,
                          ::testing::Values(Backend::kSQLite, Backend::kPostgreSQL),
                          [](const auto& info) { return pm::dbtest::NameOf(info.param); });
