@@ -263,10 +263,11 @@ TEST_P(SyncRunTest, FromTheProcessModelMakesTheDataModelAndASecondRunCreatesNoth
 
 TEST_P(SyncRunTest, FromTheDataModelRenamesMarksOrphansAndSkipsWhatIsSkipped) {
   RunOutcome pushed, pulled;
-  long lineItem = 0;
+  long lineItem = 0, quantity = 0;
   Connected([&] {
     MakeProcessModel();
     lineItem = MakeProcess(kProcess, 310, "LineItem");
+    quantity = MakeProcess(lineItem, 311, "Quantity");
     pushed = RunSynchronization(1, kData, kProcess, "D");
     ASSERT_EQ(pushed.message, kMsgSyncComplete) << pushed.text;
     // On the data side: Order renamed, LineItem deleted, a skipped entity
@@ -292,7 +293,9 @@ TEST_P(SyncRunTest, FromTheDataModelRenamesMarksOrphansAndSkipsWhatIsSkipped) {
   EXPECT_EQ(Prop(order_, 147, "StringValue"), "Purchase");
   EXPECT_EQ(Prop(customer_, 147, "StringValue"), "Customer");
   EXPECT_EQ(Prop(lineItem, 798, "IntValue"), "1") << "the deleted data entity's one is process-only";
+  EXPECT_EQ(Prop(quantity, 798, "IntValue"), "1") << "and its linked attributes";
   EXPECT_EQ(Prop(order_, 798, "IntValue"), "0");
+  EXPECT_EQ(Prop(number_, 798, "IntValue"), "0");
   EXPECT_EQ(Count("qnObjectProperty p JOIN qnObject o ON o.ObjectId = p.ObjectId WHERE "
                   "o.ClassId IN (310, 311) AND p.PropertyId = 147 AND p.StringValue IN "
                   "('View', 'Hidden')"),
