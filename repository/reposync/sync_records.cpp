@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "platform/core/guid.h"
 #include "platform/core/strcompare.h"
@@ -51,7 +52,32 @@ bool Fail(SyncFailure& failure, const char* what, long code) {
   return false;
 }
 
+ProcedureGate& Gate() {
+  static ProcedureGate gate;
+  return gate;
+}
+
+long GateCode(const char* procedure) { return Gate() ? Gate()(procedure) : 0; }
+
 }  // namespace
+
+ProcedureGate SetProcedureGate(ProcedureGate gate) {
+  std::swap(Gate(), gate);
+  return gate;
+}
+
+std::vector<long> QueryLongs(const std::string& text) {
+  Table t(text);
+  std::vector<long> values;
+  values.reserve(t.Rows());
+  for (DWORD i = 0; i < t.Rows(); ++i) {
+    const HRTMROW row = rtm_nth_row(t.handle, i);
+    values.push_back(rtm_is_null(0, row) ? 0 : rtm_row_val(0, row).AsLong());
+  }
+  return values;
+}
+
+std::string FormatQuery(const char* pattern, long a, long b) { return Format(pattern, a, b); }
 
 long CounterpartProperty(long propertyId) {
   static constexpr long kPairs[][2] = {{kDataName, kProcessName},
@@ -287,6 +313,7 @@ bool CreateObject(SyncerRecord& record, long modelId, long containerId, long cla
                   SyncFailure& failure) {
   LONG model = modelId, container = containerId, cls = classId, zero = 0, made = 0;
   const int originBytes = record.side == SyncSide::kProcess ? 20 : 21;
+  if (const long code = GateCode("qn_Object_New_i")) return Fail(failure, "qn_Object_New_i", code);
   const TVRRC rc = CQNObject::ServerCall(
       "qn_Object_New_i", nullptr, 6, kNumberArg, static_cast<void*>(&model), 4, kNumberArg,
       static_cast<void*>(&container), 4, kNumberArg, static_cast<void*>(&cls), 4, kNumberArg,
@@ -304,6 +331,7 @@ namespace {
 TVRRC PropertyRow(long objectId, long propertyId, long sequence, const LONG* reference,
                   const LONG* integer, const char* text) {
   LONG zero = 0, object = objectId, id = propertyId, seq = sequence;
+  if (const long code = GateCode("qn_Property_New")) return static_cast<TVRRC>(code);
   return CQNObject::ServerCall(
       "qn_Property_New", nullptr, 8, kNumberArg, static_cast<void*>(&zero), 4, kNumberArg,
       static_cast<void*>(&object), 4, kNumberArg, static_cast<void*>(&id), 4, kNumberArg,
@@ -342,6 +370,7 @@ bool WriteProperty(const SyncerRecord& record, const SyncerPropertyValue& value,
 bool DeletePropertyRows(long objectId, long propertyId, SyncFailure& failure) {
   LONG session = static_cast<LONG>(pm::repocore::CurrentSessionId()), object = objectId,
        id = propertyId;
+  if (const long code = GateCode("qn_Property_Delete")) return Fail(failure, "qn_Property_Delete", code);
   const TVRRC rc = CQNObject::ServerCall("qn_Property_Delete", nullptr, 3, kNumberArg,
                                          static_cast<void*>(&session), 4, kNumberArg,
                                          static_cast<void*>(&object), 4, kNumberArg,
@@ -351,6 +380,8 @@ bool DeletePropertyRows(long objectId, long propertyId, SyncFailure& failure) {
 
 bool IncrementVersion(long modelId, SyncFailure& failure) {
   LONG session = static_cast<LONG>(pm::repocore::CurrentSessionId()), model = modelId, zero = 0;
+  if (const long code = GateCode("qn_PU_IncrementVersion"))
+    return Fail(failure, "qn_PU_IncrementVersion", code);
   const TVRRC rc = CQNObject::ServerCall("qn_PU_IncrementVersion", nullptr, 3, kNumberArg,
                                          static_cast<void*>(&session), 4, kNumberArg,
                                          static_cast<void*>(&model), 4, kNumberArg,
@@ -364,6 +395,7 @@ bool NewSubjectArea(long modelId, const BYTE* areaOrigin, const BYTE* displayOri
   LONG model = modelId, made = 0;
   SHORT area = areaClass, display = displayClass;
   char displayName[] = "Display1";
+  if (const long code = GateCode("qn_SA_New")) return Fail(failure, "qn_SA_New", code);
   const TVRRC rc = CQNObject::ServerCall(
       "qn_SA_New", nullptr, 8, kNumberArg, static_cast<void*>(&model), 4, kBinaryArg,
       const_cast<void*>(static_cast<const void*>(areaOrigin)), 20, kBinaryArg,
@@ -382,6 +414,7 @@ bool AddEntityToSubjectArea(long modelId, long areaId, long entityId, const BYTE
                             SyncFailure& failure) {
   LONG model = modelId, area = areaId, entity = entityId;
   SHORT drawing = drawingClass, areaCls = areaClass, display = displayClass, zero = 0;
+  if (const long code = GateCode("qn_SA_AddEntity")) return Fail(failure, "qn_SA_AddEntity", code);
   const TVRRC rc = CQNObject::ServerCall(
       "qn_SA_AddEntity", nullptr, 8, kNumberArg, static_cast<void*>(&model), 4, kNumberArg,
       static_cast<void*>(&area), 4, kNumberArg, static_cast<void*>(&entity), 4, kBinaryArg,

@@ -5,6 +5,7 @@
 // single properties and the stored procedures that write objects and
 // properties. Every server call answers its code; the caller stops at the
 // first failure and names the procedure (SyncFailure).
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -124,7 +125,18 @@ long ReadReference(long objectId, long propertyId);
 // as it was) without an id, a table, exactly one row or a value.
 bool LoadOrigin(SyncerRecord& record);
 
+// The first column of every row of a query text, as integers (null cells
+// as 0); empty when the query yields no table.
+std::vector<long> QueryLongs(const std::string& text);
+// The pattern with up to two integers put in.
+std::string FormatQuery(const char* pattern, long a, long b = 0);
+
 // --- Writing (stored procedures; every code checked) ---
+// Asked before each stored procedure of this file with its name; a nonzero
+// answer is taken as the procedure's code and the procedure is not called.
+// Tests put failures in through it; answers the previous one.
+using ProcedureGate = std::function<long(const char* procedure)>;
+ProcedureGate SetProcedureGate(ProcedureGate gate);
 // A new object of the class in the container of the model; the record's
 // object id becomes the server's. The origin goes with 20 bytes for
 // process-model objects, 21 for data-model objects.

@@ -25,4 +25,10 @@ struct RunCalls {
 RunCalls SetRunCalls(RunCalls calls);
 const RunCalls& GetRunCalls();
 
+// Fills the run with the synchronization of the dialog's two models (the
+// program does this at start): the selections by direction, a wait cursor,
+// and the run's message in a box afterwards (a refusal for locks or a
+// physical model refreshes the dialog).
+void InstallSynchronizationRun();
+
 }  // namespace pm::reposync

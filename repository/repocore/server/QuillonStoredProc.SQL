@@ -278,7 +278,7 @@ SELECT COALESCE((SELECT NextId - 1 FROM qnNextId WHERE Kind = ''object''),
  INTO :id;
 INSERT INTO qnObject (ObjectId, ClassId, ObjectName, ContainerId, ContextId, OriginId, Version,
   CreatedBy, StartVersion, MasterId)
- VALUES (:id, :classid, NULL, :container, :model, :origin,
+ VALUES (:id, :classid, NULL, :model, :container, :origin,
   COALESCE((SELECT m.Version FROM qnObject m WHERE m.ObjectId = CAST(:model AS INTEGER)
     AND m.MasterId = m.ObjectId AND (m.EndVersion IS NULL OR m.EndVersion = 0)), 1),
   :$login,

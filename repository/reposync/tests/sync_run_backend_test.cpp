@@ -1,0 +1,488 @@
+// Synchronization runs on real repositories of both backends: a data model
+// of client 1 made on the tables, a process model made with the
+// synchronizer's own writes, and the results read back from the tables.
+#include <map>
+
+#include "repository/repocore/tests/peer_process.h"
+#include "repository/reposync/engine/sync_engine.h"
+#include "repository/reposync/sync_records.h"
+#include "repository/reposync/sync_run.h"
+#include "repository/reposync/tests/sync_backend_fixture.h"
+
+namespace sync_test {
+namespace {
+
+using namespace pm::reposync;
+
+constexpr long kData = 41, kProcess = 43;
+constexpr const char* kDataOrigin = "0a0b0c0d0e0f101112131415161718191a1b1c1d00";
+
+class SyncRunTest : public SyncBackendTest {
+ protected:
+  void SetUp() override {
+    SyncBackendTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    // The data-modelling classes of client 1 and the process modeller's.
+    ASSERT_TRUE(Run("UPDATE qnClass SET ClientId = 1 WHERE ClassId IN (6, 7)"));
+    for (const char* row :
+         {"(301, 1, '039 Stored Display', 'Stored Display', 6, 0, 1, 0, 0, 1, 0)",
+          "(302, 1, '100 Drawing Object Entity', 'Drawing', 301, 0, 0, 0, 0, 1, 0)",
+          "(303, 1, '003 Entity', 'Entity', 6, 0, 1, 0, 0, 1, 0)",
+          "(305, 1, '005 Attribute', 'Attribute', 303, 0, 0, 0, 0, 1, 0)",
+          "(306, 1, '090 Blob', 'Blob', 6, 0, 0, 0, 0, 1, 0)",
+          "(310, 2, 'XVTevroEntity', 'Entity', 300, 0, 1, 0, 0, 1, 0)",
+          "(311, 2, 'XVTevroAttribute', 'Attribute', 310, 0, 0, 0, 0, 1, 0)",
+          "(312, 2, 'XVTVModel', 'Link', 300, 0, 0, 0, 0, 1, 0)",
+          "(313, 2, 'XVActivity', 'Activity', 300, 0, 1, 0, 0, 1, 0)",
+          "(314, 2, 'XVAssociation', 'Association', 300, 0, 1, 0, 0, 1, 0)",
+          "(315, 2, 'XVCRUD', 'CRUD', 314, 0, 0, 0, 0, 1, 0)"})
+      ASSERT_TRUE(Run("INSERT INTO qnClass (ClassId, ClientId, ClassName, ClassLabel, "
+                      "ContainerClassId, IsPersistenceUnit, IsContainer, IsLockable, IsPhysical, "
+                      "IsCountable, IsIgnoreDefault) VALUES " + std::string(row)));
+    // The data model: its origin and type, the Blob object, the main
+    // subject area and the first stored display.
+    ASSERT_TRUE(Run(std::string("UPDATE qnObject SET OriginId = '") + kDataOrigin +
+                    "' WHERE ObjectId = 41"));
+    ASSERT_TRUE(Run("INSERT INTO qnObjectProperty VALUES (41, 2, 1, 1, NULL, NULL, 1)"));
+    for (const char* row : {"(50, 306, 'Blob', 41, 41, 1, 50)", "(51, 7, 'Main', 41, 41, 1, 51)",
+                            "(52, 301, 'Display1', 41, 41, 1, 52)"})
+      ASSERT_TRUE(Run("INSERT INTO qnObject (ObjectId, ClassId, ObjectName, ContainerId, "
+                      "ContextId, Version, MasterId) VALUES " + std::string(row)));
+    ASSERT_TRUE(Run("INSERT INTO qnObjectProperty VALUES (50, 130, 1, 1, NULL, 'Blob', NULL)"));
+    ASSERT_TRUE(Run("INSERT INTO qnObjectProperty VALUES (51, 1, 1, 1, NULL, '<Main Subject "
+                    "Area>', NULL)"));
+  }
+
+  // Runs `body` while the program is connected.
+  void Connected(const std::function<void()>& body) {
+    const int input = PipeWith(Password() + "\n");
+    StartApp(Command(), input);
+    pm::platform::CloseInput(input);
+    bool ran = false;
+    RunMainDialog([&](CRepoSyncDlg& d) {
+      ASSERT_EQ(d.m_bConnected, 1) << LastBoxText();
+      body();
+      ran = true;
+    });
+    EXPECT_TRUE(ran);
+  }
+
+  // A process-model object with its name (and flags), made as the process
+  // modeller stores them.
+  long MakeProcess(long container, long classId, const std::string& name, long only = 0) {
+    SyncerRecord r(SyncSide::kProcess);
+    BYTE origin[20];
+    EXPECT_TRUE(NewOriginId(origin));
+    r.SetOrigin(origin);
+    SyncFailure f;
+    EXPECT_TRUE(CreateObject(r, kProcess, container, classId, f)) << f.what;
+    SyncerPropertyValue v;
+    v.kind = SyncerPropertyValue::kText;
+    v.propertyId = 147;
+    v.text = name;
+    EXPECT_TRUE(WriteProperty(r, v, f)) << f.what;
+    if (only != 0) {
+      SyncerPropertyValue o;
+      o.kind = SyncerPropertyValue::kInteger;
+      o.propertyId = 798;
+      o.integer = only;
+      EXPECT_TRUE(WriteProperty(r, o, f)) << f.what;
+    }
+    return r.objectId;
+  }
+  void Reference(long object, long property, long target) {
+    SyncerRecord r(SyncSide::kProcess);
+    r.objectId = object;
+    SyncerPropertyValue v;
+    v.kind = SyncerPropertyValue::kReference;
+    v.propertyId = property;
+    v.reference = target;
+    SyncFailure f;
+    EXPECT_TRUE(WriteProperty(r, v, f)) << f.what;
+  }
+
+  // The process model of most tests: Order (with Number), Customer, a
+  // process-only Draft, and the activity "Take order" (over two lines)
+  // that uses Order through a CRUD association.
+  void MakeProcessModel() {
+    order_ = MakeProcess(kProcess, 310, "Order");
+    number_ = MakeProcess(order_, 311, "Number");
+    customer_ = MakeProcess(kProcess, 310, "Customer");
+    draft_ = MakeProcess(kProcess, 310, "Draft", 1);
+    const long activity = MakeProcess(kProcess, 313, "Take\r\norder");
+    const long association = MakeProcess(kProcess, 314, "uses");
+    Reference(association, 861, order_);
+    const long crud = MakeProcess(association, 315, "CRUD");
+    Reference(crud, 788, activity);
+  }
+
+  long Count(const std::string& where) {
+    return std::atol(Text("SELECT CAST(COUNT(*) AS INTEGER) FROM " + where).c_str());
+  }
+  std::string Version(long model) {
+    return Text("SELECT CAST(MAX(Version) AS INTEGER) FROM qnObject WHERE ObjectId = " +
+                std::to_string(model));
+  }
+  std::vector<std::string> RowsOf(const std::string& sql) {
+    CQNServerProc* was = CQNObject::m_CurrentServer;
+    CQNObject::m_CurrentServer = setup_.get();
+    std::vector<std::string> rows = repocore_test::QueryRows(sql);
+    CQNObject::m_CurrentServer = was;
+    return rows;
+  }
+  // Every row of both object tables, as text.
+  std::vector<std::string> State() {
+    std::vector<std::string> rows = RowsOf(
+        "SELECT CAST(ObjectId AS INTEGER) || ':' || CAST(ClassId AS INTEGER) || ':' || "
+        "COALESCE(ObjectName, '-') || ':' || COALESCE(CAST(ContainerId AS VARCHAR(20)), '-') || "
+        "':' || COALESCE(OriginId, '-') || ':' || CAST(Version AS INTEGER) || ':' || "
+        "COALESCE(CAST(EndVersion AS VARCHAR(20)), '-') FROM qnObject ORDER BY ObjectId, Version");
+    const std::vector<std::string> props = RowsOf(
+        "SELECT CAST(ObjectId AS INTEGER) || ':' || CAST(PropertyId AS INTEGER) || ':' || "
+        "CAST(SequenceNumber AS INTEGER) || ':' || COALESCE(CAST(ValueObjectId AS VARCHAR(20)), "
+        "'-') || ':' || COALESCE(StringValue, '-') || ':' || COALESCE(CAST(IntValue AS "
+        "VARCHAR(20)), '-') FROM qnObjectProperty ORDER BY ObjectId, PropertyId, "
+        "SequenceNumber, StringValue");
+    rows.insert(rows.end(), props.begin(), props.end());
+    return rows;
+  }
+  // Property rows per object.
+  std::map<std::string, std::string> RowCounts() {
+    std::map<std::string, std::string> counts;
+    for (const std::string& r : RowsOf("SELECT CAST(ObjectId AS INTEGER) || ':' || "
+                                       "CAST(COUNT(*) AS INTEGER) FROM qnObjectProperty GROUP BY "
+                                       "ObjectId"))
+      counts[r.substr(0, r.find(':'))] = r.substr(r.find(':') + 1);
+    return counts;
+  }
+  std::string Prop(long object, long property, const char* column, long sequence = 1) {
+    return Text("SELECT COALESCE(CAST(" + std::string(column) +
+                " AS VARCHAR(250)), 'null') FROM qnObjectProperty WHERE ObjectId = " +
+                std::to_string(object) + " AND PropertyId = " + std::to_string(property) +
+                " AND SequenceNumber = " + std::to_string(sequence));
+  }
+  long DataEntity(const std::string& name) {
+    return std::atol(Text("SELECT CAST(o.ObjectId AS INTEGER) FROM qnObject o JOIN "
+                          "qnObjectProperty p ON p.ObjectId = o.ObjectId AND p.PropertyId = 1 "
+                          "WHERE o.ClassId = 303 AND p.StringValue = '" + name + "'")
+                         .c_str());
+  }
+
+  long order_ = 0, number_ = 0, customer_ = 0, draft_ = 0;
+};
+
+TEST_P(SyncRunTest, FromTheProcessModelMakesTheDataModelAndASecondRunCreatesNothing) {
+  RunOutcome first, second;
+  std::map<std::string, std::string> afterFirst;
+  std::vector<std::string> dataObjectsAfterFirst;
+  std::string processVersion, dataVersion;
+  Connected([&] {
+    MakeProcessModel();
+    first = RunSynchronization(1, kData, kProcess, "D");
+    afterFirst = RowCounts();
+    dataObjectsAfterFirst = RowsOf("SELECT CAST(ObjectId AS INTEGER) FROM qnObject WHERE "
+                                   "ContextId = 41 OR ContainerId = 41 ORDER BY ObjectId");
+    processVersion = Version(kProcess);
+    dataVersion = Version(kData);
+    second = RunSynchronization(1, kData, kProcess, "D");
+  });
+  ASSERT_EQ(first.message, kMsgSyncComplete) << first.text;
+  EXPECT_EQ(processVersion, "2");
+  EXPECT_EQ(dataVersion, "2");
+  // Order and Customer became entities of type 1; Draft stays behind.
+  const long order = DataEntity("Order"), customer = DataEntity("Customer");
+  ASSERT_NE(order, 0);
+  ASSERT_NE(customer, 0);
+  EXPECT_EQ(DataEntity("Draft"), 0);
+  for (long e : {order, customer}) {
+    const std::string id = std::to_string(e);
+    EXPECT_EQ(Prop(e, 2, "IntValue", 0), "1");
+    EXPECT_EQ(Count("qnObject d JOIN qnObjectProperty p ON p.ObjectId = d.ObjectId AND "
+                    "p.PropertyId = 751 WHERE d.ClassId = 302 AND d.ContextId = 52 AND "
+                    "p.ValueObjectId = " + id),
+              1);
+    EXPECT_EQ(Count("qnObjectProperty WHERE ObjectId = 51 AND PropertyId = 467 AND "
+                    "ValueObjectId = " + id),
+              1);
+  }
+  // The attribute with its defaults.
+  const long number = std::atol(
+      Text("SELECT CAST(ObjectId AS INTEGER) FROM qnObject WHERE ClassId = 305 AND ContextId = " +
+           std::to_string(order))
+          .c_str());
+  ASSERT_NE(number, 0);
+  const std::pair<long, std::string> defaults[] = {
+      {2, "100"}, {82, "1"}, {86, "1"}, {154, "1"}, {155, "1"}, {754, "10"}, {755, "0"}, {759, "0"}};
+  for (const auto& [property, value] : defaults)
+    EXPECT_EQ(Prop(number, property, "IntValue", 0), value) << property;
+  EXPECT_EQ(Prop(number, 1, "StringValue", 0), "Number");
+  EXPECT_EQ(Prop(number, 476, "ValueObjectId", 0), "50");
+  EXPECT_EQ(Prop(number, 753, "StringValue", 0), "Arial");
+  // The process side records the links: 858 is the data entity's origin
+  // in 40 upper-case digits, 1303 names the link object holding D's origin.
+  const std::string link858 = Prop(order_, 858, "StringValue");
+  ASSERT_EQ(link858.size(), 40u);
+  EXPECT_EQ(link858.find_first_not_of("0123456789ABCDEF"), std::string::npos);
+  std::string stored = Text("SELECT OriginId FROM qnObject WHERE ObjectId = " + std::to_string(order));
+  for (char& c : stored) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  EXPECT_EQ(stored.substr(0, 40), link858);
+  const long link = std::atol(Prop(order_, 1303, "ValueObjectId").c_str());
+  EXPECT_EQ(Text("SELECT CAST(ClassId AS INTEGER) FROM qnObject WHERE ObjectId = " +
+                 std::to_string(link)),
+            "312");
+  std::string dataOrigin = std::string(kDataOrigin).substr(0, 40);
+  for (char& c : dataOrigin) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  EXPECT_EQ(Prop(link, 1312, "StringValue"), dataOrigin);
+  // Names of process objects go in two rows: the flag row, then the text.
+  const std::string l = std::to_string(link);
+  EXPECT_EQ(RowsOf("SELECT CAST(SequenceNumber AS INTEGER) || ':' || COALESCE(CAST(IntValue AS "
+                   "VARCHAR(20)), 'null') || ':' || COALESCE(StringValue, 'null') FROM "
+                   "qnObjectProperty WHERE PropertyId = 147 AND ObjectId = " + l +
+                   " ORDER BY SequenceNumber"),
+            (std::vector<std::string>{"0:256:null", "1:null:D"}));
+  EXPECT_NE(Prop(number_, 856, "StringValue"), "null");
+  // The activity's subject area, named on one line, holds Order.
+  const long area = std::atol(Text("SELECT CAST(o.ObjectId AS INTEGER) FROM qnObject o WHERE "
+                                   "o.ClassId = 7 AND o.ObjectName = 'Take order'")
+                                  .c_str());
+  ASSERT_NE(area, 0);
+  EXPECT_EQ(Count("qnObjectProperty WHERE PropertyId = 467 AND ObjectId = " +
+                  std::to_string(area) + " AND ValueObjectId = " + std::to_string(order)),
+            1);
+
+  // The second run: nothing new in the data model, no row more anywhere,
+  // only the process model's version raised.
+  ASSERT_EQ(second.message, kMsgSyncComplete) << second.text;
+  EXPECT_EQ(RowsOf("SELECT CAST(ObjectId AS INTEGER) FROM qnObject WHERE ContextId = 41 OR "
+                   "ContainerId = 41 ORDER BY ObjectId"),
+            dataObjectsAfterFirst);
+  EXPECT_EQ(RowCounts(), afterFirst);
+  EXPECT_EQ(Version(kProcess), "3");
+  EXPECT_EQ(Version(kData), "2");
+}
+
+TEST_P(SyncRunTest, FromTheDataModelRenamesMarksOrphansAndSkipsWhatIsSkipped) {
+  RunOutcome pushed, pulled;
+  long lineItem = 0, quantity = 0;
+  Connected([&] {
+    MakeProcessModel();
+    lineItem = MakeProcess(kProcess, 310, "LineItem");
+    quantity = MakeProcess(lineItem, 311, "Quantity");
+    pushed = RunSynchronization(1, kData, kProcess, "D");
+    ASSERT_EQ(pushed.message, kMsgSyncComplete) << pushed.text;
+    // On the data side: Order renamed, LineItem deleted, a skipped entity
+    // of type 17 and a skipped attribute added.
+    const std::string order = std::to_string(DataEntity("Order"));
+    ASSERT_TRUE(Run("UPDATE qnObjectProperty SET StringValue = 'Purchase' WHERE PropertyId = 1 "
+                    "AND ObjectId = " + order));
+    ASSERT_TRUE(Run("UPDATE qnObject SET EndVersion = 1 WHERE ObjectId = " +
+                    std::to_string(DataEntity("LineItem"))));
+    ASSERT_TRUE(Run("INSERT INTO qnObject (ObjectId, ClassId, ObjectName, ContainerId, ContextId, "
+                    "OriginId, Version, MasterId) VALUES (9001, 303, 'View', 41, 41, "
+                    "'aa0b0c0d0e0f101112131415161718191a1b1c1d00', 1, 9001)"));
+    ASSERT_TRUE(Run("INSERT INTO qnObjectProperty VALUES (9001, 1, 0, 1, NULL, 'View', NULL)"));
+    ASSERT_TRUE(Run("INSERT INTO qnObjectProperty VALUES (9001, 2, 0, 1, NULL, NULL, 17)"));
+    ASSERT_TRUE(Run("INSERT INTO qnObject (ObjectId, ClassId, ObjectName, ContainerId, ContextId, "
+                    "OriginId, Version, MasterId) VALUES (9002, 305, 'Hidden', 41, " + order +
+                    ", 'ab0b0c0d0e0f101112131415161718191a1b1c1d00', 1, 9002)"));
+    ASSERT_TRUE(Run("INSERT INTO qnObjectProperty VALUES (9002, 1, 0, 1, NULL, 'Hidden', NULL)"));
+    ASSERT_TRUE(Run("INSERT INTO qnObjectProperty VALUES (9002, 686, 0, 1, NULL, NULL, 1)"));
+    pulled = RunSynchronization(2, kData, kProcess, "D");
+  });
+  ASSERT_EQ(pulled.message, kMsgSyncComplete) << pulled.text;
+  EXPECT_EQ(Prop(order_, 147, "StringValue"), "Purchase");
+  EXPECT_EQ(Prop(customer_, 147, "StringValue"), "Customer");
+  EXPECT_EQ(Prop(lineItem, 798, "IntValue"), "1") << "the deleted data entity's one is process-only";
+  EXPECT_EQ(Prop(quantity, 798, "IntValue"), "1") << "and its linked attributes";
+  EXPECT_EQ(Prop(order_, 798, "IntValue"), "0");
+  EXPECT_EQ(Prop(number_, 798, "IntValue"), "0");
+  EXPECT_EQ(Count("qnObjectProperty p JOIN qnObject o ON o.ObjectId = p.ObjectId WHERE "
+                  "o.ClassId IN (310, 311) AND p.PropertyId = 147 AND p.StringValue IN "
+                  "('View', 'Hidden')"),
+            0);
+  // One name row pair per object, however many runs.
+  EXPECT_EQ(Count("qnObjectProperty WHERE PropertyId = 147 AND ObjectId = " +
+                  std::to_string(order_)),
+            2);
+}
+
+TEST_P(SyncRunTest, APhysicalDataModelIsRefusedBeforeAnyWrite) {
+  ASSERT_TRUE(Run("UPDATE qnObjectProperty SET IntValue = 2 WHERE ObjectId = 41 AND PropertyId = 2"));
+  RunOutcome outcome;
+  std::vector<std::string> before, after;
+  Connected([&] {
+    MakeProcessModel();
+    before = State();
+    outcome = RunSynchronization(1, kData, kProcess, "D");
+    after = State();
+  });
+  EXPECT_EQ(outcome.message, kMsgPhysicalModel);
+  EXPECT_EQ(after, before);
+  EXPECT_EQ(Count("qnLock"), 0) << "the locks end with the run";
+}
+
+TEST_P(SyncRunTest, AProcedureThatFailsHalfWayLeavesBothModelsAsTheyWere) {
+  // The n-th stored procedure call of the run fails: the first (the early
+  // version increment), one among the data model's writes, one among the
+  // process model's, and the last.
+  Connected([&] {
+    MakeProcessModel();
+    ASSERT_EQ(RunSynchronization(1, kData, kProcess, "D").message, kMsgSyncComplete);
+    // The calls of a run that adds one new entity, as each run below does
+    // (a rolled-back run leaves its entity to the next, which only adds
+    // calls).
+    long total = 0;
+    MakeProcess(kProcess, 310, "Counted");
+    ProcedureGate was = SetProcedureGate([&](const char*) {
+      ++total;
+      return 0L;
+    });
+    const RunOutcome counted = RunSynchronization(1, kData, kProcess, "D");
+    SetProcedureGate(was);
+    ASSERT_EQ(counted.message, kMsgSyncComplete) << counted.text;
+    ASSERT_GT(total, 10);
+    for (long failAt : {1L, 2L, total / 2, total - 1}) {
+      SCOPED_TRACE(failAt);
+      MakeProcess(kProcess, 310, "Extra" + std::to_string(failAt));
+      const std::vector<std::string> before = State();
+      long calls = 0;
+      std::string failedName;
+      was = SetProcedureGate([&](const char* name) {
+        if (++calls == failAt) {
+          failedName = name;
+          return 5L;
+        }
+        return 0L;
+      });
+      const RunOutcome outcome = RunSynchronization(1, kData, kProcess, "D");
+      SetProcedureGate(was);
+      EXPECT_EQ(outcome.message, 0u);
+      ASSERT_FALSE(failedName.empty());
+      EXPECT_NE(outcome.text.find(failedName), std::string::npos) << outcome.text;
+      EXPECT_EQ(State(), before);
+      EXPECT_EQ(Count("qnLock"), 0);
+    }
+  });
+}
+
+// Locks another process holds: on the data model 117, on the process
+// model 118, on the current user's object 30194 with the holder; nothing
+// is written. While a run holds its locks the peer gets neither model.
+TEST_P(SyncRunTest, LocksAPeerHoldsRefuseTheRunAndTheRunsLocksRefuseThePeer) {
+  Connected([&] {
+    MakeProcessModel();
+    const std::vector<std::string> before = State();
+    const DWORD user = CQNObject::GetCurrentUserId();
+    ASSERT_NE(user, 0u);
+    struct Case {
+      std::string lock;
+      unsigned message;
+    };
+    const Case cases[] = {{"lock 41 U", kMsgDataModelLocked},
+                          {"lock 43 U", kMsgProcessModelLocked},
+                          {"lock " + std::to_string(user) + " X", kMsgUserBusy}};
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.lock);
+      repocore_test::PeerProcess peer({std::to_string(pm::dbtest::DbmsKindOf(GetParam())),
+                                       db_.dataSource, db_.user, db_.password, Master()});
+      ASSERT_TRUE(peer.Started());
+      const long held = peer.Value(c.lock);
+      ASSERT_GT(held, 0);
+      const RunOutcome outcome = RunSynchronization(1, kData, kProcess, "D");
+      EXPECT_EQ(outcome.message, c.message);
+      if (c.message == kMsgUserBusy) {
+        EXPECT_EQ(outcome.text.rfind("Cannot perform requested action as the current user "
+                                     "information is being modified by another user",
+                                     0),
+                  0u)
+            << outcome.text;
+        EXPECT_GT(outcome.text.size(), 120u) << "the holder is named: " << outcome.text;
+      }
+      EXPECT_EQ(State(), before);
+      EXPECT_EQ(peer.Value("unlock " + std::to_string(held)), 1);
+    }
+    // During a run the peer gets no lock on either model. (SQLite has one
+    // writer: there the peer's lock call cannot even write until the run's
+    // transaction ends, so it is asked only afterwards.)
+    const bool askDuring = GetParam() != Backend::kSQLite;
+    repocore_test::PeerProcess peer({std::to_string(pm::dbtest::DbmsKindOf(GetParam())),
+                                     db_.dataSource, db_.user, db_.password, Master()});
+    ASSERT_TRUE(peer.Started());
+    long duringData = -1, duringProcess = -1;
+    ProcedureGate was = SetProcedureGate([&](const char*) {
+      if (askDuring && duringData < 0) {
+        duringData = peer.Value("lock 41 U");
+        duringProcess = peer.Value("lock 43 U");
+      }
+      return 0L;
+    });
+    const RunOutcome outcome = RunSynchronization(1, kData, kProcess, "D");
+    SetProcedureGate(was);
+    EXPECT_EQ(outcome.message, kMsgSyncComplete) << outcome.text;
+    if (askDuring) {
+      EXPECT_EQ(duringData, 0);
+      EXPECT_EQ(duringProcess, 0);
+    }
+    // Afterwards the peer gets both, and the new versions are there for all.
+    EXPECT_GT(peer.Value("lock 41 U"), 0);
+    EXPECT_GT(peer.Value("lock 43 U"), 0);
+    EXPECT_EQ(Version(kProcess), "2");
+    EXPECT_EQ(Version(kData), "2");
+  });
+}
+
+// The program's road: "&Sync Now!" runs the synchronization of the four
+// selections and tells the outcome; an activity named like an existing
+// subject area fills it instead of making a second one.
+TEST_P(SyncRunTest, SyncNowRunsTheSelectionsAndFillsAnExistingSubjectArea) {
+  ASSERT_TRUE(Run("INSERT INTO qnObject (ObjectId, ClassId, ObjectName, ContainerId, ContextId, "
+                  "OriginId, Version, MasterId) VALUES (9003, 7, 'Billing', 41, 41, "
+                  "'bb0b0c0d0e0f101112131415161718191a1b1c1d00', 1, 9003)"));
+  ASSERT_TRUE(Run("INSERT INTO qnObjectProperty VALUES (9003, 1, 0, 1, NULL, 'Billing', NULL)"));
+  pm::reposync::RunCalls previous = pm::reposync::SetRunCalls({});
+  InstallSynchronizationRun();
+  const int input = PipeWith(Password() + "\n");
+  StartApp(Command(), input);
+  pm::platform::CloseInput(input);
+  bool ran = false;
+  RunMainDialog([&](CRepoSyncDlg& d) {
+    ASSERT_EQ(d.m_bConnected, 1) << LastBoxText();
+    MakeProcessModel();
+    const long billing = MakeProcess(kProcess, 313, "Billing");
+    const long association = MakeProcess(kProcess, 314, "pays");
+    Reference(association, 861, customer_);
+    Reference(MakeProcess(association, 315, "CRUD"), 788, billing);
+    // Direction 1: from the process model P to the data model D.
+    d.m_FromLibrary.m_nId = d.m_ToLibrary.m_nId = 40;
+    d.m_FromLibrary.m_strName = d.m_ToLibrary.m_strName = "L";
+    d.m_FromModel.m_nId = kProcess;
+    d.m_FromModel.m_strName = "P";
+    d.m_ToModel.m_nId = kData;
+    d.m_ToModel.m_strName = "D";
+    d.Refresh();
+    CWnd* sync = d.GetDlgItem(IDOK);
+    ASSERT_TRUE(sync != nullptr && sync->IsWindowEnabled());
+    QTest::mouseClick(sync->GetWidget(), Qt::LeftButton);
+    ran = true;
+  });
+  pm::reposync::SetRunCalls(previous);
+  ASSERT_TRUE(ran);
+  EXPECT_EQ(LastBoxText(), "Quillon Model Synchronization complete");
+  EXPECT_EQ(Count("qnObject WHERE ClassId = 7 AND ObjectName = 'Billing'"), 1);
+  EXPECT_EQ(Count("qnObjectProperty WHERE ObjectId = 9003 AND PropertyId = 467 AND "
+                  "ValueObjectId = " + std::to_string(DataEntity("Customer"))),
+            1);
+  EXPECT_EQ(Count("qnObjectProperty WHERE ObjectId = 9003 AND PropertyId = 467"), 1)
+      << "Order is used by another activity only";
+  // The link object is named after the data model as the selection shows it.
+  EXPECT_EQ(Count("qnObject o JOIN qnObjectProperty p ON p.ObjectId = o.ObjectId WHERE o.ClassId "
+                  "= 312 AND p.PropertyId = 147 AND p.StringValue = 'D'"),
+            1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, SyncRunTest,
+                         ::testing::Values(Backend::kSQLite, Backend::kPostgreSQL),
+                         [](const auto& info) { return pm::dbtest::NameOf(info.param); });
+
+}  // namespace
+}  // namespace sync_test
