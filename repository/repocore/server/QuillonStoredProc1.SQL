@@ -98,7 +98,8 @@ status int2 out',
 'DELETE FROM qnLock WHERE LockGroup = CAST(:lockid AS INTEGER)
  AND EXISTS (SELECT 1 FROM qnSession s WHERE s.Login = :$login
   AND (s.SessionId = qnLock.SessionId OR (s.CanManage = 1 AND s.SessionEnd IS NULL)));
-SELECT 1 INTO :status')
+SELECT CASE WHEN EXISTS (SELECT 1 FROM qnLock WHERE LockGroup = CAST(:lockid AS INTEGER))
+  THEN 0 ELSE 1 END INTO :status')
 go
 DELETE FROM qnProcedure WHERE Name = 'qn_Session_CloseAllForApp'
 go

@@ -799,7 +799,8 @@ TEST_P(ShippedRepositoryTest, AnotherLoginsSessionAnswersOnlyToManage) {
                     {In(50), OutN16(), OutTime(), OutTime(), OutN16(), OutN16(), OutN16()});
   };
   EXPECT_EQ(status(), "qn_Session_GetStatus 0 0 notime notime 0 0 0") << "unknown to this login";
-  EXPECT_EQ(r_->Call("qn_Object_Unlock", {In(500), OutN16()}), "qn_Object_Unlock 0 1");
+  EXPECT_EQ(r_->Call("qn_Object_Unlock", {In(500), OutN16()}), "qn_Object_Unlock 0 0")
+      << "the lock stays, and the release says so";
   EXPECT_EQ(r_->Call("qn_Session_Close", {In(50)}), "qn_Session_Close 0");
   EXPECT_EQ(r_->Number("SELECT CAST(COUNT(*) AS INTEGER) FROM qnLock WHERE LockGroup = 500"), 1);
   EXPECT_EQ(r_->Number("SELECT CAST(COUNT(*) AS INTEGER) FROM qnSession WHERE SessionId = 50 "

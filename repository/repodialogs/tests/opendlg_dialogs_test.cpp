@@ -236,13 +236,16 @@ TEST_P(OpenDlgTest, AModelThisSessionLocksProposesLockedOnly) {
   const DWORD model = 8100;
   ASSERT_TRUE(AddRow(model, 60, "Alpha", kLibrary));
   // The session as the connection's own login holds it, so that the
-  // repository reads it as open and answers its id.
-  ASSERT_TRUE(Sql("UPDATE qnSession SET Login = '" + db.user + "' WHERE SessionId = " +
+  // repository reads it as open and answers its id. That login is the
+  // server's user on PostgreSQL and the system login the connection noted
+  // on SQLite (which has no users).
+  const std::string login = One(GetParam() == Backend::kSQLite
+                                    ? "SELECT Login FROM temp.qnConnLogin"
+                                    : "SELECT CAST(current_user AS VARCHAR(128))");
+  ASSERT_NE(login, "none");
+  ASSERT_TRUE(Sql("UPDATE qnSession SET Login = '" + login + "' WHERE SessionId = " +
                   std::to_string(session)));
-  if (QNSessionId(repo->GetHandle()) == 0) {
-    ASSERT_NE(GetParam(), Backend::kPostgreSQL);
-    GTEST_SKIP() << "the SQLite fixture's connection reads another login than its session's";
-  }
+  ASSERT_EQ(static_cast<DWORD>(QNSessionId(repo->GetHandle())), session);
   DWORD ownLock = 0;
   ASSERT_EQ(QNObjectLock(model, &ownLock, kLockU, 2), 1);
   CQNOpenDlg dialog;
