@@ -412,6 +412,7 @@ TEST_F(FrameMenusTest, RepositoryUpdatesFollowTheFramesFlagsAndConnectionSetsOne
   frame_->SendMessage(WM_COMMAND, 25250, 0);
   EXPECT_EQ(frame_->m_bConnected, TRUE);
   EXPECT_TRUE(Enabled(25240));
+  frame_->m_bSynchronizerPresent = FALSE;
   EXPECT_FALSE(Enabled(25253)) << "the synchronizer was not found at start";
   frame_->m_bSynchronizerPresent = TRUE;
   EXPECT_TRUE(Enabled(25253));

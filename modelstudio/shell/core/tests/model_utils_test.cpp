@@ -46,6 +46,7 @@ class ModelUtilsTest : public ::testing::Test {
     calls.detachFromRepository = [](sModel* m) {
       ++g_detached;
       m->qnid = nullptr;
+      m->qndata = nullptr;
     };
     calls.addRecentFile = [](const char* p) { g_recent.emplace_back(p); };
     calls.closeInRepository = [](sModel* m, int, int, int) {
@@ -54,10 +55,13 @@ class ModelUtilsTest : public ::testing::Test {
     };
     pm::shell::SetModelUtilCalls(calls);
     model_ = new_bare_model(1);
+    // A stored model: its repository binding and its repository block.
     model_->qnid = &binding_;
+    model_->qndata = &binding_;
   }
   ~ModelUtilsTest() override {
     if (gp_modelhead == model_) gp_modelhead = model_->next;
+    if (model_) model_->qndata = nullptr;  // the block is the test's own
     if (model_) free_model(model_);
     pm::shell::ResetModelUtils();
     pm::procdata::ResetProcData();
