@@ -213,17 +213,6 @@ void InstallRepositoryBase() {
   commands.permissions = [](HWND frame, const char* query) {
     QNCllbckDoPermissions(frame != nullptr ? CWnd::FromHandle(frame) : nullptr, query);
   };
-  // The connection the synchronizer is started with (no password).
-  commands.connectionValues = [](void*) {
-    auto text = [](const char* t) { return std::string(t != nullptr ? t : ""); };
-    pm::shell::RepositoryConnection c;
-    c.server = text(QNGetCurrentServer());
-    c.masterDatabase = text(QNGetCurrentDatabase());
-    c.serverType = text(QNGetCurrentAppServer());
-    c.windowsAuthentication = text(QNGetCurrentWinAuth());
-    c.user = text(QNGetCurrentUser());
-    return c;
-  };
   pm::shell::SetRepositoryCommandCalls(commands);
 }
 
