@@ -177,6 +177,7 @@ sModel* MakeModel(int n, const std::string& name, BYTE idByte) {
   g_parentid = -1;
   g_parentdiagid = -1;
   if (m == nullptr || new_base_diag(m, kDiagContext, 0, kMethIdef0) < 0) return nullptr;
+  farzfree(m->name);
   m->name = pm::procdata::DupText(name.c_str());
   std::vector<int> diagramOf(static_cast<std::size_t>(n), 0);
   const int top = new_activ(m);
