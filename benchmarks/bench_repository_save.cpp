@@ -1,0 +1,612 @@
+// Saving a process model of n activities and 5n arrow segments to a
+// repository through the program's save commands, on SQLite and on the
+// private PostgreSQL cluster, in one run per backend:
+// - its first save (Save As into library "Sales") against a raw bulk copy
+//   of the very rows that save wrote (its objects and their property rows)
+//   into tables of the same shape on the same connection (goal: 10 times);
+// - a save after one box move against the extraction and comparison alone
+//   (Review Changes, the review answered with Cancel) (goal: twice).
+// The model size is the benchmarks' argument: 10,000 in an optimised
+// build, 60 otherwise (the smoke run of the sanitizer build).
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "benchmarks/repository_bench.h"
+#include "framework/procconvert/xv_data_extractor.h"
+#include "framework/procmeta/procmeta.h"
+#include "framework/proptypes/proptypes_app.h"
+#include "framework/registryif/registryif_reset.h"
+#include "modelstudio/repository/xv_model_block.h"
+#include "modelstudio/repository/xv_repository_save.h"
+#include "modelstudio/repository/xv_repository_ui.h"
+#include "procdata/core/diagram.h"
+#include "procdata/core/globals.h"
+#include "procdata/core/heap.h"
+#include "procdata/core/message_strings.h"
+#include "procdata/core/model.h"
+#include "procdata/core/model_create.h"
+#include "procdata/core/model_free.h"
+#include "procdata/core/objects.h"
+#include "procdata/core/segrecords.h"
+#include "procdata/core/ucid.h"
+#include "procdata/geometry/hooks.h"
+#include "procdata/geometry/startup.h"
+#include "repository/repobridge/bridge_calls.h"
+#include "repository/repobridge/repobridge.h"
+#include "repository/repobridge/tests/bridge3_repository.h"
+#include "repository/repocore/qn_object.h"
+#include "repository/repocore/tests/query_test_support.h"
+#include "repository/repodialogs/qn_base_app.h"
+#include "repository/repodialogs/qn_update_callback.h"
+#include "repository/repomodels/quillon.h"
+#include "uiresources/uiresources.h"
+
+namespace {
+
+using pm::dbtest::Backend;
+
+#ifdef NDEBUG
+constexpr int kActivities = 10000;
+#else
+constexpr int kActivities = 60;
+#endif
+constexpr int kFanout = 6;
+
+// The application object whose current repository the saves use.
+class BenchApp : public CQNBaseApp {
+ public:
+  BenchApp() : CQNBaseApp("bench_repository_save") {}
+  void UseRepository(DWORD repository) { m_hCurrentRepository = repository; }
+  int ActivateOpenUnit(DWORD, DWORD, int) override { return 0; }
+  int IsReadOnlySession() override { return 0; }
+  DWORD GetCurrentObject() override { return 0; }
+  DWORD LoadDiagram(DWORD, const DWORD*, int, DWORD, WORD, int) override { return 0; }
+  int DisplayDiagram(DWORD, DWORD, DWORD, WORD, int) override { return 0; }
+  CWnd* FindDiagramWindow(DWORD, DWORD, int) override { return nullptr; }
+  int CountOpenRepositoryModels() override { return 0; }
+  int IsReadOnlyClient() override { return 0; }
+  CQNAbstractAppCallback* CreateAppCallback() override { return nullptr; }
+  void ReviewCallbackHook() override {}
+  void DisplayStatus(const std::string&) override {}
+};
+
+// --- The model ---
+
+constexpr int kBend = 0, kInput = 3, kOutput = 5, kOpen = 5000;
+constexpr BYTE kSourceAtBorder = 0x20;
+
+struct End {
+  int conn;
+  int actid;
+};
+
+template <typename Segment>
+void Ends(Segment& s, int link, End src, End snk) {
+  s.lnk = link;
+  s.src_conn = src.conn;
+  s.snk_conn = snk.conn;
+  s.src_actid = src.actid;
+  s.snk_actid = snk.actid;
+  s.labd = src.conn == kOpen ? kSourceAtBorder : 0;
+  s.live = 1;
+}
+
+void H(sDiagr* d, int link, int y, int x1, int x2, End src, End snk) {
+  sHseg s{};
+  s.y = y;
+  s.x1 = x1;
+  s.x2 = x2;
+  Ends(s, link, src, snk);
+  add_hseg(d, &s);
+}
+
+void V(sDiagr* d, int link, int x, int y1, int y2, End src, End snk) {
+  sVseg s{};
+  s.x = x;
+  s.y1 = y1;
+  s.y2 = y2;
+  Ends(s, link, src, snk);
+  add_vseg(d, &s);
+}
+
+// An arrow of its own with a new link on diagram d.
+int Arrow(sModel* m, int d, int* arrows) {
+  const int icom = new_icom(m);
+  m->icoms[icom].name = pm::procdata::DupText(("Arrow " + std::to_string(++*arrows)).c_str());
+  const int link = new_link(&m->dgrs[d], -1);
+  m->dgrs[d].page->nets[m->dgrs[d].page->links[link].net].icom = icom;
+  return link;
+}
+
+// Box b of a diagram: a staircase, 150 right and 80 down per box.
+void Place(sModel* m, int d, int b, int actid) {
+  sPage* p = m->dgrs[d].page;
+  if (p->ndabs >= p->dabslots) {
+    p->dabs = static_cast<sDab*>(farzrecalloc(p->dabs, static_cast<DWORD>(p->dabslots),
+                                              static_cast<DWORD>(p->dabslots + kFanout), sizeof(sDab)));
+    p->dabslots += kFanout;
+  }
+  sDab& box = p->dabs[p->ndabs];
+  box = sDab{};
+  box.inuse = 1;
+  box.actid = actid;
+  box.txtclr = box.bkclr = box.titleclr = 255;
+  box.boxnum = p->ndabs;
+  box.rect[0] = 100 + 150 * b;
+  box.rect[1] = 100 + 80 * b;
+  box.rect[2] = box.rect[0] + 100;
+  box.rect[3] = box.rect[1] + 60;
+  ++p->ndabs;
+}
+
+// The arrows of a diagram of k boxes: one from the border into the first
+// box and one from each box into the next, five segments each.
+void Arrows(sModel* m, int d, const std::vector<int>& acts, int* arrows) {
+  sDiagr* dg = &m->dgrs[d];
+  const End joint{kBend, -1};
+  int link = Arrow(m, d, arrows);
+  dg = &m->dgrs[d];
+  H(dg, link, 50, 20, 40, End{kOpen, -1}, joint);
+  V(dg, link, 40, 50, 90, joint, joint);
+  H(dg, link, 90, 40, 60, joint, joint);
+  V(dg, link, 60, 90, 130, joint, joint);
+  H(dg, link, 130, 60, 100, joint, End{kInput, acts[0]});
+  for (std::size_t b = 0; b + 1 < acts.size(); ++b) {
+    link = Arrow(m, d, arrows);
+    dg = &m->dgrs[d];
+    const int right = 200 + 150 * static_cast<int>(b), ya = 130 + 80 * static_cast<int>(b);
+    const int x1 = right + 15, x2 = right + 35, ym = ya + 40, yb = ya + 80, left = right + 50;
+    H(dg, link, ya, right, x1, End{kOutput, acts[b]}, joint);
+    V(dg, link, x1, ya, ym, joint, joint);
+    H(dg, link, ym, x1, x2, joint, joint);
+    V(dg, link, x2, ym, yb, joint, joint);
+    H(dg, link, yb, x2, left, joint, End{kInput, acts[b + 1]});
+  }
+}
+
+// Activity 0 on the context diagram, activity p decomposed into
+// p * 6 + 1 .. p * 6 + 6; every record with a repository id of its own.
+sModel* MakeModel(int n, const std::string& name, BYTE idByte) {
+  new_base_model(1, kMethIdef0, 0);
+  sModel* m = gp_cm;
+  g_parentid = -1;
+  g_parentdiagid = -1;
+  if (m == nullptr || new_base_diag(m, kDiagContext, 0, kMethIdef0) < 0) return nullptr;
+  farzfree(m->name);
+  m->name = pm::procdata::DupText(name.c_str());
+  std::vector<int> diagramOf(static_cast<std::size_t>(n), 0);
+  const int top = new_activ(m);
+  m->acts[top].name = pm::procdata::DupText("Activity 0");
+  m->acts[top].num = 0;
+  m->dgrs[0].actid = top;
+  Place(m, 0, 0, top);
+  int arrows = 0;
+  Arrows(m, 0, {top}, &arrows);
+  for (int p = 0; p * kFanout + 1 < n; ++p) {
+    g_parentid = p;
+    g_parentdiagid = diagramOf[static_cast<std::size_t>(p)];
+    const int d = new_base_diag(m, kDiagDecomposition, 0, kMethIdef0);
+    if (d < 0) return m;
+    std::vector<int> kids;
+    for (int c = p * kFanout + 1; c <= p * kFanout + kFanout && c < n; ++c) {
+      const int a = new_activ(m);
+      m->acts[a].name = pm::procdata::DupText(("Activity " + std::to_string(c)).c_str());
+      m->acts[a].num = static_cast<int>(kids.size()) + 1;
+      diagramOf[static_cast<std::size_t>(c)] = d;
+      Place(m, d, static_cast<int>(kids.size()), a);
+      kids.push_back(a);
+    }
+    Arrows(m, d, kids, &arrows);
+  }
+  DWORD next = 1;
+  const BYTE guid[16] = {idByte, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+  auto give = [&](PtUCObjectId*& id) {
+    if (id == nullptr) id = new PtUCObjectId(guid, next++);
+  };
+  give(m->qnid2);
+  for (int i = 0; i < m->actslots; ++i)
+    if (m->acts[i].inuse) give(m->act_ids[i]);
+  for (int i = 0; i < m->icomslots; ++i)
+    if (m->icoms[i].inuse) give(m->icom_ids[i]);
+  return m;
+}
+
+int Segments(const sModel* m) {
+  int n = 0;
+  for (int i = 0; i < m->dgrslots; ++i)
+    if (m->dgrs[i].page != nullptr) n += m->dgrs[i].page->nhsegs + m->dgrs[i].page->nvsegs;
+  return n;
+}
+
+// --- The repository ---
+
+struct ObjectRow {
+  LONG id = 0, container = 0, context = 0, version = 0;
+  SHORT classId = 0;
+  char name[129] = {};
+  char origin[43] = {};
+};
+struct PropertyRow {
+  LONG object = 0, property = 0, valueObject = 0, number = 0;
+  SHORT sequence = 0, piece = 0;
+  bool valueObjectNull = true, textNull = true, numberNull = true;
+  char text[251] = {};
+};
+
+struct Setup {
+  Backend backend = Backend::kSQLite;
+  bool ok = false;
+  std::string why;
+  BenchApp* app = nullptr;
+  pm::dbtest::FreshDatabase db;
+  std::unique_ptr<CQNServerProc> proc;
+  CGVRepository* repository = nullptr;
+  CQNLibrary* sales = nullptr;
+  sModel* stored = nullptr;  // the model the last first save gave back
+  int saves = 0;
+  std::vector<ObjectRow> objects;  // what the first save wrote
+  std::vector<PropertyRow> properties;
+};
+Setup* g_setup = nullptr;
+
+std::string g_saveAsName;
+DWORD g_salesId = 0;
+bool ChooseSales(HWND, DWORD, CQNFactoryContext* library, CQNFactoryContext* model, const char*) {
+  library->m_strName = "Sales";
+  library->m_nId = g_salesId;
+  model->m_strName = g_saveAsName;
+  model->m_nId = 0;
+  return true;
+}
+TVRURC g_reviewAnswer = 0;
+TVRURC Review(HWND, DWORD, DWORD, DWORD, const char*, const char*, void*, void*, void*, void*,
+              const char*, int, int, WORD, int, int, QNReviewWindowProc, void (*)(), void*) {
+  return g_reviewAnswer;
+}
+
+void TearDown();
+
+bool Run(const std::string& sql) { return pm::bench::RunStatement(g_setup->proc.get(), sql); }
+
+Setup* Open(Backend backend) {
+  if (g_setup != nullptr && g_setup->backend == backend) return g_setup;
+  TearDown();
+  g_setup = new Setup();
+  Setup& s = *g_setup;
+  s.backend = backend;
+  pm::platform::InstallService(std::make_shared<pm::platform::HeadlessMessageBox>());
+  pm::repocore::ResetRepositoryCore();
+  pm::registryif::ResetForTests();
+  pm::proptypes::ResetForTests();
+  pm::pmeta::ResetForTests();
+  pm::pconv::ResetForTests();
+  KWprocconvert::Initialize();
+  pm::repobridge::ResetBridgeCalls();
+  _rcInst = GetRC_Handle();
+  pm::procdata::InstallHeapHooks();
+  if (NGInit1() != 1) {
+    s.why = "the model library did not start";
+    return g_setup;
+  }
+  pm::repository::InstallModelBlockHooks();
+  repobridge::Initialize();
+  CGVClassFactory::GetInstance()->AddRootType(1007);
+  pm::dbtest::UsePrivateOdbcConfiguration();
+  QNSetAppInstance(pm::platform::GetOrCreateModule("repoobjects"));
+  s.app = new BenchApp();
+  const pm::dbtest::FreshDatabase* source = bridge3_test::Template(backend, &s.why, "process");
+  if (source == nullptr || !pm::dbtest::MakeDatabaseFrom(backend, *source, &s.db, &s.why))
+    return g_setup;
+  CQNLibrary* lib = nullptr;
+  s.why = bridge3_test::OpenBridgeRepository(backend, s.db, s.proc, s.repository, lib, 0);
+  if (!s.why.empty()) return g_setup;
+  lib->Drop();
+  s.sales = new CQNLibrary("Sales", s.repository, 0);
+  if (s.sales->ServerCreate() != 0) {
+    s.why = "library Sales was not made";
+    return g_setup;
+  }
+  g_salesId = s.sales->GetId();
+  s.app->UseRepository(s.repository->GetHandle());
+  s.app->m_bReviewChanges = 0;
+  pm::repodialogs::SetChangeManagerCalls({&Review});
+  pm::repository::RepositoryDialogCalls dialogs;
+  dialogs.saveAs = ChooseSales;
+  pm::repository::SetRepositoryDialogCalls(dialogs);
+  s.ok = Run("CREATE TABLE rawObject AS SELECT ObjectId, ClassId, ObjectName, ContainerId, ContextId, "
+             "OriginId, Version FROM qnObject WHERE 1 = 0") &&
+         Run("CREATE TABLE rawProperty AS SELECT * FROM qnObjectProperty WHERE 1 = 0");
+  if (!s.ok) s.why = "the raw tables were not made";
+  return g_setup;
+}
+
+LONG MaxObjectId() {
+  const auto rows = repocore_test::QueryRows("SELECT CAST(MAX(ObjectId) AS INTEGER) FROM qnObject");
+  return rows.size() == 1 && rows[0] != "-" && rows[0] != "failed" ? std::stol(rows[0]) : 0;
+}
+
+// The rows of qnObject and qnObjectProperty above object id `after`.
+void KeepRowsAfter(Setup& s, LONG after) {
+  s.objects.clear();
+  s.properties.clear();
+  const std::string above = " WHERE ObjectId > " + std::to_string(after);
+  auto each = [](const std::string& sql, auto&& take) {
+    HRTM table = 0;
+    CQNObject::ServerExecuteQueryText(sql.c_str(), "rows", &table, 10, nullptr, nullptr, nullptr, 0);
+    for (DWORD r = 0; table != 0 && r < rtm_get_nrows(table); ++r) take(rtm_nth_row(table, r));
+    if (table != 0) rtm_delete(table);
+  };
+  auto text = [](int c, HRTMROW row, char* out, std::size_t size) {
+    if (!rtm_is_null(c, row)) std::snprintf(out, size, "%s", rtm_row_val(c, row).AsText());
+  };
+  auto number = [](int c, HRTMROW row) {
+    return rtm_is_null(c, row) ? 0L : static_cast<long>(rtm_row_val(c, row).AsLong());
+  };
+  each("SELECT ObjectId, ClassId, ObjectName, ContainerId, ContextId, OriginId, Version FROM qnObject" +
+           above,
+       [&](HRTMROW row) {
+         ObjectRow o;
+         o.id = number(0, row);
+         o.classId = static_cast<SHORT>(number(1, row));
+         text(2, row, o.name, sizeof o.name);
+         o.container = number(3, row);
+         o.context = number(4, row);
+         text(5, row, o.origin, sizeof o.origin);
+         o.version = number(6, row);
+         s.objects.push_back(o);
+       });
+  each("SELECT ObjectId, PropertyId, SequenceNumber, ValueSequenceCount, ValueObjectId, StringValue, "
+       "IntValue FROM qnObjectProperty" + above,
+       [&](HRTMROW row) {
+         PropertyRow p;
+         p.object = number(0, row);
+         p.property = number(1, row);
+         p.sequence = static_cast<SHORT>(number(2, row));
+         p.piece = static_cast<SHORT>(number(3, row));
+         p.valueObjectNull = rtm_is_null(4, row);
+         p.valueObject = number(4, row);
+         p.textNull = rtm_is_null(5, row);
+         text(5, row, p.text, sizeof p.text);
+         p.numberNull = rtm_is_null(6, row);
+         p.number = number(6, row);
+         s.properties.push_back(p);
+       });
+}
+
+// Frees the open models but the one the box-move saves work on.
+void FreeModelsBut(sModel* keep) {
+  sModel** link = &gp_modelhead;
+  while (*link != nullptr) {
+    sModel* m = *link;
+    if (m == keep) {
+      link = &m->next;
+      continue;
+    }
+    *link = m->next;
+    m->next = nullptr;
+    if (XVQNModelBlock* block = ModelBlockOf(m)) {
+      block->ReleaseUnit(0);
+      block->ReleaseLibrary();
+    }
+    if (gp_cm == m) gp_cm = nullptr;
+    free_model(m);
+  }
+}
+
+void FirstSave(benchmark::State& state, Backend backend) {
+  Setup& s = *Open(backend);
+  if (!s.ok) {
+    state.SkipWithError(("no repository: " + s.why).c_str());
+    return;
+  }
+  const int n = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    state.PauseTiming();
+    FreeModelsBut(nullptr);
+    s.stored = nullptr;
+    g_saveAsName = "Big model " + std::to_string(++s.saves);
+    sModel* m = MakeModel(n, g_saveAsName, static_cast<BYTE>(0x40 + s.saves));
+    state.counters["segments"] = m != nullptr ? Segments(m) : 0;
+    if (m != gp_modelhead && m != nullptr) {
+      m->next = gp_modelhead;
+      gp_modelhead = m;
+    }
+    const LONG before = MaxObjectId();
+    state.ResumeTiming();
+    sModel* saved = nullptr;
+    const int rc = pm::repository::save_model_to_repository_as(m, &saved, 0, nullptr);
+    state.PauseTiming();
+    if (rc != 0 || saved == nullptr) {
+      state.SkipWithError(("the save failed: " + std::to_string(rc)).c_str());
+      break;
+    }
+    s.stored = saved;
+    KeepRowsAfter(s, before);
+    state.counters["objects"] = static_cast<double>(s.objects.size());
+    state.counters["rows"] = static_cast<double>(s.properties.size());
+    state.ResumeTiming();
+  }
+}
+
+// The rows the last first save wrote, bulk copied by hand through the same
+// connection in one transaction.
+void RawBulkInsert(benchmark::State& state, Backend backend) {
+  Setup& s = *Open(backend);
+  if (!s.ok || s.objects.empty()) {
+    state.SkipWithError("nothing saved");
+    return;
+  }
+  CQNServerProc* proc = s.proc.get();
+  for (auto _ : state) {
+    proc->BeginTransaction();
+    ObjectRow o;
+    proc->BulkCopyInit("rawObject");
+    proc->BulkCopyBind(&o.id, 0, "ObjectId", 1, 1, 4);
+    proc->BulkCopyBind(&o.classId, 0, "ClassId", 2, 1, 2);
+    proc->BulkCopyBind(o.name, 1, "ObjectName", 3, 2, sizeof o.name);
+    proc->BulkCopyBind(&o.container, 0, "ContainerId", 4, 1, 4);
+    proc->BulkCopyBind(&o.context, 0, "ContextId", 5, 1, 4);
+    proc->BulkCopyBind(o.origin, 1, "OriginId", 6, 2, sizeof o.origin);
+    proc->BulkCopyBind(&o.version, 0, "Version", 7, 1, 4);
+    for (const ObjectRow& row : s.objects) {
+      o = row;
+      proc->BulkCopySend();
+    }
+    proc->BulkCopyDone();
+    PropertyRow p;
+    proc->BulkCopyInit("rawProperty");
+    proc->BulkCopyBind(&p.object, 0, "ObjectId", 1, 1, 4);
+    proc->BulkCopyBind(&p.property, 0, "PropertyId", 2, 1, 4);
+    proc->BulkCopyBind(&p.sequence, 0, "SequenceNumber", 3, 1, 2);
+    proc->BulkCopyBind(&p.piece, 0, "ValueSequenceCount", 4, 1, 2);
+    proc->BulkCopyBind(&p.valueObject, 0, "ValueObjectId", 5, 1, 4);
+    proc->BulkCopyBind(p.text, 1, "StringValue", 6, 2, sizeof p.text);
+    proc->BulkCopyBind(&p.number, 0, "IntValue", 7, 1, 4);
+    for (const PropertyRow& row : s.properties) {
+      p = row;
+      proc->BulkCopySetNull(5, p.valueObjectNull ? 1 : 0);
+      proc->BulkCopySetNull(6, p.textNull ? 1 : 0);
+      proc->BulkCopySetNull(7, p.numberNull ? 1 : 0);
+      proc->BulkCopySend();
+    }
+    proc->BulkCopyDone();
+    proc->Commit();
+    state.PauseTiming();
+    Run("DELETE FROM rawObject");
+    Run("DELETE FROM rawProperty");
+    proc->Commit();
+    state.ResumeTiming();
+  }
+  state.counters["rows"] = static_cast<double>(s.objects.size() + s.properties.size());
+}
+
+// The first box of the first decomposition, moved right and back by turns.
+void MoveABox(sModel* m, int round) {
+  for (int i = 1; i < m->dgrslots; ++i) {
+    sPage* page = m->dgrs[i].page;
+    if (page == nullptr || page->ndabs == 0) continue;
+    const int dx = round % 2 == 0 ? -40 : 40;
+    page->dabs[0].rect[0] += dx;
+    page->dabs[0].rect[2] += dx;
+    return;
+  }
+}
+
+void SaveAfterABoxMove(benchmark::State& state, Backend backend) {
+  Setup& s = *Open(backend);
+  if (!s.ok || s.stored == nullptr) {
+    state.SkipWithError("nothing saved");
+    return;
+  }
+  g_reviewAnswer = 0;
+  int round = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    MoveABox(s.stored, ++round);
+    state.ResumeTiming();
+    sModel* saved = nullptr;
+    const int rc = pm::repository::save_model_to_repository(nullptr, s.stored, &saved, 0, 0);
+    state.PauseTiming();
+    if (rc != 0 || saved == nullptr) {
+      state.SkipWithError(("the save failed: " + std::to_string(rc)).c_str());
+      s.stored = nullptr;
+      break;
+    }
+    s.stored = saved;
+    FreeModelsBut(saved);
+    state.ResumeTiming();
+  }
+}
+
+// What the save does before it writes: the extraction of the framework
+// model and its comparison with the stored unit (Review Changes, the review
+// answered with Cancel, so nothing is applied).
+void ExtractAndCompare(benchmark::State& state, Backend backend) {
+  Setup& s = *Open(backend);
+  if (!s.ok || s.stored == nullptr) {
+    state.SkipWithError("nothing saved");
+    return;
+  }
+  g_reviewAnswer = 2;
+  _sCww window{};
+  window.model = s.stored;
+  window.dgrs = s.stored->dgrs;
+  g_cww = &window;
+  int round = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    MoveABox(s.stored, ++round);
+    state.ResumeTiming();
+    pm::repository::review_model_changes();
+  }
+  g_cww = nullptr;
+  g_reviewAnswer = 0;
+}
+
+#define PM_SAVE_BENCHMARKS(backend)                                                              \
+  BENCHMARK_CAPTURE(FirstSave, backend, Backend::k##backend)                                    \
+      ->Arg(kActivities)->Iterations(1)->Unit(benchmark::kMillisecond);                         \
+  BENCHMARK_CAPTURE(RawBulkInsert, backend, Backend::k##backend)                                \
+      ->Arg(kActivities)->Iterations(1)->Unit(benchmark::kMillisecond);                         \
+  BENCHMARK_CAPTURE(SaveAfterABoxMove, backend, Backend::k##backend)                            \
+      ->Arg(kActivities)->Iterations(1)->Unit(benchmark::kMillisecond);                         \
+  BENCHMARK_CAPTURE(ExtractAndCompare, backend, Backend::k##backend)                            \
+      ->Arg(kActivities)->Iterations(1)->Unit(benchmark::kMillisecond)
+
+PM_SAVE_BENCHMARKS(SQLite);
+PM_SAVE_BENCHMARKS(PostgreSQL);
+
+void TearDown() {
+  if (g_setup == nullptr) return;
+  Setup& s = *g_setup;
+  g_cww = nullptr;
+  FreeModelsBut(nullptr);
+  gp_cm = nullptr;
+  gp_cww = nullptr;
+  pm::repository::SetRepositoryDialogCalls({});
+  pm::repodialogs::SetChangeManagerCalls({});
+  if (s.sales != nullptr && CQNObject::IsValidObject(s.sales)) s.sales->Drop();
+  s.sales = nullptr;
+  if (s.repository != nullptr) {
+    CQNObject::m_CurrentServer = s.proc.get();
+    if (CQNObject::GetCurrentRepository() == s.repository) s.repository->Close(0);
+    CQNObject::SetCurrentRepository(nullptr);
+    s.repository->SetSessionId(0);
+    s.repository->Drop();
+    s.repository = nullptr;
+  }
+  if (s.app != nullptr) s.app->UseRepository(0);
+  CQNObject::ServerClearMasterInfo();
+  CQNObject::SetUJMMasterDB(nullptr);
+  CQNObject::m_CurrentServer = nullptr;
+  if (s.proc != nullptr) s.proc->Close();
+  s.proc.reset();
+  if (s.backend == Backend::kSQLite && !s.db.dataSource.empty()) {
+    std::error_code ignored;
+    std::filesystem::remove(s.db.dataSource, ignored);
+  }
+  QNSetAppInstance(nullptr);
+  QNOQuillon::Terminate();
+  repobridge::Terminate();
+  CGVClassFactory::Terminate();
+  pm::procdata::ResetHooks();
+  NGUnInit1();
+  pm::registryif::ResetForTests();
+  pm::repobridge::ResetBridgeCalls();
+  pm::pmeta::ResetForTests();
+  pm::pconv::ResetForTests();
+  pm::proptypes::ResetForTests();
+  delete s.app;
+  pm::repocore::ResetRepositoryCore();
+  delete g_setup;
+  g_setup = nullptr;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) { return pm::bench::RunBenchmarksThen(argc, argv, &TearDown); }
