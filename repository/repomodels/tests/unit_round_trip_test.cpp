@@ -350,6 +350,19 @@ TEST_P(RoundTripTest, CatalogueRowsOfUnitAndContainersAreStoredWithAQueryConnect
             (std::vector<std::string>{"Lane A|0", "Lane B|0", "Order handling|3"}));
 }
 
+// A catalogue row the server refuses is not a created unit.
+TEST_P(RoundTripTest, ACatalogueRowThatCannotBeSentFailsTheCreate) {
+  proc->ExecuteCommand("ALTER TABLE qnLibrary RENAME TO qnLibraryAway");
+  proc->FlushResults();
+  CMessage::m_nMessageFlags |= kMsgNeverDisplay;
+  ClientUnit* saved = NewUnit("Order handling", 0);
+  saved->model = {{kFolderClass, "Lane A", -1, {}, {}, {}}};
+  saved->RetrieveFromClient();
+  EXPECT_NE(saved->Create(), 0);
+  repo->EndBulkCopy();
+  CMessage::m_nMessageFlags &= ~kMsgNeverDisplay;
+}
+
 // Ends the connection's server process (from a second connection) when the
 // first object of a retrieval is made.
 class KillingFactory : public ClientFactory {
