@@ -238,7 +238,10 @@ TVRRC CQNPersistenceUnit::Create() {
   if (rc != 0) return rc;
 
   if (repository != nullptr) repository->StartBulkCopy(static_cast<DWORD>(containers.size()));
-  CQNServerProc* server = UnitServer();
+  // The rows go on the connection the repository's bulk bracket sends and
+  // counts on (the saving one), never on the query connection: binding on
+  // one and sending on the other lost the catalogue rows.
+  CQNServerProc* server = CQNObject::GetServerProc();
   if (server == nullptr || server->BulkCopyInit("qnLibrary") != 0) return kTvrBulkFailed;
   LONG objectId = static_cast<LONG>(unitObject->GetId());
   LONG archive = m_bArchive;
@@ -261,23 +264,23 @@ TVRRC CQNPersistenceUnit::Create() {
   }
   server->BulkCopySetNull(6, 0);
   server->BulkCopySetNull(2, 0);
-  const auto send = [&]() {
-    if (repository != nullptr) {
-      repository->BulkCopySendRow();
-    } else {
-      server->BulkCopySend();
-    }
+  // A row that could not be sent fails the create (it was reported).
+  const auto send = [&]() -> TVRRC {
+    if (repository != nullptr) return repository->BulkCopySendRow();
+    return server->BulkCopySend();
   };
-  send();
+  const auto fail = [&](TVRRC code) {
+    server->BulkCopyDone();
+    return code;
+  };
+  if (rc = send(); rc != 0) return fail(rc);
   count = special = properties = 0;
   for (CQNObject* container : containers) {
     objectId = static_cast<LONG>(container->GetId());
     CopyCut(objectName, NameOf(container));
-    if (server->BulkCopyBind(objectName, 1, "ObjectName", 2, 0x2, textLength(objectName)) != 0) {
-      server->BulkCopyDone();
-      return kTvrBulkFailed;
-    }
-    send();
+    if (server->BulkCopyBind(objectName, 1, "ObjectName", 2, 0x2, textLength(objectName)) != 0)
+      return fail(kTvrBulkFailed);
+    if (rc = send(); rc != 0) return fail(rc);
   }
   if (repository != nullptr) return repository->FlushBulkCopy();
   return server->BulkCopyDone() == static_cast<LONG>(containers.size() + 1) ? 0 : 40;

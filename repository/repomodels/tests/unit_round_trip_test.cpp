@@ -331,6 +331,38 @@ TEST_P(RoundTripTest, CreateWritesTheUnitsRowAndOnlyTheContainersItKeeps) {
   EXPECT_EQ(rows[1].back(), '1') << "the archive flag";
 }
 
+// With a query connection open (as the library manager leaves one), the
+// catalogue rows of a new unit and of its containers still go on the
+// connection that saves: none is lost.
+TEST_P(RoundTripTest, CatalogueRowsOfUnitAndContainersAreStoredWithAQueryConnectionOpen) {
+  repo->SetNoQueryConnection(false);
+  ASSERT_EQ(repo->ConnectForQuery(), 0) << LastLogged();
+  ASSERT_NE(repo->GetQueryServer(), nullptr);
+  ClientUnit* saved = NewUnit("Order handling", 0);
+  saved->model = {{kFolderClass, "Lane A", -1, {}, {}, {}},
+                  {kFolderClass, "Lane B", -1, {}, {}, {}},
+                  {kItemClass, "Step", 0, {}, {}, {}}};
+  saved->RetrieveFromClient();
+  ASSERT_EQ(saved->Create(), 0) << LastLogged();
+  ASSERT_EQ(repo->EndBulkCopy(), 0) << LastLogged();
+  repo->DisconnectForQuery();
+  EXPECT_EQ(Rows("SELECT ObjectName, ObjectCount FROM qnLibrary ORDER BY ObjectName"),
+            (std::vector<std::string>{"Lane A|0", "Lane B|0", "Order handling|3"}));
+}
+
+// A catalogue row the server refuses is not a created unit.
+TEST_P(RoundTripTest, ACatalogueRowThatCannotBeSentFailsTheCreate) {
+  proc->ExecuteCommand("ALTER TABLE qnLibrary RENAME TO qnLibraryAway");
+  proc->FlushResults();
+  CMessage::m_nMessageFlags |= kMsgNeverDisplay;
+  ClientUnit* saved = NewUnit("Order handling", 0);
+  saved->model = {{kFolderClass, "Lane A", -1, {}, {}, {}}};
+  saved->RetrieveFromClient();
+  EXPECT_NE(saved->Create(), 0);
+  repo->EndBulkCopy();
+  CMessage::m_nMessageFlags &= ~kMsgNeverDisplay;
+}
+
 // Ends the connection's server process (from a second connection) when the
 // first object of a retrieval is made.
 class KillingFactory : public ClientFactory {
