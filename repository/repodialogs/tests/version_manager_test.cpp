@@ -4,9 +4,9 @@
 // the read-only hook, a version opened, marked and purged with a second
 // process holding a version, and the tree after a refused label or a purge
 // stopped half way.
-#include <sys/mman.h>
-
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <new>
 
 #include "repository/repocore/application.h"
@@ -301,9 +301,9 @@ class RecordingCallback : public CQNAbstractAppCallback {
 TEST_P(VersionManagerTest, AVersionOpenedThroughTheEntryReachesAHighCallback) {
   const DWORD saved = SaveModel("Saved");
   ASSERT_NE(saved, 0u);
-  const std::size_t size = 1u << 16;
-  void* memory = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  ASSERT_NE(memory, MAP_FAILED);
+  // A block of 1 MiB is mapped on its own, far above 4 GB on this platform.
+  auto block = std::make_unique<std::byte[]>(std::size_t{1} << 20);
+  void* memory = block.get() + 64;
   ASSERT_GT(reinterpret_cast<std::uintptr_t>(memory), std::uintptr_t{0xFFFFFFFFu});
   auto* callback = new (memory) RecordingCallback;
   CQNPersistenceUnit* opened = nullptr;
@@ -326,7 +326,6 @@ TEST_P(VersionManagerTest, AVersionOpenedThroughTheEntryReachesAHighCallback) {
   EXPECT_EQ(callback->GetPersistenceUnit(), opened);
   pm::repomodels::ReleaseUnitObject(opened, true);
   callback->~RecordingCallback();
-  munmap(memory, size);
   EXPECT_TRUE(Sql("DELETE FROM qnLock WHERE ObjectId = " + std::to_string(saved)));
 }
 
