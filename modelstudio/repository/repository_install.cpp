@@ -18,6 +18,7 @@
 #include "repository/dbaccess/serverprocs/serverprocs.h"
 #include "repository/repocore/lock_manager.h"
 #include "repository/repocore/qn_object.h"
+#include "repository/repodialogs/callback_entries.h"
 #include "repository/repodialogs/model_browser.h"
 #include "repository/repodialogs/qn_base_app.h"
 #include "repository/repodialogs/save_as_dialog.h"
@@ -118,6 +119,13 @@ int Disposition(int* disposition, int* keepLock, const char* fileType, DWORD uni
   return result;
 }
 
+// The version manager over the frame; a version opened from it is shown
+// through the caller's callback.
+void DiffDialog(HWND parent, CQNAbstractAppCallback* callback, const char* query) {
+  QNCllbckDoDiffDialogWith(parent != nullptr ? CWnd::FromHandle(parent) : nullptr, callback,
+                           query != nullptr ? query : "");
+}
+
 }  // namespace
 
 void InstallRepositoryCommands() {
@@ -125,6 +133,7 @@ void InstallRepositoryCommands() {
   dialogs.confirmSave = ConfirmSave;
   dialogs.saveAs = SaveAsDialog;
   dialogs.disposition = Disposition;
+  dialogs.diffDialog = DiffDialog;
   SetRepositoryDialogCalls(dialogs);
 
   pm::shell::StartupSeams seams = pm::shell::CurrentStartupSeams();

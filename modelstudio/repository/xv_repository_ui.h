@@ -1,7 +1,7 @@
 #pragma once
 // What the repository commands of the program show and ask: message boxes,
-// the status bar, the cursor, and the repository dialogs they run. The
-// dialogs not built yet are seams with the least sensible default.
+// the status bar, the cursor, and the repository dialogs they run (filled
+// by InstallRepositoryCommands; tests put doubles in).
 #include <string>
 
 #include "platform/core/wintypes.h"

@@ -1,5 +1,6 @@
 #include "repository/repodialogs/callback_entries.h"
 
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -184,6 +185,13 @@ INT_PTR QNCllbckDoDisposition(WORD* disposition, WORD* keepLock, CString fileLab
 }
 
 void QNCllbckDoDiffDialog(CWnd* parent, DWORD appCallback, CString queryName) {
+  QNCllbckDoDiffDialogWith(
+      parent, reinterpret_cast<CQNAbstractAppCallback*>(static_cast<std::uintptr_t>(appCallback)),
+      queryName);
+}
+
+void QNCllbckDoDiffDialogWith(CWnd* parent, CQNAbstractAppCallback* appCallback,
+                              CString queryName) {
   CQNSelectDiffDlg dialog(parent, appCallback, queryName.c_str());
   dialog.DoModal();
 }

@@ -9,6 +9,7 @@
 #include "platform/core/wintypes.h"
 #include "repodialogs_export.h"
 
+class CQNAbstractAppCallback;
 class CWnd;
 using TVRRC = int;
 
@@ -47,8 +48,12 @@ REPODIALOGS_API INT_PTR QNCllbckDoDisposition(WORD* disposition, WORD* keepLock,
 // The security manager; the object name may be null.
 REPODIALOGS_API void QNCllbckDoPermissions(CWnd* parent, const char* objectName);
 // The version manager; the host's application call-back object as a 32-bit
-// value.
+// value, which carries only an address below 4 GB (0: none). Hosts whose
+// callback may lie anywhere use QNCllbckDoDiffDialogWith.
 REPODIALOGS_API void QNCllbckDoDiffDialog(CWnd* parent, DWORD appCallback, CString queryName);
+// The version manager over the host's application call-back object itself.
+REPODIALOGS_API void QNCllbckDoDiffDialogWith(CWnd* parent, CQNAbstractAppCallback* appCallback,
+                                              CString queryName);
 REPODIALOGS_API void QNCllbckDoSessions(CWnd* parent, DWORD repository, CString queryName);
 // The path buffer holds kQNServerPathBuffer bytes; 1 when a model was
 // chosen and its path written.

@@ -109,7 +109,8 @@ void CDiffTree::ClearSelection() {
 
 // --- The dialog ------------------------------------------------------------------------------
 
-CQNSelectDiffDlg::CQNSelectDiffDlg(CWnd* parent, DWORD appCallback, const char* query)
+CQNSelectDiffDlg::CQNSelectDiffDlg(CWnd* parent, CQNAbstractAppCallback* appCallback,
+                                   const char* query)
     : CQNDialog(kTemplate, parent, 3),
       m_strQuery(query != nullptr ? query : ""),
       m_tree(this, *this),
@@ -119,8 +120,7 @@ CQNSelectDiffDlg::CQNSelectDiffDlg(CWnd* parent, DWORD appCallback, const char* 
       m_editDescription(this),
       m_btnPurge(this),
       m_btnVersion(this),
-      // The callback entry hands the host's callback over as a number.
-      m_pAppCallback(reinterpret_cast<CQNAbstractAppCallback*>(static_cast<std::uintptr_t>(appCallback))) {}
+      m_pAppCallback(appCallback) {}
 
 std::string& CQNSelectDiffDlg::UnitClass() {
   static std::string name;

@@ -45,7 +45,8 @@ class REPODIALOGS_API CQNSelectDiffDlg : public CQNDialog, public CDiffTreeConta
   static constexpr int kTree = 30017;
   static constexpr const char* kQuery = "Repository Map For Punit Diff";
 
-  CQNSelectDiffDlg(CWnd* parent, DWORD appCallback, const char* query);
+  // The callback shows a version opened here; null: the layer's own.
+  CQNSelectDiffDlg(CWnd* parent, CQNAbstractAppCallback* appCallback, const char* query);
   ~CQNSelectDiffDlg() override = default;
 
   BOOL OnInitDialog() override;

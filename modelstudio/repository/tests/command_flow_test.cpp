@@ -3,6 +3,8 @@
 // state, and what another session's locks refuse (repo_peer holds them).
 #include <gtest/gtest.h>
 
+#include <QDialog>
+
 #include <chrono>
 #include <memory>
 #include <thread>
@@ -16,6 +18,8 @@
 #include "modelstudio/shell/core/startup_args.h"
 #include "modelstudio/shell/main_frame.h"
 #include "modelstudio/shell/startup_seams.h"
+#include "platform/qt/qt_commondlg.h"
+#include "platform/qt/qt_dialog.h"
 #include "procdata/core/diagram.h"
 #include "repository/repocore/tests/peer_process.h"
 #include "repository/repomodels/persistence_unit.h"
@@ -125,6 +129,20 @@ TEST_P(CommandFlowTest, CloseWithDisposition8KeepsTheLocksAndCancelKeepsTheModel
   EXPECT_TRUE(pm::shell::close_model_checked(m));
   EXPECT_EQ(gp_modelhead, nullptr);
   EXPECT_NE(Locks(id), "0") << "the locks stay with the session";
+}
+
+TEST_P(CommandFlowTest, VersionsCommandRunsTheVersionManager) {
+  pm::repository::InstallRepositoryCommands();
+  ASSERT_NE(pm::repository::CurrentRepositoryDialogCalls().diffDialog, nullptr);
+  std::vector<std::string> captions;
+  pm::platform::ui::SetDialogDriver([&](QDialog& q) {
+    captions.push_back(q.windowTitle().toStdString());
+    if (auto* d = dynamic_cast<CDialog*>(CWnd::FromWidget(&q))) d->EndDialog(IDCANCEL);
+  });
+  pm::repository::show_model_versions(nullptr);
+  pm::platform::ui::SetDialogDriver({});
+  ASSERT_EQ(captions.size(), 1u);
+  EXPECT_NE(captions[0].find("Version"), std::string::npos) << captions[0];
 }
 
 TEST_P(CommandFlowTest, LockModelTwiceLocksAndUnlocksWithTheItemCheckedBetween) {

@@ -4,7 +4,14 @@
 // the read-only hook, a version opened, marked and purged with a second
 // process holding a version, and the tree after a refused label or a purge
 // stopped half way.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <new>
+
+#include "repository/repocore/application.h"
 #include "repository/repocore/lock_manager.h"
+#include "repository/repodialogs/callback_entries.h"
 #include "repository/repodialogs/version_dialogs.h"
 #include "repository/repodialogs/version_manager.h"
 #include "repository/repodialogs/tests/saving_fixture.h"
@@ -51,7 +58,7 @@ class VersionManagerTest : public SavingTest {
   }
   INT_PTR RunManager(const std::function<void(CQNSelectDiffDlg&)>& drive,
                      const std::function<void(QDialog&)>& other = {}) {
-    CQNSelectDiffDlg dialog(nullptr, 0, CQNSelectDiffDlg::kQuery);
+    CQNSelectDiffDlg dialog(nullptr, nullptr, CQNSelectDiffDlg::kQuery);
     return RunDialog<CQNSelectDiffDlg>(
         dialog,
         [&](CQNSelectDiffDlg& d) {
@@ -278,13 +285,57 @@ INSTANTIATE_TEST_SUITE_P(Backends, VersionManagerTest,
 namespace saving_test {
 namespace {
 
+// A host callback that records what the layer hands it.
+class RecordingCallback : public CQNAbstractAppCallback {
+ public:
+  void Connect(CQNPersistenceUnit* unit) override { connected = unit; }
+  void Disconnect(CQNPersistenceUnit*) override {}
+  void Clear(CQNPersistenceUnit*) override {}
+  void Display(CQNPersistenceUnit* unit) override { displayed = unit; }
+  CQNPersistenceUnit* connected = nullptr;
+  CQNPersistenceUnit* displayed = nullptr;
+};
+
+// The host's callback lives at an address a 32-bit value cannot carry; the
+// version opened through the entry is shown through that very object.
+TEST_P(VersionManagerTest, AVersionOpenedThroughTheEntryReachesAHighCallback) {
+  const DWORD saved = SaveModel("Saved");
+  ASSERT_NE(saved, 0u);
+  // A block of 1 MiB is mapped on its own, far above 4 GB on this platform.
+  auto block = std::make_unique<std::byte[]>(std::size_t{1} << 20);
+  void* memory = block.get() + 64;
+  ASSERT_GT(reinterpret_cast<std::uintptr_t>(memory), std::uintptr_t{0xFFFFFFFFu});
+  auto* callback = new (memory) RecordingCallback;
+  CQNPersistenceUnit* opened = nullptr;
+  pm::platform::ui::SetDialogDriver([&](QDialog& q) {
+    q.activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&q));
+    auto* d = dynamic_cast<CQNSelectDiffDlg*>(CWnd::FromWidget(&q));
+    ASSERT_NE(d, nullptr);
+    d->Tree().OpenAll();
+    Pick(*d, "Saved");
+    Click(*d, IDC_STD_OPEN);
+    opened = d->m_pOpened;
+    if (q.isVisible()) d->EndDialog(IDCANCEL);
+  });
+  QNCllbckDoDiffDialogWith(nullptr, callback, CQNSelectDiffDlg::kQuery);
+  app_->answers.clear();
+  ASSERT_NE(opened, nullptr) << LastLogged();
+  EXPECT_EQ(callback->connected, opened);
+  EXPECT_EQ(callback->displayed, opened);
+  EXPECT_EQ(callback->GetPersistenceUnit(), opened);
+  pm::repomodels::ReleaseUnitObject(opened, true);
+  callback->~RecordingCallback();
+  EXPECT_TRUE(Sql("DELETE FROM qnLock WHERE ObjectId = " + std::to_string(saved)));
+}
+
 TEST_P(VersionManagerTest, TheCurrentVersionOpensAndLeavesItsOpenLock) {
   const DWORD saved = SaveModel("Saved");
   ASSERT_NE(saved, 0u);
   for (bool readOnly : {false, true}) {
     if (readOnly)
       for (int i = 0; i < 40; ++i) app_->Script("IsReadOnlySession", 1);
-    CQNSelectDiffDlg dialog(nullptr, 0, CQNSelectDiffDlg::kQuery);
+    CQNSelectDiffDlg dialog(nullptr, nullptr, CQNSelectDiffDlg::kQuery);
     const INT_PTR rc = RunDialog<CQNSelectDiffDlg>(dialog, [&](CQNSelectDiffDlg& d) {
       d.Tree().OpenAll();
       Pick(d, "Saved");

@@ -52,7 +52,7 @@ void RunDisposition(CWnd* parent) {
 }
 
 void RunVersionManager(CWnd* parent) {
-  CQNSelectDiffDlg dialog(parent, 0, CQNSelectDiffDlg::kQuery);
+  CQNSelectDiffDlg dialog(parent, nullptr, CQNSelectDiffDlg::kQuery);
   dialog.DoModal();
 }
 
