@@ -8,6 +8,10 @@
 #include <string>
 #include <vector>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 #include "platform/core/dynlib.h"
 #include "platform/core/module.h"
 #include "platform/core/testing/test_env.h"
@@ -42,6 +46,19 @@ class ScopedQueryFolder {
   void CopyShipped(std::initializer_list<const char*> names) const {
     for (const char* name : names) std::filesystem::copy_file(shipped_ / name, folder_ / name);
   }
+  // Copies every server file the program ships into the folder.
+  void CopyAllShipped() const {
+    for (const auto& entry : std::filesystem::directory_iterator(shipped_))
+      if (entry.path().filename().string().rfind("Quillon", 0) == 0)
+        std::filesystem::copy_file(entry.path(), folder_ / entry.path().filename());
+  }
+  // The server files a connect needs: schema, metadata, procedures, reports
+  // and both query catalogues.
+  void CopyConnectFiles() const {
+    CopyShipped({"QuillonSchema.SQL", "QuillonMetaData.SQL", "QuillonStoredProc.SQL",
+                 "QuillonStoredProc1.SQL", "QuillonSecurity.SQL", "QuillonReports.SQL",
+                 "QuillonQuery.SQ3", "QuillonQuery.PGS"});
+  }
   // Writes a file into the folder (bytes as given) and answers its name.
   std::string Write(const std::string& name, const std::string& bytes) const {
     pm::test::WriteTempFile("queries/" + name, bytes);
@@ -52,6 +69,20 @@ class ScopedQueryFolder {
   std::filesystem::path folder_;
   std::filesystem::path shipped_;
 };
+
+// Loads the repository layer by name, so that it reads its own folder. The
+// loader keeps the dependency list it makes at the first load of a library
+// the program already links; that is the loader's, not a leak of ours.
+inline HMODULE LoadLayerLibrary() {
+#if defined(__SANITIZE_ADDRESS__)
+  __lsan_disable();
+#endif
+  HMODULE layer = LoadLibrary("repoobjects");
+#if defined(__SANITIZE_ADDRESS__)
+  __lsan_enable();
+#endif
+  return layer;
+}
 
 // The server type of a DBMS kind.
 inline AppServerInfo* ServerTypeOfKind(int kind) {

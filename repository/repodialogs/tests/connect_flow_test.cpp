@@ -48,25 +48,11 @@ class ConnectFlowTest : public repocore_test::RepoCoreTest,
  protected:
   void SetUp() override {
     RepoCoreTest::SetUp();
-    const std::filesystem::path shipped =
-        std::filesystem::path(pm::platform::LibraryFile("repoobjects")).parent_path();
     pm::dbtest::UsePrivateOdbcConfiguration();
     folder_ = std::make_unique<repocore_test::ScopedQueryFolder>();
-    for (const char* name :
-         {"QuillonSchema.SQL", "QuillonMetaData.SQL", "QuillonStoredProc.SQL",
-          "QuillonStoredProc1.SQL", "QuillonSecurity.SQL", "QuillonReports.SQL", "QuillonQuery.SQ3",
-          "QuillonQuery.PGS"})
-      std::filesystem::copy_file(shipped / name, folder_->Folder() / name);
+    folder_->CopyConnectFiles();
     CQNObject::SetCurrentClassFactory(&factory_);
-    // The layer loads itself by name for its folder; the loader keeps the
-    // dependency list of that first load of a library the program links.
-#if defined(__SANITIZE_ADDRESS__)
-    __lsan_disable();
-#endif
-    layer_ = LoadLibrary("repoobjects");
-#if defined(__SANITIZE_ADDRESS__)
-    __lsan_enable();
-#endif
+    layer_ = repocore_test::LoadLayerLibrary();
     std::string why;
     if (!pm::dbtest::MakeFreshDatabase(GetParam(), &db_, &why)) GTEST_SKIP() << why;
     ASSERT_EQ(Make(), "");

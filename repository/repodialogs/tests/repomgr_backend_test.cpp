@@ -43,22 +43,11 @@ class RepositoryManagerBackendTest : public repocore_test::RepoCoreTest,
  protected:
   void SetUp() override {
     RepoCoreTest::SetUp();
-    const std::filesystem::path shipped =
-        std::filesystem::path(pm::platform::LibraryFile("repoobjects")).parent_path();
     pm::dbtest::UsePrivateOdbcConfiguration();
     folder_ = std::make_unique<repocore_test::ScopedQueryFolder>();
-    // Every server file the program ships.
-    for (const auto& entry : std::filesystem::directory_iterator(shipped))
-      if (entry.path().filename().string().rfind("Quillon", 0) == 0)
-        std::filesystem::copy_file(entry.path(), folder_->Folder() / entry.path().filename());
+    folder_->CopyAllShipped();
     CQNObject::SetCurrentClassFactory(&factory_);
-#if defined(__SANITIZE_ADDRESS__)
-    __lsan_disable();
-#endif
-    layer_ = LoadLibrary("repoobjects");
-#if defined(__SANITIZE_ADDRESS__)
-    __lsan_enable();
-#endif
+    layer_ = repocore_test::LoadLayerLibrary();
     std::string why;
     if (!pm::dbtest::MakeFreshDatabase(GetParam(), &db_, &why)) GTEST_SKIP() << why;
     for (WORD i = 0; i < QNGetServerTypeCount(); ++i)
