@@ -245,6 +245,10 @@ TEST_P(SecurityTest, APeerHoldingAUserStopsTheWriteUntilItLetsGo) {
   EXPECT_EQ(result, IDOK);
   ASSERT_EQ(Boxes().size(), 1u);
   EXPECT_EQ(Boxes()[0].rfind("Cannot perform requested action as the current user information", 0), 0u);
+  // The peer's session is named as the holder of bob's record.
+  EXPECT_NE(Boxes()[0].find("\nThe User object 'bob' has been locked by user '" + db_.user + "'."),
+            std::string::npos)
+      << Boxes()[0];
   EXPECT_EQ(Table(), (std::vector<std::string>{"2:0:3", "3:0:3"}));
   peer->Ask("quit");
 }
