@@ -1037,7 +1037,7 @@ TEST_P(ShippedRepositoryTest, TheNarrowInterfaceProceduresAndQueriesAnswerAlike)
   // A user record: 50 alone, 41 also names an object (the object is told).
   ASSERT_TRUE(r_->Run("INSERT INTO qnUser VALUES (50, 'carol', 80, 'carol', 0, 0, 0)"));
   ASSERT_TRUE(r_->Run("INSERT INTO qnUser VALUES (41, 'dave', 81, 'dave', 0, 0, 0)"));
-  ASSERT_TRUE(r_->Run("INSERT INTO qnLock VALUES (2, 50, 7, 'U', 'C', NULL)"));
+  ASSERT_TRUE(r_->Run("INSERT INTO qnLock VALUES (2, 50, 9, 'U', 'C', NULL)"));
   ASSERT_TRUE(r_->Run("INSERT INTO qnTrace (Sequence, TraceTime, EventId, SessionId, ObjectId) "
                       "VALUES (90, CURRENT_TIMESTAMP, 6, 7, 41)"));
   ASSERT_TRUE(r_->Run("INSERT INTO qnClassHierarchy VALUES (6, 2)"));
