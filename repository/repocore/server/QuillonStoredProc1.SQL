@@ -217,7 +217,9 @@ go
 -- library), its context, class, sub-kind, version, start version, master id,
 -- name and origin id, whether it is the current version, whether a session
 -- holds an update or exclusive lock on it, and whether it is a version of a
--- master other than itself. An unknown id is refused.
+-- master other than itself. A user record (an id no object has) is told
+-- the same way: class User, its name, no container or origin id. An
+-- unknown id is refused.
 DELETE FROM qnProcedure WHERE Name = 'qn_Object_Info2'
 go
 INSERT INTO qnProcedure (Name, Family, Params, Body) VALUES ('qn_Object_Info2', NULL,
@@ -235,7 +237,8 @@ current int2 out
 locked int2 out
 versioned int2 out',
 'INSERT INTO qnRefusal (Reason) SELECT ''no such object''
- WHERE NOT EXISTS (SELECT 1 FROM qnObject WHERE ObjectId = CAST(:object AS INTEGER));
+ WHERE NOT EXISTS (SELECT 1 FROM qnObject WHERE ObjectId = CAST(:object AS INTEGER))
+  AND NOT EXISTS (SELECT 1 FROM qnUser WHERE UserId = CAST(:object AS INTEGER));
 SELECT COALESCE(o.ContainerId, 0), COALESCE(o.ContextId, 0), o.ClassId, 0, o.Version,
   COALESCE(o.StartVersion, 1), COALESCE(o.MasterId, o.ObjectId), o.ObjectName, o.OriginId,
   CASE WHEN o.EndVersion IS NULL THEN 1 ELSE 0 END,
@@ -244,7 +247,12 @@ SELECT COALESCE(o.ContainerId, 0), COALESCE(o.ContextId, 0), o.ClassId, 0, o.Ver
   CASE WHEN o.MasterId IS NOT NULL AND o.MasterId <> o.ObjectId THEN 1 ELSE 0 END
  INTO :container, :context, :classid, :subkind, :version, :startversion, :master, :name,
   :origin, :current, :locked, :versioned
- FROM qnObject o WHERE o.ObjectId = CAST(:object AS INTEGER)')
+ FROM (SELECT ObjectId, ClassId, ObjectName, ContainerId, ContextId, OriginId, Version,
+   StartVersion, EndVersion, MasterId
+  FROM qnObject WHERE ObjectId = CAST(:object AS INTEGER)
+  UNION ALL SELECT u.UserId, CAST(3 AS SMALLINT), u.ObjectName, NULL, NULL, NULL, 1, 1, NULL, NULL
+  FROM qnUser u WHERE u.UserId = CAST(:object AS INTEGER)
+   AND NOT EXISTS (SELECT 1 FROM qnObject WHERE ObjectId = CAST(:object AS INTEGER))) o')
 go
 -- The object of an origin id (its current row first), 0 when none.
 DELETE FROM qnProcedure WHERE Name = 'qn_Object_Find'

@@ -1034,6 +1034,10 @@ TEST_P(ShippedRepositoryTest, TheNarrowInterfaceProceduresAndQueriesAnswerAlike)
                         "ContextId, OriginId, Version, StartVersion, EndVersion, MasterId) "
                         "VALUES " + row));
   ASSERT_TRUE(r_->Run("INSERT INTO qnLock VALUES (1, 44, 7, 'U', 'C', NULL)"));
+  // A user record: 50 alone, 41 also names an object (the object is told).
+  ASSERT_TRUE(r_->Run("INSERT INTO qnUser VALUES (50, 'carol', 80, 'carol', 0, 0, 0)"));
+  ASSERT_TRUE(r_->Run("INSERT INTO qnUser VALUES (41, 'dave', 81, 'dave', 0, 0, 0)"));
+  ASSERT_TRUE(r_->Run("INSERT INTO qnLock VALUES (2, 50, 9, 'U', 'C', NULL)"));
   ASSERT_TRUE(r_->Run("INSERT INTO qnTrace (Sequence, TraceTime, EventId, SessionId, ObjectId) "
                       "VALUES (90, CURRENT_TIMESTAMP, 6, 7, 41)"));
   ASSERT_TRUE(r_->Run("INSERT INTO qnClassHierarchy VALUES (6, 2)"));
@@ -1045,7 +1049,7 @@ TEST_P(ShippedRepositoryTest, TheNarrowInterfaceProceduresAndQueriesAnswerAlike)
                                         OutN(), OutText(), OutLongId(), OutN16(), OutN16(),
                                         OutN16()});
   };
-  for (LONG id : {41, 42, 44, 99}) lines.push_back(info(id));
+  for (LONG id : {41, 42, 44, 99, 50}) lines.push_back(info(id));
   for (const std::string& id : {lib, model, std::string(40, 'c')})
     lines.push_back(r_->Call("qn_Object_Find", {LongIdOf(id + "ff"), OutN()}));
   for (LONG version : {1, 2, 3, 9})
@@ -1075,6 +1079,7 @@ TEST_P(ShippedRepositoryTest, TheNarrowInterfaceProceduresAndQueriesAnswerAlike)
       "qn_Object_Info2 0 40 0 6 0 2 1 41 'Model' id 0 0 1",
       "qn_Object_Info2 0 40 0 6 0 1 1 44 'Other' zeros 1 1 0",
       "qn_Object_Info2 19 0 0 0 0 0 0 0 '' zeros 0 0 0",
+      "qn_Object_Info2 0 0 0 3 0 1 1 50 'carol' zeros 1 1 0",
       "qn_Object_Find 0 40",
       "qn_Object_Find 0 41",
       "qn_Object_Find 0 0",

@@ -229,6 +229,12 @@ TEST_P(SecurityTest, APeerHoldingAUserStopsTheWriteUntilItLetsGo) {
   const std::string held = peer->Ask("lock 3 U");
   ASSERT_EQ(held.rfind("lock ", 0), 0u);
   ASSERT_NE(held, "lock 0");
+  // The login of the peer's session, as the server records it.
+  const std::vector<std::string> holder =
+      Rows("SELECT s.Login FROM qnSession s JOIN qnLock l ON l.SessionId = s.SessionId "
+           "WHERE l.ObjectId = " + std::to_string(kBob));
+  ASSERT_EQ(holder.size(), 1u);
+  ASSERT_FALSE(holder[0].empty());
   QNUIPermissionsDlg dialog(nullptr, nullptr);
   const INT_PTR result = Run(dialog, {[&](QDialog&) {
     SelectObject(dialog, 0);
@@ -245,6 +251,10 @@ TEST_P(SecurityTest, APeerHoldingAUserStopsTheWriteUntilItLetsGo) {
   EXPECT_EQ(result, IDOK);
   ASSERT_EQ(Boxes().size(), 1u);
   EXPECT_EQ(Boxes()[0].rfind("Cannot perform requested action as the current user information", 0), 0u);
+  // The peer's session is named as the holder of bob's record.
+  EXPECT_NE(Boxes()[0].find("\nThe User object 'bob' has been locked by user '" + holder[0] + "'."),
+            std::string::npos)
+      << Boxes()[0];
   EXPECT_EQ(Table(), (std::vector<std::string>{"2:0:3", "3:0:3"}));
   peer->Ask("quit");
 }
