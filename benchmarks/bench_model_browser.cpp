@@ -17,6 +17,7 @@
 #include "platform/qt/qt_gdi.h"
 #include "repository/repodialogs/model_browser.h"
 #include "repository/repodialogs/qn_base_app.h"
+#include "repository/repodialogs/tests/bare_base_app.h"
 
 namespace {
 
@@ -28,21 +29,10 @@ constexpr int kRounds = 5;
 #endif
 
 // The host: nothing open, nothing read-only.
-class BenchApp : public CQNBaseApp, public CAppCallBack {
+class BenchApp : public repodialogs_test::BareBaseApp, public CAppCallBack {
  public:
-  BenchApp() : CQNBaseApp("bench_model_browser") {}
-  int ActivateOpenUnit(DWORD, DWORD, int) override { return 0; }
-  int IsReadOnlySession() override { return 0; }
-  DWORD GetCurrentObject() override { return 0; }
-  DWORD LoadDiagram(DWORD, const DWORD*, int, DWORD, WORD, int) override { return 0; }
-  int DisplayDiagram(DWORD, DWORD, DWORD, WORD, int) override { return 0; }
-  CWnd* FindDiagramWindow(DWORD, DWORD, int) override { return nullptr; }
-  int CountOpenRepositoryModels() override { return 0; }
-  int IsReadOnlyClient() override { return 0; }
-  CQNAbstractAppCallback* CreateAppCallback() override { return nullptr; }
-  void ReviewCallbackHook() override {}
+  BenchApp() : BareBaseApp("bench_model_browser") {}
   bool IsModelOpen(long, int) override { return false; }
-  void Use(DWORD repository) { m_hCurrentRepository = repository; }
 };
 
 struct Setup : pm::bench::LibraryBench {
@@ -71,7 +61,7 @@ Setup& Open() {
           PM_QUERY_FILE))
     return s;
   s.app = std::make_unique<BenchApp>();
-  s.app->Use(s.repository->GetHandle());
+  s.app->UseRepository(s.repository->GetHandle());
   return s;
 }
 

@@ -43,6 +43,7 @@
 #include "repository/repocore/tests/query_test_support.h"
 #include "repository/repodialogs/qn_base_app.h"
 #include "repository/repodialogs/qn_update_callback.h"
+#include "repository/repodialogs/tests/bare_base_app.h"
 #include "repository/repomodels/quillon.h"
 #include "uiresources/uiresources.h"
 
@@ -58,21 +59,9 @@ constexpr int kActivities = 60;
 constexpr int kFanout = 6;
 
 // The application object whose current repository the saves use.
-class BenchApp : public CQNBaseApp {
+class BenchApp : public repodialogs_test::BareBaseApp {
  public:
-  BenchApp() : CQNBaseApp("bench_repository_save") {}
-  void UseRepository(DWORD repository) { m_hCurrentRepository = repository; }
-  int ActivateOpenUnit(DWORD, DWORD, int) override { return 0; }
-  int IsReadOnlySession() override { return 0; }
-  DWORD GetCurrentObject() override { return 0; }
-  DWORD LoadDiagram(DWORD, const DWORD*, int, DWORD, WORD, int) override { return 0; }
-  int DisplayDiagram(DWORD, DWORD, DWORD, WORD, int) override { return 0; }
-  CWnd* FindDiagramWindow(DWORD, DWORD, int) override { return nullptr; }
-  int CountOpenRepositoryModels() override { return 0; }
-  int IsReadOnlyClient() override { return 0; }
-  CQNAbstractAppCallback* CreateAppCallback() override { return nullptr; }
-  void ReviewCallbackHook() override {}
-  void DisplayStatus(const std::string&) override {}
+  BenchApp() : BareBaseApp("bench_repository_save") {}
 };
 
 // --- The model ---

@@ -743,7 +743,6 @@ LRESULT CMainFrame::OnNcActivate(WPARAM wParam, LPARAM lParam) {
 }
 
 void CMainFrame::OnDestroy() {
-  if (g_shutdown.destroyContextMenus != nullptr) g_shutdown.destroyContextMenus();
   if (CArdel2App* app = ArdelApp()) app->WinHelp(0, HELP_QUIT);
   CMDIFrameWnd::OnDestroy();
 }

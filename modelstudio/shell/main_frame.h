@@ -250,7 +250,7 @@ void SetExplorerFrameCalls(const ExplorerFrameCalls& calls);
 // The rest of closing and the frame's other neighbours: the built-in
 // reports' kept lists, the repository integration's conversion layer,
 // whether the grid kit discards the frame's non-client activation (its
-// drop-down lists show), and the context menus that the frame destroys.
+// drop-down lists show). The frame's context menus go with the frame.
 struct FrameShutdownCalls {
   void (*freeReportLists)() = nullptr;
   void (*shutdownRepositoryConversion)() = nullptr;
@@ -258,7 +258,6 @@ struct FrameShutdownCalls {
   // repository block) before the frame frees it.
   void (*releaseModelOnExit)(sModel* model) = nullptr;
   bool (*gridDiscardsNcActivate)() = nullptr;
-  void (*destroyContextMenus)() = nullptr;
 };
 void SetFrameShutdownCalls(const FrameShutdownCalls& calls);
 // The calls installed now (to change one and keep the others).

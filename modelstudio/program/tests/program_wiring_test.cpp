@@ -122,8 +122,7 @@ Unset UnsetAfterStartUp() {
   Check(report, "pm::shell::FrameKeyState", pm::shell::CurrentFrameKeyState());
   Check(report, "pm::shell::FrameShutdownCalls", pm::shell::CurrentFrameShutdownCalls(),
         &pm::shell::FrameShutdownCalls::freeReportLists,
-        &pm::shell::FrameShutdownCalls::shutdownRepositoryConversion,
-        &pm::shell::FrameShutdownCalls::destroyContextMenus);
+        &pm::shell::FrameShutdownCalls::shutdownRepositoryConversion);
   Check(report, "pm::shell::DgrExplorerInteraction", pm::shell::CurrentDgrExplorerInteraction());
   Check(report, "pm::shell::DictionaryCalls", pm::shell::CurrentDictionaryCalls());
   Check(report, "pm::shell::DgrInteractionCalls", pm::shell::CurrentDgrInteractionCalls());

@@ -35,6 +35,7 @@
 #include "modelstudio/repository/xv_repository_save.h"
 #include "repository/repodialogs/qn_base_app.h"
 #include "repository/repodialogs/qn_update_callback.h"
+#include "repository/repodialogs/tests/bare_base_app.h"
 #include "repository/repomodels/quillon.h"
 #include "samples/sample_model.h"
 #include "uiresources/uiresources.h"
@@ -44,20 +45,9 @@ namespace xvflow {
 using pm::dbtest::Backend;
 
 // The application object: its current repository and what its status bar shows.
-class FlowApp : public CQNBaseApp {
+class FlowApp : public repodialogs_test::BareBaseApp {
  public:
-  FlowApp() : CQNBaseApp("repository_tests") {}
-  void UseRepository(DWORD repository) { m_hCurrentRepository = repository; }
-  int ActivateOpenUnit(DWORD, DWORD, int) override { return 0; }
-  int IsReadOnlySession() override { return 0; }
-  DWORD GetCurrentObject() override { return 0; }
-  DWORD LoadDiagram(DWORD, const DWORD*, int, DWORD, WORD, int) override { return 0; }
-  int DisplayDiagram(DWORD, DWORD, DWORD, WORD, int) override { return 0; }
-  CWnd* FindDiagramWindow(DWORD, DWORD, int) override { return nullptr; }
-  int CountOpenRepositoryModels() override { return 0; }
-  int IsReadOnlyClient() override { return 0; }
-  CQNAbstractAppCallback* CreateAppCallback() override { return nullptr; }
-  void ReviewCallbackHook() override {}
+  FlowApp() : BareBaseApp("repository_tests") {}
   void DisplayStatus(const std::string& text) override { status.push_back(text); }
   std::vector<std::string> status;
 };

@@ -9,25 +9,15 @@
 #include "procdata/core/ucid.h"
 #include "repository/repobridge/tests/bridge3_backend.h"
 #include "repository/repodialogs/qn_base_app.h"
+#include "repository/repodialogs/tests/bare_base_app.h"
 
 namespace xvtest {
 namespace {
 
 // The application whose current repository the revision is read from.
-class RevisionApp : public CQNBaseApp {
+class RevisionApp : public repodialogs_test::BareBaseApp {
  public:
-  RevisionApp() : CQNBaseApp("repository_tests") {}
-  void UseRepository(DWORD repository) { m_hCurrentRepository = repository; }
-  int ActivateOpenUnit(DWORD, DWORD, int) override { return 0; }
-  int IsReadOnlySession() override { return 0; }
-  DWORD GetCurrentObject() override { return 0; }
-  DWORD LoadDiagram(DWORD, const DWORD*, int, DWORD, WORD, int) override { return 0; }
-  int DisplayDiagram(DWORD, DWORD, DWORD, WORD, int) override { return 0; }
-  CWnd* FindDiagramWindow(DWORD, DWORD, int) override { return nullptr; }
-  int CountOpenRepositoryModels() override { return 0; }
-  int IsReadOnlyClient() override { return 0; }
-  CQNAbstractAppCallback* CreateAppCallback() override { return nullptr; }
-  void ReviewCallbackHook() override {}
+  RevisionApp() : BareBaseApp("repository_tests") {}
 };
 
 class StoredRevisionTest : public bridge3_test::BridgeBackendTest {};
