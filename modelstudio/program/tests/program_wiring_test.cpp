@@ -58,6 +58,7 @@
 #include "modelstudio/shell/core/explorer_calls.h"
 #include "modelstudio/shell/core/model_files.h"
 #include "modelstudio/shell/core/model_utils.h"
+#include "modelstudio/shell/core/repository_commands.h"
 #include "modelstudio/shell/core/new_model.h"
 #include "modelstudio/shell/core/repository_side.h"
 #include "modelstudio/shell/core/startup_args.h"
@@ -120,16 +121,14 @@ Unset UnsetAfterStartUp() {
         &pm::shell::MethodTreeCalls::windowAt,
         &pm::shell::MethodTreeCalls::orgHitTest);
   Check(report, "pm::shell::FrameKeyState", pm::shell::CurrentFrameKeyState());
-  Check(report, "pm::shell::FrameShutdownCalls", pm::shell::CurrentFrameShutdownCalls(),
-        &pm::shell::FrameShutdownCalls::freeReportLists,
-        &pm::shell::FrameShutdownCalls::shutdownRepositoryConversion);
+  Check(report, "pm::shell::FrameShutdownCalls", pm::shell::CurrentFrameShutdownCalls());
   Check(report, "pm::shell::DgrExplorerInteraction", pm::shell::CurrentDgrExplorerInteraction());
   Check(report, "pm::shell::DictionaryCalls", pm::shell::CurrentDictionaryCalls());
   Check(report, "pm::shell::DgrInteractionCalls", pm::shell::CurrentDgrInteractionCalls());
   Check(report, "pm::shell::ExplorerHost", pm::shell::CurrentExplorerHost());
   Check(report, "pm::shell::ExplorerCalls", pm::shell::CurrentExplorerCalls());
   Check(report, "pm::shell::NavigationCalls", pm::shell::CurrentNavigationCalls());
-  // pm::shell::RepositoryCommandCalls: every call waits for the repository.
+  Check(report, "pm::shell::RepositoryCommandCalls", pm::shell::CurrentRepositoryCommandCalls());
   // The move's own snapshot puts the source page back after a failed paste;
   // the editor's undo of the cut is not wired to it.
   Check(report, "pm::shell::ActivityMoveCalls", pm::shell::CurrentActivityMoveCalls(),
@@ -137,12 +136,8 @@ Unset UnsetAfterStartUp() {
   Check(report, "pm::shell::BoxRecordCalls", pm::shell::CurrentBoxRecordCalls());
   Check(report, "pm::shell::PurgeCalls", pm::shell::CurrentPurgeCalls());
   Check(report, "pm::shell::RepositoryBaseCalls", pm::shell::CurrentRepositoryBaseCalls());
-  Check(report, "pm::shell::ModelUtilCalls", pm::shell::CurrentModelUtilCalls(),
-        &pm::shell::ModelUtilCalls::repositoryModelName,
-        &pm::shell::ModelUtilCalls::detachFromRepository,
-        &pm::shell::ModelUtilCalls::closeInRepository);
-  Check(report, "pm::shell::ModelWindowCalls", pm::shell::CurrentModelWindowCalls(),
-        &pm::shell::ModelWindowCalls::releaseModelRepository);
+  Check(report, "pm::shell::ModelUtilCalls", pm::shell::CurrentModelUtilCalls());
+  Check(report, "pm::shell::ModelWindowCalls", pm::shell::CurrentModelWindowCalls());
   Check(report, "pm::shell::DictionaryMergeCalls", pm::shell::CurrentDictionaryMergeCalls());
   Check(report, "pm::shell::ModelFileWriters", pm::shell::CurrentModelFileWriters());
   Check(report, "pm::shell::NewModelCalls", pm::shell::CurrentNewModelCalls());
