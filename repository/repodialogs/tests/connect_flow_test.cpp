@@ -706,9 +706,18 @@ TEST_P(ConnectFlowTest, AServerLostWhileConnectedIsReportedAndTheDisconnectFrees
   HRTM table = QNQueryExecuteText(0, nullptr, "SELECT 1", nullptr);
   if (table != 0) rtm_delete(table);
   const std::string reported = LastLogged();
+  // A catalogue query of the repository, on its own query connection.
+  CMessage::ClearEventLog();
+  HRTM users = QNQueryExecute(app_.GetCurrentRepository(), "Repository Get Users", nullptr,
+                              nullptr, 1000);
+  if (users != 0) rtm_delete(users);
+  const std::string reportedByQuery = LastLogged();
   ASSERT_TRUE(pm::dbtest::ResumeCluster());
   EXPECT_EQ(table, 0u);
   EXPECT_FALSE(reported.empty()) << "the layer's message";
+  EXPECT_EQ(users, 0u);
+  EXPECT_FALSE(reportedByQuery.empty()) << "the layer's message";
+  EXPECT_NE(reportedByQuery.find("connection lost"), std::string::npos) << reportedByQuery;
   app_.SetCurrentRepository(0, 0);
   app_.DropRepositoryList();
   QNShutdown();
