@@ -1,9 +1,11 @@
 #include "platform/core/testing/system_user.h"
 
+#include <pwd.h>
 #include <signal.h>
 #include <unistd.h>
 
 #include <initializer_list>
+#include <string>
 
 extern "C" void __sanitizer_set_death_callback(void (*callback)(void)) __attribute__((weak));
 
@@ -27,6 +29,11 @@ void OnSignal(int sig) {
 }  // namespace
 
 bool RunningAsRoot() { return geteuid() == 0; }
+
+std::string SystemUserName() {
+  const passwd* entry = getpwuid(geteuid());
+  return entry != nullptr && entry->pw_name != nullptr ? entry->pw_name : "";
+}
 
 void RunOnAbnormalExit(void (*fn)()) {
   g_last = fn;

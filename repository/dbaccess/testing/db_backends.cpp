@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <sstream>
+#include <thread>
 
 #include "platform/core/leak_suppressions.h"
 #include "platform/core/process.h"
@@ -28,6 +30,7 @@ struct Cluster {
   std::string password;
   long startMillis = 0;
   int databases = 0;
+  std::string osRole;  // the role of the operating-system login, once allowed
 };
 
 // Never destroyed: the clean-up at exit runs after static destructors may
@@ -205,6 +208,7 @@ void StopCluster() {
   }
   // A later test of the process starts a new cluster.
   c.tried = false;
+  c.osRole.clear();
 }
 
 bool HaltCluster() {
@@ -225,6 +229,66 @@ bool ResumeCluster() {
   c.running = RunPg("pg_ctl", {"-D", (c.root / "data").string(), "-o", options, "-l",
                                (c.root / "log").string(), "-w", "-s", "start"});
   return c.running;
+}
+
+bool AllowOperatingSystemLogin(std::string* role, std::string* why) {
+  if (!StartCluster(why)) return false;
+  Cluster& c = C();
+  if (c.osRole.empty()) {
+    const std::string name = pm::test::SystemUserName();
+    // Written into a statement and the server's configuration: a plain name only.
+    const bool plain = !name.empty() && name.size() < 64 &&
+                       name.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789_") ==
+                           std::string::npos;
+    if (!plain || name == kAdmin) {
+      if (why) *why = "the operating-system user's name cannot be a login role: " + name;
+      return false;
+    }
+    setenv("PGPASSFILE", (c.root / "pgpass").c_str(), 1);
+    const std::string create = "CREATE ROLE \"" + name + "\" LOGIN IN ROLE " + kAdmin;
+    if (!RunClient("psql", {"-X", "-q", "-h", (c.root / "sock").string(), "-p", kPort, "-U", kAdmin,
+                            "-d", "postgres", "-c", create})) {
+      if (why) *why = "CREATE ROLE failed";
+      return false;
+    }
+    // The first matching line wins: the peer line goes before the others.
+    const fs::path hba = c.root / "data" / "pg_hba.conf";
+    std::string lines;
+    {
+      std::ifstream in(hba);
+      std::ostringstream all;
+      all << in.rdbuf();
+      lines = all.str();
+    }
+    {
+      std::ofstream out(hba, std::ios::trunc);
+      out << "local all " << name << " peer\n" << lines;
+      if (!out) {
+        if (why) *why = "pg_hba.conf could not be written";
+        return false;
+      }
+    }
+    if (!RunClient("psql", {"-X", "-q", "-h", (c.root / "sock").string(), "-p", kPort, "-U", kAdmin,
+                            "-d", "postgres", "-c", "SELECT pg_reload_conf()"})) {
+      if (why) *why = "the configuration was not reloaded";
+      return false;
+    }
+    // The server reads the file again soon after the signal: wait (a few
+    // seconds at most) until the peer login works.
+    bool works = false;
+    for (int i = 0; i < 50 && !works; ++i) {
+      works = RunClient("psql", {"-X", "-q", "-w", "-h", (c.root / "sock").string(), "-p", kPort,
+                                 "-U", name, "-d", "postgres", "-c", "SELECT 1"});
+      if (!works) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    if (!works) {
+      if (why) *why = "the peer login was not accepted";
+      return false;
+    }
+    c.osRole = name;
+  }
+  if (role) *role = c.osRole;
+  return true;
 }
 
 bool ClusterRunning() { return C().running; }

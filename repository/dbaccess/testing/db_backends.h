@@ -47,6 +47,12 @@ bool ClusterRunning();
 // starts it again on the same socket (a server that goes away mid-session).
 bool HaltCluster();
 bool ResumeCluster();
+// Lets the operating-system user of this process log in on the cluster's
+// socket without a password (peer authentication), as a role of that name
+// that is a member of the admin role, so it reaches the databases and
+// tables the admin made. *role gets the name. Idempotent while the cluster
+// runs.
+bool AllowOperatingSystemLogin(std::string* role, std::string* why);
 // Milliseconds the start took (for the fixture's own check).
 long ClusterStartMillis();
 

@@ -199,6 +199,34 @@ TEST_P(ConnectFlowTest, ConnectStartsASessionAndShowsTheUser) {
   EXPECT_TRUE(Boxes().empty());
 }
 
+// The operating-system login on PostgreSQL: nothing typed, the server knows
+// the user by the peer of its local socket, and the flow shows the login the
+// server reports (the SQLite connect above takes the file's owner).
+TEST_P(ConnectFlowTest, TheOperatingSystemLoginShowsTheLoginTheServerReports) {
+  if (GetParam() != Backend::kPostgreSQL) GTEST_SKIP() << "no server login in an SQLite file";
+  std::string role, why;
+  ASSERT_TRUE(pm::dbtest::AllowOperatingSystemLogin(&role, &why)) << why;
+  // The repository's user is the operating-system user's role.
+  ASSERT_TRUE(Run("UPDATE qnUser SET ObjectName = '" + role + "', ServerName = '" + role + "'"));
+  char name[64] = {};
+  db_.dataSource.copy(name, 63);
+  char master[256] = "public";
+  ASSERT_EQ(app_.ConnectToQN(name, true, "", "", master, type_), 0)
+      << LastLogged() << " / " << LastBoxText();
+  std::string reported;
+  if (HRTM t = QNQueryExecuteText(0, nullptr, "SELECT current_user", nullptr)) {
+    if (rtm_get_nrows(t) == 1) reported = rtm_row_val(0, rtm_nth_row(t, 0)).AsText();
+    rtm_delete(t);
+  }
+  EXPECT_EQ(reported, role);
+  EXPECT_NE(reported, db_.user) << "not the typed login's role";
+  ASSERT_FALSE(app_.users.empty());
+  EXPECT_EQ(app_.users.back(), reported);
+  EXPECT_NE(QNSessionId(app_.GetCurrentRepository()), 0u);
+  EXPECT_EQ(app_.Profile().GetProfileString("ujm", "windows auth", ""), "1");
+  EXPECT_TRUE(Boxes().empty()) << LastBoxText();
+}
+
 TEST_P(ConnectFlowTest, AnEmptyConnectionReachesTheLayerAsOneBlankAndFailsItsWay) {
   EXPECT_NE(Connect(""), 0);
   ASSERT_FALSE(app_.statuses.empty());
@@ -678,9 +706,18 @@ TEST_P(ConnectFlowTest, AServerLostWhileConnectedIsReportedAndTheDisconnectFrees
   HRTM table = QNQueryExecuteText(0, nullptr, "SELECT 1", nullptr);
   if (table != 0) rtm_delete(table);
   const std::string reported = LastLogged();
+  // A catalogue query of the repository, on its own query connection.
+  CMessage::ClearEventLog();
+  HRTM users = QNQueryExecute(app_.GetCurrentRepository(), "Repository Get Users", nullptr,
+                              nullptr, 1000);
+  if (users != 0) rtm_delete(users);
+  const std::string reportedByQuery = LastLogged();
   ASSERT_TRUE(pm::dbtest::ResumeCluster());
   EXPECT_EQ(table, 0u);
   EXPECT_FALSE(reported.empty()) << "the layer's message";
+  EXPECT_EQ(users, 0u);
+  EXPECT_FALSE(reportedByQuery.empty()) << "the layer's message";
+  EXPECT_NE(reportedByQuery.find("connection lost"), std::string::npos) << reportedByQuery;
   app_.SetCurrentRepository(0, 0);
   app_.DropRepositoryList();
   QNShutdown();
