@@ -267,6 +267,13 @@ TVRRC CQNLibrary::ServerCreate() {
   return rc;
 }
 
+TVRRC CQNLibrary::ServerCreate(int withPhysicalProps) {
+  if (m_pDisplayUpdateScript != nullptr) return CQNBaseObject::ServerCreate(withPhysicalProps);
+  TVRRC rc = ServerCreate();
+  if (rc == 0 && withPhysicalProps != 0) rc = ServerSetPhysicalProps();
+  return rc;
+}
+
 TVRRC CQNLibrary::ServerDelete() {
   const TVRRC closed = Close(1);
   if (closed != 0) return closed;

@@ -81,8 +81,11 @@ class REPOOBJECTS_API CQNLibrary : public CQNBaseObject {
   // "%LibraryId": the library's id; "%AccessId": "0".
   int Eval(int parameter, CString& text, unsigned long argument) override;
   // "qn_Library_New" with the name, a new long id and the id (output).
-  using CQNBaseObject::ServerCreate;
   TVRRC ServerCreate() override;
+  // The checked create of the layer reaches the library's own procedure
+  // too (which refuses a name a current library has), then the physical
+  // properties when asked; an update script describes it as any object.
+  TVRRC ServerCreate(int withPhysicalProps) override;
   // Closes the library, then "qn_Object_Delete" (session, master id, 1).
   TVRRC ServerDelete() override;
   // With the "Create" permission on the library class, the physical

@@ -483,16 +483,14 @@ void CStdObjectTree::SyncWithServer(int lineToSelect) {
       AfxMessageBox(text.c_str(), MB_OK | MB_ICONEXCLAMATION, 0);
       continue;
     }
-    // After the previous sibling's whole branch.
-    CKWTreeNode* after = it->second;
-    if (m_map.Back(row) != 0)
-      while (after->m_pFirstChild != nullptr) {
-        CKWTreeNode* last = after->m_pFirstChild;
-        while (last->m_pNext != nullptr) last = last->m_pNext;
-        after = last;
-      }
+    // The tree places a node after a sibling (it then follows the sibling's
+    // whole branch) or first under its parent; a node of the sibling's
+    // branch is no place for it.
     CStdObjectTreeNode* node = MakeNode(row);
-    Add(m_map.Level(row) - rootLevel, node, after);
+    if (!Add(m_map.Level(row) - rootLevel, node, it->second)) {
+      delete node;
+      continue;
+    }
     byId.emplace(id, node);
     changed = true;
   }

@@ -87,6 +87,12 @@ class PeerDialogsTest : public LibrariesTest {
     }
     ADD_FAILURE() << "no line " << name;
   }
+  int LineOfLibrary(CQNLibraryMgrDlg& d, const std::string& name) {
+    d.m_tree.OpenAll();
+    for (int line = 0; line < d.m_tree.GetLineCount(); ++line)
+      if (d.m_tree.GetNode(line) != nullptr && d.m_tree.GetNode(line)->m_strName == name) return line;
+    return -1;
+  }
   int LineOfUser(CSessionsDlg& d, const std::string& name) {
     for (int line = 0; line < d.m_listUsers.GetCount(); ++line) {
       std::string text;
@@ -201,6 +207,35 @@ TEST_P(PeerDialogsTest, APeerHoldingTheLibraryRefusesUpdateAndDelete) {
     EXPECT_FALSE(Enabled(d, kUpdate));
     EXPECT_FALSE(Enabled(d, kDelete));
   });
+}
+
+// The peer makes "Sales" through the layer after this user's dialog read the
+// repository: this user's "Sales" (in any case) is refused with 20754 and
+// nothing is made; the server refuses the peer a second one as well.
+TEST_P(PeerDialogsTest, ALibraryThePeerMadeSinceTheDialogOpenedIsNotMadeTwice) {
+  ASSERT_NO_FATAL_FAILURE(StartPeer());
+  const char* const typed[] = {"Sales", "sales"};
+  CQNLibraryMgrDlg dialog(nullptr);
+  Run<CQNLibraryMgrDlg>(dialog, [&](CQNLibraryMgrDlg& d) {
+    ASSERT_LT(LineOfLibrary(d, "Sales"), 0);
+    ASSERT_GT(peer_->Value("library Sales"), 0);
+    for (const char* name : typed) {
+      d.SetDlgItemText(kName, "");
+      Type(d, kName, name);
+      ASSERT_TRUE(Enabled(d, kCreate)) << name;
+      box->Answer(IDOK);
+      Click(d, kCreate);
+    }
+  });
+  EXPECT_EQ(Boxes(), (std::vector<std::string>{"Library Sales already exists. Select another name.",
+                                               "Library sales already exists. Select another name."}));
+  EXPECT_EQ(Libraries(), (std::vector<std::string>{"Lib", "Sales"}));
+  EXPECT_EQ(Rows("SELECT l.IsArchive FROM qnLibrary l JOIN qnObject o ON o.ObjectId = l.ObjectId "
+                 "WHERE o.ObjectName = 'Sales'"),
+            (std::vector<std::string>{"1"}))
+      << "the peer's library has its versions option";
+  EXPECT_EQ(peer_->Ask("library SALES"), "library 0");
+  EXPECT_EQ(Libraries(), (std::vector<std::string>{"Lib", "Sales"}));
 }
 
 // An administrator ends the peer user's sessions: its real lock is gone for

@@ -71,6 +71,43 @@ TEST_P(QueryConnectionLibraryTest, ANewLibraryGetsItsLineAtOnce) {
             (std::vector<std::string>{"Archive", "Orders", "Sales"}));
 }
 
+// A library that holds models before the new one: its branch is no place
+// for the new line, which follows the whole branch at the library's level,
+// whether the user opened the branch or not; the lines are those a dialog
+// opened afterwards shows.
+TEST_P(QueryConnectionLibraryTest, ANewLibraryAfterALibraryWithModelsGetsItsLine) {
+  AddObject(100, libraryClass_, "Lib", 0);
+  AddObject(101, modelClass_, "Held", 100);
+  AddObject(102, modelClass_, "Kept", 100);
+  const struct {
+    const char* name;
+    bool openFirst;
+    const char* lineBefore;
+  } cases[] = {{"Orders", false, "Kept"}, {"Plans", true, "Orders"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> shown;
+    CQNLibraryMgrDlg dialog(nullptr);
+    Run(dialog, [&](CQNLibraryMgrDlg& d) {
+      if (c.openFirst) d.m_tree.OpenAll();
+      d.SetDlgItemText(kName, "");
+      Type(d, kName, c.name);
+      ASSERT_TRUE(Enabled(d, kCreate));
+      Click(d, kCreate);
+      CKWTreeNode* selected = d.m_tree.GetNode(d.m_tree.GetSelectedLine());
+      ASSERT_NE(selected, nullptr);
+      EXPECT_EQ(selected->m_strName, c.name) << "the new library is shown and selected";
+      EXPECT_EQ(selected->m_nLevel, 1);
+      shown = Lines(d);
+    });
+    const auto at = std::find(shown.begin(), shown.end(), c.name);
+    ASSERT_NE(at, shown.end()) << "the new library has its line";
+    EXPECT_EQ(*std::prev(at), c.lineBefore) << "after the whole branch of the library before it";
+    CQNLibraryMgrDlg reopened(nullptr);
+    Run(reopened, [&](CQNLibraryMgrDlg& d) { EXPECT_EQ(Lines(d), shown); });
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, QueryConnectionLibraryTest,
                          ::testing::Values(Backend::kSQLite, Backend::kPostgreSQL),
                          [](const auto& info) { return pm::dbtest::NameOf(info.param); });

@@ -15,6 +15,10 @@
 //                                table
 //   call <procedure> <n>...   -> "call <rc>": the procedure with 4-byte
 //                                integer inputs
+//   library <name>            -> "library <id>" (0: refused): a library of
+//                                the repository made by the layer as a
+//                                user makes one: the create and its
+//                                versions option in one transaction
 //   quit                      -> ends
 // Arguments: DBMS kind (200, 201), data source, user, password, master.
 #include <cstdio>
@@ -25,11 +29,13 @@
 #include <vector>
 
 #include "repository/dbaccess/serverprocs/serverprocs.h"
+#include "repository/repocore/class_factory.h"
 #include "repository/repocore/lock_manager.h"
 #include "repository/repocore/master_info.h"
 #include "repository/repocore/message.h"
 #include "repository/repocore/qn_repository.h"
 #include "repository/repocore/server_road.h"
+#include "repository/repomodels/flat_functions/flat_functions.h"
 
 namespace {
 
@@ -61,6 +67,8 @@ int main(int argc, char** argv) {
     return 3;
   }
   CQNObject::m_CurrentServer = &proc;
+  CQNClassFactory factory;
+  CQNObject::SetCurrentClassFactory(&factory);
   auto* repository = new CQNRepository("Rep", nullptr);
   CQNObject::SetCurrentRepository(repository);
   char application[] = "Quillon";
@@ -71,6 +79,7 @@ int main(int argc, char** argv) {
     return 4;
   }
   repository->SetSessionId(static_cast<DWORD>(session));
+  bool classesLoaded = false;
   std::string line;
   while (std::getline(std::cin, line)) {
     std::istringstream in(line);
@@ -141,6 +150,30 @@ int main(int argc, char** argv) {
       std::vector<pm::repocore::ServerCallParam> params;
       for (LONG& v : values) params.push_back({1, &v, 4});
       std::cout << "call " << pm::repocore::GateCall(procedure.c_str(), params) << std::endl;
+    } else if (command == "library") {
+      std::string name;
+      std::getline(in >> std::ws, name);
+      DWORD object = 0;
+      LONG id = 0;
+      // The classes the layer makes objects of, read once.
+      TVRRC rc = name.empty() ? 2 : classesLoaded ? 0 : repository->LoadSystemTables(0, 0);
+      classesLoaded = classesLoaded || rc == 0;
+      if (rc == 0) rc = proc.StartTransaction();
+      if (rc == 0) rc = QNObjectCreate(name.c_str(), "Library", repository->GetHandle(), 0, &object,
+                                       nullptr);
+      if (rc == 0 && object != 0) {
+        id = static_cast<LONG>(QNObjectId(object));
+        char archive = 1;
+        rc = CQNObject::ServerCall("qn_Library_Set_Archive", nullptr, 2, 1, static_cast<void*>(&id),
+                                   4, 1, static_cast<void*>(&archive), 1);
+      }
+      if (rc == 0) rc = proc.Commit();
+      if (rc != 0 && !name.empty()) proc.Rollback();
+      if (object != 0) {
+        QNObjectClose(object);
+        QNObjectDrop(object);
+      }
+      std::cout << "library " << (rc == 0 ? id : 0) << std::endl;
     } else if (command == "quit") {
       break;
     } else {
@@ -148,6 +181,7 @@ int main(int argc, char** argv) {
     }
   }
   CQNObject::SetCurrentRepository(nullptr);
+  CQNObject::SetCurrentClassFactory(nullptr);
   repository->SetSessionId(0);
   repository->Drop();
   CQNObject::m_CurrentServer = nullptr;
