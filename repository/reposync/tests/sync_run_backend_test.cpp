@@ -401,33 +401,49 @@ TEST_P(SyncRunTest, LocksAPeerHoldsRefuseTheRunAndTheRunsLocksRefuseThePeer) {
       EXPECT_EQ(State(), before);
       EXPECT_EQ(peer.Value("unlock " + std::to_string(held)), 1);
     }
-    // During a run the peer gets no lock on either model. (SQLite has one
-    // writer: there the peer's lock call cannot even write until the run's
-    // transaction ends, so it is asked only afterwards.)
-    const bool askDuring = GetParam() != Backend::kSQLite;
+    // While a run holds its locks the peer gets neither model: asked once
+    // the three locks are held, and (PostgreSQL) again inside the run's
+    // transaction, at its first procedure call. SQLite has one writer:
+    // there the peer's lock call cannot even write while the transaction
+    // is open.
     repocore_test::PeerProcess peer({std::to_string(pm::dbtest::DbmsKindOf(GetParam())),
                                      db_.dataSource, db_.user, db_.password, Master()});
     ASSERT_TRUE(peer.Started());
-    long duringData = -1, duringProcess = -1;
+    ASSERT_EQ(peer.Value("version 41"), 1);
+    ASSERT_EQ(peer.Value("version 43"), 1);
+    const bool askInside = GetParam() != Backend::kSQLite;
+    long heldData = -1, heldProcess = -1, insideData = -1, insideProcess = -1;
+    LocksHeldHook wasHeld = SetLocksHeldHook([&] {
+      heldData = peer.Value("lock 41 U");
+      heldProcess = peer.Value("lock 43 U");
+    });
     ProcedureGate was = SetProcedureGate([&](const char*) {
-      if (askDuring && duringData < 0) {
-        duringData = peer.Value("lock 41 U");
-        duringProcess = peer.Value("lock 43 U");
+      if (askInside && insideData < 0) {
+        insideData = peer.Value("lock 41 U");
+        insideProcess = peer.Value("lock 43 U");
       }
       return 0L;
     });
     const RunOutcome outcome = RunSynchronization(1, kData, kProcess, "D");
     SetProcedureGate(was);
+    SetLocksHeldHook(wasHeld);
     EXPECT_EQ(outcome.message, kMsgSyncComplete) << outcome.text;
-    if (askDuring) {
-      EXPECT_EQ(duringData, 0);
-      EXPECT_EQ(duringProcess, 0);
+    EXPECT_EQ(heldData, 0);
+    EXPECT_EQ(heldProcess, 0);
+    if (askInside) {
+      EXPECT_EQ(insideData, 0);
+      EXPECT_EQ(insideProcess, 0);
     }
-    // Afterwards the peer gets both, and the new versions are there for all.
+    // Afterwards the peer gets both and reads the new versions, as this
+    // process does.
     EXPECT_GT(peer.Value("lock 41 U"), 0);
     EXPECT_GT(peer.Value("lock 43 U"), 0);
+    EXPECT_EQ(peer.Value("version 41"), 2);
+    EXPECT_EQ(peer.Value("version 43"), 2);
     EXPECT_EQ(Version(kProcess), "2");
     EXPECT_EQ(Version(kData), "2");
+    EXPECT_EQ(QueryLongs("SELECT CAST(MAX(Version) AS INTEGER) FROM qnObject WHERE ObjectId = 43"),
+              std::vector<long>{2});
   });
 }
 

@@ -15,6 +15,8 @@
 //                                table
 //   call <procedure> <n>...   -> "call <rc>": the procedure with 4-byte
 //                                integer inputs
+//   version <object>          -> "version <n>": the object's latest version as
+//                                this session reads it (-1: no row)
 //   quit                      -> ends
 // Arguments: DBMS kind (200, 201), data source, user, password, master.
 #include <cstdio>
@@ -141,6 +143,20 @@ int main(int argc, char** argv) {
       std::vector<pm::repocore::ServerCallParam> params;
       for (LONG& v : values) params.push_back({1, &v, 4});
       std::cout << "call " << pm::repocore::GateCall(procedure.c_str(), params) << std::endl;
+    } else if (command == "version") {
+      DWORD object = 0;
+      in >> object;
+      const std::string sql =
+          "SELECT CAST(MAX(Version) AS INTEGER) FROM qnObject WHERE ObjectId = " +
+          std::to_string(object);
+      HRTM table = 0;
+      long version = -1;
+      if (CQNObject::ServerExecuteQueryText(sql.c_str(), "version", &table, 10, nullptr, nullptr,
+                                            nullptr, 0) == 0 &&
+          table != 0 && rtm_get_nrows(table) == 1 && !rtm_is_null(0, rtm_nth_row(table, 0)))
+        version = rtm_row_val(0, rtm_nth_row(table, 0)).AsLong();
+      if (table != 0) rtm_delete(table);
+      std::cout << "version " << version << std::endl;
     } else if (command == "quit") {
       break;
     } else {
