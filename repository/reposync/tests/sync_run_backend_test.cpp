@@ -1,8 +1,15 @@
 // Synchronization runs on real repositories of both backends: a data model
 // of client 1 made on the tables, a process model made with the
 // synchronizer's own writes, and the results read back from the tables.
+#include <chrono>
+#include <fstream>
 #include <map>
+#include <thread>
 
+#include "platform/core/testing/child_process.h"
+#include "platform/core/testing/test_env.h"
+
+#include "repository/repocore/population.h"
 #include "repository/repocore/tests/peer_process.h"
 #include "repository/reposync/engine/sync_engine.h"
 #include "repository/reposync/sync_records.h"
@@ -363,6 +370,107 @@ TEST_P(SyncRunTest, AProcedureThatFailsHalfWayLeavesBothModelsAsTheyWere) {
       EXPECT_EQ(Count("qnLock"), 0);
     }
   });
+}
+
+// The two processes meet through a marker file: each wait is bounded.
+bool AwaitFile(const std::filesystem::path& file) {
+  for (int i = 0; i < 600; ++i) {
+    if (std::filesystem::exists(file)) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return false;
+}
+
+// A synchronizer killed with SIGKILL inside its run (a child process that
+// connects as the program does, stopped at a procedure call in the middle
+// of the run) changes no row of either model. Its session and its three
+// locks stay behind until the next connect of the same login, which ends
+// them when the user agrees; a run then goes through.
+TEST_P(SyncRunTest, ASynchronizerKilledInItsRunLeavesBothModelsAndItsSessionEndsAtTheNextConnect) {
+  long calls = 0;
+  Connected([&] {
+    MakeProcessModel();
+    ProcedureGate was = SetProcedureGate([&](const char*) {
+      ++calls;
+      return 0L;
+    });
+    // Counted on a copy of the run: a rolled-back run leaves nothing.
+    pm::repocore::PopulationTransaction counting;
+    const RunOutcome counted = RunSynchronization(1, kData, kProcess, "D");
+    counting.End(kTvrFailure);
+    SetProcedureGate(was);
+    ASSERT_EQ(counted.message, kMsgSyncComplete) << counted.text;
+  });
+  ASSERT_GT(calls, 10);
+  // This process leaves the repository before the other one connects.
+  app_->SetCurrentRepository(0, 0);
+  app_->DropRepositoryList();
+  if (QNIsConnected()) QNShutdown();
+  app_.reset();
+  ASSERT_EQ(SyncSessions(), 0);
+  const std::vector<std::string> before = State();
+  ASSERT_EQ(Version(kData), "1");
+  ASSERT_EQ(Version(kProcess), "1");
+
+  const std::filesystem::path halfWay =
+      pm::test::TempDir() / (std::string("sync-half-way-") + pm::dbtest::NameOf(GetParam()));
+  std::filesystem::remove(halfWay);
+  std::function<int()> killed = [&]() -> int {
+    const int input = PipeWith(Password() + "\n");
+    StartApp(Command(), input);
+    pm::platform::CloseInput(input);
+    if (!app_->InitializeRepositorySide(nullptr)) return 90;
+    app_->ConnectAtStartup();
+    if (app_->GetCurrentRepository() == 0) return 91;
+    long n = 0;
+    SetProcedureGate([&](const char*) -> long {
+      if (++n == calls / 2) {
+        std::ofstream(halfWay) << "1";
+        for (int i = 0; i < 600; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        return 95;
+      }
+      return 0;
+    });
+    RunSynchronization(1, kData, kProcess, "D");
+    return 92;
+  };
+  const int pid = pm::test::ForkChild(
+      [](void* data) { return (*static_cast<std::function<int()>*>(data))(); }, &killed);
+  ASSERT_GT(pid, 0);
+  const bool reached = AwaitFile(halfWay);
+  if (!reached) {
+    EXPECT_EQ(pm::test::WaitChild(pid), 0) << "the child never reached the middle of its run";
+    FAIL();
+  }
+  pm::test::KillChild(pid);  // SIGKILL
+  std::filesystem::remove(halfWay);
+  EXPECT_EQ(State(), before);
+  EXPECT_EQ(Version(kData), "1");
+  EXPECT_EQ(Version(kProcess), "1");
+  // What the dead program leaves: its open session and the user's and both
+  // models' locks.
+  EXPECT_EQ(SyncSessions(), 1);
+  EXPECT_EQ(Count("qnLock WHERE ObjectId IN (41, 43, " + std::to_string(user_) + ")"), 3);
+
+  // The next connect of that login asks and, agreed, ends the session and
+  // its locks.
+  box->Answer(IDYES);
+  RunOutcome after;
+  Connected([&] {
+    EXPECT_EQ(SyncSessions(), 1) << "only the new session is open";
+    EXPECT_EQ(Count("qnLock"), 0);
+    after = RunSynchronization(1, kData, kProcess, "D");
+  });
+  // The question names both models the dead session still locks.
+  ASSERT_FALSE(box->Calls().empty());
+  EXPECT_EQ(box->Calls().front().text,
+            "You have the following diagrams open from an improperly closed connection:\n\n"
+            "Quillon:///L/D\nQuillon:///L/P\n\nIf you proceed these diagrams will be closed "
+            "and any locks will be lost.\n\nProceed?");
+  EXPECT_EQ(after.message, kMsgSyncComplete) << after.text;
+  EXPECT_EQ(Version(kData), "2");
+  EXPECT_EQ(Version(kProcess), "2");
+  EXPECT_NE(DataEntity("Order"), 0);
 }
 
 // Locks another process holds: on the data model 117, on the process
