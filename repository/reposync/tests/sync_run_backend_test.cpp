@@ -15,49 +15,22 @@
 #include "repository/reposync/sync_records.h"
 #include "repository/reposync/sync_run.h"
 #include "repository/reposync/tests/sync_backend_fixture.h"
+#include "repository/reposync/tests/sync_model_rows.h"
 
 namespace sync_test {
 namespace {
 
 using namespace pm::reposync;
 
-constexpr long kData = 41, kProcess = 43;
-constexpr const char* kDataOrigin = "0a0b0c0d0e0f101112131415161718191a1b1c1d00";
 
 class SyncRunTest : public SyncBackendTest {
  protected:
   void SetUp() override {
     SyncBackendTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
-    // The data-modelling classes of client 1 and the process modeller's.
-    ASSERT_TRUE(Run("UPDATE qnClass SET ClientId = 1 WHERE ClassId IN (6, 7)"));
-    for (const char* row :
-         {"(301, 1, '039 Stored Display', 'Stored Display', 6, 0, 1, 0, 0, 1, 0)",
-          "(302, 1, '100 Drawing Object Entity', 'Drawing', 301, 0, 0, 0, 0, 1, 0)",
-          "(303, 1, '003 Entity', 'Entity', 6, 0, 1, 0, 0, 1, 0)",
-          "(305, 1, '005 Attribute', 'Attribute', 303, 0, 0, 0, 0, 1, 0)",
-          "(306, 1, '090 Blob', 'Blob', 6, 0, 0, 0, 0, 1, 0)",
-          "(310, 2, 'XVTevroEntity', 'Entity', 300, 0, 1, 0, 0, 1, 0)",
-          "(311, 2, 'XVTevroAttribute', 'Attribute', 310, 0, 0, 0, 0, 1, 0)",
-          "(312, 2, 'XVTVModel', 'Link', 300, 0, 0, 0, 0, 1, 0)",
-          "(313, 2, 'XVActivity', 'Activity', 300, 0, 1, 0, 0, 1, 0)",
-          "(314, 2, 'XVAssociation', 'Association', 300, 0, 1, 0, 0, 1, 0)",
-          "(315, 2, 'XVCRUD', 'CRUD', 314, 0, 0, 0, 0, 1, 0)"})
-      ASSERT_TRUE(Run("INSERT INTO qnClass (ClassId, ClientId, ClassName, ClassLabel, "
-                      "ContainerClassId, IsPersistenceUnit, IsContainer, IsLockable, IsPhysical, "
-                      "IsCountable, IsIgnoreDefault) VALUES " + std::string(row)));
-    // The data model: its origin and type, the Blob object, the main
-    // subject area and the first stored display.
-    ASSERT_TRUE(Run(std::string("UPDATE qnObject SET OriginId = '") + kDataOrigin +
-                    "' WHERE ObjectId = 41"));
-    ASSERT_TRUE(Run("INSERT INTO qnObjectProperty VALUES (41, 2, 1, 1, NULL, NULL, 1)"));
-    for (const char* row : {"(50, 306, 'Blob', 41, 41, 1, 50)", "(51, 7, 'Main', 41, 41, 1, 51)",
-                            "(52, 301, 'Display1', 41, 41, 1, 52)"})
-      ASSERT_TRUE(Run("INSERT INTO qnObject (ObjectId, ClassId, ObjectName, ContainerId, "
-                      "ContextId, Version, MasterId) VALUES " + std::string(row)));
-    ASSERT_TRUE(Run("INSERT INTO qnObjectProperty VALUES (50, 130, 1, 1, NULL, 'Blob', NULL)"));
-    ASSERT_TRUE(Run("INSERT INTO qnObjectProperty VALUES (51, 1, 1, 1, NULL, '<Main Subject "
-                    "Area>', NULL)"));
+    // The data-modelling classes of client 1 and the process modeller's,
+    // and the data model's own objects.
+    for (const std::string& row : DataModelRows()) ASSERT_TRUE(Run(row)) << row;
   }
 
   // Runs `body` while the program is connected.
