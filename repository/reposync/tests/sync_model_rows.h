@@ -33,10 +33,12 @@ inline std::vector<std::string> LibraryWithModelsRows() {
           "INSERT INTO qnObjectProperty VALUES (43, 1, 1, 1, NULL, 'P', NULL)"};
 }
 
-// The classes of both sides and D's own objects. `withProcessClasses`
-// false leaves the process modeller's classes to those a repository of
-// the bridge declared.
-inline std::vector<std::string> DataModelRows(bool withProcessClasses = true) {
+// The classes of both sides and the data model's own objects (ids data + 9
+// to data + 11). `withProcessClasses` false leaves the process modeller's
+// classes to those a repository of the bridge declared.
+inline std::vector<std::string> DataModelRows(bool withProcessClasses = true, long data = kData) {
+  const std::string d = std::to_string(data), blob = std::to_string(data + 9),
+                    main = std::to_string(data + 10), display = std::to_string(data + 11);
   std::vector<std::string> rows = {"UPDATE qnClass SET ClientId = 1 WHERE ClassId IN (6, 7)"};
   for (const char* row : {"(301, 1, '039 Stored Display', 'Stored Display', 6, 0, 1, 0, 0, 1, 0)",
                           "(302, 1, '100 Drawing Object Entity', 'Drawing', 301, 0, 0, 0, 0, 1, 0)",
@@ -53,15 +55,16 @@ inline std::vector<std::string> DataModelRows(bool withProcessClasses = true) {
                             "(315, 2, 'XVCRUD', 'CRUD', 314, 0, 0, 0, 0, 1, 0)"})
       rows.push_back(ClassRow(row));
   rows.push_back(std::string("UPDATE qnObject SET OriginId = '") + kDataOrigin +
-                 "' WHERE ObjectId = 41");
-  rows.push_back("INSERT INTO qnObjectProperty VALUES (41, 2, 1, 1, NULL, NULL, 1)");
-  for (const char* row : {"(50, 306, 'Blob', 41, 41, 1, 50)", "(51, 7, 'Main', 41, 41, 1, 51)",
-                          "(52, 301, 'Display1', 41, 41, 1, 52)"})
+                 "' WHERE ObjectId = " + d);
+  rows.push_back("INSERT INTO qnObjectProperty VALUES (" + d + ", 2, 1, 1, NULL, NULL, 1)");
+  for (const std::string& row : {"(" + blob + ", 306, 'Blob', ", "(" + main + ", 7, 'Main', ",
+                                 "(" + display + ", 301, 'Display1', "})
     rows.push_back("INSERT INTO qnObject (ObjectId, ClassId, ObjectName, ContainerId, ContextId, "
-                   "Version, MasterId) VALUES " + std::string(row));
-  rows.push_back("INSERT INTO qnObjectProperty VALUES (50, 130, 1, 1, NULL, 'Blob', NULL)");
-  rows.push_back(
-      "INSERT INTO qnObjectProperty VALUES (51, 1, 1, 1, NULL, '<Main Subject Area>', NULL)");
+                   "Version, MasterId) VALUES " + row + d + ", " + d + ", 1, " +
+                   row.substr(1, row.find(',') - 1) + ")");
+  rows.push_back("INSERT INTO qnObjectProperty VALUES (" + blob + ", 130, 1, 1, NULL, 'Blob', NULL)");
+  rows.push_back("INSERT INTO qnObjectProperty VALUES (" + main +
+                 ", 1, 1, 1, NULL, '<Main Subject Area>', NULL)");
   return rows;
 }
 
