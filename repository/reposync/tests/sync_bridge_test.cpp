@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "modelstudio/repository/tests/flow_fixture.h"
+#include "modelstudio/repository/xv_repository_commands.h"
 #include "repository/reposync/engine/sync_engine.h"
 #include "repository/reposync/tests/sync_model_rows.h"
 
@@ -176,6 +177,16 @@ TEST_P(SyncBridgeTest, RenamesAndDeletionsInTheDataModelReachTheStoredModel) {
   EXPECT_EQ(Prop(customerName, 798, "IntValue"), "1");
   EXPECT_EQ(Count("qnObjectProperty WHERE PropertyId = 147 AND ObjectId = " + std::to_string(order)),
             2);
+  // The program opens the model again and reads what the run wrote.
+  sModel* was = gp_modelhead;
+  ASSERT_EQ(pm::repository::open_model_by_name("Sales", pm::samples::kRichSampleModelName), 1);
+  sModel* opened = gp_modelhead;
+  ASSERT_NE(opened, was) << LastLogged();
+  std::map<std::string, int> only;
+  for (int i = 0; i < opened->entslots; ++i)
+    if (SlotInUse(opened->ents[i]) && opened->ents[i].name != nullptr)
+      only[opened->ents[i].name] = opened->ents[i].xvonly;
+  EXPECT_EQ(only, (std::map<std::string, int>{{"Customer", 1}, {"Purchase", 0}}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, SyncBridgeTest,
