@@ -93,15 +93,7 @@ Setup& Open(Backend backend) {
   s.proc->Commit();
   s.firstNewObject = next;
   // The objects the runs make get ids beyond the highest stored one.
-  s.repository = new CQNRepository("Rep", nullptr);
-  CQNObject::SetCurrentRepository(s.repository);
-  char application[] = "QNXVTVSynchronizer";
-  LONG session = 0;
-  if (CQNObject::ServerCall("qn_Repository_Open", nullptr, 2, 0x2, static_cast<void*>(application),
-                            18, 0x8001, static_cast<void*>(&session), 4) != 0)
-    return s;
-  s.repository->SetSessionId(static_cast<DWORD>(session));
-  s.ok = true;
+  s.ok = pm::bench::OpenRepositorySession("QNXVTVSynchronizer", s.repository) != nullptr;
   return s;
 }
 
