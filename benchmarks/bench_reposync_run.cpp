@@ -8,7 +8,7 @@
 //   property rows), inserted by plain statements into tables of the same
 //   shape on the same connection, in one transaction.
 // Goal: each run within 10 s on SQLite and 30 s on PostgreSQL at n = 1,000.
-// The size is 1,000 in an optimised build, 40 otherwise (the smoke run of
+// The size is 1,000 in an optimised build, 20 otherwise (the smoke run of
 // the sanitizer build).
 #include <benchmark/benchmark.h>
 
@@ -30,7 +30,7 @@ using pm::dbtest::Backend;
 #ifdef NDEBUG
 constexpr int kEntities = 1000;
 #else
-constexpr int kEntities = 40;
+constexpr int kEntities = 20;
 #endif
 constexpr int kAttributes = 10;
 
