@@ -43,14 +43,7 @@ Setup& Open() {
   if (s.proc == nullptr) return s;
   for (const char* script : {"QuillonSchema", "QuillonStoredProc", "QuillonStoredProc1"})
     if (CQNObject::ServerExecuteBatchFile(script) != 0) return s;
-  s.repository = new CQNRepository("Rep", nullptr);
-  CQNObject::SetCurrentRepository(s.repository);
-  char application[] = "Quillon";
-  LONG session = 0;
-  if (CQNObject::ServerCall("qn_Repository_Open", nullptr, 2, 0x2, static_cast<void*>(application),
-                            7, 0x8001, static_cast<void*>(&session), 4) != 0)
-    return s;
-  s.repository->SetSessionId(static_cast<DWORD>(session));
+  if (pm::bench::OpenRepositorySession("Quillon", s.repository) == nullptr) return s;
   s.ok = s.proc->ExecuteCommand("CREATE TABLE benchrow (id INTEGER)", 0, 0) == 0;
   s.proc->FlushResults();
   return s;

@@ -54,6 +54,22 @@ inline std::unique_ptr<CQNServerProc> StartBenchServer(pm::dbtest::Backend backe
   return proc;
 }
 
+// A repository object made current with a session of the application
+// opened on the current server; null when the session is not opened (the
+// object is made current all the same, for the caller to give back).
+inline CQNRepository* OpenRepositorySession(const char* application, CQNRepository*& repository) {
+  repository = new CQNRepository("Rep", nullptr);
+  CQNObject::SetCurrentRepository(repository);
+  std::string name = application;
+  LONG session = 0;
+  if (CQNObject::ServerCall("qn_Repository_Open", nullptr, 2, 0x2, static_cast<void*>(name.data()),
+                            static_cast<int>(name.size()), 0x8001, static_cast<void*>(&session),
+                            4) != 0)
+    return nullptr;
+  repository->SetSessionId(static_cast<DWORD>(session));
+  return repository;
+}
+
 // Runs one statement and drops its results.
 inline bool RunStatement(CQNServerProc* proc, const std::string& sql) {
   const bool ok = proc->ExecuteCommand(sql.c_str(), 0, 0) == 0;

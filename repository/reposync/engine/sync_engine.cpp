@@ -848,12 +848,22 @@ bool WriteDataModel(DModel& m, const ClassIds& c, SyncFailure& f) {
   return true;
 }
 
+LocksHeldHook& LocksHeld() {
+  static LocksHeldHook hook;
+  return hook;
+}
+
 std::string FailureText(const SyncFailure& f) {
   return "Synchronization stopped: " + f.what + " failed (code " + std::to_string(f.code) +
          "). Neither model was changed.";
 }
 
 }  // namespace
+
+LocksHeldHook SetLocksHeldHook(LocksHeldHook hook) {
+  std::swap(LocksHeld(), hook);
+  return hook;
+}
 
 RunOutcome RunSynchronization(int direction, long dataModelId, long processModelId,
                               const std::string& dataModelName) {
@@ -884,6 +894,8 @@ RunOutcome RunSynchronization(int direction, long dataModelId, long processModel
     out.message = kMsgPhysicalModel;
     return out;
   }
+
+  if (LocksHeld()) LocksHeld()();
 
   SyncFailure failure;
   pm::repocore::PopulationTransaction transaction;

@@ -4,6 +4,7 @@
 // loading of both models, the rules of the chosen direction and the writes.
 // Everything the run writes, both version increments included, goes into
 // one transaction that is rolled back at the first failure.
+#include <functional>
 #include <string>
 
 namespace pm::reposync {
@@ -28,5 +29,11 @@ struct RunOutcome {
 // the selection showed.
 RunOutcome RunSynchronization(int direction, long dataModelId, long processModelId,
                               const std::string& dataModelName);
+
+// Called once a run holds its three locks, before its transaction begins
+// (tests look at the repository from another process there). Answers the
+// one it replaces; empty by default.
+using LocksHeldHook = std::function<void()>;
+LocksHeldHook SetLocksHeldHook(LocksHeldHook hook);
 
 }  // namespace pm::reposync

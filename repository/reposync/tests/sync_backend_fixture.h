@@ -38,6 +38,7 @@
 #include "repository/repomodels/flat_functions/flat_functions.h"
 #include "repository/reposync/repo_sync_app.h"
 #include "repository/reposync/repo_sync_dlg.h"
+#include "repository/reposync/tests/sync_model_rows.h"
 
 namespace sync_test {
 
@@ -134,23 +135,12 @@ class SyncBackendTest : public repocore_test::RepoCoreTest,
                ", 'Test', 4415, 4415, 4415, 4415)"))
         return "builds";
     if (!Run("INSERT INTO qnObject (ObjectId, ClassId, ObjectName, Version) VALUES (30, 4, 'Users', 1)") ||
-        !Run("INSERT INTO qnProfileAssignment VALUES (0, " + std::to_string(user) + ", 30)") ||
-        !Run("INSERT INTO qnObject (ObjectId, ClassId, ObjectName, ContainerId, ContextId, Version) "
-             "VALUES (40, 2, 'L', 0, 0, 1)") ||
-        !Run("INSERT INTO qnObjectProperty VALUES (40, 1, 1, 1, NULL, 'L', NULL)"))
+        !Run("INSERT INTO qnProfileAssignment VALUES (0, " + std::to_string(user) + ", 30)"))
       return "rows";
     // A data model D and a process model P (its class as the process
-    // modeller declares it) in L.
-    if (!Run("INSERT INTO qnClass (ClassId, ClientId, ClassName, ClassLabel, ContainerClassId, "
-             "IsPersistenceUnit, IsContainer, IsLockable, IsPhysical, IsCountable, IsIgnoreDefault) "
-             "VALUES (300, 2, 'XVModel', 'XVModel', 2, 1, 1, 1, 0, 1, 0)") ||
-        !Run("INSERT INTO qnObject (ObjectId, ClassId, ObjectName, ContainerId, ContextId, Version, "
-             "MasterId) VALUES (41, 6, 'D', 40, 40, 1, 41)") ||
-        !Run("INSERT INTO qnObject (ObjectId, ClassId, ObjectName, ContainerId, ContextId, Version, "
-             "MasterId) VALUES (43, 300, 'P', 40, 40, 1, 43)") ||
-        !Run("INSERT INTO qnObjectProperty VALUES (41, 1, 1, 1, NULL, 'D', NULL)") ||
-        !Run("INSERT INTO qnObjectProperty VALUES (43, 1, 1, 1, NULL, 'P', NULL)"))
-      return "models";
+    // modeller declares it) in a library L.
+    for (const std::string& row : LibraryWithModelsRows())
+      if (!Run(row)) return "models";
     setup_->Commit();
     CQNObject::m_CurrentServer = nullptr;
     CQNObject::ServerClearMasterInfo();

@@ -1,56 +1,36 @@
 // Synchronization runs on real repositories of both backends: a data model
 // of client 1 made on the tables, a process model made with the
 // synchronizer's own writes, and the results read back from the tables.
+#include <chrono>
+#include <fstream>
 #include <map>
+#include <thread>
 
+#include "platform/core/testing/child_process.h"
+#include "platform/core/testing/test_env.h"
+
+#include "repository/repocore/population.h"
 #include "repository/repocore/tests/peer_process.h"
 #include "repository/reposync/engine/sync_engine.h"
 #include "repository/reposync/sync_records.h"
 #include "repository/reposync/sync_run.h"
 #include "repository/reposync/tests/sync_backend_fixture.h"
+#include "repository/reposync/tests/sync_model_rows.h"
 
 namespace sync_test {
 namespace {
 
 using namespace pm::reposync;
 
-constexpr long kData = 41, kProcess = 43;
-constexpr const char* kDataOrigin = "0a0b0c0d0e0f101112131415161718191a1b1c1d00";
 
 class SyncRunTest : public SyncBackendTest {
  protected:
   void SetUp() override {
     SyncBackendTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
-    // The data-modelling classes of client 1 and the process modeller's.
-    ASSERT_TRUE(Run("UPDATE qnClass SET ClientId = 1 WHERE ClassId IN (6, 7)"));
-    for (const char* row :
-         {"(301, 1, '039 Stored Display', 'Stored Display', 6, 0, 1, 0, 0, 1, 0)",
-          "(302, 1, '100 Drawing Object Entity', 'Drawing', 301, 0, 0, 0, 0, 1, 0)",
-          "(303, 1, '003 Entity', 'Entity', 6, 0, 1, 0, 0, 1, 0)",
-          "(305, 1, '005 Attribute', 'Attribute', 303, 0, 0, 0, 0, 1, 0)",
-          "(306, 1, '090 Blob', 'Blob', 6, 0, 0, 0, 0, 1, 0)",
-          "(310, 2, 'XVTevroEntity', 'Entity', 300, 0, 1, 0, 0, 1, 0)",
-          "(311, 2, 'XVTevroAttribute', 'Attribute', 310, 0, 0, 0, 0, 1, 0)",
-          "(312, 2, 'XVTVModel', 'Link', 300, 0, 0, 0, 0, 1, 0)",
-          "(313, 2, 'XVActivity', 'Activity', 300, 0, 1, 0, 0, 1, 0)",
-          "(314, 2, 'XVAssociation', 'Association', 300, 0, 1, 0, 0, 1, 0)",
-          "(315, 2, 'XVCRUD', 'CRUD', 314, 0, 0, 0, 0, 1, 0)"})
-      ASSERT_TRUE(Run("INSERT INTO qnClass (ClassId, ClientId, ClassName, ClassLabel, "
-                      "ContainerClassId, IsPersistenceUnit, IsContainer, IsLockable, IsPhysical, "
-                      "IsCountable, IsIgnoreDefault) VALUES " + std::string(row)));
-    // The data model: its origin and type, the Blob object, the main
-    // subject area and the first stored display.
-    ASSERT_TRUE(Run(std::string("UPDATE qnObject SET OriginId = '") + kDataOrigin +
-                    "' WHERE ObjectId = 41"));
-    ASSERT_TRUE(Run("INSERT INTO qnObjectProperty VALUES (41, 2, 1, 1, NULL, NULL, 1)"));
-    for (const char* row : {"(50, 306, 'Blob', 41, 41, 1, 50)", "(51, 7, 'Main', 41, 41, 1, 51)",
-                            "(52, 301, 'Display1', 41, 41, 1, 52)"})
-      ASSERT_TRUE(Run("INSERT INTO qnObject (ObjectId, ClassId, ObjectName, ContainerId, "
-                      "ContextId, Version, MasterId) VALUES " + std::string(row)));
-    ASSERT_TRUE(Run("INSERT INTO qnObjectProperty VALUES (50, 130, 1, 1, NULL, 'Blob', NULL)"));
-    ASSERT_TRUE(Run("INSERT INTO qnObjectProperty VALUES (51, 1, 1, 1, NULL, '<Main Subject "
-                    "Area>', NULL)"));
+    // The data-modelling classes of client 1 and the process modeller's,
+    // and the data model's own objects.
+    for (const std::string& row : DataModelRows()) ASSERT_TRUE(Run(row)) << row;
   }
 
   // Runs `body` while the program is connected.
@@ -365,6 +345,107 @@ TEST_P(SyncRunTest, AProcedureThatFailsHalfWayLeavesBothModelsAsTheyWere) {
   });
 }
 
+// The two processes meet through a marker file: each wait is bounded.
+bool AwaitFile(const std::filesystem::path& file) {
+  for (int i = 0; i < 600; ++i) {
+    if (std::filesystem::exists(file)) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return false;
+}
+
+// A synchronizer killed with SIGKILL inside its run (a child process that
+// connects as the program does, stopped at a procedure call in the middle
+// of the run) changes no row of either model. Its session and its three
+// locks stay behind until the next connect of the same login, which ends
+// them when the user agrees; a run then goes through.
+TEST_P(SyncRunTest, ASynchronizerKilledInItsRunLeavesBothModelsAndItsSessionEndsAtTheNextConnect) {
+  long calls = 0;
+  Connected([&] {
+    MakeProcessModel();
+    ProcedureGate was = SetProcedureGate([&](const char*) {
+      ++calls;
+      return 0L;
+    });
+    // Counted on a copy of the run: a rolled-back run leaves nothing.
+    pm::repocore::PopulationTransaction counting;
+    const RunOutcome counted = RunSynchronization(1, kData, kProcess, "D");
+    counting.End(kTvrFailure);
+    SetProcedureGate(was);
+    ASSERT_EQ(counted.message, kMsgSyncComplete) << counted.text;
+  });
+  ASSERT_GT(calls, 10);
+  // This process leaves the repository before the other one connects.
+  app_->SetCurrentRepository(0, 0);
+  app_->DropRepositoryList();
+  if (QNIsConnected()) QNShutdown();
+  app_.reset();
+  ASSERT_EQ(SyncSessions(), 0);
+  const std::vector<std::string> before = State();
+  ASSERT_EQ(Version(kData), "1");
+  ASSERT_EQ(Version(kProcess), "1");
+
+  const std::filesystem::path halfWay =
+      pm::test::TempDir() / (std::string("sync-half-way-") + pm::dbtest::NameOf(GetParam()));
+  std::filesystem::remove(halfWay);
+  std::function<int()> killed = [&]() -> int {
+    const int input = PipeWith(Password() + "\n");
+    StartApp(Command(), input);
+    pm::platform::CloseInput(input);
+    if (!app_->InitializeRepositorySide(nullptr)) return 90;
+    app_->ConnectAtStartup();
+    if (app_->GetCurrentRepository() == 0) return 91;
+    long n = 0;
+    SetProcedureGate([&](const char*) -> long {
+      if (++n == calls / 2) {
+        std::ofstream(halfWay) << "1";
+        for (int i = 0; i < 600; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        return 95;
+      }
+      return 0;
+    });
+    RunSynchronization(1, kData, kProcess, "D");
+    return 92;
+  };
+  const int pid = pm::test::ForkChild(
+      [](void* data) { return (*static_cast<std::function<int()>*>(data))(); }, &killed);
+  ASSERT_GT(pid, 0);
+  const bool reached = AwaitFile(halfWay);
+  if (!reached) {
+    EXPECT_EQ(pm::test::WaitChild(pid), 0) << "the child never reached the middle of its run";
+    FAIL();
+  }
+  pm::test::KillChild(pid);  // SIGKILL
+  std::filesystem::remove(halfWay);
+  EXPECT_EQ(State(), before);
+  EXPECT_EQ(Version(kData), "1");
+  EXPECT_EQ(Version(kProcess), "1");
+  // What the dead program leaves: its open session and the user's and both
+  // models' locks.
+  EXPECT_EQ(SyncSessions(), 1);
+  EXPECT_EQ(Count("qnLock WHERE ObjectId IN (41, 43, " + std::to_string(user_) + ")"), 3);
+
+  // The next connect of that login asks and, agreed, ends the session and
+  // its locks.
+  box->Answer(IDYES);
+  RunOutcome after;
+  Connected([&] {
+    EXPECT_EQ(SyncSessions(), 1) << "only the new session is open";
+    EXPECT_EQ(Count("qnLock"), 0);
+    after = RunSynchronization(1, kData, kProcess, "D");
+  });
+  // The question names both models the dead session still locks.
+  ASSERT_FALSE(box->Calls().empty());
+  EXPECT_EQ(box->Calls().front().text,
+            "You have the following diagrams open from an improperly closed connection:\n\n"
+            "Quillon:///L/D\nQuillon:///L/P\n\nIf you proceed these diagrams will be closed "
+            "and any locks will be lost.\n\nProceed?");
+  EXPECT_EQ(after.message, kMsgSyncComplete) << after.text;
+  EXPECT_EQ(Version(kData), "2");
+  EXPECT_EQ(Version(kProcess), "2");
+  EXPECT_NE(DataEntity("Order"), 0);
+}
+
 // Locks another process holds: on the data model 117, on the process
 // model 118, on the current user's object 30194 with the holder; nothing
 // is written. While a run holds its locks the peer gets neither model.
@@ -401,33 +482,49 @@ TEST_P(SyncRunTest, LocksAPeerHoldsRefuseTheRunAndTheRunsLocksRefuseThePeer) {
       EXPECT_EQ(State(), before);
       EXPECT_EQ(peer.Value("unlock " + std::to_string(held)), 1);
     }
-    // During a run the peer gets no lock on either model. (SQLite has one
-    // writer: there the peer's lock call cannot even write until the run's
-    // transaction ends, so it is asked only afterwards.)
-    const bool askDuring = GetParam() != Backend::kSQLite;
+    // While a run holds its locks the peer gets neither model: asked once
+    // the three locks are held, and (PostgreSQL) again inside the run's
+    // transaction, at its first procedure call. SQLite has one writer:
+    // there the peer's lock call cannot even write while the transaction
+    // is open.
     repocore_test::PeerProcess peer({std::to_string(pm::dbtest::DbmsKindOf(GetParam())),
                                      db_.dataSource, db_.user, db_.password, Master()});
     ASSERT_TRUE(peer.Started());
-    long duringData = -1, duringProcess = -1;
+    ASSERT_EQ(peer.Value("version 41"), 1);
+    ASSERT_EQ(peer.Value("version 43"), 1);
+    const bool askInside = GetParam() != Backend::kSQLite;
+    long heldData = -1, heldProcess = -1, insideData = -1, insideProcess = -1;
+    LocksHeldHook wasHeld = SetLocksHeldHook([&] {
+      heldData = peer.Value("lock 41 U");
+      heldProcess = peer.Value("lock 43 U");
+    });
     ProcedureGate was = SetProcedureGate([&](const char*) {
-      if (askDuring && duringData < 0) {
-        duringData = peer.Value("lock 41 U");
-        duringProcess = peer.Value("lock 43 U");
+      if (askInside && insideData < 0) {
+        insideData = peer.Value("lock 41 U");
+        insideProcess = peer.Value("lock 43 U");
       }
       return 0L;
     });
     const RunOutcome outcome = RunSynchronization(1, kData, kProcess, "D");
     SetProcedureGate(was);
+    SetLocksHeldHook(wasHeld);
     EXPECT_EQ(outcome.message, kMsgSyncComplete) << outcome.text;
-    if (askDuring) {
-      EXPECT_EQ(duringData, 0);
-      EXPECT_EQ(duringProcess, 0);
+    EXPECT_EQ(heldData, 0);
+    EXPECT_EQ(heldProcess, 0);
+    if (askInside) {
+      EXPECT_EQ(insideData, 0);
+      EXPECT_EQ(insideProcess, 0);
     }
-    // Afterwards the peer gets both, and the new versions are there for all.
+    // Afterwards the peer gets both and reads the new versions, as this
+    // process does.
     EXPECT_GT(peer.Value("lock 41 U"), 0);
     EXPECT_GT(peer.Value("lock 43 U"), 0);
+    EXPECT_EQ(peer.Value("version 41"), 2);
+    EXPECT_EQ(peer.Value("version 43"), 2);
     EXPECT_EQ(Version(kProcess), "2");
     EXPECT_EQ(Version(kData), "2");
+    EXPECT_EQ(QueryLongs("SELECT CAST(MAX(Version) AS INTEGER) FROM qnObject WHERE ObjectId = 43"),
+              std::vector<long>{2});
   });
 }
 

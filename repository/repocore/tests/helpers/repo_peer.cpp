@@ -19,6 +19,8 @@
 //                                the repository made by the layer as a
 //                                user makes one: the create and its
 //                                versions option in one transaction
+//   version <object>          -> "version <n>": the object's latest version as
+//                                this session reads it (-1: no row)
 //   quit                      -> ends
 // Arguments: DBMS kind (200, 201), data source, user, password, master.
 #include <cstdio>
@@ -174,6 +176,20 @@ int main(int argc, char** argv) {
         QNObjectDrop(object);
       }
       std::cout << "library " << (rc == 0 ? id : 0) << std::endl;
+    } else if (command == "version") {
+      DWORD object = 0;
+      in >> object;
+      const std::string sql =
+          "SELECT CAST(MAX(Version) AS INTEGER) FROM qnObject WHERE ObjectId = " +
+          std::to_string(object);
+      HRTM table = 0;
+      long version = -1;
+      if (CQNObject::ServerExecuteQueryText(sql.c_str(), "version", &table, 10, nullptr, nullptr,
+                                            nullptr, 0) == 0 &&
+          table != 0 && rtm_get_nrows(table) == 1 && !rtm_is_null(0, rtm_nth_row(table, 0)))
+        version = rtm_row_val(0, rtm_nth_row(table, 0)).AsLong();
+      if (table != 0) rtm_delete(table);
+      std::cout << "version " << version << std::endl;
     } else if (command == "quit") {
       break;
     } else {

@@ -1,0 +1,198 @@
+// Synchronization runs on process models the main program stored: the rich
+// sample (entities Customer and Order with an attribute each, and "Receive
+// order", which uses both) saved through the program's Save As into library
+// "Sales" of a repository of the bridge, SQLite and PostgreSQL, and a data
+// model of client 1 made beside it on the tables.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "modelstudio/repository/tests/flow_fixture.h"
+#include "modelstudio/repository/xv_repository_commands.h"
+#include "repository/reposync/engine/sync_engine.h"
+#include "repository/reposync/tests/sync_model_rows.h"
+
+namespace sync_test {
+namespace {
+
+using namespace pm::reposync;
+
+class SyncBridgeTest : public xvflow::StoredFlowTest {
+ protected:
+  void SetUp() override {
+    StoredFlowTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    // The data model D in Sales, with ids above every stored one (the save
+    // below takes its ids beyond them).
+    data_ = Long("SELECT CAST(MAX(ObjectId) AS INTEGER) FROM qnObject") + 100;
+    ASSERT_GT(data_, 100);
+    ASSERT_EQ(Long("SELECT CAST(COUNT(*) AS INTEGER) FROM qnClass WHERE ClassId BETWEEN 301 AND 306"), 0)
+        << "the data model's class ids are free";
+    const std::string d = std::to_string(data_), sales = std::to_string(sales_->GetId());
+    ASSERT_TRUE(Sql("INSERT INTO qnObject (ObjectId, ClassId, ObjectName, ContainerId, ContextId, "
+                    "Version, MasterId) VALUES (" + d + ", 6, 'D', " + sales + ", " + sales +
+                    ", 1, " + d + ")"));
+    ASSERT_TRUE(Sql("INSERT INTO qnObjectProperty VALUES (" + d + ", 1, 1, 1, NULL, 'D', NULL)"));
+    for (const std::string& row : DataModelRows(false, data_)) ASSERT_TRUE(Sql(row)) << row;
+    // The rich sample saved as the program saves it.
+    xvflow::g_choice = {"Sales", sales_->GetId(), pm::samples::kRichSampleModelName, 0, true};
+    const std::string path = (pm::test::TempDir() / "sync-rich-sample.xv1").string();
+    ASSERT_TRUE(pm::samples::WriteRichSampleModel(path));
+    std::string name = path;
+    sModel* m = pm::procdata::LoadModelFile(name.data(), 0);
+    ASSERT_NE(m, nullptr);
+    xvflow::GiveIds(m, 0x6B);
+    m->next = gp_modelhead;
+    gp_modelhead = m;
+    sModel* saved = nullptr;
+    ASSERT_EQ(pm::repository::save_model_to_repository_as(m, &saved, 0, nullptr), 0) << LastLogged();
+    process_ = static_cast<long>(StoredId(pm::samples::kRichSampleModelName));
+    ASSERT_NE(process_, 0);
+  }
+
+  bool Sql(const std::string& sql) {
+    CQNServerProc* proc = proc_.get();
+    const TVRRC rc = proc->ExecuteCommand(sql.c_str(), 0, 0);
+    proc->FlushResults();
+    if (rc == 0 && proc->isTransaction() == 0) proc->Commit();
+    return rc == 0;
+  }
+  long Long(const std::string& sql) {
+    const std::string v = One(sql);
+    return v == "none" || v == "-" ? 0 : std::stol(v);
+  }
+  long Count(const std::string& from) {
+    return Long("SELECT CAST(COUNT(*) AS INTEGER) FROM " + from);
+  }
+  std::string Version(long model) {
+    return One("SELECT CAST(MAX(Version) AS INTEGER) FROM qnObject WHERE ObjectId = " +
+               std::to_string(model));
+  }
+  // The live data entity of that name (0: none).
+  long DataEntity(const std::string& name) {
+    return Long("SELECT CAST(o.ObjectId AS INTEGER) FROM qnObject o JOIN qnObjectProperty p ON "
+                "p.ObjectId = o.ObjectId AND p.PropertyId = 1 WHERE o.ClassId = 303 AND "
+                "o.EndVersion IS NULL AND p.StringValue = '" + name + "'");
+  }
+  // The stored process object of that class and name (0: none).
+  long ProcessObject(const char* className, const std::string& name) {
+    return Long("SELECT CAST(o.ObjectId AS INTEGER) FROM qnObject o JOIN qnClass c ON c.ClassId = "
+                "o.ClassId JOIN qnObjectProperty p ON p.ObjectId = o.ObjectId AND p.PropertyId = "
+                "147 AND p.SequenceNumber = 1 WHERE c.ClassName = '" + std::string(className) +
+                "' AND o.ContainerId = " + std::to_string(process_) + " AND p.StringValue = '" +
+                name + "'");
+  }
+  std::string Prop(long object, long property, const char* column, long sequence = 1) {
+    return One("SELECT COALESCE(CAST(" + std::string(column) +
+               " AS VARCHAR(250)), 'null') FROM qnObjectProperty WHERE ObjectId = " +
+               std::to_string(object) + " AND PropertyId = " + std::to_string(property) +
+               " AND SequenceNumber = " + std::to_string(sequence));
+  }
+  std::map<std::string, std::string> RowCounts() {
+    std::map<std::string, std::string> counts;
+    for (const std::string& r : Rows("SELECT CAST(ObjectId AS INTEGER), CAST(COUNT(*) AS INTEGER) "
+                                     "FROM qnObjectProperty GROUP BY ObjectId"))
+      counts[r.substr(0, r.find('|'))] = r.substr(r.find('|') + 1);
+    return counts;
+  }
+  RunOutcome Sync(int direction) {
+    return RunSynchronization(direction, data_, process_, "D");
+  }
+
+  long data_ = 0, process_ = 0;
+};
+
+TEST_P(SyncBridgeTest, TheStoredModelsEntitiesGoIntoTheDataModelOnceAndAreLinked) {
+  const long customer = ProcessObject("XVTevroEntity", "Customer");
+  const long order = ProcessObject("XVTevroEntity", "Order");
+  ASSERT_NE(customer, 0) << "the bridge stored the entity with its name";
+  ASSERT_NE(order, 0);
+  const std::string processVersion = Version(process_);
+  const RunOutcome first = Sync(1);
+  ASSERT_EQ(first.message, kMsgSyncComplete) << first.text;
+  const std::map<std::string, std::string> afterFirst = RowCounts();
+  const long objectsAfterFirst = Count("qnObject");
+  // Each entity and its attribute are in the data model, drawn on the
+  // first display and placed in the main subject area.
+  const std::pair<const char*, const char*> pairs[] = {{"Customer", "Customer name"},
+                                                       {"Order", "Order number"}};
+  for (const auto& [entityName, attributeName] : pairs) {
+    SCOPED_TRACE(entityName);
+    const long e = DataEntity(entityName);
+    ASSERT_NE(e, 0);
+    EXPECT_EQ(Prop(e, 2, "IntValue", 0), "1");
+    EXPECT_EQ(Count("qnObjectProperty WHERE ObjectId = " + std::to_string(data_ + 10) +
+                    " AND PropertyId = 467 AND ValueObjectId = " + std::to_string(e)),
+              1);
+    EXPECT_EQ(Count("qnObject d JOIN qnObjectProperty p ON p.ObjectId = d.ObjectId AND "
+                    "p.PropertyId = 751 WHERE d.ClassId = 302 AND d.ContextId = " +
+                    std::to_string(data_ + 11) + " AND p.ValueObjectId = " + std::to_string(e)),
+              1);
+    EXPECT_EQ(Count("qnObject a JOIN qnObjectProperty p ON p.ObjectId = a.ObjectId AND "
+                    "p.PropertyId = 1 WHERE a.ClassId = 305 AND a.ContextId = " +
+                    std::to_string(e) + " AND p.StringValue = '" + attributeName + "'"),
+              1);
+  }
+  // The stored process entities are linked: 858 holds the data entity's
+  // origin, 1303 the link object that holds D's.
+  for (long p : {customer, order}) {
+    const std::string link = Prop(p, 858, "StringValue");
+    EXPECT_EQ(link.size(), 40u) << link;
+    EXPECT_NE(Prop(p, 1303, "ValueObjectId"), "null");
+  }
+  // "Receive order" uses both entities: a subject area of its name holds them.
+  const long area = Long("SELECT CAST(ObjectId AS INTEGER) FROM qnObject WHERE ClassId = 7 AND "
+                         "ObjectName = 'Receive order'");
+  ASSERT_NE(area, 0);
+  EXPECT_EQ(Count("qnObjectProperty WHERE PropertyId = 467 AND ObjectId = " + std::to_string(area)),
+            2);
+  EXPECT_EQ(Version(process_), std::to_string(std::stol(processVersion) + 1));
+  EXPECT_EQ(Version(data_), "2");
+  // A second run makes nothing and grows no object's rows.
+  const RunOutcome second = Sync(1);
+  ASSERT_EQ(second.message, kMsgSyncComplete) << second.text;
+  EXPECT_EQ(RowCounts(), afterFirst);
+  EXPECT_EQ(Count("qnObject"), objectsAfterFirst);
+  EXPECT_EQ(Version(process_), std::to_string(std::stol(processVersion) + 2));
+  EXPECT_EQ(Version(data_), "2");
+}
+
+TEST_P(SyncBridgeTest, RenamesAndDeletionsInTheDataModelReachTheStoredModel) {
+  ASSERT_EQ(Sync(1).message, kMsgSyncComplete);
+  const long customer = ProcessObject("XVTevroEntity", "Customer");
+  const long order = ProcessObject("XVTevroEntity", "Order");
+  const long customerName = ProcessObject("XVTevroAttribute", "Customer name");
+  ASSERT_NE(customerName, 0);
+  ASSERT_TRUE(Sql("UPDATE qnObjectProperty SET StringValue = 'Purchase' WHERE PropertyId = 1 AND "
+                  "ObjectId = " + std::to_string(DataEntity("Order"))));
+  ASSERT_TRUE(Sql("UPDATE qnObject SET EndVersion = 1 WHERE ObjectId = " +
+                  std::to_string(DataEntity("Customer"))));
+  const RunOutcome pulled = Sync(2);
+  ASSERT_EQ(pulled.message, kMsgSyncComplete) << pulled.text;
+  EXPECT_EQ(ProcessObject("XVTevroEntity", "Purchase"), order);
+  EXPECT_EQ(ProcessObject("XVTevroEntity", "Order"), 0);
+  EXPECT_EQ(Prop(customer, 798, "IntValue"), "1") << "the deleted entity's one is process-only";
+  EXPECT_EQ(Prop(customerName, 798, "IntValue"), "1");
+  EXPECT_EQ(Count("qnObjectProperty WHERE PropertyId = 147 AND ObjectId = " + std::to_string(order)),
+            2);
+  // The program opens the model again and reads what the run wrote.
+  sModel* was = gp_modelhead;
+  ASSERT_EQ(pm::repository::open_model_by_name("Sales", pm::samples::kRichSampleModelName), 1);
+  sModel* opened = gp_modelhead;
+  ASSERT_NE(opened, was) << LastLogged();
+  std::map<std::string, int> only;
+  for (int i = 0; i < opened->entslots; ++i)
+    if (SlotInUse(opened->ents[i]) && opened->ents[i].name != nullptr)
+      only[opened->ents[i].name] = opened->ents[i].xvonly;
+  EXPECT_EQ(only, (std::map<std::string, int>{{"Customer", 1}, {"Purchase", 0}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, SyncBridgeTest,
+                         ::testing::Values(pm::dbtest::Backend::kSQLite,
+                                           pm::dbtest::Backend::kPostgreSQL),
+                         [](const auto& info) { return pm::dbtest::NameOf(info.param); });
+
+}  // namespace
+}  // namespace sync_test
