@@ -59,6 +59,12 @@ REPOCHANGES_API bool ReviewReport(CUpdateFrame* frame, const std::string& path, 
                                   const std::string& grabs);
 // The records of the rows the layer lists values for.
 REPOCHANGES_API int ReviewRowsWithValues(CUpdateFrame* frame);
+// The text typed for a row's record in the review (its column 13); empty
+// when none.
+REPOCHANGES_API std::string ReviewTypedText(CUpdateFrame* frame, int row);
+// The popup values the layer lists for a row: "property=value", with
+// "/editable" when the editable mark is set.
+REPOCHANGES_API std::vector<std::string> ReviewRowValues(CUpdateFrame* frame, int row);
 
 // On an X server under a window manager (a test binary run with
 // PM_TEST_QPA=xcb and DISPLAY): the pointer and keys go through the server

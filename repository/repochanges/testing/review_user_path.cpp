@@ -18,6 +18,7 @@
 #include "repository/repochanges/object_info.h"
 #include "repository/repochanges/review_driver.h"
 #include "repository/repochanges/update_frame.h"
+#include "repository/repomodels/update_display.h"
 
 namespace pm::repochanges {
 namespace {
@@ -205,6 +206,28 @@ int ReviewRowsWithValues(CUpdateFrame* frame) {
       rtm_delete(popup);
     }
   return n;
+}
+
+std::string ReviewTypedText(CUpdateFrame* frame, int row) {
+  auto* line = static_cast<CQNUpdateDisplay*>(frame->GetPrimaryList().RowRecord(row));
+  const char* text = line != nullptr ? line->GetModifiedValue() : nullptr;
+  return text != nullptr ? text : "";
+}
+
+std::vector<std::string> ReviewRowValues(CUpdateFrame* frame, int row) {
+  std::vector<std::string> out;
+  const HRTM popup = Layer().popupInfo(frame->GetPrimaryList().RowRecord(row));
+  if (popup == 0) return out;
+  for (DWORD i = 0; i < rtm_get_nrows(popup); ++i) {
+    const HRTMROW r = rtm_nth_row(popup, i);
+    const char* property = rtm_row_val(0, r).AsText();
+    const char* value = rtm_row_val(1, r).AsText();
+    std::string text = std::string(property ? property : "") + "=" + (value ? value : "");
+    if (!rtm_is_null(2, r)) text += "/" + std::to_string(rtm_row_val(2, r).AsLong());
+    out.push_back(text);
+  }
+  rtm_delete(popup);
+  return out;
 }
 
 }  // namespace pm::repochanges
