@@ -91,6 +91,7 @@ TEST_P(FindReviewTest, FindMarksTheCreatesOfOneClassAndTheWindowsShowTheSearchAn
   std::vector<std::string> search, infoLabels;
   bool red = false, reportRan = false, reportEnded = false;
   int nameRow = -1;
+  bool held = false;
   std::string typed;
   std::vector<std::string> valuesBefore, valuesAfter;
   review::SetReviewDriverForTests([&](CUpdateFrame* frame) {
@@ -118,7 +119,7 @@ TEST_P(FindReviewTest, FindMarksTheCreatesOfOneClassAndTheWindowsShowTheSearchAn
       review::ReviewClickRow(frame, nameRow, false);
       valuesBefore = review::ReviewRowValues(frame, nameRow);
     }
-    infoLabels = review::ReviewInfo(frame, "Edited in review", &red, kGrabs);
+    infoLabels = review::ReviewInfo(frame, "Edited in review", &red, kGrabs, &held);
     if (nameRow >= 0) {
       typed = review::ReviewTypedText(frame, nameRow);
       valuesAfter = review::ReviewRowValues(frame, nameRow);
@@ -155,6 +156,7 @@ TEST_P(FindReviewTest, FindMarksTheCreatesOfOneClassAndTheWindowsShowTheSearchAn
   EXPECT_EQ(valuesBefore[1].rfind("old Name=Item ", 0), 0u) << valuesBefore[1];
   EXPECT_EQ(valuesBefore[2].rfind("new Name=Renamed item ", 0), 0u) << valuesBefore[2];
   EXPECT_EQ(valuesBefore[2].substr(valuesBefore[2].size() - 2), "/1") << "editable";
+  EXPECT_TRUE(held) << "the value under the pointer holds the mouse with the edit cursor";
   EXPECT_TRUE(red);
   EXPECT_EQ(typed, "Edited in review");
   ASSERT_EQ(valuesAfter.size(), 3u);
