@@ -418,3 +418,50 @@ TEST_F(InfoWindowTest, LinksAndEditableValuesTakeTheMouseAndTheHeadingSizesTheCo
   ASSERT_EQ(stored.size(), 8u);
   EXPECT_EQ(stored[4], dragged) << "w0 kept with the place";
 }
+
+// In a parallel review the heading names both views over their value
+// columns, and the left value column's border sizes w1', kept in the
+// fourth width of the place.
+TEST_F(InfoWindowTest, AParallelHeadingNamesBothViewsAndItsMiddleBorderSizesTheLeftValues) {
+  layer.objects[77] = {"diagram", "D"};
+  layer.Obj(1, 30, "Order [Process]");
+  FakeRecord& l = layer.Add(1, 3, "mine");
+  l.cells[0] = 1;
+  FakeRecord& r = layer.Add(2, 3, "theirs");
+  r.cells[0] = 1;
+  layer.Pair(l, r);
+  std::vector<long> stored;
+  int dragged = -1;
+  Review([&](CUpdateFrame& f) {
+    auto& frame = static_cast<CParallelScriptFrame&>(f);
+    Click(f, kCmdInfo);
+    CObjectInfoDlg* info = f.InfoWindow();
+    ASSERT_NE(info, nullptr);
+    ASSERT_TRUE(info->IsParallel());
+    CHeadingBar& heading = info->Heading();
+    ASSERT_EQ(heading.Columns().Widths().size(), 3u);
+    for (int c = 0; c < 3; ++c) EXPECT_EQ(heading.Columns().Widths()[c], info->Width(c)) << c;
+    EXPECT_NE(frame.Left()->HeadingText(), frame.Right()->HeadingText());
+    EXPECT_EQ(frame.ViewOf(&frame.Right()->List()), frame.Right());
+    EXPECT_EQ(frame.ViewOf(nullptr), nullptr);
+    QWidget* bar = heading.GetWidget();
+    const int border = info->Width(0) + info->Width(1);
+    const int w2 = info->Width(2);
+    const int y = heading.Height() / 2;
+    QTest::mouseMove(bar, QPoint(border - 1, y));
+    QTest::mousePress(bar, Qt::LeftButton, Qt::NoModifier, QPoint(border - 1, y));
+    QTest::mouseMove(bar, QPoint(border + 29, y));
+    QTest::mouseRelease(bar, Qt::LeftButton, Qt::NoModifier, QPoint(border + 29, y));
+    dragged = info->Width(1);
+    EXPECT_EQ(dragged, border + 29 - info->Width(0));
+    EXPECT_EQ(info->Width(2), w2);
+    Grab(f, "parallel_info_frame");
+    info->GetWidget()->window()->grab().save("/tmp/repochanges_info_parallel.png");
+    info->OnCancel();
+    stored = SplitNumbers(UpdateApp().GetSetting("object info position"));
+    Click(f, kCmdCancel);
+  });
+  ASSERT_TRUE(frameOpened);
+  ASSERT_EQ(stored.size(), 8u);
+  EXPECT_EQ(stored[6], dragged) << "w1'";
+}
