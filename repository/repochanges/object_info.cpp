@@ -4,6 +4,7 @@
 #include <QAbstractItemView>
 #include <QEvent>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <algorithm>
 #include <cstdio>
 
@@ -22,23 +23,50 @@ namespace {
 DWORD Cell(Record r, int column) { return r != nullptr ? Layer().getProp(r, column) : 0; }
 
 
-// Clicks in the box go to the window as line and x.
-class BoxClicks : public QObject {
+// The pointer in the box: moves go to the box, clicks to the window as
+// line and x. While the box holds the mouse its events may come to the
+// list window itself, in that window's coordinates.
+class BoxMouse : public QObject {
  public:
-  BoxClicks(CObjectInfoDlg* dialog, QObject* parent) : QObject(parent), m_pDialog(dialog) {}
+  BoxMouse(CObjectInfoDlg* dialog, QAbstractItemView* view)
+      : QObject(view), m_pDialog(dialog), m_pView(view) {}
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() != QEvent::MouseButtonPress) return false;
-    auto* view = qobject_cast<QAbstractItemView*>(watched->parent());
-    if (view == nullptr) return false;
-    const QPoint p = static_cast<QMouseEvent*>(event)->position().toPoint();
-    const QModelIndex index = view->indexAt(p);
-    if (!index.isValid()) return false;
+    const QEvent::Type type = event->type();
+    if (type != QEvent::MouseMove && type != QEvent::MouseButtonPress) return false;
+    CObjectInfoBox& box = m_pDialog->Box();
+    const bool captured = box.HasCapture();
+    if (watched == m_pView && !captured) return false;
+    // An event the box's own window left unhandled reaches the list
+    // window too: each is taken once.
+    auto* mouse = static_cast<QMouseEvent*>(event);
+    const Seen seen{event, type, mouse->globalPosition().toPoint(), mouse->timestamp()};
+    if (seen == m_last) return false;
+    m_last = seen;
+    QPoint p = mouse->position().toPoint();
+    if (watched == m_pView) p = m_pView->viewport()->mapFrom(m_pView, p);
+    if (type == QEvent::MouseMove) {
+      box.MouseMove(POINT{p.x(), p.y()});
+      return false;
+    }
+    if (mouse->button() != Qt::LeftButton) return false;
+    const QModelIndex index = m_pView->indexAt(p);
+    if (!index.isValid()) return captured;
+    box.ReleaseHover();
     m_pDialog->ClickLine(index.row(), p.x());
     return true;
   }
 
  private:
+  struct Seen {
+    const QEvent* event = nullptr;
+    QEvent::Type type = QEvent::None;
+    QPoint global;
+    quint64 time = 0;
+    bool operator==(const Seen&) const = default;
+  };
   CObjectInfoDlg* m_pDialog;
+  QAbstractItemView* m_pView;
+  Seen m_last;
 };
 
 }  // namespace
@@ -75,8 +103,19 @@ BOOL CObjectInfoDlg::OnInitDialog() {
   CDialog::OnInitDialog();
   m_heading.SubclassDlgItem(9006, this);
   m_box.SubclassDlgItem(3057, this);
-  if (auto* view = qobject_cast<QAbstractItemView*>(m_box.GetWidget()))
-    view->viewport()->installEventFilter(new BoxClicks(this, view->viewport()));
+  if (auto* view = qobject_cast<QAbstractItemView*>(m_box.GetWidget())) {
+    auto* mouse = new BoxMouse(this, view);
+    // Moves without a button reach the list window, which holds the mouse
+    // while a link or value is under it, only when it tracks them too.
+    view->setMouseTracking(true);
+    view->viewport()->setMouseTracking(true);
+    view->viewport()->installEventFilter(mouse);
+    view->installEventFilter(mouse);
+    // The heading's columns move with the lines.
+    QObject::connect(view->horizontalScrollBar(), &QScrollBar::valueChanged, view,
+                     [this](int value) { m_heading.SetScrollOffset(value); });
+  }
+  m_heading.SetOwner(&m_box, [this](RECT* area) { return m_box.HeadingGeometry(area); });
   const std::vector<long> n = SplitNumbers(UpdateApp().GetSetting("object info position"));
   m_w0 = m_w1 = m_w1p = m_w2 = 0;
   RECT r{};
@@ -95,22 +134,41 @@ BOOL CObjectInfoDlg::OnInitDialog() {
   if (m_w1 <= 0) m_w1 = std::max(10, static_cast<int>(window.right) - m_w0);
   if (m_w1p <= 0) m_w1p = m_w1 / 2;
   if (m_w2 <= 0) m_w2 = m_w1p;
-  std::string heading = ChangeString(8075);
-  m_heading.SetWindowText(heading.c_str());
+  // Column 0 "Property", then the name and picture of each list's view.
+  m_heading.SetColumnText(0, ChangeString(8075));
+  CUpdateScript* lists[2] = {m_pLeft, m_pRight};
+  for (int side = 0; side < (IsParallel() ? 2 : 1); ++side) {
+    CScriptView* view = m_pFrame != nullptr ? m_pFrame->ViewOf(lists[side]) : nullptr;
+    m_heading.SetColumnText(side + 1, view != nullptr ? view->HeadingText() : std::string());
+    m_heading.SetColumnBitmap(side + 1, view != nullptr ? view->HeadingBitmap() : 0);
+  }
+  PlaceHeadingColumns();
   OnSize(0, window.right, window.bottom);
   return TRUE;
+}
+
+void CObjectInfoDlg::PlaceHeadingColumns() {
+  const int columns = IsParallel() ? 3 : 2;
+  for (int c = 0; c < columns; ++c) m_heading.SetColumnWidth(c, Width(c), false);
+  if (m_heading.GetSafeHwnd() != nullptr) m_heading.Invalidate(TRUE);
+  if (m_box.GetSafeHwnd() != nullptr) {
+    int total = 0;
+    for (int c = 0; c < columns; ++c) total += Width(c);
+    m_box.SetHorizontalExtent(total);
+  }
 }
 
 void CObjectInfoDlg::OnSize(UINT type, int cx, int cy) {
   CDialog::OnSize(type, cx, cy);
   if (m_box.GetSafeHwnd() == nullptr) return;
-  const int headingHeight = UpdateApp().m_nRowHeight + 4;
+  const int headingHeight = m_heading.GetSafeHwnd() != nullptr ? m_heading.Height() : 0;
   if (m_heading.GetSafeHwnd() != nullptr) m_heading.MoveWindow(0, 0, cx, headingHeight);
   // The last value column takes what the others leave.
   if (IsParallel())
     m_w2 = std::max(10, cx - m_w0 - m_w1p);
   else
     m_w1 = std::max(10, cx - m_w0);
+  PlaceHeadingColumns();
   m_box.MoveWindow(-1, headingHeight, cx + 2, cy - headingHeight + 1);
   BuildLines();
 }
@@ -129,6 +187,7 @@ bool CObjectInfoDlg::SetColumnWidth(int column, int width) {
     (IsParallel() ? m_w1p : m_w1) = width;
   else
     m_w2 = width;
+  PlaceHeadingColumns();
   BuildLines();
   return true;
 }
@@ -147,6 +206,7 @@ void CObjectInfoDlg::Clear() {
   m_lines.clear();
   m_nShownRow = -1;
   m_nNextProperty = 1;
+  m_box.ReleaseHover();
   if (m_box.GetSafeHwnd() != nullptr) m_box.ResetContent();
 }
 
@@ -296,7 +356,7 @@ void CObjectInfoDlg::AddInfoRow(CUpdateScript* list, int row, const std::string&
   else
     info.stringValue = ToCrLf(text);
   if (link != nullptr) {
-    m_links.push_back({list, link, -1, 0});
+    m_links.push_back({list, link, -1, 0, 0, 0});
     info.link = static_cast<int>(m_links.size()) - 1;
   }
   m_side[side].push_back(std::move(info));
@@ -364,18 +424,38 @@ void CObjectInfoDlg::CutPieces(const CInfoRow* left, const CInfoRow* right) {
       m_lines.push_back(line);
     }
   }
-  for (const CInfoRow* row : {left, right}) {
+  // A link's lines, and where its underlined text stands: right of its
+  // value column's left edge and margin, as wide as its widest piece.
+  const int margin = UpdateApp().m_nMargin;
+  for (int side = 0; side < 2; ++side) {
+    const CInfoRow* row = side == 0 ? left : right;
     if (row == nullptr || row->link < 0) continue;
     CInfoLink& link = m_links[static_cast<size_t>(row->link)];
     if (link.firstLine < 0) link.firstLine = before;
     link.lines = static_cast<int>(m_lines.size()) - link.firstLine;
+    const int column = side == 0 ? m_w0 + 2 : m_w0 + Width(1) + 2;
+    HDC dc = CreateCompatibleDC(nullptr);
+    for (size_t i = static_cast<size_t>(before); i < m_lines.size(); ++i) {
+      const CInfoLine& l = m_lines[i];
+      if ((side == 0 ? l.left : l.right) < 0) continue;
+      const int start = side == 0 ? l.startLeft : l.startRight;
+      const int length = side == 0 ? l.lengthLeft : l.lengthRight;
+      RECT r{};
+      DrawRichText(dc, row->stringValue, nullptr, 0, start, length < 0 ? 0 : length, &r);
+      if (r.right - r.left > link.width) {
+        link.width = r.right - r.left;
+        link.x = column + margin + r.left;
+      }
+    }
+    if (dc != nullptr) DeleteDC(dc);
   }
 }
 
 void CObjectInfoDlg::BuildLines() {
   ++m_nBuilds;
   m_lines.clear();
-  for (CInfoLink& link : m_links) link = {link.list, link.record, -1, 0};
+  m_box.ReleaseHover();
+  for (CInfoLink& link : m_links) link = {link.list, link.record, -1, 0, 0, 0};
   const std::vector<CInfoRow>& left = m_side[0];
   const std::vector<CInfoRow>& right = m_side[1];
   std::vector<char> rightUsed(right.size(), 0);
@@ -469,6 +549,7 @@ void CObjectInfoDlg::ClickLine(int line, int x) {
 }
 
 void CObjectInfoDlg::OnCancel() {
+  m_box.ReleaseHover();
   RECT r{};
   GetWindowRect(&r);
   UpdateApp().WriteSetting("object info position",
@@ -483,6 +564,111 @@ void CObjectInfoDlg::OnCancel() {
 }
 
 // --- box ---------------------------------------------------------------------
+
+int CObjectInfoBox::ScrollOffset() const {
+  auto* view = qobject_cast<QAbstractItemView*>(GetWidget());
+  return view != nullptr ? view->horizontalScrollBar()->value() : 0;
+}
+
+int CObjectInfoBox::LineAt(POINT p) const {
+  auto* view = qobject_cast<QAbstractItemView*>(GetWidget());
+  if (view == nullptr) return -1;
+  const QModelIndex index = view->indexAt(QPoint(p.x, p.y));
+  return index.isValid() ? index.row() : -1;
+}
+
+bool CObjectInfoBox::HeadingGeometry(RECT* area) const {
+  auto* view = qobject_cast<QAbstractItemView*>(GetWidget());
+  if (view == nullptr || area == nullptr) return false;
+  int width = m_pDialog->Width(0) + m_pDialog->Width(1);
+  if (m_pDialog->IsParallel()) width += m_pDialog->Width(2);
+  int height = 0;
+  const int count = static_cast<int>(m_pDialog->m_lines.size());
+  const int client = view->viewport()->height();
+  for (int line = GetTopIndex(); line >= 0 && line < count && height < client; ++line)
+    height += LineHeight(line);
+  *area = RECT{0, 0, width - ScrollOffset(), std::min(height, client)};
+  return true;
+}
+
+void CObjectInfoBox::Take(bool link) {
+  auto* view = qobject_cast<QAbstractItemView*>(GetWidget());
+  if (view == nullptr) return;
+  const QCursor cursor(link ? Qt::PointingHandCursor : Qt::IBeamCursor);
+  view->setCursor(cursor);
+  view->viewport()->setCursor(cursor);
+  if (::GetCapture() != m_hWnd) SetCapture();
+}
+
+void CObjectInfoBox::ReleaseHover() {
+  const bool held = HasCapture();
+  m_nLink = m_nEditRow = m_nOtherRow = -1;
+  if (!held) return;
+  if (GetSafeHwnd() != nullptr && ::GetCapture() == m_hWnd) ::ReleaseCapture();
+  if (auto* view = qobject_cast<QAbstractItemView*>(GetWidget())) {
+    view->unsetCursor();
+    view->viewport()->unsetCursor();
+  }
+}
+
+void CObjectInfoBox::MouseMove(POINT p) {
+  const auto& lines = m_pDialog->m_lines;
+  const int line = LineAt(p);
+  const int offset = ScrollOffset();
+  // What holds the mouse lets it go when the pointer leaves it.
+  if (m_nLink >= 0) {
+    if (p.x >= m_linkRect.left && p.x < m_linkRect.right && p.y >= m_linkRect.top &&
+        p.y < m_linkRect.bottom)
+      return;
+    ReleaseHover();
+  } else if (m_nEditRow >= 0) {
+    const CInfoLine* l = line >= 0 ? &lines[static_cast<size_t>(line)] : nullptr;
+    const int x = p.x + offset;
+    const int w0 = m_pDialog->m_w0;
+    const int side = m_pDialog->IsParallel() && x >= w0 + m_pDialog->m_w1p ? 1 : 0;
+    if (l != nullptr && x >= w0 && side == m_nEditSide &&
+        (side == 0 ? l->left : l->right) == m_nEditRow)
+      return;
+    ReleaseHover();
+  }
+  if (line < 0) return;
+  // A link's text on one of its lines.
+  for (size_t i = 0; i < m_pDialog->m_links.size(); ++i) {
+    const CInfoLink& link = m_pDialog->m_links[i];
+    if (link.firstLine < 0 || line < link.firstLine || line >= link.firstLine + link.lines ||
+        link.width <= 0)
+      continue;
+    const int left = link.x - offset;
+    if (p.x < left || p.x >= left + link.width) continue;
+    auto* view = qobject_cast<QAbstractItemView*>(GetWidget());
+    const QAbstractItemModel* model = view != nullptr ? view->model() : nullptr;
+    if (model == nullptr) return;
+    const QRect first = view->visualRect(model->index(link.firstLine, 0));
+    const QRect last = view->visualRect(model->index(link.firstLine + link.lines - 1, 0));
+    m_nLink = static_cast<int>(i);
+    m_linkRect = RECT{left, first.top(), left + link.width, last.bottom() + 1};
+    Take(true);
+    return;
+  }
+  // An editable value right of the labels.
+  const int x = p.x + offset;
+  const int w0 = m_pDialog->m_w0;
+  if (x < w0) return;
+  const int side = m_pDialog->IsParallel() && x >= w0 + m_pDialog->m_w1p ? 1 : 0;
+  const CInfoLine& l = lines[static_cast<size_t>(line)];
+  const int index = side == 0 ? l.left : l.right;
+  if (index < 0) return;
+  const CInfoRow& row = m_pDialog->m_side[side][static_cast<size_t>(index)];
+  if ((row.flags & kInfoEditable) == 0) return;
+  m_nEditSide = side;
+  m_nEditRow = index;
+  const int other = side == 0 ? l.right : l.left;
+  m_nOtherRow = other >= 0 && !m_pDialog->m_side[1 - side][static_cast<size_t>(other)]
+                                   .stringValue.empty()
+                    ? other
+                    : -1;
+  Take(false);
+}
 
 int CObjectInfoBox::LineHeight(int line) const {
   const auto& lines = m_pDialog->m_lines;
@@ -554,6 +740,9 @@ void CObjectInfoBox::DrawItem(DRAWITEMSTRUCT* item) {
     SetTextColor(dc, (row->flags & kInfoEdited) != 0 ? kRed : kWindowText);
     DrawRichText(dc, m_pDialog->LineText(line, side), &cell, app.m_nMargin);
   }
+  // The heading's drag line runs on over the lines.
+  const int drag = m_pDialog->m_heading.DragLineX();
+  if (drag >= 0) CHeadingBar::DrawDragLine(dc, rc.left + drag + ScrollOffset(), rc.top, rc.bottom);
 }
 
 // --- edit dialog -------------------------------------------------------------

@@ -13,6 +13,7 @@
 #include "platform/qt/qt_dialog.h"
 #include "reportdata/resulttable/resulttable.h"
 #include "repochanges_export.h"
+#include "repository/repochanges/heading_bar.h"
 #include "repository/repochanges/layer_calls.h"
 
 class CUpdateFrame;
@@ -47,6 +48,10 @@ struct CInfoLink {
   pm::repochanges::Record record = nullptr;
   int firstLine = -1;
   int lines = 0;
+  // Where its underlined text stands in the box's lines (unscrolled) and
+  // how wide its widest piece is; width 0 until laid out.
+  int x = 0;
+  int width = 0;
 };
 
 // One line of the box: the rows of both sides it shows (-1 none) and the
@@ -63,8 +68,32 @@ class REPOCHANGES_API CObjectInfoBox : public CListBox {
   void MeasureItem(MEASUREITEMSTRUCT* item) override;
   int LineHeight(int line) const;
 
+  // The pointer at a point of the box (client coordinates): over a link's
+  // text or an editable value the box takes the mouse and shows the link
+  // or edit cursor until the pointer leaves it.
+  void MouseMove(POINT p);
+  // Gives the mouse back and forgets what was under it.
+  void ReleaseHover();
+  bool HasCapture() const { return m_nLink >= 0 || m_nEditRow >= 0; }
+  int HoveredLink() const { return m_nLink; }
+  int HoveredEditSide() const { return m_nEditRow >= 0 ? m_nEditSide : -1; }
+  int HoveredEditRow() const { return m_nEditRow; }
+  int HoveredOtherRow() const { return m_nOtherRow; }
+  // The line under a point, -1 for none.
+  int LineAt(POINT p) const;
+  int ScrollOffset() const;
+  // The heading's drag line area: the value columns over the lines shown.
+  bool HeadingGeometry(RECT* area) const;
+
  private:
+  // Captures the mouse with the link cursor (or the edit cursor).
+  void Take(bool link);
   CObjectInfoDlg* m_pDialog;
+  int m_nLink = -1;
+  RECT m_linkRect{};
+  int m_nEditSide = 0;
+  int m_nEditRow = -1;
+  int m_nOtherRow = -1;
 };
 
 class REPOCHANGES_API CEditDlg : public CDialog {
@@ -116,6 +145,8 @@ class REPOCHANGES_API CObjectInfoDlg : public CDialog {
   int Width(int column) const;
   std::string LineText(int line, int side) const;
   CObjectInfoBox& Box() { return m_box; }
+  pm::repochanges::CHeadingBar& Heading() { return m_heading; }
+  const std::vector<CInfoLink>& Links() const { return m_links; }
 
  private:
   friend class CObjectInfoBox;
@@ -132,6 +163,9 @@ class REPOCHANGES_API CObjectInfoDlg : public CDialog {
   int m_nNextProperty = 1;
   int m_w0 = 0, m_w1 = 0, m_w1p = 0, m_w2 = 0;
   int m_nBuilds = 0;
+  void PlaceHeadingColumns();
   CObjectInfoBox m_box{this};
-  CStatic m_heading;
+  // Column borders dragged in the heading size the columns.
+  pm::repochanges::CHeadingBar m_heading{
+      false, true, [this](int column, int width) { SetColumnWidth(column, width); }};
 };

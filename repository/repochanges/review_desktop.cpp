@@ -72,6 +72,24 @@ bool ReviewClickRow(CUpdateFrame* frame, int row) {
   return ClickAt(view->viewport()->mapToGlobal(QPoint(rect.left() + 60, rect.center().y())));
 }
 
+bool ReviewClickScreen(int x, int y, bool control) {
+  if (!control) return ClickAt(QPoint(x, y));
+  return Xdo({QStringLiteral("keydown"), QStringLiteral("ctrl"), QStringLiteral("mousemove"),
+              QString::number(x), QString::number(y), QStringLiteral("sleep"),
+              QStringLiteral("0.1"), QStringLiteral("click"), QStringLiteral("1"),
+              QStringLiteral("keyup"), QStringLiteral("ctrl")});
+}
+
+bool ReviewMovePointer(int x, int y) {
+  return Xdo({QStringLiteral("mousemove"), QString::number(x), QString::number(y)});
+}
+
+bool ReviewTypeText(const std::string& text) {
+  return Xdo({QStringLiteral("key"), QStringLiteral("ctrl+a")}) &&
+         Xdo({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"),
+              QString::fromStdString(text)});
+}
+
 bool ReviewPressKey(const std::string& key) {
   return Xdo({QStringLiteral("key"), QString::fromStdString(key)});
 }

@@ -26,8 +26,8 @@ REPOCHANGES_API bool ReviewCommand(CUpdateFrame* frame, UINT command);
 REPOCHANGES_API void ReviewGrab(CUpdateFrame* frame, const std::string& path);
 
 // The user's path through the review's own windows, with real clicks and
-// keys. Pictures go to `grabs` followed by the window's name (none when
-// empty).
+// keys (through the X server when on the desktop). Pictures go to `grabs`
+// followed by the window's name (none when empty).
 // Clicks a command's toolbar button; false when it has none.
 REPOCHANGES_API bool ReviewClick(CUpdateFrame* frame, UINT command);
 // Clicks a row of the primary list (with Ctrl when adding).
@@ -49,9 +49,12 @@ REPOCHANGES_API std::vector<std::string> ReviewSearchText(CUpdateFrame* frame,
                                                           const std::string& grabs);
 // Opens the information window over the selected row; answers its left
 // labels; edits the first editable value to `edit` when given (true in
-// `edited` when it then shows red).
+// `edited` when it then shows red). Before the click the pointer rests on
+// the value: `held` tells whether the window then held the mouse with the
+// edit cursor.
 REPOCHANGES_API std::vector<std::string> ReviewInfo(CUpdateFrame* frame, const std::string& edit,
-                                                    bool* edited, const std::string& grabs);
+                                                    bool* edited, const std::string& grabs,
+                                                    bool* held = nullptr);
 // Report: enters the report mode, runs the report of the path in the
 // browser, pictures it and closes the browser as the user does. Answers
 // whether the report ran; `ended` whether the report mode ended.
@@ -59,6 +62,12 @@ REPOCHANGES_API bool ReviewReport(CUpdateFrame* frame, const std::string& path, 
                                   const std::string& grabs);
 // The records of the rows the layer lists values for.
 REPOCHANGES_API int ReviewRowsWithValues(CUpdateFrame* frame);
+// The text typed for a row's record in the review (its column 13); empty
+// when none.
+REPOCHANGES_API std::string ReviewTypedText(CUpdateFrame* frame, int row);
+// The popup values the layer lists for a row: "property=value", with
+// "/editable" when the editable mark is set.
+REPOCHANGES_API std::vector<std::string> ReviewRowValues(CUpdateFrame* frame, int row);
 
 // On an X server under a window manager (a test binary run with
 // PM_TEST_QPA=xcb and DISPLAY): the pointer and keys go through the server
@@ -71,6 +80,11 @@ REPOCHANGES_API void ReviewSettle(int ms);
 REPOCHANGES_API bool ReviewClickButton(CUpdateFrame* frame, UINT command);
 // Clicks a row of the active list.
 REPOCHANGES_API bool ReviewClickRow(CUpdateFrame* frame, int row);
+// Clicks (with Ctrl held when asked) or moves the pointer at a screen point.
+REPOCHANGES_API bool ReviewClickScreen(int x, int y, bool control);
+REPOCHANGES_API bool ReviewMovePointer(int x, int y);
+// Selects the whole text of the control with the focus and types over it.
+REPOCHANGES_API bool ReviewTypeText(const std::string& text);
 // Presses a key (an xdotool key name, "Down", "ctrl+c").
 REPOCHANGES_API bool ReviewPressKey(const std::string& key);
 REPOCHANGES_API bool ReviewRowSelected(CUpdateFrame* frame, int row);

@@ -142,6 +142,8 @@ class REPOCHANGES_API CUpdateFrame : public CFrameWnd {
 
   virtual bool IsParallel() const { return false; }
   virtual CUpdateScript& GetPrimaryList() = 0;
+  // The view that shows a list of this frame; null for another list.
+  virtual CScriptView* ViewOf(const CUpdateScript* list) const = 0;
   virtual void Refresh(bool rebuild) = 0;
   virtual void RecountStatus() = 0;
   virtual std::string ClipboardText() = 0;
@@ -248,6 +250,9 @@ class REPOCHANGES_API CSingleScriptFrame : public CUpdateFrame {
   int RunReport(HRTM* result, const std::string& name, LONG_PTR connection,
                 int (*progress)(void*, const char*, void*, int)) override;
   CScriptView* View() const { return m_pView.get(); }
+  CScriptView* ViewOf(const CUpdateScript* list) const override {
+    return m_pView != nullptr && list == &m_pView->List() ? m_pView.get() : nullptr;
+  }
 
  protected:
   QWidget* CreateClient() override;
@@ -271,6 +276,11 @@ class REPOCHANGES_API CParallelScriptFrame : public CUpdateFrame {
                 int (*progress)(void*, const char*, void*, int)) override;
   CScriptView* Left() const { return m_pLeft.get(); }
   CScriptView* Right() const { return m_pRight.get(); }
+  CScriptView* ViewOf(const CUpdateScript* list) const override {
+    for (CScriptView* view : {m_pLeft.get(), m_pRight.get()})
+      if (view != nullptr && list == &view->List()) return view;
+    return nullptr;
+  }
 
  protected:
   QWidget* CreateClient() override;

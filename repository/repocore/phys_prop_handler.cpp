@@ -244,6 +244,10 @@ TVRRC CQNPhysicalProperty::CopyTo(CQNObject* target) {
 }
 
 void CQNPhysicalProperty::GetValueString(CString& text, int valueIndex) {
+  if (m_pHandler == nullptr) {
+    text.clear();
+    return;
+  }
   m_pHandler->GetPhysicalPropString(m_nNumber, text, valueIndex);
 }
 

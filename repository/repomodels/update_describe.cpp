@@ -4,6 +4,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 #include "repository/repocore/base_object.h"
 #include "repository/repocore/class_factory.h"
@@ -98,6 +99,45 @@ CString Formatted(UINT id, const CString& argument) {
   char buffer[512];
   std::snprintf(buffer, sizeof buffer, LayerString(id).c_str(), argument.c_str());
   return buffer;
+}
+
+// The value a physical property writes when it saves, when that is one
+// text (beside it at most a number at index 0, the flag word of a bridged
+// property) equal to the text the review shows: such a value can be typed
+// anew. Lists, numbers, references and values shown in another form
+// cannot.
+class SavedValues : public CQNPropUpdate {
+ public:
+  TVRRC SaveLong(CQNObject*, unsigned, unsigned long, int index) override {
+    if (index > 0) ++others;
+    return 0;
+  }
+  TVRRC SaveString(CQNObject*, unsigned, const char* value, int index) override {
+    ++texts;
+    text = value != nullptr ? value : "";
+    textIndex = index;
+    return 0;
+  }
+  TVRRC SaveReference(CQNObject*, unsigned, CQNObject*, int) override {
+    ++others;
+    return 0;
+  }
+  int texts = 0;
+  int others = 0;
+  CString text;
+  int textIndex = 0;
+};
+
+// The index of the property's one editable text value, -1 when it has none.
+int EditableTextIndex(CQNObject* object, unsigned id, const CString& shown) {
+  if (object == nullptr) return -1;
+  std::unique_ptr<CQNPhysicalProperty> property(object->FindProperty(id));
+  if (property == nullptr) return -1;
+  SavedValues saved;
+  if (property->Save(&saved) != 0 || saved.texts != 1 || saved.others != 0 ||
+      saved.text != shown)
+    return -1;
+  return saved.textIndex;
 }
 
 int OperationRow(HRTM& table, UINT valueId) {
@@ -340,10 +380,31 @@ int CQNDoSetPhysicalProp::GetPopupInfo(HRTM& table) {
   CQNObject* object = GetObjectA();
   bool present = false;
   const CString oldValue = object != GetTo() ? PhysicalValue(object, m_nPropId, &present) : "";
-  const CString newValue = PhysicalValue(GetTo(), m_nPropId, &present);
-  if (oldValue.empty() && newValue.empty()) return 0;
-  AddRow(table, LayerString(21543), Formatted(!newValue.empty() ? 21539 : 21540, name));
+  CString newValue = PhysicalValue(GetTo(), m_nPropId, &present);
+  // A single text value is editable as a text property's is; a typed
+  // value (column 13) replaces it.
+  const bool editable = !newValue.empty() && EditableTextIndex(GetTo(), m_nPropId, newValue) >= 0;
+  bool modified = false;
+  if (editable && GetDisplay() != nullptr && GetDisplay()->GetModifiedValue() != nullptr) {
+    newValue = GetDisplay()->GetModifiedValue();
+    modified = true;
+  }
+  const bool hasNew = modified || !newValue.empty();
+  if (oldValue.empty() && !hasNew) return 0;
+  AddRow(table, LayerString(21543), Formatted(hasNew ? 21539 : 21540, name));
   if (!oldValue.empty()) AddRow(table, LayerString(21533) + name, oldValue);
-  if (!newValue.empty()) AddRow(table, LayerString(21534) + name, newValue);
+  if (hasNew) {
+    HRTMROW row = AddRow(table, LayerString(21534) + name, newValue);
+    if (editable) rtm_row_set(table, row, 2, RtmValue::Number(modified ? 2 : 1));
+  }
   return 1;
+}
+
+int CQNDoSetPhysicalProp::ModifyValue(const char* text) {
+  if (m_pTo == nullptr || text == nullptr) return 0;
+  bool present = false;
+  const int index =
+      EditableTextIndex(m_pTo, m_nPropId, PhysicalValue(m_pTo, m_nPropId, &present));
+  if (index < 0) return 0;
+  return m_pTo->SetPhysicalProp(m_nPropId, text, index, 0) == 0 ? 1 : 0;
 }

@@ -39,10 +39,11 @@ DescriptionCalls SetDescriptionCalls(DescriptionCalls calls) {
 }
 
 
+// Through the property's own text, so that properties kept outside a
+// handler (a bridged model's) show their values too.
 CString PhysicalValueText(CQNPhysicalProperty* property) {
   CString text;
-  if (property != nullptr && property->GetHandler() != nullptr)
-    property->GetHandler()->GetPhysicalPropString(property->GetNumber(), text, -1);
+  if (property != nullptr) property->GetValueString(text, -1);
   return text;
 }
 

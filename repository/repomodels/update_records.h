@@ -360,6 +360,9 @@ class REPOOBJECTS_API CQNDoSetPhysicalProp : public CQNUpdate {
   // or a subtype symbol's change.
   int CancelCausesParentCancel(CQNUpdate* parent) override;
   int GetPopupInfo(HRTM& table) override;
+  // A value typed in the review into the to-object: only a property whose
+  // value is one text; 1 when stored.
+  int ModifyValue(const char* text) override;
   // Kept without permission when read-only, maintained by the client or
   // not a property of the object's class (see PhysPropMetadataCalls).
   bool WillAHackOverrideTheCancel() override;

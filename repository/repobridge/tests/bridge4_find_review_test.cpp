@@ -6,6 +6,7 @@
 // browser. Pictures of each window go to /tmp.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -89,6 +90,10 @@ TEST_P(FindReviewTest, FindMarksTheCreatesOfOneClassAndTheWindowsShowTheSearchAn
   std::string itemClass;
   std::vector<std::string> search, infoLabels;
   bool red = false, reportRan = false, reportEnded = false;
+  int nameRow = -1;
+  bool held = false;
+  std::string typed;
+  std::vector<std::string> valuesBefore, valuesAfter;
   review::SetReviewDriverForTests([&](CUpdateFrame* frame) {
     rows = review::ReviewRowCount(frame);
     for (int i = 0; i < rows; ++i)
@@ -103,14 +108,22 @@ TEST_P(FindReviewTest, FindMarksTheCreatesOfOneClassAndTheWindowsShowTheSearchAn
     }
     search = review::ReviewSearchText(frame, kGrabs);
     withValues = review::ReviewRowsWithValues(frame);
-    // A renamed item's row, clicked, then the information window.
-    for (int i = 0; i < rows; ++i)
-      if (review::ReviewRowText(frame, i).substr(0, 1) == "U" &&
-          review::ReviewRowText(frame, i).find("Renamed") != std::string::npos) {
-        review::ReviewClickRow(frame, i, false);
-        break;
-      }
-    infoLabels = review::ReviewInfo(frame, "Edited in review", &red, kGrabs);
+    // A renamed item's name property row, clicked, then the information
+    // window: the stored name beside the new one, the new one edited.
+    for (int i = 0; i < rows && nameRow < 0; ++i) {
+      const std::string text = review::ReviewRowText(frame, i);
+      if (text.substr(0, 1) == "U" && text.find("'Name' property to Renamed") != std::string::npos)
+        nameRow = i;
+    }
+    if (nameRow >= 0) {
+      review::ReviewClickRow(frame, nameRow, false);
+      valuesBefore = review::ReviewRowValues(frame, nameRow);
+    }
+    infoLabels = review::ReviewInfo(frame, "Edited in review", &red, kGrabs, &held);
+    if (nameRow >= 0) {
+      typed = review::ReviewTypedText(frame, nameRow);
+      valuesAfter = review::ReviewRowValues(frame, nameRow);
+    }
     reportRan = review::ReviewReport(frame, "1^Script Reports^2^Script with Details",
                                      &reportEnded, kGrabs);
     // The browser's windows go before the review frame that parents them.
@@ -131,9 +144,23 @@ TEST_P(FindReviewTest, FindMarksTheCreatesOfOneClassAndTheWindowsShowTheSearchAn
   EXPECT_EQ(infoLabels[0], "Object");
   EXPECT_TRUE(reportRan);
   EXPECT_TRUE(reportEnded);
-  // The layer lists values for the creates only; a bridge property update
-  // has none to show or edit.
-  EXPECT_GT(withValues, 0);
+  // Creates and property changes list their values (the renames' own rows
+  // have none).
+  EXPECT_GE(withValues, creates + 200);
+  // The changed item beside its stored version; its new name edited in the
+  // window turns red and is the record's typed text (column 13).
+  ASSERT_GE(nameRow, 0);
+  EXPECT_NE(std::find(infoLabels.begin(), infoLabels.end(), "old Name"), infoLabels.end());
+  EXPECT_NE(std::find(infoLabels.begin(), infoLabels.end(), "new Name"), infoLabels.end());
+  ASSERT_EQ(valuesBefore.size(), 3u) << ::testing::PrintToString(valuesBefore);
+  EXPECT_EQ(valuesBefore[1].rfind("old Name=Item ", 0), 0u) << valuesBefore[1];
+  EXPECT_EQ(valuesBefore[2].rfind("new Name=Renamed item ", 0), 0u) << valuesBefore[2];
+  EXPECT_EQ(valuesBefore[2].substr(valuesBefore[2].size() - 2), "/1") << "editable";
+  EXPECT_TRUE(held) << "the value under the pointer holds the mouse with the edit cursor";
+  EXPECT_TRUE(red);
+  EXPECT_EQ(typed, "Edited in review");
+  ASSERT_EQ(valuesAfter.size(), 3u);
+  EXPECT_EQ(valuesAfter[2], "new Name=Edited in review/2");
   std::cerr << "rows with values: " << withValues << " of " << rows
             << "; info rows: " << ::testing::PrintToString(infoLabels) << " edited red: " << red
             << "\n";

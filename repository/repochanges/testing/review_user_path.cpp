@@ -4,6 +4,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QDialog>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextEdit>
@@ -18,6 +19,7 @@
 #include "repository/repochanges/object_info.h"
 #include "repository/repochanges/review_driver.h"
 #include "repository/repochanges/update_frame.h"
+#include "repository/repomodels/update_display.h"
 
 namespace pm::repochanges {
 namespace {
@@ -27,12 +29,41 @@ void Grab(QWidget* w, const std::string& grabs, const char* name) {
   w->window()->grab().save(QString::fromStdString(grabs + name + ".png"));
 }
 
+// A click at a point of a window: through the X server on the desktop,
+// else as the toolkit's own event.
+void Click(QWidget* w, QPoint at, Qt::KeyboardModifiers keys = Qt::NoModifier) {
+  if (w == nullptr) return;
+  if (ReviewOnTheDesktop()) {
+    ReviewSettle(100);
+    const QPoint global = w->mapToGlobal(at);
+    ReviewClickScreen(global.x(), global.y(), keys.testFlag(Qt::ControlModifier));
+    return;
+  }
+  QTest::mouseClick(w, Qt::LeftButton, keys, at);
+}
+void Click(QWidget* w) {
+  if (w != nullptr) Click(w, w->rect().center());
+}
+
+// Types over the whole text of an edit control.
+template <class Edit>
+void TypeOver(Edit* edit, const std::string& text) {
+  if (ReviewOnTheDesktop()) {
+    Click(edit);
+    ReviewTypeText(text);
+    return;
+  }
+  edit->selectAll();
+  QTest::keyClicks(edit, QString::fromStdString(text));
+}
+
 void ClickItem(CListBox& list, int index, Qt::KeyboardModifiers keys) {
   auto* view = qobject_cast<QAbstractItemView*>(list.GetWidget());
   if (view == nullptr || index < 0) return;
   const QModelIndex at = view->model()->index(index, 0);
   view->scrollTo(at);
-  QTest::mouseClick(view->viewport(), Qt::LeftButton, keys, view->visualRect(at).center());
+  if (ReviewOnTheDesktop()) ReviewSettle(100);
+  Click(view->viewport(), view->visualRect(at).center(), keys);
 }
 
 void ClickTexts(CListBox& list, const std::vector<std::string>& texts) {
@@ -72,6 +103,7 @@ CUpdateScriptListBox* BoxOf(CUpdateFrame* frame, CUpdateScript* list) {
 }  // namespace
 
 bool ReviewClick(CUpdateFrame* frame, UINT command) {
+  if (ReviewOnTheDesktop()) return ReviewClickButton(frame, command);
   CToolBar& bar = frame->ToolBar();
   const int index = bar.CommandToIndex(command);
   if (index < 0) return false;
@@ -104,21 +136,25 @@ void ReviewFind(CUpdateFrame* frame, const ReviewFindPick& pick, const std::stri
         if (g_sheet == nullptr) return;
         CSelectionSheet& sheet = *g_sheet;
         g_sheet = nullptr;
+        if (ReviewOnTheDesktop()) ReviewSettle(300);  // mapped and placed
         ClickTexts(sheet.Page(0)->List(), pick.kinds);
         RECT tab{};
         sheet.GetTabControl()->GetItemRect(1, &tab);
-        QTest::mouseClick(sheet.GetTabControl()->GetWidget(), Qt::LeftButton, Qt::NoModifier,
-                          QPoint((tab.left + tab.right) / 2, (tab.top + tab.bottom) / 2));
+        Click(sheet.GetTabControl()->GetWidget(),
+              QPoint((tab.left + tab.right) / 2, (tab.top + tab.bottom) / 2));
         ClickTexts(sheet.Page(1)->List(), pick.classes);
         CButton* select = sheet.Control(kSelectMatched);
-        if ((select->GetCheck() == 1) != pick.selectMatched)
-          QTest::mouseClick(select->GetWidget(), Qt::LeftButton);
+        if ((select->GetCheck() == 1) != pick.selectMatched) Click(select->GetWidget());
         Grab(sheet.Dialog(), grabs, "find_sheet");
-        QTest::mouseClick(sheet.Control(kFindAll)->GetWidget(), Qt::LeftButton);
+        Click(sheet.Control(kFindAll)->GetWidget());
       },
       [&] { ReviewClick(frame, kCmdFind); });
   CSelectionSheet::s_onOpen = nullptr;
   Grab(frame->GetWidget(), grabs, "find_all");
+  if (ReviewOnTheDesktop() && !grabs.empty()) {
+    ReviewSettle(500);  // the server shows what the windows painted last
+    ReviewGrabScreen(grabs + "screen_find_all.png");
+  }
 }
 
 std::vector<std::string> ReviewSearchText(CUpdateFrame* frame, const std::string& grabs) {
@@ -131,8 +167,9 @@ std::vector<std::string> ReviewSearchText(CUpdateFrame* frame, const std::string
 }
 
 std::vector<std::string> ReviewInfo(CUpdateFrame* frame, const std::string& edit, bool* edited,
-                                    const std::string& grabs) {
+                                    const std::string& grabs, bool* held) {
   if (edited != nullptr) *edited = false;
+  if (held != nullptr) *held = false;
   if (frame->InfoWindow() == nullptr) ReviewClick(frame, kCmdInfo);
   CObjectInfoDlg* info = frame->InfoWindow();
   if (info == nullptr) return {};
@@ -143,29 +180,46 @@ std::vector<std::string> ReviewInfo(CUpdateFrame* frame, const std::string& edit
     if (left < 0 || (info->Side(0)[static_cast<size_t>(left)].flags & kInfoEditable) == 0) continue;
     auto* box = qobject_cast<QAbstractItemView*>(info->Box().GetWidget());
     const QRect cell = box->visualRect(box->model()->index(static_cast<int>(i), 0));
+    const QPoint at(info->Width(0) + 10, cell.center().y());
+    // The pointer comes to rest on the value first.
+    if (ReviewOnTheDesktop()) {
+      ReviewSettle(200);
+      const QPoint global = box->viewport()->mapToGlobal(at);
+      ReviewMovePointer(global.x() - 6, global.y());
+      ReviewMovePointer(global.x(), global.y());
+    } else {
+      // Straight to the box: the offscreen pointer finds windows by their
+      // order of making, not by what lies on top.
+      QMouseEvent move(QEvent::MouseMove, QPointF(at), QPointF(box->viewport()->mapToGlobal(at)),
+                       Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+      QApplication::sendEvent(box->viewport(), &move);
+    }
+    if (held != nullptr)
+      *held = info->Box().HasCapture() && ::GetCapture() == info->Box().GetSafeHwnd() &&
+              box->viewport()->cursor().shape() == Qt::IBeamCursor;
+    Grab(info->GetWidget(), grabs, "info_hover");
     WithDialogs(
         [&](QDialog& dialog) {
-          if (auto* e = dialog.findChild<QPlainTextEdit*>()) {
-            e->selectAll();
-            QTest::keyClicks(e, QString::fromStdString(edit));
-          } else if (auto* t = dialog.findChild<QTextEdit*>()) {
-            t->selectAll();
-            QTest::keyClicks(t, QString::fromStdString(edit));
-          }
+          if (ReviewOnTheDesktop()) ReviewSettle(300);
+          if (auto* e = dialog.findChild<QPlainTextEdit*>())
+            TypeOver(e, edit);
+          else if (auto* t = dialog.findChild<QTextEdit*>())
+            TypeOver(t, edit);
           Grab(&dialog, grabs, "edit_field");
           for (QPushButton* b : dialog.findChildren<QPushButton*>())
-            if (b->text() == "OK") QTest::mouseClick(b, Qt::LeftButton);
+            if (b->text() == "OK") Click(b);
         },
-        [&] {
-          QTest::mouseClick(box->viewport(), Qt::LeftButton, Qt::NoModifier,
-                            QPoint(info->Width(0) + 10, cell.center().y()));
-        });
+        [&] { Click(box->viewport(), at); });
     if (edited != nullptr)
       *edited = (info->Side(0)[static_cast<size_t>(left)].flags & kInfoEdited) != 0;
     break;
   }
   QApplication::processEvents();
   Grab(info->GetWidget(), grabs, "info");
+  if (ReviewOnTheDesktop() && !grabs.empty()) {
+    ReviewSettle(500);  // the server shows what the windows painted last
+    ReviewGrabScreen(grabs + "screen_info.png");
+  }
   return labels;
 }
 
@@ -190,6 +244,10 @@ bool ReviewReport(CUpdateFrame* frame, const std::string& path, bool* ended,
       browser = w;
   if (browser == nullptr) return false;
   Grab(browser, grabs, "report_browser");
+  if (ReviewOnTheDesktop() && !grabs.empty()) {
+    ReviewSettle(500);  // the server shows what the windows painted last
+    ReviewGrabScreen(grabs + "screen_report.png");
+  }
   browser->close();
   for (int i = 0; i < 80 && frame->InReportMode(); ++i) QTest::qWait(25);
   if (ended != nullptr) *ended = !frame->InReportMode();
@@ -205,6 +263,28 @@ int ReviewRowsWithValues(CUpdateFrame* frame) {
       rtm_delete(popup);
     }
   return n;
+}
+
+std::string ReviewTypedText(CUpdateFrame* frame, int row) {
+  auto* line = static_cast<CQNUpdateDisplay*>(frame->GetPrimaryList().RowRecord(row));
+  const char* text = line != nullptr ? line->GetModifiedValue() : nullptr;
+  return text != nullptr ? text : "";
+}
+
+std::vector<std::string> ReviewRowValues(CUpdateFrame* frame, int row) {
+  std::vector<std::string> out;
+  const HRTM popup = Layer().popupInfo(frame->GetPrimaryList().RowRecord(row));
+  if (popup == 0) return out;
+  for (DWORD i = 0; i < rtm_get_nrows(popup); ++i) {
+    const HRTMROW r = rtm_nth_row(popup, i);
+    const char* property = rtm_row_val(0, r).AsText();
+    const char* value = rtm_row_val(1, r).AsText();
+    std::string text = std::string(property ? property : "") + "=" + (value ? value : "");
+    if (!rtm_is_null(2, r)) text += "/" + std::to_string(rtm_row_val(2, r).AsLong());
+    out.push_back(text);
+  }
+  rtm_delete(popup);
+  return out;
 }
 
 }  // namespace pm::repochanges

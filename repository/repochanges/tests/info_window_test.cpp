@@ -291,3 +291,177 @@ TEST_F(InfoWindowTest, TheRowsPopupMenuSelectsTheRowAndOpensTheWindowOverIt) {
   EXPECT_EQ(items, (std::vector<std::string>{"&Toggle", "&More information..."}));
   EXPECT_TRUE(toggleEnabled);
 }
+
+// The pointer over the box and the heading, as the user moves it: a link's
+// text and an editable value take the mouse with their cursors and give it
+// back when left; a border dragged in the heading sizes its column, which
+// the window keeps with its place.
+TEST_F(InfoWindowTest, LinksAndEditableValuesTakeTheMouseAndTheHeadingSizesTheColumns) {
+  layer.Obj(1, 30, "Order [Process]");
+  layer.Obj(2, 30, "Cause [Process]");
+  FakeRecord& cause = layer.Add(1, 1, "create cause");
+  cause.cells[0] = 2;
+  FakeRecord& r = layer.Add(1, 3, "update order");
+  r.cells[0] = 1;
+  r.cells[3] = 1;
+  r.parents = {&cause};
+  r.popup = {{"old Name", "Order", -1}, {"new Name", "Purchase order", 1}};
+  std::vector<long> stored;
+  int dragged = -1;
+  Review([&](CUpdateFrame& frame) {
+    auto& view = *static_cast<CSingleScriptFrame&>(frame).View();
+    auto* list = qobject_cast<QAbstractItemView*>(view.ListBox().GetWidget());
+    ASSERT_NE(list, nullptr);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      list->visualRect(list->model()->index(1, 0)).center());
+    Click(frame, kCmdInfo);
+    CObjectInfoDlg* info = frame.InfoWindow();
+    ASSERT_NE(info, nullptr);
+    ASSERT_EQ(info->ShownRow(), 1);
+    // Side by side, so that the pointer finds the window it is over.
+    frame.MoveWindow(0, 0, 380, 400);
+    info->MoveWindow(400, 0, 380, 300);
+    QApplication::processEvents();
+    auto* box = qobject_cast<QAbstractItemView*>(info->Box().GetWidget());
+    ASSERT_NE(box, nullptr);
+    QWidget* port = box->viewport();
+    auto lineOf = [&](const std::string& label) {
+      for (size_t i = 0; i < info->Lines().size(); ++i) {
+        const int left = info->Lines()[i].left;
+        if (left >= 0 && info->Side(0)[static_cast<size_t>(left)].property == label)
+          return static_cast<int>(i);
+      }
+      return -1;
+    };
+    auto middle = [&](int line) { return box->visualRect(box->model()->index(line, 0)).center().y(); };
+    const int parents = lineOf("Parents");
+    const int value = lineOf("new Name");
+    ASSERT_GE(parents, 0);
+    ASSERT_GE(value, 0);
+    ASSERT_EQ(info->Links().size(), 1u);
+    const CInfoLink link = info->Links()[0];
+    ASSERT_GT(link.width, 0);
+    EXPECT_GT(link.x, info->Width(0)) << "the link stands in the value column";
+    const HWND boxWindow = info->Box().GetSafeHwnd();
+    const struct {
+      const char* what;
+      QPoint at;
+      bool captured;
+      Qt::CursorShape cursor;
+    } moves[] = {
+        {"onto the link's text", QPoint(link.x + 2, middle(parents)), true, Qt::PointingHandCursor},
+        {"along the link", QPoint(link.x + link.width - 2, middle(parents)), true,
+         Qt::PointingHandCursor},
+        {"past the link's end", QPoint(link.x + link.width + 30, middle(parents)), false,
+         Qt::ArrowCursor},
+        {"onto the editable value", QPoint(info->Width(0) + 20, middle(value)), true,
+         Qt::IBeamCursor},
+        {"along the value", QPoint(info->Width(0) + 60, middle(value)), true, Qt::IBeamCursor},
+        {"onto its label", QPoint(10, middle(value)), false, Qt::ArrowCursor},
+        {"onto the old value", QPoint(info->Width(0) + 20, middle(lineOf("old Name"))), false,
+         Qt::ArrowCursor},
+    };
+    for (const auto& m : moves) {
+      SCOPED_TRACE(m.what);
+      QTest::mouseMove(port, m.at);
+      EXPECT_EQ(::GetCapture() == boxWindow, m.captured);
+      EXPECT_EQ(info->Box().HasCapture(), m.captured);
+      EXPECT_EQ(port->cursor().shape(), m.cursor);
+    }
+    // Over the link the pointer has the mouse; a click there follows it.
+    QTest::mouseMove(port, QPoint(link.x + 2, middle(parents)));
+    EXPECT_EQ(info->Box().HoveredLink(), 0);
+    info->GetWidget()->window()->grab().save("/tmp/repochanges_info_link.png");
+    QTest::mouseClick(port, Qt::LeftButton, Qt::NoModifier, QPoint(link.x + 2, middle(parents)));
+    EXPECT_EQ(::GetCapture(), nullptr) << "the capture goes with the click";
+    EXPECT_EQ(frame.GetPrimaryList().SelectedRows(), std::vector<int>{0});
+    EXPECT_EQ(info->ShownRow(), 0);
+
+    // The heading: column 0's border dragged 40 pixels to the right.
+    CHeadingBar& heading = info->Heading();
+    QWidget* bar = heading.GetWidget();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(heading.Columns().Widths().size(), 2u);
+    const int w0 = info->Width(0);
+    const int w1 = info->Width(1);
+    EXPECT_EQ(heading.Columns().Widths()[0], w0);
+    EXPECT_EQ(heading.Columns().Widths()[1], w1);
+    const int y = heading.Height() / 2;
+    QTest::mouseMove(bar, QPoint(w0 - 1, y));
+    EXPECT_EQ(bar->cursor().shape(), Qt::SplitHCursor);
+    QTest::mousePress(bar, Qt::LeftButton, Qt::NoModifier, QPoint(w0 - 1, y));
+    QTest::mouseMove(bar, QPoint(w0 + 39, y));
+    EXPECT_EQ(heading.DragLineX(), w0 + 39);
+    // The line runs on over the box's lines: the pattern inverts them.
+    const QImage lines = port->grab().toImage();
+    const QPoint in = port->mapFromGlobal(bar->mapToGlobal(QPoint(w0 + 39, 0)));
+    int inverted = 0;
+    for (int yy = 2; yy < std::min(lines.height(), 40); ++yy)
+      inverted += (lines.pixel(in.x(), yy) & 0xFFFFFF) != 0xFFFFFFu;
+    EXPECT_GT(inverted, 5) << "drag line in the box";
+    const int builds = info->Builds();
+    QTest::mouseRelease(bar, Qt::LeftButton, Qt::NoModifier, QPoint(w0 + 39, y));
+    dragged = info->Width(0);
+    EXPECT_EQ(dragged, w0 + 39);
+    EXPECT_EQ(heading.Columns().Widths()[0], w0 + 39);
+    EXPECT_EQ(info->Width(1), w1) << "the value column keeps its width until the window is sized";
+    EXPECT_GT(info->Builds(), builds) << "the lines are laid out again";
+    EXPECT_EQ(::GetCapture(), nullptr);
+    EXPECT_EQ(heading.DragLineX(), -1);
+    info->GetWidget()->window()->grab().save("/tmp/repochanges_info_heading.png");
+    Click(frame, kCmdInfo);
+    EXPECT_EQ(frame.InfoWindow(), nullptr);
+    stored = SplitNumbers(UpdateApp().GetSetting("object info position"));
+    frame.RunCommand(kCmdCancel);
+  });
+  ASSERT_TRUE(frameOpened);
+  ASSERT_EQ(stored.size(), 8u);
+  EXPECT_EQ(stored[4], dragged) << "w0 kept with the place";
+}
+
+// In a parallel review the heading names both views over their value
+// columns, and the left value column's border sizes w1', kept in the
+// fourth width of the place.
+TEST_F(InfoWindowTest, AParallelHeadingNamesBothViewsAndItsMiddleBorderSizesTheLeftValues) {
+  layer.objects[77] = {"diagram", "D"};
+  layer.Obj(1, 30, "Order [Process]");
+  FakeRecord& l = layer.Add(1, 3, "mine");
+  l.cells[0] = 1;
+  FakeRecord& r = layer.Add(2, 3, "theirs");
+  r.cells[0] = 1;
+  layer.Pair(l, r);
+  std::vector<long> stored;
+  int dragged = -1;
+  Review([&](CUpdateFrame& f) {
+    auto& frame = static_cast<CParallelScriptFrame&>(f);
+    Click(f, kCmdInfo);
+    CObjectInfoDlg* info = f.InfoWindow();
+    ASSERT_NE(info, nullptr);
+    ASSERT_TRUE(info->IsParallel());
+    CHeadingBar& heading = info->Heading();
+    ASSERT_EQ(heading.Columns().Widths().size(), 3u);
+    for (int c = 0; c < 3; ++c) EXPECT_EQ(heading.Columns().Widths()[c], info->Width(c)) << c;
+    EXPECT_NE(frame.Left()->HeadingText(), frame.Right()->HeadingText());
+    EXPECT_EQ(frame.ViewOf(&frame.Right()->List()), frame.Right());
+    EXPECT_EQ(frame.ViewOf(nullptr), nullptr);
+    QWidget* bar = heading.GetWidget();
+    const int border = info->Width(0) + info->Width(1);
+    const int w2 = info->Width(2);
+    const int y = heading.Height() / 2;
+    QTest::mouseMove(bar, QPoint(border - 1, y));
+    QTest::mousePress(bar, Qt::LeftButton, Qt::NoModifier, QPoint(border - 1, y));
+    QTest::mouseMove(bar, QPoint(border + 29, y));
+    QTest::mouseRelease(bar, Qt::LeftButton, Qt::NoModifier, QPoint(border + 29, y));
+    dragged = info->Width(1);
+    EXPECT_EQ(dragged, border + 29 - info->Width(0));
+    EXPECT_EQ(info->Width(2), w2);
+    Grab(f, "parallel_info_frame");
+    info->GetWidget()->window()->grab().save("/tmp/repochanges_info_parallel.png");
+    info->OnCancel();
+    stored = SplitNumbers(UpdateApp().GetSetting("object info position"));
+    Click(f, kCmdCancel);
+  });
+  ASSERT_TRUE(frameOpened);
+  ASSERT_EQ(stored.size(), 8u);
+  EXPECT_EQ(stored[6], dragged) << "w1'";
+}

@@ -2,6 +2,7 @@
 // main and nested lines, the wording of every kind, the cut texts, the
 // popup tables and the description emitters.
 #include <cstring>
+#include <memory>
 
 #include "repository/dbaccess/testing/recording_connection.h"
 #include "repository/repocore/query_file.h"
@@ -413,6 +414,71 @@ TEST_F(DisplayTest, PopupTables) {
   CQNUpdate plain(&o);
   CQNUpdateDisplay plainLine(&list, 0, 0, &plain, TVR_UPDATE_STATUS{}, 0, nullptr);
   EXPECT_EQ(plainLine.GetPopupInfo(), 0u);
+}
+
+TEST_F(DisplayTest, APhysicalPropertysOneTextValueIsEditableAndTakesTheTypedText) {
+  UseRepository();
+  Obj o("o");
+  Obj to("to");
+  Obj target("target");
+  o.SetPhysicalProp(12u, "blue", 0, 1);
+  to.SetPhysicalProp(12u, "red", 0, 1);
+  to.SetPhysicalProp(13u, "one", 0, 1);
+  to.SetPhysicalProp(13u, "two", 1, 1);
+  to.SetPhysicalProp(14u, DWORD{7}, 0, 1);
+  to.SetPhysicalProp(15u, static_cast<CQNObject*>(&target), 0, 1, 1);
+  auto newRow = [](CQNUpdateDisplay& line) {
+    std::string out;
+    HRTM t = line.GetPopupInfo();
+    for (HRTMROW r = rtm_nth_row(t, 0); t != 0 && r != 0; r = rtm_row_next(t, r)) {
+      const std::string property = static_cast<const char*>(rtm_row_val(0, r).ptr);
+      if (property.rfind("new ", 0) != 0) continue;
+      out = static_cast<const char*>(rtm_row_val(1, r).ptr);
+      if (!rtm_is_null(2, r)) out += "/" + std::to_string(rtm_row_val(2, r).AsLong());
+    }
+    if (t != 0) rtm_delete(t);
+    return out;
+  };
+  CPtrList list;
+  const struct {
+    unsigned id;
+    const char* shown;  // the new value and, after "/", the editable mark
+    bool takesText;
+  } cases[] = {
+      {12u, "red/1", true},   // one text
+      {13u, "", false},       // a list of texts shows no single value to type over
+      {14u, "7", false},      // a number
+      {15u, "", false},       // a reference
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.id);
+    CQNDoSetPhysicalProp record(&o, &to, c.id);
+    CQNUpdateDisplay line(&list, 0, 3, &record, TVR_UPDATE_STATUS{}, 0, nullptr);
+    const std::string shown = newRow(line);
+    if (std::string(c.shown).empty())
+      EXPECT_EQ(shown.find('/'), std::string::npos) << shown;
+    else
+      EXPECT_EQ(shown, c.shown);
+    // The text typed in the review (column 13) is shown as edited and is
+    // what the record then writes.
+    line.SetModifiedValue("typed");
+    if (c.takesText) EXPECT_EQ(newRow(line), "typed/2");
+    EXPECT_EQ(record.ModifyValue("typed"), c.takesText ? 1 : 0);
+    line.SetPropA(kColModifiedValue, 0);
+  }
+  std::unique_ptr<CQNPhysicalProperty> colour(to.FindProperty(12u));
+  ASSERT_NE(colour, nullptr);
+  CString text;
+  colour->GetValueString(text, -1);
+  EXPECT_EQ(text, "typed");
+  std::unique_ptr<CQNPhysicalProperty> list13(to.FindProperty(13u));
+  ASSERT_NE(list13, nullptr);
+  EXPECT_EQ(list13->GetValueCount(), 2u) << "the list is left as it was";
+  // A cleared property offers nothing to type.
+  CQNDoSetPhysicalProp clear(&o, nullptr, 12u);
+  CQNUpdateDisplay clearLine(&list, 0, 3, &clear, TVR_UPDATE_STATUS{}, 0, nullptr);
+  EXPECT_EQ(newRow(clearLine), "");
+  EXPECT_EQ(clear.ModifyValue("typed"), 0);
 }
 
 TEST_F(DisplayTest, ScriptFlagsAndCellsHoldHandles) {
