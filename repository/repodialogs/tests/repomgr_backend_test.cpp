@@ -28,6 +28,7 @@
 #include "repository/repocore/tests/repository_test_support.h"
 #include "repository/repodialogs/callback_entries.h"
 #include "repository/repodialogs/repository_manager.h"
+#include "repository/repodialogs/security_manager.h"
 #include "repository/repodialogs/tests/connect_fixture.h"
 
 namespace repomgr_backend_test {
@@ -208,6 +209,62 @@ TEST_P(RepositoryManagerBackendTest, AnInstallationCreatesTheRepositoryWhichThen
                          label + " in which to create the Quillon.")
       << why;
   EXPECT_EQ(app_.GetCurrentRepository(), 0u);
+}
+
+// The installation start-up on an empty server: the manager creates the
+// repository, then the security manager opens on it for its creator, who
+// may administer it: the assignment made there reaches the server.
+TEST_P(RepositoryManagerBackendTest, TheInstallationStartUpLetsTheCreatorAdministerTheNewRepository) {
+  app_.m_bInstalling = 1;
+  QNSetIsInstalling(1);
+  ASSERT_EQ(Connect(), 0);
+  std::string status, notice;
+  bool created = false, manages = false, assigned = false;
+  DWORD profile = 0;
+  pm::platform::ui::SetDialogDriver([&](QDialog& q) {
+    CWnd* w = CWnd::FromWidget(&q);
+    if (auto* d = dynamic_cast<CQNRepositoryMgrDlg*>(w)) {
+      Choose(*d, 30089, Database(*d));
+      status = d->GetDlgItemText(30031);
+      Click(*d, 30090);
+      created = !q.isVisible() && d->m_nResult == 0;
+    } else if (auto* p = dynamic_cast<QNUIPermissionsDlg*>(w)) {
+      manages = p->CanManage();
+      notice = p->GetDlgItemText(30041);
+      p->m_tree.OpenAll();
+      const int line = p->m_tree.GetTreeItem(0);
+      ASSERT_GE(line, 0) << "the repository in the object tree";
+      p->m_tree.SelectNode(p->m_tree.GetNode(line));
+      p->m_tree.NodeSelected(line, p->m_tree.GetNode(line), TRUE);
+      ASSERT_EQ(p->m_userList.GetCount(), 1) << "the creator";
+      p->m_userList.SetCurSel(0);
+      ASSERT_FALSE(p->m_profileLines.empty());
+      profile = p->m_profileLines.begin()->first;
+      p->m_profileTree.SelectNode(p->m_profileLines.begin()->second);
+      p->UpdateButtons();
+      assigned = Enabled(*p, 30077);
+      Click(*p, 30077);
+      Click(*p, IDOK);
+    }
+    if (q.isVisible())
+      if (auto* d = dynamic_cast<CDialog*>(w)) d->EndDialog(IDCANCEL);
+  });
+  QNCllbckDoInstallMetaData();
+  EXPECT_NE(status.find("Click Create to create a Quillon"), std::string::npos) << status;
+  ASSERT_TRUE(created) << LastLogged();
+  EXPECT_TRUE(manages) << "the security manager is editable for the creator";
+  EXPECT_EQ(notice.rfind("To assign or reassign a user", 0), 0u) << notice;
+  EXPECT_TRUE(assigned) << "the Assign button";
+  const HRTM t = QNQueryExecuteText(
+      0, "Assignments",
+      "SELECT CAST(a.ProfileId AS INTEGER) AS \"p\", CAST(u.IsDBO AS INTEGER) AS \"o\" FROM "
+      "qnProfileAssignment a JOIN qnUser u ON u.UserId = a.UserId WHERE a.ObjectId = 0",
+      nullptr);
+  ASSERT_NE(t, 0u) << LastLogged();
+  ASSERT_EQ(rtm_get_nrows(t), 1u) << "the assignment reached the server";
+  EXPECT_EQ(static_cast<DWORD>(rtm_row_val(0, rtm_nth_row(t, 0)).AsLong()), profile);
+  EXPECT_EQ(rtm_row_val(1, rtm_nth_row(t, 0)).AsLong(), 1) << "the creator owns the repository";
+  rtm_delete(t);
 }
 
 // The server goes away as Create is clicked: the failure is reported, the
