@@ -267,6 +267,65 @@ TEST_P(RepositoryManagerBackendTest, TheInstallationStartUpLetsTheCreatorAdminis
   rtm_delete(t);
 }
 
+// Installing over an existing repository: its owner (or administrator)
+// gets the manager; anyone else is told 20440 and only sees the security
+// settings.
+TEST_P(RepositoryManagerBackendTest, TheInstallationStartUpKeepsTheManagerFromANonAdministrator) {
+  app_.m_bInstalling = 1;
+  QNSetIsInstalling(1);
+  ASSERT_EQ(Connect(), 0);
+  DWORD made = 0;
+  ASSERT_EQ(QNObjectCreate(Master(), "Quillon", 0, 0, &made, nullptr), 0) << LastLogged();
+  QNObjectClose(made);
+  QNObjectDrop(made);
+  const struct {
+    int owner, administrator;
+    bool refused;
+  } cases[] = {{0, 0, true}, {1, 0, false}, {0, 1, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.owner * 10 + c.administrator);
+    {
+      std::unique_ptr<CQNServerProc> setup = repocore_test::ConnectBackend(GetParam(), db_);
+      ASSERT_NE(setup, nullptr);
+      CQNServerProc* was = CQNObject::m_CurrentServer;
+      CQNObject::m_CurrentServer = setup.get();
+      const std::string sql = "UPDATE qnUser SET IsDBO = " + std::to_string(c.owner) +
+                              ", IsAdministrator = " + std::to_string(c.administrator);
+      EXPECT_EQ(setup->ExecuteCommand(sql.c_str(), 0, 0), 0);
+      setup->FlushResults();
+      setup->Commit();
+      CQNObject::m_CurrentServer = was;
+      setup->Close();
+    }
+    app_.SetCurrentRepository(0, 0);
+    app_.RefreshRepositoryList();
+    std::vector<std::string> shown;
+    bool manages = true;
+    pm::platform::ui::SetDialogDriver([&](QDialog& q) {
+      CWnd* w = CWnd::FromWidget(&q);
+      shown.push_back(dynamic_cast<CQNRepositoryMgrDlg*>(w) != nullptr   ? "manager"
+                      : dynamic_cast<QNUIPermissionsDlg*>(w) != nullptr ? "security"
+                                                                         : "other");
+      if (auto* p = dynamic_cast<QNUIPermissionsDlg*>(w)) manages = p->CanManage();
+      if (auto* d = dynamic_cast<CDialog*>(w)) d->EndDialog(IDCANCEL);
+    });
+    const std::size_t boxes = box->Calls().size();
+    if (c.refused) box->Answer(IDOK);
+    QNCllbckDoInstallMetaData();
+    if (c.refused) {
+      ASSERT_EQ(box->Calls().size(), boxes + 1);
+      EXPECT_EQ(box->Calls().back().text,
+                "You cannot update this Quillon. To do so you must have Quillon Administration "
+                "security.");
+      EXPECT_EQ(shown, std::vector<std::string>{"security"}) << "no manager";
+      EXPECT_FALSE(manages) << "the security settings only shown";
+    } else {
+      EXPECT_EQ(box->Calls().size(), boxes);
+      EXPECT_EQ(shown, std::vector<std::string>{"manager"}) << "cancelled: nothing after it";
+    }
+  }
+}
+
 // The server goes away as Create is clicked: the failure is reported, the
 // dialog stays with its list and nothing half-made is listed; connected
 // again once the server is back, a second Create makes the repository,
