@@ -39,6 +39,18 @@ using connect_test::Click;
 using connect_test::Enabled;
 using pm::dbtest::Backend;
 
+// The test program as the host: every status text the layer sends during
+// a long operation also reaches `onStatus`.
+class WatchedApp : public connect_test::ConnectApp {
+ public:
+  int MessageFilter(const char* text) override {
+    const int rc = ConnectApp::MessageFilter(text);
+    if (onStatus && text != nullptr) onStatus(text);
+    return rc;
+  }
+  std::function<void(const std::string&)> onStatus;
+};
+
 class RepositoryManagerBackendTest : public repocore_test::RepoCoreTest,
                                      public ::testing::WithParamInterface<Backend> {
  protected:
@@ -111,7 +123,7 @@ class RepositoryManagerBackendTest : public repocore_test::RepoCoreTest,
   CQNClassFactory factory_;
   pm::dbtest::FreshDatabase db_;
   AppServerInfo* type_ = nullptr;
-  connect_test::ConnectApp app_;
+  WatchedApp app_;
 };
 
 TEST_P(RepositoryManagerBackendTest, AnInstallationCreatesTheRepositoryWhichThenTakesAConnect) {
@@ -326,61 +338,76 @@ TEST_P(RepositoryManagerBackendTest, TheInstallationStartUpKeepsTheManagerFromAN
   }
 }
 
-// The server goes away as Create is clicked: the failure is reported, the
-// dialog stays with its list and nothing half-made is listed; connected
-// again once the server is back, a second Create makes the repository,
-// listed once.
+// The server goes away while the user works in the manager, and comes
+// back: every failure is reported and keeps the dialog with its list, and
+// the user's next Create after the restart connects again by itself.
+// Stopped before the click, the connect fails while the server is down;
+// stopped during the create, nothing half-made is listed; the third click
+// makes the repository.
 TEST_P(RepositoryManagerBackendTest, AStoppedServerFailsTheCreateAndARestartedOneTakesIt) {
   if (GetParam() != Backend::kPostgreSQL) GTEST_SKIP() << "a PostgreSQL server is stopped";
   app_.m_bInstalling = 1;
   QNSetIsInstalling(1);
   ASSERT_EQ(Connect(), 0);
-  bool open = false;
-  int lines = 0;
-  TVRRC first = -1;
-  std::string reported;
+  auto marked = [](CQNRepositoryMgrDlg& d) {
+    int n = 0;
+    for (int i = 0; i < d.m_listDatabases.GetCount(); ++i) {
+      std::string line;
+      d.m_listDatabases.GetLBText(i, line);
+      if (line.find(" [Quillon]") != std::string::npos) ++n;
+    }
+    return n;
+  };
+  struct Try {
+    TVRRC result = -1;
+    std::string reported;
+    bool open = false;
+    int lines = 0, marked = -1;
+  };
+  Try down, during;
+  bool halted = false;
+  TVRRC last = -1;
   const TVRRC rc = Manager([&](CQNRepositoryMgrDlg& d) {
     const std::string chosen = Database(d);
     Choose(d, 30089, chosen);
     const int before = d.m_listDatabases.GetCount();
+    auto click = [&](Try& t) {
+      CMessage::ClearEventLog();
+      Click(d, 30090);
+      t.result = d.m_nResult;
+      t.reported = LastLogged();
+      t.open = d.GetWidget()->isVisible();
+      t.lines = d.m_listDatabases.GetCount();
+      t.marked = marked(d);
+    };
     ASSERT_TRUE(pm::dbtest::HaltCluster());
+    click(down);
+    ASSERT_TRUE(pm::dbtest::ResumeCluster());
+    EXPECT_EQ(down.lines, before);
+    // Stopped as the tables are being made.
+    app_.onStatus = [&](const std::string& text) {
+      if (!halted && text.rfind("Creating Quillon tables", 0) == 0) halted = pm::dbtest::HaltCluster();
+    };
+    click(during);
+    app_.onStatus = nullptr;
+    ASSERT_TRUE(halted) << "the create reached its tables";
+    ASSERT_TRUE(pm::dbtest::ResumeCluster());
+    EXPECT_EQ(during.lines, before) << "the list refilled";
+    ASSERT_EQ(d.m_strDatabaseName, chosen) << "the choice stays";
     CMessage::ClearEventLog();
     Click(d, 30090);
-    first = d.m_nResult;
-    reported = LastLogged();
-    open = d.GetWidget()->isVisible();
-    lines = d.m_listDatabases.GetCount();
-    EXPECT_EQ(lines, before);
-    ASSERT_TRUE(pm::dbtest::ResumeCluster());
+    last = d.m_nResult;
   });
-  EXPECT_NE(first, 0);
-  EXPECT_FALSE(reported.empty()) << "the layer's message";
-  EXPECT_TRUE(open) << "a failed create keeps the dialog";
-  EXPECT_EQ(rc, 1) << "closed by the user";
-  // The layer does not reconnect by itself: connected again, the second
-  // Create makes the repository.
-  ASSERT_EQ(Connect(), 0) << LastLogged();
-  EXPECT_EQ(Manager([&](CQNRepositoryMgrDlg& d) {
-              int marked = 0;
-              for (int i = 0; i < d.m_listDatabases.GetCount(); ++i) {
-                std::string line;
-                d.m_listDatabases.GetLBText(i, line);
-                if (line.find(" [Quillon]") != std::string::npos) ++marked;
-              }
-              EXPECT_EQ(marked, 0) << "nothing half-made is listed";
-              Choose(d, 30089, Database(d));
-              Click(d, 30090);
-            }),
-            0)
-      << LastLogged();
+  for (const Try* t : {&down, &during}) {
+    EXPECT_NE(t->result, 0);
+    EXPECT_FALSE(t->reported.empty()) << "the failure is reported";
+    EXPECT_TRUE(t->open) << "a failed create keeps the dialog";
+    EXPECT_EQ(t->marked, 0) << "nothing half-made is listed";
+  }
+  EXPECT_EQ(last, 0) << LastLogged();
+  EXPECT_EQ(rc, 0) << "the third Create ended the dialog with OK";
   Manager([&](CQNRepositoryMgrDlg& d) {
-    int marked = 0;
-    for (int i = 0; i < d.m_listDatabases.GetCount(); ++i) {
-      std::string line;
-      d.m_listDatabases.GetLBText(i, line);
-      if (line.find(" [Quillon]") != std::string::npos) ++marked;
-    }
-    EXPECT_EQ(marked, 1);
+    EXPECT_EQ(marked(d), 1);
     EXPECT_EQ(d.GetDlgItemText(30090), "&Update");
   });
 }
