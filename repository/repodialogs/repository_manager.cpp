@@ -445,7 +445,8 @@ void CQNRepositoryMgrDlg::FillDatabaseList() {
     }
     if (!informix) {
       const int item = m_listDatabases.AddRow(shown, row);
-      if (marked && item >= 0) m_listDatabases.SetCurSel(item);
+      const bool unfinished = !m_strUnfinished.empty() && name == m_strUnfinished;
+      if ((marked || unfinished) && item >= 0) m_listDatabases.SetCurSel(item);
     }
   }
   if (!informix && m_listDatabases.GetCurSel() < 0) {
