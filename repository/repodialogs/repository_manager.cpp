@@ -4,13 +4,17 @@
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "platform/core/format_message.h"
 #include "platform/core/resources.h"
 #include "platform/core/services.h"
 #include "repository/repocore/master_info.h"
+#include "repository/repocore/message.h"
 #include "repository/repocore/qn_object.h"
 #include "repository/repocore/qn_repository.h"
+#include "repository/repocore/server_road.h"
 #include "repository/repodialogs/master_db_dialog.h"
 #include "repository/repodialogs/qn_base_app.h"
 #include "repository/repodialogs/repodialogs_module.h"
@@ -30,7 +34,7 @@ constexpr int kIdDatabases = 30089, kIdDatabaseName = 30142, kIdTruncate = 30183
               kIdMoveLibraries = 30163, kIdRemoveAfter = 30165, kIdRemoveOld = 30162,
               kIdIndex = 30093, kIdIndexLabel = 30092, kIdRoles = 30094, kIdTableLabel = 30234;
 
-constexpr int kCmdSessions = 7, kCmdRoles = 13, kCmdTruncateLog = 18;
+constexpr int kCmdVersion = 4, kCmdSessions = 7, kCmdRoles = 13, kCmdTruncateLog = 18;
 
 std::string Raw(UINT id) {
   char buffer[2048] = {};
@@ -103,8 +107,18 @@ class LayerServer : public CQNRepositoryServer {
     CQNObject::ServerClearMasterInfo();
     info_->Refresh();
   }
-  HRTM Databases() override { return info_->GetRTM(); }
-  HRTM AutoResize() override { return info_->GetAutoResizeRTM(); }
+  // The lists are copies of ours: the master information's tables are
+  // shared and go whenever any of it is read again (as a create does).
+  // While the server does not answer, the copies last read stand for the
+  // list, so that it still shows for a retry.
+  HRTM Databases() override {
+    if (IsConnectionAlive()) Keep(&databases_, info_->GetRTM());
+    return databases_;
+  }
+  HRTM AutoResize() override {
+    if (IsConnectionAlive()) Keep(&autoResize_, info_->GetAutoResizeRTM());
+    return autoResize_;
+  }
   int DbmsKind() override { return QNGetDBMSType(); }
   std::string DatabaseLabel() override { return Safe(QNGetAppServerDatabaseString(QNGetCurrentConnect())); }
   std::string SizeLabel() override { return Safe(QNGetAppServerSizeString(QNGetCurrentConnect())); }
@@ -127,6 +141,51 @@ class LayerServer : public CQNRepositoryServer {
     return QNQueryExecuteText(0, "Repository Manager", text.c_str(), nullptr);
   }
   bool IsDatabaseOwner() override { return CQNObject::m_bIsDBO != 0; }
+  bool IsConnectionAlive() override {
+    if (CQNObject::m_CurrentServer == nullptr) return false;
+    const std::string probe = Safe(QNGetAppServerCommand(QNGetCurrentConnect(), kCmdVersion));
+    if (probe.empty()) return true;
+    // A connection the server dropped fails the probe: expected here, so
+    // not shown (it is logged).
+    const DWORD flags = CMessage::m_nMessageFlags;
+    CMessage::m_nMessageFlags |= kMsgNeverDisplay;
+    const HRTM table = QNQueryExecuteText(0, "Repository Manager", probe.c_str(), nullptr);
+    CMessage::m_nMessageFlags = flags;
+    const bool answered = table != 0 && rtm_get_nrows(table) > 0;
+    if (table != 0) rtm_delete(table);
+    return answered;
+  }
+  TVRRC Reconnect() override {
+    CQNBaseApp* app = QNGetBaseApp();
+    if (app == nullptr) return kTvrLogonFailed;
+    // The login is taken from the connection while it exists and kept
+    // until a connect succeeds.
+    if (const CQNServerProc* conn = CQNObject::m_CurrentServer; conn != nullptr) {
+      login_.server = conn->GetServerName();
+      login_.user = conn->GetUserName();
+      Wipe(login_.password);
+      login_.password = conn->GetPassword();
+      login_.windows = conn->GetWindowsAuth() != 0;
+      login_.type = conn->GetDbmsSql();
+      login_.master = Safe(QNGetUJMMasterDB());
+      login_.known = true;
+    }
+    if (!login_.known) return kTvrLogonFailed;
+    std::vector<char> server(login_.server.begin(), login_.server.end());
+    server.push_back('\0');
+    std::vector<char> master(login_.master.begin(), login_.master.end());
+    master.resize(std::max<std::size_t>(master.size() + 1, 256), '\0');
+    const TVRRC rc = app->ConnectToQN(server.data(), login_.windows,
+                                      login_.windows ? "" : login_.user.c_str(),
+                                      login_.windows ? "" : login_.password.c_str(), master.data(),
+                                      login_.type);
+    if (rc != 0) return rc;
+    Wipe(login_.password);
+    login_.known = false;
+    const char* named = QNGetUJMMasterDB();
+    info_ = std::make_unique<CQNMasterInfo>(named != nullptr ? named : "", DbmsKind());
+    return 0;
+  }
   void RefreshRepositoryList() override {
     if (CQNBaseApp* app = QNGetBaseApp()) app->RefreshRepositoryList();
   }
@@ -179,10 +238,32 @@ class LayerServer : public CQNRepositoryServer {
 
  private:
   static std::string Safe(const char* text) { return text != nullptr ? text : ""; }
+  static void Keep(HRTM* copy, HRTM table) {
+    if (*copy != 0) rtm_delete(*copy);
+    *copy = table != 0 ? rtm_append(0, table) : 0;
+  }
+  static void Wipe(std::string& text) {
+    std::fill(text.begin(), text.end(), '\0');
+    text.clear();
+  }
   static CQNRepository* Repository(DWORD handle) {
     return handle != 0 ? dynamic_cast<CQNRepository*>(CQNObject::Deref(handle, 0xFFFF)) : nullptr;
   }
   std::unique_ptr<CQNMasterInfo> info_;
+  HRTM databases_ = 0, autoResize_ = 0;  // ours
+  struct Login {
+    bool known = false;
+    std::string server, user, password, master;
+    bool windows = false;
+    AppServerInfo* type = nullptr;
+  } login_;
+
+ public:
+  ~LayerServer() override {
+    Wipe(login_.password);
+    Keep(&databases_, 0);
+    Keep(&autoResize_, 0);
+  }
 };
 
 pm::repodialogs::RepositoryServerFactory& Factory() {
@@ -353,7 +434,7 @@ void CQNRepositoryMgrDlg::FillDatabaseList() {
     if (informix && SameNoCase(name, defaultDatabase))
       m_nDatabaseSize = std::atol(Cell(m_hDatabases, m_nSizeColumn, row).c_str());
     bool marked = false;
-    if (!name.empty() && name == current) {
+    if (!name.empty() && name == current && name != m_strUnfinished) {
       ++m_nRepositoryCount;
       marked = true;
       shown += Raw(20832);
@@ -364,7 +445,8 @@ void CQNRepositoryMgrDlg::FillDatabaseList() {
     }
     if (!informix) {
       const int item = m_listDatabases.AddRow(shown, row);
-      if (marked && item >= 0) m_listDatabases.SetCurSel(item);
+      const bool unfinished = !m_strUnfinished.empty() && name == m_strUnfinished;
+      if ((marked || unfinished) && item >= 0) m_listDatabases.SetCurSel(item);
     }
   }
   if (!informix && m_listDatabases.GetCurSel() < 0) {
@@ -390,6 +472,7 @@ void CQNRepositoryMgrDlg::UpdateControls() {
   } else {
     m_hSelectedRepository = m_pServer->FindRepository(m_strDatabaseName);
   }
+  if (!m_strUnfinished.empty() && m_strDatabaseName == m_strUnfinished) m_hSelectedRepository = 0;
   bool update = false, convert = false, blocked = false;
   const bool expanded =
       m_pAdvanced != nullptr && m_pAdvanced->GetWindowText().substr(0, 15).find("<<") != std::string::npos;
@@ -495,6 +578,29 @@ LONG CQNRepositoryMgrDlg::CountActiveSessions() {
 
 void CQNRepositoryMgrDlg::OnCreateRepository() {
   LibraryResources resources;
+  if (!m_pServer->IsConnectionAlive()) {
+    // The server went away since the list was read (a restart): connect
+    // again with the same login and read the list afresh; the action goes
+    // on only when the same choice still stands and is still offered.
+    const std::string chosen = m_strDatabaseName;
+    m_hSelectedRepository = 0;
+    m_nResult = m_pServer->Reconnect();
+    if (m_nResult != 0) return;
+    m_hDatabases = 0;
+    m_hAutoResize = 0;
+    m_bConversionBlocked = 0;
+    FillDatabaseList();
+    if (!IsInformix() && !chosen.empty()) {
+      for (int i = 0; i < m_listDatabases.GetCount(); ++i) {
+        std::string line;
+        m_listDatabases.GetLBText(i, line);
+        if (line == chosen || line.rfind(chosen + " ", 0) == 0) m_listDatabases.SetCurSel(i);
+      }
+      UpdateControls();
+    }
+    if (m_strDatabaseName != chosen || m_pCreate == nullptr || !m_pCreate->IsWindowEnabled())
+      return;
+  }
   CQNBaseApp* app = QNGetBaseApp();
   BYTE flags[4] = {};
   bool any = false;
@@ -564,9 +670,11 @@ void CQNRepositoryMgrDlg::OnCreateRepository() {
   if (app != nullptr) app->EndExtendedProcess();
   m_nResult = rc;
   if (rc == 0) {
+    m_strUnfinished.clear();
     EndDialog(IDOK);
     return;
   }
+  m_strUnfinished = name;
   if (app != nullptr) app->SetInitializationState(1);
   m_bConversionBlocked = 0;
   m_hDatabases = 0;

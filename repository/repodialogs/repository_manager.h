@@ -52,6 +52,14 @@ class REPODIALOGS_API CQNRepositoryServer {
   virtual HRTM RunCommand(int command, const std::string& name) = 0;
   // True when the connected user owns the database.
   virtual bool IsDatabaseOwner() = 0;
+  // Whether the connection still answers; a server that went away (and
+  // may be back) answers false.
+  virtual bool IsConnectionAlive() { return true; }
+  // Connects again with the login the connection was made with and reads
+  // the master information afresh; the tables handed out before are gone.
+  // On a failure the old ones stay valid and the login is kept for the
+  // next try.
+  virtual TVRRC Reconnect() { return 0; }
 
   // --- Repositories ---
   virtual void RefreshRepositoryList() = 0;
@@ -125,6 +133,10 @@ class REPODIALOGS_API CQNRepositoryMgrDlg : public CQNDialog {
   DWORD m_hSelectedRepository = 0;
   int m_nRepositoryCount = 0;
   std::string m_strDatabaseName;
+  // The database whose create failed in this dialog: what it left (the
+  // control entry, some tables) is no repository; it is not listed as one
+  // and the next Create runs the create again there.
+  std::string m_strUnfinished;
   std::unique_ptr<CQNRepositoryServer> m_pServer;
   HRTM m_hDatabases = 0;   // the server's, forgotten after actions
   HRTM m_hAutoResize = 0;  // the server's

@@ -228,6 +228,8 @@ SELECT CAST(:$login AS VARCHAR(128)), CURRENT_TIMESTAMP,
   (SELECT CAST(COUNT(*) AS INTEGER) FROM qnObject)
  INTO :loginname, :first, :second, :objects')
 go
+-- The first user of a new repository, added by its creation before any
+-- session exists (session 0), is the one who made it: its owner.
 DELETE FROM qnProcedure WHERE Name = 'qn_User_New'
 go
 INSERT INTO qnProcedure (Name, Family, Params, Body) VALUES ('qn_User_New', 'qnUser',
@@ -240,7 +242,8 @@ userid int4 out',
  INTO :userid;
 INSERT INTO qnUser (UserId, ObjectName, ServerUserId, ServerName, IsDBO, IsAdministrator, IsNavigator)
  SELECT CAST(:userid AS INTEGER), CAST(:$login AS VARCHAR(128)), CAST(:loginid AS INTEGER),
-  CAST(:$login AS VARCHAR(128)), 0, 0, 0
+  CAST(:$login AS VARCHAR(128)),
+  CASE WHEN CAST(:zero AS INTEGER) = 0 AND NOT EXISTS (SELECT 1 FROM qnUser) THEN 1 ELSE 0 END, 0, 0
  WHERE NOT EXISTS (SELECT 1 FROM qnUser WHERE ServerName = :$login);
 SELECT UserId INTO :userid FROM qnUser WHERE ServerName = :$login')
 go

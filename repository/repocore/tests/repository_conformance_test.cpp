@@ -274,6 +274,9 @@ class ConformanceTest : public RepoCoreTest {
     auto add = [&lines](std::string line) { lines.push_back(std::move(line)); };
     const std::map<std::string, std::string> object1 = {{"%ObjectId", "1"}};
     add(r.Call("qn_User_New", {In(0), In(70), InText("typed"), OutN()}));
+    // An ordinary user from here on: the owner flag the first user of a new
+    // repository gets is taken back.
+    r.Run("UPDATE qnUser SET IsDBO = 0");
     add(r.Call("qn_Repository_Status",
                {OutN(), OutN(), OutText(), OutText(), OutTime(), OutN(), OutTime()}));
     add(r.Call("qn_User_GetType", {In(1), OutN(), OutN(), OutN()}));
@@ -699,6 +702,9 @@ class ShippedRepositoryTest : public RepoCoreTest, public ::testing::WithParamIn
       FAIL() << why;
     }
     ASSERT_EQ(r_->Call("qn_User_New", {In(0), In(70), InText("typed"), OutN()}), "qn_User_New 0 1");
+    // An ordinary user: the owner flag the first user of a new repository
+    // gets is taken back.
+    ASSERT_TRUE(r_->Run("UPDATE qnUser SET IsDBO = 0"));
   }
   void TearDown() override {
     r_.reset();

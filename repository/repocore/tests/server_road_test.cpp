@@ -569,6 +569,47 @@ TEST_P(ServerRoadTest, TheStatusAndTheNewUserComeFromTheServersIdentity) {
   EXPECT_EQ(Number("SELECT CAST(COUNT(*) AS INTEGER) FROM qnUser"), 1);
 }
 
+// The user a new repository's creation adds (no session yet) owns it, so
+// that somebody can administer it; nobody else becomes owner that way.
+TEST_P(ServerRoadTest, OnlyTheCreatorOfANewRepositoryBecomesItsOwner) {
+  const struct {
+    const char* what;
+    bool otherUser;
+    LONG session;
+    LONG owner;
+  } cases[] = {
+      {"the creation's user of an empty repository", false, 0, 1},
+      {"a second login added the same way", true, 0, 0},
+      {"a user added by a session", false, 7, 0},
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(Run("DELETE FROM qnUser"));
+    if (c.otherUser) {
+      ASSERT_TRUE(Run("INSERT INTO qnUser (UserId, ObjectName, ServerUserId, ServerName, IsDBO, "
+                      "IsAdministrator, IsNavigator) VALUES (50, 'other', 7, 'other', 0, 0, 0)"));
+    }
+    LONG session = c.session, login = 42, userId = 0;
+    char name[] = "someone typed";
+    ASSERT_EQ(CQNObject::ServerCall("qn_User_New", nullptr, 4, 0x1, &session, 4, 0x1, &login, 4,
+                                    0x2, name, static_cast<int>(std::strlen(name)), kOut | 0x1,
+                                    &userId, 4),
+              0)
+        << c.what;
+    EXPECT_EQ(Number("SELECT CAST(IsDBO AS INTEGER) FROM qnUser WHERE UserId = " +
+                     std::to_string(userId)),
+              c.owner)
+        << c.what;
+    EXPECT_EQ(Number("SELECT CAST(COUNT(*) AS INTEGER) FROM qnUser WHERE IsAdministrator <> 0 "
+                     "OR IsNavigator <> 0"),
+              0)
+        << c.what;
+  }
+  // Through the layer's own call, as a create makes it.
+  ASSERT_TRUE(Run("DELETE FROM qnUser"));
+  EXPECT_EQ(Repository()->ServerAddCurrentUser(), 0);
+  EXPECT_EQ(Number("SELECT CAST(IsDBO AS INTEGER) FROM qnUser"), 1);
+}
+
 // --- Physical property values ---
 
 TEST_P(ServerRoadTest, TheBulkSaveCutsLongTextsAndReadsBackEveryValue) {

@@ -120,6 +120,9 @@ class ConnectFlowTest : public repocore_test::RepoCoreTest,
                               static_cast<void*>(&seventy), 4, 0x2, static_cast<void*>(typed), 5,
                               0x8001, static_cast<void*>(&user), 4) != 0)
       return "qn_User_New";
+    // An ordinary user: the owner flag the first user of a new repository
+    // gets is taken back.
+    if (!Run("UPDATE qnUser SET IsDBO = 0")) return "ordinary user";
     user_ = user;
     login_ = Text(GetParam() == Backend::kSQLite ? "SELECT Login FROM temp.qnConnLogin"
                                                  : "SELECT CAST(current_user AS VARCHAR(128))");

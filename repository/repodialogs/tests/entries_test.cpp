@@ -4,9 +4,11 @@
 #include <cstring>
 #include <string>
 
+#include "repository/repocore/handle_table.h"
 #include "repository/repocore/lock_manager.h"
 #include "repository/repocore/qn_object.h"
 #include "repository/repodialogs/callback_entries.h"
+#include "repository/repodialogs/open_dialogs.h"
 #include "repository/repodialogs/save_as_dialog.h"
 #include "repository/repodialogs/save_dialogs.h"
 #include "repository/repodialogs/tests/repomgr_fixture.h"
@@ -174,6 +176,58 @@ TEST_P(EntriesBackendTest, OpenDiagramCancelledWritesNothingAndDeletesItsContext
             IDCANCEL);
   EXPECT_EQ(repository + library + diagram + access + mode, 35u);
   EXPECT_EQ(pm::repodialogs::LiveEntryContexts(), 0);
+}
+
+// A model chosen and OK: the entry opens the model's library and asks the
+// host to load the model. When the host loads nothing the library is
+// closed and dropped, no handle of it is written back and the entry
+// answers 2; otherwise the host's library and model handles come back.
+// Either way both contexts are gone.
+TEST_P(EntriesBackendTest, OpenDiagramDropsTheLibraryWhenTheHostLoadsNothing) {
+  app_->UseRepository(repo->GetHandle());
+  const DWORD model = SaveModel("Flow");
+  ASSERT_NE(model, 0u);
+  const struct {
+    long loaded;
+    int result;
+  } cases[] = {{0, IDCANCEL}, {4242, IDOK}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.loaded);
+    app_->Forget();
+    app_->Script("LoadDiagram", c.loaded);
+    Drive([](CDialog& d) {
+      ClickLine(d, CQNOpenDlg::kLibraries, 0);
+      ClickLine(d, CQNOpenDlg::kDiagrams, 0);
+      Click(d, IDOK);
+    });
+    DWORD repository = 5, library = 6, diagram = 7;
+    WORD access = 8, mode = 9;
+    EXPECT_EQ(QNCllbckDoOpenDiagram(&repository, &library, &diagram, &access, &mode,
+                                    "Repository Map To Persistence Units", nullptr),
+              c.result);
+    EXPECT_EQ(pm::repodialogs::LiveEntryContexts(), 0);
+    // The library the host was asked to load into: LoadDiagram(unit,[..],n,library,..).
+    ASSERT_EQ(app_->Count("LoadDiagram"), 1) << "the model reached the host";
+    std::string call;
+    for (const std::string& made : app_->calls)
+      if (made.rfind("LoadDiagram(", 0) == 0) call = made;
+    EXPECT_EQ(call.rfind("LoadDiagram(" + std::to_string(model) + ",", 0), 0u) << call;
+    const std::string after = call.substr(call.find("],") + 2);
+    const DWORD opened = static_cast<DWORD>(std::stoul(after.substr(after.find(',') + 1)));
+    ASSERT_NE(opened, 0u) << call;
+    EXPECT_EQ(repository, repo->GetHandle());
+    if (c.loaded == 0) {
+      EXPECT_EQ(library, 0u) << "no handle of the dropped library";
+      EXPECT_EQ(diagram, 0u);
+      EXPECT_EQ(pm::repocore::Handles().Find(opened), nullptr) << "the library is dropped";
+    } else {
+      EXPECT_EQ(library, opened);
+      EXPECT_EQ(diagram, 4242u);
+      EXPECT_NE(pm::repocore::Handles().Find(opened), nullptr) << "the host's library stays";
+      QNObjectClose(opened);
+      QNObjectDrop(opened);
+    }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, EntriesBackendTest,

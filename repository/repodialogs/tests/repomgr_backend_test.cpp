@@ -28,6 +28,7 @@
 #include "repository/repocore/tests/repository_test_support.h"
 #include "repository/repodialogs/callback_entries.h"
 #include "repository/repodialogs/repository_manager.h"
+#include "repository/repodialogs/security_manager.h"
 #include "repository/repodialogs/tests/connect_fixture.h"
 
 namespace repomgr_backend_test {
@@ -37,6 +38,18 @@ using connect_test::Choose;
 using connect_test::Click;
 using connect_test::Enabled;
 using pm::dbtest::Backend;
+
+// The test program as the host: every status text the layer sends during
+// a long operation also reaches `onStatus`.
+class WatchedApp : public connect_test::ConnectApp {
+ public:
+  int MessageFilter(const char* text) override {
+    const int rc = ConnectApp::MessageFilter(text);
+    if (onStatus && text != nullptr) onStatus(text);
+    return rc;
+  }
+  std::function<void(const std::string&)> onStatus;
+};
 
 class RepositoryManagerBackendTest : public repocore_test::RepoCoreTest,
                                      public ::testing::WithParamInterface<Backend> {
@@ -110,7 +123,7 @@ class RepositoryManagerBackendTest : public repocore_test::RepoCoreTest,
   CQNClassFactory factory_;
   pm::dbtest::FreshDatabase db_;
   AppServerInfo* type_ = nullptr;
-  connect_test::ConnectApp app_;
+  WatchedApp app_;
 };
 
 TEST_P(RepositoryManagerBackendTest, AnInstallationCreatesTheRepositoryWhichThenTakesAConnect) {
@@ -210,61 +223,191 @@ TEST_P(RepositoryManagerBackendTest, AnInstallationCreatesTheRepositoryWhichThen
   EXPECT_EQ(app_.GetCurrentRepository(), 0u);
 }
 
-// The server goes away as Create is clicked: the failure is reported, the
-// dialog stays with its list and nothing half-made is listed; connected
-// again once the server is back, a second Create makes the repository,
-// listed once.
+// The installation start-up on an empty server: the manager creates the
+// repository, then the security manager opens on it for its creator, who
+// may administer it: the assignment made there reaches the server.
+TEST_P(RepositoryManagerBackendTest, TheInstallationStartUpLetsTheCreatorAdministerTheNewRepository) {
+  app_.m_bInstalling = 1;
+  QNSetIsInstalling(1);
+  ASSERT_EQ(Connect(), 0);
+  std::string status, notice;
+  bool created = false, manages = false, assigned = false;
+  DWORD profile = 0;
+  pm::platform::ui::SetDialogDriver([&](QDialog& q) {
+    CWnd* w = CWnd::FromWidget(&q);
+    if (auto* d = dynamic_cast<CQNRepositoryMgrDlg*>(w)) {
+      Choose(*d, 30089, Database(*d));
+      status = d->GetDlgItemText(30031);
+      Click(*d, 30090);
+      created = !q.isVisible() && d->m_nResult == 0;
+    } else if (auto* p = dynamic_cast<QNUIPermissionsDlg*>(w)) {
+      manages = p->CanManage();
+      notice = p->GetDlgItemText(30041);
+      p->m_tree.OpenAll();
+      const int line = p->m_tree.GetTreeItem(0);
+      ASSERT_GE(line, 0) << "the repository in the object tree";
+      p->m_tree.SelectNode(p->m_tree.GetNode(line));
+      p->m_tree.NodeSelected(line, p->m_tree.GetNode(line), TRUE);
+      ASSERT_EQ(p->m_userList.GetCount(), 1) << "the creator";
+      p->m_userList.SetCurSel(0);
+      ASSERT_FALSE(p->m_profileLines.empty());
+      profile = p->m_profileLines.begin()->first;
+      p->m_profileTree.SelectNode(p->m_profileLines.begin()->second);
+      p->UpdateButtons();
+      assigned = Enabled(*p, 30077);
+      Click(*p, 30077);
+      Click(*p, IDOK);
+    }
+    if (q.isVisible())
+      if (auto* d = dynamic_cast<CDialog*>(w)) d->EndDialog(IDCANCEL);
+  });
+  QNCllbckDoInstallMetaData();
+  EXPECT_NE(status.find("Click Create to create a Quillon"), std::string::npos) << status;
+  ASSERT_TRUE(created) << LastLogged();
+  EXPECT_TRUE(manages) << "the security manager is editable for the creator";
+  EXPECT_EQ(notice.rfind("To assign or reassign a user", 0), 0u) << notice;
+  EXPECT_TRUE(assigned) << "the Assign button";
+  const HRTM t = QNQueryExecuteText(
+      0, "Assignments",
+      "SELECT CAST(a.ProfileId AS INTEGER) AS \"p\", CAST(u.IsDBO AS INTEGER) AS \"o\" FROM "
+      "qnProfileAssignment a JOIN qnUser u ON u.UserId = a.UserId WHERE a.ObjectId = 0",
+      nullptr);
+  ASSERT_NE(t, 0u) << LastLogged();
+  ASSERT_EQ(rtm_get_nrows(t), 1u) << "the assignment reached the server";
+  EXPECT_EQ(static_cast<DWORD>(rtm_row_val(0, rtm_nth_row(t, 0)).AsLong()), profile);
+  EXPECT_EQ(rtm_row_val(1, rtm_nth_row(t, 0)).AsLong(), 1) << "the creator owns the repository";
+  rtm_delete(t);
+}
+
+// Installing over an existing repository: its owner (or administrator)
+// gets the manager; anyone else is told 20440 and only sees the security
+// settings.
+TEST_P(RepositoryManagerBackendTest, TheInstallationStartUpKeepsTheManagerFromANonAdministrator) {
+  app_.m_bInstalling = 1;
+  QNSetIsInstalling(1);
+  ASSERT_EQ(Connect(), 0);
+  DWORD made = 0;
+  ASSERT_EQ(QNObjectCreate(Master(), "Quillon", 0, 0, &made, nullptr), 0) << LastLogged();
+  QNObjectClose(made);
+  QNObjectDrop(made);
+  const struct {
+    int owner, administrator;
+    bool refused;
+  } cases[] = {{0, 0, true}, {1, 0, false}, {0, 1, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.owner * 10 + c.administrator);
+    {
+      std::unique_ptr<CQNServerProc> setup = repocore_test::ConnectBackend(GetParam(), db_);
+      ASSERT_NE(setup, nullptr);
+      CQNServerProc* was = CQNObject::m_CurrentServer;
+      CQNObject::m_CurrentServer = setup.get();
+      const std::string sql = "UPDATE qnUser SET IsDBO = " + std::to_string(c.owner) +
+                              ", IsAdministrator = " + std::to_string(c.administrator);
+      EXPECT_EQ(setup->ExecuteCommand(sql.c_str(), 0, 0), 0);
+      setup->FlushResults();
+      setup->Commit();
+      CQNObject::m_CurrentServer = was;
+      setup->Close();
+    }
+    app_.SetCurrentRepository(0, 0);
+    app_.RefreshRepositoryList();
+    std::vector<std::string> shown;
+    bool manages = true;
+    pm::platform::ui::SetDialogDriver([&](QDialog& q) {
+      CWnd* w = CWnd::FromWidget(&q);
+      shown.push_back(dynamic_cast<CQNRepositoryMgrDlg*>(w) != nullptr   ? "manager"
+                      : dynamic_cast<QNUIPermissionsDlg*>(w) != nullptr ? "security"
+                                                                         : "other");
+      if (auto* p = dynamic_cast<QNUIPermissionsDlg*>(w)) manages = p->CanManage();
+      if (auto* d = dynamic_cast<CDialog*>(w)) d->EndDialog(IDCANCEL);
+    });
+    const std::size_t boxes = box->Calls().size();
+    if (c.refused) box->Answer(IDOK);
+    QNCllbckDoInstallMetaData();
+    if (c.refused) {
+      ASSERT_EQ(box->Calls().size(), boxes + 1);
+      EXPECT_EQ(box->Calls().back().text,
+                "You cannot update this Quillon. To do so you must have Quillon Administration "
+                "security.");
+      EXPECT_EQ(shown, std::vector<std::string>{"security"}) << "no manager";
+      EXPECT_FALSE(manages) << "the security settings only shown";
+    } else {
+      EXPECT_EQ(box->Calls().size(), boxes);
+      EXPECT_EQ(shown, std::vector<std::string>{"manager"}) << "cancelled: nothing after it";
+    }
+  }
+}
+
+// The server goes away while the user works in the manager, and comes
+// back: every failure is reported and keeps the dialog with its list, and
+// the user's next Create after the restart connects again by itself.
+// Stopped before the click, the connect fails while the server is down;
+// stopped during the create, nothing half-made is listed; the third click
+// makes the repository.
 TEST_P(RepositoryManagerBackendTest, AStoppedServerFailsTheCreateAndARestartedOneTakesIt) {
   if (GetParam() != Backend::kPostgreSQL) GTEST_SKIP() << "a PostgreSQL server is stopped";
   app_.m_bInstalling = 1;
   QNSetIsInstalling(1);
   ASSERT_EQ(Connect(), 0);
-  bool open = false;
-  int lines = 0;
-  TVRRC first = -1;
-  std::string reported;
+  auto marked = [](CQNRepositoryMgrDlg& d) {
+    int n = 0;
+    for (int i = 0; i < d.m_listDatabases.GetCount(); ++i) {
+      std::string line;
+      d.m_listDatabases.GetLBText(i, line);
+      if (line.find(" [Quillon]") != std::string::npos) ++n;
+    }
+    return n;
+  };
+  struct Try {
+    TVRRC result = -1;
+    std::string reported;
+    bool open = false;
+    int lines = 0, marked = -1;
+  };
+  Try down, during;
+  bool halted = false;
+  TVRRC last = -1;
   const TVRRC rc = Manager([&](CQNRepositoryMgrDlg& d) {
     const std::string chosen = Database(d);
     Choose(d, 30089, chosen);
     const int before = d.m_listDatabases.GetCount();
+    auto click = [&](Try& t) {
+      CMessage::ClearEventLog();
+      Click(d, 30090);
+      t.result = d.m_nResult;
+      t.reported = LastLogged();
+      t.open = d.GetWidget()->isVisible();
+      t.lines = d.m_listDatabases.GetCount();
+      t.marked = marked(d);
+    };
     ASSERT_TRUE(pm::dbtest::HaltCluster());
+    click(down);
+    ASSERT_TRUE(pm::dbtest::ResumeCluster());
+    EXPECT_EQ(down.lines, before);
+    // Stopped as the tables are being made.
+    app_.onStatus = [&](const std::string& text) {
+      if (!halted && text.rfind("Creating Quillon tables", 0) == 0) halted = pm::dbtest::HaltCluster();
+    };
+    click(during);
+    app_.onStatus = nullptr;
+    ASSERT_TRUE(halted) << "the create reached its tables";
+    ASSERT_TRUE(pm::dbtest::ResumeCluster());
+    EXPECT_EQ(during.lines, before) << "the list refilled";
+    ASSERT_EQ(d.m_strDatabaseName, chosen) << "the choice stays";
     CMessage::ClearEventLog();
     Click(d, 30090);
-    first = d.m_nResult;
-    reported = LastLogged();
-    open = d.GetWidget()->isVisible();
-    lines = d.m_listDatabases.GetCount();
-    EXPECT_EQ(lines, before);
-    ASSERT_TRUE(pm::dbtest::ResumeCluster());
+    last = d.m_nResult;
   });
-  EXPECT_NE(first, 0);
-  EXPECT_FALSE(reported.empty()) << "the layer's message";
-  EXPECT_TRUE(open) << "a failed create keeps the dialog";
-  EXPECT_EQ(rc, 1) << "closed by the user";
-  // The layer does not reconnect by itself: connected again, the second
-  // Create makes the repository.
-  ASSERT_EQ(Connect(), 0) << LastLogged();
-  EXPECT_EQ(Manager([&](CQNRepositoryMgrDlg& d) {
-              int marked = 0;
-              for (int i = 0; i < d.m_listDatabases.GetCount(); ++i) {
-                std::string line;
-                d.m_listDatabases.GetLBText(i, line);
-                if (line.find(" [Quillon]") != std::string::npos) ++marked;
-              }
-              EXPECT_EQ(marked, 0) << "nothing half-made is listed";
-              Choose(d, 30089, Database(d));
-              Click(d, 30090);
-            }),
-            0)
-      << LastLogged();
+  for (const Try* t : {&down, &during}) {
+    EXPECT_NE(t->result, 0);
+    EXPECT_FALSE(t->reported.empty()) << "the failure is reported";
+    EXPECT_TRUE(t->open) << "a failed create keeps the dialog";
+    EXPECT_EQ(t->marked, 0) << "nothing half-made is listed";
+  }
+  EXPECT_EQ(last, 0) << LastLogged();
+  EXPECT_EQ(rc, 0) << "the third Create ended the dialog with OK";
   Manager([&](CQNRepositoryMgrDlg& d) {
-    int marked = 0;
-    for (int i = 0; i < d.m_listDatabases.GetCount(); ++i) {
-      std::string line;
-      d.m_listDatabases.GetLBText(i, line);
-      if (line.find(" [Quillon]") != std::string::npos) ++marked;
-    }
-    EXPECT_EQ(marked, 1);
+    EXPECT_EQ(marked(d), 1);
     EXPECT_EQ(d.GetDlgItemText(30090), "&Update");
   });
 }

@@ -138,6 +138,47 @@ TEST_F(RepositoryManagerTest, AnUpdateEndsWithOkOrAfterAFailureWithCancelAndItsM
   EXPECT_EQ(app.m_nInitializationState, 0);
 }
 
+// A create that failed half-way left its control entry: the database is
+// not listed as holding a repository and Create runs the create again. A
+// server that went away is connected again first; while that fails,
+// nothing is asked of it and the dialog stays.
+TEST_F(RepositoryManagerTest, AFailedCreatesLeftoversAreNoRepositoryAndAGoneServerIsConnectedAgain) {
+  state->databases = {{"QNDB", "64 MB"}};
+  state->createRc = 19;
+  state->leavesEntry = true;
+  std::vector<std::string> seen;
+  const TVRRC rc = Run([&](CQNRepositoryMgrDlg& d) {
+    Choose(d, kDatabases, "QNDB");
+    Click(d, kCreate);
+    ASSERT_TRUE(d.GetWidget()->isVisible());
+    std::string line;
+    d.m_listDatabases.GetLBText(0, line);
+    EXPECT_EQ(line, "QNDB") << "not marked as a repository";
+    EXPECT_EQ(d.GetDlgItemText(kCreate), "&Create");
+    EXPECT_FALSE(Enabled(d, kDelete));
+    EXPECT_TRUE(Enabled(d, kCreate)) << d.GetDlgItemText(30031);
+    // The server went away: the connect fails, nothing else is asked.
+    state->alive = false;
+    state->reconnectRc = 7;
+    state->calls.clear();
+    Click(d, kCreate);
+    EXPECT_EQ(state->calls, std::vector<std::string>{"Reconnect"});
+    EXPECT_EQ(d.m_nResult, 7);
+    ASSERT_TRUE(d.GetWidget()->isVisible());
+    // Back: connected again, the same database is created.
+    state->reconnectRc = 0;
+    state->createRc = 0;
+    state->calls.clear();
+    Click(d, kCreate);
+    seen = state->calls;
+  });
+  EXPECT_EQ(rc, 0);
+  ASSERT_FALSE(seen.empty());
+  EXPECT_EQ(seen.front(), "Reconnect");
+  EXPECT_TRUE(Has(seen, "Create QNDB"));
+  EXPECT_FALSE(Has(seen, "Update QNDB")) << "the leftovers are not updated";
+}
+
 TEST_F(RepositoryManagerTest, CreateChecksRoomAndTheHostAndKeepsTheDialogAfterAFailure) {
   state->databases = {{"SMALL", "20 MB"}, {"QNDB", "64 MB"}};
   // Too small without automatic growth: a beep and nothing else.

@@ -32,6 +32,11 @@ struct ServerState {
   std::map<std::string, DWORD> repositories;  // database -> handle
   LONG sessions = 0;
   TVRRC updateRc = 0, createRc = 0, deleteRc = 0;
+  // A failed create leaves its control entry (a repository listed as
+  // current); the connection answers; what a new connect answers.
+  bool leavesEntry = false;
+  bool alive = true;
+  TVRRC reconnectRc = 0;
   // Oracle.
   bool rolesTable = true;
   std::vector<std::string> roles;
@@ -106,6 +111,12 @@ class FakeServer : public CQNRepositoryServer {
     return 0;
   }
   bool IsDatabaseOwner() override { return s_->databaseOwner; }
+  bool IsConnectionAlive() override { return s_->alive; }
+  TVRRC Reconnect() override {
+    s_->calls.push_back("Reconnect");
+    if (s_->reconnectRc == 0) s_->alive = true;
+    return s_->reconnectRc;
+  }
   void RefreshRepositoryList() override { s_->calls.push_back("RefreshList"); }
   DWORD FindRepository(const std::string& name) override {
     auto it = s_->repositories.find(name);
@@ -121,6 +132,9 @@ class FakeServer : public CQNRepositoryServer {
     if (s_->createRc == 0) {
       s_->repositories[name.substr(0, name.find(';'))] = 0x5001;
       *repository = 0x5001;
+    } else if (s_->leavesEntry) {
+      s_->repositories[name] = 0x5002;
+      s_->current = name;
     }
     return s_->createRc;
   }
