@@ -139,6 +139,20 @@ TEST_P(VersionManagerTest, SelectionRuleAndTheControlsOfEachCount) {
   });
 }
 
+// The repository's own metadata makes the library class a unit class as
+// well, listed before the client's: the versions of a model are still
+// versions, and a library neither opens nor is marked.
+TEST_P(VersionManagerTest, ALibraryClassListedAsAUnitClassLeavesTheModelsTheirVersions) {
+  ASSERT_TRUE(Sql("UPDATE qnClass SET IsPersistenceUnit = 1 WHERE ClassId = 40"));
+  RunManager([&](CQNSelectDiffDlg& d) {
+    Pick(d, "Orders v1");
+    EXPECT_EQ(Controls(d), "101111") << "an earlier version";
+    Pick(d, "Lib");
+    EXPECT_EQ(Controls(d), "000101") << "a library";
+  });
+  EXPECT_EQ(CQNSelectDiffDlg::UnitClass(), "Process Model");
+}
+
 TEST_P(VersionManagerTest, PurgeQuestionsAndWhatAPurgeKeeps) {
   struct Case {
     std::vector<const char*> picks;
