@@ -4,8 +4,6 @@
 // the read-only hook, a version opened, marked and purged with a second
 // process holding a version, and the tree after a refused label or a purge
 // stopped half way.
-#include <unistd.h>
-
 #include <atomic>
 #include <chrono>
 #include <cstddef>
@@ -13,6 +11,7 @@
 #include <filesystem>
 #include <memory>
 #include <new>
+#include <random>
 #include <thread>
 
 #include "repository/repocore/application.h"
@@ -289,7 +288,8 @@ TEST_P(VersionManagerTest, AServerStoppedDuringAPurgeOfThreeKeepsWhatWasPurged) 
   // The purge of the second version tells the test it runs and waits for
   // the server to go.
   const std::filesystem::path flag =
-      std::filesystem::path("/tmp") / ("repodialogs-purge-halt-" + std::to_string(::getpid()));
+      std::filesystem::path("/tmp") /
+      ("repodialogs-purge-halt-" + std::to_string(std::random_device{}()));
   std::filesystem::remove(flag);
   ASSERT_TRUE(Sql("CREATE FUNCTION halt_here() RETURNS trigger AS $$ BEGIN "
                   "IF OLD.ObjectId = " + std::to_string(kV2) + " THEN "
