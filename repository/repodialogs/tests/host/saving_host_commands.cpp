@@ -88,6 +88,9 @@ TVRRC SaveNewModel(const std::string& name, DWORD libraryId, const std::string& 
     if (rc != 0) proc->Rollback();
   }
   repository->EndBulkCopy();
+  // The library is open for the save only (an open library keeps the
+  // repository from closing at the end).
+  library->ServerClose(0);
   if (rc != 0) {
     model->Drop();
     library->Drop();
