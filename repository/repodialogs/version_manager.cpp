@@ -169,9 +169,19 @@ void CQNSelectDiffDlg::RefreshControls() {
     list.push_back(client);
     table = QNQueryExecute(repository, "Get Persistence Unit Class", &list, nullptr, 1);
     if (table != 0) {
-      const HRTMROW first = rtm_get_nrows(table) > 0 ? rtm_nth_row(table, 0) : 0;
-      if (first != 0 && !rtm_is_null(0, first) && rtm_row_val(0, first).AsText() != nullptr)
-        UnitClass() = rtm_row_val(0, first).AsText();
+      // The repository's own metadata lists the library class as a unit
+      // class too; a library is never a version of a model, so the first
+      // other class is the client's unit class.
+      const char* library =
+          r != nullptr ? r->ClassName(static_cast<short>(CQNRepository::m_nLibraryClass)) : nullptr;
+      const DWORD rows = rtm_get_nrows(table);
+      for (DWORD i = 0; i < rows && UnitClass().empty(); ++i) {
+        const HRTMROW row = rtm_nth_row(table, static_cast<int>(i));
+        const char* name = row != 0 && !rtm_is_null(0, row) ? rtm_row_val(0, row).AsText() : nullptr;
+        if (name == nullptr || *name == '\0') continue;
+        if (library != nullptr && std::strcmp(name, library) == 0) continue;
+        UnitClass() = name;
+      }
       rtm_delete(table);
     }
   }

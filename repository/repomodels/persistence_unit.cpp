@@ -347,16 +347,26 @@ TVRRC CQNPersistenceUnit::SaveVersion(const char* name, const char* description,
     scratchObject->SetVersion(object->GetVersion());
   }
   object->SetName(name);
+  // The description is one value: a later version replaces it rather than
+  // adding a second one.
+  const auto setText = [](CQNObject* on, unsigned short id, const char* text) {
+    if (on->SetPhysicalProp(id, text, 0, 0) != 0) on->SetPhysicalProp(id, text, -1, 1);
+  };
+  unsigned short descriptionId = 0;
+  bool hadDescription = false;
+  std::string oldDescription;
   if (description != nullptr) {
     const unsigned short id = pm::repocore::PropertyIdOf(object, "Description");
+    descriptionId = id;
     if (id != 0) {
       auto* handler = dynamic_cast<CQNDefaultPhysPropHandler*>(object);
       const char* old = handler != nullptr ? handler->GetPhysicalProp("Description", 0) : nullptr;
-      if (scratch != nullptr && old != nullptr) {
-        const std::string kept = old;
-        scratchObject->SetPhysicalProp(id, kept.c_str(), -1, 1);
+      if (old != nullptr) {
+        hadDescription = true;
+        oldDescription = old;
       }
-      object->SetPhysicalProp(id, description, -1, 1);
+      if (scratch != nullptr && hadDescription) setText(scratchObject, id, oldDescription.c_str());
+      setText(object, id, description);
     }
   }
   if (CQNIterator* it = object->GetIterator(32, -1)) {
@@ -366,7 +376,10 @@ TVRRC CQNPersistenceUnit::SaveVersion(const char* name, const char* description,
     }
     pm::repocore::DestroyIterator(it);
   }
-  const TVRRC rc = Create();
+  TVRRC rc = Create();
+  // Create stores the new unit's row without its properties: the
+  // version's description is stored with it here.
+  if (rc == 0 && descriptionId != 0) rc = object->ServerSetPhysicalProp(descriptionId, 0);
   if (scratch != nullptr) {
     object->ServerClose(0);
     CopyAccessInfo(scratch);
@@ -375,6 +388,13 @@ TVRRC CQNPersistenceUnit::SaveVersion(const char* name, const char* description,
     object->SetName(scratchObject->GetName());
     scratchObject->Close(1);
     scratchObject->Drop();
+  }
+  // The working unit keeps its own description, or none.
+  if (descriptionId != 0) {
+    if (hadDescription)
+      setText(object, descriptionId, oldDescription.c_str());
+    else
+      object->SetPhysicalProp(descriptionId, static_cast<CQNObject*>(nullptr), 0, 0, 0);
   }
   return rc;
 }

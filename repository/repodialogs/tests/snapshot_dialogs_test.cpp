@@ -66,20 +66,54 @@ TEST_P(SnapshotTest, ProposedNamesAndAnEmptyName) {
   }
 }
 
-TEST_P(SnapshotTest, AUnitVersionIsStoredWithTheAutomaticDescription) {
+// Each version saved through the dialog is a row of its own on the server
+// whose one "Description" is the automatic text; the model it was taken
+// from keeps its own description, or none.
+TEST_P(SnapshotTest, EveryUnitVersionIsStoredWithTheAutomaticDescription) {
+  // The repository's own "Description" property (id 2 of client 0), on the
+  // server and in the catalogue the layer reads.
+  ASSERT_TRUE(Sql("INSERT INTO qnProperty (PropertyId, ClientId, PropertyName, IsString, IsNumber, "
+                  "IsObject, IsList, ValueObjectClassId) VALUES (2, 0, 'Description', 1, 0, 0, 0, 0)"));
+  const HRTM properties = repo->Properties();
+  const HRTMROW row = rtm_row_add(properties);
+  rtm_row_set(properties, row, 0, RtmValue::Number(2));
+  rtm_row_set(properties, row, 1, RtmValue::Number(0));
+  rtm_row_set(properties, row, 2, RtmValue::Text("Description"));
+  rtm_row_set(properties, row, 3, RtmValue::Number(1));
+  for (int c : {4, 5, 6, 7}) rtm_row_set(properties, row, c, RtmValue::Number(0));
+  repo->BuildLookups();
   const DWORD model = SaveModel("Orders");
   save_test::ClientUnit* unit = Retrieve("Orders", model);
-  CQNPunitSnapshotDlg dialog(nullptr, unit);
-  const INT_PTR rc = RunDialog<CSnapshotDlg>(dialog, [&](CSnapshotDlg& d) {
-    EXPECT_EQ(Text(d, CSnapshotDlg::kPrompt), "Save snapshot of Orders for later merge as...");
-    Type(d, CSnapshotDlg::kName, "Orders v2");
-    Click(d, IDOK);
-  });
-  repo->EndBulkCopy();
-  EXPECT_EQ(rc, IDOK) << LastLogged();
-  EXPECT_EQ(Rows("SELECT ObjectName FROM qnLibrary WHERE ObjectName LIKE 'Orders%' ORDER BY ObjectId"),
-            (std::vector<std::string>{"Orders", "Orders v2"}));
+  auto* object = static_cast<save_test::ClientObject*>(unit);
+  // The first version of a model without a description, the second of one
+  // with its own.
+  struct Case {
+    const char* version;
+    const char* own;
+  };
+  for (const Case& c : {Case{"Orders v2", nullptr}, Case{"Orders v3", "Order handling"}}) {
+    if (c.own != nullptr) object->SetPhysicalProp(2, c.own, -1, 1);
+    CQNPunitSnapshotDlg dialog(nullptr, unit);
+    const INT_PTR rc = RunDialog<CSnapshotDlg>(dialog, [&](CSnapshotDlg& d) {
+      EXPECT_EQ(Text(d, CSnapshotDlg::kPrompt), "Save snapshot of Orders for later merge as...");
+      Type(d, CSnapshotDlg::kName, c.version);
+      Click(d, IDOK);
+    });
+    repo->EndBulkCopy();
+    EXPECT_EQ(rc, IDOK) << c.version << ": " << LastLogged();
+    const char* kept = object->GetPhysicalProp("Description", 0);
+    EXPECT_EQ(kept != nullptr ? std::string(kept) : "(none)", c.own != nullptr ? c.own : "(none)")
+        << "the model's own description after " << c.version;
+    EXPECT_EQ(object->GetName(), std::string("Orders"));
+  }
   EXPECT_EQ(CSnapshotDlg::Description(), "<automatic snapshot>");
+  EXPECT_EQ(Rows("SELECT o.ObjectName, p.StringValue FROM qnObject o LEFT JOIN qnObjectProperty p "
+                 "ON p.ObjectId = o.ObjectId AND p.PropertyId = 2 "
+                 "WHERE o.ObjectName LIKE 'Orders%' ORDER BY o.ObjectId"),
+            (std::vector<std::string>{"Orders|-", "Orders v2|<automatic snapshot>",
+                                      "Orders v3|<automatic snapshot>"}));
+  EXPECT_EQ(Rows("SELECT ObjectName FROM qnLibrary WHERE ObjectName LIKE 'Orders%' ORDER BY ObjectId"),
+            (std::vector<std::string>{"Orders", "Orders v2", "Orders v3"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, SnapshotTest,

@@ -4,10 +4,15 @@
 // the read-only hook, a version opened, marked and purged with a second
 // process holding a version, and the tree after a refused label or a purge
 // stopped half way.
+#include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <new>
+#include <random>
+#include <thread>
 
 #include "repository/repocore/application.h"
 #include "repository/repocore/lock_manager.h"
@@ -133,6 +138,20 @@ TEST_P(VersionManagerTest, SelectionRuleAndTheControlsOfEachCount) {
   });
 }
 
+// The repository's own metadata makes the library class a unit class as
+// well, listed before the client's: the versions of a model are still
+// versions, and a library neither opens nor is marked.
+TEST_P(VersionManagerTest, ALibraryClassListedAsAUnitClassLeavesTheModelsTheirVersions) {
+  ASSERT_TRUE(Sql("UPDATE qnClass SET IsPersistenceUnit = 1 WHERE ClassId = 40"));
+  RunManager([&](CQNSelectDiffDlg& d) {
+    Pick(d, "Orders v1");
+    EXPECT_EQ(Controls(d), "101111") << "an earlier version";
+    Pick(d, "Lib");
+    EXPECT_EQ(Controls(d), "000101") << "a library";
+  });
+  EXPECT_EQ(CQNSelectDiffDlg::UnitClass(), "Process Model");
+}
+
 TEST_P(VersionManagerTest, PurgeQuestionsAndWhatAPurgeKeeps) {
   struct Case {
     std::vector<const char*> picks;
@@ -255,6 +274,69 @@ TEST_P(VersionManagerTest, APeersOpenVersionIsNotPurgedAndALabelRefusedKeepsTheN
   boxes = Boxes();
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0], "Error executing stored procedure 'qn_Version_Label'") << "the layer's message";
+}
+
+// The server stops in the middle of a purge of three and comes back: the
+// version purged before stays purged, the one being purged and the one
+// after it stay. The tree is reloaded after the failure: over the lost
+// connection it can read nothing, so it shows no line at all rather than
+// the versions as they were; connected again, it shows what the server
+// holds.
+TEST_P(VersionManagerTest, AServerStoppedDuringAPurgeOfThreeKeepsWhatWasPurged) {
+  if (GetParam() != Backend::kPostgreSQL) GTEST_SKIP() << "an embedded file has no server to stop";
+  ASSERT_TRUE(AddVersion(8104, "Orders v3", kOrders, 1));
+  // The purge of the second version tells the test it runs and waits for
+  // the server to go.
+  const std::filesystem::path flag =
+      std::filesystem::path("/tmp") /
+      ("repodialogs-purge-halt-" + std::to_string(std::random_device{}()));
+  std::filesystem::remove(flag);
+  ASSERT_TRUE(Sql("CREATE FUNCTION halt_here() RETURNS trigger AS $$ BEGIN "
+                  "IF OLD.ObjectId = " + std::to_string(kV2) + " THEN "
+                  "EXECUTE 'COPY (SELECT 1) TO ''" + flag.string() + "'''; "
+                  "PERFORM pg_sleep(20); END IF; RETURN OLD; END $$ LANGUAGE plpgsql"));
+  ASSERT_TRUE(Sql("CREATE TRIGGER halt_here BEFORE DELETE ON qnLibrary "
+                  "FOR EACH ROW EXECUTE FUNCTION halt_here()"));
+  std::atomic<bool> halted{false}, resumed{false};
+  std::thread stopper([&] {
+    for (int i = 0; i < 300 && !std::filesystem::exists(flag); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    halted = std::filesystem::exists(flag) && pm::dbtest::HaltCluster();
+    resumed = pm::dbtest::ResumeCluster();
+  });
+  std::vector<std::string> shown;
+  box->Answer(IDYES);
+  RunManager([&](CQNSelectDiffDlg& d) {
+    Pick(d, "Orders v1");
+    Pick(d, "Orders v2", true);
+    Pick(d, "Orders v3", true);
+    Click(d, IDC_STD_DELETE);
+    d.Tree().OpenAll();
+    for (int i = 0; i < d.Tree().GetLineCount() && i < 64; ++i)
+      if (d.Tree().NodeAt(i) != nullptr) shown.push_back(d.Tree().NodeAt(i)->m_strName);
+  });
+  stopper.join();
+  std::filesystem::remove(flag);
+  ASSERT_TRUE(halted) << "the server was not stopped";
+  ASSERT_TRUE(resumed) << "the server did not come back";
+  EXPECT_EQ(shown, std::vector<std::string>{}) << "no line of the tree before the purge";
+  EXPECT_NE(LastLogged(), "") << "the layer's message";
+  // Connected again, as the user does after a lost connection.
+  proc->Close();
+  proc = repocore_test::ConnectBackend(GetParam(), db);
+  ASSERT_NE(proc, nullptr);
+  CQNObject::m_CurrentServer = proc.get();
+  const std::vector<std::string> held{"Orders", "Orders v2", "MS1: Orders", "Orders v3", "Items",
+                                      "Items v1"};
+  EXPECT_EQ(Objects(), held) << "the first version stays purged, the others stay";
+  shown.clear();
+  RunManager([&](CQNSelectDiffDlg& d) {
+    for (int i = 0; i < d.Tree().GetLineCount() && i < 64; ++i)
+      if (d.Tree().NodeAt(i) != nullptr) shown.push_back(d.Tree().NodeAt(i)->m_strName);
+  });
+  EXPECT_EQ(shown, (std::vector<std::string>{"Repo", "Lib", "Orders", "Orders v2", "MS1: Orders",
+                                             "Orders v3", "Items", "Items v1"}))
+      << LastLogged();
 }
 
 TEST_P(VersionManagerTest, MarkingAVersionRenamesItAndClearsItsArchiveFlag) {
