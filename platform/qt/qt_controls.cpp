@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
+#include <QListView>
 #include <QListWidget>
 #include <QPainter>
 #include <QPixmap>
@@ -19,6 +20,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyleOptionComboBox>
+#include <QStyleOptionFrame>
 #include <QStylePainter>
 #include <QStyledItemDelegate>
 #include <QTextBlock>
@@ -157,6 +159,99 @@ class OwnerDrawCombo : public QComboBox {
 
  private:
   CComboBox* combo_;
+};
+
+// A simple combo box (CBS_SIMPLE): the edit field with the box's own list
+// always shown below it. The list is a second view of the box's items; a
+// click in it chooses the line as a choice from the drop-down would, and the
+// box never pops a list up.
+class SimpleCombo : public QComboBox {
+ public:
+  explicit SimpleCombo(QWidget* parent) : QComboBox(parent), list_(new QListView(this)) {
+    list_->setModel(model());
+    list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list_->setSelectionMode(QAbstractItemView::SingleSelection);
+    list_->setFocusPolicy(Qt::NoFocus);
+    list_->setUniformItemSizes(true);
+    QObject::connect(list_, &QListView::clicked, this, [this](const QModelIndex& index) {
+      if (!index.isValid()) return;
+      setCurrentIndex(index.row());
+      Q_EMIT activated(index.row());
+    });
+    QObject::connect(this, &QComboBox::currentIndexChanged, this, [this](int) { Follow(); });
+  }
+  // The items are drawn in the list by the box's own delegate.
+  void ShareDelegate() { list_->setItemDelegate(itemDelegate()); }
+  QListView* List() const { return list_; }
+  void showPopup() override {}
+
+ protected:
+  // The box lays its field out over its whole height again on a resize and
+  // on a change of font or style: the field goes back to the top line.
+  bool event(QEvent* e) override {
+    const bool done = QComboBox::event(e);
+    switch (e->type()) {
+      case QEvent::Resize:
+      case QEvent::Show:
+      case QEvent::FontChange:
+      case QEvent::StyleChange:
+      case QEvent::LayoutRequest:
+      case QEvent::Polish:
+        Place();
+        break;
+      default:
+        break;
+    }
+    return done;
+  }
+  // The box filters its field's events: a field laid out again elsewhere
+  // goes back to the top line.
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    const bool done = QComboBox::eventFilter(watched, e);
+    if (watched == lineEdit() && (e->type() == QEvent::Resize || e->type() == QEvent::Move))
+      Place();
+    return done;
+  }
+  void paintEvent(QPaintEvent*) override {
+    // The program may set the current line with the box's notifications
+    // held back: the list catches up before it is seen.
+    Follow();
+    QPainter painter(this);
+    QStyleOptionFrame frame;
+    frame.initFrom(this);
+    frame.rect = QRect(0, 0, width(), EditHeight());
+    frame.lineWidth = 1;
+    frame.state |= QStyle::State_Sunken;
+    style()->drawPrimitive(QStyle::PE_PanelLineEdit, &frame, &painter, this);
+  }
+
+ private:
+  int EditHeight() const { return std::min(height(), fontMetrics().height() + 8); }
+  // The list's selection is the box's current line.
+  void Follow() {
+    const QModelIndex current = model()->index(currentIndex(), modelColumn());
+    if (list_->currentIndex() == current && (current.isValid() || !list_->selectionModel()->hasSelection()))
+      return;
+    const QSignalBlocker block(list_->selectionModel());
+    if (current.isValid()) {
+      list_->selectionModel()->setCurrentIndex(current, QItemSelectionModel::ClearAndSelect);
+      list_->scrollTo(current);
+    } else {
+      list_->selectionModel()->clear();
+    }
+    list_->viewport()->update();
+  }
+  void Place() {
+    const int edit = EditHeight();
+    const QRect field(3, 2, std::max(0, width() - 6), std::max(0, edit - 4));
+    if (QLineEdit* line = lineEdit(); line != nullptr) {
+      line->installEventFilter(this);
+      if (line->geometry() != field) line->setGeometry(field);
+    }
+    const QRect below(0, edit, width(), std::max(0, height() - edit));
+    if (list_->geometry() != below) list_->setGeometry(below);
+  }
+  QListView* list_;
 };
 
 // A push button drawn by its wrapper's DrawItem.
@@ -1067,7 +1162,10 @@ QWidget* CEdit::MakeWidget(const std::string& text, QWidget* parent) {
 
 QWidget* CComboBox::MakeWidget(const std::string& text, QWidget* parent) {
   const bool owner = (style_ & (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE)) != 0;
-  QComboBox* c = owner ? new pm::platform::ui::OwnerDrawCombo(this, parent) : new QComboBox(parent);
+  const bool simple = (style_ & CBS_TYPEMASK) == CBS_SIMPLE;
+  QComboBox* c = simple  ? new pm::platform::ui::SimpleCombo(parent)
+                 : owner ? new pm::platform::ui::OwnerDrawCombo(this, parent)
+                         : new QComboBox(parent);
   if (owner) {
     c->setItemDelegate(new OwnerDrawDelegate(
         this, ODT_COMBOBOX, (style_ & CBS_OWNERDRAWVARIABLE) != 0,
@@ -1075,6 +1173,7 @@ QWidget* CComboBox::MakeWidget(const std::string& text, QWidget* parent) {
         [this](MEASUREITEMSTRUCT* m) { MeasureItem(m); }, [this](int i) { return GetItemData(i); },
         c));
   }
+  if (simple) static_cast<pm::platform::ui::SimpleCombo*>(c)->ShareDelegate();
   c->setEditable((style_ & CBS_TYPEMASK) != CBS_DROPDOWNLIST);
   // Return in the edit field leaves the list as it is (the box does not
   // add the typed text as an item).

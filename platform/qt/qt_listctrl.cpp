@@ -551,7 +551,9 @@ int CListCtrl::PlaceForSort(const std::string& text) const {
   return at;
 }
 
-int CListCtrl::InsertItem(const LVITEM* info) {
+int CListCtrl::InsertItem(const LVITEM* info) { return InsertItem(info, nullptr, 0); }
+
+int CListCtrl::InsertItem(const LVITEM* info, const char* const* subItemTexts, int count) {
   ListView* view = View();
   if (view == nullptr || info == nullptr || info->iSubItem != 0 || info->iItem < 0) return -1;
   const std::string text = (info->mask & LVIF_TEXT) && info->pszText ? info->pszText : "";
@@ -562,17 +564,22 @@ int CListCtrl::InsertItem(const LVITEM* info) {
   item->setData(0, kParamRole,
                 static_cast<qlonglong>((info->mask & LVIF_PARAM) ? info->lParam : 0));
   item->setData(0, kImageRole, (info->mask & LVIF_IMAGE) ? info->iImage : 0);
-  item->setData(0, kStateRole, 0);
+  // The state bits go in before the line joins the list (no change notice).
+  const UINT mask = (info->mask & LVIF_STATE) ? info->stateMask : 0;
+  item->setData(0, kStateRole, static_cast<int>(info->state & mask & ~kOwnStates));
   QTreeWidgetItem* head = view->headerItem();
-  for (int c = 0; c < view->columnCount(); ++c) {
+  const int columns = view->columnCount();
+  for (int c = 0; c < columns; ++c) {
     item->setTextAlignment(c, Qt::Alignment(head->textAlignment(c)));
+  }
+  for (int c = 1; subItemTexts != nullptr && c <= count && c < columns; ++c) {
+    const char* t = subItemTexts[c - 1];
+    if (t != nullptr && *t != '\0') item->setText(c, ToQString(t));
   }
   quiet_ = true;
   view->insertTopLevelItem(at, item);
   quiet_ = false;
   if (info->mask & LVIF_STATE) {
-    const UINT mask = info->stateMask;
-    item->setData(0, kStateRole, static_cast<int>(info->state & mask & ~kOwnStates));
     quiet_ = true;
     if (mask & info->state & LVIS_SELECTED) item->setSelected(true);
     if (mask & info->state & LVIS_FOCUSED) {

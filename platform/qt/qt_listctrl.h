@@ -252,6 +252,10 @@ class PLATFORM_UI_API CListCtrl : public CControlWnd {
   // The index of the new line (placed by the sort style when there is one),
   // -1 on failure.
   int InsertItem(const LVITEM* item);
+  // The same with the texts of sub-items 1 to `count` given at once (null or
+  // empty ones stay empty): a line filled before it joins the list costs no
+  // change notice per cell.
+  int InsertItem(const LVITEM* item, const char* const* subItemTexts, int count);
   int InsertItem(int index, LPCSTR text);
   int InsertItem(int index, LPCSTR text, int image);
   int InsertItem(UINT mask, int index, LPCSTR text, UINT state, UINT stateMask, int image,

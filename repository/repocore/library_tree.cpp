@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -355,6 +356,27 @@ HRTM BuildLibraryTree(CQNRepository* repository, HRTM input, HRTM accesses) {
   return out;
 }
 
+}  // namespace pm::repocore
+
+namespace {
+std::string& RequestedLibraryQuery() {
+  static std::string name;
+  return name;
+}
+}  // namespace
+
+void LibraryTreesRequestQuery(const char* queryName) {
+  RequestedLibraryQuery() = queryName != nullptr ? queryName : "";
+}
+
+namespace pm::repocore {
+std::string LibraryTreesTakeQuery(const char* rowQuery) {
+  std::string name;
+  name.swap(RequestedLibraryQuery());
+  // The row itself is no catalogue query: asked for, it would run again.
+  if (name.empty() || name == "Library Trees") name = rowQuery != nullptr ? rowQuery : "";
+  return name;
+}
 }  // namespace pm::repocore
 
 TVRRC LibraryTreesBuild(const char* queryName, CQNRepository* repository, HRTM* out) {

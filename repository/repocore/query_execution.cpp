@@ -28,13 +28,17 @@ QueryPartnerCalls Defaults() {
   d.loadSystemTables = [](CQNRepository* r) { return r->LoadSystemTables(0, 0); };
   d.serverLogReport = pm::repomodels::RetrieveTraceLog;
   d.logArchiveReport = pm::repomodels::RetrieveTraceArchive;
-  // The library trees of the row's server query ("Repository Map To Diagrams").
+  // The library trees of the query asked for, else of the row's server
+  // query ("Repository Map To Diagrams").
   d.libraryTrees = [](unsigned row, unsigned long, CQNRepository* repository, HRTM* table,
                       QNQueryCallback, int, void*) -> TVRRC {
-    if (row >= CQNObject::m_nRetrieveFunctionCount) return NoRetrieveFunction(0, 0, nullptr, table,
-                                                                              nullptr, 0, nullptr);
-    return LibraryTreesBuild(CQNObject::m_RetrieveFunctionTable[row].serverQuery, repository,
-                             table);
+    if (row >= CQNObject::m_nRetrieveFunctionCount) {
+      LibraryTreesRequestQuery(nullptr);
+      return NoRetrieveFunction(0, 0, nullptr, table, nullptr, 0, nullptr);
+    }
+    const std::string query =
+        pm::repocore::LibraryTreesTakeQuery(CQNObject::m_RetrieveFunctionTable[row].serverQuery);
+    return LibraryTreesBuild(query.c_str(), repository, table);
   };
   d.macroRelationshipId = [](CQNRepository* r, const char* name) -> unsigned short {
     return r->GetMacroRelationshipId(name);

@@ -94,7 +94,11 @@ int CLibraryListBase::Load(LONG libraryId) {
     SetLineData(line, static_cast<DWORD_PTR>(static_cast<DWORD>(m_pMap->Id(row))));
     ids.push_back(m_pMap->Id(row));
   }
-  if (libraryId == 0) return 0;
+  if (libraryId == 0) {
+    // A drop-down list may have taken its first line by itself.
+    SetCurLine(-1);
+    return 0;
+  }
   const auto found = std::find(ids.begin(), ids.end(), libraryId);
   const int chosen = found != ids.end() ? static_cast<int>(found - ids.begin()) : 0;
   SetCurLine(chosen);
@@ -465,6 +469,8 @@ void CDiagramTypeCombo::Load() {
     const int line = AddString(name != nullptr ? name : "");
     if (line >= 0) SetItemData(line, static_cast<DWORD_PTR>(value));
   }
+  // Nothing is chosen until the user or the owner chooses.
+  SetCurSel(-1);
 }
 
 std::string CDiagramTypeCombo::GetType() {

@@ -747,11 +747,21 @@ void CQNModelDialog::LoadLibrary() {
       } else if (record->openInApplication || record->lockKind == 1) {
         state = 1;
       }
-      const int line = m_ModelList.InsertItem(
-          LVIF_TEXT | LVIF_IMAGE | LVIF_PARAM | LVIF_STATE, m_ModelList.GetItemCount(),
-          record->name.c_str(), INDEXTOSTATEIMAGEMASK(state), LVIS_STATEIMAGEMASK,
-          GetImageIndex(*record), reinterpret_cast<LPARAM>(record));
-      PopulateListRow(*record, line);
+      // The line goes in with its columns filled.
+      LVITEM line{};
+      line.mask = LVIF_TEXT | LVIF_IMAGE | LVIF_PARAM | LVIF_STATE;
+      line.iItem = m_ModelList.GetItemCount();
+      line.pszText = const_cast<LPSTR>(record->name.c_str());
+      line.state = INDEXTOSTATEIMAGEMASK(state);
+      line.stateMask = LVIS_STATEIMAGEMASK;
+      line.iImage = GetImageIndex(*record);
+      line.lParam = reinterpret_cast<LPARAM>(record);
+      const std::string entities = std::to_string(record->entityCount);
+      const std::string objects = std::to_string(record->objectCount);
+      const char* const columns[] = {record->createdBy.c_str(), record->created.c_str(),
+                                     record->updatedBy.c_str(), record->updated.c_str(),
+                                     entities.c_str(), objects.c_str()};
+      m_ModelList.InsertItem(&line, columns, 6);
     } else if (m_bShowSubmodels && haveFirst && record->containerId == firstModel) {
       const int line = m_SubmodelList.InsertItem(
           LVIF_TEXT | LVIF_IMAGE | LVIF_PARAM, m_SubmodelList.GetItemCount(),

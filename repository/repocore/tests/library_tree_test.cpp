@@ -14,6 +14,7 @@
 #include "repository/repocore/tests/query_test_support.h"
 #include "repository/repocore/tests/repocore_fixture.h"
 #include "repository/repocore/tests/repository_test_support.h"
+#include "repository/repomodels/flat_functions/flat_functions.h"
 
 namespace repocore_test {
 namespace {
@@ -365,6 +366,47 @@ TEST_F(LibraryTreeQueryTest, TheRetrieveFunctionBuildsFromTheQueriesAndAFailingA
   ASSERT_EQ(LibraryTreesBuild("Empty Map", repository.get(), &empty), 0);
   Keep(empty);
   EXPECT_EQ(Rows(empty), (std::vector<std::string>{"Models/0/-/0/-"}));
+}
+
+// A caller's query choice reaches the "Library Trees" row: the first text
+// names the catalogue query; none, or the row's own name, gives the row's
+// own query; a choice is used by one run only.
+TEST_F(LibraryTreeQueryTest, TheLibraryTreesRowBuildsFromTheQueryItIsGiven) {
+  repository->UseQuery("Repository Get Accesses",
+                       "SELECT ObjectId, SessionId, LockTypeId FROM acc ORDER BY SessionId");
+  // The catalogue's row of the built-in retrieval: a name without text.
+  repository->UseQuery("Library Trees", "");
+  const HRTM list = repository->GetQueryList();
+  for (DWORD i = 0; i < rtm_get_nrows(list); ++i)
+    if (std::strcmp(rtm_row_val(0, rtm_nth_row(list, i)).AsText(), "Library Trees") == 0)
+      rtm_set_null(list, rtm_nth_row(list, i), 1);
+  const std::vector<std::string> full{"Models/0/-/0/-", "L1/1/0/0/-", "M1/2/1/0/-", "M2/2/1/2/5"};
+  const std::vector<std::string> rootOnly{"Models/0/-/0/-"};
+  struct Case {
+    std::vector<const char*> texts;
+    std::vector<std::string> rows;
+  };
+  for (const Case& c : {Case{{"Empty Map"}, rootOnly}, Case{{}, full},
+                        Case{{"Repository Map To Diagrams"}, full}, Case{{"Library Trees"}, full},
+                        Case{{""}, full}}) {
+    CArray<CString> texts;
+    for (const char* t : c.texts) texts.push_back(t);
+    const std::string label = c.texts.empty() ? "(none)" : c.texts[0];
+    const HRTM tree = QNQueryExecute(repository->GetHandle(), "Library Trees", &texts, nullptr, 20);
+    ASSERT_NE(tree, 0u) << label;
+    Keep(tree);
+    EXPECT_EQ(Rows(tree), c.rows) << label;
+  }
+  // The choice was used up: the row alone runs its own query.
+  LibraryTreesRequestQuery("Empty Map");
+  HRTM first = 0, second = 0;
+  const CQNObject::RETRIEVE_FUNCTION& row = CQNObject::m_RetrieveFunctionTable[6];
+  ASSERT_EQ(row.function(6, 0, repository.get(), &first, nullptr, 0, nullptr), 0);
+  Keep(first);
+  ASSERT_EQ(row.function(6, 0, repository.get(), &second, nullptr, 0, nullptr), 0);
+  Keep(second);
+  EXPECT_EQ(Rows(first), rootOnly);
+  EXPECT_EQ(Rows(second), full);
 }
 
 TEST_F(LibraryTreeQueryTest, AFailingQueryGivesNoTree) {

@@ -615,9 +615,10 @@ TEST_F(ConformanceTest, EveryProcedureAndQueryAnswersAlikeOnBothBackends) {
        " time|<login>|time|cy|The model",
       "Object Version Get Info 0: Created/3 Created By/2 Updated/3 Updated By/2 Description/2\n"
        " zerotime|<login>|zerotime|null|null",
-      "Repository Map To Real Subject Areas 0: Id/1 Name/2 Class Id/0 Container/1\n"
-       " 1|Lib|2|0\n"
-       " 5|Model|6|1",
+      "Repository Map To Real Subject Areas 0: Id/1 Name/2 Class Id/0 Container/1 "
+       "Object Id/1 Object Name/2 Container Id/1\n"
+       " 1|Lib|2|0|1|Lib|0\n"
+       " 5|Model|6|1|5|Model|1",
       "qn_Session_CloseAllForApp 0",
       "qn_Session_GetStatus 0 1 time notime 0 0 0",
       "qn_Repository_Open 0 2",
@@ -1309,6 +1310,83 @@ TEST_F(SaveConformanceTest, TheSaveProceduresAnswerAlikeOnBothBackends) {
   };
   ASSERT_EQ(lite.size(), expected.size());
   for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(lite[i], expected[i]) << "case " << i;
+}
+
+// The catalogue queries that the repository map names, on both backends:
+// which rows each lists (libraries, units and their versions; subject areas
+// only for the containers' one) and, for the version queries, each row's
+// archive flag and description.
+TEST_F(SaveConformanceTest, TheRepositoryMapQueriesAnswerAlikeOnBothBackends) {
+  const char* kQueries[] = {"Repository Map To Persistence Units", "Repository Map To Containers",
+                            "Repository Map For Punit Diff", "Repository Map To Punit Versions",
+                            "Repository Map To PUnits and Versions"};
+  std::map<Backend, std::vector<std::string>> transcripts;
+  for (Backend backend : {Backend::kSQLite, Backend::kPostgreSQL}) {
+    SCOPED_TRACE(pm::dbtest::NameOf(backend));
+    ShippedRepository r;
+    std::string why;
+    if (!r.Make(backend, &why)) {
+      if (backend == Backend::kPostgreSQL && why.find("script") == std::string::npos &&
+          why.find("catalogue") == std::string::npos)
+        GTEST_SKIP() << why;
+      FAIL() << why;
+    }
+    ASSERT_EQ(CQNObject::ServerExecuteBatchFile("QuillonUnits"), 0);
+    // The repository's row, a library, a model with an earlier version, a
+    // marked version and a subject area, a user; the library archived, the
+    // model and the marked version described.
+    for (const char* row : {"(1, 1, 'Rep', 0, 0, 1)", "(2, 2, 'Lib', 1, 0, 2)",
+                            "(5, 6, 'Model', 2, 2, 5)", "(6, 6, 'Model v1', 5, 5, 5)",
+                            "(7, 6, 'Marked', 5, 5, 5)", "(8, 7, 'Area', 5, 5, NULL)",
+                            "(9, 3, 'ann', 1, 0, NULL)"})
+      ASSERT_TRUE(r.Run(std::string("INSERT INTO qnObject (ObjectId, ClassId, ObjectName, "
+                                    "ContainerId, ContextId, MasterId) VALUES ") + row));
+    ASSERT_TRUE(r.Run("INSERT INTO qnLibrary (ObjectId, ObjectName, IsArchive) VALUES "
+                      "(2, 'Lib', 1), (7, 'Marked', 0)"));
+    ASSERT_TRUE(r.Run("INSERT INTO qnObjectProperty VALUES (5, 2, 0, 0, NULL, 'The model', NULL)"));
+    ASSERT_TRUE(r.Run("INSERT INTO qnObjectProperty VALUES (7, 2, 1, 1, NULL, 'First cut', NULL)"));
+    ASSERT_TRUE(r.Run("INSERT INTO qnObjectProperty VALUES (7, 2, 2, 1, NULL, 'later', NULL)"));
+    std::vector<std::string>& lines = transcripts[backend];
+    for (const char* name : kQueries) {
+      std::string text = r.Text(std::string("SELECT Text FROM qnQuery WHERE Name = '") + name + "'");
+      ASSERT_NE(text, "<none>") << name;
+      HRTM t = 0;
+      ASSERT_EQ(CQNObject::ServerExecuteQueryText(text.c_str(), name, &t, 0, nullptr, nullptr,
+                                                  nullptr, 0),
+                0)
+          << name;
+      ASSERT_NE(t, 0u) << name;
+      std::string out = name;
+      for (DWORD i = 0; i < rtm_get_nrows(t); ++i) {
+        const HRTMROW row = rtm_nth_row(t, i);
+        out += "\n";
+        for (const char* column : {"Object Id", "Container Id", "Master Id", "Is Archive",
+                                   "Description"}) {
+          const int c = rtm_col_index(t, column);
+          ASSERT_GE(c, 0) << name << " " << column;
+          out += (std::strcmp(column, "Object Id") != 0 ? "|" : "") +
+                 (rtm_is_null(c, row) ? std::string("null") : ShippedRepository::Cell(t, c, row));
+        }
+      }
+      rtm_delete(t);
+      lines.push_back(out);
+    }
+  }
+  const std::vector<std::string>& lite = transcripts[Backend::kSQLite];
+  const std::vector<std::string>& pg = transcripts[Backend::kPostgreSQL];
+  EXPECT_EQ(lite, pg);
+  const std::string versions =
+      "\n1|0|1|0|null\n2|1|2|1|null\n5|2|5|0|The model\n6|5|5|1|null\n7|5|5|0|First cut";
+  const std::vector<std::string> expected = {
+      "Repository Map To Persistence Units\n1|0|1|null|null\n2|1|2|null|null\n5|2|5|null|null"
+      "\n6|5|5|null|null\n7|5|5|null|null",
+      "Repository Map To Containers\n1|0|1|null|null\n2|1|2|null|null\n5|2|5|null|null"
+      "\n6|5|5|null|null\n7|5|5|null|null\n8|5|null|null|null",
+      "Repository Map For Punit Diff" + versions,
+      "Repository Map To Punit Versions" + versions,
+      "Repository Map To PUnits and Versions" + versions,
+  };
+  EXPECT_EQ(lite, expected);
 }
 
 }  // namespace

@@ -372,7 +372,9 @@ TEST_P(OpenDlgTest, SessionListShowsLibrariesWithTheirSelectedContentsOnly) {
   ASSERT_TRUE(AddRow(8300, 60, "Gamma", 8010));
   CQNOpenDlg dialog;
   RunOpen(dialog, [&](CQNOpenDlg& d) {
+    // The accessed objects here include a subject area: a map that lists them.
     CRepositoryMap map;
+    map.SetQuery(CQNOpenDlg::kContainersQuery);
     CDiagramList list;
     ASSERT_TRUE(list.Create("", WS_CHILD | WS_VISIBLE | LBS_OWNERDRAWFIXED |
                                     LBS_HASSTRINGS,

@@ -80,11 +80,22 @@ class RepoMapFixture : public repocore_test::RepoCoreTest {
     repository_.reset(new MapRepository());
     repository_->SetNoQueryConnection(true);
     CQNObject::SetCurrentRepository(repository_.get());
-    repository_->UseClassTable(repocore_test::MakeClassTable(
-        {{kRepositoryClass, "Quillon", 0, 1, 0, 0},
-         {kLibraryClass, "Library", kRepositoryClass, 1, 1, 0},
-         {kModelClass, "002 Model", kLibraryClass, 1, 1, 1},
-         {kSubjectAreaClass, "038 Subject Area", kModelClass, 0, 0, 0}}));
+    // The classes as the layer knows them and as the server's catalogue
+    // queries read them.
+    const std::vector<repocore_test::ClassRowSpec> classes = {
+        {kRepositoryClass, "Quillon", 0, 1, 0, 0},
+        {kLibraryClass, "Library", kRepositoryClass, 1, 1, 0},
+        {kModelClass, "002 Model", kLibraryClass, 1, 1, 1},
+        {kSubjectAreaClass, "038 Subject Area", kModelClass, 1, 0, 0}};
+    repository_->UseClassTable(repocore_test::MakeClassTable(classes));
+    for (const repocore_test::ClassRowSpec& c : classes)
+      ASSERT_TRUE(Run("INSERT INTO qnClass (ClassId, ClientId, ClassName, ClassLabel, "
+                      "ContainerClassId, IsPersistenceUnit, IsContainer, IsLockable, IsPhysical, "
+                      "IsCountable, IsIgnoreDefault) VALUES (" +
+                      std::to_string(c.id) + ", 0, '" + c.name + "', '" + c.name + "', " +
+                      std::to_string(c.container) + ", " + std::to_string(c.isUnit) + ", " +
+                      std::to_string(c.isContainer) + ", " + std::to_string(c.isLockable) +
+                      ", 0, 1, 0)"));
     LoadCatalogue();
   }
   void TearDown() override {

@@ -40,6 +40,8 @@ class RepoMapTreeTest : public RepoMapFixture, public ::testing::WithParamInterf
     ASSERT_TRUE(Lock(1, 13, 7, "ann"));
     ASSERT_TRUE(Run("INSERT INTO qnLock (LockGroup, ObjectId, SessionId, LockType, "
                     "IsolationLevel) VALUES (2, 22, 7, 'U', 'L')"));
+    // The subject area is a container: the query of the open dialogs lists it.
+    map_.SetQuery("Repository Map To Containers");
     ASSERT_EQ(map_.Attach(Repo()), 1);
     ASSERT_EQ(map_.GetCount(), 8u);
     for (DWORD i = 0; i < 8; ++i) rows_.push_back(rtm_nth_row(map_.GetLibraryTreesHandle(), i));
@@ -206,6 +208,37 @@ TEST_P(RepoMapTreeTest, AUnitTheHostHasOpenShowsAlreadyOpenAndNoLockLine) {
   // Not open in the host: the host answered, so no lock line either.
   map_.InfoString(text, FALSE, rows_[7]);
   EXPECT_EQ(text, "x2");
+}
+
+// The layer builds the tree from the query the map names: the default one
+// holds libraries and units, the containers' one their subject areas too,
+// and an unknown name gives no tree.
+TEST_P(RepoMapTreeTest, TheTreeHoldsTheRowsOfTheQueryTheMapNames) {
+  struct Case {
+    const char* query;
+    std::vector<std::string> names;
+  } cases[] = {
+      {CRepositoryMap::kDefaultQuery, {"Models", "Sales", "M1", "Inner", "m1", "Other", "x2"}},
+      {"Repository Map To Containers",
+       {"Models", "Sales", "M1", "Inner", "m1", "Area", "Other", "x2"}},
+      {"Repository Map To Diagrams", {"Models", "Sales", "M1", "Inner", "m1", "Area", "Other", "x2"}},
+      {"Diagram Count By Library", {"Models", "Sales", "Inner", "Other"}},
+  };
+  for (const Case& c : cases) {
+    CRepositoryMap map;
+    map.SetQuery(c.query);
+    ASSERT_EQ(map.Attach(Repo()), 1) << c.query;
+    std::vector<std::string> names;
+    for (HRTMROW r = map.Start(); r != 0 && names.size() < 16; r = map.Next())
+      names.push_back(map.Name(r) != nullptr ? map.Name(r) : "(null)");
+    EXPECT_EQ(names, c.names) << c.query;
+  }
+  CMessage::m_nMessageFlags |= kMsgNeverDisplay;
+  CRepositoryMap unknown;
+  unknown.SetQuery("No Such Query");
+  EXPECT_EQ(unknown.Attach(Repo()), 0);
+  CMessage::m_nMessageFlags &= ~kMsgNeverDisplay;
+  EXPECT_FALSE(unknown.IsAttached());
 }
 
 TEST_P(RepoMapTreeTest, LocksAndAccessesGiveTheLockPictures) {

@@ -13,6 +13,7 @@
 #include "repository/repocore/class_names.h"
 #include "repository/repocore/iterator.h"
 #include "repository/repocore/library.h"
+#include "repository/repocore/library_tree.h"
 #include "repository/repocore/object_list.h"
 #include "repository/repocore/qn_user.h"
 #include "repository/repocore/query_file.h"
@@ -803,8 +804,16 @@ HRTM QNQueryExecute(DWORD repository, const char* name, CArray<CString>* paramet
                      : 0;
       }
     }
+    // The library trees build from the catalogue query that the first text
+    // names (the row's own query when there is none).
+    const bool trees = name != nullptr && std::strcmp(name, "Library Trees") == 0;
+    if (trees)
+      LibraryTreesRequestQuery(parameters != nullptr && !parameters->empty() ? (*parameters)[0].c_str()
+                                                                            : nullptr);
     CQNObject::ServerExecuteQuery(name, nullptr, &table, rowsPerBlock, object, r, callback, nullptr,
                                   nullptr, 0);
+    // A request that no run took does not outlive the call.
+    if (trees) LibraryTreesRequestQuery(nullptr);
     return table;
   });
 }
