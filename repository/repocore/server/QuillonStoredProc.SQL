@@ -171,6 +171,11 @@ permissiontype text',
 DELETE FROM qnPermission WHERE ObjectId = CAST(:object AS INTEGER)
  AND PermissionTypeName = CAST(:permissiontype AS VARCHAR(128))')
 go
+-- Whether the login may perform an action on objects of a class at an
+-- object: its user owns the database, or one of its profiles, assigned on
+-- the object, on an object of its context chain or on the repository,
+-- grants the action, or a meta action grouping it, for the class. A
+-- profile's permissions are kept by type name or by action and classes.
 DELETE FROM qnProcedure WHERE Name = 'qn_Permission_Check'
 go
 INSERT INTO qnProcedure (Name, Family, Params, Body) VALUES ('qn_Permission_Check', NULL,
@@ -182,12 +187,21 @@ granted int4 out',
 'SELECT CASE WHEN EXISTS (SELECT 1 FROM qnUser u WHERE u.ServerName = :$login AND u.IsDBO = 1)
  OR EXISTS (SELECT 1 FROM qnProfileAssignment a
   JOIN qnUser u ON u.UserId = a.UserId
-  JOIN qnPermission p ON p.ObjectId = a.ProfileId AND p.Granted = 1
-  JOIN qnPermissionType t ON t.PermissionTypeName = p.PermissionTypeName
-  WHERE u.ServerName = :$login
-  AND t.ActionId = CAST(:action AS INTEGER) AND t.ClassId = CAST(:classid AS INTEGER)
-  AND (a.ObjectId = CAST(:object AS INTEGER)
-   OR a.ObjectId IN (SELECT ContextId FROM qnObject WHERE ObjectId = CAST(:object AS INTEGER))))
+  JOIN (SELECT p.ObjectId AS ProfileId, t.ActionId AS ActionId, t.ClassId AS TargetClassId
+    FROM qnPermission p JOIN qnPermissionType t ON t.PermissionTypeName = p.PermissionTypeName
+    WHERE p.Granted = 1 AND p.ObjectId IS NOT NULL
+   UNION ALL
+   SELECT p.ProfileId, p.ActionId, p.TargetClassId FROM qnPermission p
+    WHERE p.Granted = 1 AND p.ObjectId IS NULL AND p.ProfileId IS NOT NULL) g
+   ON g.ProfileId = a.ProfileId
+  WHERE u.ServerName = :$login AND g.TargetClassId = CAST(:classid AS INTEGER)
+  AND (g.ActionId = CAST(:action AS INTEGER)
+   OR EXISTS (SELECT 1 FROM qnActionGrouping m WHERE m.MetaActionId = g.ActionId
+    AND m.ActionId = CAST(:action AS INTEGER)))
+  AND (a.ObjectId IN (WITH RECURSIVE c (Id) AS (SELECT CAST(:object AS INTEGER)
+    UNION SELECT o.ContextId FROM qnObject o JOIN c ON o.ObjectId = c.Id
+     WHERE o.ContextId IS NOT NULL) SELECT Id FROM c)
+   OR a.ObjectId IN (SELECT ObjectId FROM qnObject WHERE ClassId = 1)))
  THEN 1 ELSE 0 END INTO :granted')
 go
 DELETE FROM qnProcedure WHERE Name = 'qn_Link_ParentChild'
