@@ -2,6 +2,7 @@
 // backends: what the user's profile grants decides, and a refused or failed
 // create leaves nothing behind and keeps no other user waiting while its
 // message is up.
+#include <cstdlib>
 #include <functional>
 
 #include "repository/repodialogs/library_manager.h"
@@ -62,20 +63,27 @@ class LibraryRightsTest : public LibrariesTest {
     return Rows("SELECT ObjectName FROM qnObject WHERE ClassId = " + std::to_string(libraryClass_) +
                 " AND EndVersion IS NULL ORDER BY ObjectName");
   }
-  // Another connection to the repository, which gives up on a lock soon.
+  // Another connection to the repository, which gives up on a lock soon:
+  // on PostgreSQL one of the layer's, on SQLite the command-line shell
+  // (the layer's driver waits for a lock far longer).
   bool ConnectOther() {
+    if (GetParam() == Backend::kSQLite) return std::system("sqlite3 -version >/dev/null 2>&1") == 0;
     other_ = repocore_test::ConnectBackend(GetParam(), db_);
-    if (other_ == nullptr) return false;
-    if (GetParam() == Backend::kPostgreSQL)
-      return other_->OpenDatabase("Rep") == 0 && RunSql(other_.get(), "SET lock_timeout = '500ms'");
-    return RunSql(other_.get(), "PRAGMA busy_timeout = 300");
+    return other_ != nullptr && other_->OpenDatabase("Rep") == 0 &&
+           RunSql(other_.get(), "SET lock_timeout = '500ms'");
   }
   void DropOther() {
     if (other_ != nullptr) other_->Close();
     other_.reset();
   }
   bool OtherWrites() {
-    return RunSql(other_.get(), "UPDATE qnNextId SET NextId = NextId WHERE Kind = 'object'");
+    const char* sql = "UPDATE qnNextId SET NextId = NextId WHERE Kind = 'object'";
+    if (GetParam() == Backend::kSQLite) {
+      const std::string command = "sqlite3 -cmd '.timeout 300' '" + db_.dataSource + "' \"" + sql +
+                                  "\" >/dev/null 2>&1";
+      return std::system(command.c_str()) == 0;
+    }
+    return RunSql(other_.get(), sql);
   }
 
   std::unique_ptr<CQNServerProc> other_;
@@ -168,7 +176,7 @@ TEST_P(LibraryRightsTest, AFailedCreateEndsItsTransactionBeforeItsMessageIsShown
     c.setup();
     Grant(c.permissions);
     const std::vector<std::string> before = Libraries();
-    ASSERT_TRUE(ConnectOther());
+    if (!ConnectOther()) GTEST_SKIP() << "no second connection (sqlite3 shell)";
     pm::platform::ScopedService<ProbingBox> box;
     box->probe = [this] { return OtherWrites(); };
     for (int i = 0; i < 4; ++i) box->Answer(IDOK);
