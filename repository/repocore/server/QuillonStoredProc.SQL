@@ -225,6 +225,9 @@ hasprofile int2 out',
   OR EXISTS (SELECT 1 FROM qnProfileAssignment a WHERE a.UserId = 0)
  THEN 1 ELSE 0 END INTO :hasprofile')
 go
+-- The login's user and the repository's state. The login id is that of the
+-- user's row, or, for a login without one (the creator of a new repository,
+-- whose row is made from it), the connection's own, as the layer reads it.
 DELETE FROM qnProcedure WHERE Name = 'qn_Repository_Status'
 go
 INSERT INTO qnProcedure (Name, Family, Params, Body) VALUES ('qn_Repository_Status', NULL,
@@ -235,8 +238,16 @@ username text out
 first datetime out
 objects int4 out
 second datetime out',
-'SELECT u.UserId, u.ServerUserId, u.ObjectName INTO :userid, :loginid, :username
+'SELECT u.UserId, u.ObjectName INTO :userid, :username
  FROM qnUser u WHERE u.ServerName = :$login;
+#IF DBMS == POSTGRESQL
+SELECT COALESCE((SELECT NULLIF(u.ServerUserId, 0) FROM qnUser u WHERE u.ServerName = :$login),
+  (SELECT CAST(r.oid AS INTEGER) FROM pg_catalog.pg_roles r WHERE r.rolname = current_user))
+ INTO :loginid;
+#ELSE
+SELECT COALESCE((SELECT NULLIF(u.ServerUserId, 0) FROM qnUser u WHERE u.ServerName = :$login), 1)
+ INTO :loginid;
+#ENDIF
 SELECT CAST(:$login AS VARCHAR(128)), CURRENT_TIMESTAMP,
   COALESCE((SELECT MAX(MetaDataChanged) FROM qnClientInfo), CURRENT_TIMESTAMP),
   (SELECT CAST(COUNT(*) AS INTEGER) FROM qnObject)

@@ -523,7 +523,8 @@ TEST_F(ConformanceTest, EveryProcedureAndQueryAnswersAlikeOnBothBackends) {
        " Manage Library|12|Manage|2|Library|2|Library\n"
        " Manage Quillon|12|Manage|1|Quillon|1|Quillon\n"
        " Set Permission|9|Set Permission|1|Quillon|4|Permission Profile\n"
-       " Set Profile Assignment|10|Set Profile Assignment|1|Quillon|3|User",
+       " Set Profile Assignment|10|Set Profile Assignment|1|Quillon|3|User\n"
+       " Update Library|11|Update|1|Quillon|2|Library",
       "Physical Property List 0: PropertyId/1 ClientId/0 PropertyName/2 IsString/0 "
        "IsNumber/0 IsObject/0 IsList/0 ValueObjectClassId/0\n"
        " 1|0|Name|1|0|0|0|0\n"

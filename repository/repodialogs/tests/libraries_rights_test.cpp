@@ -5,7 +5,9 @@
 #include <cstdlib>
 #include <functional>
 
+#include "repository/dbaccess/serverprocs/serverprocs.h"
 #include "repository/repodialogs/library_manager.h"
+#include "repository/repodialogs/session_manager.h"
 #include "repository/repodialogs/std_object_tree.h"
 #include "repository/repodialogs/tests/libraries_fixture.h"
 
@@ -194,6 +196,45 @@ TEST_P(LibraryRightsTest, AFailedCreateEndsItsTransactionBeforeItsMessageIsShown
     EXPECT_EQ(Libraries(), before) << "nothing is made";
     DropOther();
   }
+}
+
+// The user a new repository's creation adds carries the login id the layer
+// reads at connecting, so the session manager finds it among the others.
+TEST_P(LibraryRightsTest, TheCreatorsUserIsTheOneTheSessionManagerSelects) {
+  // The login id as the connection reads it (the server type's first
+  // built-in command).
+  const std::vector<std::string> login = Rows(ExtGetAppServerCommand(proc_->GetDbmsSql(), 0));
+  ASSERT_EQ(login.size(), 1u);
+  CQNObject::m_nLoginId = std::stol(login[0].substr(0, login[0].find('|')));
+  // The login's row made the way a new repository's creation makes it.
+  ASSERT_TRUE(Sql("DELETE FROM qnProfileAssignment"));
+  ASSERT_TRUE(Sql("DELETE FROM qnUser"));
+  ASSERT_EQ(repo_->ServerAddCurrentUser(), 0);
+  EXPECT_EQ(Rows("SELECT ServerUserId FROM qnUser"),
+            (std::vector<std::string>{std::to_string(CQNObject::m_nLoginId)}));
+  // A user whose name sorts first, and one with a login id of its own.
+  ASSERT_TRUE(Sql("INSERT INTO qnUser (UserId, ObjectName, ServerUserId, ServerName, IsDBO, "
+                  "IsAdministrator, IsNavigator) VALUES (50, 'aaa', 71, 'aaa', 0, 0, 0)"));
+  const std::vector<std::string> own = Rows("SELECT ObjectName FROM qnUser WHERE UserId <> 50");
+  ASSERT_EQ(own.size(), 1u);
+  // Asked again, the status answers the row's own id.
+  LONG userId = 0, loginId = 0;
+  ASSERT_EQ(CQNRepository::GetRepositoryStatus(&userId, &loginId, nullptr, nullptr, nullptr,
+                                               nullptr, nullptr),
+            0);
+  EXPECT_EQ(loginId, CQNObject::m_nLoginId);
+  ASSERT_EQ(app_->SetCurrentRepository(repo_->GetHandle(), 0), 0);
+  CSessionsDlg dialog(nullptr);
+  std::string selected;
+  pm::platform::ui::SetDialogDriver([&](QDialog& q) {
+    const int line = dialog.m_listUsers.GetCurSel();
+    if (line >= 0) dialog.m_listUsers.GetText(line, selected);
+    q.reject();
+  });
+  dialog.DoModal();
+  pm::platform::ui::SetDialogDriver(nullptr);
+  CQNObject::m_nLoginId = 0;
+  EXPECT_EQ(selected, own[0]);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, LibraryRightsTest,
