@@ -588,7 +588,8 @@ TEST_F(ConformanceTest, EveryProcedureAndQueryAnswersAlikeOnBothBackends) {
        " 12|2|2|1|Manage|Manage Library|Library|Library\n"
        " 12|1|1|1|Manage|Manage Quillon|Quillon|Quillon\n"
        " 9|1|4|1|Set Permission|Set Permission|Quillon|Permission Profile\n"
-       " 10|1|3|1|Set Profile Assignment|Set Profile Assignment|Quillon|User",
+       " 10|1|3|1|Set Profile Assignment|Set Profile Assignment|Quillon|User\n"
+       " 11|1|2|1|Update|Update Library|Quillon|Library",
       "Object Has Permissions 0: Count/1\n"
        " 1",
       "Object Get Permissions 0: ActionId/0 ContextClassId/0 TargetClassId/0 Granted/1 "
@@ -659,6 +660,7 @@ TEST_F(ConformanceTest, EveryProcedureAndQueryAnswersAlikeOnBothBackends) {
        " 20|Delete Library|0|3|1|Quillon|0|2|Library\n"
        " 20|Set Permission|0|9|1|Quillon|0|4|Permission Profile\n"
        " 20|Set Profile Assignment|0|10|1|Quillon|0|3|User\n"
+       " 20|Update Library|0|11|1|Quillon|0|2|Library\n"
        " 20|Manage Quillon|0|12|1|Quillon|0|1|Quillon\n"
        " 20|Create Model|0|2|2|Library|1|6|002 Model\n"
        " 20|Delete Model|0|3|2|Library|1|6|002 Model\n"
