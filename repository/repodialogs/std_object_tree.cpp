@@ -1,12 +1,14 @@
 #include "repository/repodialogs/std_object_tree.h"
 
 #include <cstring>
+#include <memory>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
 #include "platform/core/format_message.h"
 #include "platform/core/resources.h"
+#include "platform/core/services.h"
 #include "repository/repocore/message.h"
 #include "repository/repocore/qn_object.h"
 #include "repository/repocore/qn_repository.h"
@@ -25,6 +27,45 @@ constexpr UINT kIdsNotPermittedToUpdate = 21107;
 constexpr TVRRC kRcNoObject = 2;
 
 HBITMAP HandleOf(CBitmap* bitmap) { return bitmap != nullptr ? bitmap->GetSafeHandle() : nullptr; }
+
+// Holds back the notices (boxes with one button) shown while a write
+// transaction is open, so that no box keeps the database locked against
+// other users while it waits for its OK; they are shown, in order, once the
+// transaction has ended. A question needs its answer at once and is shown.
+class HeldMessageBoxes : public pm::platform::MessageBoxService {
+ public:
+  HeldMessageBoxes() = default;
+  void Start() {
+    std::shared_ptr<pm::platform::MessageBoxService> self(this, [](auto*) {});
+    next_ = pm::platform::InstallService(self);
+    if (next_ == nullptr) next_ = std::make_shared<pm::platform::HeadlessMessageBox>();
+    started_ = true;
+  }
+  // Puts the previous service back and shows what was held.
+  void Release() {
+    if (!started_) return;
+    started_ = false;
+    pm::platform::InstallService(next_);
+    std::vector<pm::platform::MessageBoxCall> held;
+    held.swap(held_);
+    for (const pm::platform::MessageBoxCall& call : held) next_->Show(call);
+  }
+  ~HeldMessageBoxes() override { Release(); }
+  HeldMessageBoxes(const HeldMessageBoxes&) = delete;
+  HeldMessageBoxes& operator=(const HeldMessageBoxes&) = delete;
+
+  int Show(const pm::platform::MessageBoxCall& call) override {
+    if (pm::platform::MessageBoxButtons(call.type).size() > 1) return next_->Show(call);
+    held_.push_back(call);
+    return pm::platform::DefaultButton(call.type);
+  }
+  void Beep(UINT type) override { next_->Beep(type); }
+
+ private:
+  std::shared_ptr<pm::platform::MessageBoxService> next_;
+  std::vector<pm::platform::MessageBoxCall> held_;
+  bool started_ = false;
+};
 
 }  // namespace
 
@@ -269,6 +310,9 @@ LONG CStdObjectTree::CreateObject(const char* name, const char* description,
   CQNServerProc* server = CQNObject::m_CurrentServer;
   const bool own = server != nullptr && server->isTransaction() == 0 &&
                    server->StartTransaction() == 0;
+  // Messages wait until the transaction has ended.
+  HeldMessageBoxes boxes;
+  if (own) boxes.Start();
   DWORD object = 0;
   if (QNObjectCreate(name, className, parent, 0, &object, nullptr) != 0 || object == 0) {
     if (own) server->Rollback();
@@ -295,6 +339,8 @@ LONG CStdObjectTree::CreateObject(const char* name, const char* description,
   }
   QNObjectClose(object);
   QNObjectDrop(object);
+  lock.Release();
+  boxes.Release();
   return id;
 }
 

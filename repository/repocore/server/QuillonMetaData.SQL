@@ -39,12 +39,13 @@ INSERT INTO qnActionGrouping (MetaActionId, ActionId) VALUES
 go
 DELETE FROM qnPermissionType WHERE PermissionTypeName IN ('Manage Quillon', 'Create Library',
   'Delete Library', 'Edit Library', 'Set Permission', 'Set Profile Assignment', 'Create Model',
-  'Delete Model', 'Edit Model', 'Manage Library')
+  'Delete Model', 'Edit Model', 'Manage Library', 'Update Library')
 go
 INSERT INTO qnPermissionType (PermissionTypeName, ActionId, ClassId, ContextClassId) VALUES
  ('Manage Quillon', 12, 1, 1),
  ('Create Library', 2, 2, 1),
  ('Delete Library', 3, 2, 1),
+ ('Update Library', 11, 2, 1),
  ('Set Permission', 9, 4, 1),
  ('Set Profile Assignment', 10, 3, 1),
  ('Edit Library', 6, 2, 2),

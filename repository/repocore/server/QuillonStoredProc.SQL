@@ -171,6 +171,11 @@ permissiontype text',
 DELETE FROM qnPermission WHERE ObjectId = CAST(:object AS INTEGER)
  AND PermissionTypeName = CAST(:permissiontype AS VARCHAR(128))')
 go
+-- Whether the login may perform an action on objects of a class at an
+-- object: its user owns the database, or one of its profiles, assigned on
+-- the object, on an object of its context chain or on the repository,
+-- grants the action, or a meta action grouping it, for the class. A
+-- profile's permissions are kept by type name or by action and classes.
 DELETE FROM qnProcedure WHERE Name = 'qn_Permission_Check'
 go
 INSERT INTO qnProcedure (Name, Family, Params, Body) VALUES ('qn_Permission_Check', NULL,
@@ -182,12 +187,21 @@ granted int4 out',
 'SELECT CASE WHEN EXISTS (SELECT 1 FROM qnUser u WHERE u.ServerName = :$login AND u.IsDBO = 1)
  OR EXISTS (SELECT 1 FROM qnProfileAssignment a
   JOIN qnUser u ON u.UserId = a.UserId
-  JOIN qnPermission p ON p.ObjectId = a.ProfileId AND p.Granted = 1
-  JOIN qnPermissionType t ON t.PermissionTypeName = p.PermissionTypeName
-  WHERE u.ServerName = :$login
-  AND t.ActionId = CAST(:action AS INTEGER) AND t.ClassId = CAST(:classid AS INTEGER)
-  AND (a.ObjectId = CAST(:object AS INTEGER)
-   OR a.ObjectId IN (SELECT ContextId FROM qnObject WHERE ObjectId = CAST(:object AS INTEGER))))
+  JOIN (SELECT p.ObjectId AS ProfileId, t.ActionId AS ActionId, t.ClassId AS TargetClassId
+    FROM qnPermission p JOIN qnPermissionType t ON t.PermissionTypeName = p.PermissionTypeName
+    WHERE p.Granted = 1 AND p.ObjectId IS NOT NULL
+   UNION ALL
+   SELECT p.ProfileId, p.ActionId, p.TargetClassId FROM qnPermission p
+    WHERE p.Granted = 1 AND p.ObjectId IS NULL AND p.ProfileId IS NOT NULL) g
+   ON g.ProfileId = a.ProfileId
+  WHERE u.ServerName = :$login AND g.TargetClassId = CAST(:classid AS INTEGER)
+  AND (g.ActionId = CAST(:action AS INTEGER)
+   OR EXISTS (SELECT 1 FROM qnActionGrouping m WHERE m.MetaActionId = g.ActionId
+    AND m.ActionId = CAST(:action AS INTEGER)))
+  AND (a.ObjectId IN (WITH RECURSIVE c (Id) AS (SELECT CAST(:object AS INTEGER)
+    UNION SELECT o.ContextId FROM qnObject o JOIN c ON o.ObjectId = c.Id
+     WHERE o.ContextId IS NOT NULL) SELECT Id FROM c)
+   OR a.ObjectId IN (SELECT ObjectId FROM qnObject WHERE ClassId = 1)))
  THEN 1 ELSE 0 END INTO :granted')
 go
 DELETE FROM qnProcedure WHERE Name = 'qn_Link_ParentChild'
@@ -211,6 +225,9 @@ hasprofile int2 out',
   OR EXISTS (SELECT 1 FROM qnProfileAssignment a WHERE a.UserId = 0)
  THEN 1 ELSE 0 END INTO :hasprofile')
 go
+-- The login's user and the repository's state. The login id is that of the
+-- user's row, or, for a login without one (the creator of a new repository,
+-- whose row is made from it), the connection's own, as the layer reads it.
 DELETE FROM qnProcedure WHERE Name = 'qn_Repository_Status'
 go
 INSERT INTO qnProcedure (Name, Family, Params, Body) VALUES ('qn_Repository_Status', NULL,
@@ -221,8 +238,16 @@ username text out
 first datetime out
 objects int4 out
 second datetime out',
-'SELECT u.UserId, u.ServerUserId, u.ObjectName INTO :userid, :loginid, :username
+'SELECT u.UserId, u.ObjectName INTO :userid, :username
  FROM qnUser u WHERE u.ServerName = :$login;
+#IF DBMS == POSTGRESQL
+SELECT COALESCE((SELECT NULLIF(u.ServerUserId, 0) FROM qnUser u WHERE u.ServerName = :$login),
+  (SELECT CAST(r.oid AS INTEGER) FROM pg_catalog.pg_roles r WHERE r.rolname = current_user))
+ INTO :loginid;
+#ELSE
+SELECT COALESCE((SELECT NULLIF(u.ServerUserId, 0) FROM qnUser u WHERE u.ServerName = :$login), 1)
+ INTO :loginid;
+#ENDIF
 SELECT CAST(:$login AS VARCHAR(128)), CURRENT_TIMESTAMP,
   COALESCE((SELECT MAX(MetaDataChanged) FROM qnClientInfo), CURRENT_TIMESTAMP),
   (SELECT CAST(COUNT(*) AS INTEGER) FROM qnObject)

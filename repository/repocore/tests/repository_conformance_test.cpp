@@ -526,7 +526,8 @@ TEST_F(ConformanceTest, EveryProcedureAndQueryAnswersAlikeOnBothBackends) {
        " Manage Library|12|Manage|2|Library|2|Library\n"
        " Manage Quillon|12|Manage|1|Quillon|1|Quillon\n"
        " Set Permission|9|Set Permission|1|Quillon|4|Permission Profile\n"
-       " Set Profile Assignment|10|Set Profile Assignment|1|Quillon|3|User",
+       " Set Profile Assignment|10|Set Profile Assignment|1|Quillon|3|User\n"
+       " Update Library|11|Update|1|Quillon|2|Library",
       "Physical Property List 0: PropertyId/1 ClientId/0 PropertyName/2 IsString/0 "
        "IsNumber/0 IsObject/0 IsList/0 ValueObjectClassId/0\n"
        " 1|0|Name|1|0|0|0|0\n"
@@ -590,7 +591,8 @@ TEST_F(ConformanceTest, EveryProcedureAndQueryAnswersAlikeOnBothBackends) {
        " 12|2|2|1|Manage|Manage Library|Library|Library\n"
        " 12|1|1|1|Manage|Manage Quillon|Quillon|Quillon\n"
        " 9|1|4|1|Set Permission|Set Permission|Quillon|Permission Profile\n"
-       " 10|1|3|1|Set Profile Assignment|Set Profile Assignment|Quillon|User",
+       " 10|1|3|1|Set Profile Assignment|Set Profile Assignment|Quillon|User\n"
+       " 11|1|2|1|Update|Update Library|Quillon|Library",
       "Object Has Permissions 0: Count/1\n"
        " 1",
       "Object Get Permissions 0: ActionId/0 ContextClassId/0 TargetClassId/0 Granted/1 "
@@ -662,6 +664,7 @@ TEST_F(ConformanceTest, EveryProcedureAndQueryAnswersAlikeOnBothBackends) {
        " 20|Delete Library|0|3|1|Quillon|0|2|Library\n"
        " 20|Set Permission|0|9|1|Quillon|0|4|Permission Profile\n"
        " 20|Set Profile Assignment|0|10|1|Quillon|0|3|User\n"
+       " 20|Update Library|0|11|1|Quillon|0|2|Library\n"
        " 20|Manage Quillon|0|12|1|Quillon|0|1|Quillon\n"
        " 20|Create Model|0|2|2|Library|1|6|002 Model\n"
        " 20|Delete Model|0|3|2|Library|1|6|002 Model\n"
@@ -1025,6 +1028,61 @@ TEST_P(ShippedRepositoryTest, TheObsoleteTablesGoAndTheRepositoryStays) {
   EXPECT_EQ(r_->Number("SELECT CAST(COUNT(*) AS INTEGER) FROM tvr_Control"), -999);
   EXPECT_EQ(CQNObject::ServerRemoveObsoleteTables("Rep"), 0) << "a second run finds nothing";
   EXPECT_EQ(r_->Number("SELECT CAST(COUNT(*) AS INTEGER) FROM qnClass"), 7);
+}
+
+// The permission check of a login that does not own the database: what its
+// profiles grant, by type name or by action and classes, where they are
+// assigned, and what a meta action stands for.
+TEST_P(ShippedRepositoryTest, ThePermissionCheckGrantsWhatAProfileHoldsAndItsMetaActionsStandFor) {
+  for (const char* sql :
+       {"INSERT INTO qnObject (ObjectId, ClassId, ObjectName, Version) VALUES (1, 1, 'Rep', 1)",
+        "INSERT INTO qnObject (ObjectId, ClassId, ObjectName, ContainerId, ContextId, Version) "
+        "VALUES (40, 2, 'Orders', 0, 0, 1)",
+        "INSERT INTO qnObject (ObjectId, ClassId, ObjectName, ContainerId, ContextId, Version) "
+        "VALUES (41, 6, 'Model', 40, 40, 1)",
+        "INSERT INTO qnObject (ObjectId, ClassId, ObjectName, ContainerId, ContextId, Version) "
+        "VALUES (42, 2, 'Plans', 0, 0, 1)",
+        "INSERT INTO qnObject (ObjectId, ClassId, ObjectName, ContainerId, ContextId, Version) "
+        "VALUES (43, 6, 'Other', 42, 42, 1)",
+        "INSERT INTO qnObject (ObjectId, ClassId, ObjectName, Version) VALUES (30, 4, 'Admins', 1)"})
+    ASSERT_TRUE(r_->Run(sql)) << sql;
+  ASSERT_EQ(r_->Number("SELECT IsDBO FROM qnUser WHERE UserId = 1"), 0);
+  const std::string byName = "INSERT INTO qnPermission (ObjectId, PermissionTypeName, Granted) VALUES (30, ";
+  const std::string byAction =
+      "INSERT INTO qnPermission (ProfileId, ActionId, ContextClassId, TargetClassId, Granted) VALUES (30, ";
+  struct Case {
+    const char* what;
+    std::string permission;
+    LONG assignedUser, assignedOn, object, action, classId;
+    const char* granted;
+  };
+  const Case cases[] = {
+      {"no permission", "", 1, 1, 40, 11, 2, "0"},
+      {"Update Library on the repository, a library", byName + "'Update Library', 1)", 1, 1, 40, 11, 2, "1"},
+      {"Update stands for Create", byName + "'Update Library', 1)", 1, 1, 1, 2, 2, "1"},
+      {"Update stands for Set Property", byName + "'Update Library', 1)", 1, 1, 40, 6, 2, "1"},
+      {"Update is not Manage", byName + "'Update Library', 1)", 1, 1, 40, 12, 2, "0"},
+      {"a denied Update", byName + "'Update Library', 0)", 1, 1, 40, 11, 2, "0"},
+      {"another user's profile", byName + "'Update Library', 1)", 2, 1, 40, 11, 2, "0"},
+      {"Update by action and classes", byAction + "11, 1, 2, 1)", 1, 1, 40, 11, 2, "1"},
+      {"by action and classes, another class", byAction + "11, 1, 6, 1)", 1, 1, 40, 11, 2, "0"},
+      {"a grouped action is not its meta action", byName + "'Edit Library', 1)", 1, 1, 40, 11, 2, "0"},
+      {"Manage stands for Set Permission", byName + "'Manage Library', 1)", 1, 40, 40, 9, 2, "1"},
+      {"Edit Model on a library, its model", byName + "'Edit Model', 1)", 1, 40, 41, 6, 6, "1"},
+      {"Edit Model on a library, another library's model", byName + "'Edit Model', 1)", 1, 40, 43, 6, 6,
+       "0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(r_->Run("DELETE FROM qnPermission"));
+    ASSERT_TRUE(r_->Run("DELETE FROM qnProfileAssignment"));
+    if (!c.permission.empty()) ASSERT_TRUE(r_->Run(c.permission));
+    ASSERT_TRUE(r_->Run("INSERT INTO qnProfileAssignment VALUES (" + std::to_string(c.assignedOn) +
+                        ", " + std::to_string(c.assignedUser) + ", 30)"));
+    EXPECT_EQ(r_->Call("qn_Permission_Check",
+                       {In(0), In(c.object), In16(c.action), In16(c.classId), OutN()}),
+              std::string("qn_Permission_Check 0 ") + c.granted);
+  }
 }
 
 // The procedures and queries the narrow interface and the model opening
