@@ -13,6 +13,7 @@
 #include <QRegularExpressionValidator>
 #include <QListView>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
 #include <QPlainTextEdit>
@@ -1301,6 +1302,34 @@ void CBitmapButton::DrawItem(DRAWITEMSTRUCT* item) {
   DeleteDC(memory);
 }
 
+namespace {
+
+// A single-selection list box keeps its selection when a click lands on
+// empty space below its lines (the view itself would clear it, and with one
+// line no key could bring it back).
+class KeepSelectionOnEmptyClick : public QObject {
+ public:
+  explicit KeepSelectionOnEmptyClick(QListWidget* list) : QObject(list), list_(list) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    const QEvent::Type type = event->type();
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick &&
+        type != QEvent::MouseMove)
+      return QObject::eventFilter(watched, event);
+    auto* mouse = static_cast<QMouseEvent*>(event);
+    if (type == QEvent::MouseMove && mouse->buttons() == Qt::NoButton) return false;
+    if (list_->indexAt(mouse->position().toPoint()).isValid()) return false;
+    if (type != QEvent::MouseMove) list_->setFocus(Qt::MouseFocusReason);
+    return true;
+  }
+
+ private:
+  QListWidget* list_;
+};
+
+}  // namespace
+
 QWidget* CListBox::MakeWidget(const std::string&, QWidget* parent) {
   auto* l = new QListWidget(parent);
   if (style_ & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE)) {
@@ -1315,6 +1344,8 @@ QWidget* CListBox::MakeWidget(const std::string&, QWidget* parent) {
     l->setSelectionMode(QAbstractItemView::ExtendedSelection);
   } else if (style_ & LBS_MULTIPLESEL) {
     l->setSelectionMode(QAbstractItemView::MultiSelection);
+  } else {
+    l->viewport()->installEventFilter(new KeepSelectionOnEmptyClick(l));
   }
   QObject::connect(l, &QListWidget::itemSelectionChanged, l, [this] {
     if (!quiet_) Notify(selChangeCode_);

@@ -166,9 +166,16 @@ QChar MnemonicOf(const std::string& text) {
 
 // A label's mnemonic (Alt and its marked character) moves the focus to the
 // control after the label, as the dialog's tab order has it; labels that
-// share a character take turns from the one after the focus.
+// share a character take turns from the one after the focus. Made again
+// after the dialog's initialisation, which may change the labels' texts
+// (and so their characters) and subclass the controls.
+constexpr char kLabelMnemonicName[] = "pm-label-mnemonic";
 void AddLabelMnemonics(const std::vector<CControlWnd*>& order, QWidget* dialog) {
-  std::map<QChar, std::vector<CControlWnd*>> targets;
+  if (dialog == nullptr) return;
+  for (QShortcut* old : dialog->findChildren<QShortcut*>(QString::fromLatin1(kLabelMnemonicName),
+                                                         Qt::FindDirectChildrenOnly))
+    delete old;
+  std::map<QChar, std::vector<QPointer<QWidget>>> targets;
   for (size_t i = 0; i < order.size(); ++i) {
     auto* label = dynamic_cast<CStatic*>(order[i]);
     if (label == nullptr || (label->GetStyle() & SS_NOPREFIX) != 0) continue;
@@ -180,24 +187,29 @@ void AddLabelMnemonics(const std::vector<CControlWnd*>& order, QWidget* dialog) 
       if (dynamic_cast<CStatic*>(order[j]) != nullptr) continue;
       auto* button = dynamic_cast<CButton*>(order[j]);
       if (button != nullptr && button->GetButtonStyle() == BS_GROUPBOX) continue;
-      targets[key].push_back(order[j]);
+      targets[key].push_back(QPointer<QWidget>(order[j]->GetWidget()));
       break;
     }
   }
   for (auto& [key, controls] : targets) {
     auto* shortcut = new QShortcut(QKeySequence(QKeyCombination(Qt::AltModifier, Qt::Key(key.unicode()))),
                                    dialog);
+    shortcut->setObjectName(QString::fromLatin1(kLabelMnemonicName));
     shortcut->setContext(Qt::WindowShortcut);
     QObject::connect(shortcut, &QShortcut::activated, dialog, [controls = controls] {
       // The first enabled one after the one that has the focus.
       size_t start = 0;
       for (size_t i = 0; i < controls.size(); ++i)
-        if (controls[i]->GetWidget() != nullptr && controls[i]->GetWidget()->hasFocus()) start = i + 1;
+        if (controls[i] != nullptr &&
+            (controls[i]->hasFocus() || controls[i]->isAncestorOf(QApplication::focusWidget())))
+          start = i + 1;
       for (size_t n = 0; n < controls.size(); ++n) {
-        QWidget* w = controls[(start + n) % controls.size()]->GetWidget();
+        QWidget* w = controls[(start + n) % controls.size()];
         if (w == nullptr || !w->isEnabled() || !w->isVisible()) continue;
         w->setFocus(Qt::ShortcutFocusReason);
         if (auto* edit = qobject_cast<QLineEdit*>(w)) edit->selectAll();
+        if (auto* combo = qobject_cast<QComboBox*>(w); combo != nullptr && combo->lineEdit())
+          combo->lineEdit()->selectAll();
         return;
       }
     });
@@ -441,7 +453,9 @@ INT_PTR CDialog::DoModal() {
   if (m_hWnd != nullptr || !CreateFromTemplate(parentWidget, false)) return -1;
   modal_ = true;
   m_nModalResult = -1;
-  if (OnInitDialog() && !ended_) {
+  const BOOL focusFirst = OnInitDialog();
+  if (!ended_ && GetWidget() != nullptr) AddLabelMnemonics(order_, GetWidget());
+  if (focusFirst && !ended_) {
     if (!order_.empty()) {
       for (CControlWnd* c : order_) {
         if ((c->GetStyle() & WS_TABSTOP) && c->IsWindowEnabled()) {
@@ -480,6 +494,7 @@ BOOL CDialog::Create(UINT templateId, CWnd* parent) {
   OnInitDialog();
   // The initialisation may have destroyed the dialog.
   if (!::IsWindow(self)) return TRUE;
+  AddLabelMnemonics(order_, GetWidget());
   if (template_->style & WS_VISIBLE_BIT) GetWidget()->show();
   return TRUE;
 }

@@ -27,6 +27,23 @@ CQNBaseApp* App() { return QNGetBaseApp(); }
 HFONT RegularFont() { return App() != nullptr ? App()->m_fontNormal : nullptr; }
 int TextHeight() { return App() != nullptr ? App()->m_nTextHeight : 0; }
 int LineHeight() { return App() != nullptr && App()->m_nItemHeight > 0 ? App()->m_nItemHeight : 14; }
+// The character height, internal leading included, of the font a line is
+// drawn with: the window's font when the drawing context carries it, the
+// context's own font otherwise; the larger of the two.
+int DrawnFontHeight(CWnd* window) {
+  HDC dc = CreateCompatibleDC(nullptr);
+  if (dc == nullptr) return 0;
+  TEXTMETRIC tm{};
+  int height = GetTextMetrics(dc, &tm) != 0 ? static_cast<int>(tm.tmHeight) : 0;
+  HFONT own = window != nullptr && window->GetFont() != nullptr ? window->GetFont() : RegularFont();
+  if (own != nullptr) {
+    HGDIOBJ old = SelectObject(dc, own);
+    if (GetTextMetrics(dc, &tm) != 0) height = std::max(height, static_cast<int>(tm.tmHeight));
+    SelectObject(dc, old);
+  }
+  DeleteDC(dc);
+  return height;
+}
 int HalfChar() { return App() != nullptr ? App()->m_nHalfCharWidth : 0; }
 
 std::string ResourceString(UINT id) {
@@ -129,6 +146,14 @@ void CLibraryListBase::GetLibraryName(char* buffer, std::size_t size, int line) 
 int CLibraryList::GetLineHeight(int line) {
   (void)line;
   return m_nLineHeight != 0 ? static_cast<int>(m_nLineHeight) : LineHeight();
+}
+void CLibraryList::MeasureItem(MEASUREITEMSTRUCT* item) {
+  if (item == nullptr) return;
+  // A line is as high as the list's line height and the characters it is
+  // drawn with, whatever the view's own font measures.
+  item->itemHeight = static_cast<UINT>(
+      std::max({static_cast<int>(item->itemHeight), GetLineHeight(0), DrawnFontHeight(this)}));
+  ProcessMeasureItem(item);
 }
 void CLibraryList::GetLineText(int line, std::string& text) {
   if (line < 0 || line >= GetCount() || GetText(line, text) == LB_ERR) text.clear();

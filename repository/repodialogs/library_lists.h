@@ -71,7 +71,7 @@ class REPODIALOGS_API CLibraryList : public CListBox, public CLibraryListBase {
   int GetCurLine() override { return GetCurSel(); }
   void ClearAll() override;
   void DrawItem(DRAWITEMSTRUCT* item) override { ProcessDrawItem(item); }
-  void MeasureItem(MEASUREITEMSTRUCT* item) override { ProcessMeasureItem(item); }
+  void MeasureItem(MEASUREITEMSTRUCT* item) override;
 
  protected:
   BOOL BindItem(CWnd* parent) override { return SubclassDlgItem(kLibraryListItem, parent); }

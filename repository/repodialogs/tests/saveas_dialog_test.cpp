@@ -181,6 +181,50 @@ TEST_P(SaveAsTest, AModelInUseIsRefusedAtOk) {
   EXPECT_EQ(QNFactoryContextGetObjectId(model_), orders);
 }
 
+// The library list and the name field as a user reaches them: the lines
+// are high enough for the regular font's characters, a click on the empty
+// space below the only line keeps it chosen (no key could choose it again),
+// and the name label's Alt+M puts the typing into the name field.
+TEST_P(SaveAsTest, LibraryListAndNameFieldByMouseAndKeys) {
+  CQNSaveAsDlg dialog(nullptr, false);
+  Prepare(dialog, "Draft");
+  RunDialog<CQNSaveAsDlg>(dialog, [&](CQNSaveAsDlg& d) {
+    QListWidget* list = ListWidget(d, CQNSaveAsDlg::kLibraries);
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->count(), 1);
+    TEXTMETRIC tm{};
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, app_->m_fontNormal);
+    ASSERT_NE(GetTextMetrics(dc, &tm), 0);
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    const QRect line = list->visualItemRect(list->item(0));
+    EXPECT_GE(line.height(), tm.tmHeight) << "the line's text is cut at the bottom";
+    modelbrowser_test::Grab(&d, "save_as_lines");
+
+    ASSERT_EQ(d.GetLibraryList().GetLibraryId(), 7);
+    const QPoint below(line.center().x(), line.bottom() + 3 * line.height());
+    ASSERT_FALSE(list->indexAt(below).isValid());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, below);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, below);
+    EXPECT_EQ(d.GetLibraryList().GetLibraryId(), 7) << "the empty space cleared the choice";
+    EXPECT_TRUE(Enabled(d, IDOK));
+    EXPECT_TRUE(list->hasFocus()) << "the click still puts the focus into the list";
+    QTest::keyClick(list, Qt::Key_Down);
+    EXPECT_EQ(d.GetLibraryList().GetLibraryId(), 7);
+
+    QTest::keyClick(d.GetWidget(), Qt::Key_M, Qt::AltModifier);
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr);
+    EXPECT_TRUE(d.GetDlgItem(CQNSaveAsDlg::kDiagrams)->GetWidget()->isAncestorOf(focus))
+        << "Alt+M left the focus in " << focus->metaObject()->className();
+    QTest::keyClicks(focus, "Orders");
+    EXPECT_EQ(Text(d, CQNSaveAsDlg::kDiagrams), "Orders") << "the mnemonic selects the text";
+    Click(d, IDOK);
+  });
+  EXPECT_EQ(Result(), "Lib 7 40 | Orders 0");
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, SaveAsTest,
                          ::testing::Values(Backend::kSQLite, Backend::kPostgreSQL),
                          [](const auto& info) { return pm::dbtest::NameOf(info.param); });

@@ -5,14 +5,45 @@
 // then "Version Manager..." where one version is marked and an earlier one
 // purged. Runs offscreen and, with QT_QPA_PLATFORM=xcb, under a real X
 // server; each step leaves a picture in /tmp.
+#include <cctype>
+#include <map>
+
+#include "platform/core/module.h"
+#include "platform/core/resources.h"
 #include "repository/repodialogs/save_as_dialog.h"
 #include "repository/repodialogs/save_dialogs.h"
 #include "repository/repodialogs/version_dialogs.h"
 #include "repository/repodialogs/version_manager.h"
 #include "repository/repodialogs/tests/saving_fixture.h"
+#include "repository/repodialogs/tests/test_host.h"
 
 namespace saving_test {
 namespace {
+
+// Every access key of the host's menu bar and of each of its menus names
+// one item only, so Alt and a letter always reach the item it shows.
+void ExpectUniqueAccessKeys(const std::vector<pm::platform::MenuItem>& items, const std::string& menu) {
+  std::map<char, std::string> keys;
+  for (const pm::platform::MenuItem& item : items) {
+    if ((item.flags & MF_SEPARATOR) != 0 || item.text.empty()) continue;
+    const std::size_t amp = item.text.find('&');
+    ASSERT_NE(amp, std::string::npos) << menu << ": " << item.text << " has no access key";
+    ASSERT_LT(amp + 1, item.text.size()) << item.text;
+    const char key = static_cast<char>(std::toupper(static_cast<unsigned char>(item.text[amp + 1])));
+    const auto [at, added] = keys.emplace(key, item.text);
+    EXPECT_TRUE(added) << menu << ": " << item.text << " and " << at->second << " share " << key;
+    if ((item.flags & MF_POPUP) != 0) ExpectUniqueAccessKeys(item.items, item.text);
+  }
+}
+
+TEST(HostMenu, EachAccessKeyNamesOneItemOfItsMenu) {
+  const HINSTANCE module = pm::platform::FindModule("repodialogs_test");
+  ASSERT_NE(module, nullptr);
+  const auto menu = pm::platform::LoadMenuTemplate(module, MAKEINTRESOURCE(repodialogs_test::kHostMenu));
+  ASSERT_TRUE(menu.has_value());
+  ASSERT_GE(menu->items.size(), 2u);
+  ExpectUniqueAccessKeys(menu->items, "menu bar");
+}
 
 void Shot(QWidget* w, const char* name) {
   w->grab().save(QString("/tmp/saving_path_") + name + ".png");

@@ -124,9 +124,11 @@ void RunSaveAs(CWnd* parent) {
     // host leaves to the main program.
     if (kHostSaves && g_model == nullptr && QNFactoryContextGetObjectId(model) == 0) {
       DWORD saved = 0;
+      // The dialog's windows are gone after DoModal: the library's name is
+      // the one its context hands back.
       const TVRRC rc = SaveNewModel(QNFactoryContextGetName(model),
                                     QNFactoryContextGetObjectId(library),
-                                    dialog.GetLibraryList().GetLibraryName(), &saved);
+                                    QNFactoryContextGetName(library), &saved);
       text += rc == 0 ? ": saved with id " + std::to_string(saved)
                       : ": not saved (" + std::to_string(rc) + ")";
     }
