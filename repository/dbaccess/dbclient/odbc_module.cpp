@@ -137,10 +137,14 @@ OdbcModule* State(SqlStruct* conn) {
 // again at its next call.
 void NoteDefinitionChange(SqlStruct* conn, const char* sql) {
   static const char* const kWords[] = {"qnprocedure", "search_path"};
+  // ASCII case folding (letters and "_" only are compared).
+  auto fold = [](char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c); };
   for (const char* p = sql; *p; ++p) {
+    const char c = fold(*p);
+    if (c != 'q' && c != 's') continue;
     for (const char* word : kWords) {
       std::size_t i = 0;
-      while (word[i] && std::tolower(static_cast<unsigned char>(p[i])) == word[i]) ++i;
+      while (word[i] && fold(p[i]) == word[i]) ++i;
       if (!word[i]) {
         ++conn->DefinitionGeneration;
         return;
