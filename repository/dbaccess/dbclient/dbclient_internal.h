@@ -267,6 +267,8 @@ struct DirectValue {
 // connection and its marker count.
 bool DirectReady(SqlStruct* conn, const std::string& sql, std::size_t markers);
 int RunDirect(SqlStruct* conn, const std::string& sql, const std::vector<DirectValue>& values);
+// The statements prepared so on the connection.
+DBCLIENT_API std::size_t DirectCount(SqlStruct* conn);
 int BindColumn(SqlStruct* conn, int column, short bufferType, void* address, SqlIndicator length,
                SqlIndicator* indicator);
 int RetrieveText(SqlStruct* conn, int column, char** text);

@@ -904,6 +904,16 @@ int RunDirect(SqlStruct* conn, const std::string& sql, const std::vector<DirectV
 #endif
 }
 
+std::size_t DirectCount(SqlStruct* conn) {
+#ifdef PM_DIRECT_SQLITE
+  OdbcModule* m = State(conn);
+  return m ? m->direct.size() : 0;
+#else
+  (void)conn;
+  return 0;
+#endif
+}
+
 std::size_t KeptCount(SqlStruct* conn) {
   OdbcModule* m = State(conn);
   return m ? m->kept.size() : 0;
