@@ -622,7 +622,8 @@ int Open(SqlStruct* conn, const char* dsn, const char* user, const char* passwor
       std::error_code ec;
       const std::string load = "LoadExt=" + self + ";";
       if (!self.empty() && !std::strpbrk(self.c_str(), ";,{}") &&
-          std::filesystem::is_regular_file(self, ec) && text.size() + load.size() < kConnectStringSize)
+          std::filesystem::is_regular_file(self, ec) &&
+          text.size() + load.size() < kConnectStringSize)
         text += load;
     }
 #endif
@@ -828,7 +829,8 @@ bool DirectReady(SqlStruct* conn, const std::string& sql, std::size_t markers) {
     // Only changing statements without the driver's escapes.
     std::size_t start = sql.find_first_not_of(" \t\r\n");
     std::string word;
-    for (std::size_t i = start; i < sql.size() && std::isalpha(static_cast<unsigned char>(sql[i])); ++i)
+    for (std::size_t i = start;
+         i < sql.size() && std::isalpha(static_cast<unsigned char>(sql[i])); ++i)
       word += static_cast<char>(std::toupper(static_cast<unsigned char>(sql[i])));
     if ((word != "INSERT" && word != "UPDATE" && word != "DELETE") ||
         sql.find('{') != std::string::npos)

@@ -436,11 +436,14 @@ TEST_P(CallSetBackend, ChangingStatementsStoreWhatTheDriverStores) {
   ASSERT_TRUE(Define(conn_, "qn_MixHere", params,
                      "DELETE FROM qnMix WHERE k = :k AND a = :n;\n"
                      "INSERT INTO qnMix (k, a, b, c) VALUES (:k, :n, :s, :z);\n"
-                     "UPDATE qnMix SET c = :s WHERE k = :k AND a = :n AND CAST(:z AS VARCHAR(10)) = 'u'"));
+                     "UPDATE qnMix SET c = :s WHERE k = :k AND a = :n AND "
+                     "CAST(:z AS VARCHAR(10)) = 'u'"));
   ASSERT_TRUE(Define(conn_, "qn_MixDriver", (std::string(params) + "t datetime").c_str(),
-                     "DELETE FROM qnMix WHERE k = :k AND a = :n AND CAST(:t AS TIMESTAMP) IS NOT NULL;\n"
+                     "DELETE FROM qnMix WHERE k = :k AND a = :n AND "
+                     "CAST(:t AS TIMESTAMP) IS NOT NULL;\n"
                      "INSERT INTO qnMix (k, a, b, c, t) VALUES (:k, :n, :s, :z, :t);\n"
-                     "UPDATE qnMix SET c = :s WHERE k = :k AND a = :n AND CAST(:z AS VARCHAR(10)) = 'u' AND "
+                     "UPDATE qnMix SET c = :s WHERE k = :k AND a = :n AND "
+                     "CAST(:z AS VARCHAR(10)) = 'u' AND "
                      "CAST(:t AS TIMESTAMP) IS NOT NULL;\n"
                      "UPDATE qnMix SET t = NULL WHERE k = :k"));
   struct Case {
