@@ -43,7 +43,9 @@ struct Setup {
 };
 Setup g_setups[2];
 
-bool Sql(const std::string& sql) { return pm::bench::RunStatement(CQNObject::m_CurrentServer, sql); }
+bool Sql(const std::string& sql) {
+  return pm::bench::RunStatement(CQNObject::m_CurrentServer, sql);
+}
 
 // Origin ids in the stored hexadecimal form, one per object.
 std::string Origin(long id) {
@@ -55,10 +57,11 @@ std::string Origin(long id) {
 bool DataObject(long id, long classId, const std::string& name, long context) {
   const std::string i = std::to_string(id);
   return Sql("INSERT INTO qnObject (ObjectId, ClassId, ObjectName, ContainerId, ContextId, "
-             "OriginId, Version, MasterId) VALUES (" + i + ", " + std::to_string(classId) +
-             ", '" + name + "', 41, " + std::to_string(context) + ", '" + Origin(id) + "', 1, " +
-             i + ")") &&
-         Sql("INSERT INTO qnObjectProperty VALUES (" + i + ", 1, 0, 1, NULL, '" + name + "', NULL)");
+             "OriginId, Version, MasterId) VALUES (" +
+             i + ", " + std::to_string(classId) + ", '" + name + "', 41, " +
+             std::to_string(context) + ", '" + Origin(id) + "', 1, " + i + ")") &&
+         Sql("INSERT INTO qnObjectProperty VALUES (" + i + ", 1, 0, 1, NULL, '" + name +
+             "', NULL)");
 }
 
 // A repository of the shipped scripts with L, D and P, D of n entities of
@@ -130,7 +133,9 @@ void Run(benchmark::State& state, Backend backend, int direction) {
   state.counters["property_rows"] = static_cast<double>(Count("qnObjectProperty"));
 }
 
-void FromTheDataModel(benchmark::State& state) { Run(state, static_cast<Backend>(state.range(0)), 2); }
+void FromTheDataModel(benchmark::State& state) {
+  Run(state, static_cast<Backend>(state.range(0)), 2);
+}
 void BackFromTheProcessModel(benchmark::State& state) {
   Run(state, static_cast<Backend>(state.range(0)), 1);
 }
@@ -138,7 +143,8 @@ void BackFromTheProcessModel(benchmark::State& state) {
 // A value of a result row as a literal of an INSERT.
 std::string Literal(HRTM table, int column, HRTMROW row) {
   if (rtm_is_null(column, row)) return "NULL";
-  if (rtm_col_type(table, column) != RTM_COL_STRING) return std::to_string(rtm_row_val(column, row).AsLong());
+  if (rtm_col_type(table, column) != RTM_COL_STRING)
+    return std::to_string(rtm_row_val(column, row).AsLong());
   std::string text = rtm_row_val(column, row).AsText(), quoted = "'";
   for (char c : text) quoted += c == '\'' ? std::string("''") : std::string(1, c);
   return quoted + "'";
@@ -189,20 +195,121 @@ void RawInsertOfTheRowsWritten(benchmark::State& state) {
     Sql("DELETE FROM benchRawProperty");
     state.ResumeTiming();
   }
+  Sql("DROP TABLE benchRawObject");
+  Sql("DROP TABLE benchRawProperty");
   state.counters["objects"] = static_cast<double>(objects);
   state.counters["property_rows"] = static_cast<double>(properties.size());
+}
+
+// The same property rows through one prepared statement, executed once per
+// row: a procedure of one INSERT, called in one transaction (the objects as
+// above, by plain statements).
+void RawPreparedInsertOfTheRowsWritten(benchmark::State& state) {
+  Setup& s = Open(static_cast<Backend>(state.range(0)));
+  if (!s.ok || !s.pushed) {
+    state.SkipWithError("no run came first");
+    return;
+  }
+  const std::string first = std::to_string(s.firstNewObject);
+  Sql("CREATE TABLE benchRawObject AS SELECT * FROM qnObject WHERE ObjectId < 0");
+  Sql("CREATE TABLE benchRawProperty AS SELECT * FROM qnObjectProperty WHERE ObjectId < 0");
+  Sql("DELETE FROM qnProcedure WHERE Name = 'bench_Property'");
+  if (!Sql("INSERT INTO qnProcedure (Name, Family, Params, Body) VALUES ('bench_Property', NULL, "
+           "'object int4\nproperty int4\nsequence int4\npiece int4\nref int4\nnumber int4\n"
+           "text text', 'INSERT INTO benchRawProperty (ObjectId, PropertyId, SequenceNumber, "
+           "ValueSequenceCount, ValueObjectId, StringValue, IntValue) VALUES (:object, "
+           ":property, :sequence, :piece, :ref, :text, :number)')")) {
+    state.SkipWithError("no procedure");
+    return;
+  }
+  const std::vector<std::string> objects =
+      InsertsOf("SELECT * FROM qnObject WHERE ObjectId >= " + first, "benchRawObject");
+  struct Row {
+    LONG object, property, sequence, piece, ref, number;
+    bool hasRef, hasNumber, hasText;
+    std::string text;
+  };
+  std::vector<Row> rows;
+  HRTM t = 0;
+  if (CQNObject::ServerExecuteQueryText(
+          ("SELECT ObjectId, PropertyId, SequenceNumber, ValueSequenceCount, ValueObjectId, "
+           "StringValue, IntValue FROM qnObjectProperty WHERE ObjectId >= " +
+           first)
+              .c_str(),
+          "rows", &t, 10, nullptr, nullptr, nullptr, 0) != 0 ||
+      t == 0) {
+    state.SkipWithError("no rows");
+    return;
+  }
+  for (DWORD r = 0; r < rtm_get_nrows(t); ++r) {
+    const HRTMROW row = rtm_nth_row(t, r);
+    auto number = [&](int c) {
+      return rtm_is_null(c, row) ? 0 : static_cast<LONG>(rtm_row_val(c, row).AsLong());
+    };
+    Row x{number(0),
+          number(1),
+          number(2),
+          number(3),
+          number(4),
+          number(6),
+          !rtm_is_null(4, row),
+          !rtm_is_null(6, row),
+          !rtm_is_null(5, row),
+          std::string()};
+    if (x.hasText && rtm_row_val(5, row).AsText() != nullptr) x.text = rtm_row_val(5, row).AsText();
+    rows.push_back(std::move(x));
+  }
+  rtm_delete(t);
+  constexpr int kNumber = 0x1, kText = 0x2;
+  for (auto _ : state) {
+    s.proc->BeginTransaction();
+    for (const std::string& row : objects) {
+      s.proc->ExecuteCommand(row.c_str(), 0, 0);
+      s.proc->FlushResults();
+    }
+    for (Row& r : rows) {
+      if (CQNObject::ServerCall("bench_Property", nullptr, 7, kNumber, &r.object, 4, kNumber,
+                                &r.property, 4, kNumber, &r.sequence, 4, kNumber, &r.piece, 4,
+                                kNumber, r.hasRef ? &r.ref : nullptr, 4, kNumber,
+                                r.hasNumber ? &r.number : nullptr, 4, kText,
+                                r.hasText ? r.text.data() : nullptr,
+                                r.hasText ? static_cast<int>(r.text.size() + 1) : 0) != 0) {
+        s.proc->Rollback();
+        state.SkipWithError("a row failed");
+        return;
+      }
+    }
+    s.proc->Commit();
+    state.PauseTiming();
+    Sql("DELETE FROM benchRawObject");
+    Sql("DELETE FROM benchRawProperty");
+    state.ResumeTiming();
+  }
+  Sql("DROP TABLE benchRawObject");
+  Sql("DROP TABLE benchRawProperty");
+  state.counters["objects"] = static_cast<double>(objects.size());
+  state.counters["property_rows"] = static_cast<double>(rows.size());
 }
 
 constexpr int kSQLite = static_cast<int>(Backend::kSQLite);
 constexpr int kPostgreSQL = static_cast<int>(Backend::kPostgreSQL);
 
-BENCHMARK(FromTheDataModel)->Arg(kSQLite)->Arg(kPostgreSQL)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(FromTheDataModel)
+    ->Arg(kSQLite)
+    ->Arg(kPostgreSQL)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 BENCHMARK(BackFromTheProcessModel)
     ->Arg(kSQLite)
     ->Arg(kPostgreSQL)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 BENCHMARK(RawInsertOfTheRowsWritten)
+    ->Arg(kSQLite)
+    ->Arg(kPostgreSQL)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+BENCHMARK(RawPreparedInsertOfTheRowsWritten)
     ->Arg(kSQLite)
     ->Arg(kPostgreSQL)
     ->Unit(benchmark::kMillisecond)

@@ -77,6 +77,17 @@ std::vector<long> QueryLongs(const std::string& text) {
   return values;
 }
 
+std::unordered_map<long, std::vector<long>> QueryLongsBySecond(const std::string& text) {
+  Table t(text);
+  std::unordered_map<long, std::vector<long>> groups;
+  for (DWORD i = 0; i < t.Rows(); ++i) {
+    const HRTMROW row = rtm_nth_row(t.handle, i);
+    const long key = rtm_is_null(1, row) ? 0 : rtm_row_val(1, row).AsLong();
+    groups[key].push_back(rtm_is_null(0, row) ? 0 : rtm_row_val(0, row).AsLong());
+  }
+  return groups;
+}
+
 std::string FormatQuery(const char* pattern, long a, long b) { return Format(pattern, a, b); }
 
 long CounterpartProperty(long propertyId) {

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/wintypes.h"
@@ -128,6 +129,9 @@ bool LoadOrigin(SyncerRecord& record);
 // The first column of every row of a query text, as integers (null cells
 // as 0); empty when the query yields no table.
 std::vector<long> QueryLongs(const std::string& text);
+// The first column of a query's rows grouped by the second, each group in
+// the rows' order (nulls read 0).
+std::unordered_map<long, std::vector<long>> QueryLongsBySecond(const std::string& text);
 // The pattern with up to two integers put in.
 std::string FormatQuery(const char* pattern, long a, long b = 0);
 

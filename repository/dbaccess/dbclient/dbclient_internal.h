@@ -3,6 +3,7 @@
 // modules' entries, resource texts, error display and the SQL log writer.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "repository/dbaccess/dbclient/dbclient.h"
 
@@ -85,6 +86,12 @@ struct SqlStruct {
   std::string LastBulkStatement;  // null pattern of the prepared row statement
   std::string BulkBuffer;         // collected INSERT texts of a batch
   unsigned long StatementGeneration = 0;  // bumped by every prepare or free
+  // Bumped by every begin and end of a transaction.
+  unsigned long TransactionSerial = 0;
+  // Bumped by every statement that may change which procedure definitions
+  // the connection reads (one naming the definition table or the search
+  // path).
+  unsigned long DefinitionGeneration = 0;
   unsigned long BulkGeneration = 0;
   SHORT BulkOwnTransaction = 0;
   LONG BulkPendingRows = 0;
@@ -246,6 +253,22 @@ int FreeStatement(SqlStruct* conn);
 int CommandKept(SqlStruct* conn, const std::string& sql);
 void ForgetKept(SqlStruct* conn, const std::string& sql);
 DBCLIENT_API std::size_t KeptCount(SqlStruct* conn);
+// SQLite, the procedure host's INSERT, UPDATE and DELETE statements within
+// a transaction: runs one on the driver's own database handle, prepared
+// once by its text, with the values bound in marker order (a null text is
+// an integer). 0: done; 1: not run or failed with the transaction still
+// open (the caller runs it through the driver); 2: failed and reported.
+struct DirectValue {
+  bool isNull = false;
+  const char* text = nullptr;
+  long number = 0;
+};
+// Whether the statement can run so (it is prepared then): its kind, the
+// connection and its marker count.
+bool DirectReady(SqlStruct* conn, const std::string& sql, std::size_t markers);
+int RunDirect(SqlStruct* conn, const std::string& sql, const std::vector<DirectValue>& values);
+// The statements prepared so on the connection.
+DBCLIENT_API std::size_t DirectCount(SqlStruct* conn);
 int BindColumn(SqlStruct* conn, int column, short bufferType, void* address, SqlIndicator length,
                SqlIndicator* indicator);
 int RetrieveText(SqlStruct* conn, int column, char** text);

@@ -502,6 +502,7 @@ int serverEndQueryBatch(HSQL conn) {
 int serverBeginTransaction(HSQL conn) {
   if (!conn) return 2;
   conn->InTransaction = 1;
+  ++conn->TransactionSerial;
   int result;
   switch (RouteOf(conn)) {
     case Route::kTableDriver:
@@ -565,6 +566,7 @@ static int EndTransaction(HSQL conn, int rollback, const char* name) {
       break;
   }
   conn->InTransaction = 0;
+  ++conn->TransactionSerial;
   LogCall(conn, name, nullptr, result);
   return result;
 }

@@ -10,12 +10,39 @@
 #include <unordered_map>
 #include <vector>
 
+#if __has_include(<sqlite3ext.h>)
+// Only the types and constants: every SQLite call goes through the routines
+// the driver's library hands over at connect.
+#define SQLITE_CORE 1
+#include <sqlite3ext.h>
+#define PM_DIRECT_SQLITE 1
+#endif
+
 #include "platform/core/dynlib.h"
 #include "platform/core/liveness_lock.h"
 #include "platform/core/odbc.h"
 #include "platform/core/private_file.h"
 #include "repository/dbaccess/dbclient/call_set_internal.h"
 #include "repository/dbaccess/dbclient/dbclient_internal.h"
+
+#ifdef PM_DIRECT_SQLITE
+namespace {
+// The database handle and routines the SQLite driver's extension loading
+// handed over during the connect under way on this thread.
+thread_local sqlite3* t_handedDb = nullptr;
+thread_local const sqlite3_api_routines* t_handedApi = nullptr;
+}  // namespace
+
+// Called by the SQLite library when the driver loads this library as an
+// extension of a connection it opens (the default entry name for
+// "libdbclient.so"); it only takes the handle over.
+extern "C" DBCLIENT_API int sqlite3_dbclient_init(sqlite3* db, char**,
+                                                  const sqlite3_api_routines* api) {
+  t_handedDb = db;
+  t_handedApi = api;
+  return SQLITE_OK;
+}
+#endif
 
 namespace pm::dbclient::odbc {
 namespace {
@@ -89,10 +116,41 @@ struct OdbcModule {
   // The module's own transaction statements (SQLite), kept the same way;
   // never the current statement.
   std::unordered_map<std::string, SQLHSTMT> ownKept;
+#ifdef PM_DIRECT_SQLITE
+  // SQLite: the driver's own database handle and library routines, handed
+  // over at connect. The driver prepares a changing statement again at every
+  // execution; the procedure host's changing statements run here instead,
+  // prepared once (by their text) on the same handle and so in the same
+  // transaction.
+  sqlite3* sqlite = nullptr;
+  const sqlite3_api_routines* sqliteApi = nullptr;
+  std::unordered_map<std::string, sqlite3_stmt*> direct;
+#endif
 };
 
 OdbcModule* State(SqlStruct* conn) {
   return conn ? static_cast<OdbcModule*>(conn->ModuleData) : nullptr;
+}
+
+// A statement naming the procedure definition table or the search path may
+// change the definitions the procedure host reads: the host reads them
+// again at its next call.
+void NoteDefinitionChange(SqlStruct* conn, const char* sql) {
+  static const char* const kWords[] = {"qnprocedure", "search_path"};
+  // ASCII case folding (letters and "_" only are compared).
+  auto fold = [](char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c); };
+  for (const char* p = sql; *p; ++p) {
+    const char c = fold(*p);
+    if (c != 'q' && c != 's') continue;
+    for (const char* word : kWords) {
+      std::size_t i = 0;
+      while (word[i] && fold(p[i]) == word[i]) ++i;
+      if (!word[i]) {
+        ++conn->DefinitionGeneration;
+        return;
+      }
+    }
+  }
 }
 
 // The current statement goes: a kept one is closed with its parameter and
@@ -125,6 +183,13 @@ void FreeKeptStatements(OdbcModule* m) {
   }
   m->kept.clear();
   m->ownKept.clear();
+#ifdef PM_DIRECT_SQLITE
+  // Called before the driver closes the connection: the handle goes with it.
+  for (auto& [text, stmt] : m->direct) m->sqliteApi->finalize(stmt);
+  m->direct.clear();
+  m->sqlite = nullptr;
+  m->sqliteApi = nullptr;
+#endif
 }
 
 template <typename F>
@@ -547,6 +612,21 @@ int Open(SqlStruct* conn, const char* dsn, const char* user, const char* passwor
     if (!IsBlank(password)) text += "PWD=" + Braced(password) + ";";
     // A connect string that does not fit is refused, never cut.
     if (text.size() >= kConnectStringSize) return 2;
+#ifdef PM_DIRECT_SQLITE
+    // The driver loads this library as an extension of the new connection,
+    // which hands its database handle over (only when the addition fits).
+    t_handedDb = nullptr;
+    t_handedApi = nullptr;
+    if (asFile) {
+      const std::string self = pm::platform::LibraryFile("dbclient");
+      std::error_code ec;
+      const std::string load = "LoadExt=" + self + ";";
+      if (!self.empty() && !std::strpbrk(self.c_str(), ";,{}") &&
+          std::filesystem::is_regular_file(self, ec) &&
+          text.size() + load.size() < kConnectStringSize)
+        text += load;
+    }
+#endif
     SQLCHAR outText[kConnectStringSize] = {};
     SQLSMALLINT outLength = 0;
     rc = m->e.SQLDriverConnect(m->connection, window, reinterpret_cast<SQLCHAR*>(text.data()),
@@ -565,6 +645,17 @@ int Open(SqlStruct* conn, const char* dsn, const char* user, const char* passwor
     Report(conn, m);
     return 2;
   }
+#ifdef PM_DIRECT_SQLITE
+  if (asFile && t_handedDb && t_handedApi) {
+    m->sqlite = t_handedDb;
+    m->sqliteApi = t_handedApi;
+    // No further extension loads on the connection, by call or by SQL.
+    // (Without the C interface's permission the SQL function is refused too.)
+    m->sqliteApi->db_config(m->sqlite, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0, nullptr);
+  }
+  t_handedDb = nullptr;
+  t_handedApi = nullptr;
+#endif
   if (!conn->IsAppServer) {
     SQLUSMALLINT exists = 0;
     if (m->e.SQLGetFunctions(m->connection, 65, &exists) != kSuccess || !exists) {
@@ -619,6 +710,7 @@ int Command(SqlStruct* conn, const char* sql) {
   m->exhausted = false;
   m->columnTypes.clear();
   ++conn->StatementGeneration;
+  NoteDefinitionChange(conn, sql);
   if (m->e.SQLPrepare(m->statement, reinterpret_cast<SQLCHAR*>(const_cast<char*>(sql)), kNts) !=
       kSuccess) {
     Report(conn, m);
@@ -690,6 +782,7 @@ int CommandKept(SqlStruct* conn, const std::string& sql) {
   m->exhausted = false;
   m->columnTypes.clear();
   ++conn->StatementGeneration;
+  NoteDefinitionChange(conn, sql.c_str());
   auto found = m->kept.find(sql);
   if (found == m->kept.end()) {
     SQLHSTMT stmt = nullptr;
@@ -724,6 +817,103 @@ void ForgetKept(SqlStruct* conn, const std::string& sql) {
   }
   m->e.SQLFreeStmt(found->second, 1);
   m->kept.erase(found);
+}
+
+bool DirectReady(SqlStruct* conn, const std::string& sql, std::size_t markers) {
+#ifdef PM_DIRECT_SQLITE
+  OdbcModule* m = State(conn);
+  if (!m || !m->sqlite || !m->connected || !conn->InTransaction) return false;
+  const sqlite3_api_routines* api = m->sqliteApi;
+  auto found = m->direct.find(sql);
+  if (found == m->direct.end()) {
+    // Only changing statements without the driver's escapes.
+    std::size_t start = sql.find_first_not_of(" \t\r\n");
+    std::string word;
+    for (std::size_t i = start;
+         i < sql.size() && std::isalpha(static_cast<unsigned char>(sql[i])); ++i)
+      word += static_cast<char>(std::toupper(static_cast<unsigned char>(sql[i])));
+    if ((word != "INSERT" && word != "UPDATE" && word != "DELETE") ||
+        sql.find('{') != std::string::npos)
+      return false;
+    sqlite3_stmt* stmt = nullptr;
+    const char* tail = nullptr;
+    if (api->prepare_v3(m->sqlite, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &stmt, &tail) !=
+            SQLITE_OK ||
+        !stmt || (tail && std::strspn(tail, " \t\r\n;") != std::strlen(tail))) {
+      if (stmt) api->finalize(stmt);
+      return false;
+    }
+    found = m->direct.emplace(sql, stmt).first;
+  }
+  return api->bind_parameter_count(found->second) == static_cast<int>(markers);
+#else
+  (void)conn;
+  (void)sql;
+  (void)markers;
+  return false;
+#endif
+}
+
+int RunDirect(SqlStruct* conn, const std::string& sql, const std::vector<DirectValue>& values) {
+#ifdef PM_DIRECT_SQLITE
+  if (!DirectReady(conn, sql, values.size())) return 1;
+  OdbcModule* m = State(conn);
+  const sqlite3_api_routines* api = m->sqliteApi;
+  sqlite3_stmt* stmt = m->direct.find(sql)->second;
+  // The current statement goes as at any other command.
+  LetGoStatement(conn, m);
+  m->exhausted = false;
+  m->columnTypes.clear();
+  ++conn->StatementGeneration;
+  NoteDefinitionChange(conn, sql.c_str());
+  int rc = SQLITE_OK;
+  for (std::size_t i = 0; i < values.size() && rc == SQLITE_OK; ++i) {
+    const int position = static_cast<int>(i + 1);
+    const DirectValue& v = values[i];
+    if (v.isNull) {
+      rc = api->bind_null(stmt, position);
+    } else if (v.text) {
+      rc = api->bind_text(stmt, position, v.text, static_cast<int>(std::strlen(v.text)), nullptr);
+    } else {
+      rc = api->bind_int(stmt, position, static_cast<int>(v.number));
+    }
+  }
+  if (rc == SQLITE_OK) {
+    // Rows a changing statement may yield are passed over, as the driver does.
+    while ((rc = api->step(stmt)) == SQLITE_ROW) {
+    }
+  }
+  const bool done = rc == SQLITE_DONE;
+  api->reset(stmt);
+  api->clear_bindings(stmt);
+  if (done) return 0;
+  // A failed statement changed nothing. While its transaction holds, the
+  // caller runs it again through the driver, which reports the failure as
+  // it reports any; a failure that ended the transaction is reported here.
+  if (!api->get_autocommit(m->sqlite)) return 1;
+  const char* text = api->errmsg(m->sqlite);
+  if (conn->ErrorProc) {
+    CallErrorProc(conn->ErrorProc, conn, text ? text : "", api->errcode(m->sqlite), "HY000");
+  } else {
+    ShowErrorBox(NormalizeLineBreaks(text ? text : "").c_str());
+  }
+  return 2;
+#else
+  (void)conn;
+  (void)sql;
+  (void)values;
+  return 1;
+#endif
+}
+
+std::size_t DirectCount(SqlStruct* conn) {
+#ifdef PM_DIRECT_SQLITE
+  OdbcModule* m = State(conn);
+  return m ? m->direct.size() : 0;
+#else
+  (void)conn;
+  return 0;
+#endif
 }
 
 std::size_t KeptCount(SqlStruct* conn) {

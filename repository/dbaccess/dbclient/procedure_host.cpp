@@ -33,11 +33,17 @@ struct HostValue {
 // The definitions a connection has parsed. An entry is used only while the
 // row read at the call still holds the same parameter list and body, so a
 // changed definition is parsed (and its statements prepared) afresh.
+// Within the caller's transaction a definition is read once: later calls
+// in that transaction use the entry while no statement of the connection
+// has named the definition table or the search path since (on PostgreSQL
+// the family's lock taken by the read is held until the transaction ends).
 struct HostDefinitionCache {
   struct Entry {
     std::string paramsText;
     std::string body;
     HostDefinition def;
+    unsigned long transaction = 0;  // the serial of the read's transaction
+    unsigned long generation = 0;   // the connection's definition generation after it
   };
   std::map<std::string, Entry> byName;
 };
@@ -638,7 +644,49 @@ int RunStatement(SqlStruct* conn, ProcedureHostCall* call, const HostStatement& 
     }
     if (st.markers[i] == kHostToken) texts[i] = Token(conn);
   }
-  int rc = KeptCommand(conn, st.sql);
+  bool retraced = false;
+  if (!keepResult && st.into.empty() && !st.plainSelect) {
+    // SQLite: a changing statement runs prepared once on the driver's handle
+    // when it can; traced and logged as through the driver.
+    std::vector<odbc::DirectValue> values(st.markers.size());
+    bool direct = true;
+    for (std::size_t i = 0; i < st.markers.size() && direct; ++i) {
+      const int index = st.markers[i];
+      if (index == kHostLogin || index == kHostToken) {
+        values[i].text = texts[i].c_str();
+        continue;
+      }
+      const HostValue& v = call->values[static_cast<std::size_t>(index)];
+      const HostKind kind = call->params[static_cast<std::size_t>(index)].kind;
+      if (v.isNull) {
+        values[i].isNull = true;
+      } else if (kind == HostKind::kInt1 || kind == HostKind::kInt2 || kind == HostKind::kInt4) {
+        values[i].number = v.number;
+      } else if (kind == HostKind::kDateTime) {
+        direct = false;  // the driver's own time stamp form
+      } else {
+        values[i].text = v.text.c_str();
+      }
+    }
+    if (direct && odbc::DirectReady(conn, st.sql, values.size())) {
+      TraceStamp("Before command -- ");
+      TraceSql(st.sql.c_str());
+      const int d = odbc::RunDirect(conn, st.sql, values);
+      if (d != 1) {
+        TraceStamp("After command -- ");
+        LogCommand(conn, st.sql.c_str());
+        return d;
+      }
+      // Failed with its transaction open: again through the driver, which
+      // reports the failure (traced once).
+      retraced = true;
+    }
+  }
+  int rc = retraced ? odbc::CommandKept(conn, st.sql) : KeptCommand(conn, st.sql);
+  if (retraced) {
+    TraceStamp("After command -- ");
+    LogCommand(conn, st.sql.c_str());
+  }
   if (rc != 0) return rc;
   for (std::size_t i = 0; i < st.markers.size() && rc == 0; ++i) {
     int position = static_cast<int>(i + 1);
@@ -726,20 +774,27 @@ int HostExecute(SqlStruct* conn) {
     if (own) serverRollback(conn);
     return text.empty() ? 2 : HostFail(conn, text);
   };
+  if (!conn->HostDefinitions) conn->HostDefinitions = new HostDefinitionCache();
+  auto& cache = conn->HostDefinitions->byName;
+  auto cached = cache.find(procedure);
+  const bool readThisTransaction = !own && cached != cache.end() &&
+                                   cached->second.transaction == conn->TransactionSerial &&
+                                   cached->second.generation == conn->DefinitionGeneration;
   std::string paramsText, body, family;
   bool found = false;
-  if (BuiltInDefinition(procedure, &paramsText, &body, &family)) {
+  if (readThisTransaction) {
+    paramsText = cached->second.paramsText;
+    body = cached->second.body;
+    found = true;
+  } else if (BuiltInDefinition(procedure, &paramsText, &body, &family)) {
     found = true;
   } else if (!ReadDefinition(conn, procedure, &paramsText, &body, &family, &found)) {
     return fail("The procedure definitions could not be read for '" + procedure + "'.");
   }
   if (!found) return fail("Unknown procedure '" + procedure + "'.");
   // The definition parsed at an earlier call serves while its text is the
-  // one just read, in this transaction; otherwise it is parsed again and
-  // the statements of the old text are freed.
-  if (!conn->HostDefinitions) conn->HostDefinitions = new HostDefinitionCache();
-  auto& cache = conn->HostDefinitions->byName;
-  auto cached = cache.find(procedure);
+  // one just read; otherwise it is parsed again and the statements of the
+  // old text are freed.
   if (cached != cache.end() &&
       (cached->second.paramsText != paramsText || cached->second.body != body)) {
     for (const HostStatement& st : cached->second.def.prepared) odbc::ForgetKept(conn, st.sql);
@@ -756,6 +811,8 @@ int HostExecute(SqlStruct* conn) {
     entry.body = std::move(body);
     cached = cache.emplace(procedure, std::move(entry)).first;
   }
+  cached->second.transaction = conn->TransactionSerial;
+  cached->second.generation = conn->DefinitionGeneration;
   const HostDefinition& def = cached->second.def;
   // The slots must match the declared parameters in count, kind and
   // direction.

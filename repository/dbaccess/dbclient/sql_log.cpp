@@ -177,7 +177,10 @@ void LogInitSqlStruct(SqlStruct* conn) {
   Write(buf);
 }
 
-void LogCommand(SqlStruct*, const char* sql) { Write("\"serverCommand\"," + Cell(sql) + "\n"); }
+void LogCommand(SqlStruct*, const char* sql) {
+  if (!S().on) return;  // the line is made only for a log being written
+  Write("\"serverCommand\"," + Cell(sql) + "\n");
+}
 
 void LogFetchRow(SqlStruct*, int result) {
   LogState& s = S();

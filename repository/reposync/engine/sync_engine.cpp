@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -104,6 +105,14 @@ long LastValue(const std::string& query) {
   const std::vector<long> values = QueryLongs(query);
   return values.empty() ? 0 : values.back();
 }
+// The group of a key; empty without one.
+const std::vector<long>& GroupOf(const std::unordered_map<long, std::vector<long>>& groups,
+                                 long key) {
+  static const std::vector<long> kNone;
+  const auto found = groups.find(key);
+  return found != groups.end() ? found->second : kNone;
+}
+
 long FirstNonzero(const std::vector<long>& values) {
   for (long v : values)
     if (v != 0) return v;
@@ -203,6 +212,13 @@ bool LoadProcessModel(PModel& m, long modelId, const DModel& data, bool sourceIs
     e.r.objectId = id;
     LoadOrigin(e.r);
   }
+  // The model's attributes in one query, by the entity they belong to.
+  const std::unordered_map<long, std::vector<long>> attributes = QueryLongsBySecond(FormatQuery(
+      "SELECT mo.ObjectId,  mo.ContextId FROM qnClass mc,qnObject mo WHERE "
+      "mc.ClassId=mo.ClassId and mo.MasterId=mo.ObjectId and\t "
+      "mc.ClassName='XVTevroAttribute' and (mo.EndVersion is NULL or "
+      "mo.EndVersion=0)\tand mo.ContainerId=%d \tand mc.ClientId=2",
+      modelId));
   for (auto& ep : m.entities) {
     PEntity& e = *ep;
     e.r.SetName(ReadText(SyncSide::kProcess, e.r.objectId, kProcessName), true);
@@ -219,12 +235,7 @@ bool LoadProcessModel(PModel& m, long modelId, const DModel& data, bool sourceIs
       e.linked = *t;
       e.r.AddLoadedText(kEntityLink, t);
     }
-    for (long id : QueryLongs(FormatQuery(
-             "SELECT mo.ObjectId,  mo.OriginId FROM qnClass mc,qnObject mo WHERE "
-             "mc.ClassId=mo.ClassId and mo.MasterId=mo.ObjectId and\t "
-             "mc.ClassName='XVTevroAttribute' and (mo.EndVersion is NULL or "
-             "mo.EndVersion=0)\tand mo.ContainerId=%d and mo.ContextId=%d\tand mc.ClientId=2",
-             modelId, e.r.objectId))) {
+    for (long id : GroupOf(attributes, e.r.objectId)) {
       if (id == 0) continue;
       PAttribute& a = Front(e.attributes);
       a.r.objectId = id;
@@ -347,15 +358,17 @@ void LoadDataModel(DModel& m, long modelId, bool withAreas, const std::string& n
              ReadInteger(SyncSide::kData, id, kSkipB) > 0 ||
              ReadInteger(SyncSide::kData, id, kDataType) == kSkippedEntityType;
   }
+  // The model's attributes in one query, by the entity they belong to.
+  const std::unordered_map<long, std::vector<long>> attributes = QueryLongsBySecond(FormatQuery(
+      "SELECT mo.ObjectId, mo.ContextId FROM qnClass mc,qnObject mo WHERE "
+      "mc.ClassId=mo.ClassId and mo.MasterId=mo.ObjectId and\t mc.ClassName='005 "
+      "Attribute' and (mo.EndVersion is NULL  or mo.EndVersion=0)\tand mo.ContainerId=%d "
+      "\tand mc.ClientId=1",
+      modelId));
   for (auto& ep : m.entities) {
     DEntity& e = *ep;
     LoadDataNames(e.r);
-    for (long id : QueryLongs(FormatQuery(
-             "SELECT mo.ObjectId, mo.OriginId FROM qnClass mc,qnObject mo WHERE "
-             "mc.ClassId=mo.ClassId and mo.MasterId=mo.ObjectId and\t mc.ClassName='005 "
-             "Attribute' and (mo.EndVersion is NULL  or mo.EndVersion=0)\tand mo.ContainerId=%d "
-             "and mo.ContextId=%d\tand mc.ClientId=1",
-             modelId, e.r.objectId))) {
+    for (long id : GroupOf(attributes, e.r.objectId)) {
       if (id == 0) continue;
       DAttribute& a = Front(e.attributes);
       a.r.objectId = id;

@@ -424,6 +424,135 @@ TEST_P(CallSetBackend, AChangedDefinitionRunsAtTheNextCallAndConnectionsKeepThei
   EXPECT_EQ(n, 3);
 }
 
+// The changing statements of a body store exactly what the driver stores
+// for the same values (a statement with a time stamp goes through the
+// driver): numbers, texts that look like numbers, quotes and 1252 bytes,
+// nulls; inside the caller's transaction and in the call's own.
+TEST_P(CallSetBackend, ChangingStatementsStoreWhatTheDriverStores) {
+  ASSERT_TRUE(RunSql(conn_, Sqlite() ? "CREATE TABLE qnMix (k VARCHAR(10), a, b, c, t)"
+                                     : "CREATE TABLE qnMix (k VARCHAR(10), a INTEGER, b TEXT, "
+                                       "c TEXT, t TIMESTAMP)"));
+  const char* params = "k text\nn int4\ns text\nz text\n";
+  ASSERT_TRUE(Define(conn_, "qn_MixHere", params,
+                     "DELETE FROM qnMix WHERE k = :k AND a = :n;\n"
+                     "INSERT INTO qnMix (k, a, b, c) VALUES (:k, :n, :s, :z);\n"
+                     "UPDATE qnMix SET c = :s WHERE k = :k AND a = :n AND "
+                     "CAST(:z AS VARCHAR(10)) = 'u'"));
+  ASSERT_TRUE(Define(conn_, "qn_MixDriver", (std::string(params) + "t datetime").c_str(),
+                     "DELETE FROM qnMix WHERE k = :k AND a = :n AND "
+                     "CAST(:t AS TIMESTAMP) IS NOT NULL;\n"
+                     "INSERT INTO qnMix (k, a, b, c, t) VALUES (:k, :n, :s, :z, :t);\n"
+                     "UPDATE qnMix SET c = :s WHERE k = :k AND a = :n AND "
+                     "CAST(:z AS VARCHAR(10)) = 'u' AND "
+                     "CAST(:t AS TIMESTAMP) IS NOT NULL;\n"
+                     "UPDATE qnMix SET t = NULL WHERE k = :k"));
+  struct Case {
+    LONG n;
+    const char* s;
+    const char* z;  // null: a null value
+  };
+  const Case cases[] = {{42, "O'Brien \xE9", nullptr}, {-7, "123", "x"}, {0, " 4.50 ", "u"},
+                        {2147483647, "", nullptr}};
+  pm::platform::CalendarTime when;
+  when.tm_year = 124;
+  when.tm_mday = 1;
+  auto call = [&](const char* name, const char* k, const Case& c) {
+    std::string kText = k, sText = c.s, zText = c.z ? c.z : "";
+    LONG n = c.n;
+    AppServerInitCall(conn_, name);
+    AppServerSetParam(conn_, -1, kParamText, kText.data(), static_cast<LONG>(kText.size() + 1),
+                      nullptr);
+    AppServerSetParam(conn_, -1, kParamInteger, &n, 4, nullptr);
+    AppServerSetParam(conn_, -1, kParamText, sText.data(), static_cast<LONG>(sText.size() + 1),
+                      nullptr);
+    AppServerSetParam(conn_, -1, kParamText | (c.z ? 0 : kParamNull), c.z ? zText.data() : nullptr,
+                      c.z ? static_cast<LONG>(zText.size() + 1) : 0, nullptr);
+    if (std::string(name) == "qn_MixDriver")
+      AppServerSetParam(conn_, -1, kParamTime, &when, sizeof when, nullptr);
+    const int rc = AppServerCallExecute(conn_);
+    AppServerCallEnd(conn_);
+    return rc;
+  };
+  for (bool inTransaction : {true, false}) {
+    SCOPED_TRACE(inTransaction ? "in the caller's transaction" : "in the call's own");
+    ASSERT_TRUE(RunSql(conn_, "DELETE FROM qnMix"));
+    if (inTransaction) ASSERT_EQ(AppServerBeginTransaction(conn_), 0);
+    for (const Case& c : cases) {
+      for (int twice = 0; twice < 2; ++twice) {  // the second call replaces the first's row
+        ASSERT_EQ(call("qn_MixHere", "here", c), 0)
+            << (errors_.texts.empty() ? "" : errors_.texts.back());
+        ASSERT_EQ(call("qn_MixDriver", "driver", c), 0)
+            << (errors_.texts.empty() ? "" : errors_.texts.back());
+      }
+    }
+    if (inTransaction) ASSERT_EQ(AppServerCommit(conn_), 0);
+    // On SQLite the first procedure's three statements and the second's last
+    // (no time stamp) ran on the driver's handle, prepared once.
+    EXPECT_EQ(pm::dbclient::odbc::DirectCount(conn_), Sqlite() ? 4u : 0u);
+    const LONG n = static_cast<LONG>(std::size(cases));
+    EXPECT_EQ(Count(conn_, "SELECT CAST(count(*) AS INTEGER) FROM qnMix"), 2 * n);
+    // Pairs alike in value (and on SQLite in storage class), column by column.
+    const std::string same =
+        Sqlite() ? "typeof(h.%1) = typeof(d.%1) AND h.%1 IS d.%1"
+                 : "h.%1 IS NOT DISTINCT FROM d.%1";
+    std::string where = "h.k = 'here' AND d.k = 'driver' AND h.a = d.a";
+    for (const char* column : {"a", "b", "c", "t"}) {
+      std::string one = same;
+      for (std::size_t at; (at = one.find("%1")) != std::string::npos;) one.replace(at, 2, column);
+      where += " AND " + one;
+    }
+    EXPECT_EQ(Count(conn_, "SELECT CAST(count(*) AS INTEGER) FROM qnMix h, qnMix d WHERE " + where),
+              n);
+  }
+}
+
+// Within the caller's transaction a definition is read once, but a change
+// made on the connection in that transaction is the one the next call runs.
+TEST_P(CallSetBackend, ADefinitionChangedInTheCallersTransactionRunsAtTheNextCall) {
+  ASSERT_TRUE(Define(conn_, "qn_Version", "n int4 out", "SELECT 1 INTO :n"));
+  auto call = [&] {
+    LONG n = 0;
+    AppServerInitCall(conn_, "qn_Version");
+    AppServerSetParam(conn_, -1, kParamOutput | kParamInteger, &n, 4, nullptr);
+    const int rc = AppServerCallExecute(conn_);
+    if (rc == 0) AppServerSPReturn(conn_, 0, kParamOutput | kParamInteger, &n, 4);
+    AppServerCallEnd(conn_);
+    return rc == 0 ? n : -1;
+  };
+  ASSERT_EQ(AppServerBeginTransaction(conn_), 0);
+  EXPECT_EQ(call(), 1);
+  EXPECT_EQ(call(), 1);
+  ASSERT_TRUE(RunSql(conn_, "UPDATE qnProcedure SET Body = 'SELECT 2 INTO :n' WHERE Name = "
+                            "'qn_Version'"));
+  EXPECT_EQ(call(), 2);
+  ASSERT_TRUE(Define(conn_, "qn_Other", "n int4 out", "SELECT 9 INTO :n"));
+  ASSERT_TRUE(RunSql(conn_, "UPDATE qnProcedure SET Body = 'SELECT 3 INTO :n' WHERE Name = "
+                            "'qn_Version'"));
+  EXPECT_EQ(call(), 3);
+  ASSERT_EQ(AppServerRollback(conn_), 0);
+  EXPECT_EQ(call(), 1);  // the rollback took the changes
+}
+
+// A changing statement that fails inside the caller's transaction is
+// reported as the driver reports the same failure, and the transaction
+// goes on: the caller's commit keeps what ran before it.
+TEST_P(CallSetBackend, AFailingChangingStatementIsReportedAsTheDriverReportsIt) {
+  ASSERT_NO_FATAL_FAILURE(MakeItemsAndTwo());
+  errors_.texts.clear();
+  ASSERT_FALSE(RunSql(conn_, "INSERT INTO qnItem (Id) VALUES (1)"));
+  ASSERT_FALSE(errors_.texts.empty());
+  const std::string driverText = errors_.texts.back();
+  ASSERT_EQ(AppServerBeginTransaction(conn_), 0);
+  EXPECT_EQ(CallTwo(5), 0);
+  errors_.texts.clear();
+  EXPECT_EQ(CallTwo(1), 2);  // 101, then the taken 1
+  ASSERT_EQ(errors_.texts.size(), 1u);
+  EXPECT_EQ(errors_.texts[0], driverText);
+  EXPECT_EQ(CallTwo(7), 0);
+  ASSERT_EQ(AppServerCommit(conn_), 0);
+  EXPECT_EQ(Count(conn_, "SELECT CAST(count(*) AS INTEGER) FROM qnItem"), 6);  // 1, 5, 7 and +100
+}
+
 TEST_P(CallSetBackend, UnknownProceduresAndWrongSlotsFailThroughTheErrorPath) {
   ASSERT_TRUE(Define(conn_, "qn_One", "a int4", "SELECT :a"));
   ASSERT_TRUE(Define(conn_, "qn_Bad", "a int4", "SELECT :b"));
