@@ -475,6 +475,10 @@ TEST_P(BuiltinRightsBackendTest, TheBuiltInAdministratorManagesAndDeletesLibrari
   pm::repocore::SetMetadataLookupCalls(old);
   ASSERT_TRUE(types);
   ASSERT_TRUE(rights);
+  // The plug-in's types and the shipped ones of the same name agree.
+  EXPECT_EQ(Rows("SELECT PermissionTypeName FROM qnPermissionType GROUP BY PermissionTypeName "
+                 "HAVING COUNT(DISTINCT ActionId) > 1"),
+            std::vector<std::string>{});
   // The repository, a library in it, and the login as an ordinary user.
   ASSERT_TRUE(Run("DELETE FROM qnObject WHERE ObjectId IN (1, 40)"));
   ASSERT_TRUE(Run("INSERT INTO qnObject (ObjectId, ClassId, ObjectName, Version) "
