@@ -175,19 +175,23 @@ CQNPluginRepository::CQNPluginRepository(const char* name, CQNObject* context)
 
 CQNPluginRepository::~CQNPluginRepository() = default;
 
+// The action column carries the ids of the repository's action list
+// (qnAction): 12 "Manage", 2 "Create", 3 "Delete", 11 "Update". The layer's
+// action ids and every stored permission use that numbering, so these rows
+// are written with it too.
 const CQNPluginRepository::PermissionRows& CQNPluginRepository::BuiltinPermissionTypeRows() {
-  static const PermissionRows rows = {{"13", "Quillon", "Quillon", "Manage Quillon"},
-                                      {"1", "Quillon", "Library", "Create Library"},
-                                      {"2", "Quillon", "Library", "Delete Library"},
+  static const PermissionRows rows = {{"12", "Quillon", "Quillon", "Manage Quillon"},
+                                      {"2", "Quillon", "Library", "Create Library"},
+                                      {"3", "Quillon", "Library", "Delete Library"},
                                       {"11", "Quillon", "Library", "Update Library"}};
   return rows;
 }
 
 const CQNPluginRepository::PermissionRows& CQNPluginRepository::BuiltinPermissionRows() {
   static const PermissionRows rows = {
-      {"0", "13", "Quillon", "Quillon", "1"}, {"0", "1", "Quillon", "Library", "1"},
-      {"0", "2", "Quillon", "Library", "1"},  {"0", "11", "Quillon", "Library", "1"},
-      {"1", "1", "Quillon", "Library", "1"},  {"1", "2", "Quillon", "Library", "1"},
+      {"0", "12", "Quillon", "Quillon", "1"}, {"0", "2", "Quillon", "Library", "1"},
+      {"0", "3", "Quillon", "Library", "1"},  {"0", "11", "Quillon", "Library", "1"},
+      {"1", "2", "Quillon", "Library", "1"},  {"1", "3", "Quillon", "Library", "1"},
       {"1", "11", "Quillon", "Library", "1"}};
   return rows;
 }

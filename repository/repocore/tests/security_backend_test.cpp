@@ -19,6 +19,7 @@
 #include "repository/repocore/class_factory.h"
 #include "repository/repocore/perm_profile.h"
 #include "repository/repocore/permission_set.h"
+#include "repository/repomodels/plugin_repository.h"
 #include "repository/repomodels/quillon.h"
 #include "repository/repocore/tests/peer_process.h"
 #include "repository/repocore/tests/query_test_support.h"
@@ -35,6 +36,8 @@ class SecurityRepository : public TestRepository {
  public:
   explicit SecurityRepository(const char* name) : TestRepository(name) {}
   HRTM& PermissionTypes() { return m_hPermissionTypes; }
+  using CQNRepository::InsertPermissions;
+  using CQNRepository::InsertPermissionTypes;
 };
 
 // A set that says when it is destroyed.
@@ -409,6 +412,109 @@ TEST_P(SecurityBackendTest, TwoProcessesReservingIdsAtOnceGetDisjointIds) {
 INSTANTIATE_TEST_SUITE_P(Backends, SecurityBackendTest,
                          ::testing::Values(Backend::kSQLite, Backend::kPostgreSQL),
                          [](const auto& info) { return pm::dbtest::NameOf(info.param); });
+
+// A repository made the way the program makes it: the shipped metadata, the
+// initial profiles, then the plug-in repository's built-in permission types
+// and permissions. The rights asked for carry the action ids the layer looks
+// up by name.
+class BuiltinRightsBackendTest : public SecurityBackendTest {
+ protected:
+  void SetUp() override {
+    SecurityBackendTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    folder_->CopyShipped({"QuillonMetaData.SQL"});
+    ASSERT_EQ(CQNObject::ServerExecuteBatchFile("QuillonMetaData"), 0);
+  }
+  // The permission check as the layer asks it (ServerHasPermission).
+  LONG Check(LONG object, const char* action, SHORT classId) {
+    const std::vector<std::string> ids =
+        Rows(std::string("SELECT ActionId FROM qnAction WHERE ActionName = '") + action + "'");
+    EXPECT_EQ(ids.size(), 1u) << action;
+    if (ids.size() != 1) return -1;
+    LONG zero = 0;
+    SHORT act = static_cast<SHORT>(std::stoi(ids[0]));
+    LONG granted = -1;
+    const TVRRC rc = CQNObject::ServerCall(
+        "qn_Permission_Check", nullptr, 5, 0x0001, static_cast<void*>(&zero), 4, 0x0001,
+        static_cast<void*>(&object), 4, 0x0001, static_cast<void*>(&act), 2, 0x0001,
+        static_cast<void*>(&classId), 2, 0x8001, static_cast<void*>(&granted), 4);
+    EXPECT_EQ(rc, 0) << action;
+    return granted;
+  }
+  static bool Insert(SecurityRepository* repo, const CQNPluginRepository::PermissionRows& rows,
+                     bool types) {
+    std::vector<const char*> list;
+    for (const auto& row : rows)
+      for (const std::string& text : row) list.push_back(text.c_str());
+    list.push_back(nullptr);
+    return types ? repo->InsertPermissionTypes(list.data(), 0)
+                 : repo->InsertPermissions(list.data(), 0);
+  }
+};
+
+TEST_P(BuiltinRightsBackendTest, TheBuiltInAdministratorManagesAndDeletesLibraries) {
+  repo_->StartBulkCopy(0);
+  ASSERT_EQ(repo_->ServerPopulateMetadata(true, true), 0);
+  ASSERT_EQ(repo_->EndBulkCopy(), 0);
+  const std::vector<DWORD> profiles = InitIds();
+  ASSERT_GT(profiles[0], 0u);
+  ASSERT_GT(profiles[1], 0u);
+  // Class names resolve as the repository's metadata does: from qnClass.
+  pm::repocore::MetadataLookupCalls lookups;
+  lookups.classId = [this](CQNRepository*, const char* name) -> unsigned short {
+    const std::vector<std::string> id =
+        Rows(std::string("SELECT ClassId FROM qnClass WHERE ClientId = 0 AND ClassName = '") +
+             name + "'");
+    return id.size() == 1 ? static_cast<unsigned short>(std::stoi(id[0])) : 0;
+  };
+  const pm::repocore::MetadataLookupCalls old = pm::repocore::SetMetadataLookupCalls(lookups);
+  repo_->StartBulkCopy(0);
+  const bool types = Insert(repo_, CQNPluginRepository::BuiltinPermissionTypeRows(), true);
+  const bool rights = Insert(repo_, CQNPluginRepository::BuiltinPermissionRows(), false);
+  EXPECT_EQ(repo_->EndBulkCopy(), 0);
+  pm::repocore::SetMetadataLookupCalls(old);
+  ASSERT_TRUE(types);
+  ASSERT_TRUE(rights);
+  // The plug-in's types and the shipped ones of the same name agree.
+  EXPECT_EQ(Rows("SELECT PermissionTypeName FROM qnPermissionType GROUP BY PermissionTypeName "
+                 "HAVING COUNT(DISTINCT ActionId) > 1"),
+            std::vector<std::string>{});
+  // The repository, a library in it, and the login as an ordinary user.
+  ASSERT_TRUE(Run("DELETE FROM qnObject WHERE ObjectId IN (1, 40)"));
+  ASSERT_TRUE(Run("INSERT INTO qnObject (ObjectId, ClassId, ObjectName, Version) "
+                  "VALUES (1, 1, 'Rep', 1)"));
+  ASSERT_TRUE(Run("INSERT INTO qnObject (ObjectId, ClassId, ObjectName, ContainerId, ContextId, "
+                  "Version) VALUES (40, 2, 'Orders', 0, 0, 1)"));
+  LoginIsOwner(0);
+  constexpr SHORT kRepositoryClass = 1, kLibraryClass = 2;
+  struct Case {
+    const char* who;
+    long profileIndex;  // -1: no profile
+    LONG manage, create, remove, update;
+  };
+  const Case cases[] = {
+      {"Administrator", 0, 1, 1, 1, 1},
+      {"Architect", 1, 0, 1, 1, 1},
+      {"no profile", -1, 0, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.who);
+    ASSERT_TRUE(Run("DELETE FROM qnProfileAssignment WHERE UserId = 1"));
+    if (c.profileIndex >= 0) {
+      ASSERT_TRUE(Run("INSERT INTO qnProfileAssignment (ObjectId, UserId, ProfileId) VALUES (1, 1, " +
+                      std::to_string(profiles[static_cast<std::size_t>(c.profileIndex)]) + ")"));
+    }
+    EXPECT_EQ(Check(1, "Manage", kRepositoryClass), c.manage);
+    EXPECT_EQ(Check(40, "Delete", kLibraryClass), c.remove);
+    EXPECT_EQ(Check(1, "Create", kLibraryClass), c.create);
+    EXPECT_EQ(Check(40, "Update", kLibraryClass), c.update);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, BuiltinRightsBackendTest,
+                         ::testing::Values(Backend::kSQLite, Backend::kPostgreSQL),
+                         [](const auto& info) { return pm::dbtest::NameOf(info.param); });
+
 
 }  // namespace
 }  // namespace repocore_test
