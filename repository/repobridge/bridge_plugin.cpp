@@ -32,9 +32,11 @@ CGVRepository::CGVRepository(const char* name, CQNObject* parent, CGVClassFactor
 
 CGVRepository::~CGVRepository() { m_pxFactory = nullptr; }
 
+// Action ids of the repository's action list (qnAction): 2 "Create",
+// 3 "Delete", 11 "Update", as the plug-in repository's own rows.
 const CQNPluginRepository::PermissionRows& CGVRepository::BridgePermissionTypeRows() {
-  static const CQNPluginRepository::PermissionRows rows = {{"1", "Library", "XVModel", "Create Model"},
-                                      {"2", "Library", "XVModel", "Delete Model"},
+  static const CQNPluginRepository::PermissionRows rows = {{"2", "Library", "XVModel", "Create Model"},
+                                      {"3", "Library", "XVModel", "Delete Model"},
                                       {"11", "Library", "XVModel", "Update Model"}};
   return rows;
 }
@@ -43,7 +45,7 @@ const CQNPluginRepository::PermissionRows& CGVRepository::BridgePermissionRows()
   static const CQNPluginRepository::PermissionRows rows = [] {
     CQNPluginRepository::PermissionRows out;
     for (const char* profile : {"0", "1", "2"})
-      for (const char* action : {"1", "2", "11"})
+      for (const char* action : {"2", "3", "11"})
         out.push_back({profile, action, "Library", "XVModel", "1"});
     return out;
   }();

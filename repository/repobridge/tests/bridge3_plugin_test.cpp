@@ -35,19 +35,27 @@ TEST_P(PluginBackendTest, TheServersTablesHoldTheClientsClassesPropertiesAndPerm
             One("SELECT CAST(COUNT(*) AS INTEGER) FROM qnProperty WHERE ClientId = 2"));
   EXPECT_EQ(Rows("SELECT ActionId, ContextClassId, TargetClassId, PermissionTypeName FROM "
                  "qnPermissionType WHERE TargetClassId = " + model + " ORDER BY ActionId"),
-            (std::vector<std::string>{"1|" + library + "|" + model + "|Create Model",
-                                      "2|" + library + "|" + model + "|Delete Model",
+            (std::vector<std::string>{"2|" + library + "|" + model + "|Create Model",
+                                      "3|" + library + "|" + model + "|Delete Model",
                                       "11|" + library + "|" + model + "|Update Model"}));
+  // The bridge's types name the actions of the shipped types of the same
+  // name ("Create Model" is Create, "Delete Model" Delete).
+  EXPECT_EQ(One("SELECT CAST(COUNT(*) AS INTEGER) FROM qnPermissionType WHERE PermissionTypeName IN "
+                "('Create Model', 'Delete Model') AND ClassId <> " + model),
+            "2");
+  EXPECT_EQ(Rows("SELECT PermissionTypeName FROM qnPermissionType GROUP BY PermissionTypeName "
+                 "HAVING COUNT(DISTINCT ActionId) > 1"),
+            std::vector<std::string>{});
   // The grants of the initial profiles 0, 1 and 2 land on the server's
   // Administrator, Architect and Modeler.
   EXPECT_EQ(Rows("SELECT p.ProfileName, g.ActionId, g.ContextClassId, g.Granted FROM qnPermission g "
                  "JOIN qnPermissionProfile p ON p.ProfileId = g.ProfileId WHERE g.TargetClassId = " +
                  model + " ORDER BY g.ProfileId, g.ActionId"),
             (std::vector<std::string>{
-                "Administrator|1|" + library + "|1", "Administrator|2|" + library + "|1",
-                "Administrator|11|" + library + "|1", "Architect|1|" + library + "|1",
-                "Architect|2|" + library + "|1", "Architect|11|" + library + "|1",
-                "Modeler|1|" + library + "|1", "Modeler|2|" + library + "|1",
+                "Administrator|2|" + library + "|1", "Administrator|3|" + library + "|1",
+                "Administrator|11|" + library + "|1", "Architect|2|" + library + "|1",
+                "Architect|3|" + library + "|1", "Architect|11|" + library + "|1",
+                "Modeler|2|" + library + "|1", "Modeler|3|" + library + "|1",
                 "Modeler|11|" + library + "|1"}));
 }
 
