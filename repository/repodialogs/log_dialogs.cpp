@@ -11,6 +11,7 @@
 #include "repository/repodialogs/repodialogs_module.h"
 #include "repository/repomodels/flat_functions/flat_functions.h"
 #include "uikits/uicontrols/kw_helpers.h"
+#include "uikits/uikit/uikit_module.h"
 
 namespace {
 
@@ -129,7 +130,9 @@ BOOL CEventLogDlg::OnInitDialog() {
       RECT r{static_cast<LONG>(values[0]), static_cast<LONG>(values[1]),
              static_cast<LONG>(values[2]), static_cast<LONG>(values[3])};
       if (KWIsValidWindowRect(&r)) {
-        MoveWindow(r.left, r.top, r.right - r.left, r.bottom - r.top);
+        // The rectangle OnOK stores: the window's own, without the window
+        // manager's frame, which is not there yet.
+        pm::uikit::SetWindowScreenRect(this, r);
         Relayout();
       }
     }
@@ -162,8 +165,7 @@ void CEventLogDlg::OnSize(UINT type, int cx, int cy) {
 }
 
 void CEventLogDlg::OnOK() {
-  RECT r{};
-  GetWindowRect(&r);
+  const RECT r = pm::uikit::WindowScreenRect(this);
   std::string text;
   KWIntArrayToString({static_cast<DWORD>(r.left), static_cast<DWORD>(r.top),
                       static_cast<DWORD>(r.right), static_cast<DWORD>(r.bottom)},

@@ -128,16 +128,24 @@ void MoveToRect(CWnd* wnd, const RECT& rect, bool repaint) {
                   repaint ? TRUE : FALSE);
 }
 
+RECT WindowScreenRect(const CWnd* wnd) {
+  QWidget* w = wnd ? wnd->GetWidget() : nullptr;
+  if (w == nullptr) return RECT{};
+  if (!w->isWindow()) {
+    RECT r{};
+    wnd->GetWindowRect(&r);
+    return r;
+  }
+  const QRect g = w->geometry();
+  return RECT{g.left(), g.top(), g.left() + g.width(), g.top() + g.height()};
+}
+
 void SetWindowScreenRect(CWnd* wnd, const RECT& rect) {
   QWidget* w = wnd ? wnd->GetWidget() : nullptr;
   if (w == nullptr) return;
-  const int width = rect.right - rect.left, height = rect.bottom - rect.top;
+  const int width = std::max(0, rect.right - rect.left), height = std::max(0, rect.bottom - rect.top);
   if (w->isWindow()) {
-    // The frame's extra size stays; the client area takes the rest.
-    const QRect frame = w->frameGeometry(), inner = w->geometry();
-    const int extraW = frame.width() - inner.width(), extraH = frame.height() - inner.height();
-    w->resize(std::max(0, width - extraW), std::max(0, height - extraH));
-    w->move(rect.left, rect.top);
+    w->setGeometry(rect.left, rect.top, width, height);
     return;
   }
   QPoint topLeft(rect.left, rect.top);

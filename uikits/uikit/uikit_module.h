@@ -46,8 +46,14 @@ UIKIT_API void ScreenToClient(const CWnd* wnd, RECT* rect);
 UIKIT_API RECT WindowRectInParent(const CWnd* child);
 // Moves a child window to a rectangle given in its parent's client coordinates.
 UIKIT_API void MoveToRect(CWnd* wnd, const RECT& rect, bool repaint = true);
-// Places a window so that its outer frame covers the screen rectangle;
-// without activating it or changing its stacking order.
+// The screen rectangle of a window without the frame a window manager puts
+// round a top-level window: the rectangle SetWindowScreenRect takes. The
+// frame is the window manager's and is known only once the window is shown,
+// so a rectangle stored from a shown window and restored before the next
+// showing keeps its size only without it.
+UIKIT_API RECT WindowScreenRect(const CWnd* wnd);
+// Places a window on that screen rectangle, without activating it or
+// changing its stacking order.
 UIKIT_API void SetWindowScreenRect(CWnd* wnd, const RECT& rect);
 // The desktop's rectangle (the primary screen).
 UIKIT_API RECT DesktopRect();

@@ -29,9 +29,11 @@ void WriteInt(const char* section, const std::string& entry, int value) {
   if (CWinApp* app = AfxGetApp()) app->WriteProfileInt(section, entry.c_str(), value);
 }
 
+// The rectangle is the window's own, without the window manager's frame
+// (see WindowScreenRect), as the normal geometry of a maximised window is.
 WINDOWPLACEMENT PlacementOf(const CWnd& wnd) {
   WINDOWPLACEMENT placement;
-  wnd.GetWindowRect(&placement.rcNormalPosition);
+  placement.rcNormalPosition = WindowScreenRect(&wnd);
   if (QWidget* w = wnd.GetWidget()) {
     if (w->isMinimized()) {
       placement.showCmd = SW_SHOWMINIMIZED;
@@ -57,8 +59,8 @@ CUIResizeInfo::~CUIResizeInfo() = default;
 void CUIResizeInfo::SaveWindowCoord() {
   if (m_pWindow == nullptr) throw 666;
   const WINDOWPLACEMENT placement = pm::uikit::PlacementOf(*m_pWindow);
-  RECT rect{};
-  m_pWindow->GetWindowRect(&rect);
+  // The current rectangle, in the terms RestoreWindowCoord applies it.
+  const RECT rect = pm::uikit::WindowScreenRect(m_pWindow);
   pm::uikit::WriteString(pm::uikit::kWindowSize, m_sKeyName,
                          pm::uikit::FormatWindowCoord(rect, placement.showCmd, placement.flags));
 }

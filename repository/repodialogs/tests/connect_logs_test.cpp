@@ -73,6 +73,21 @@ TEST_F(ConnectLogsTest, EventLogShowsTheOperationAndItsLoggedMessages) {
       << "OK keeps the position";
 }
 
+// The position OK stores is restored before the window system frames the
+// next one: OK, open again, OK keeps the stored rectangle exactly.
+TEST_F(ConnectLogsTest, EventLogReopenedKeepsTheStoredPosition) {
+  std::vector<std::string> stored;
+  for (int round = 0; round < 3; ++round) {
+    CEventLogDlg dialog(QNNextMessageSerial(), QNNextMessageSerial(), "Save", nullptr, 0);
+    Run(dialog, [&] { Click(dialog, IDOK); });
+    stored.push_back(app.Profile().GetProfileString("object manager", "event log position", ""));
+  }
+  ASSERT_EQ(stored.size(), 3u);
+  EXPECT_NE(stored[0], "");
+  EXPECT_EQ(stored[1], stored[0]);
+  EXPECT_EQ(stored[2], stored[0]);
+}
+
 TEST_F(ConnectLogsTest, LogDialogShowsTheFiguresOrOnlyTheNameOfAShortFile) {
   std::string bytes(289, '\0');
   std::memcpy(bytes.data(), "ujm*", 4);

@@ -134,6 +134,29 @@ TEST_P(LayoutTest, DraggingTheBarMovesTheBoundaryAndDragsBeyondTheLimitsAreIgnor
   });
 }
 
+// Each showing has the frame the window system puts round the browser; the
+// layout it stores is restored before the next showing, when there is none
+// yet. Open, Cancel, open again keeps the stored size and the client size.
+TEST_P(LayoutTest, ReopeningKeepsTheStoredWindowSize) {
+  std::vector<std::string> stored;
+  std::vector<QSize> clients;
+  for (int round = 0; round < 3; ++round) {
+    CQNModelDialog dialog;
+    Run(dialog, [&](CQNModelDialog& d) {
+      clients.push_back(d.GetWidget()->size());
+      Click(d, IDCANCEL);
+    });
+    stored.push_back(Profile().GetProfileString("Window Size", "QNOpenDialog", ""));
+  }
+  ASSERT_EQ(stored.size(), 3u);
+  ASSERT_EQ(clients.size(), 3u);
+  EXPECT_NE(stored[0], "");
+  EXPECT_EQ(stored[1], stored[0]);
+  EXPECT_EQ(stored[2], stored[0]);
+  EXPECT_EQ(clients[1], clients[0]);
+  EXPECT_EQ(clients[2], clients[0]);
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, LayoutTest,
                          ::testing::Values(Backend::kSQLite, Backend::kPostgreSQL),
                          [](const auto& info) { return pm::dbtest::NameOf(info.param); });

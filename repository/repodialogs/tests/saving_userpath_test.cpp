@@ -146,8 +146,7 @@ TEST_P(SavingUserPathTest, SaveConfirmCloseThenMarkAndPurge) {
     ASSERT_TRUE(Sql("INSERT INTO qnLibrary (ObjectId, ObjectName, IsArchive) VALUES (" +
                     std::to_string(id) + ", '" + name + "', 1)"));
   }
-  UseQueryText("Repository Map To Diagrams", "NULL AS \"Is Archive\"",
-               "(SELECT l.IsArchive FROM qnLibrary l WHERE l.ObjectId = o.ObjectId) AS \"Is Archive\"");
+  // The version manager's tree reads these flags through the query it names.
   AddLibraryTrees();
   ASSERT_EQ(app_->QNInitInstance(), 1);
   CQNSelectDiffDlg::UnitClass().clear();

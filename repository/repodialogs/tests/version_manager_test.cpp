@@ -33,11 +33,9 @@ class VersionManagerTest : public SavingTest {
     SavingTest::SetUp();
     if (repo == nullptr || HasFatalFailure()) return;
     CQNSelectDiffDlg::UnitClass().clear();
-    // The layer's library trees read "Repository Map To Diagrams" whatever
-    // query the map names; here it carries the archive flags as "Repository
-    // Map For Punit Diff" does.
-    UseQueryText("Repository Map To Diagrams", "NULL AS \"Is Archive\"",
-                 "(SELECT l.IsArchive FROM qnLibrary l WHERE l.ObjectId = o.ObjectId) AS \"Is Archive\"");
+    // The library trees run the query the version manager names, "Repository
+    // Map For Punit Diff", which reads the archive flags of the qnLibrary rows
+    // written below.
     AddLibraryTrees();
     // The tree's pictures.
     ASSERT_EQ(app_->QNInitInstance(), 1);

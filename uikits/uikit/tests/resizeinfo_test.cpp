@@ -3,12 +3,26 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QElapsedTimer>
 #include <QWidget>
 
 #include "platform/qt/qt_app.h"
 #include "platform/qt/qt_window.h"
 
 namespace {
+
+// Runs the event loop until `done` holds or `ms` milliseconds have passed.
+template <typename F>
+bool WaitFor(F done, int ms) {
+  QElapsedTimer clock;
+  clock.start();
+  while (!done()) {
+    if (clock.elapsed() > ms) return false;
+    QApplication::processEvents(QEventLoop::AllEvents, 20);
+  }
+  return true;
+}
 
 class ResizeInfoTest : public ::testing::Test {
  protected:
@@ -153,6 +167,41 @@ TEST_F(ResizeInfoTest, WindowCoordinatesGoToWindowSizeAndComeBack) {
   EXPECT_EQ(now.right - now.left, saved.right - saved.left);
   EXPECT_EQ(now.bottom - now.top, saved.bottom - saved.top);
   wnd.DestroyWindow();
+}
+
+// A window that is shown has the frame the window system puts round it (the
+// offscreen platform gives one as well); a window that is being set up has
+// none yet. What one showing stores, the next restores before it is shown:
+// reopening keeps the size and place exactly, however often it is done.
+TEST_F(ResizeInfoTest, ReopeningAFramedWindowKeepsItsStoredRectangle) {
+  std::vector<std::string> stored;
+  for (int round = 0; round < 3; ++round) {
+    CWnd wnd;
+    auto* widget = new QWidget();
+    ASSERT_TRUE(wnd.Attach(widget));
+    CUIResizeInfo info(&wnd);
+    info.SetKeyName("Framed");
+    if (round == 0) {
+      widget->setGeometry(100, 120, 400, 300);
+    } else {
+      EXPECT_EQ(widget->frameGeometry(), widget->geometry()) << "no frame before the showing";
+      info.RestoreWindowCoord();
+    }
+    widget->show();
+    // The frame comes when the window system has taken the window.
+    EXPECT_TRUE(WaitFor([&] { return widget->frameGeometry() != widget->geometry(); }, 3000))
+        << "this platform puts no frame round a window";
+    WaitFor([] { return false; }, 50);
+    RECT outer{};
+    wnd.GetWindowRect(&outer);
+    EXPECT_GT(outer.right - outer.left, widget->width()) << "the window rectangle holds the frame";
+    info.SaveWindowCoord();
+    stored.push_back(app_.GetProfileString("Window Size", "Framed"));
+    EXPECT_EQ(widget->size(), QSize(400, 300)) << "round " << round;
+    wnd.DestroyWindow();
+  }
+  EXPECT_EQ(stored[1], stored[0]);
+  EXPECT_EQ(stored[2], stored[0]);
 }
 
 }  // namespace
