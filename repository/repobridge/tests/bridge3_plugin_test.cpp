@@ -174,7 +174,7 @@ TEST_F(PluginRowsTest, EveryPropertyTypeIsAListPropertyOfClientTwoAndTheGrantsCo
   }
   std::vector<std::string> wanted;
   for (const char* profile : {"0", "1", "2"})
-    for (const char* action : {"1", "2", "11"})
+    for (const char* action : {"2", "3", "11"})
       wanted.push_back(std::string(profile) + " " + action + " Library XVModel 1 ");
   EXPECT_EQ(grants, wanted);
 }
