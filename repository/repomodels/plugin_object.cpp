@@ -65,6 +65,13 @@ CQNObject* CQNPluginIterator::Get() {
   }
   m_pCurrent = m_pNext;
   m_pNext = m_pCurrent->GetNextInContext();
+  // A plug-in object's own walk covers its chain: with an empty chain it
+  // would yield nothing, so none is made (most objects of a model are
+  // leaves, and each walk is an iterator object with a handle).
+  if (dynamic_cast<CQNPluginObject*>(m_pCurrent) != nullptr) {
+    CQNObject** chain = m_pCurrent->GetContextChainAnchor(0);
+    if (chain == nullptr || *chain == nullptr) return m_pCurrent;
+  }
   m_pNestedWalk = m_pCurrent->GetIterator(static_cast<unsigned short>(GetOrder() & ~0x80u), -1);
   if (m_pNestedWalk != nullptr) m_pNestedWalk->Initialize(GetSelect());
   return m_pCurrent;

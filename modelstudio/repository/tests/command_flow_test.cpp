@@ -5,6 +5,7 @@
 
 #include <QDialog>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <thread>
@@ -28,6 +29,7 @@ namespace xvflow {
 namespace {
 
 using pm::repository::save_model_to_repository;
+using pm::repository::save_model_to_repository_as;
 
 // The close dialog's scripted answer.
 struct CloseChoice {
@@ -244,6 +246,62 @@ TEST_P(CommandFlowTest, AnotherSessionsLocksRefuseWithTheirMessages) {
     EXPECT_EQ(peer->Ask("unlock " + std::to_string(lock)), "unlock 1");
   }
   EXPECT_EQ(g_reviews, 0) << "nothing was saved";
+}
+
+// Another session has the model that the save as would replace: the new
+// model is stored all the same, the old one stays, and 30193 is shown; an
+// update lock (the other user saving) names its holder.
+TEST_P(CommandFlowTest, SaveAsOverAModelLockedElsewhereKeepsBothAndShows30193) {
+  const std::string count = "SELECT CAST(COUNT(*) AS INTEGER) FROM qnObject WHERE ObjectId = ";
+  auto peer = Peer();
+  const std::string session = peer->Ask("session").substr(8);
+  const std::string holder = repo_->GetSessionUserName(std::stoul(session));
+  ASSERT_FALSE(holder.empty());
+  const struct {
+    const char* lock;  // the other session's lock on the old model
+    const char* name;
+    bool named;
+  } cases[] = {{"E", "Orders", false}, {"U", "Invoices", true}};
+  BYTE ids = 0x30;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.lock);
+    g_choice = {"Sales", sales_->GetId(), c.name, 0, true};
+    sModel* saved = nullptr;
+    ASSERT_EQ(save_model_to_repository_as(Sample(ids++), &saved, 0, nullptr), 0) << LastLogged();
+    const DWORD old = StoredId(c.name);
+    ASSERT_NE(old, 0u);
+    const std::string oldRows =
+        "SELECT ObjectId, PropertyId, StringValue, IntValue FROM qnObjectProperty WHERE ObjectId = " +
+        std::to_string(old) + " ORDER BY 1, 2, 3, 4";
+    const std::vector<std::string> before = Rows(oldRows);
+    const long lock = peer->Value("lock " + std::to_string(old) + " " + c.lock);
+    ASSERT_GT(lock, 0);
+    g_choice.replaceId = old;
+    app_.status.clear();
+    const std::size_t shown = box->Calls().size();
+    ExpectBoxes(1);
+    saved = nullptr;
+    EXPECT_EQ(save_model_to_repository_as(Sample(ids++), &saved, 0, nullptr), 1);
+    ASSERT_EQ(box->Calls().size(), shown + 1);
+    const std::string text = box->Calls().back().text;
+    EXPECT_EQ(text.rfind("The requested action cannot be performed as the model is being "
+                         "accessed by another user.", 0), 0u)
+        << text;
+    EXPECT_EQ(text.find("has been locked by user '" + holder + "'") != std::string::npos, c.named) << text;
+    // The new model is stored and open; the caller closes it as after any
+    // stored save.
+    ASSERT_NE(saved, nullptr);
+    ASSERT_NE(ModelBlockOf(saved), nullptr);
+    const DWORD made = ModelBlockOf(saved)->unit->GetObjectA()->Id();
+    EXPECT_NE(made, old);
+    EXPECT_EQ(One(count + std::to_string(made)), "1") << "the new model stays stored";
+    EXPECT_EQ(One(count + std::to_string(old)), "1") << "the locked model is not deleted";
+    EXPECT_EQ(Rows(oldRows), before);
+    EXPECT_EQ(std::find_if(app_.status.begin(), app_.status.end(),
+                           [](const std::string& t) { return t.rfind("Deleting model", 0) == 0; }),
+              app_.status.end());
+    EXPECT_EQ(peer->Ask("unlock " + std::to_string(lock)), "unlock 1");
+  }
 }
 
 TEST_P(CommandFlowTest, ALockOfAKilledSessionGoesOnceTheLayerHasSweptIt) {

@@ -7,6 +7,8 @@
 // and listed as an open model.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -133,6 +135,10 @@ class FlowTest : public repocore_test::RepoCoreTest, public ::testing::WithParam
     proc_.reset();
     if (GetParam() == Backend::kSQLite && !db_.dataSource.empty()) {
       std::error_code ec;
+      // A copy of the repository, closed, for trying the program by hand.
+      if (const char* keep = std::getenv("PM_KEEP_FLOW_REPOSITORY"); keep != nullptr && *keep != '\0')
+        std::filesystem::copy_file(db_.dataSource, keep,
+                                   std::filesystem::copy_options::overwrite_existing, ec);
       std::filesystem::remove(db_.dataSource, ec);
     }
     QNSetAppInstance(nullptr);

@@ -24,7 +24,38 @@ namespace {
 using pm::repository::save_model_to_repository;
 using pm::repository::save_model_to_repository_as;
 
-class SaveFlowTest : public StoredFlowTest {};
+class SaveFlowTest : public StoredFlowTest {
+ protected:
+  void Run(const std::string& sql) {
+    CQNServerProc* proc = proc_.get();
+    EXPECT_EQ(proc->ExecuteCommand(sql.c_str(), 0, 0), 0) << sql << LastLogged();
+    proc->FlushResults();
+  }
+  // The disk fills: the server answers as on a full disk. SQLite: the file
+  // may not grow past the pages it has (after the review of a save that
+  // shows one). PostgreSQL (the test cluster cannot fill its disk safely):
+  // after a few rows of the object tables the server refuses the next one
+  // with the error a full disk gives; made now, since what the save's
+  // transaction makes goes with its rollback.
+  void FillTheDisk(bool afterTheReview) {
+    if (GetParam() == Backend::kSQLite) {
+      auto fill = [this] { Run("PRAGMA max_page_count = " + One("PRAGMA page_count")); };
+      if (afterTheReview)
+        g_duringReview = fill;
+      else
+        fill();
+      return;
+    }
+    Run("CREATE SEQUENCE disk_rows");
+    Run("CREATE FUNCTION disk_full() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+        "IF nextval('disk_rows') > 3 THEN RAISE EXCEPTION USING ERRCODE = '53100', "
+        "MESSAGE = 'could not extend file \"base/16384/16402\": No space left on device', "
+        "HINT = 'Check free disk space.'; END IF; RETURN NEW; END $$");
+    for (const char* table : {"qnObject", "qnObjectProperty"})
+      Run(std::string("CREATE TRIGGER disk_full BEFORE INSERT OR UPDATE ON ") + table +
+          " FOR EACH ROW EXECUTE FUNCTION disk_full()");
+  }
+};
 
 TEST_P(SaveFlowTest, SaveAsStoresTheModelInTheLibraryAndTheTitleNamesIt) {
   sModel* saved = SavedSample();
@@ -310,6 +341,41 @@ TEST_P(SaveFlowTest, SaveAsOverAStoredModelDeletesItOnlyOnceTheNewOneIsStored) {
             app_.status.end());
 }
 
+// The replaced model goes only once the new one is stored: a save as that
+// the server refuses leaves it as it was.
+TEST_P(SaveFlowTest, SaveAsOverAStoredModelThatFailsKeepsTheStoredOne) {
+  ASSERT_NE(SavedSample(), nullptr);
+  const DWORD old = StoredId("Order handling");
+  const std::string rows = "SELECT ObjectId, PropertyId, StringValue, IntValue FROM qnObjectProperty ORDER BY 1, 2, 3, 4";
+  const std::vector<std::string> before = Rows(rows);
+  const std::string objects = One("SELECT CAST(COUNT(*) AS INTEGER) FROM qnObject");
+  sModel* second = Sample(0x6B);
+  ASSERT_NE(second, nullptr);
+  g_choice.replaceId = old;
+  app_.status.clear();
+  // A first save shows no review.
+  FillTheDisk(false);
+  CMessage::m_nMessageFlags |= kMsgNeverDisplay;
+  int rc = 0;
+  sModel* saved = reinterpret_cast<sModel*>(&saved);
+  {
+    pm::platform::ScopedService<pm::platform::HeadlessMessageBox> boxes;
+    rc = save_model_to_repository_as(second, &saved, 0, nullptr);
+  }
+  CMessage::m_nMessageFlags &= ~kMsgNeverDisplay;
+  g_duringReview = nullptr;
+  EXPECT_NE(rc, 0);
+  EXPECT_EQ(saved, nullptr);
+  EXPECT_EQ(gp_modelhead, second) << "the model stays open";
+  EXPECT_EQ(ModelBlockOf(second) != nullptr && ModelBlockOf(second)->unit != nullptr, false);
+  EXPECT_EQ(One("SELECT CAST(COUNT(*) AS INTEGER) FROM qnObject"), objects) << "nothing new is stored";
+  EXPECT_EQ(StoredId("Order handling"), old);
+  EXPECT_EQ(Rows(rows), before) << "the replaced model is kept";
+  EXPECT_EQ(std::find_if(app_.status.begin(), app_.status.end(),
+                         [](const std::string& t) { return t.rfind("Deleting model", 0) == 0; }),
+            app_.status.end());
+}
+
 TEST_P(SaveFlowTest, AServerLostDuringTheSaveKeepsTheStoredVersionAndTheOpenModel) {
   sModel* stored = SavedSample();
   ASSERT_NE(stored, nullptr);
@@ -357,7 +423,6 @@ TEST_P(SaveFlowTest, AServerLostDuringTheSaveKeepsTheStoredVersionAndTheOpenMode
 }
 
 TEST_P(SaveFlowTest, AFullDiskDuringTheSaveKeepsTheStoredVersionAndTheOpenModel) {
-  if (GetParam() == Backend::kPostgreSQL) GTEST_SKIP() << "the test cluster has no size limit to reach";
   sModel* stored = SavedSample();
   ASSERT_NE(stored, nullptr);
   const DWORD id = StoredId("Order handling");
@@ -375,14 +440,11 @@ TEST_P(SaveFlowTest, AFullDiskDuringTheSaveKeepsTheStoredVersionAndTheOpenModel)
       farzfree(stored->acts[a].name);
       stored->acts[a].name = pm::procdata::DupText(std::string(3000, 'x').c_str());
     }
+  const sDab* first = MoveABox(stored);
+  ASSERT_NE(first, nullptr);
+  const int moved = first->rect[0];
   app_.m_bReviewChanges = 1;
-  // The file may not grow past the pages it has now.
-  g_duringReview = [this] {
-    const std::string pages = One("PRAGMA page_count");
-    CQNServerProc* proc = proc_.get();
-    proc->ExecuteCommand(("PRAGMA max_page_count = " + pages).c_str(), 0, 0);
-    proc->FlushResults();
-  };
+  FillTheDisk(true);
   CMessage::m_nMessageFlags |= kMsgNeverDisplay;
   int rc = 0;
   sModel* saved = reinterpret_cast<sModel*>(&saved);
@@ -392,9 +454,13 @@ TEST_P(SaveFlowTest, AFullDiskDuringTheSaveKeepsTheStoredVersionAndTheOpenModel)
   }
   CMessage::m_nMessageFlags &= ~kMsgNeverDisplay;
   g_duringReview = nullptr;
+  if (GetParam() == Backend::kPostgreSQL)
+    EXPECT_GT(std::stoi(One("SELECT CAST(last_value AS INTEGER) FROM disk_rows")), 3)
+        << "the server refused a row: " << LastLogged();
   EXPECT_NE(rc, 0) << "a full disk is no success";
   EXPECT_EQ(saved, nullptr);
   EXPECT_EQ(gp_modelhead, stored) << "the open model stays";
+  EXPECT_EQ(first->rect[0], moved) << "with the user's changes";
   ASSERT_NE(ModelBlockOf(stored), nullptr);
   EXPECT_EQ(ModelBlockOf(stored)->unit, unit) << "its block on the old unit";
   EXPECT_EQ(One("SELECT Version FROM qnObject WHERE ObjectId = " + std::to_string(id)), version);

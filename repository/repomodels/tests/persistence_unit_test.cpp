@@ -14,6 +14,7 @@
 #include "platform/core/errlog.h"
 #include "repository/repocore/message.h"
 #include "repository/repocore/class_names.h"
+#include "repository/repocore/handle_table.h"
 #include "repository/repocore/tests/repocore_fixture.h"
 #include "repository/repocore/tests/repository_test_support.h"
 #include "repository/repomodels/object_open.h"
@@ -156,6 +157,16 @@ TEST_F(UnitTest, IteratorWalksTheContextTreeInPreOrder) {
   names.clear();
   for (CQNObject* o = it->GetFirst(0); o != nullptr; o = it->GetNext()) names.push_back(o->GetName());
   EXPECT_EQ(names.size(), 3u) << "a walk starts afresh";
+  // Only an object with a chain gets a walk of its own (an iterator object
+  // with a handle); a leaf gets none.
+  const std::size_t alone = pm::repocore::Handles().Count();
+  EXPECT_EQ(it->GetFirst(0), first);
+  EXPECT_EQ(pm::repocore::Handles().Count(), alone + 1) << "first's own walk";
+  EXPECT_EQ(it->GetNext(), child);
+  EXPECT_EQ(pm::repocore::Handles().Count(), alone + 1) << "none for the leaf child";
+  EXPECT_EQ(it->GetNext(), second);
+  EXPECT_EQ(pm::repocore::Handles().Count(), alone) << "first's walk is over; none for second";
+  EXPECT_EQ(it->GetNext(), nullptr);
   // Deleted through its physical-property handler part, the iterator goes
   // whole (AddressSanitizer sees a mismatch or leak otherwise).
   CQNDefaultPhysPropHandler* part = dynamic_cast<CQNDefaultPhysPropHandler*>(it);
