@@ -17,7 +17,10 @@
 #include "platform/core/testing/test_env.h"
 #include "repository/dbaccess/serverprocs/serverprocs.h"
 #include "repository/dbaccess/testing/db_backends.h"
+#include "repository/repocore/application_profile.h"
+#include "repository/repocore/class_factory.h"
 #include "repository/repocore/qn_object.h"
+#include "repository/repocore/qn_repository.h"
 #include "repository/repocore/query_file.h"
 #include "repository/repocore/server_road.h"
 
@@ -82,6 +85,20 @@ inline HMODULE LoadLayerLibrary() {
   __lsan_enable();
 #endif
   return layer;
+}
+
+// Undoes LoadLayerLibrary and what a connect left in the layer's statics:
+// the server, the master information, the repositories, the class factory,
+// the test's query folder and the application profile.
+inline void UnloadLayerLibrary(HMODULE& layer, std::unique_ptr<ScopedQueryFolder>& folder) {
+  CQNObject::m_CurrentServer = nullptr;
+  CQNObject::ServerClearMasterInfo();
+  CQNRepository::ResetStatics();
+  CQNObject::SetCurrentClassFactory(nullptr);
+  folder.reset();
+  pm::repocore::SetApplicationProfile(nullptr);
+  if (layer != nullptr) FreeLibrary(layer);
+  layer = nullptr;
 }
 
 // The server type of a DBMS kind.

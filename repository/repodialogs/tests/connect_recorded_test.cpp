@@ -57,14 +57,7 @@ class RecordedConnectTest : public repocore_test::RepoCoreTest {
     app_.DropRepositoryList();
     if (QNIsConnected()) QNShutdown();
     CQNServerProc::SetRecorderForNewConnections(nullptr);
-    CQNObject::m_CurrentServer = nullptr;
-    CQNObject::ServerClearMasterInfo();
-    CQNRepository::ResetStatics();
-    CQNObject::SetCurrentClassFactory(nullptr);
-    folder_.reset();
-    pm::repocore::SetApplicationProfile(nullptr);
-    if (layer_ != nullptr) FreeLibrary(layer_);
-    layer_ = nullptr;
+    repocore_test::UnloadLayerLibrary(layer_, folder_);
     pm::repodialogs::ResetBaseApp();
     RepoCoreTest::TearDown();
   }

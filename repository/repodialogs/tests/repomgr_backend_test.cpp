@@ -76,14 +76,7 @@ class RepositoryManagerBackendTest : public repocore_test::RepoCoreTest,
     app_.SetCurrentRepository(0, 0);
     app_.DropRepositoryList();
     if (QNIsConnected()) QNShutdown();
-    CQNObject::m_CurrentServer = nullptr;
-    CQNObject::ServerClearMasterInfo();
-    CQNRepository::ResetStatics();
-    CQNObject::SetCurrentClassFactory(nullptr);
-    folder_.reset();
-    pm::repocore::SetApplicationProfile(nullptr);
-    if (layer_ != nullptr) FreeLibrary(layer_);
-    layer_ = nullptr;
+    repocore_test::UnloadLayerLibrary(layer_, folder_);
     pm::repodialogs::ResetBaseApp();
     CMessage::ClearEventLog();
     RepoCoreTest::TearDown();

@@ -81,14 +81,7 @@ class SyncBackendTest : public repocore_test::RepoCoreTest,
         !db_.dataSource.empty())
       std::filesystem::copy_file(db_.dataSource, keep,
                                  std::filesystem::copy_options::overwrite_existing);
-    CQNObject::m_CurrentServer = nullptr;
-    CQNObject::ServerClearMasterInfo();
-    CQNRepository::ResetStatics();
-    CQNObject::SetCurrentClassFactory(nullptr);
-    folder_.reset();
-    pm::repocore::SetApplicationProfile(nullptr);
-    if (layer_ != nullptr) FreeLibrary(layer_);
-    layer_ = nullptr;
+    repocore_test::UnloadLayerLibrary(layer_, folder_);
     pm::repodialogs::ResetBaseApp();
     RepoCoreTest::TearDown();
   }
