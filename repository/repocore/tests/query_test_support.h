@@ -55,12 +55,12 @@ class ScopedQueryFolder {
       if (entry.path().filename().string().rfind("Quillon", 0) == 0)
         std::filesystem::copy_file(entry.path(), folder_ / entry.path().filename());
   }
-  // The server files a connect needs: schema, metadata, procedures, reports
-  // and both query catalogues.
+  // The server files a connect needs: schema, metadata, procedures, the
+  // unit catalogue, reports and both query catalogues.
   void CopyConnectFiles() const {
     CopyShipped({"QuillonSchema.SQL", "QuillonMetaData.SQL", "QuillonStoredProc.SQL",
-                 "QuillonStoredProc1.SQL", "QuillonSecurity.SQL", "QuillonReports.SQL",
-                 "QuillonQuery.SQ3", "QuillonQuery.PGS"});
+                 "QuillonStoredProc1.SQL", "QuillonSecurity.SQL", "QuillonUnits.SQL",
+                 "QuillonReports.SQL", "QuillonQuery.SQ3", "QuillonQuery.PGS"});
   }
   // Writes a file into the folder (bytes as given) and answers its name.
   std::string Write(const std::string& name, const std::string& bytes) const {

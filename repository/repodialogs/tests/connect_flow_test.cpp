@@ -100,7 +100,8 @@ class ConnectFlowTest : public repocore_test::RepoCoreTest,
         (!Run("CREATE SCHEMA " + repository_) || setup_->OpenDatabase(repository_.c_str()) != 0))
       return "schema";
     for (const char* script : {"QuillonSchema", "QuillonMetaData", "QuillonStoredProc",
-                               "QuillonStoredProc1", "QuillonSecurity", "QuillonReports"})
+                               "QuillonStoredProc1", "QuillonSecurity", "QuillonUnits",
+                               "QuillonReports"})
       if (CQNObject::ServerExecuteBatchFile(script) != 0) return std::string("script ") + script;
     auto* loader = new repocore_test::TestRepository("Rep");
     loader->SetNoQueryConnection(true);

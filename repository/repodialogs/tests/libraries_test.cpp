@@ -239,6 +239,45 @@ TEST_P(LibraryDialogsTest, CreatesALibraryWithItsVersionsOptionAndRefusesBadName
             (std::vector<std::string>{"0"}));
 }
 
+// Choosing a library shows the versions option it was created with, both
+// right after the creates and in a dialog opened later.
+TEST_P(LibraryDialogsTest, ChoosingALibraryShowsTheVersionsOptionItWasCreatedWith) {
+  auto expectOptions = [&](CQNLibraryMgrDlg& d) {
+    for (const auto& [name, checked] : {std::pair{"Kept", true}, std::pair{"Plain", false}}) {
+      const int line = LineOf(d, name);
+      ASSERT_GT(line, 0) << name;
+      SelectTreeLine(d, line);
+      EXPECT_EQ(d.IsDlgButtonChecked(kArchive) != 0, checked) << name;
+    }
+  };
+  CQNLibraryMgrDlg created(nullptr);
+  Run<CQNLibraryMgrDlg>(created, [&](CQNLibraryMgrDlg& d) {
+    // The repository's line offers the option checked; a create moves to
+    // the new library's line.
+    EXPECT_TRUE(d.IsDlgButtonChecked(kArchive));
+    d.SetDlgItemText(kName, "");
+    Type(d, kName, "Plain");
+    Click(d, kArchive);
+    Click(d, kCreate);
+    SelectTreeLine(d, 0);
+    EXPECT_TRUE(d.IsDlgButtonChecked(kArchive));
+    d.SetDlgItemText(kName, "");
+    Type(d, kName, "Kept");
+    Click(d, kCreate);
+    expectOptions(d);
+  });
+  ASSERT_EQ(Rows("SELECT o.ObjectName || ' ' || CAST(l.IsArchive AS VARCHAR(8)) FROM qnLibrary l "
+                 "JOIN qnObject o ON o.ObjectId = l.ObjectId ORDER BY o.ObjectName"),
+            (std::vector<std::string>{"Kept 1", "Plain 0"}));
+  CQNLibraryMgrDlg reopened(nullptr);
+  Run<CQNLibraryMgrDlg>(reopened, [&](CQNLibraryMgrDlg& d) {
+    expectOptions(d);
+    SelectTreeLine(d, LineOf(d, "Kept"));
+    Grab(&d, "libraries_manager_versions_option");
+  });
+  EXPECT_TRUE(Boxes().empty());
+}
+
 TEST_P(LibraryDialogsTest, ALibraryAnotherUserMadeSinceOpeningIsNotMadeTwice) {
   CQNLibraryMgrDlg dialog(nullptr);
   Run<CQNLibraryMgrDlg>(dialog, [&](CQNLibraryMgrDlg& d) {

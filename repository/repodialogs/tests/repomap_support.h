@@ -75,6 +75,9 @@ class RepoMapFixture : public repocore_test::RepoCoreTest {
     ASSERT_NE(proc_, nullptr);
     CQNObject::m_CurrentServer = proc_.get();
     ASSERT_EQ(CQNObject::ServerExecuteBatchFile("QuillonSchema"), 0);
+    // The unit catalogue (qnLibrary, which the map reads a library's
+    // versions option from), as a new repository gets it.
+    ASSERT_EQ(CQNObject::ServerExecuteBatchFile("QuillonUnits"), 0);
     CQNRepository::m_nRepositoryClass = kRepositoryClass;
     CQNRepository::m_nLibraryClass = kLibraryClass;
     repository_.reset(new MapRepository());

@@ -106,7 +106,8 @@ class SyncBackendTest : public repocore_test::RepoCoreTest,
              "', 400, 4415, 1207)"))
       return "master";
     for (const char* script : {"QuillonSchema", "QuillonMetaData", "QuillonStoredProc",
-                               "QuillonStoredProc1", "QuillonSecurity", "QuillonReports"})
+                               "QuillonStoredProc1", "QuillonSecurity", "QuillonUnits",
+                               "QuillonReports"})
       if (CQNObject::ServerExecuteBatchFile(script) != 0) return std::string("script ") + script;
     auto* loader = new repocore_test::TestRepository("Rep");
     loader->SetNoQueryConnection(true);
