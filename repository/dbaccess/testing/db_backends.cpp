@@ -309,17 +309,11 @@ static bool CreateClusterDatabase(const std::string& templateName, FreshDatabase
     if (why) *why = "CREATE DATABASE failed";
     return false;
   }
-  // Statement-level rollback (Protocol 7.4, the driver's default) keeps a
-  // transaction usable after a failed statement. The driver sends its
-  // savepoint in the same message as the statement only when it sends the
-  // statement as text; with server-side prepared statements a kept statement
-  // costs a second round trip for the savepoint, and a statement prepared
-  // once costs five (parse, describe, savepoint, execute, deallocate).
   // Results are read through a cursor (a fetch can fail mid-result), a
   // thousand rows a round trip.
   AppendDsn(name, {"Driver=PostgreSQL ANSI", "Servername=" + (c.root / "sock").string(),
                    "Port=" + std::string(kPort), "Database=" + name, "UseDeclareFetch=1",
-                   "Fetch=1000", "UseServerSidePrepare=0", "Protocol=7.4"});
+                   "Fetch=1000", "Protocol=7.4"});
   out->dataSource = name;
   out->user = kAdmin;
   out->password = c.password;
