@@ -309,9 +309,11 @@ static bool CreateClusterDatabase(const std::string& templateName, FreshDatabase
     if (why) *why = "CREATE DATABASE failed";
     return false;
   }
+  // Results are read through a cursor (a fetch can fail mid-result), a
+  // thousand rows a round trip.
   AppendDsn(name, {"Driver=PostgreSQL ANSI", "Servername=" + (c.root / "sock").string(),
                    "Port=" + std::string(kPort), "Database=" + name, "UseDeclareFetch=1",
-                   "Fetch=10", "Protocol=7.4"});
+                   "Fetch=1000", "Protocol=7.4"});
   out->dataSource = name;
   out->user = kAdmin;
   out->password = c.password;
