@@ -168,6 +168,25 @@ std::vector<std::string> InsertsOf(const std::string& select, const std::string&
   return out;
 }
 
+// The tables the raw inserts write, empty, for as long as one benchmark
+// runs (dropped on every way out).
+struct RawTables {
+  RawTables() {
+    Sql("CREATE TABLE benchRawObject AS SELECT * FROM qnObject WHERE ObjectId < 0");
+    Sql("CREATE TABLE benchRawProperty AS SELECT * FROM qnObjectProperty WHERE ObjectId < 0");
+  }
+  ~RawTables() {
+    Sql("DROP TABLE benchRawObject");
+    Sql("DROP TABLE benchRawProperty");
+  }
+  RawTables(const RawTables&) = delete;
+  RawTables& operator=(const RawTables&) = delete;
+  void Clear() {
+    Sql("DELETE FROM benchRawObject");
+    Sql("DELETE FROM benchRawProperty");
+  }
+};
+
 void RawInsertOfTheRowsWritten(benchmark::State& state) {
   Setup& s = Open(static_cast<Backend>(state.range(0)));
   if (!s.ok || !s.pushed) {
@@ -175,8 +194,7 @@ void RawInsertOfTheRowsWritten(benchmark::State& state) {
     return;
   }
   const std::string first = std::to_string(s.firstNewObject);
-  Sql("CREATE TABLE benchRawObject AS SELECT * FROM qnObject WHERE ObjectId < 0");
-  Sql("CREATE TABLE benchRawProperty AS SELECT * FROM qnObjectProperty WHERE ObjectId < 0");
+  RawTables tables;
   std::vector<std::string> rows =
       InsertsOf("SELECT * FROM qnObject WHERE ObjectId >= " + first, "benchRawObject");
   const std::size_t objects = rows.size();
@@ -191,12 +209,9 @@ void RawInsertOfTheRowsWritten(benchmark::State& state) {
     }
     s.proc->Commit();
     state.PauseTiming();
-    Sql("DELETE FROM benchRawObject");
-    Sql("DELETE FROM benchRawProperty");
+    tables.Clear();
     state.ResumeTiming();
   }
-  Sql("DROP TABLE benchRawObject");
-  Sql("DROP TABLE benchRawProperty");
   state.counters["objects"] = static_cast<double>(objects);
   state.counters["property_rows"] = static_cast<double>(properties.size());
 }
@@ -211,8 +226,7 @@ void RawPreparedInsertOfTheRowsWritten(benchmark::State& state) {
     return;
   }
   const std::string first = std::to_string(s.firstNewObject);
-  Sql("CREATE TABLE benchRawObject AS SELECT * FROM qnObject WHERE ObjectId < 0");
-  Sql("CREATE TABLE benchRawProperty AS SELECT * FROM qnObjectProperty WHERE ObjectId < 0");
+  RawTables tables;
   Sql("DELETE FROM qnProcedure WHERE Name = 'bench_Property'");
   if (!Sql("INSERT INTO qnProcedure (Name, Family, Params, Body) VALUES ('bench_Property', NULL, "
            "'object int4\nproperty int4\nsequence int4\npiece int4\nref int4\nnumber int4\n"
@@ -281,12 +295,9 @@ void RawPreparedInsertOfTheRowsWritten(benchmark::State& state) {
     }
     s.proc->Commit();
     state.PauseTiming();
-    Sql("DELETE FROM benchRawObject");
-    Sql("DELETE FROM benchRawProperty");
+    tables.Clear();
     state.ResumeTiming();
   }
-  Sql("DROP TABLE benchRawObject");
-  Sql("DROP TABLE benchRawProperty");
   state.counters["objects"] = static_cast<double>(objects.size());
   state.counters["property_rows"] = static_cast<double>(rows.size());
 }
