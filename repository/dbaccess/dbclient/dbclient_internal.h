@@ -104,8 +104,9 @@ struct SqlStruct {
   // the companion file whose byte-range lock proves it alive.
   std::string HostToken;
   int HostLockFd = -1;
-  // Procedure host, SQLite: the login kept at connect, read once (it never
-  // changes while the connection lives).
+  // Procedure host: the login, read once (on SQLite it never changes while
+  // the connection lives; on PostgreSQL it is read again after a statement
+  // that names a role or session authorization).
   std::string HostLogin;
 };
 

@@ -134,23 +134,30 @@ OdbcModule* State(SqlStruct* conn) {
 
 // A statement naming the procedure definition table or the search path may
 // change the definitions the procedure host reads: the host reads them
-// again at its next call.
+// again at its next call. One naming a role or a session authorization may
+// change the login on PostgreSQL: the host asks for it again.
 void NoteDefinitionChange(SqlStruct* conn, const char* sql) {
-  static const char* const kWords[] = {"qnprocedure", "search_path"};
+  static const char* const kDefinitionWords[] = {"qnprocedure", "search_path"};
+  static const char* const kLoginWords[] = {"role", "authorization"};
   // ASCII case folding (letters and "_" only are compared).
   auto fold = [](char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c); };
-  for (const char* p = sql; *p; ++p) {
+  auto at = [&](const char* p, const char* word) {
+    std::size_t i = 0;
+    while (word[i] && fold(p[i]) == word[i]) ++i;
+    return !word[i];
+  };
+  bool definitions = false, login = conn->DbmsKind != 200 || conn->HostLogin.empty();
+  for (const char* p = sql; *p && !(definitions && login); ++p) {
     const char c = fold(*p);
-    if (c != 'q' && c != 's') continue;
-    for (const char* word : kWords) {
-      std::size_t i = 0;
-      while (word[i] && fold(p[i]) == word[i]) ++i;
-      if (!word[i]) {
-        ++conn->DefinitionGeneration;
-        return;
-      }
+    if (!definitions && (c == 'q' || c == 's')) {
+      for (const char* word : kDefinitionWords) definitions = definitions || at(p, word);
+    }
+    if (!login && (c == 'r' || c == 'a')) {
+      for (const char* word : kLoginWords) login = login || at(p, word);
+      if (login) conn->HostLogin.clear();
     }
   }
+  if (definitions) ++conn->DefinitionGeneration;
 }
 
 // The current statement goes: a kept one is closed with its parameter and

@@ -444,7 +444,11 @@ bool ReadDefinition(SqlStruct* conn, const std::string& procedure, std::string* 
     sql += ", pg_catalog.pg_advisory_xact_lock(pg_catalog.hashtext(LOWER(COALESCE(Family, Name))))";
   }
   sql += " FROM " + table + " WHERE Name = ?";
+  // The read names the definition table but changes nothing: the other
+  // definitions read in this transaction stay valid.
+  const unsigned long generation = conn->DefinitionGeneration;
   if (KeptCommand(conn, sql) != 0) return false;
+  conn->DefinitionGeneration = generation;
   std::string key = name;
   SqlIndicator ind = -3;
   if (serverBindStringParam(conn, key.data(), static_cast<int>(key.size() + 1), 1, &ind) != 0)
@@ -466,7 +470,9 @@ bool ReadDefinition(SqlStruct* conn, const std::string& procedure, std::string* 
 }
 
 std::string CurrentLogin(SqlStruct* conn) {
-  if (conn->DbmsKind == 201 && !conn->HostLogin.empty()) return conn->HostLogin;
+  // Kept once read: on SQLite it never changes while the connection lives,
+  // on PostgreSQL until a statement names a role or session authorization.
+  if (!conn->HostLogin.empty()) return conn->HostLogin;
   const char* sql = conn->DbmsKind == 200 ? "SELECT CAST(current_user AS VARCHAR(128))"
                                           : "SELECT Login FROM temp.qnConnLogin";
   std::string login;
@@ -476,7 +482,7 @@ std::string CurrentLogin(SqlStruct* conn) {
     odbc::GetCellText(conn, 1, &login, &isNull);
   }
   odbc::FreeStatement(conn);
-  if (conn->DbmsKind == 201) conn->HostLogin = login;
+  conn->HostLogin = login;
   return login;
 }
 

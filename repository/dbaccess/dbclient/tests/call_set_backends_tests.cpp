@@ -5,11 +5,14 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <set>
 #include <string>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 #include "platform/core/services.h"
@@ -21,6 +24,9 @@
 namespace {
 
 using pm::dbtest::Backend;
+using pm::platform::ScopedService;
+using pm::platform::ScriptedMessageBox;
+namespace fs = std::filesystem;
 
 struct Errors {
   std::vector<std::string> texts;
@@ -531,6 +537,77 @@ TEST_P(CallSetBackend, ADefinitionChangedInTheCallersTransactionRunsAtTheNextCal
   EXPECT_EQ(call(), 3);
   ASSERT_EQ(AppServerRollback(conn_), 0);
   EXPECT_EQ(call(), 1);  // the rollback took the changes
+}
+
+// Within the caller's transaction, calls that alternate between procedures
+// read each definition once (a definition read is no definition change).
+// The login is kept, and read again after a statement that names a role.
+TEST_P(CallSetBackend, AlternatingCallsReadEachDefinitionOnceAndTheLoginFollowsTheRole) {
+  const fs::path state = pm::test::TempDir() / "state";
+  setenv("XDG_STATE_HOME", state.c_str(), 1);
+  pm::dbclient::ResetSqlLogForTests();
+  ASSERT_TRUE(RunSql(conn_, "CREATE TABLE qnTaken (Value INTEGER, Login VARCHAR(128))"));
+  ASSERT_TRUE(Define(conn_, "qn_TakeA", "n int4",
+                     "INSERT INTO qnTaken (Value, Login) VALUES (:n, :$login)"));
+  ASSERT_TRUE(Define(conn_, "qn_TakeB", "n int4",
+                     "INSERT INTO qnTaken (Value, Login) VALUES (:n + 100, :$login)", "qnTaken"));
+  const std::string role = "pmtaker" + std::to_string(getpid());
+  if (!Sqlite()) {
+    ASSERT_TRUE(RunSql(conn_, "CREATE ROLE " + role));
+    ASSERT_TRUE(RunSql(conn_, "GRANT SELECT ON qnProcedure TO " + role));
+    ASSERT_TRUE(RunSql(conn_, "GRANT SELECT, INSERT ON qnTaken TO " + role));
+  }
+  auto call = [&](const char* name, LONG n) {
+    AppServerInitCall(conn_, name);
+    AppServerSetParam(conn_, -1, kParamInteger, &n, 4, nullptr);
+    const int rc = AppServerCallExecute(conn_);
+    AppServerCallEnd(conn_);
+    return rc;
+  };
+  auto logging = [] {
+    ScopedService<ScriptedMessageBox> box;
+    box->Answer(IDOK);
+    dbg_KWConnSetLogging(0);
+  };
+  logging();  // on
+  ASSERT_EQ(AppServerBeginTransaction(conn_), 0);
+  for (LONG i = 1; i <= 5; ++i) {
+    ASSERT_EQ(call("qn_TakeA", i), 0) << (errors_.texts.empty() ? "" : errors_.texts.back());
+    ASSERT_EQ(call("qn_TakeB", i), 0);
+  }
+  const std::string log = pm::test::ReadFile(state / "modelstudio" / "QuillonSQL.csv");
+  logging();  // off
+  pm::dbclient::ResetSqlLogForTests();
+  unsetenv("XDG_STATE_HOME");
+  int reads = 0;
+  for (std::size_t at = log.find("FROM qnProcedure WHERE Name"); at != std::string::npos;
+       at = log.find("FROM qnProcedure WHERE Name", at + 1))
+    ++reads;
+  EXPECT_EQ(reads, 2) << log;
+  if (!Sqlite()) {
+    ASSERT_TRUE(RunSql(conn_, "SET ROLE " + role));
+    ASSERT_EQ(call("qn_TakeA", 6), 0) << (errors_.texts.empty() ? "" : errors_.texts.back());
+    ASSERT_TRUE(RunSql(conn_, "RESET ROLE"));
+    ASSERT_EQ(call("qn_TakeA", 7), 0);
+  }
+  ASSERT_EQ(AppServerCommit(conn_), 0);
+  auto same = [&](int a, int b) {
+    return Count(conn_, "SELECT CAST(COUNT(*) AS INTEGER) FROM qnTaken x, qnTaken y WHERE x.Value = " +
+                            std::to_string(a) + " AND y.Value = " + std::to_string(b) +
+                            " AND x.Login = y.Login");
+  };
+  EXPECT_EQ(Count(conn_, "SELECT CAST(COUNT(*) AS INTEGER) FROM qnTaken WHERE Value = 1 AND "
+                         "Login IS NOT NULL AND Login <> ''"),
+            1);
+  EXPECT_EQ(same(1, 105), 1);
+  if (!Sqlite()) {
+    EXPECT_EQ(Count(conn_, "SELECT CAST(COUNT(*) AS INTEGER) FROM qnTaken WHERE Value = 6 AND "
+                           "Login = '" + role + "'"),
+              1);
+    EXPECT_EQ(same(1, 7), 1);
+    RunSql(conn_, "DROP OWNED BY " + role);
+    RunSql(conn_, "DROP ROLE " + role);
+  }
 }
 
 // A changing statement that fails inside the caller's transaction is
