@@ -400,3 +400,66 @@ INSERT INTO qnObjectProperty (ObjectId, PropertyId, SequenceNumber, ValueSequenc
   AND NOT EXISTS (SELECT 1 FROM qnObjectProperty p WHERE p.ObjectId = d.ObjectId
    AND p.PropertyId = 751)')
 go
+-- Up to five rows of qnObjectProperty in one statement, in the order of
+-- their groups; a group whose object is null is skipped. Unlike
+-- qn_Property_New it deletes no earlier row and never renames the object:
+-- callers use it for rows that cannot exist yet.
+DELETE FROM qnProcedure WHERE Name = 'qn_Property_NewRows'
+go
+INSERT INTO qnProcedure (Name, Family, Params, Body) VALUES ('qn_Property_NewRows', NULL,
+'object1 int4
+propertyid1 int4
+sequence1 int4
+piece1 int2
+valueobject1 int4
+intvalue1 int4
+stringvalue1 text
+object2 int4
+propertyid2 int4
+sequence2 int4
+piece2 int2
+valueobject2 int4
+intvalue2 int4
+stringvalue2 text
+object3 int4
+propertyid3 int4
+sequence3 int4
+piece3 int2
+valueobject3 int4
+intvalue3 int4
+stringvalue3 text
+object4 int4
+propertyid4 int4
+sequence4 int4
+piece4 int2
+valueobject4 int4
+intvalue4 int4
+stringvalue4 text
+object5 int4
+propertyid5 int4
+sequence5 int4
+piece5 int2
+valueobject5 int4
+intvalue5 int4
+stringvalue5 text',
+'INSERT INTO qnObjectProperty (ObjectId, PropertyId, SequenceNumber, ValueSequenceCount,
+  ValueObjectId, StringValue, IntValue)
+ SELECT v.column1, v.column2, v.column3, v.column4, v.column5, v.column7, v.column6
+ FROM (VALUES
+  (CAST(:object1 AS INTEGER), CAST(:propertyid1 AS INTEGER), CAST(:sequence1 AS INTEGER),
+   CAST(:piece1 AS INTEGER), CAST(:valueobject1 AS INTEGER), CAST(:intvalue1 AS INTEGER),
+   CAST(:stringvalue1 AS TEXT)),
+  (CAST(:object2 AS INTEGER), CAST(:propertyid2 AS INTEGER), CAST(:sequence2 AS INTEGER),
+   CAST(:piece2 AS INTEGER), CAST(:valueobject2 AS INTEGER), CAST(:intvalue2 AS INTEGER),
+   CAST(:stringvalue2 AS TEXT)),
+  (CAST(:object3 AS INTEGER), CAST(:propertyid3 AS INTEGER), CAST(:sequence3 AS INTEGER),
+   CAST(:piece3 AS INTEGER), CAST(:valueobject3 AS INTEGER), CAST(:intvalue3 AS INTEGER),
+   CAST(:stringvalue3 AS TEXT)),
+  (CAST(:object4 AS INTEGER), CAST(:propertyid4 AS INTEGER), CAST(:sequence4 AS INTEGER),
+   CAST(:piece4 AS INTEGER), CAST(:valueobject4 AS INTEGER), CAST(:intvalue4 AS INTEGER),
+   CAST(:stringvalue4 AS TEXT)),
+  (CAST(:object5 AS INTEGER), CAST(:propertyid5 AS INTEGER), CAST(:sequence5 AS INTEGER),
+   CAST(:piece5 AS INTEGER), CAST(:valueobject5 AS INTEGER), CAST(:intvalue5 AS INTEGER),
+   CAST(:stringvalue5 AS TEXT))) v
+ WHERE v.column1 IS NOT NULL')
+go
