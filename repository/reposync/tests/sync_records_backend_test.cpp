@@ -5,6 +5,7 @@
 #include <array>
 #include <utility>
 
+#include "repository/repocore/server_road.h"
 #include "repository/reposync/sync_records.h"
 #include "repository/reposync/tests/sync_backend_fixture.h"
 
@@ -72,28 +73,9 @@ struct RowGroup {
   std::optional<std::string> text;
 };
 
-struct CallSlot {
-  int kind;
-  void* address;
-  int length;
-};
-template <std::size_t J, std::size_t N>
-auto SlotPart(const std::array<CallSlot, N>& s) {
-  if constexpr (J % 3 == 0)
-    return s[J / 3].kind;
-  else if constexpr (J % 3 == 1)
-    return s[J / 3].address;
-  else
-    return s[J / 3].length;
-}
-template <std::size_t N, std::size_t... J>
-TVRRC CallSlots(const std::array<CallSlot, N>& s, std::index_sequence<J...>) {
-  return CQNObject::ServerCall("qn_Property_NewRows", nullptr, static_cast<WORD>(N),
-                               SlotPart<J>(s)...);
-}
 // Calls the procedure with five groups, as the synchronizer does.
 TVRRC CallNewRows(std::array<RowGroup, 5>& groups) {
-  std::array<CallSlot, 35> slots{};
+  std::vector<pm::repocore::ServerCallParam> slots(35);
   for (std::size_t g = 0; g < 5; ++g) {
     RowGroup& r = groups[g];
     std::optional<LONG>* numbers[] = {&r.object,    &r.property,  &r.sequence,
@@ -103,7 +85,7 @@ TVRRC CallNewRows(std::array<RowGroup, 5>& groups) {
     slots[7 * g + 6] = {0x2, r.text ? r.text->data() : nullptr,
                         r.text ? static_cast<int>(r.text->size() + 1) : 0};
   }
-  return CallSlots(slots, std::make_index_sequence<105>());
+  return pm::repocore::GateCall("qn_Property_NewRows", slots);
 }
 
 TEST_P(SyncRecordsBackendTest, ObjectsAndPropertiesAreWrittenInTheirFormsAndReadBack) {
