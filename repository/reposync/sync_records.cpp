@@ -60,15 +60,21 @@ ProcedureGate& Gate() {
 
 long GateCode(const char* procedure) { return Gate() ? Gate()(procedure) : 0; }
 
-// The rows a PropertyRowBatch holds back, never more than one call's worth.
+// What a PropertyRowBatch holds back: the property deletions, then the
+// rows, each in the callers' order. A deletion always precedes the rows
+// queued after it, and no row of a pair is queued ahead of that pair's
+// deletion (DeletePropertyRows sends the queue first then), so sending
+// every queued deletion before the rows gives the tables the callers'
+// result.
 struct QueuedRow {
   LONG object = 0, property = 0, sequence = 0, reference = 0, integer = 0;
   bool hasReference = false, hasInteger = false, hasText = false;
   std::string text;
 };
-constexpr std::size_t kRowsPerCall = 5;
+constexpr std::size_t kRowsPerCall = 5, kRowsQueued = 4 * kRowsPerCall, kDeletesPerCall = 20;
 struct RowQueue {
   int depth = 0;
+  std::vector<std::pair<LONG, LONG>> deletes;
   std::vector<QueuedRow> rows;
 };
 RowQueue& Queue() {
@@ -91,16 +97,34 @@ auto SlotPart(const std::array<Slot, N>& slots) {
   else
     return slots[J / 3].length;
 }
-template <std::size_t N, std::size_t... J>
-TVRRC CallWithSlots(const char* procedure, const std::array<Slot, N>& slots,
-                    std::index_sequence<J...>) {
-  return CQNObject::ServerCall(procedure, nullptr, static_cast<WORD>(N), SlotPart<J>(slots)...);
+template <std::size_t N>
+TVRRC CallWithSlots(const char* procedure, const std::array<Slot, N>& slots) {
+  return [&]<std::size_t... J>(std::index_sequence<J...>) {
+    return CQNObject::ServerCall(procedure, nullptr, static_cast<WORD>(N), SlotPart<J>(slots)...);
+  }(std::make_index_sequence<3 * N>());
+}
+
+// Sends the queued deletions, twenty pairs a call (object, property; null
+// pairs for the rest). The list is empty afterwards whatever the outcome.
+TVRRC SendDeletes() {
+  std::vector<std::pair<LONG, LONG>> pairs;
+  pairs.swap(Queue().deletes);
+  for (std::size_t first = 0; first < pairs.size(); first += kDeletesPerCall) {
+    std::array<Slot, 2 * kDeletesPerCall> slots{};
+    for (std::size_t g = 0; g < kDeletesPerCall; ++g) {
+      const bool used = first + g < pairs.size();
+      slots[2 * g] = {kNumberArg, used ? &pairs[first + g].first : nullptr, 4};
+      slots[2 * g + 1] = {kNumberArg, used ? &pairs[first + g].second : nullptr, 4};
+    }
+    if (const TVRRC rc = CallWithSlots("qn_Property_DeleteRows", slots)) return rc;
+  }
+  return 0;
 }
 
 // Sends the queued rows, five a call in their order: object, property,
 // sequence, piece (0), reference, integer, text per row, null groups for
-// the rest. The queue is empty afterwards whatever the outcome.
-TVRRC SendQueued() {
+// the rest. The list is empty afterwards whatever the outcome.
+TVRRC SendRows() {
   std::vector<QueuedRow> rows;
   rows.swap(Queue().rows);
   static LONG zero = 0;
@@ -120,19 +144,23 @@ TVRRC SendQueued() {
       if (r.hasInteger) s[5].address = &r.integer;
       if (r.hasText) s[6] = {kTextArg, r.text.data(), static_cast<int>(r.text.size() + 1)};
     }
-    if (const TVRRC rc = CallWithSlots("qn_Property_NewRows", slots,
-                                       std::make_index_sequence<3 * slots.size()>()))
-      return rc;
+    if (const TVRRC rc = CallWithSlots("qn_Property_NewRows", slots)) return rc;
   }
   return 0;
 }
 
+// Sends the whole queue; a refusal is named by the procedure the callers
+// asked for.
 bool FlushQueued(SyncFailure& failure) {
-  const TVRRC rc = SendQueued();
+  if (const TVRRC rc = SendDeletes()) {
+    Queue().rows.clear();
+    return Fail(failure, "qn_Property_Delete", rc);
+  }
+  const TVRRC rc = SendRows();
   return rc == 0 || Fail(failure, "qn_Property_New", rc);
 }
 
-// A failure reported after the queued rows, whose own failure came first.
+// A failure reported after the queue, whose own failure came first.
 bool Stop(SyncFailure& failure, const char* what, long code) {
   FlushQueued(failure);
   return Fail(failure, what, code);
@@ -418,10 +446,11 @@ bool CreateObject(SyncerRecord& record, long modelId, long containerId, long cla
 namespace {
 
 // One "qn_Property_New" row; null pointers are NULL values. Inside a
-// PropertyRowBatch the row is queued instead (see there).
-TVRRC PropertyRow(long objectId, long propertyId, long sequence, const LONG* reference,
-                  const LONG* integer, const char* text) {
-  if (const long code = GateCode("qn_Property_New")) return static_cast<TVRRC>(code);
+// PropertyRowBatch the row is queued instead, but for a data-side name row
+// (see there).
+bool PropertyRow(long objectId, long propertyId, long sequence, const LONG* reference,
+                 const LONG* integer, const char* text, SyncFailure& failure) {
+  if (const long code = GateCode("qn_Property_New")) return Stop(failure, "qn_Property_New", code);
   RowQueue& queue = Queue();
   if (queue.depth > 0 && !(propertyId == kDataName && sequence == 0)) {
     QueuedRow& row = queue.rows.emplace_back();
@@ -434,11 +463,11 @@ TVRRC PropertyRow(long objectId, long propertyId, long sequence, const LONG* ref
     row.integer = integer != nullptr ? *integer : 0;
     row.hasText = text != nullptr;
     if (text != nullptr) row.text = text;
-    return queue.rows.size() < kRowsPerCall ? 0 : SendQueued();
+    return queue.rows.size() < kRowsQueued || FlushQueued(failure);
   }
-  if (const TVRRC rc = SendQueued()) return rc;
+  if (!FlushQueued(failure)) return false;
   LONG zero = 0, object = objectId, id = propertyId, seq = sequence;
-  return CQNObject::ServerCall(
+  const TVRRC rc = CQNObject::ServerCall(
       "qn_Property_New", nullptr, 8, kNumberArg, static_cast<void*>(&zero), 4, kNumberArg,
       static_cast<void*>(&object), 4, kNumberArg, static_cast<void*>(&id), 4, kNumberArg,
       static_cast<void*>(&seq), 4, kNumberArg, static_cast<void*>(&zero), 4, kNumberArg,
@@ -446,6 +475,7 @@ TVRRC PropertyRow(long objectId, long propertyId, long sequence, const LONG* ref
       const_cast<void*>(static_cast<const void*>(integer)), 4, kTextArg,
       const_cast<void*>(static_cast<const void*>(text)),
       text != nullptr ? static_cast<int>(std::strlen(text) + 1) : 0);
+  return rc == 0 || Fail(failure, "qn_Property_New", rc);
 }
 
 }  // namespace
@@ -457,26 +487,25 @@ bool WriteProperty(const SyncerRecord& record, const SyncerPropertyValue& value,
   const LONG* num = value.kind == SyncerPropertyValue::kInteger ? &integer : nullptr;
   std::string text;
   if (value.kind == SyncerPropertyValue::kText) text = value.text.value_or(std::string());
-  TVRRC rc = 0;
-  if (record.side == SyncSide::kData) {
-    rc = PropertyRow(record.objectId, value.propertyId, 0, ref, num,
-                     value.kind == SyncerPropertyValue::kText ? text.c_str() : nullptr);
-  } else {
-    LONG flag = value.propertyId == kProcessName ? 256 : 0;
-    rc = PropertyRow(record.objectId, value.propertyId, 0, nullptr,
-                     value.kind == SyncerPropertyValue::kText ? &flag : nullptr, nullptr);
-    if (value.kind == SyncerPropertyValue::kText && text.empty()) text = " ";
-    if (rc == 0)
-      rc = PropertyRow(record.objectId, value.propertyId, 1, ref, num,
-                       value.kind == SyncerPropertyValue::kText ? text.c_str() : nullptr);
-  }
-  return rc == 0 || Stop(failure, "qn_Property_New", rc);
+  if (record.side == SyncSide::kData)
+    return PropertyRow(record.objectId, value.propertyId, 0, ref, num,
+                       value.kind == SyncerPropertyValue::kText ? text.c_str() : nullptr, failure);
+  LONG flag = value.propertyId == kProcessName ? 256 : 0;
+  if (!PropertyRow(record.objectId, value.propertyId, 0, nullptr,
+                   value.kind == SyncerPropertyValue::kText ? &flag : nullptr, nullptr, failure))
+    return false;
+  if (value.kind == SyncerPropertyValue::kText && text.empty()) text = " ";
+  return PropertyRow(record.objectId, value.propertyId, 1, ref, num,
+                     value.kind == SyncerPropertyValue::kText ? text.c_str() : nullptr, failure);
 }
 
 PropertyRowBatch::PropertyRowBatch() { ++Queue().depth; }
 
 PropertyRowBatch::~PropertyRowBatch() {
-  if (--Queue().depth == 0) Queue().rows.clear();
+  if (--Queue().depth == 0) {
+    Queue().deletes.clear();
+    Queue().rows.clear();
+  }
 }
 
 bool PropertyRowBatch::Flush(SyncFailure& failure) { return FlushQueued(failure); }
@@ -484,7 +513,20 @@ bool PropertyRowBatch::Flush(SyncFailure& failure) { return FlushQueued(failure)
 bool DeletePropertyRows(long objectId, long propertyId, SyncFailure& failure) {
   LONG session = static_cast<LONG>(pm::repocore::CurrentSessionId()), object = objectId,
        id = propertyId;
-  if (!FlushQueued(failure)) return false;
+  RowQueue& queue = Queue();
+  if (queue.depth > 0) {
+    if (const long code = GateCode("qn_Property_Delete"))
+      return Stop(failure, "qn_Property_Delete", code);
+    for (const QueuedRow& row : queue.rows)
+      if (row.object == object && row.property == id) {
+        if (!FlushQueued(failure)) return false;
+        break;
+      }
+    queue.deletes.emplace_back(object, id);
+    if (queue.deletes.size() < kDeletesPerCall) return true;
+    if (const TVRRC rc = SendDeletes()) return Stop(failure, "qn_Property_Delete", rc);
+    return true;
+  }
   if (const long code = GateCode("qn_Property_Delete")) return Fail(failure, "qn_Property_Delete", code);
   const TVRRC rc = CQNObject::ServerCall("qn_Property_Delete", nullptr, 3, kNumberArg,
                                          static_cast<void*>(&session), 4, kNumberArg,

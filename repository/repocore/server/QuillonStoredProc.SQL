@@ -463,3 +463,70 @@ stringvalue5 text',
    CAST(:stringvalue5 AS TEXT))) v
  WHERE v.column1 IS NOT NULL')
 go
+-- Every row of up to twenty properties of objects in one statement; a
+-- pair with a null object deletes nothing.
+DELETE FROM qnProcedure WHERE Name = 'qn_Property_DeleteRows'
+go
+INSERT INTO qnProcedure (Name, Family, Params, Body) VALUES ('qn_Property_DeleteRows', NULL,
+'object1 int4
+propertyid1 int4
+object2 int4
+propertyid2 int4
+object3 int4
+propertyid3 int4
+object4 int4
+propertyid4 int4
+object5 int4
+propertyid5 int4
+object6 int4
+propertyid6 int4
+object7 int4
+propertyid7 int4
+object8 int4
+propertyid8 int4
+object9 int4
+propertyid9 int4
+object10 int4
+propertyid10 int4
+object11 int4
+propertyid11 int4
+object12 int4
+propertyid12 int4
+object13 int4
+propertyid13 int4
+object14 int4
+propertyid14 int4
+object15 int4
+propertyid15 int4
+object16 int4
+propertyid16 int4
+object17 int4
+propertyid17 int4
+object18 int4
+propertyid18 int4
+object19 int4
+propertyid19 int4
+object20 int4
+propertyid20 int4',
+'DELETE FROM qnObjectProperty WHERE
+ (ObjectId = CAST(:object1 AS INTEGER) AND PropertyId = CAST(:propertyid1 AS INTEGER))
+ OR (ObjectId = CAST(:object2 AS INTEGER) AND PropertyId = CAST(:propertyid2 AS INTEGER))
+ OR (ObjectId = CAST(:object3 AS INTEGER) AND PropertyId = CAST(:propertyid3 AS INTEGER))
+ OR (ObjectId = CAST(:object4 AS INTEGER) AND PropertyId = CAST(:propertyid4 AS INTEGER))
+ OR (ObjectId = CAST(:object5 AS INTEGER) AND PropertyId = CAST(:propertyid5 AS INTEGER))
+ OR (ObjectId = CAST(:object6 AS INTEGER) AND PropertyId = CAST(:propertyid6 AS INTEGER))
+ OR (ObjectId = CAST(:object7 AS INTEGER) AND PropertyId = CAST(:propertyid7 AS INTEGER))
+ OR (ObjectId = CAST(:object8 AS INTEGER) AND PropertyId = CAST(:propertyid8 AS INTEGER))
+ OR (ObjectId = CAST(:object9 AS INTEGER) AND PropertyId = CAST(:propertyid9 AS INTEGER))
+ OR (ObjectId = CAST(:object10 AS INTEGER) AND PropertyId = CAST(:propertyid10 AS INTEGER))
+ OR (ObjectId = CAST(:object11 AS INTEGER) AND PropertyId = CAST(:propertyid11 AS INTEGER))
+ OR (ObjectId = CAST(:object12 AS INTEGER) AND PropertyId = CAST(:propertyid12 AS INTEGER))
+ OR (ObjectId = CAST(:object13 AS INTEGER) AND PropertyId = CAST(:propertyid13 AS INTEGER))
+ OR (ObjectId = CAST(:object14 AS INTEGER) AND PropertyId = CAST(:propertyid14 AS INTEGER))
+ OR (ObjectId = CAST(:object15 AS INTEGER) AND PropertyId = CAST(:propertyid15 AS INTEGER))
+ OR (ObjectId = CAST(:object16 AS INTEGER) AND PropertyId = CAST(:propertyid16 AS INTEGER))
+ OR (ObjectId = CAST(:object17 AS INTEGER) AND PropertyId = CAST(:propertyid17 AS INTEGER))
+ OR (ObjectId = CAST(:object18 AS INTEGER) AND PropertyId = CAST(:propertyid18 AS INTEGER))
+ OR (ObjectId = CAST(:object19 AS INTEGER) AND PropertyId = CAST(:propertyid19 AS INTEGER))
+ OR (ObjectId = CAST(:object20 AS INTEGER) AND PropertyId = CAST(:propertyid20 AS INTEGER))')
+go

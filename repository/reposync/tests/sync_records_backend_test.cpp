@@ -2,6 +2,7 @@
 // backends: a new object with its origin, the two-row and single-row
 // property forms, the readers, deleting a property, a new model version;
 // rows written several per call; the same rows on both.
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -256,25 +257,66 @@ TEST_P(SyncRecordsBackendTest, TheRowsProcedureInsertsItsGroupsInOrderAndSkipsNu
   });
 }
 
+// The deletions procedure removes every row of the pairs it names, and
+// nothing for a pair without an object.
+TEST_P(SyncRecordsBackendTest, TheDeletionsProcedureRemovesTheRowsOfTheNamedPairsOnly) {
+  for (const char* row : {"(43, 900, 0, 0, NULL, 'a', NULL)", "(43, 900, 1, 0, NULL, 'b', NULL)",
+                          "(43, 901, 0, 0, NULL, 'c', NULL)", "(41, 900, 0, 0, NULL, 'd', NULL)",
+                          "(41, 901, 0, 0, NULL, 'e', NULL)", "(43, 902, 0, 0, NULL, 'f', NULL)"})
+    ASSERT_TRUE(Run("INSERT INTO qnObjectProperty (ObjectId, PropertyId, SequenceNumber, "
+                    "ValueSequenceCount, ValueObjectId, StringValue, IntValue) VALUES " +
+                    std::string(row)));
+  std::vector<LONG> values(40, 0);
+  std::vector<pm::repocore::ServerCallParam> slots(40);
+  for (std::size_t i = 0; i < slots.size(); ++i) slots[i] = {0x1, nullptr, 4};
+  // (43, 900) first, (41, 901) last; between them a pair naming 902 with no
+  // object.
+  const std::pair<std::size_t, LONG> set[] = {{0, 43}, {1, 900}, {21, 902}, {38, 41}, {39, 901}};
+  for (const auto& [slot, value] : set) {
+    values[slot] = value;
+    slots[slot].address = &values[slot];
+  }
+  TVRRC rc = -1;
+  Connected([&] { rc = pm::repocore::GateCall("qn_Property_DeleteRows", slots); });
+  ASSERT_EQ(rc, 0);
+  std::vector<std::string> left;
+  for (const std::string& r : StoredRows({{43, "P"}, {41, "D"}}))
+    if (r.find(":90") == 1) left.push_back(r);
+  EXPECT_EQ(left, (std::vector<std::string>{"P:901:0:0:null:null:c", "D:900:0:0:null:null:d",
+                                            "P:902:0:0:null:null:f"}));
+}
+
 // Inside a batch the rows, their values and their order are those the
-// single calls write, the gate is asked the same names in the same order,
-// and a name row of the data side still renames its object.
+// single calls write, with the deletions of existing rows in between (one
+// of a property already written in the batch), the gate is asked the same
+// names in the same order, and a name row of the data side still renames
+// its object.
 TEST_P(SyncRecordsBackendTest, BatchedRowsAreTheRowsOfSingleCallsInTheirOrder) {
+  using V = SyncerPropertyValue;
   struct Write {
     bool data;
-    int kind;
+    int kind;  // none: delete the property's rows
     long property;
     std::optional<std::string> text;
     long number;
   };
-  using V = SyncerPropertyValue;
+  const Write old[] = {{false, V::kText, 147, std::string("Old"), 0},
+                       {false, V::kInteger, 798, std::nullopt, 1},
+                       {true, V::kInteger, 2, std::nullopt, 5},
+                       {true, V::kReference, 476, std::nullopt, 40}};
   const Write writes[] = {
+      {false, V::kNone, 147, std::nullopt, 0},
       {false, V::kText, 147, std::string("Order"), 0},
       {false, V::kText, 838, std::string(""), 0},
+      {true, V::kNone, 2, std::nullopt, 0},
       {true, V::kInteger, 2, std::nullopt, 1},
       {false, V::kText, 858, std::nullopt, 0},
+      {false, V::kNone, 147, std::nullopt, 0},
+      {false, V::kText, 147, std::string("Renamed"), 0},
       {true, V::kText, 1, std::string("Kunde's \"Auftrag\""), 0},
+      {false, V::kNone, 798, std::nullopt, 0},
       {false, V::kInteger, 798, std::nullopt, 0},
+      {true, V::kNone, 476, std::nullopt, 0},
       {true, V::kReference, 476, std::nullopt, 43},
       {true, V::kText, 3, std::string("a; DROP TABLE qnObject; --"), 0},
       {false, V::kReference, 1303, std::nullopt, 41},
@@ -296,22 +338,27 @@ TEST_P(SyncRecordsBackendTest, BatchedRowsAreTheRowsOfSingleCallsInTheirOrder) {
                                  r->side == SyncSide::kData ? 6 : 300, failure))
             << failure.what;
       }
-      const ProcedureGate was = SetProcedureGate([&](const char* name) {
-        asked[round].push_back(name);
-        return 0L;
-      });
+      ProcedureGate was;
       {
-        std::optional<PropertyRowBatch> batch;
-        if (round == 1) batch.emplace();
-        for (const Write& w : writes) {
+        const auto apply = [&](const Write& w) {
+          SyncerRecord& r = w.data ? d[round] : p[round];
+          if (w.kind == V::kNone) return DeletePropertyRows(r.objectId, w.property, failure);
           V v;
           v.kind = w.kind;
           v.propertyId = w.property;
           v.text = w.text;
           v.integer = w.number;
           v.reference = w.number;
-          EXPECT_TRUE(WriteProperty(w.data ? d[round] : p[round], v, failure)) << failure.what;
-        }
+          return WriteProperty(r, v, failure);
+        };
+        for (const Write& w : old) EXPECT_TRUE(apply(w)) << failure.what;
+        was = SetProcedureGate([&](const char* name) {
+          asked[round].push_back(name);
+          return 0L;
+        });
+        std::optional<PropertyRowBatch> batch;
+        if (round == 1) batch.emplace();
+        for (const Write& w : writes) EXPECT_TRUE(apply(w)) << failure.what;
         if (batch) {
           EXPECT_TRUE(batch->Flush(failure)) << failure.what << failure.code;
         }
@@ -321,7 +368,10 @@ TEST_P(SyncRecordsBackendTest, BatchedRowsAreTheRowsOfSingleCallsInTheirOrder) {
   });
   ASSERT_FALSE(failure.failed()) << failure.what << failure.code;
   const std::vector<std::string> single = StoredRows({{p[0].objectId, "P"}, {d[0].objectId, "D"}});
-  EXPECT_GT(single.size(), std::size(writes));
+  EXPECT_EQ(std::count_if(single.begin(), single.end(),
+                          [](const std::string& r) { return r.rfind("P:147:", 0) == 0; }),
+            2);
+  EXPECT_NE(std::find(single.begin(), single.end(), "P:147:1:0:null:null:Renamed"), single.end());
   EXPECT_EQ(StoredRows({{p[1].objectId, "P"}, {d[1].objectId, "D"}}), single);
   EXPECT_EQ(asked[1], asked[0]);
   for (const SyncerRecord& r : d)

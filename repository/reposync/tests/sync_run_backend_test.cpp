@@ -346,21 +346,31 @@ TEST_P(SyncRunTest, AProcedureThatFailsHalfWayLeavesBothModelsAsTheyWere) {
   });
 }
 
-// The server refusing the rows the run sends several per call: the run
-// stops naming the row procedure with the server's code, and nothing of it
-// stays; with the cause gone the next run goes through whole.
+// The server refusing the rows or deletions the run sends several per
+// call: the run stops naming the procedure the rows were asked of, with the
+// server's code, and nothing of it stays; with the cause gone the next run
+// goes through whole.
 TEST_P(SyncRunTest, ARefusedCallOfSeveralRowsStopsTheRunAndLeavesEveryRow) {
   const bool sqlite = GetParam() == Backend::kSQLite;
   struct Case {
     const char* what;
     std::string cause, undo;
+    const char* named;
   };
   const Case cases[] = {
-      {"the procedure's definition is missing",
+      {"the rows procedure's definition is missing",
        "UPDATE qnProcedure SET Name = 'qn_Property_NewRows_off' WHERE Name = "
        "'qn_Property_NewRows'",
        "UPDATE qnProcedure SET Name = 'qn_Property_NewRows' WHERE Name = "
-       "'qn_Property_NewRows_off'"},
+       "'qn_Property_NewRows_off'",
+       "qn_Property_New"},
+      // The process objects exist: their properties are deleted first.
+      {"the deletions procedure's definition is missing",
+       "UPDATE qnProcedure SET Name = 'qn_Property_DeleteRows_off' WHERE Name = "
+       "'qn_Property_DeleteRows'",
+       "UPDATE qnProcedure SET Name = 'qn_Property_DeleteRows' WHERE Name = "
+       "'qn_Property_DeleteRows_off'",
+       "qn_Property_Delete"},
       // The flag rows of process objects only go in groups.
       {"the table refuses a flag row",
        sqlite ? "CREATE TRIGGER qnRefuseFlag BEFORE INSERT ON qnObjectProperty WHEN "
@@ -368,7 +378,8 @@ TEST_P(SyncRunTest, ARefusedCallOfSeveralRowsStopsTheRunAndLeavesEveryRow) {
               : "ALTER TABLE qnObjectProperty ADD CONSTRAINT qnRefuseFlag CHECK (PropertyId <> "
                 "798) NOT VALID",
        sqlite ? "DROP TRIGGER qnRefuseFlag"
-              : "ALTER TABLE qnObjectProperty DROP CONSTRAINT qnRefuseFlag"}};
+              : "ALTER TABLE qnObjectProperty DROP CONSTRAINT qnRefuseFlag",
+       "qn_Property_New"}};
   Connected([&] {
     MakeProcessModel();
     for (const Case& c : cases) {
@@ -384,11 +395,13 @@ TEST_P(SyncRunTest, ARefusedCallOfSeveralRowsStopsTheRunAndLeavesEveryRow) {
       SetProcedureGate(was);
       ASSERT_TRUE(Run(c.undo));
       EXPECT_EQ(outcome.message, 0u);
-      EXPECT_EQ(outcome.text.find("Synchronization stopped: qn_Property_New failed (code "), 0u)
+      EXPECT_EQ(outcome.text.find("Synchronization stopped: " + std::string(c.named) +
+                                  " failed (code "),
+                0u)
           << outcome.text;
       EXPECT_EQ(outcome.text.find("(code 0)"), std::string::npos) << outcome.text;
-      // The run got past its first rows before the refusal.
-      EXPECT_NE(std::find(asked.begin(), asked.end(), std::string("qn_Property_New")), asked.end());
+      // The run got past its first calls of that procedure before the refusal.
+      EXPECT_NE(std::find(asked.begin(), asked.end(), std::string(c.named)), asked.end());
       EXPECT_EQ(State(), before);
       EXPECT_EQ(Count("qnLock"), 0);
     }
