@@ -127,7 +127,7 @@ TVRRC SendDeletes() {
 TVRRC SendRows() {
   std::vector<QueuedRow> rows;
   rows.swap(Queue().rows);
-  static LONG zero = 0;
+  LONG zero = 0;
   for (std::size_t first = 0; first < rows.size(); first += kRowsPerCall) {
     std::array<Slot, 7 * kRowsPerCall> slots{};
     for (std::size_t g = 0; g < kRowsPerCall; ++g) {
