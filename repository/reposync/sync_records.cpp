@@ -1,5 +1,6 @@
 #include "repository/reposync/sync_records.h"
 
+#include <array>
 #include <cstdio>
 #include <cstring>
 #include <utility>
@@ -58,6 +59,112 @@ ProcedureGate& Gate() {
 }
 
 long GateCode(const char* procedure) { return Gate() ? Gate()(procedure) : 0; }
+
+// What a PropertyRowBatch holds back: the property deletions, then the
+// rows, each in the callers' order. A deletion always precedes the rows
+// queued after it, and no row of a pair is queued ahead of that pair's
+// deletion (DeletePropertyRows sends the queue first then), so sending
+// every queued deletion before the rows gives the tables the callers'
+// result.
+struct QueuedRow {
+  LONG object = 0, property = 0, sequence = 0, reference = 0, integer = 0;
+  bool hasReference = false, hasInteger = false, hasText = false;
+  std::string text;
+};
+constexpr std::size_t kRowsPerCall = 5, kRowsQueued = 4 * kRowsPerCall, kDeletesPerCall = 20;
+struct RowQueue {
+  int depth = 0;
+  std::vector<std::pair<LONG, LONG>> deletes;
+  std::vector<QueuedRow> rows;
+};
+RowQueue& Queue() {
+  static RowQueue queue;
+  return queue;
+}
+
+// One argument of a call: kind, address, length.
+struct Slot {
+  int kind = 0;
+  void* address = nullptr;
+  int length = 0;
+};
+template <std::size_t J, std::size_t N>
+auto SlotPart(const std::array<Slot, N>& slots) {
+  if constexpr (J % 3 == 0)
+    return slots[J / 3].kind;
+  else if constexpr (J % 3 == 1)
+    return slots[J / 3].address;
+  else
+    return slots[J / 3].length;
+}
+template <std::size_t N>
+TVRRC CallWithSlots(const char* procedure, const std::array<Slot, N>& slots) {
+  return [&]<std::size_t... J>(std::index_sequence<J...>) {
+    return CQNObject::ServerCall(procedure, nullptr, static_cast<WORD>(N), SlotPart<J>(slots)...);
+  }(std::make_index_sequence<3 * N>());
+}
+
+// Sends the queued deletions, twenty pairs a call (object, property; null
+// pairs for the rest). The list is empty afterwards whatever the outcome.
+TVRRC SendDeletes() {
+  std::vector<std::pair<LONG, LONG>> pairs;
+  pairs.swap(Queue().deletes);
+  for (std::size_t first = 0; first < pairs.size(); first += kDeletesPerCall) {
+    std::array<Slot, 2 * kDeletesPerCall> slots{};
+    for (std::size_t g = 0; g < kDeletesPerCall; ++g) {
+      const bool used = first + g < pairs.size();
+      slots[2 * g] = {kNumberArg, used ? &pairs[first + g].first : nullptr, 4};
+      slots[2 * g + 1] = {kNumberArg, used ? &pairs[first + g].second : nullptr, 4};
+    }
+    if (const TVRRC rc = CallWithSlots("qn_Property_DeleteRows", slots)) return rc;
+  }
+  return 0;
+}
+
+// Sends the queued rows, five a call in their order: object, property,
+// sequence, piece (0), reference, integer, text per row, null groups for
+// the rest. The list is empty afterwards whatever the outcome.
+TVRRC SendRows() {
+  std::vector<QueuedRow> rows;
+  rows.swap(Queue().rows);
+  LONG zero = 0;
+  for (std::size_t first = 0; first < rows.size(); first += kRowsPerCall) {
+    std::array<Slot, 7 * kRowsPerCall> slots{};
+    for (std::size_t g = 0; g < kRowsPerCall; ++g) {
+      Slot* s = &slots[7 * g];
+      for (int k = 0; k < 6; ++k) s[k] = {kNumberArg, nullptr, 4};
+      s[6] = {kTextArg, nullptr, 0};
+      if (first + g >= rows.size()) continue;
+      QueuedRow& r = rows[first + g];
+      s[0].address = &r.object;
+      s[1].address = &r.property;
+      s[2].address = &r.sequence;
+      s[3].address = &zero;
+      if (r.hasReference) s[4].address = &r.reference;
+      if (r.hasInteger) s[5].address = &r.integer;
+      if (r.hasText) s[6] = {kTextArg, r.text.data(), static_cast<int>(r.text.size() + 1)};
+    }
+    if (const TVRRC rc = CallWithSlots("qn_Property_NewRows", slots)) return rc;
+  }
+  return 0;
+}
+
+// Sends the whole queue; a refusal is named by the procedure the callers
+// asked for.
+bool FlushQueued(SyncFailure& failure) {
+  if (const TVRRC rc = SendDeletes()) {
+    Queue().rows.clear();
+    return Fail(failure, "qn_Property_Delete", rc);
+  }
+  const TVRRC rc = SendRows();
+  return rc == 0 || Fail(failure, "qn_Property_New", rc);
+}
+
+// A failure reported after the queue, whose own failure came first.
+bool Stop(SyncFailure& failure, const char* what, long code) {
+  FlushQueued(failure);
+  return Fail(failure, what, code);
+}
 
 }  // namespace
 
@@ -324,26 +431,43 @@ bool CreateObject(SyncerRecord& record, long modelId, long containerId, long cla
                   SyncFailure& failure) {
   LONG model = modelId, container = containerId, cls = classId, zero = 0, made = 0;
   const int originBytes = record.side == SyncSide::kProcess ? 20 : 21;
-  if (const long code = GateCode("qn_Object_New_i")) return Fail(failure, "qn_Object_New_i", code);
+  if (const long code = GateCode("qn_Object_New_i")) return Stop(failure, "qn_Object_New_i", code);
   const TVRRC rc = CQNObject::ServerCall(
       "qn_Object_New_i", nullptr, 6, kNumberArg, static_cast<void*>(&model), 4, kNumberArg,
       static_cast<void*>(&container), 4, kNumberArg, static_cast<void*>(&cls), 4, kNumberArg,
       static_cast<void*>(&zero), 4, kBinaryArg, static_cast<void*>(record.originId), originBytes,
       kOutNumber, static_cast<void*>(&made), 4);
-  if (rc != 0) return Fail(failure, "qn_Object_New_i", rc);
-  if (made == 0) return Fail(failure, "qn_Object_New_i", -1);
+  if (rc != 0) return Stop(failure, "qn_Object_New_i", rc);
+  if (made == 0) return Stop(failure, "qn_Object_New_i", -1);
   record.objectId = made;
   return true;
 }
 
 namespace {
 
-// One "qn_Property_New" row; null pointers are NULL values.
-TVRRC PropertyRow(long objectId, long propertyId, long sequence, const LONG* reference,
-                  const LONG* integer, const char* text) {
+// One "qn_Property_New" row; null pointers are NULL values. Inside a
+// PropertyRowBatch the row is queued instead, but for a data-side name row
+// (see there).
+bool PropertyRow(long objectId, long propertyId, long sequence, const LONG* reference,
+                 const LONG* integer, const char* text, SyncFailure& failure) {
+  if (const long code = GateCode("qn_Property_New")) return Stop(failure, "qn_Property_New", code);
+  RowQueue& queue = Queue();
+  if (queue.depth > 0 && !(propertyId == kDataName && sequence == 0)) {
+    QueuedRow& row = queue.rows.emplace_back();
+    row.object = objectId;
+    row.property = propertyId;
+    row.sequence = sequence;
+    row.hasReference = reference != nullptr;
+    row.reference = reference != nullptr ? *reference : 0;
+    row.hasInteger = integer != nullptr;
+    row.integer = integer != nullptr ? *integer : 0;
+    row.hasText = text != nullptr;
+    if (text != nullptr) row.text = text;
+    return queue.rows.size() < kRowsQueued || FlushQueued(failure);
+  }
+  if (!FlushQueued(failure)) return false;
   LONG zero = 0, object = objectId, id = propertyId, seq = sequence;
-  if (const long code = GateCode("qn_Property_New")) return static_cast<TVRRC>(code);
-  return CQNObject::ServerCall(
+  const TVRRC rc = CQNObject::ServerCall(
       "qn_Property_New", nullptr, 8, kNumberArg, static_cast<void*>(&zero), 4, kNumberArg,
       static_cast<void*>(&object), 4, kNumberArg, static_cast<void*>(&id), 4, kNumberArg,
       static_cast<void*>(&seq), 4, kNumberArg, static_cast<void*>(&zero), 4, kNumberArg,
@@ -351,6 +475,7 @@ TVRRC PropertyRow(long objectId, long propertyId, long sequence, const LONG* ref
       const_cast<void*>(static_cast<const void*>(integer)), 4, kTextArg,
       const_cast<void*>(static_cast<const void*>(text)),
       text != nullptr ? static_cast<int>(std::strlen(text) + 1) : 0);
+  return rc == 0 || Fail(failure, "qn_Property_New", rc);
 }
 
 }  // namespace
@@ -362,25 +487,46 @@ bool WriteProperty(const SyncerRecord& record, const SyncerPropertyValue& value,
   const LONG* num = value.kind == SyncerPropertyValue::kInteger ? &integer : nullptr;
   std::string text;
   if (value.kind == SyncerPropertyValue::kText) text = value.text.value_or(std::string());
-  TVRRC rc = 0;
-  if (record.side == SyncSide::kData) {
-    rc = PropertyRow(record.objectId, value.propertyId, 0, ref, num,
-                     value.kind == SyncerPropertyValue::kText ? text.c_str() : nullptr);
-  } else {
-    LONG flag = value.propertyId == kProcessName ? 256 : 0;
-    rc = PropertyRow(record.objectId, value.propertyId, 0, nullptr,
-                     value.kind == SyncerPropertyValue::kText ? &flag : nullptr, nullptr);
-    if (value.kind == SyncerPropertyValue::kText && text.empty()) text = " ";
-    if (rc == 0)
-      rc = PropertyRow(record.objectId, value.propertyId, 1, ref, num,
-                       value.kind == SyncerPropertyValue::kText ? text.c_str() : nullptr);
-  }
-  return rc == 0 || Fail(failure, "qn_Property_New", rc);
+  if (record.side == SyncSide::kData)
+    return PropertyRow(record.objectId, value.propertyId, 0, ref, num,
+                       value.kind == SyncerPropertyValue::kText ? text.c_str() : nullptr, failure);
+  LONG flag = value.propertyId == kProcessName ? 256 : 0;
+  if (!PropertyRow(record.objectId, value.propertyId, 0, nullptr,
+                   value.kind == SyncerPropertyValue::kText ? &flag : nullptr, nullptr, failure))
+    return false;
+  if (value.kind == SyncerPropertyValue::kText && text.empty()) text = " ";
+  return PropertyRow(record.objectId, value.propertyId, 1, ref, num,
+                     value.kind == SyncerPropertyValue::kText ? text.c_str() : nullptr, failure);
 }
+
+PropertyRowBatch::PropertyRowBatch() { ++Queue().depth; }
+
+PropertyRowBatch::~PropertyRowBatch() {
+  if (--Queue().depth == 0) {
+    Queue().deletes.clear();
+    Queue().rows.clear();
+  }
+}
+
+bool PropertyRowBatch::Flush(SyncFailure& failure) { return FlushQueued(failure); }
 
 bool DeletePropertyRows(long objectId, long propertyId, SyncFailure& failure) {
   LONG session = static_cast<LONG>(pm::repocore::CurrentSessionId()), object = objectId,
        id = propertyId;
+  RowQueue& queue = Queue();
+  if (queue.depth > 0) {
+    if (const long code = GateCode("qn_Property_Delete"))
+      return Stop(failure, "qn_Property_Delete", code);
+    for (const QueuedRow& row : queue.rows)
+      if (row.object == object && row.property == id) {
+        if (!FlushQueued(failure)) return false;
+        break;
+      }
+    queue.deletes.emplace_back(object, id);
+    if (queue.deletes.size() < kDeletesPerCall) return true;
+    if (const TVRRC rc = SendDeletes()) return Stop(failure, "qn_Property_Delete", rc);
+    return true;
+  }
   if (const long code = GateCode("qn_Property_Delete")) return Fail(failure, "qn_Property_Delete", code);
   const TVRRC rc = CQNObject::ServerCall("qn_Property_Delete", nullptr, 3, kNumberArg,
                                          static_cast<void*>(&session), 4, kNumberArg,
@@ -391,6 +537,7 @@ bool DeletePropertyRows(long objectId, long propertyId, SyncFailure& failure) {
 
 bool IncrementVersion(long modelId, SyncFailure& failure) {
   LONG session = static_cast<LONG>(pm::repocore::CurrentSessionId()), model = modelId, zero = 0;
+  if (!FlushQueued(failure)) return false;
   if (const long code = GateCode("qn_PU_IncrementVersion"))
     return Fail(failure, "qn_PU_IncrementVersion", code);
   const TVRRC rc = CQNObject::ServerCall("qn_PU_IncrementVersion", nullptr, 3, kNumberArg,
@@ -406,6 +553,7 @@ bool NewSubjectArea(long modelId, const BYTE* areaOrigin, const BYTE* displayOri
   LONG model = modelId, made = 0;
   SHORT area = areaClass, display = displayClass;
   char displayName[] = "Display1";
+  if (!FlushQueued(failure)) return false;
   if (const long code = GateCode("qn_SA_New")) return Fail(failure, "qn_SA_New", code);
   const TVRRC rc = CQNObject::ServerCall(
       "qn_SA_New", nullptr, 8, kNumberArg, static_cast<void*>(&model), 4, kBinaryArg,
@@ -425,6 +573,7 @@ bool AddEntityToSubjectArea(long modelId, long areaId, long entityId, const BYTE
                             SyncFailure& failure) {
   LONG model = modelId, area = areaId, entity = entityId;
   SHORT drawing = drawingClass, areaCls = areaClass, display = displayClass, zero = 0;
+  if (!FlushQueued(failure)) return false;
   if (const long code = GateCode("qn_SA_AddEntity")) return Fail(failure, "qn_SA_AddEntity", code);
   const TVRRC rc = CQNObject::ServerCall(
       "qn_SA_AddEntity", nullptr, 8, kNumberArg, static_cast<void*>(&model), 4, kNumberArg,

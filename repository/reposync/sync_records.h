@@ -151,6 +151,30 @@ bool CreateObject(SyncerRecord& record, long modelId, long containerId, long cla
 // absent or empty text as one blank).
 bool WriteProperty(const SyncerRecord& record, const SyncerPropertyValue& value,
                    SyncFailure& failure);
+// While one lives, the rows WriteProperty writes and the deletions of
+// DeletePropertyRows are queued and sent several per server call (rows five
+// a call by "qn_Property_NewRows", deletions twenty a call by
+// "qn_Property_DeleteRows") instead of one call each: the gate is still
+// asked once per row or deletion, in the same order, and a refused call
+// stops the caller naming "qn_Property_New" or "qn_Property_Delete". The
+// queue goes to the server, deletions first, before every other procedure
+// of this file except CreateObject (which touches no property row), before
+// the deletion of a pair that has queued rows, before any failure is
+// reported (an earlier row's failure comes first) and at Flush. Only for
+// rows that cannot exist yet: on an object made in this transaction, or
+// after DeletePropertyRows of that property. A data-side name row (property
+// 1, sequence 0) is always written alone, its procedure renaming the object
+// too. What is still queued when it ends is dropped (the failed run is
+// rolled back). One at a time; outside it every call is made at once.
+class PropertyRowBatch {
+ public:
+  PropertyRowBatch();
+  ~PropertyRowBatch();
+  PropertyRowBatch(const PropertyRowBatch&) = delete;
+  PropertyRowBatch& operator=(const PropertyRowBatch&) = delete;
+  // Sends the queue.
+  bool Flush(SyncFailure& failure);
+};
 // Deletes every row of the object's property.
 bool DeletePropertyRows(long objectId, long propertyId, SyncFailure& failure);
 // A new version of the stored model.

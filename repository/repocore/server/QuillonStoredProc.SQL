@@ -400,3 +400,133 @@ INSERT INTO qnObjectProperty (ObjectId, PropertyId, SequenceNumber, ValueSequenc
   AND NOT EXISTS (SELECT 1 FROM qnObjectProperty p WHERE p.ObjectId = d.ObjectId
    AND p.PropertyId = 751)')
 go
+-- Up to five rows of qnObjectProperty in one statement, in the order of
+-- their groups; a group whose object is null is skipped. Unlike
+-- qn_Property_New it deletes no earlier row and never renames the object:
+-- callers use it for rows that cannot exist yet.
+DELETE FROM qnProcedure WHERE Name = 'qn_Property_NewRows'
+go
+INSERT INTO qnProcedure (Name, Family, Params, Body) VALUES ('qn_Property_NewRows', NULL,
+'object1 int4
+propertyid1 int4
+sequence1 int4
+piece1 int2
+valueobject1 int4
+intvalue1 int4
+stringvalue1 text
+object2 int4
+propertyid2 int4
+sequence2 int4
+piece2 int2
+valueobject2 int4
+intvalue2 int4
+stringvalue2 text
+object3 int4
+propertyid3 int4
+sequence3 int4
+piece3 int2
+valueobject3 int4
+intvalue3 int4
+stringvalue3 text
+object4 int4
+propertyid4 int4
+sequence4 int4
+piece4 int2
+valueobject4 int4
+intvalue4 int4
+stringvalue4 text
+object5 int4
+propertyid5 int4
+sequence5 int4
+piece5 int2
+valueobject5 int4
+intvalue5 int4
+stringvalue5 text',
+'INSERT INTO qnObjectProperty (ObjectId, PropertyId, SequenceNumber, ValueSequenceCount,
+  ValueObjectId, StringValue, IntValue)
+ SELECT v.column1, v.column2, v.column3, v.column4, v.column5, v.column7, v.column6
+ FROM (VALUES
+  (CAST(:object1 AS INTEGER), CAST(:propertyid1 AS INTEGER), CAST(:sequence1 AS INTEGER),
+   CAST(:piece1 AS INTEGER), CAST(:valueobject1 AS INTEGER), CAST(:intvalue1 AS INTEGER),
+   CAST(:stringvalue1 AS TEXT)),
+  (CAST(:object2 AS INTEGER), CAST(:propertyid2 AS INTEGER), CAST(:sequence2 AS INTEGER),
+   CAST(:piece2 AS INTEGER), CAST(:valueobject2 AS INTEGER), CAST(:intvalue2 AS INTEGER),
+   CAST(:stringvalue2 AS TEXT)),
+  (CAST(:object3 AS INTEGER), CAST(:propertyid3 AS INTEGER), CAST(:sequence3 AS INTEGER),
+   CAST(:piece3 AS INTEGER), CAST(:valueobject3 AS INTEGER), CAST(:intvalue3 AS INTEGER),
+   CAST(:stringvalue3 AS TEXT)),
+  (CAST(:object4 AS INTEGER), CAST(:propertyid4 AS INTEGER), CAST(:sequence4 AS INTEGER),
+   CAST(:piece4 AS INTEGER), CAST(:valueobject4 AS INTEGER), CAST(:intvalue4 AS INTEGER),
+   CAST(:stringvalue4 AS TEXT)),
+  (CAST(:object5 AS INTEGER), CAST(:propertyid5 AS INTEGER), CAST(:sequence5 AS INTEGER),
+   CAST(:piece5 AS INTEGER), CAST(:valueobject5 AS INTEGER), CAST(:intvalue5 AS INTEGER),
+   CAST(:stringvalue5 AS TEXT))) v
+ WHERE v.column1 IS NOT NULL')
+go
+-- Every row of up to twenty properties of objects in one statement; a
+-- pair with a null object deletes nothing.
+DELETE FROM qnProcedure WHERE Name = 'qn_Property_DeleteRows'
+go
+INSERT INTO qnProcedure (Name, Family, Params, Body) VALUES ('qn_Property_DeleteRows', NULL,
+'object1 int4
+propertyid1 int4
+object2 int4
+propertyid2 int4
+object3 int4
+propertyid3 int4
+object4 int4
+propertyid4 int4
+object5 int4
+propertyid5 int4
+object6 int4
+propertyid6 int4
+object7 int4
+propertyid7 int4
+object8 int4
+propertyid8 int4
+object9 int4
+propertyid9 int4
+object10 int4
+propertyid10 int4
+object11 int4
+propertyid11 int4
+object12 int4
+propertyid12 int4
+object13 int4
+propertyid13 int4
+object14 int4
+propertyid14 int4
+object15 int4
+propertyid15 int4
+object16 int4
+propertyid16 int4
+object17 int4
+propertyid17 int4
+object18 int4
+propertyid18 int4
+object19 int4
+propertyid19 int4
+object20 int4
+propertyid20 int4',
+'DELETE FROM qnObjectProperty WHERE
+ (ObjectId = CAST(:object1 AS INTEGER) AND PropertyId = CAST(:propertyid1 AS INTEGER))
+ OR (ObjectId = CAST(:object2 AS INTEGER) AND PropertyId = CAST(:propertyid2 AS INTEGER))
+ OR (ObjectId = CAST(:object3 AS INTEGER) AND PropertyId = CAST(:propertyid3 AS INTEGER))
+ OR (ObjectId = CAST(:object4 AS INTEGER) AND PropertyId = CAST(:propertyid4 AS INTEGER))
+ OR (ObjectId = CAST(:object5 AS INTEGER) AND PropertyId = CAST(:propertyid5 AS INTEGER))
+ OR (ObjectId = CAST(:object6 AS INTEGER) AND PropertyId = CAST(:propertyid6 AS INTEGER))
+ OR (ObjectId = CAST(:object7 AS INTEGER) AND PropertyId = CAST(:propertyid7 AS INTEGER))
+ OR (ObjectId = CAST(:object8 AS INTEGER) AND PropertyId = CAST(:propertyid8 AS INTEGER))
+ OR (ObjectId = CAST(:object9 AS INTEGER) AND PropertyId = CAST(:propertyid9 AS INTEGER))
+ OR (ObjectId = CAST(:object10 AS INTEGER) AND PropertyId = CAST(:propertyid10 AS INTEGER))
+ OR (ObjectId = CAST(:object11 AS INTEGER) AND PropertyId = CAST(:propertyid11 AS INTEGER))
+ OR (ObjectId = CAST(:object12 AS INTEGER) AND PropertyId = CAST(:propertyid12 AS INTEGER))
+ OR (ObjectId = CAST(:object13 AS INTEGER) AND PropertyId = CAST(:propertyid13 AS INTEGER))
+ OR (ObjectId = CAST(:object14 AS INTEGER) AND PropertyId = CAST(:propertyid14 AS INTEGER))
+ OR (ObjectId = CAST(:object15 AS INTEGER) AND PropertyId = CAST(:propertyid15 AS INTEGER))
+ OR (ObjectId = CAST(:object16 AS INTEGER) AND PropertyId = CAST(:propertyid16 AS INTEGER))
+ OR (ObjectId = CAST(:object17 AS INTEGER) AND PropertyId = CAST(:propertyid17 AS INTEGER))
+ OR (ObjectId = CAST(:object18 AS INTEGER) AND PropertyId = CAST(:propertyid18 AS INTEGER))
+ OR (ObjectId = CAST(:object19 AS INTEGER) AND PropertyId = CAST(:propertyid19 AS INTEGER))
+ OR (ObjectId = CAST(:object20 AS INTEGER) AND PropertyId = CAST(:propertyid20 AS INTEGER))')
+go

@@ -766,7 +766,11 @@ bool WriteFlags(const SyncerRecord& r, bool only, bool generated, SyncFailure& f
          WriteInt(r, kOnlyFlag, only ? 1 : 0, f) && WriteInt(r, kGeneratedFlag, generated ? 1 : 0, f);
 }
 
+// Every row the two writers below write is on an object made in this run
+// or follows the deletion of that property's rows (Replace), so the rows go
+// to the server several per call.
 bool WriteProcessModel(PModel& m, const DModel& data, const ClassIds& c, SyncFailure& f) {
+  PropertyRowBatch batch;
   const long model = m.r.objectId;
   // The link object goes first, so that the entities' references name an
   // object that exists.
@@ -800,7 +804,7 @@ bool WriteProcessModel(PModel& m, const DModel& data, const ClassIds& c, SyncFai
         return false;
     }
   }
-  return true;
+  return batch.Flush(f);
 }
 
 bool WriteDataName(const SyncerRecord& r, SyncFailure& f) {
@@ -809,6 +813,7 @@ bool WriteDataName(const SyncerRecord& r, SyncFailure& f) {
 }
 
 bool WriteDataModel(DModel& m, const ClassIds& c, SyncFailure& f) {
+  PropertyRowBatch batch;
   const long model = m.r.objectId;
   for (auto& ep : m.entities) {
     DEntity& e = *ep;
@@ -858,7 +863,7 @@ bool WriteDataModel(DModel& m, const ClassIds& c, SyncFailure& f) {
                                   static_cast<short>(c.display), f))
         return false;
   }
-  return true;
+  return batch.Flush(f);
 }
 
 LocksHeldHook& LocksHeld() {

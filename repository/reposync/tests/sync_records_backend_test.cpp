@@ -1,7 +1,12 @@
 // The synchronizer's reads and writes on real repositories of both
 // backends: a new object with its origin, the two-row and single-row
 // property forms, the readers, deleting a property, a new model version;
-// the same rows on both.
+// rows written several per call; the same rows on both.
+#include <algorithm>
+#include <array>
+#include <utility>
+
+#include "repository/repocore/server_road.h"
 #include "repository/reposync/sync_records.h"
 #include "repository/reposync/tests/sync_backend_fixture.h"
 
@@ -40,7 +45,49 @@ class SyncRecordsBackendTest : public SyncBackendTest {
     for (const std::string& r : rows) out += (out.empty() ? "" : " ") + r;
     return out;
   }
+  // The rows of the objects in the order the table holds them (SQLite's
+  // rowid, PostgreSQL's physical order), each as object:property:sequence:
+  // piece:reference:integer:text with the object ids renamed by `names`.
+  std::vector<std::string> StoredRows(const std::vector<std::pair<long, std::string>>& names) {
+    std::string in, ids;
+    for (const auto& [id, name] : names) {
+      in += (in.empty() ? "" : ", ") + std::to_string(id);
+      ids += " WHEN " + std::to_string(id) + " THEN '" + name + "'";
+    }
+    const std::string order = GetParam() == Backend::kSQLite ? "rowid" : "ctid";
+    CQNServerProc* was = CQNObject::m_CurrentServer;
+    CQNObject::m_CurrentServer = setup_.get();
+    std::vector<std::string> rows = repocore_test::QueryRows(
+        "SELECT CASE ObjectId" + ids + " END || ':' || CAST(PropertyId AS INTEGER) || ':' || "
+        "CAST(SequenceNumber AS INTEGER) || ':' || CAST(ValueSequenceCount AS INTEGER) || ':' || "
+        "COALESCE(CAST(ValueObjectId AS VARCHAR(20)), 'null') || ':' || "
+        "COALESCE(CAST(IntValue AS VARCHAR(20)), 'null') || ':' || COALESCE(StringValue, 'null') "
+        "FROM qnObjectProperty WHERE ObjectId IN (" + in + ") ORDER BY " + order);
+    CQNObject::m_CurrentServer = was;
+    return rows;
+  }
 };
+
+// One group of "qn_Property_NewRows"; no object: the group is null.
+struct RowGroup {
+  std::optional<LONG> object, property, sequence, piece, reference, integer;
+  std::optional<std::string> text;
+};
+
+// Calls the procedure with five groups, as the synchronizer does.
+TVRRC CallNewRows(std::array<RowGroup, 5>& groups) {
+  std::vector<pm::repocore::ServerCallParam> slots(35);
+  for (std::size_t g = 0; g < 5; ++g) {
+    RowGroup& r = groups[g];
+    std::optional<LONG>* numbers[] = {&r.object,    &r.property,  &r.sequence,
+                                      &r.piece,     &r.reference, &r.integer};
+    for (int k = 0; k < 6; ++k)
+      slots[7 * g + k] = {0x1, numbers[k]->has_value() ? &**numbers[k] : nullptr, 4};
+    slots[7 * g + 6] = {0x2, r.text ? r.text->data() : nullptr,
+                        r.text ? static_cast<int>(r.text->size() + 1) : 0};
+  }
+  return pm::repocore::GateCall("qn_Property_NewRows", slots);
+}
 
 TEST_P(SyncRecordsBackendTest, ObjectsAndPropertiesAreWrittenInTheirFormsAndReadBack) {
   SyncerRecord process(SyncSide::kProcess), data(SyncSide::kData);
@@ -167,6 +214,169 @@ TEST_P(SyncRecordsBackendTest, AFailingProcedureIsNamedWithItsCode) {
   });
   EXPECT_EQ(failure.what, "qn_Property_Delete");
   EXPECT_NE(failure.code, 0);
+}
+
+// The procedure itself: the groups that name an object become rows in the
+// groups' order, NULL values stay NULL, text goes in as it is.
+TEST_P(SyncRecordsBackendTest, TheRowsProcedureInsertsItsGroupsInOrderAndSkipsNullOnes) {
+  const std::string quoted = "It's \"quoted\"; --x ' OR 1=1";
+  const RowGroup full[] = {
+      {43, 900, 0, 0, std::nullopt, 256, std::nullopt},
+      {43, 900, 1, 2, 41, std::nullopt, quoted},
+      {43, 901, 0, 0, std::nullopt, std::nullopt, std::string(" ")},
+      {43, 902, 3, 0, std::nullopt, -5, std::string("")},
+      {43, 903, 0, 0, std::nullopt, std::nullopt, std::nullopt}};
+  const RowGroup none{std::nullopt, 904, 0, 0, 7, 7, std::string("skipped")};
+  struct Case {
+    const char* what;
+    std::array<bool, 5> used;
+  };
+  const Case cases[] = {{"all five", {true, true, true, true, true}},
+                        {"every other", {true, false, true, false, true}},
+                        {"the last only", {false, false, false, false, true}},
+                        {"the first only", {true, false, false, false, false}}};
+  const std::string stored[] = {"P:900:0:0:null:256:null", "P:900:1:2:41:null:" + quoted,
+                                "P:901:0:0:null:null: ", "P:902:3:0:null:-5:",
+                                "P:903:0:0:null:null:null"};
+  std::vector<std::string> want[std::size(cases)];
+  for (std::size_t c = 0; c < std::size(cases); ++c)
+    for (std::size_t g = 0; g < 5; ++g)
+      if (cases[c].used[g]) want[c].push_back(stored[g]);
+  Connected([&] {
+    for (std::size_t c = 0; c < std::size(cases); ++c) {
+      SCOPED_TRACE(cases[c].what);
+      ASSERT_TRUE(Run("DELETE FROM qnObjectProperty WHERE ObjectId = 43 AND PropertyId >= 900"));
+      std::array<RowGroup, 5> groups;
+      for (std::size_t g = 0; g < 5; ++g) groups[g] = cases[c].used[g] ? full[g] : none;
+      ASSERT_EQ(CallNewRows(groups), 0);
+      std::vector<std::string> rows;
+      for (const std::string& r : StoredRows({{43, "P"}}))
+        if (r.find(":90") == 1) rows.push_back(r);
+      EXPECT_EQ(rows, want[c]);
+    }
+  });
+}
+
+// The deletions procedure removes every row of the pairs it names, and
+// nothing for a pair without an object.
+TEST_P(SyncRecordsBackendTest, TheDeletionsProcedureRemovesTheRowsOfTheNamedPairsOnly) {
+  for (const char* row : {"(43, 900, 0, 0, NULL, 'a', NULL)", "(43, 900, 1, 0, NULL, 'b', NULL)",
+                          "(43, 901, 0, 0, NULL, 'c', NULL)", "(41, 900, 0, 0, NULL, 'd', NULL)",
+                          "(41, 901, 0, 0, NULL, 'e', NULL)", "(43, 902, 0, 0, NULL, 'f', NULL)"})
+    ASSERT_TRUE(Run("INSERT INTO qnObjectProperty (ObjectId, PropertyId, SequenceNumber, "
+                    "ValueSequenceCount, ValueObjectId, StringValue, IntValue) VALUES " +
+                    std::string(row)));
+  std::vector<LONG> values(40, 0);
+  std::vector<pm::repocore::ServerCallParam> slots(40);
+  for (std::size_t i = 0; i < slots.size(); ++i) slots[i] = {0x1, nullptr, 4};
+  // (43, 900) first, (41, 901) last; between them a pair naming 902 with no
+  // object.
+  const std::pair<std::size_t, LONG> set[] = {{0, 43}, {1, 900}, {21, 902}, {38, 41}, {39, 901}};
+  for (const auto& [slot, value] : set) {
+    values[slot] = value;
+    slots[slot].address = &values[slot];
+  }
+  TVRRC rc = -1;
+  Connected([&] { rc = pm::repocore::GateCall("qn_Property_DeleteRows", slots); });
+  ASSERT_EQ(rc, 0);
+  std::vector<std::string> left;
+  for (const std::string& r : StoredRows({{43, "P"}, {41, "D"}}))
+    if (r.find(":90") == 1) left.push_back(r);
+  EXPECT_EQ(left, (std::vector<std::string>{"P:901:0:0:null:null:c", "D:900:0:0:null:null:d",
+                                            "P:902:0:0:null:null:f"}));
+}
+
+// Inside a batch the rows, their values and their order are those the
+// single calls write, with the deletions of existing rows in between (one
+// of a property already written in the batch), the gate is asked the same
+// names in the same order, and a name row of the data side still renames
+// its object.
+TEST_P(SyncRecordsBackendTest, BatchedRowsAreTheRowsOfSingleCallsInTheirOrder) {
+  using V = SyncerPropertyValue;
+  struct Write {
+    bool data;
+    int kind;  // none: delete the property's rows
+    long property;
+    std::optional<std::string> text;
+    long number;
+  };
+  const Write old[] = {{false, V::kText, 147, std::string("Old"), 0},
+                       {false, V::kInteger, 798, std::nullopt, 1},
+                       {true, V::kInteger, 2, std::nullopt, 5},
+                       {true, V::kReference, 476, std::nullopt, 40}};
+  const Write writes[] = {
+      {false, V::kNone, 147, std::nullopt, 0},
+      {false, V::kText, 147, std::string("Order"), 0},
+      {false, V::kText, 838, std::string(""), 0},
+      {true, V::kNone, 2, std::nullopt, 0},
+      {true, V::kInteger, 2, std::nullopt, 1},
+      {false, V::kText, 858, std::nullopt, 0},
+      {false, V::kNone, 147, std::nullopt, 0},
+      {false, V::kText, 147, std::string("Renamed"), 0},
+      {true, V::kText, 1, std::string("Kunde's \"Auftrag\""), 0},
+      {false, V::kNone, 798, std::nullopt, 0},
+      {false, V::kInteger, 798, std::nullopt, 0},
+      {true, V::kNone, 476, std::nullopt, 0},
+      {true, V::kReference, 476, std::nullopt, 43},
+      {true, V::kText, 3, std::string("a; DROP TABLE qnObject; --"), 0},
+      {false, V::kReference, 1303, std::nullopt, 41},
+      {true, V::kText, 753, std::nullopt, 0},
+      {false, V::kText, 856, std::string(250, 'x'), 0},
+      {true, V::kInteger, 754, std::nullopt, -10}};
+  SyncerRecord p[2] = {SyncerRecord(SyncSide::kProcess), SyncerRecord(SyncSide::kProcess)};
+  SyncerRecord d[2] = {SyncerRecord(SyncSide::kData), SyncerRecord(SyncSide::kData)};
+  std::vector<std::string> asked[2];
+  SyncFailure failure;
+  Connected([&] {
+    for (int round = 0; round < 2; ++round) {
+      for (SyncerRecord* r : {&p[round], &d[round]}) {
+        BYTE origin[20];
+        ASSERT_TRUE(NewOriginId(origin));
+        r->SetOrigin(origin);
+        ASSERT_TRUE(CreateObject(*r, r->side == SyncSide::kData ? 41 : 43,
+                                 r->side == SyncSide::kData ? 41 : 43,
+                                 r->side == SyncSide::kData ? 6 : 300, failure))
+            << failure.what;
+      }
+      ProcedureGate was;
+      {
+        const auto apply = [&](const Write& w) {
+          SyncerRecord& r = w.data ? d[round] : p[round];
+          if (w.kind == V::kNone) return DeletePropertyRows(r.objectId, w.property, failure);
+          V v;
+          v.kind = w.kind;
+          v.propertyId = w.property;
+          v.text = w.text;
+          v.integer = w.number;
+          v.reference = w.number;
+          return WriteProperty(r, v, failure);
+        };
+        for (const Write& w : old) EXPECT_TRUE(apply(w)) << failure.what;
+        was = SetProcedureGate([&](const char* name) {
+          asked[round].push_back(name);
+          return 0L;
+        });
+        std::optional<PropertyRowBatch> batch;
+        if (round == 1) batch.emplace();
+        for (const Write& w : writes) EXPECT_TRUE(apply(w)) << failure.what;
+        if (batch) {
+          EXPECT_TRUE(batch->Flush(failure)) << failure.what << failure.code;
+        }
+      }
+      SetProcedureGate(was);
+    }
+  });
+  ASSERT_FALSE(failure.failed()) << failure.what << failure.code;
+  const std::vector<std::string> single = StoredRows({{p[0].objectId, "P"}, {d[0].objectId, "D"}});
+  EXPECT_EQ(std::count_if(single.begin(), single.end(),
+                          [](const std::string& r) { return r.rfind("P:147:", 0) == 0; }),
+            2);
+  EXPECT_NE(std::find(single.begin(), single.end(), "P:147:1:0:null:null:Renamed"), single.end());
+  EXPECT_EQ(StoredRows({{p[1].objectId, "P"}, {d[1].objectId, "D"}}), single);
+  EXPECT_EQ(asked[1], asked[0]);
+  for (const SyncerRecord& r : d)
+    EXPECT_EQ(Text("SELECT ObjectName FROM qnObject WHERE ObjectId = " + std::to_string(r.objectId)),
+              "Kunde's \"Auftrag\"");
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, SyncRecordsBackendTest,

@@ -1,6 +1,7 @@
 // Synchronization runs on real repositories of both backends: a data model
 // of client 1 made on the tables, a process model made with the
 // synchronizer's own writes, and the results read back from the tables.
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <map>
@@ -343,6 +344,77 @@ TEST_P(SyncRunTest, AProcedureThatFailsHalfWayLeavesBothModelsAsTheyWere) {
       EXPECT_EQ(Count("qnLock"), 0);
     }
   });
+}
+
+// The server refusing the rows or deletions the run sends several per
+// call: the run stops naming the procedure the rows were asked of, with the
+// server's code, and nothing of it stays; with the cause gone the next run
+// goes through whole.
+TEST_P(SyncRunTest, ARefusedCallOfSeveralRowsStopsTheRunAndLeavesEveryRow) {
+  const bool sqlite = GetParam() == Backend::kSQLite;
+  struct Case {
+    const char* what;
+    std::string cause, undo;
+    const char* named;
+  };
+  const Case cases[] = {
+      {"the rows procedure's definition is missing",
+       "UPDATE qnProcedure SET Name = 'qn_Property_NewRows_off' WHERE Name = "
+       "'qn_Property_NewRows'",
+       "UPDATE qnProcedure SET Name = 'qn_Property_NewRows' WHERE Name = "
+       "'qn_Property_NewRows_off'",
+       "qn_Property_New"},
+      // The process objects exist: their properties are deleted first.
+      {"the deletions procedure's definition is missing",
+       "UPDATE qnProcedure SET Name = 'qn_Property_DeleteRows_off' WHERE Name = "
+       "'qn_Property_DeleteRows'",
+       "UPDATE qnProcedure SET Name = 'qn_Property_DeleteRows' WHERE Name = "
+       "'qn_Property_DeleteRows_off'",
+       "qn_Property_Delete"},
+      // The flag rows of process objects only go in groups.
+      {"the table refuses a flag row",
+       sqlite ? "CREATE TRIGGER qnRefuseFlag BEFORE INSERT ON qnObjectProperty WHEN "
+                "NEW.PropertyId = 798 BEGIN SELECT RAISE(ABORT, 'refused'); END"
+              : "ALTER TABLE qnObjectProperty ADD CONSTRAINT qnRefuseFlag CHECK (PropertyId <> "
+                "798) NOT VALID",
+       sqlite ? "DROP TRIGGER qnRefuseFlag"
+              : "ALTER TABLE qnObjectProperty DROP CONSTRAINT qnRefuseFlag",
+       "qn_Property_New"}};
+  Connected([&] {
+    MakeProcessModel();
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.what);
+      const std::vector<std::string> before = State();
+      ASSERT_TRUE(Run(c.cause));
+      std::vector<std::string> asked;
+      const ProcedureGate was = SetProcedureGate([&](const char* name) {
+        asked.push_back(name);
+        return 0L;
+      });
+      const RunOutcome outcome = RunSynchronization(1, kData, kProcess, "D");
+      SetProcedureGate(was);
+      ASSERT_TRUE(Run(c.undo));
+      EXPECT_EQ(outcome.message, 0u);
+      EXPECT_EQ(outcome.text.find("Synchronization stopped: " + std::string(c.named) +
+                                  " failed (code "),
+                0u)
+          << outcome.text;
+      EXPECT_EQ(outcome.text.find("(code 0)"), std::string::npos) << outcome.text;
+      // The run got past its first calls of that procedure before the refusal.
+      EXPECT_NE(std::find(asked.begin(), asked.end(), std::string(c.named)), asked.end());
+      EXPECT_EQ(State(), before);
+      EXPECT_EQ(Count("qnLock"), 0);
+    }
+    const RunOutcome after = RunSynchronization(1, kData, kProcess, "D");
+    EXPECT_EQ(after.message, kMsgSyncComplete) << after.text;
+  });
+  EXPECT_NE(DataEntity("Order"), 0);
+  EXPECT_EQ(Count("qnObjectProperty p WHERE NOT EXISTS (SELECT 1 FROM qnObject o WHERE "
+                  "o.ObjectId = p.ObjectId)"),
+            0);
+  EXPECT_EQ(RowsOf("SELECT CAST(ObjectId AS INTEGER) FROM qnObjectProperty WHERE PropertyId IN "
+                   "(147, 798, 799) GROUP BY ObjectId, PropertyId HAVING COUNT(*) <> 2"),
+            std::vector<std::string>{});
 }
 
 // The two processes meet through a marker file: each wait is bounded.
