@@ -1,7 +1,9 @@
 #include "repository/reposync/sync_reads.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "repository/repocore/long_id.h"
 #include "repository/repocore/qn_object.h"
@@ -26,6 +28,8 @@ struct QueryTable {
   HRTM handle = 0;
 };
 
+constexpr std::size_t kIdsPerQuery = 500;
+
 long LongCell(int column, HRTMROW row) {
   return rtm_is_null(column, row) ? 0 : rtm_row_val(column, row).AsLong();
 }
@@ -49,7 +53,7 @@ bool OriginOfCell(HRTM table, int column, HRTMROW row, BYTE* value) {
 
 ModelReads::ModelReads(long modelId, std::initializer_list<long> propertyIds)
     : properties_(propertyIds) {
-  char text[1024];
+  char text[512];
   // The objects of the model and the model itself; an origin counts, as
   // LoadOrigin's query has it, only on the current master row.
   std::snprintf(text, sizeof text,
@@ -71,35 +75,45 @@ ModelReads::ModelReads(long modelId, std::initializer_list<long> propertyIds)
     }
   }
 
-  std::string ids;
-  for (long p : propertyIds) ids += (ids.empty() ? "" : ", ") + std::to_string(p);
-  std::snprintf(text, sizeof text,
-                "SELECT mop.ObjectId, mop.PropertyId, mop.StringValue, mop.IntValue, "
-                "mop.ValueObjectId FROM qnObject mo, qnObjectProperty mop WHERE (mo.ContainerId "
-                "= %d OR mo.ObjectId = %d) AND mop.ObjectId = mo.ObjectId AND mop.PropertyId IN "
-                "(%s) ORDER BY mop.ObjectId, mop.PropertyId, mop.SequenceNumber, "
-                "mop.ValueSequenceCount",
-                static_cast<int>(modelId), static_cast<int>(modelId), ids.c_str());
-  const QueryTable t(text);
-  if (t.handle == 0) {
-    // Without the rows nothing is answered from memory.
-    objects_.clear();
-    return;
-  }
-  const DWORD rows = rtm_get_nrows(t.handle);
-  answers_.reserve(rows / 2 + 1);
-  for (DWORD i = 0; i < rows; ++i) {
-    const HRTMROW row = rtm_nth_row(t.handle, i);
-    Answer& a = answers_[Key(LongCell(0, row), LongCell(1, row))];
-    std::optional<std::string> value;
-    if (!rtm_is_null(2, row)) {
-      const char* cell = rtm_row_val(2, row).AsText();
-      if (cell != nullptr) value = cell;
-      a.lastText = value;
+  // The rows by the objects' ids, some hundreds a query: a join with the
+  // objects' table would leave the plan to the server's statistics, and
+  // stale ones after a large run make it walk one table per row of the
+  // other.
+  std::vector<long> ids;
+  ids.reserve(objects_.size());
+  for (const auto& [id, row] : objects_) ids.push_back(id);
+  std::sort(ids.begin(), ids.end());
+  std::string properties;
+  for (long p : propertyIds) properties += (properties.empty() ? "" : ", ") + std::to_string(p);
+  for (std::size_t first = 0; first < ids.size(); first += kIdsPerQuery) {
+    std::string query = "SELECT mop.ObjectId, mop.PropertyId, mop.StringValue, mop.IntValue, "
+                        "mop.ValueObjectId FROM qnObjectProperty mop WHERE mop.PropertyId IN (" +
+                        properties + ") AND mop.ObjectId IN (";
+    const std::size_t end = std::min(ids.size(), first + kIdsPerQuery);
+    for (std::size_t i = first; i < end; ++i)
+      query += (i != first ? ", " : "") + std::to_string(ids[i]);
+    query += ") ORDER BY mop.ObjectId, mop.PropertyId, mop.SequenceNumber, mop.ValueSequenceCount";
+    const QueryTable t(query);
+    if (t.handle == 0) {
+      // Without every row nothing is answered from memory.
+      objects_.clear();
+      answers_.clear();
+      return;
     }
-    a.lastRow = std::move(value);
-    if (a.firstInteger == 0) a.firstInteger = LongCell(3, row);
-    if (a.firstReference == 0) a.firstReference = LongCell(4, row);
+    const DWORD rows = rtm_get_nrows(t.handle);
+    for (DWORD i = 0; i < rows; ++i) {
+      const HRTMROW row = rtm_nth_row(t.handle, i);
+      Answer& a = answers_[Key(LongCell(0, row), LongCell(1, row))];
+      std::optional<std::string> value;
+      if (!rtm_is_null(2, row)) {
+        const char* cell = rtm_row_val(2, row).AsText();
+        if (cell != nullptr) value = cell;
+        a.lastText = value;
+      }
+      a.lastRow = std::move(value);
+      if (a.firstInteger == 0) a.firstInteger = LongCell(3, row);
+      if (a.firstReference == 0) a.firstReference = LongCell(4, row);
+    }
   }
 }
 

@@ -173,6 +173,35 @@ TEST_P(SyncReadsBackendTest, LastAndFirstFollowTheSequenceNotTheStoringOrder) {
   });
 }
 
+// A model of more objects than one query reads: every object answers its
+// own rows.
+TEST_P(SyncReadsBackendTest, AModelOfManyObjectsIsReadWhole) {
+  constexpr int kObjects = 1200;
+  const std::string series = "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                             "WHERE i < " + std::to_string(kObjects) + ") ";
+  ASSERT_TRUE(Run("INSERT INTO qnObject (ObjectId, ClassId, ObjectName, ContainerId, ContextId, "
+                  "OriginId, Version, MasterId) " + series + "SELECT 2000 + i, 310, 'O', 43, 43, " +
+                  kQuoted + ", 1, 2000 + i FROM n"));
+  ASSERT_TRUE(Run("INSERT INTO qnObjectProperty " + series +
+                  "SELECT 2000 + i, 147, 1, 1, NULL, 'N' || CAST(i AS VARCHAR(10)), NULL FROM n"));
+  ASSERT_TRUE(Run("INSERT INTO qnObjectProperty " + series +
+                  "SELECT 2000 + i, 798, 1, 1, NULL, NULL, i FROM n"));
+  Connected([&] {
+    const ModelReads reads(kProcess, {147, 798});
+    for (long i = 1; i <= kObjects; ++i) {
+      const long object = 2000 + i;
+      ASSERT_TRUE(reads.Holds(object, 147)) << object;
+      ASSERT_EQ(reads.Text(SyncSide::kProcess, object, 147), "N" + std::to_string(i));
+      ASSERT_EQ(reads.Integer(SyncSide::kProcess, object, 798), i);
+      SyncerRecord r(SyncSide::kProcess);
+      r.objectId = object;
+      ASSERT_TRUE(reads.Origin(r)) << object;
+    }
+    for (long object : {2001L, 2499L, 2500L, 2501L, 2502L, 3000L, 3001L, 3200L})
+      EXPECT_EQ(reads.Text(SyncSide::kData, object, 147), ReadText(SyncSide::kData, object, 147));
+  });
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, SyncReadsBackendTest,
                          ::testing::Values(Backend::kSQLite, Backend::kPostgreSQL),
                          [](const auto& info) { return pm::dbtest::NameOf(info.param); });
