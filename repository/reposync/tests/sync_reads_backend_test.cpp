@@ -20,18 +20,6 @@ constexpr const char* kOrigin = "1112131415161718191A1B1C1D1E1F202122232400";
 
 class SyncReadsBackendTest : public SyncBackendTest {
  protected:
-  void Connected(const std::function<void()>& body) {
-    const int input = PipeWith(Password() + "\n");
-    StartApp(Command(), input);
-    pm::platform::CloseInput(input);
-    bool ran = false;
-    RunMainDialog([&](CRepoSyncDlg& d) {
-      ASSERT_EQ(d.m_bConnected, 1) << LastBoxText();
-      body();
-      ran = true;
-    });
-    EXPECT_TRUE(ran);
-  }
   // An object of the container; the origin and master cells as SQL.
   bool Object(long id, long container, const std::string& origin, const std::string& master,
               const std::string& endVersion = "NULL") {
