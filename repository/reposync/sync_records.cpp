@@ -12,6 +12,7 @@
 #include "repository/repocore/qn_object.h"
 #include "repository/repocore/qn_repository.h"
 #include "repository/repomodels/flat_functions/flat_functions.h"
+#include "repository/reposync/sync_reads.h"
 
 namespace pm::reposync {
 namespace {
@@ -408,21 +409,8 @@ bool LoadOrigin(SyncerRecord& record) {
                  "\tand (mo.EndVersion is NULL or mo.EndVersion =0) \tand mo.ObjectId=%d",
                  record.objectId, 0));
   if (t.Rows() != 1) return false;
-  const HRTMROW row = rtm_nth_row(t.handle, 0);
-  if (rtm_is_null(1, row)) return false;
-  // One conversion for both stored forms: bytes as they are, text (ODBC)
-  // as its hexadecimal digits.
-  QNOLongId id;
-  if (rtm_col_type(t.handle, 1) == RTM_COL_BYTES) {
-    if (rtm_row_val_size(1, row) < 20) return false;
-    id.SetValue(rtm_row_val(1, row).AsBytes());
-  } else {
-    const char* text = rtm_row_val(1, row).AsText();
-    id.ConvertFromStorageFormat(0, text != nullptr ? text : "");
-    if (id.IsNull()) return false;
-  }
   BYTE value[20];
-  id.GetValue(value);
+  if (!OriginOfCell(t.handle, 1, rtm_nth_row(t.handle, 0), value)) return false;
   record.SetOrigin(value);
   return true;
 }

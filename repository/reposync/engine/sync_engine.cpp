@@ -13,6 +13,7 @@
 #include "repository/repocore/population.h"
 #include "repository/repocore/qn_object.h"
 #include "repository/repomodels/flat_functions/flat_functions.h"
+#include "repository/reposync/sync_reads.h"
 #include "repository/reposync/sync_records.h"
 
 namespace pm::reposync {
@@ -149,31 +150,34 @@ bool NewRecord(SyncerRecord& r, SyncFailure& failure) {
 }
 
 // ---- Loading ----
-void LoadProcessNames(SyncerRecord& r) {
-  r.SetName(ReadText(SyncSide::kProcess, r.objectId, kProcessName), true);
-  r.SetDefinition(ReadText(SyncSide::kProcess, r.objectId, kProcessDefinition), true);
+void LoadProcessNames(const ModelReads& reads, SyncerRecord& r) {
+  r.SetName(reads.Text(SyncSide::kProcess, r.objectId, kProcessName), true);
+  r.SetDefinition(reads.Text(SyncSide::kProcess, r.objectId, kProcessDefinition), true);
 }
 
-void LoadDataNames(SyncerRecord& r) {
-  r.SetName(ReadText(SyncSide::kData, r.objectId, kDataName), true);
-  r.AddInteger(kDataType, ReadInteger(SyncSide::kData, r.objectId, kDataType));
-  r.SetDefinition(ReadText(SyncSide::kData, r.objectId, kDataDefinition), true);
+void LoadDataNames(const ModelReads& reads, SyncerRecord& r) {
+  r.SetName(reads.Text(SyncSide::kData, r.objectId, kDataName), true);
+  r.AddInteger(kDataType, reads.Integer(SyncSide::kData, r.objectId, kDataType));
+  r.SetDefinition(reads.Text(SyncSide::kData, r.objectId, kDataDefinition), true);
 }
 
 // Reads the flags 798 and 799 of a process entity or attribute.
-void LoadFlags(SyncerRecord& r, bool& only, bool& generated) {
-  const long o = ReadInteger(SyncSide::kProcess, r.objectId, kOnlyFlag);
+void LoadFlags(const ModelReads& reads, SyncerRecord& r, bool& only, bool& generated) {
+  const long o = reads.Integer(SyncSide::kProcess, r.objectId, kOnlyFlag);
   only = o > 0;
   r.AddInteger(kOnlyFlag, o);
-  const long g = ReadInteger(SyncSide::kProcess, r.objectId, kGeneratedFlag);
+  const long g = reads.Integer(SyncSide::kProcess, r.objectId, kGeneratedFlag);
   generated = g != 0;
   r.AddInteger(kGeneratedFlag, g);
 }
 
 bool LoadProcessModel(PModel& m, long modelId, const DModel& data, bool sourceIsData,
                       const ClassIds& classes, SyncFailure& failure) {
+  const ModelReads reads(modelId, {kProcessName, kProcessDefinition, kProcessEntityType, kOnlyFlag,
+                                   kGeneratedFlag, kModelRef, kEntityLink, kAttributeLink,
+                                   kModelLinkText, kEntityRef, kAttributeRef, kActivityRef});
   m.r.objectId = modelId;
-  LoadOrigin(m.r);
+  reads.Origin(m.r);
   // The link object of this data model, else a new one.
   bool chosen = false;
   {
@@ -184,10 +188,10 @@ bool LoadProcessModel(PModel& m, long modelId, const DModel& data, bool sourceIs
         "qno.ClassId = %d",
         modelId, classes.link));
     for (auto it = ids.rbegin(); it != ids.rend() && !chosen; ++it) {
-      const std::optional<std::string> text = ReadText(SyncSide::kProcess, *it, kModelLinkText);
+      const std::optional<std::string> text = reads.Text(SyncSide::kProcess, *it, kModelLinkText);
       if (SyncTextsEqual(text.value_or(std::string()), data.r.originText)) {
         m.link.objectId = *it;
-        LoadOrigin(m.link);
+        reads.Origin(m.link);
         m.linkText = data.r.originText;
         chosen = true;
       }
@@ -198,7 +202,7 @@ bool LoadProcessModel(PModel& m, long modelId, const DModel& data, bool sourceIs
     m.linkText = data.r.originText;
     m.r.changed = true;
   }
-  LoadProcessNames(m.r);
+  LoadProcessNames(reads, m.r);
 
   std::unordered_set<long> seen;
   for (long id : QueryLongs(FormatQuery(
@@ -210,7 +214,7 @@ bool LoadProcessModel(PModel& m, long modelId, const DModel& data, bool sourceIs
     if (id == 0 || !seen.insert(id).second) continue;
     PEntity& e = Front(m.entities);
     e.r.objectId = id;
-    LoadOrigin(e.r);
+    reads.Origin(e.r);
   }
   // The model's attributes in one query, by the entity they belong to.
   const std::unordered_map<long, std::vector<long>> attributes = QueryLongsBySecond(FormatQuery(
@@ -221,16 +225,16 @@ bool LoadProcessModel(PModel& m, long modelId, const DModel& data, bool sourceIs
       modelId));
   for (auto& ep : m.entities) {
     PEntity& e = *ep;
-    e.r.SetName(ReadText(SyncSide::kProcess, e.r.objectId, kProcessName), true);
+    e.r.SetName(reads.Text(SyncSide::kProcess, e.r.objectId, kProcessName), true);
     e.r.AddInteger(kProcessEntityType,
-                   ReadInteger(SyncSide::kProcess, e.r.objectId, kProcessEntityType));
-    e.r.SetDefinition(ReadText(SyncSide::kProcess, e.r.objectId, kProcessDefinition), true);
-    LoadFlags(e.r, e.only, e.generated);
-    if (const long ref = ReadReference(e.r.objectId, kModelRef); ref != 0) {
-      const std::optional<std::string> t = ReadText(SyncSide::kProcess, ref, kModelLinkText);
+                   reads.Integer(SyncSide::kProcess, e.r.objectId, kProcessEntityType));
+    e.r.SetDefinition(reads.Text(SyncSide::kProcess, e.r.objectId, kProcessDefinition), true);
+    LoadFlags(reads, e.r, e.only, e.generated);
+    if (const long ref = reads.Reference(e.r.objectId, kModelRef); ref != 0) {
+      const std::optional<std::string> t = reads.Text(SyncSide::kProcess, ref, kModelLinkText);
       e.linkedModel = Linked(t) ? *t : std::string();
     }
-    const std::optional<std::string> t = ReadText(SyncSide::kProcess, e.r.objectId, kEntityLink);
+    const std::optional<std::string> t = reads.Text(SyncSide::kProcess, e.r.objectId, kEntityLink);
     if (Linked(t)) {
       e.linked = *t;
       e.r.AddLoadedText(kEntityLink, t);
@@ -240,10 +244,10 @@ bool LoadProcessModel(PModel& m, long modelId, const DModel& data, bool sourceIs
       PAttribute& a = Front(e.attributes);
       a.r.objectId = id;
       a.owner = &e;
-      LoadOrigin(a.r);
-      LoadProcessNames(a.r);
-      LoadFlags(a.r, a.only, a.generated);
-      const std::optional<std::string> at = ReadText(SyncSide::kProcess, id, kAttributeLink);
+      reads.Origin(a.r);
+      LoadProcessNames(reads, a.r);
+      LoadFlags(reads, a.r, a.only, a.generated);
+      const std::optional<std::string> at = reads.Text(SyncSide::kProcess, id, kAttributeLink);
       if (Linked(at)) {
         a.linked = *at;
         a.r.AddLoadedText(kAttributeLink, at);
@@ -260,15 +264,15 @@ bool LoadProcessModel(PModel& m, long modelId, const DModel& data, bool sourceIs
            "mo.ContainerId=%d and mc.ClientId=2",
            modelId))) {
     PAssociation a;
-    a.entityId = ReadReference(id, kEntityRef);
-    a.attributeId = ReadReference(id, kAttributeRef);
+    a.entityId = reads.Reference(id, kEntityRef);
+    a.attributeId = reads.Reference(id, kAttributeRef);
     for (long use : QueryLongs(FormatQuery(
              "SELECT mo.ObjectId , mo.OriginId\tFROM \t\tqnObject mo,\t\tqnClass mc\tWHERE "
              "\t\t(mo.EndVersion is NULL or mo.EndVersion = 0)   \t\tand mo.ObjectId = "
              "mo.MasterId \t\tand mo.ContextId = %d \t\tand mc.ClassId=mo.ClassId \t\tand "
              "(mc.ClassName='XVCRUD' or mc.ClassName='XVIRUN')",
              id)))
-      if (const long activity = ReadReference(use, kActivityRef); activity != 0)
+      if (const long activity = reads.Reference(use, kActivityRef); activity != 0)
         a.activities.push_back(activity);
     for (auto& e : m.entities)
       if (e->r.objectId == a.entityId) {
@@ -305,23 +309,24 @@ bool LoadProcessModel(PModel& m, long modelId, const DModel& data, bool sourceIs
            modelId))) {
     PActivity& a = Front(m.activities);
     a.r.objectId = id;
-    LoadOrigin(a.r);
-    std::optional<std::string> name = ReadText(SyncSide::kProcess, id, kProcessName);
+    reads.Origin(a.r);
+    std::optional<std::string> name = reads.Text(SyncSide::kProcess, id, kProcessName);
     std::string clean;
     for (char ch : name.value_or(std::string()))
       if (ch != '\r') clean.push_back(ch == '\n' ? ' ' : ch);
     a.r.name = clean;
-    a.r.SetDefinition(ReadText(SyncSide::kProcess, id, kProcessDefinition), true);
+    a.r.SetDefinition(reads.Text(SyncSide::kProcess, id, kProcessDefinition), true);
   }
   return true;
 }
 
 void LoadDataModel(DModel& m, long modelId, bool withAreas, const std::string& name) {
+  const ModelReads reads(modelId, {kDataName, kDataType, kDataDefinition, kSkipA, kSkipB});
   m.name = name;
   m.r.objectId = modelId;
-  LoadOrigin(m.r);
-  m.r.SetName(ReadText(SyncSide::kData, modelId, kDataName), true);
-  m.r.SetDefinition(ReadText(SyncSide::kData, modelId, kDataDefinition), true);
+  reads.Origin(m.r);
+  m.r.SetName(reads.Text(SyncSide::kData, modelId, kDataName), true);
+  m.r.SetDefinition(reads.Text(SyncSide::kData, modelId, kDataDefinition), true);
   m.blob = FirstNonzero(QueryLongs(FormatQuery(
       "SELECT qno.ObjectId \t\tFROM \tqnObjectProperty mop,\t\t\tqnObject qno \t\tWHERE "
       "\t\t\tmop.StringValue ='Blob' \t\t\tand mop.PropertyId=130 \t\t\tand qno.ContextId=%d "
@@ -353,10 +358,10 @@ void LoadDataModel(DModel& m, long modelId, bool withAreas, const std::string& n
     if (id == 0 || !seen.insert(id).second) continue;
     DEntity& e = Front(m.entities);
     e.r.objectId = id;
-    LoadOrigin(e.r);
-    e.skip = ReadInteger(SyncSide::kData, id, kSkipA) > 0 ||
-             ReadInteger(SyncSide::kData, id, kSkipB) > 0 ||
-             ReadInteger(SyncSide::kData, id, kDataType) == kSkippedEntityType;
+    reads.Origin(e.r);
+    e.skip = reads.Integer(SyncSide::kData, id, kSkipA) > 0 ||
+             reads.Integer(SyncSide::kData, id, kSkipB) > 0 ||
+             reads.Integer(SyncSide::kData, id, kDataType) == kSkippedEntityType;
   }
   // The model's attributes in one query, by the entity they belong to.
   const std::unordered_map<long, std::vector<long>> attributes = QueryLongsBySecond(FormatQuery(
@@ -367,16 +372,16 @@ void LoadDataModel(DModel& m, long modelId, bool withAreas, const std::string& n
       modelId));
   for (auto& ep : m.entities) {
     DEntity& e = *ep;
-    LoadDataNames(e.r);
+    LoadDataNames(reads, e.r);
     for (long id : GroupOf(attributes, e.r.objectId)) {
       if (id == 0) continue;
       DAttribute& a = Front(e.attributes);
       a.r.objectId = id;
-      LoadOrigin(a.r);
-      a.skip = ReadInteger(SyncSide::kData, id, kSkipA) > 0 ||
-               ReadInteger(SyncSide::kData, id, kSkipB) > 0;
+      reads.Origin(a.r);
+      a.skip = reads.Integer(SyncSide::kData, id, kSkipA) > 0 ||
+               reads.Integer(SyncSide::kData, id, kSkipB) > 0;
     }
-    for (auto& a : e.attributes) LoadDataNames(a->r);
+    for (auto& a : e.attributes) LoadDataNames(reads, a->r);
   }
   if (!withAreas) return;
   for (long id : QueryLongs(FormatQuery(
@@ -387,9 +392,9 @@ void LoadDataModel(DModel& m, long modelId, bool withAreas, const std::string& n
            modelId))) {
     DArea& a = Front(m.areas);
     a.r.objectId = id;
-    LoadOrigin(a.r);
-    a.r.SetName(ReadText(SyncSide::kData, id, kDataName), true);
-    a.r.SetDefinition(ReadText(SyncSide::kData, id, kDataDefinition), true);
+    reads.Origin(a.r);
+    a.r.SetName(reads.Text(SyncSide::kData, id, kDataName), true);
+    a.r.SetDefinition(reads.Text(SyncSide::kData, id, kDataDefinition), true);
     for (long member : QueryLongs(FormatQuery(
              "select mop.ValueObjectId FROM qnObject qno,qnObjectProperty mop WHERE \t "
              "mop.PropertyId=%d  \t and qno.ObjectId=mop.ObjectId \t and qno.ObjectId=%d",

@@ -186,6 +186,20 @@ class SyncBackendTest : public repocore_test::RepoCoreTest,
     pm::platform::ui::SetDialogDriver(nullptr);
     app_->m_pMainWnd = nullptr;
   }
+  // Runs `body` while the program is connected (started with this
+  // repository's command text and password).
+  void Connected(const std::function<void()>& body) {
+    const int input = pm::platform::OpenInputPipe(Password() + "\n");
+    StartApp(Command(), input);
+    pm::platform::CloseInput(input);
+    bool ran = false;
+    RunMainDialog([&](CRepoSyncDlg& d) {
+      ASSERT_EQ(d.m_bConnected, 1) << LastBoxText();
+      body();
+      ran = true;
+    });
+    EXPECT_TRUE(ran);
+  }
   // Makes the application object, as the program's start-up with this
   // command text and standard input.
   void StartApp(const std::string& command, int inputFd) {

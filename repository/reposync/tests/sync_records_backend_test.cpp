@@ -17,19 +17,6 @@ using namespace pm::reposync;
 
 class SyncRecordsBackendTest : public SyncBackendTest {
  protected:
-  // Runs `body` while the program is connected.
-  void Connected(const std::function<void()>& body) {
-    const int input = PipeWith(Password() + "\n");
-    StartApp(Command(), input);
-    pm::platform::CloseInput(input);
-    bool ran = false;
-    RunMainDialog([&](CRepoSyncDlg& d) {
-      ASSERT_EQ(d.m_bConnected, 1) << LastBoxText();
-      body();
-      ran = true;
-    });
-    EXPECT_TRUE(ran);
-  }
   std::string Rows(long object, long property) {
     const std::string sql =
         "SELECT CAST(SequenceNumber AS INTEGER) || ':' || COALESCE(CAST(IntValue AS VARCHAR(20)), "

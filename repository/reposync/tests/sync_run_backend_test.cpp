@@ -34,20 +34,6 @@ class SyncRunTest : public SyncBackendTest {
     for (const std::string& row : DataModelRows()) ASSERT_TRUE(Run(row)) << row;
   }
 
-  // Runs `body` while the program is connected.
-  void Connected(const std::function<void()>& body) {
-    const int input = PipeWith(Password() + "\n");
-    StartApp(Command(), input);
-    pm::platform::CloseInput(input);
-    bool ran = false;
-    RunMainDialog([&](CRepoSyncDlg& d) {
-      ASSERT_EQ(d.m_bConnected, 1) << LastBoxText();
-      body();
-      ran = true;
-    });
-    EXPECT_TRUE(ran);
-  }
-
   // A process-model object with its name (and flags), made as the process
   // modeller stores them.
   long MakeProcess(long container, long classId, const std::string& name, long only = 0) {
