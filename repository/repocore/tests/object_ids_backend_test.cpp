@@ -301,6 +301,10 @@ TEST_P(ObjectIdsTest, TwoProcessesMakingObjectsAtOnceGetDistinctIds) {
   PeerProcess peer({std::to_string(pm::dbtest::DbmsKindOf(GetParam())), db_.dataSource, db_.user,
                     db_.password, GetParam() == Backend::kSQLite ? "main" : "public"});
   ASSERT_TRUE(peer.Started());
+  // Its session is open before this side's deletions write the trace log
+  // (a session opened and a deletion traced at the same moment number
+  // their log rows alike).
+  ASSERT_GT(peer.Value("session"), 0);
   peer.Send("objects qnPeerIds " + std::to_string(kEach));
   const LONG before = Count("qnObject WHERE ClassId = 3");
   LONG last = 0;
@@ -309,7 +313,9 @@ TEST_P(ObjectIdsTest, TwoProcessesMakingObjectsAtOnceGetDistinctIds) {
     // top or below the peer's.
     const LONG id = NewObject();
     ASSERT_GT(id, last) << "ids increase";
-    if (i % 3 == 2) ASSERT_EQ(Call("qn_Object_Delete", {I(1), I(last), I(1)}).rc, 0);
+    if (i % 3 == 2) {
+      ASSERT_EQ(Call("qn_Object_Delete", {I(1), I(last), I(1)}).rc, 0);
+    }
     last = id;
   }
   EXPECT_EQ(peer.Reply(), "objects 0");
