@@ -89,6 +89,7 @@ BENCHMARK(ObjectsInOneTransaction)
     ->ArgsProduct({{static_cast<int>(Backend::kSQLite), static_cast<int>(Backend::kPostgreSQL)},
                    {1000, 10000}})
     ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
     ->Iterations(1);
 
 void TearDown() {
