@@ -17,6 +17,14 @@ namespace {
 
 using pm::dbtest::Backend;
 
+// 1,000 and 10,000 in an optimised build, a tenth of that otherwise (the
+// smoke run of the sanitizer build).
+#ifdef NDEBUG
+constexpr int kFew = 1000;
+#else
+constexpr int kFew = 100;
+#endif
+
 struct Setup {
   std::unique_ptr<CQNServerProc> proc;
   CQNRepository* repository = nullptr;
@@ -87,7 +95,7 @@ void ObjectsInOneTransaction(benchmark::State& state) {
 }
 BENCHMARK(ObjectsInOneTransaction)
     ->ArgsProduct({{static_cast<int>(Backend::kSQLite), static_cast<int>(Backend::kPostgreSQL)},
-                   {1000, 10000}})
+                   {kFew, 10 * kFew}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(1);
