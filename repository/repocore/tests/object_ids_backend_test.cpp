@@ -188,26 +188,34 @@ TEST_P(ObjectIdsTest, EveryMakerTakesTheNextIdOfOneNumberingPastBlocksAndExplici
       {"a profile", [&] { return Call("qn_Profile_New2", {T("P"), T("d"), L(), Out()}).Id(); }, 8},
       {"a block of three reserved", [&] { return Call("qn_Object_GetId", {I(3), Out()}).Id(); }, 9,
        false},
+  };
+  const std::vector<Step> later = {
       {"the object after the block", [&] { return NewObject(); }, 12},
       {"an explicit id above the others", [&] { return NamedObject(500); }, 500},
       {"the object after it", [&] { return NewObject(); }, 501},
       {"an explicit id below the top", [&] { return NamedObject(200); }, 200},
       {"the top goes on", [&] { return NewObject(); }, 502},
   };
-  for (const Step& s : steps) {
-    SCOPED_TRACE(s.what);
-    EXPECT_EQ(s.make(), s.expected);
-    EXPECT_EQ(Exists(s.expected), s.makesAnObject);
-  }
+  auto run = [&](const std::vector<Step>& list) {
+    for (const Step& s : list) {
+      SCOPED_TRACE(s.what);
+      EXPECT_EQ(s.make(), s.expected);
+      EXPECT_EQ(Exists(s.expected), s.makesAnObject);
+    }
+  };
+  run(steps);
   EXPECT_EQ(Count("qnObject WHERE ObjectId = 4 AND ClassId = " +
                   std::to_string(kStoredDisplayClass)),
             1);
-  // The same entity again makes no second drawing object and takes no id.
+  // The same entity again, the last id reserved and not made: no second
+  // drawing object, and no reserved id taken.
   EXPECT_EQ(Call("qn_SA_AddEntity", {I(kDataModel), I(area), I(1), L(), I(kDrawingEntityClass),
                                      I(kSubjectAreaClass), I(kStoredDisplayClass), I(0)})
                 .rc,
             0);
   EXPECT_EQ(Count("qnObject WHERE ClassId = " + std::to_string(kDrawingEntityClass)), 1);
+  EXPECT_FALSE(Exists(11));
+  run(later);
   EXPECT_EQ(NewObject(), 503);
   // The numbering row is written by the block alone, not once per object.
   EXPECT_EQ(NextIdRow(), 12);
