@@ -16,16 +16,11 @@ id int4 out',
 'INSERT INTO qnRefusal (Reason) SELECT ''Refused: a library of that name exists''
  WHERE EXISTS (SELECT 1 FROM qnObject WHERE ClassId = 2 AND EndVersion IS NULL
   AND COALESCE(ContainerId, 0) = 0 AND LOWER(ObjectName) = LOWER(CAST(:name AS VARCHAR(128))));
-UPDATE qnNextId SET NextId = CASE
-  WHEN NextId > (SELECT COALESCE(MAX(ObjectId), 0) FROM qnObject) THEN NextId
-  ELSE (SELECT COALESCE(MAX(ObjectId), 0) + 1 FROM qnObject) END
-  + CASE WHEN CAST(:id AS INTEGER) IS NULL OR CAST(:id AS INTEGER) = 0 THEN 1 ELSE 0 END
- WHERE Kind = ''object'';
-SELECT CASE WHEN CAST(:id AS INTEGER) IS NULL OR CAST(:id AS INTEGER) = 0
-  THEN (SELECT NextId - 1 FROM qnNextId WHERE Kind = ''object'') ELSE CAST(:id AS INTEGER) END
- INTO :id;
-UPDATE qnNextId SET NextId = CAST(:id AS INTEGER) + 1
- WHERE Kind = ''object'' AND NextId <= CAST(:id AS INTEGER);
+SELECT CASE WHEN CAST(:id AS INTEGER) IS NOT NULL AND CAST(:id AS INTEGER) <> 0
+  THEN CAST(:id AS INTEGER) ELSE CASE WHEN n.NextId > t.Top THEN n.NextId ELSE t.Top END END
+ INTO :id
+ FROM (SELECT COALESCE(MAX(ObjectId), 0) + 1 AS Top FROM qnObject) t
+ LEFT JOIN qnNextId n ON n.Kind = ''object'';
 INSERT INTO qnObject (ObjectId, ClassId, ObjectName, ContainerId, ContextId, OriginId, Version,
   CreatedBy, MasterId, StartVersion)
  VALUES (:id, 2, :name, 0, 0, :origin, 1, :$login, :id, 1);
@@ -81,6 +76,8 @@ DELETE FROM qnObjectProperty WHERE ObjectId IN (SELECT ObjectId FROM qnObject
  WHERE ObjectId = CAST(:object AS INTEGER) OR ContainerId = CAST(:object AS INTEGER));
 DELETE FROM qnLibrary WHERE ObjectId IN (SELECT ObjectId FROM qnObject
  WHERE ObjectId = CAST(:object AS INTEGER) OR ContainerId = CAST(:object AS INTEGER));
+UPDATE qnNextId SET NextId = (SELECT MAX(ObjectId) + 1 FROM qnObject)
+ WHERE Kind = ''object'' AND NextId <= (SELECT MAX(ObjectId) FROM qnObject);
 DELETE FROM qnObject WHERE ContainerId = CAST(:object AS INTEGER) AND ObjectId <> CAST(:object AS INTEGER);
 DELETE FROM qnObject WHERE ObjectId = CAST(:object AS INTEGER)')
 go

@@ -8,11 +8,9 @@ INSERT INTO qnProcedure (Name, Family, Params, Body) VALUES ('qn_ReportDef_New',
 'name text
 origin longid
 id int4 out',
-'UPDATE qnNextId SET NextId = CASE
-  WHEN NextId > (SELECT COALESCE(MAX(ObjectId), 0) FROM qnObject) THEN NextId
-  ELSE (SELECT COALESCE(MAX(ObjectId), 0) + 1 FROM qnObject) END + 1
- WHERE Kind = ''object'';
-SELECT NextId - 1 INTO :id FROM qnNextId WHERE Kind = ''object'';
+'SELECT CASE WHEN n.NextId > t.Top THEN n.NextId ELSE t.Top END INTO :id
+ FROM (SELECT COALESCE(MAX(ObjectId), 0) + 1 AS Top FROM qnObject) t
+ LEFT JOIN qnNextId n ON n.Kind = ''object'';
 INSERT INTO qnObject (ObjectId, ClassId, ObjectName, ContainerId, ContextId, OriginId, Version,
   CreatedBy, MasterId, StartVersion)
  VALUES (:id, 5, :name, 0, 0, :origin, 1, :$login, :id, 1)')
@@ -42,6 +40,8 @@ INSERT INTO qnProcedure (Name, Family, Params, Body) VALUES ('qn_ReportDef_Delet
 'report int4',
 'DELETE FROM qnObjectProperty WHERE ObjectId = CAST(:report AS INTEGER)
  AND EXISTS (SELECT 1 FROM qnObject WHERE ObjectId = CAST(:report AS INTEGER) AND ClassId = 5);
+UPDATE qnNextId SET NextId = (SELECT MAX(ObjectId) + 1 FROM qnObject)
+ WHERE Kind = ''object'' AND NextId <= (SELECT MAX(ObjectId) FROM qnObject);
 DELETE FROM qnObject WHERE ObjectId = CAST(:report AS INTEGER) AND ClassId = 5')
 go
 DELETE FROM qnProcedure WHERE Name = 'qn_User_SynchronizeAll'

@@ -214,7 +214,12 @@ CREATE TABLE IF NOT EXISTS qnTrace (
   Login VARCHAR(128)
 )
 go
--- The next id of each numbering ("object": qn_Object_GetId's blocks).
+-- The next id of each numbering. "object": no id below it is handed out
+-- again. A new object takes the greater of it and the highest ObjectId + 1
+-- without writing it (one row rewritten per object made costs every later
+-- access in the same transaction); qn_Object_GetId moves it past the block
+-- it reserves, and every body that deletes objects first moves it past the
+-- highest ObjectId, so that a deleted id is never reused.
 CREATE TABLE IF NOT EXISTS qnNextId (
   Kind VARCHAR(128) NOT NULL PRIMARY KEY,
   NextId INTEGER NOT NULL

@@ -43,11 +43,9 @@ INSERT INTO qnRefusal (Reason) SELECT ''Refused: the profile exists''
  WHERE EXISTS (SELECT 1 FROM qnPermissionProfile WHERE ProfileName = CAST(:name AS VARCHAR(128)));
 INSERT INTO qnNextId (Kind, NextId) SELECT ''object'', 1
  WHERE NOT EXISTS (SELECT 1 FROM qnNextId WHERE Kind = ''object'');
-UPDATE qnNextId SET NextId = CASE
-  WHEN NextId > (SELECT COALESCE(MAX(ObjectId), 0) FROM qnObject) THEN NextId
-  ELSE (SELECT COALESCE(MAX(ObjectId), 0) + 1 FROM qnObject) END + 1
- WHERE Kind = ''object'';
-SELECT NextId - 1 INTO :id FROM qnNextId WHERE Kind = ''object'';
+SELECT CASE WHEN n.NextId > t.Top THEN n.NextId ELSE t.Top END INTO :id
+ FROM (SELECT COALESCE(MAX(ObjectId), 0) + 1 AS Top FROM qnObject) t
+ LEFT JOIN qnNextId n ON n.Kind = ''object'';
 INSERT INTO qnObject (ObjectId, ClassId, ObjectName, ContainerId, Version, CreatedBy, MasterId,
   StartVersion)
  VALUES (CAST(:id AS INTEGER),
@@ -80,6 +78,8 @@ DELETE FROM qnPermission WHERE ObjectId = CAST(:profile AS INTEGER);
 DELETE FROM qnPermission WHERE ProfileId = CAST(:profile AS INTEGER);
 DELETE FROM qnProfileAssignment WHERE ProfileId = CAST(:profile AS INTEGER);
 DELETE FROM qnPermissionProfile WHERE ProfileId = CAST(:profile AS INTEGER);
+UPDATE qnNextId SET NextId = (SELECT MAX(ObjectId) + 1 FROM qnObject)
+ WHERE Kind = ''object'' AND NextId <= (SELECT MAX(ObjectId) FROM qnObject);
 DELETE FROM qnObject WHERE ObjectId = CAST(:profile AS INTEGER)')
 go
 -- The security dialogs' procedures: profile assignments of a user, and
@@ -139,11 +139,9 @@ INSERT INTO qnRefusal (Reason) SELECT ''Refused: empty name''
  WHERE TRIM(CAST(:name AS VARCHAR(128))) = '''';
 INSERT INTO qnNextId (Kind, NextId) SELECT ''object'', 1
  WHERE NOT EXISTS (SELECT 1 FROM qnNextId WHERE Kind = ''object'');
-UPDATE qnNextId SET NextId = CASE
-  WHEN NextId > (SELECT COALESCE(MAX(ObjectId), 0) FROM qnObject) THEN NextId
-  ELSE (SELECT COALESCE(MAX(ObjectId), 0) + 1 FROM qnObject) END + 1
- WHERE Kind = ''object'';
-SELECT NextId - 1 INTO :id FROM qnNextId WHERE Kind = ''object'';
+SELECT CASE WHEN n.NextId > t.Top THEN n.NextId ELSE t.Top END INTO :id
+ FROM (SELECT COALESCE(MAX(ObjectId), 0) + 1 AS Top FROM qnObject) t
+ LEFT JOIN qnNextId n ON n.Kind = ''object'';
 INSERT INTO qnObject (ObjectId, ClassId, ObjectName, ContainerId, OriginId, Version, CreatedBy,
   MasterId, StartVersion)
  VALUES (CAST(:id AS INTEGER),
@@ -218,5 +216,7 @@ DELETE FROM qnPermission WHERE ObjectId = CAST(:profile AS INTEGER);
 DELETE FROM qnPermission WHERE ProfileId = CAST(:profile AS INTEGER);
 DELETE FROM qnProfileAssignment WHERE ProfileId = CAST(:profile AS INTEGER);
 DELETE FROM qnPermissionProfile WHERE ProfileId = CAST(:profile AS INTEGER);
+UPDATE qnNextId SET NextId = (SELECT MAX(ObjectId) + 1 FROM qnObject)
+ WHERE Kind = ''object'' AND NextId <= (SELECT MAX(ObjectId) FROM qnObject);
 DELETE FROM qnObject WHERE ObjectId = CAST(:profile AS INTEGER)')
 go

@@ -21,18 +21,11 @@ context int4
 origin longid
 id int4 out
 version int4 out',
-'UPDATE qnNextId SET NextId = CASE
-  WHEN NextId > (SELECT COALESCE(MAX(ObjectId), 0) FROM qnObject) THEN NextId
-  ELSE (SELECT COALESCE(MAX(ObjectId), 0) + 1 FROM qnObject) END
-  + CASE WHEN CAST(:id AS INTEGER) IS NULL OR CAST(:id AS INTEGER) = 0 THEN 1 ELSE 0 END
- WHERE Kind = ''object'';
-SELECT CASE WHEN CAST(:id AS INTEGER) IS NULL OR CAST(:id AS INTEGER) = 0
-  THEN COALESCE((SELECT NextId - 1 FROM qnNextId WHERE Kind = ''object''),
-    (SELECT COALESCE(MAX(ObjectId), 0) + 1 FROM qnObject))
-  ELSE CAST(:id AS INTEGER) END, 1
- INTO :id, :version;
-UPDATE qnNextId SET NextId = CAST(:id AS INTEGER) + 1
- WHERE Kind = ''object'' AND NextId <= CAST(:id AS INTEGER);
+'SELECT CASE WHEN CAST(:id AS INTEGER) IS NOT NULL AND CAST(:id AS INTEGER) <> 0
+  THEN CAST(:id AS INTEGER) ELSE CASE WHEN n.NextId > t.Top THEN n.NextId ELSE t.Top END END, 1
+ INTO :id, :version
+ FROM (SELECT COALESCE(MAX(ObjectId), 0) + 1 AS Top FROM qnObject) t
+ LEFT JOIN qnNextId n ON n.Kind = ''object'';
 INSERT INTO qnObject (ObjectId, ClassId, ObjectName, ContainerId, ContextId, OriginId, Version, CreatedBy,
   StartVersion, MasterId)
  VALUES (:id, :classid, :name, :container, :context, :origin, :version, :$login, :version, :id)')
@@ -66,6 +59,8 @@ DELETE FROM qnLock WHERE ObjectId IN (WITH RECURSIVE c (Id) AS (
   SELECT ObjectId FROM qnObject WHERE ObjectId = CAST(:object AS INTEGER)
   UNION SELECT o.ObjectId FROM qnObject o JOIN c ON o.ContextId = c.Id)
  SELECT Id FROM c);
+UPDATE qnNextId SET NextId = (SELECT MAX(ObjectId) + 1 FROM qnObject)
+ WHERE Kind = ''object'' AND NextId <= (SELECT MAX(ObjectId) FROM qnObject);
 DELETE FROM qnObject WHERE ObjectId IN (WITH RECURSIVE c (Id) AS (
   SELECT ObjectId FROM qnObject WHERE ObjectId = CAST(:object AS INTEGER)
   UNION SELECT o.ObjectId FROM qnObject o JOIN c ON o.ContextId = c.Id)
@@ -297,13 +292,9 @@ classid int4
 flags int4
 origin longid
 id int4 out',
-'UPDATE qnNextId SET NextId = CASE
-  WHEN NextId > (SELECT COALESCE(MAX(ObjectId), 0) FROM qnObject) THEN NextId
-  ELSE (SELECT COALESCE(MAX(ObjectId), 0) + 1 FROM qnObject) END + 1
- WHERE Kind = ''object'';
-SELECT COALESCE((SELECT NextId - 1 FROM qnNextId WHERE Kind = ''object''),
-    (SELECT COALESCE(MAX(ObjectId), 0) + 1 FROM qnObject))
- INTO :id;
+'SELECT CASE WHEN n.NextId > t.Top THEN n.NextId ELSE t.Top END INTO :id
+ FROM (SELECT COALESCE(MAX(ObjectId), 0) + 1 AS Top FROM qnObject) t
+ LEFT JOIN qnNextId n ON n.Kind = ''object'';
 INSERT INTO qnObject (ObjectId, ClassId, ObjectName, ContainerId, ContextId, OriginId, Version,
   CreatedBy, StartVersion, MasterId)
  VALUES (:id, :classid, NULL, :model, :container, :origin,
@@ -324,13 +315,9 @@ display text
 saclass int4
 sdclass int4
 id int4 out',
-'UPDATE qnNextId SET NextId = CASE
-  WHEN NextId > (SELECT COALESCE(MAX(ObjectId), 0) FROM qnObject) THEN NextId
-  ELSE (SELECT COALESCE(MAX(ObjectId), 0) + 1 FROM qnObject) END + 2
- WHERE Kind = ''object'';
-SELECT COALESCE((SELECT NextId - 2 FROM qnNextId WHERE Kind = ''object''),
-    (SELECT COALESCE(MAX(ObjectId), 0) + 1 FROM qnObject))
- INTO :id;
+'SELECT CASE WHEN n.NextId > t.Top THEN n.NextId ELSE t.Top END INTO :id
+ FROM (SELECT COALESCE(MAX(ObjectId), 0) + 1 AS Top FROM qnObject) t
+ LEFT JOIN qnNextId n ON n.Kind = ''object'';
 INSERT INTO qnObject (ObjectId, ClassId, ObjectName, ContainerId, ContextId, OriginId, Version,
   CreatedBy, StartVersion, MasterId)
  VALUES (:id, :saclass, SUBSTR(CAST(:name AS VARCHAR(250)), 1, 128), :model, :model, :saorigin,
@@ -373,24 +360,19 @@ flags int4',
   AND sa.ClassId = CAST(:saclass AS INTEGER)
   AND NOT EXISTS (SELECT 1 FROM qnObjectProperty p WHERE p.ObjectId = sa.ObjectId
    AND p.PropertyId = 467 AND p.ValueObjectId = CAST(:entity AS INTEGER));
-UPDATE qnNextId SET NextId = CASE
-  WHEN NextId > (SELECT COALESCE(MAX(ObjectId), 0) FROM qnObject) THEN NextId
-  ELSE (SELECT COALESCE(MAX(ObjectId), 0) + 1 FROM qnObject) END + 1
- WHERE Kind = ''object'' AND EXISTS (SELECT 1 FROM qnObject sd
-  WHERE sd.ContainerId = CAST(:subjectarea AS INTEGER) AND sd.ClassId = CAST(:sdclass AS INTEGER)
-   AND (sd.EndVersion IS NULL OR sd.EndVersion = 0))
-  AND NOT EXISTS (SELECT 1 FROM qnObject d JOIN qnObjectProperty p ON p.ObjectId = d.ObjectId
-   JOIN qnObject sd ON sd.ObjectId = d.ContainerId
-  WHERE sd.ContainerId = CAST(:subjectarea AS INTEGER) AND d.ClassId = CAST(:drawingclass AS INTEGER)
-   AND p.PropertyId = 751 AND p.ValueObjectId = CAST(:entity AS INTEGER));
 INSERT INTO qnObject (ObjectId, ClassId, ObjectName, ContainerId, ContextId, OriginId, Version,
   CreatedBy, StartVersion, MasterId)
- SELECT n.NextId - 1, CAST(:drawingclass AS INTEGER), NULL, sd.ObjectId, CAST(:model AS INTEGER),
-  NULL, sd.Version, :$login, sd.Version, n.NextId - 1
- FROM qnNextId n, qnObject sd
- WHERE n.Kind = ''object'' AND sd.ContainerId = CAST(:subjectarea AS INTEGER)
+ SELECT f.Id, CAST(:drawingclass AS INTEGER), NULL, sd.ObjectId, CAST(:model AS INTEGER),
+  NULL, sd.Version, :$login, sd.Version, f.Id
+ FROM (SELECT CASE WHEN n.NextId > t.Top THEN n.NextId ELSE t.Top END AS Id
+ FROM (SELECT COALESCE(MAX(ObjectId), 0) + 1 AS Top FROM qnObject) t
+ LEFT JOIN qnNextId n ON n.Kind = ''object'') f, qnObject sd
+ WHERE sd.ContainerId = CAST(:subjectarea AS INTEGER)
   AND sd.ClassId = CAST(:sdclass AS INTEGER) AND (sd.EndVersion IS NULL OR sd.EndVersion = 0)
-  AND NOT EXISTS (SELECT 1 FROM qnObject x WHERE x.ObjectId = n.NextId - 1);
+  AND NOT EXISTS (SELECT 1 FROM qnObject d JOIN qnObjectProperty p ON p.ObjectId = d.ObjectId
+   JOIN qnObject sd2 ON sd2.ObjectId = d.ContainerId
+  WHERE sd2.ContainerId = CAST(:subjectarea AS INTEGER) AND d.ClassId = CAST(:drawingclass AS INTEGER)
+   AND p.PropertyId = 751 AND p.ValueObjectId = CAST(:entity AS INTEGER));
 INSERT INTO qnObjectProperty (ObjectId, PropertyId, SequenceNumber, ValueSequenceCount,
   ValueObjectId, StringValue, IntValue)
  SELECT d.ObjectId, 751, 0, 0, CAST(:entity AS INTEGER), NULL, NULL

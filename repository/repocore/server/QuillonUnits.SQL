@@ -195,6 +195,8 @@ edit int4',
 DELETE FROM tvr_Subject_Area_Member WHERE SubjectAreaId = CAST(:area AS INTEGER);
 DELETE FROM qnSubjectArea WHERE SubjectAreaId = CAST(:area AS INTEGER);
 DELETE FROM qnObjectProperty WHERE ObjectId = CAST(:area AS INTEGER);
+UPDATE qnNextId SET NextId = (SELECT MAX(ObjectId) + 1 FROM qnObject)
+ WHERE Kind = ''object'' AND NextId <= (SELECT MAX(ObjectId) FROM qnObject);
 DELETE FROM qnObject WHERE ObjectId = CAST(:area AS INTEGER)')
 go
 DELETE FROM qnProcedure WHERE Name = 'tvr_subject_area_enroll'

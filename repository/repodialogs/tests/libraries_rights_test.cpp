@@ -44,7 +44,8 @@ class LibraryRightsTest : public LibrariesTest {
     ASSERT_TRUE(Sql("INSERT INTO qnObject (ObjectId, ClassId, ObjectName, ContainerId, Version) "
                     "VALUES (30, 4, 'Profile', 1, 1)"));
     ASSERT_TRUE(Sql("INSERT INTO qnProfileAssignment (ObjectId, UserId, ProfileId) VALUES (1, 1, 30)"));
-    // The next object id, which a create takes under a row lock.
+    // The object numbering, which a create reads under its procedures'
+    // lock.
     ASSERT_TRUE(Sql("INSERT INTO qnNextId (Kind, NextId) SELECT 'object', 1000 WHERE NOT EXISTS "
                     "(SELECT 1 FROM qnNextId WHERE Kind = 'object')"));
   }
@@ -85,7 +86,11 @@ class LibraryRightsTest : public LibrariesTest {
                                   "\" >/dev/null 2>&1";
       return std::system(command.c_str()) == 0;
     }
-    return RunSql(other_.get(), sql);
+    // Objects are made under an advisory lock of their procedures' family,
+    // held until the transaction ends: a create still open holds it.
+    return RunSql(other_.get(), sql) &&
+           RunSql(other_.get(),
+                  "SELECT pg_catalog.pg_advisory_xact_lock(pg_catalog.hashtext('qnobject'))");
   }
 
   std::unique_ptr<CQNServerProc> other_;

@@ -13,6 +13,9 @@
 //   ids <table> <n>           -> "ids <rc>": n ids reserved one at a time
 //                                ("qn_Object_GetId"), each written into the
 //                                table
+//   objects <table> <n>       -> "objects <rc>": n objects made one at a time
+//                                ("qn_Object_New_i"), each id written into
+//                                the table
 //   call <procedure> <n>...   -> "call <rc>": the procedure with 4-byte
 //                                integer inputs
 //   library <name>            -> "library <id>" (0: refused): a library of
@@ -144,6 +147,29 @@ int main(int argc, char** argv) {
         proc.FlushResults();
       }
       std::cout << "ids " << rc << std::endl;
+    } else if (command == "objects") {
+      std::string table;
+      int n = 0;
+      in >> table >> n;
+      TVRRC rc = CQNMasterInfo::IsValidName(table) ? 0 : 2;
+      for (int i = 0; i < n && rc == 0; ++i) {
+        LONG model = 0, context = 0, classId = 3, flags = 0, id = 0;
+        BYTE origin[21] = {};
+        std::vector<pm::repocore::ServerCallParam> params = {
+            {pm::repocore::kParamInteger, &model, 4},
+            {pm::repocore::kParamInteger, &context, 4},
+            {pm::repocore::kParamInteger, &classId, 4},
+            {pm::repocore::kParamInteger, &flags, 4},
+            {0x40, origin, 21},
+            {pm::repocore::kParamInteger | pm::repocore::kParamOutput, &id, 4}};
+        rc = pm::repocore::GateCall("qn_Object_New_i", params);
+        if (rc == 0 && id == 0) rc = 2;
+        if (rc != 0) break;
+        const std::string sql = "INSERT INTO " + table + " VALUES (" + std::to_string(id) + ")";
+        rc = proc.ExecuteCommand(sql.c_str(), 0, 0);
+        proc.FlushResults();
+      }
+      std::cout << "objects " << rc << std::endl;
     } else if (command == "call") {
       std::string procedure;
       in >> procedure;
