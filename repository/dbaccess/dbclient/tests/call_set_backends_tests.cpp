@@ -11,8 +11,8 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <random>
 #include <thread>
-#include <unistd.h>
 #include <vector>
 
 #include "platform/core/services.h"
@@ -551,7 +551,8 @@ TEST_P(CallSetBackend, AlternatingCallsReadEachDefinitionOnceAndTheLoginFollowsT
                      "INSERT INTO qnTaken (Value, Login) VALUES (:n, :$login)"));
   ASSERT_TRUE(Define(conn_, "qn_TakeB", "n int4",
                      "INSERT INTO qnTaken (Value, Login) VALUES (:n + 100, :$login)", "qnTaken"));
-  const std::string role = "pmtaker" + std::to_string(getpid());
+  // Roles belong to the cluster: a name of this test alone.
+  const std::string role = "pmtaker" + std::to_string(std::random_device{}() % 1000000000u);
   if (!Sqlite()) {
     ASSERT_TRUE(RunSql(conn_, "CREATE ROLE " + role));
     ASSERT_TRUE(RunSql(conn_, "GRANT SELECT ON qnProcedure TO " + role));
