@@ -24,6 +24,7 @@ SELECT CASE WHEN CAST(:id AS INTEGER) IS NOT NULL AND CAST(:id AS INTEGER) <> 0
 INSERT INTO qnObject (ObjectId, ClassId, ObjectName, ContainerId, ContextId, OriginId, Version,
   CreatedBy, MasterId, StartVersion)
  VALUES (:id, 2, :name, 0, 0, :origin, 1, :$login, :id, 1);
+UPDATE qnNextId SET NextId = NextId WHERE Kind = ''trace'';
 INSERT INTO qnTrace (Sequence, TraceTime, SessionId, EventId, ObjectId, ClassId, ContainerId,
   ObjectName, Login)
  SELECT COALESCE(MAX(Sequence), 0) + 1, CURRENT_TIMESTAMP, NULL, 1, CAST(:id AS INTEGER), 2, 0,

@@ -228,6 +228,13 @@ go
 INSERT INTO qnNextId (Kind, NextId) SELECT 'object', 1
  WHERE NOT EXISTS (SELECT 1 FROM qnNextId WHERE Kind = 'object')
 go
+-- "trace": a lock row, its NextId unused. Every body that writes the trace
+-- log rewrites it unchanged just before taking MAX(Sequence) + 1, so trace
+-- writers of any procedure family queue on it until the holder's
+-- transaction ends and then see its row, instead of taking the same number.
+INSERT INTO qnNextId (Kind, NextId) SELECT 'trace', 0
+ WHERE NOT EXISTS (SELECT 1 FROM qnNextId WHERE Kind = 'trace')
+go
 -- What the repository records about itself and each client that
 -- initialised it (qn_Quillon_InitStatus, qn_Quillon_SetInitInfo), and when
 -- its metadata last changed.

@@ -38,7 +38,8 @@ INSERT INTO qnProcedure (Name, Family, Params, Body) VALUES ('qn_Object_Delete',
 'session int4
 object int4
 withcontents int4',
-'INSERT INTO qnTrace (Sequence, TraceTime, SessionId, EventId, ObjectId, ClassId, ContainerId,
+'UPDATE qnNextId SET NextId = NextId WHERE Kind = ''trace'';
+INSERT INTO qnTrace (Sequence, TraceTime, SessionId, EventId, ObjectId, ClassId, ContainerId,
   ObjectName, Login)
  SELECT (SELECT COALESCE(MAX(Sequence), 0) + 1 FROM qnTrace), CURRENT_TIMESTAMP,
   CAST(:session AS INTEGER), 2, o.ObjectId, o.ClassId, o.ContainerId, o.ObjectName, :$login

@@ -20,6 +20,7 @@ INSERT INTO qnSession (SessionId, UserId, Login, Application, SessionStart, Toke
    JOIN qnPermission mp ON mp.ObjectId = ma.ProfileId AND mp.Granted = 1
    JOIN qnPermissionType mt ON mt.PermissionTypeName = mp.PermissionTypeName
    WHERE mu.ServerName = :$login AND mt.ActionId = 12 AND mt.ClassId = 1) THEN 1 ELSE 0 END);
+UPDATE qnNextId SET NextId = NextId WHERE Kind = ''trace'';
 INSERT INTO qnTrace (Sequence, TraceTime, EventId, SessionId, UserId, ObjectId)
  SELECT COALESCE(MAX(Sequence), 0) + 1, CURRENT_TIMESTAMP, 1, CAST(:session AS INTEGER),
   (SELECT UserId FROM qnUser WHERE ServerName = :$login), NULL FROM qnTrace')
@@ -158,6 +159,7 @@ zero int4',
 'INSERT INTO qnRefusal (Reason) SELECT ''no such object''
  WHERE NOT EXISTS (SELECT 1 FROM qnObject WHERE ObjectId = CAST(:object AS INTEGER));
 UPDATE qnObject SET Version = Version + 1 WHERE ObjectId = CAST(:object AS INTEGER);
+UPDATE qnNextId SET NextId = NextId WHERE Kind = ''trace'';
 INSERT INTO qnTrace (Sequence, TraceTime, EventId, SessionId, UserId, ObjectId)
  SELECT COALESCE(MAX(Sequence), 0) + 1, CURRENT_TIMESTAMP, 6, CAST(:session AS INTEGER),
   (SELECT UserId FROM qnUser WHERE ServerName = :$login), CAST(:object AS INTEGER) FROM qnTrace')

@@ -169,6 +169,7 @@ INSERT INTO qnRefusal (Reason) SELECT ''another session holds an update or exclu
 UPDATE qnObject SET Version = Version + 1 WHERE ObjectId = CAST(:object AS INTEGER);
 UPDATE qnSessionRead SET Version = (SELECT Version FROM qnObject WHERE ObjectId = CAST(:object AS INTEGER))
  WHERE SessionId = CAST(:session AS INTEGER) AND ObjectId = CAST(:object AS INTEGER);
+UPDATE qnNextId SET NextId = NextId WHERE Kind = ''trace'';
 INSERT INTO qnTrace (Sequence, TraceTime, EventId, SessionId, UserId, ObjectId)
  SELECT COALESCE(MAX(Sequence), 0) + 1, CURRENT_TIMESTAMP, 6, CAST(:session AS INTEGER),
   (SELECT UserId FROM qnUser WHERE ServerName = :$login), CAST(:object AS INTEGER) FROM qnTrace')
