@@ -309,9 +309,8 @@ TEST_P(ObjectIdsTest, TwoProcessesMakingObjectsAtOnceGetDistinctIds) {
   PeerProcess peer({std::to_string(pm::dbtest::DbmsKindOf(GetParam())), db_.dataSource, db_.user,
                     db_.password, GetParam() == Backend::kSQLite ? "main" : "public"});
   ASSERT_TRUE(peer.Started());
-  // Its session is open before this side's deletions write the trace log
-  // (a session opened and a deletion traced at the same moment number
-  // their log rows alike).
+  // Its session is open first, so that the two sides race only as makers
+  // and deleters of objects.
   ASSERT_GT(peer.Value("session"), 0);
   peer.Send("objects qnPeerIds " + std::to_string(kEach));
   const LONG before = Count("qnObject WHERE ClassId = 3");
