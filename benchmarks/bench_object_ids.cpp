@@ -34,16 +34,12 @@ Setup g_setups[2];
 
 Setup& Open(Backend backend) {
   Setup& s = g_setups[backend == Backend::kSQLite ? 0 : 1];
-  if (s.proc != nullptr) {
-    CQNObject::m_CurrentServer = s.proc.get();
-    CQNObject::SetCurrentRepository(s.repository);
-    return s;
-  }
+  if (pm::bench::ResumeSetup(s)) return s;
   s.proc = pm::bench::StartBenchServer(backend);
   if (s.proc == nullptr) return s;
-  for (const char* script : {"QuillonSchema", "QuillonMetaData", "QuillonStoredProc",
-                             "QuillonStoredProc1", "QuillonSecurity"})
-    if (CQNObject::ServerExecuteBatchFile(script) != 0) return s;
+  if (!pm::bench::RunServerScripts({"QuillonSchema", "QuillonMetaData", "QuillonStoredProc",
+                                    "QuillonStoredProc1", "QuillonSecurity"}))
+    return s;
   s.ok = pm::bench::OpenRepositorySession("QNXVTVSynchronizer", s.repository) != nullptr;
   return s;
 }

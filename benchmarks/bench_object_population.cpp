@@ -71,11 +71,7 @@ Setup g_setups[2];
 
 Setup& Open(Backend backend) {
   Setup& s = g_setups[backend == Backend::kSQLite ? 0 : 1];
-  if (s.proc != nullptr) {
-    CQNObject::m_CurrentServer = s.proc.get();
-    CQNObject::SetCurrentRepository(s.repository);
-    return s;
-  }
+  if (pm::bench::ResumeSetup(s)) return s;
   static bool once = false;
   if (!once) {
     pm::platform::InstallService(std::make_shared<pm::platform::HeadlessMessageBox>());
@@ -86,8 +82,8 @@ Setup& Open(Backend backend) {
   s.proc = pm::bench::ConnectFreshDatabase(backend);
   if (s.proc == nullptr) return s;
   CQNObject::m_CurrentServer = s.proc.get();
-  for (const char* script : {"QuillonSchema", "QuillonStoredProc1", "QuillonSecurity"})
-    if (CQNObject::ServerExecuteBatchFile(script) != 0) return s;
+  if (!pm::bench::RunServerScripts({"QuillonSchema", "QuillonStoredProc1", "QuillonSecurity"}))
+    return s;
   s.repository = new CQNRepository("Rep", nullptr);
   CQNObject::SetCurrentRepository(s.repository);
   CQNObject::SetCurrentClassFactory(&s.factory);

@@ -68,16 +68,12 @@ bool DataObject(long id, long classId, const std::string& name, long context) {
 // ten attributes, and a session of the synchronizer on it.
 Setup& Open(Backend backend) {
   Setup& s = g_setups[backend == Backend::kSQLite ? 0 : 1];
-  if (s.proc != nullptr) {
-    CQNObject::m_CurrentServer = s.proc.get();
-    CQNObject::SetCurrentRepository(s.repository);
-    return s;
-  }
+  if (pm::bench::ResumeSetup(s)) return s;
   s.proc = pm::bench::StartBenchServer(backend);
   if (s.proc == nullptr) return s;
-  for (const char* script : {"QuillonSchema", "QuillonMetaData", "QuillonStoredProc",
-                             "QuillonStoredProc1", "QuillonSecurity"})
-    if (CQNObject::ServerExecuteBatchFile(script) != 0) return s;
+  if (!pm::bench::RunServerScripts({"QuillonSchema", "QuillonMetaData", "QuillonStoredProc",
+                                    "QuillonStoredProc1", "QuillonSecurity"}))
+    return s;
   s.proc->BeginTransaction();
   for (const std::string& row : sync_test::LibraryWithModelsRows())
     if (!Sql(row)) return s;
@@ -187,12 +183,21 @@ struct RawTables {
   }
 };
 
-void RawInsertOfTheRowsWritten(benchmark::State& state) {
+// The set-up of the backend the case names once the run from the data
+// model has written its rows; null (the case skipped) before.
+Setup* AfterTheFirstRun(benchmark::State& state) {
   Setup& s = Open(static_cast<Backend>(state.range(0)));
   if (!s.ok || !s.pushed) {
     state.SkipWithError("no run came first");
-    return;
+    return nullptr;
   }
+  return &s;
+}
+
+void RawInsertOfTheRowsWritten(benchmark::State& state) {
+  Setup* after = AfterTheFirstRun(state);
+  if (after == nullptr) return;
+  Setup& s = *after;
   const std::string first = std::to_string(s.firstNewObject);
   RawTables tables;
   std::vector<std::string> rows =
@@ -220,11 +225,9 @@ void RawInsertOfTheRowsWritten(benchmark::State& state) {
 // row: a procedure of one INSERT, called in one transaction (the objects as
 // above, by plain statements).
 void RawPreparedInsertOfTheRowsWritten(benchmark::State& state) {
-  Setup& s = Open(static_cast<Backend>(state.range(0)));
-  if (!s.ok || !s.pushed) {
-    state.SkipWithError("no run came first");
-    return;
-  }
+  Setup* after = AfterTheFirstRun(state);
+  if (after == nullptr) return;
+  Setup& s = *after;
   const std::string first = std::to_string(s.firstNewObject);
   RawTables tables;
   Sql("DELETE FROM qnProcedure WHERE Name = 'bench_Property'");

@@ -6,6 +6,7 @@
 // modules it came from are still loaded.
 #include <benchmark/benchmark.h>
 
+#include <initializer_list>
 #include <memory>
 #include <string>
 
@@ -68,6 +69,24 @@ inline CQNRepository* OpenRepositorySession(const char* application, CQNReposito
     return nullptr;
   repository->SetSessionId(static_cast<DWORD>(session));
   return repository;
+}
+
+// Makes the set-up an earlier benchmark of the binary made for one backend
+// current again; false when there is none yet (the caller makes it).
+template <class Setup>
+bool ResumeSetup(Setup& s) {
+  if (s.proc == nullptr) return false;
+  CQNObject::m_CurrentServer = s.proc.get();
+  CQNObject::SetCurrentRepository(s.repository);
+  return true;
+}
+
+// Runs the named server scripts of the layer's folder on the current
+// server, in order; false at the first that fails.
+inline bool RunServerScripts(std::initializer_list<const char*> scripts) {
+  for (const char* script : scripts)
+    if (CQNObject::ServerExecuteBatchFile(script) != 0) return false;
+  return true;
 }
 
 // Runs one statement and drops its results.
