@@ -312,8 +312,10 @@ TEST_P(ObjectIdsTest, TwoProcessesMakingObjectsAtOnceGetDistinctIds) {
   // Its session is open first, so that the two sides race only as makers
   // and deleters of objects.
   ASSERT_GT(peer.Value("session"), 0);
-  peer.Send("objects qnPeerIds " + std::to_string(kEach));
+  // Counted before the peer starts: its first objects may be made before
+  // this side's next statement.
   const LONG before = Count("qnObject WHERE ClassId = 3");
+  peer.Send("objects qnPeerIds " + std::to_string(kEach));
   LONG last = 0;
   for (int i = 0; i < kEach; ++i) {
     // Every third object deletes this side's one before it, which is at the
