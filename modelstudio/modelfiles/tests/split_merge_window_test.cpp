@@ -720,8 +720,17 @@ class RichSampleRoundTrip : public SplitMergeWindowTest {
           std::string(master->acts[f->GetPage()->dabs[b].actid].name) == "Receive order")
         box = b;
     ASSERT_GE(box, 0);
-    const sDab looks = f->GetPage()->dabs[box];
+    // The box coloured, as Color... on its menu leaves it.
+    ASSERT_GT(master->npal, 5);
+    sDab& coloured = f->GetPage()->dabs[box];
+    coloured.bkclr = 5;
+    coloured.txtclr = 0;
+    coloured.titleclr = 0;
+    const sDab looks = coloured;
     const std::string unsplit = Save(master, "unsplit.xv1");
+    InvalidateRect(f->DiagramHwnd(), nullptr, TRUE);
+    QApplication::processEvents();
+    Shot(f->GetWidget(), "unsplit_a0.png");
 
     pm::platform::ui::SetDialogDriver([&](QDialog& d) {
       QApplication::processEvents();
