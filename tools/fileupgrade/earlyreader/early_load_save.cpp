@@ -1,5 +1,6 @@
 // Loading one old model file for conversion and saving the converted model
 // in the current format.
+#include <cstring>
 #include <string>
 
 #include "platform/core/services.h"
@@ -20,18 +21,22 @@ constexpr UINT kLoadFailed = 13040;
 // The signature "Ardel" with its zero, and the 16-bit revision.
 constexpr DWORD kHeaderBytes = 8;
 
-// A file that opens but is too short for its signature and revision: the
-// library's open reads nothing from it and says nothing.
+// A file that opens but ends inside its signature, or after the signature
+// and inside its revision: the library's open reads nothing from it and
+// says nothing (a wrong signature it reports itself).
 bool ShorterThanAHeader(std::string path) {
   if (path.size() >= 2 && path.front() == '"' && path.back() == '"')
     path = path.substr(1, path.size() - 2);
   HANDLE h = CreateFile(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                         FILE_ATTRIBUTE_NORMAL, nullptr);
   if (h == INVALID_HANDLE_VALUE) return false;
-  DWORD high = 0;
-  const DWORD low = GetFileSize(h, &high);
+  char head[kHeaderBytes] = {};
+  DWORD got = 0;
+  const BOOL read = ReadFile(h, head, kHeaderBytes, &got, nullptr);
   CloseHandle(h);
-  return low != INVALID_FILE_SIZE && high == 0 && low < kHeaderBytes;
+  if (!read || got >= kHeaderBytes) return false;
+  return got < sizeof kModelFileSignature ||
+         std::memcmp(head, kModelFileSignature, sizeof kModelFileSignature) == 0;
 }
 
 void Warn(const std::string& text) {

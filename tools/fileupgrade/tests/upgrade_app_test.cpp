@@ -226,12 +226,16 @@ TEST_F(UpgradeAppTest, FilesItCannotConvertAreRefusedWithAMessageAndWriteNothing
   struct Case {
     const char* file;
     std::vector<std::uint8_t> bytes;
-    std::string message;  // %s: the path
+    std::string message;  // the last one; %s: the path
+    size_t messages = 1;
   };
   const std::vector<Case> cases = {
       {"empty.xv1", {}, "%s is not in Ardel file format.\n\nModel is not loaded."},
       {"five.xv1", {'A', 'r', 'd', 'e', 'l'}, "%s is not in Ardel file format.\n\nModel is not loaded."},
       {"seven.xv1", {'A', 'r', 'd', 'e', 'l', 0, 40}, "%s is not in Ardel file format.\n\nModel is not loaded."},
+      // A wrong signature the library's open reports (with the bytes it
+      // read); the run says it once.
+      {"sixwrong.xv1", {'M', 'o', 'd', 'e', 'l', 0}, "Model", 2},
       {"zeros40.xv1", zeros40, kNoData},
       {"nodiagrams30.xv1", no_diagrams30, kNoData},
       {"nodiagrams40.xv1", no_diagrams40, kNoData},
@@ -249,13 +253,13 @@ TEST_F(UpgradeAppTest, FilesItCannotConvertAreRefusedWithAMessageAndWriteNothing
     for (bool argument : {true, false}) {
       SCOPED_TRACE(argument ? "command line" : "picked");
       const size_t shown = boxes_->Calls().size();
-      boxes_->Answer(IDOK);
+      for (size_t i = 0; i < c.messages; ++i) boxes_->Answer(IDOK);
       Script s;
       if (!argument) s.opens = {{path, path}};
       s.saves = {Path("out.xv1")};
       pm::fileupgrade::OnContinue(argument ? path : "", Dialogs(s));
       const auto texts = Texts();
-      ASSERT_EQ(texts.size(), shown + 1) << "one message, the rest of a selection skipped";
+      ASSERT_EQ(texts.size(), shown + c.messages) << "the rest of a selection skipped";
       EXPECT_EQ(texts.back(), want);
       EXPECT_TRUE(s.offered.empty());
       EXPECT_FALSE(std::filesystem::exists(Path("out.xv1")));
