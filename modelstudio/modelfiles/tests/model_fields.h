@@ -77,7 +77,7 @@ class Layout {
   std::string Centre(int i) const {
     return i >= 0 && i < m_->costctrslots ? Text(m_->costctrs[i].name) : "none";
   }
-  std::string Diagram(int d, bool) const {
+  std::string DiagramKey(int d) const {
     if (d < 0 || d >= m_->dgrslots || !DiagSlotInUse(m_->dgrs[d])) return "none";
     const sDiagr& g = m_->dgrs[d];
     return "dgr " + std::to_string(g.kind) + "/" + std::to_string(g.meth) + "/" +
@@ -206,10 +206,10 @@ class Layout {
 
   void Diagram(int d) {
     const sDiagr& g = m_->dgrs[d];
-    const std::string k = Diagram(d, true);
+    const std::string k = DiagramKey(d);
     Put(k, "number " + Text(g.dgrno) + " node " + Text(g.cnumber) + " page " + Text(g.pageno) +
                " used at " + Text(g.usedat) + " status " + Text(g.status) + " text " +
-               Text(g.text) + " parent " + Diagram(g.parent, true));
+               Text(g.text) + " parent " + DiagramKey(g.parent));
     if (!g.page) return;
     const sPage& p = *g.page;
     for (int b = 0; p.dabs && b < p.dabslots; ++b) {
