@@ -2,12 +2,16 @@
 // n / 10 diagrams with 50 arrow segments each (10,000 activities, 1,000
 // diagrams and 50,000 segments at the largest size), reported in bytes per
 // second with a complexity fit over n. The full save adds packing, the sync
-// of the temporary file and the rename.
+// of the temporary file and the rename. The floor of the read is the same
+// bytes read into memory with the system's read, in the same run.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "platform/core/winfile.h"
 #include "procdata/core/globals.h"
@@ -113,10 +117,13 @@ void BM_WriteModelFile(benchmark::State& state) {
   state.SetComplexityN(state.range(0));
 }
 
+// The calls on file handles of one open and read (counter file_calls).
 void BM_ReadModelFile(benchmark::State& state) {
   Fixture fx(static_cast<int>(state.range(0)));
   const size_t bytes = fx.Write();
+  std::uint64_t calls = 0;
   for (auto _ : state) {
+    const std::uint64_t before = pm::platform::KernelObjectLookupCount();
     std::string p = fx.path;
     HANDLE f = INVALID_HANDLE_VALUE;
     short revision = 0;
@@ -131,9 +138,32 @@ void BM_ReadModelFile(benchmark::State& state) {
       std::abort();
     }
     CloseHandle(f);
+    calls = pm::platform::KernelObjectLookupCount() - before;
     state.PauseTiming();
     free_model(m);
     state.ResumeTiming();
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(bytes * state.iterations()));
+  state.counters["file_calls"] = static_cast<double>(calls);
+  state.SetComplexityN(state.range(0));
+}
+
+// The floor: the file's bytes into memory with open, read and close.
+void BM_ReadModelFileBytes(benchmark::State& state) {
+  Fixture fx(static_cast<int>(state.range(0)));
+  const size_t bytes = fx.Write();
+  std::vector<char> buffer(bytes);
+  for (auto _ : state) {
+    const int fd = open(fx.path.c_str(), O_RDONLY);
+    if (fd < 0) std::abort();
+    size_t done = 0;
+    while (done < bytes) {
+      const ssize_t got = read(fd, buffer.data() + done, bytes - done);
+      if (got <= 0) std::abort();
+      done += static_cast<size_t>(got);
+    }
+    close(fd);
+    benchmark::DoNotOptimize(buffer.data());
   }
   state.SetBytesProcessed(static_cast<int64_t>(bytes * state.iterations()));
   state.SetComplexityN(state.range(0));
@@ -158,6 +188,12 @@ BENCHMARK(BM_WriteModelFile)
     ->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oN);
 BENCHMARK(BM_ReadModelFile)
+    ->Arg(2500)
+    ->Arg(5000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
+BENCHMARK(BM_ReadModelFileBytes)
     ->Arg(2500)
     ->Arg(5000)
     ->Arg(10000)

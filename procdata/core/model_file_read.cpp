@@ -72,13 +72,7 @@ bool FixedDate(In& in, uDate& d) {
 }
 
 // An identifier record whatever the revision (data-model ids from 69 on).
-bool IdRecord(In& in, PtUCObjectId*& id) {
-  id = nullptr;
-  if (!in.ok()) return false;
-  if (in.Left() < 4 || !ReadQNIdObj(in.file(), &id)) return in.Fail();
-  in.Resync();
-  return in.ok();
-}
+bool IdRecord(In& in, PtUCObjectId*& id) { return in.IdRecord(id); }
 
 // Reads a status text and passes it through the status texts.
 bool Status(In& in, bool present, char*& status) {
@@ -296,7 +290,7 @@ bool ModelSection(In& in, sModel* m) {
   bool ok = false;
   try {
     m->role_dict = new CRDRoleDictionary();
-    ok = m->role_dict->RestoreRoleDictionary(in.file(), m, in.revision()) != 0;
+    ok = m->role_dict->RestoreRoleDictionary(in.Handoff(), m, in.revision()) != 0;
     if (ok) m->role_dict->GetAssociationList()->SetModel(m);
   } catch (...) {
     ok = false;
@@ -831,7 +825,7 @@ bool DrawingPart(In& in, sModel* m, sPage& p, bool ruler) {
   if (ruler) {
     auto r = std::make_unique<CPageRuler>(m, &p, -1);
     r->SetLabelFont(-1);
-    const int failed = r->ReadFromFile(in.file(), in.revision());
+    const int failed = r->ReadFromFile(in.Handoff(), in.revision());
     in.Resync();
     if (failed != 0) return in.Fail();
     p.ruler = r.release();
