@@ -3,10 +3,8 @@
 // diagrams and 50,000 segments at the largest size), reported in bytes per
 // second with a complexity fit over n. The full save adds packing, the sync
 // of the temporary file and the rename. The floor of the read is the same
-// bytes read into memory with the system's read, in the same run.
+// bytes read into memory with the C library's fread, in the same run.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -148,21 +146,18 @@ void BM_ReadModelFile(benchmark::State& state) {
   state.SetComplexityN(state.range(0));
 }
 
-// The floor: the file's bytes into memory with open, read and close.
+// The floor: the file's bytes into memory with fopen, fread and fclose,
+// unbuffered.
 void BM_ReadModelFileBytes(benchmark::State& state) {
   Fixture fx(static_cast<int>(state.range(0)));
   const size_t bytes = fx.Write();
   std::vector<char> buffer(bytes);
   for (auto _ : state) {
-    const int fd = open(fx.path.c_str(), O_RDONLY);
-    if (fd < 0) std::abort();
-    size_t done = 0;
-    while (done < bytes) {
-      const ssize_t got = read(fd, buffer.data() + done, bytes - done);
-      if (got <= 0) std::abort();
-      done += static_cast<size_t>(got);
-    }
-    close(fd);
+    std::FILE* f = std::fopen(fx.path.c_str(), "rb");
+    if (!f) std::abort();
+    std::setvbuf(f, nullptr, _IONBF, 0);
+    if (std::fread(buffer.data(), 1, bytes, f) != bytes) std::abort();
+    std::fclose(f);
     benchmark::DoNotOptimize(buffer.data());
   }
   state.SetBytesProcessed(static_cast<int64_t>(bytes * state.iterations()));
