@@ -59,7 +59,7 @@ class Out {
 // file after the fields read. Routines that read the file themselves get it
 // through Handoff(), standing after the last field read; Resync() then takes
 // the position they left. Every read fails for good after the first
-// failure. The file is left standing after the last field read.
+// failure. When the reader goes, the file stands after the last field read.
 class In {
  public:
   In(HANDLE file, short revision);
@@ -105,8 +105,9 @@ class In {
   // A repository id record from revision 71 on, else an old id word (the
   // id stays null).
   bool Id(PtUCObjectId*& id);
-  // A repository id record whatever the revision: the presence word, and
-  // the 16 bytes of the GUID and the number when it is non-zero.
+  // A repository id record whatever the revision (data-model ids from 69
+  // on): the presence word, and the 16 bytes of the GUID and the number
+  // when it is non-zero.
   bool IdRecord(PtUCObjectId*& id);
   // A counted string (mode 2) when present; null for absent or empty.
   bool Text(bool present, char*& text);

@@ -71,9 +71,6 @@ bool FixedDate(In& in, uDate& d) {
   return true;
 }
 
-// An identifier record whatever the revision (data-model ids from 69 on).
-bool IdRecord(In& in, PtUCObjectId*& id) { return in.IdRecord(id); }
-
 // Reads a status text and passes it through the status texts.
 bool Status(In& in, bool present, char*& status) {
   if (!in.Text(present, status)) return false;
@@ -526,7 +523,7 @@ bool EntitySection(In& in, sModel* m) {
     e.eflags = flags;
     if (!in.Id(e.qnid)) return false;
     if (in.Has(kRev69)) {
-      if (!IdRecord(in, e.tvid)) return false;
+      if (!in.IdRecord(e.tvid)) return false;
     } else {
       DWORD number = 0;
       if (!in.U32(number)) return false;
@@ -579,10 +576,10 @@ bool AttributeSection(In& in, sModel* m) {
     if (in.Has(kRev69)) {
       if (in.revision() == kRev69) {
         PtUCObjectId* dropped = nullptr;
-        if (!IdRecord(in, dropped)) return false;
+        if (!in.IdRecord(dropped)) return false;
         delete dropped;
       }
-      if (!IdRecord(in, a.tvid) || !in.Word(parent) || !in.Word(name) || !in.Word(defn) ||
+      if (!in.IdRecord(a.tvid) || !in.Word(parent) || !in.Word(name) || !in.Word(defn) ||
           !in.I32(a.ent) || !in.U8(a.xvonly) || !in.U8(a.generated) || !in.Word(datatype))
         return false;
     } else {
@@ -681,7 +678,7 @@ bool SourceSection(In& in, sModel* m) {
   for (int i = 0; i < n; ++i) {
     bool name = false;
     m->nextrecs = i + 1;
-    if (!IdRecord(in, m->extrecs[i].qnid) || !in.Word(name) || !in.Text(name, m->extrecs[i].name))
+    if (!in.IdRecord(m->extrecs[i].qnid) || !in.Word(name) || !in.Text(name, m->extrecs[i].name))
       return false;
   }
   return true;
@@ -786,7 +783,7 @@ bool NodeTreePart(In& in, const sDiagr& d, sPage& p) {
   for (int i = 0; i < nboxes; ++i) {
     sNbox& b = t.boxes[i];
     t.nboxes = t.boxslots = i + 1;
-    if (in.Has(kRev74) && !IdRecord(in, b.qnid)) return false;
+    if (in.Has(kRev74) && !in.IdRecord(b.qnid)) return false;
     for (int* v :
          {&b.rrgref, &b.parent, &b.rect[0], &b.rect[1], &b.rect[2], &b.rect[3], &b.hasparent})
       if (!in.I32(*v)) return false;
@@ -800,7 +797,7 @@ bool NodeTreePart(In& in, const sDiagr& d, sPage& p) {
   for (int i = 0; i < nrows; ++i) {
     sNrow& r = t.rows[i];
     t.nrows = t.rowslots = i + 1;
-    if (in.Has(kRev74) && !IdRecord(in, r.qnid)) return false;
+    if (in.Has(kRev74) && !in.IdRecord(r.qnid)) return false;
     if (!in.I32(r.firstbox) || !in.I32(r.nrowboxes) || !in.I32(r.maxrowboxes)) return false;
   }
   return true;
