@@ -11,7 +11,7 @@ namespace pm::procdata::mfile {
 namespace {
 constexpr size_t kFlushAt = 64 * 1024;
 constexpr size_t kWindow = 256 * 1024;
-}
+}  // namespace
 
 void Out::Le(std::uint32_t v, int bytes) {
   char b[4];
@@ -106,7 +106,8 @@ bool In::Unread() {
   const std::int64_t position = Position();
   LONG high = static_cast<LONG>(position >> 32);
   SetLastError(0);
-  const DWORD low = SetFilePointer(file_, static_cast<LONG>(position & 0xFFFFFFFF), &high, FILE_BEGIN);
+  const DWORD low =
+      SetFilePointer(file_, static_cast<LONG>(position & 0xFFFFFFFF), &high, FILE_BEGIN);
   base_ = position;
   at_ = end_ = 0;
   if (low == INVALID_SET_FILE_POINTER && GetLastError() != 0) return false;

@@ -726,8 +726,7 @@ TEST_F(LargeModelFileTest, CutsAcrossWindowsAndInsideALongTextAreRefusedWith1304
   // In the count before the text, at its start, inside it, its last byte;
   // at and beside the window edges from the body's start; spread over the
   // file; the last byte.
-  std::vector<size_t> cuts = {at - 3, at, at + kWindow / 2, at + text.size(),
-                              bytes.size() - 1};
+  std::vector<size_t> cuts = {at - 3, at, at + kWindow / 2, at + text.size(), bytes.size() - 1};
   for (size_t edge = 8 + kWindow; edge < bytes.size(); edge += kWindow)
     for (size_t n : {edge - 1, edge, edge + 1}) cuts.push_back(n);
   for (size_t i = 1; i < 12; ++i) cuts.push_back(bytes.size() * i / 12);
