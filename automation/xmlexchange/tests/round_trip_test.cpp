@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "automation/xmlexchange/tests/xmlexchange_fixture.h"
+#include "procdata/testing/model_fields.h"
 
 namespace xmlexchange::test {
 namespace {
@@ -57,6 +58,15 @@ std::string FirstDifference(const std::string& a, const std::string& b) {
   const std::size_t from = at > 200 ? at - 200 : 0;
   return "documents differ at " + std::to_string(at) + "\nfirst:  ..." + a.substr(from, 400) +
          "\nsecond: ..." + b.substr(from, 400);
+}
+
+// What the XML document does not carry, or what the import renews by
+// design, with the reason.
+const std::vector<pm::testing::FieldAllowance>& NotCarried() {
+  static const std::vector<pm::testing::FieldAllowance> list = {
+      {R"(model\.(filename|revised|userrevised))", "the import's save names and dates the new file"},
+  };
+  return list;
 }
 
 class RoundTripTest : public XmlExchangeTest, public ::testing::WithParamInterface<LONG> {
@@ -109,6 +119,18 @@ void RoundTripTest::RoundTrip(const std::string& source, std::size_t minObjects,
   const std::string expected = AsImported(Neutral(bytes));
   const std::string got = Neutral(pm::test::ReadFile(second));
   EXPECT_TRUE(expected == got) << FirstDifference(expected, got);
+
+  // The two model files field by field, read by the model library.
+  std::string error;
+  const auto fieldsBefore = pm::testing::ReadModelFields(model, &error);
+  ASSERT_FALSE(fieldsBefore.empty()) << error;
+  const auto fieldsAfter = pm::testing::ReadModelFields(copy, &error);
+  ASSERT_FALSE(fieldsAfter.empty()) << error;
+  std::vector<std::string> used;
+  const auto lost = pm::testing::FieldDifferences(fieldsBefore, fieldsAfter, NotCarried(), &used);
+  std::string lines;
+  for (const std::string& line : lost) lines += "\n  " + line;
+  EXPECT_TRUE(lost.empty()) << lost.size() << " fields differ:" << lines;
 
   std::vector<std::string> skipped;
   const auto before = Snapshot(model, &skipped);
