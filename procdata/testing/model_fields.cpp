@@ -107,9 +107,17 @@ class Lister {
     Put(path, Num(r[0]) + "," + Num(r[1]) + "," + Num(r[2]) + "," + Num(r[3]));
   }
 
-  std::string ActKey(int i) const {
+  std::string ActKey(int i, bool master = true) const {
     if (i < 0 || i >= m_.actslots || !m_.acts || !m_.acts[i].inuse) return "(" + Num(i) + ")";
-    return Key("act", m_.act_ids ? m_.act_ids[i] : nullptr, i);
+    const PtUCObjectId* id = m_.act_ids ? m_.act_ids[i] : nullptr;
+    if (id) return Key("act", id, i);
+    // Without an id (a further occurrence of a data store or referent, say)
+    // the record is known by its box type, name and master, which a road
+    // that gives it another slot keeps.
+    const sActiv& a = m_.acts[i];
+    std::string key = "act<" + Num(a.boxtype) + ":" + (a.name ? a.name : "");
+    if (master && a.orig >= 0) key += " of " + ActKey(a.orig, false);
+    return key + ">";
   }
   std::string IcomKey(int i) const {
     if (i < 0 || i >= m_.icomslots || !m_.icoms || !m_.icoms[i].inuse) return "(" + Num(i) + ")";
@@ -328,7 +336,9 @@ class Lister {
       PutT(at + ".source", a.source);
       PutT(at + ".status", a.status);
       Put(at + ".orig", a.orig >= 0 ? ActKey(a.orig) : Num(a.orig));
-      Put(at + ".num", a.num);
+      // One word, two meanings: an activity's link to the activity before
+      // it on its page, the number of a data store, external or junction.
+      Put(at + (a.boxtype <= 3 ? ".prior" : ".number"), a.num);
       Put(at + ".xref", a.kind == 2   ? IcomKey(a.xref)
                         : a.kind == 3 ? EntKey(a.xref)
                                       : Num(a.xref));
@@ -533,8 +543,10 @@ class Lister {
     const auto act = [&](int i) { return i >= 0 ? ActKey(i) : Num(i); };
     Put(at, Num(fixed) + ":" + Num(a) + ".." + Num(b) + " aux " + Num(aux) + " " + link +
                 " conn " + Num(src_conn) + "," + Num(snk_conn) + " box " + act(src_actid) + "," +
-                act(snk_actid) + " auxb " + Num(auxb[0]) + "," + Num(auxb[1]) + " labd " +
-                Num(labd) + " live " + Num(live));
+                act(snk_actid) + " auxb " + Num(auxb[0]) + "," + Num(auxb[1]) + " flags " +
+                Num(labd & ~1) + " live " + Num(live));
+    // Bit 0: the segment carries its arrow's label.
+    Put(at + ".label", labd & 1);
   }
 
   void Page(const std::string& d, const sPage& p) {
@@ -751,12 +763,16 @@ std::vector<std::string> FieldDifferences(const ModelFields& before, const Model
                                           const std::vector<FieldAllowance>& allowed,
                                           std::vector<std::string>* used) {
   std::vector<std::regex> patterns;
-  for (const FieldAllowance& a : allowed) patterns.emplace_back(a.pattern);
+  std::vector<std::regex> changes;
+  for (const FieldAllowance& a : allowed) {
+    patterns.emplace_back(a.pattern);
+    changes.emplace_back(a.change.empty() ? std::string(".*") : a.change);
+  }
   std::set<std::string> matched;
   std::vector<std::string> out;
   const auto report = [&](const std::string& path, const std::string& a, const std::string& b) {
     for (std::size_t i = 0; i < patterns.size(); ++i) {
-      if (std::regex_match(path, patterns[i])) {
+      if (std::regex_match(path, patterns[i]) && std::regex_match(a + " -> " + b, changes[i])) {
         matched.insert(allowed[i].pattern);
         return;
       }

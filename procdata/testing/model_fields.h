@@ -28,10 +28,13 @@ ModelFields FieldsOf(const sModel& model);
 ModelFields ReadModelFields(const std::string& path, std::string* error = nullptr);
 
 // A field that a road may change, with the reason. `pattern` is an
-// ECMAScript regular expression matched against the whole path.
+// ECMAScript regular expression matched against the whole path; `change`,
+// when given, one matched against the whole "before -> after" text, so
+// that only that change is allowed.
 struct FieldAllowance {
   std::string pattern;
   std::string reason;
+  std::string change = {};
 };
 
 // Fields present in only one listing or with different values, one line

@@ -65,6 +65,22 @@ std::string FirstDifference(const std::string& a, const std::string& b) {
 const std::vector<pm::testing::FieldAllowance>& NotCarried() {
   static const std::vector<pm::testing::FieldAllowance> list = {
       {R"(model\.(filename|revised|userrevised))", "the import's save names and dates the new file"},
+      {R"(model\.id3)", "the import makes a new model, whose id is its own"},
+      {R"(model\.mflags)", "every commit through the object interface marks the model changed by it (0x400)"},
+      {R"(model\.(status|currency\.symbol))",
+       "an empty property element leaves the new model's default (\"WORKING\", \"$\")"},
+      {R"((ent|att)\{.*\.eflags)", "entities and attributes made through the object interface start with flags 0x50"},
+      {R"(att\{.*\.(name|parentname))",
+       "the object interface reads an attribute's one name alike from either field and stores it as parent name"},
+      {R"(act.*\.prior)",
+       "an activity's link to the one before it on its page has no property; the commit rebuilds it on IDEF0 pages only"},
+      {R"(act<4:.* of .*>\.number)",
+       "a further occurrence of a data store is made by its box from the master, whose number it shows"},
+      {R"(dgr.*seg\[\d+\]\.label)",
+       "a link none of whose segments carries the label reads as labelled at its first (ZQLabeledSegment 0)",
+       "0 -> 1"},
+      {R"(dgr.*\.pgword)",
+       "the repair after a commit raises a page's next box number past the numbers its boxes carry"},
   };
   return list;
 }
