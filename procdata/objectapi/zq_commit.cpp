@@ -192,18 +192,24 @@ void ZQRepairAfterCommit(sModel* m) {
       d.parent = -1;
     }
     d.inuse &= static_cast<BYTE>(~kDiagCurrent);
-    // Box numbers unique on the page.
+    // Box numbers unique on the page. A page whose numbers are unique keeps
+    // its next box number as it was read (the editor skips numbers its boxes
+    // carry); one that had to renumber a box goes on past the highest.
     if (d.kind != kDiagNodeTree && d.meth != 2 && d.meth != 3 && d.page && d.page->dabs) {
       sPage* p = d.page;
       int next = p->pgword;
       for (int b = 0; b < p->dabslots; ++b)
         if (p->dabs[b].inuse) next = std::max(next, p->dabs[b].boxnum + 1);
       std::unordered_map<int, int> seen;
+      bool renumbered = false;
       for (int b = 0; b < p->dabslots; ++b) {
         if (!p->dabs[b].inuse) continue;
-        if (!seen.emplace(p->dabs[b].boxnum, b).second) p->dabs[b].boxnum = next++;
+        if (!seen.emplace(p->dabs[b].boxnum, b).second) {
+          p->dabs[b].boxnum = next++;
+          renumbered = true;
+        }
       }
-      p->pgword = next;
+      if (renumbered) p->pgword = next;
     }
   }
   renum_dgrs(m);
@@ -303,8 +309,23 @@ ZQModel* RefreshZQModel(ZQModel* zq) {
   return fresh;
 }
 
+namespace {
+// Whether the object or one below it has a change to write.
+bool HasChanges(ZQBase* object) {
+  if (object->IsDirty()) return true;
+  if (auto* children = dynamic_cast<ZQChildren*>(object))
+    for (ZQBase* child : children->GetChildArray())
+      if (child && HasChanges(child)) return true;
+  return false;
+}
+}  // namespace
+
 ZQModel* CommitZQModel(ZQModel* zq) {
   if (!zq) return nullptr;
+  // Nothing to write: the model stays as it was read, repairs and all, so
+  // that a save after an empty commit writes what the program's own save
+  // would.
+  if (!HasChanges(zq)) return zq;
   sModel* m = zq->GetXVModel();
   g_loadflg = 1;
   zq->Commit();

@@ -79,8 +79,7 @@ const std::vector<pm::testing::FieldAllowance>& NotCarried() {
       {R"(dgr.*seg\[\d+\]\.label)",
        "a link none of whose segments carries the label reads as labelled at its first (ZQLabeledSegment 0)",
        "0 -> 1"},
-      {R"(dgr.*\.pgword)",
-       "the repair after a commit raises a page's next box number past the numbers its boxes carry"},
+
   };
   return list;
 }
