@@ -11,6 +11,7 @@
 #include "procdata/core/globals.h"
 #include "procdata/core/heap.h"
 #include "procdata/core/load_repairs.h"
+#include "procdata/core/model_create.h"
 #include "procdata/core/number_texts.h"
 #include "procdata/core/objects.h"
 #include "procdata/core/orphans.h"
@@ -127,6 +128,16 @@ bool ZQRestoreSavedWorkspace(sModel* m) {
     d.ww = ww;
     d.model = m;
     d.hwnd = saved.hwnd;
+    // The window was fitted to the empty model's page; it now shows the
+    // committed page at the zoom and offset the page keeps, as the window
+    // of a model read from its file does.
+    if (const sPage* p = d.page) {
+      const int zoom = p->zoom >= 10 && p->zoom <= 800 ? p->zoom : ww->zoom;
+      set_scl(ww, zoom);
+      ww->zoom = zoom;
+      ww->dispoff[0] = p->dispoff[0];
+      ww->dispoff[1] = p->dispoff[1];
+    }
   }
   saved = ZQSavedWorkspace{};
   return true;

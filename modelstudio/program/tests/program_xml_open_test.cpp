@@ -13,6 +13,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -125,6 +126,26 @@ TEST_F(ProgramXmlOpenTest, AnXmlOpenLeavesTheOpenModelAloneAndAFailedOneLeavesNo
   EXPECT_EQ(Windows(first), windows) << "the model open before keeps its windows";
   for (HWND w : windows) EXPECT_TRUE(::IsWindow(w));
   EXPECT_FALSE(Windows(imported).empty());
+  // The imported context window shows its page where the page says, as
+  // the window of the model it came from does.
+  const auto context = [](const sModel* m) -> const sDiagr* {
+    for (int i = 0; m->dgrs && i < m->dgrslots; ++i)
+      if (DiagSlotInUse(m->dgrs[i]) && m->dgrs[i].kind == kDiagContext && m->dgrs[i].ww)
+        return &m->dgrs[i];
+    return nullptr;
+  };
+  const sDiagr* from = context(first);
+  const sDiagr* to = context(imported);
+  ASSERT_TRUE(from && to);
+  EXPECT_EQ(to->ww->dispoff[0], from->ww->dispoff[0]);
+  EXPECT_EQ(to->ww->dispoff[1], from->ww->dispoff[1]);
+  EXPECT_EQ(to->ww->zoom, from->ww->zoom);
+  {
+    const char* dir = std::getenv("PM_SCREENSHOT_DIR");
+    const std::string shot = (dir != nullptr ? std::string(dir) : TempDir().string()) + "/xml_open.png";
+    QApplication::processEvents();
+    frame_->GetWidget()->grab().save(QString::fromStdString(shot));
+  }
   EXPECT_EQ(ReadFile(model), bytes) << "and its file";
   EXPECT_EQ(std::vector<std::string>(Texts().begin() + static_cast<long>(asked), Texts().end()),
             std::vector<std::string>{})
