@@ -66,14 +66,9 @@ std::string Bits(const RWBitVec* bits) {
   return out;
 }
 
-// A record's key: its repository id when it has one, else its slot.
-std::string Key(const char* table, const PtUCId* id, long long slot) {
-  return std::string(table) + (id ? "{" + Id(id) + "}" : "[" + Num(slot) + "]");
-}
-
 class Lister {
  public:
-  explicit Lister(const sModel& m) : m_(m) {}
+  Lister(const sModel& m, RecordKeys keys) : m_(m), by_id_(keys == RecordKeys::kById) {}
 
   ModelFields Run() {
     ModelRecord();
@@ -89,10 +84,21 @@ class Lister {
     BranchLog();
     RoleDictionary();
     Diagrams();
+    for (const auto& [key, id] : ids_) Put(key + ".id", id);
     return std::move(out_);
   }
 
  private:
+  // A record's key: its repository id when it has one (and ids key), else
+  // its slot; keyed by slot, the id is a field of its own.
+  std::string Key(const char* table, const PtUCId* id, long long slot,
+                  const std::string& within = {}) const {
+    if (by_id_ && id) return std::string(table) + "{" + Id(id) + "}";
+    const std::string key = std::string(table) + "[" + Num(slot) + "]";
+    if (!by_id_) ids_[within + key] = Id(id);
+    return key;
+  }
+
   void Put(const std::string& path, std::string value) {
     // Two records with one key (a duplicated id) are told apart by a suffix
     // rather than one hiding the other.
@@ -110,7 +116,7 @@ class Lister {
   std::string ActKey(int i, bool master = true) const {
     if (i < 0 || i >= m_.actslots || !m_.acts || !m_.acts[i].inuse) return "(" + Num(i) + ")";
     const PtUCObjectId* id = m_.act_ids ? m_.act_ids[i] : nullptr;
-    if (id) return Key("act", id, i);
+    if (id || !by_id_) return Key("act", id, i);
     // Without an id (a further occurrence of a data store or referent, say)
     // the record is known by its box type, name and master, which a road
     // that gives it another slot keeps.
@@ -569,14 +575,14 @@ class Lister {
 
     std::vector<std::string> nets;
     for (int i = 0; p.nets && i < p.netslots; ++i)
-      nets.push_back(p.nets[i].inuse ? Key("net", p.nets[i].qnid, i) : "(" + Num(i) + ")");
+      nets.push_back(p.nets[i].inuse ? Key("net", p.nets[i].qnid, i, d + ".") : "(" + Num(i) + ")");
     const auto netKey = [&](int i) {
       return i >= 0 && i < static_cast<int>(nets.size()) ? nets[i] : "(" + Num(i) + ")";
     };
     for (int i = 0; p.dabs && i < p.dabslots; ++i) {
       const sDab& b = p.dabs[i];
       if (!b.inuse) continue;
-      const std::string at = d + "." + Key("box", b.qnid, i);
+      const std::string at = d + "." + Key("box", b.qnid, i, d + ".");
       Put(at + ".boxnum", b.boxnum);
       Put(at + ".fnt", b.fnt);
       Put(at + ".act", ActKey(b.actid));
@@ -629,7 +635,7 @@ class Lister {
     for (int i = 0; p.notes && i < p.noteslots; ++i) {
       const sTxt& t = p.notes[i];
       if (!SlotInUse(t)) continue;
-      const std::string at = d + "." + Key("note", t.qnid, i);
+      const std::string at = d + "." + Key("note", t.qnid, i, d + ".");
       Put(at + ".text", t.text == kNoteViewpoint ? "(viewpoint)"
                         : t.text == kNotePurpose ? "(purpose)"
                                                  : Text(t.text));
@@ -651,7 +657,7 @@ class Lister {
                              Num(t->orthogonal));
       for (int i = 0; t->boxes && i < t->nboxes; ++i) {
         const sNbox& b = t->boxes[i];
-        const std::string bk = at + "." + Key("box", b.qnid, i);
+        const std::string bk = at + "." + Key("box", b.qnid, i, at + ".");
         Put(bk + ".rrgref", b.rrgref);
         Put(bk + ".parent", b.parent);
         PutRect(bk + ".rect", b.rect);
@@ -660,7 +666,7 @@ class Lister {
       }
       for (int i = 0; t->rows && i < t->nrows; ++i) {
         const sNrow& r = t->rows[i];
-        Put(at + "." + Key("row", r.qnid, i),
+        Put(at + "." + Key("row", r.qnid, i, at + "."),
             Num(r.firstbox) + " " + Num(r.nrowboxes) + " of " + Num(r.maxrowboxes));
       }
     }
@@ -719,14 +725,16 @@ class Lister {
   }
 
   const sModel& m_;
+  const bool by_id_;
   ModelFields out_;
+  mutable std::map<std::string, std::string> ids_;
 };
 
 }  // namespace
 
-ModelFields FieldsOf(const sModel& model) { return Lister(model).Run(); }
+ModelFields FieldsOf(const sModel& model, RecordKeys keys) { return Lister(model, keys).Run(); }
 
-ModelFields ReadModelFields(const std::string& path, std::string* error) {
+ModelFields ReadModelFields(const std::string& path, std::string* error, RecordKeys keys) {
   // The reader shares status texts through the program's status object and
   // the model's release gives them back to it: without one, a stand-in.
   XVStatusString statuses;
@@ -751,7 +759,7 @@ ModelFields ReadModelFields(const std::string& path, std::string* error) {
   CloseHandle(file);
   ModelFields out;
   if (ok) {
-    out = FieldsOf(*m);
+    out = FieldsOf(*m, keys);
   } else if (error) {
     *error = "cannot read the body of " + path;
   }

@@ -21,11 +21,16 @@ namespace pm::testing {
 // field path -> value, e.g. "act{5a01...:7}.author" -> "\"Ann\"".
 using ModelFields = std::map<std::string, std::string>;
 
+// How records are keyed: by repository id where they have one, or by slot
+// alone (for a road that carries no ids; the ids are then fields).
+enum class RecordKeys { kById, kBySlot };
+
 // The fields of a model as read (no repairs after loading).
-ModelFields FieldsOf(const sModel& model);
+ModelFields FieldsOf(const sModel& model, RecordKeys keys = RecordKeys::kById);
 // The model file at path read with open_model and the body reader; empty
 // with *error set when the file cannot be read.
-ModelFields ReadModelFields(const std::string& path, std::string* error = nullptr);
+ModelFields ReadModelFields(const std::string& path, std::string* error = nullptr,
+                            RecordKeys keys = RecordKeys::kById);
 
 // A field that a road may change, with the reason. `pattern` is an
 // ECMAScript regular expression matched against the whole path; `change`,

@@ -28,6 +28,15 @@ TEST_F(ModelFieldsTest, ASavedModelListsEqualAndEachChangeNamesItsField) {
   ASSERT_FALSE(before.empty()) << error;
   EXPECT_GT(before.size(), 300u);
   EXPECT_TRUE(FieldDifferences(before, ReadModelFields(original), {}).empty());
+  // Keyed by slot (a road without ids), the ids are fields of their own.
+  const auto bySlot = ReadModelFields(original, &error, pm::testing::RecordKeys::kBySlot);
+  std::size_t keyedById = 0, idFields = 0;
+  for (const auto& [path, value] : bySlot) {
+    keyedById += path.find('{') != std::string::npos ? 1 : 0;
+    idFields += path.ends_with(".id") && value != "(none)" ? 1 : 0;
+  }
+  EXPECT_EQ(keyedById, 0u);
+  EXPECT_GT(idFields, 10u);
 
   struct Case {
     const char* what;
