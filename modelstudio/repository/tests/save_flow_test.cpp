@@ -165,6 +165,56 @@ TEST_P(SaveFlowTest, TheProfileHeldOnTheRepositoryDecidesWhetherABoxMoveIsSaved)
   }
 }
 
+// A Viewer profile assigned to the user while the model is open holds for
+// the next save as it holds for a model opened after the assignment: the
+// save reads the profile the repository holds then, cancels the changes it
+// does not grant and stores none of them.
+TEST_P(SaveFlowTest, AProfileAssignedWhileTheModelIsOpenHoldsForItsNextSave) {
+  const std::string values =
+      "SELECT ObjectId, PropertyId, StringValue, IntValue FROM qnObjectProperty ORDER BY 1, 2, 3, 4";
+  struct Outcome {
+    WORD cancelled = 0;
+    bool stored = false;
+    std::vector<std::string> boxes;
+  };
+  auto saveAsViewer = [&](bool readAgainFirst) {
+    Outcome out;
+    sModel* model = SavedSample();
+    EXPECT_NE(model, nullptr);
+    if (model == nullptr) return out;
+    Run("UPDATE qnUser SET IsDBO = 0, IsAdministrator = 0");
+    Run("DELETE FROM qnProfileAssignment WHERE UserId <> 0");
+    Run("INSERT INTO qnProfileAssignment (ObjectId, UserId, ProfileId) SELECT " +
+        std::to_string(repo_->GetId()) +
+        ", UserId, (SELECT ProfileId FROM qnPermissionProfile WHERE ProfileName = 'Viewer') FROM qnUser");
+    // As for a model opened after the assignment: the profile read first.
+    if (readAgainFirst) EXPECT_EQ(repo_->LoadPermissions(), 0) << LastLogged();
+    const std::vector<std::string> before = Rows(values);
+    EXPECT_NE(MoveABox(model), nullptr);
+    app_.m_bReviewChanges = 1;
+    g_cancelled = 0;
+    const std::size_t shown = box->Calls().size();
+    sModel* saved = nullptr;
+    save_model_to_repository(nullptr, model, &saved, 0, 0);
+    out.cancelled = g_cancelled;
+    out.stored = Rows(values) != before;
+    for (std::size_t i = shown; i < box->Calls().size(); ++i) out.boxes.push_back(box->Calls()[i].text);
+    // Back to the owner for the next case.
+    Run("UPDATE qnUser SET IsDBO = 1");
+    Run("DELETE FROM qnProfileAssignment WHERE UserId <> 0");
+    EXPECT_EQ(repo_->LoadPermissions(), 0);
+    return out;
+  };
+  const Outcome after = saveAsViewer(true);
+  g_choice.model = "Second model";
+  const Outcome during = saveAsViewer(false);
+  EXPECT_NE(after.cancelled & 0x4, 0) << "the Viewer may not change the model";
+  EXPECT_FALSE(after.stored);
+  EXPECT_EQ(during.cancelled, after.cancelled) << "the profile read at the save decides";
+  EXPECT_FALSE(during.stored) << "nothing of the refused save is stored";
+  EXPECT_EQ(during.boxes, after.boxes);
+}
+
 TEST_P(SaveFlowTest, AModelWithoutBlockAndIdAnswers36AndShowsNothing) {
   sModel* m = Sample();
   ASSERT_NE(m, nullptr);
