@@ -6,9 +6,6 @@
 #include <QAbstractButton>
 #include <QDialog>
 
-#include <signal.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
@@ -29,6 +26,7 @@
 #include "modelstudio/shell/core/startup_args.h"
 #include "modelstudio/shell/main_frame.h"
 #include "modelstudio/shell/startup_seams.h"
+#include "platform/core/testing/child_process.h"
 #include "platform/core/testing/test_env.h"
 #include "platform/core/winpath.h"
 #include "platform/qt/qt_commondlg.h"
@@ -106,7 +104,7 @@ class CommandFlowTest : public StoredFlowTest {
 std::vector<int> ChildrenRunning(const std::string& path) {
   std::vector<int> found;
   std::error_code ec;
-  const std::string self = std::to_string(getpid());
+  const std::string self = std::filesystem::read_symlink("/proc/self", ec).filename().string();
   for (const auto& entry : std::filesystem::directory_iterator("/proc", ec)) {
     const std::string pid = entry.path().filename().string();
     if (pid.find_first_not_of("0123456789") != std::string::npos) continue;
@@ -165,7 +163,6 @@ TEST_P(CommandFlowTest, TheSynchronizerFromTheMenuConnectsWithTheProgramsConnect
   for (const std::string& r : Rows("SELECT SessionId, Application, SessionEnd FROM qnSession")) all += r + "; ";
   EXPECT_TRUE(connected) << "the synchronizer's session is open: " << shown << " | " << all;
   if (!db_.password.empty()) {
-    std::error_code ec;
     for (int pid : ChildrenRunning(PM_REPOSYNC_PATH)) {
       std::ifstream cmdline("/proc/" + std::to_string(pid) + "/cmdline");
       const std::string args((std::istreambuf_iterator<char>(cmdline)), std::istreambuf_iterator<char>());
@@ -178,7 +175,7 @@ TEST_P(CommandFlowTest, TheSynchronizerFromTheMenuConnectsWithTheProgramsConnect
   pm::shell::SetRepositoryBaseCalls(previous);
   const std::vector<int> started = ChildrenRunning(PM_REPOSYNC_PATH);
   EXPECT_EQ(started.size(), 1u);
-  for (int pid : started) kill(pid, SIGKILL);
+  for (int pid : started) pm::test::KillChild(pid);
   for (int i = 0; i < 500 && !ChildrenRunning(PM_REPOSYNC_PATH).empty(); ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
 }
