@@ -507,6 +507,58 @@ TEST_P(SaveFlowTest, SaveAsOverAClosedModelStoresTheNewContentsAndTheProcessSave
   EXPECT_NE(One(version), before);
 }
 
+// Save As over a stored model whose deletion the server refuses: the new
+// model is stored beside it (it was stored first), the user is told that the
+// old one was not replaced, the old one keeps its contents, and the process
+// goes on saving, with no transaction or lock of the failed delete left.
+TEST_P(SaveFlowTest, SaveAsOverAModelTheServerWillNotDeleteSaysSoAndSavesOn) {
+  sModel* first = SavedSample();
+  ASSERT_NE(first, nullptr);
+  const DWORD old = StoredId("Order handling");
+  pm::repository::release_repository_objects(first, 0);
+  gp_modelhead = free_model(first);
+  const std::string oldRows = "SELECT PropertyId, StringValue, IntValue FROM qnObjectProperty WHERE ObjectId = " +
+                              std::to_string(old) + " ORDER BY 1, 2, 3";
+  const std::vector<std::string> before = Rows(oldRows);
+  // The server refuses to delete that model's row.
+  if (GetParam() == Backend::kSQLite) {
+    Run("CREATE TRIGGER keep_model BEFORE DELETE ON qnObject WHEN OLD.ObjectId = " + std::to_string(old) +
+        " BEGIN SELECT RAISE(ABORT, 'the model is kept'); END");
+  } else {
+    Run("CREATE FUNCTION keep_model() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+        "RAISE EXCEPTION 'the model is kept'; END $$");
+    Run("CREATE TRIGGER keep_model BEFORE DELETE ON qnObject FOR EACH ROW WHEN (OLD.ObjectId = " +
+        std::to_string(old) + ") EXECUTE FUNCTION keep_model()");
+  }
+  sModel* second = Sample(0x6B);
+  ASSERT_NE(second, nullptr);
+  g_choice = {"Sales", sales_->GetId(), "Order handling", old, true};
+  // The layer's own messages are logged, not shown: the box left is ours.
+  CMessage::m_nMessageFlags |= kMsgNeverDisplay;
+  ExpectBoxes(1);
+  sModel* saved = nullptr;
+  const int rc = save_model_to_repository_as(second, &saved, 0, nullptr);
+  CMessage::m_nMessageFlags &= ~kMsgNeverDisplay;
+  EXPECT_EQ(rc, 0) << "the new model is stored";
+  ASSERT_NE(saved, nullptr);
+  const std::vector<std::string> texts = BoxTexts();
+  EXPECT_NE(std::find(texts.begin(), texts.end(),
+                      "The model 'Order handling' of library 'Sales' could not be replaced: the model "
+                      "saved now is stored beside it."),
+            texts.end());
+  EXPECT_EQ(Rows(oldRows), before) << "the old model is as it was";
+  EXPECT_EQ(proc_->isTransaction(), 0);
+  EXPECT_EQ(app_.status.back(), "Ready");
+  const DWORD made = ModelBlockOf(saved)->unit->GetObjectA()->Id();
+  EXPECT_EQ(One("SELECT CAST(COUNT(*) AS INTEGER) FROM qnLock WHERE ObjectId <> " + std::to_string(made)), "0");
+  const std::string version = "SELECT Version FROM qnObject WHERE ObjectId = " + std::to_string(made);
+  const std::string was = One(version);
+  ASSERT_NE(MoveABox(saved), nullptr);
+  sModel* again = nullptr;
+  EXPECT_EQ(save_model_to_repository(nullptr, saved, &again, 0, 0), 0) << LastLogged();
+  EXPECT_NE(One(version), was) << "a later save stores";
+}
+
 // A save the repository refuses (here another session stored the model
 // since this one read it) shows the procedure's reason, never the check
 // constraint that carried it; nothing is stored and the model stays open
