@@ -15,6 +15,7 @@
 #include <memory>
 #include <thread>
 #include <functional>
+#include <set>
 #include <string>
 
 #include "modelstudio/repository/repository_install.h"
@@ -317,6 +318,28 @@ TEST_P(CommandFlowTest, FourSavesInALibraryThatKeepsVersionsListOpenAndCompareIn
       "SELECT p.IntValue FROM qnObjectProperty p JOIN qnObject o ON o.ObjectId = p.ObjectId WHERE o.ContainerId = ";
   EXPECT_NE(Rows(places + version2 + " ORDER BY o.MasterId, p.PropertyId, p.SequenceNumber"),
             Rows(places + std::to_string(id) + " ORDER BY o.MasterId, p.PropertyId, p.SequenceNumber"));
+
+  // The trees of the other dialogs (open, save as, library manager) show the
+  // model alone, not its versions nor their contents.
+  for (const char* query : {"Repository Map To Persistence Units", "Repository Map To Containers",
+                            "Repository Map To Diagrams"}) {
+    HRTM map = 0;
+    ASSERT_EQ(CQNObject::ServerExecuteQuery(query, nullptr, &map, 50, 0, nullptr, nullptr, nullptr,
+                                            nullptr, 0),
+              0)
+        << query;
+    const int idColumn = rtm_col_index(map, "Object Id");
+    ASSERT_GE(idColumn, 0);
+    std::set<std::string> listed;
+    for (DWORD r = 0; r < rtm_get_nrows(map); ++r)
+      listed.insert(std::to_string(rtm_row_val(idColumn, rtm_nth_row(map, r)).AsLong()));
+    rtm_delete(map);
+    EXPECT_EQ(listed.count(version2), 0u) << query;
+    EXPECT_EQ(listed.count(std::to_string(id)), 1u) << query;
+    const std::vector<std::string> inside = Rows("SELECT ObjectId FROM qnObject WHERE ContainerId = " + version2);
+    ASSERT_FALSE(inside.empty());
+    EXPECT_EQ(listed.count(inside.front()), 0u) << query;
+  }
 
   // The manager through the menu's command: the model and its versions.
   pm::repository::InstallRepositoryCommands();
