@@ -13,6 +13,7 @@
 #include "platform/core/services.h"
 #include "procdata/core/diagram.h"
 #include "repository/repocore/message.h"
+#include "repository/repocore/tests/peer_process.h"
 #include "repository/repocore/server_road.h"
 #include "procdata/core/heap.h"
 #include "procdata/core/model_create.h"
@@ -497,6 +498,14 @@ TEST_P(SaveFlowTest, SaveAsOverAClosedModelStoresTheNewContentsAndTheProcessSave
   EXPECT_EQ(proc_->isTransaction(), 0) << "no transaction is left open";
   EXPECT_EQ(One(locks + " WHERE ObjectId <> " + std::to_string(made)), "0")
       << "only the new model stays locked";
+  {
+    // Another process sees the new model stored and the old one gone.
+    repocore_test::PeerProcess peer({std::to_string(pm::dbtest::DbmsKindOf(GetParam())), db_.dataSource,
+                                     db_.user, db_.password, GetParam() == Backend::kSQLite ? "main" : "Rep"});
+    ASSERT_TRUE(peer.Started());
+    EXPECT_EQ(peer.Ask("version " + std::to_string(made)), "version 1");
+    EXPECT_EQ(peer.Ask("version " + std::to_string(old)), "version -1");
+  }
 
   // The process goes on: a box move of the new model is stored.
   const std::string version = "SELECT Version FROM qnObject WHERE ObjectId = " + std::to_string(made);
