@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QImage>
 #include <QKeyEvent>
 #include <QMainWindow>
 #include <QMdiSubWindow>
@@ -578,6 +579,53 @@ TEST_F(DictionaryWindowTest, AnOpenedGridTakesKeysKeepsItsCellThroughCustomizeAn
   EXPECT_EQ(core->GetValueRowCol(0, 2), third);
   (*boxes_)->Answer(IDNO);  // the changed layout is not kept
   CloseWindow(view);
+}
+
+// A definition of two lines in the dictionary's one-line rows: the row
+// shows its first line whole and nothing of the second (no line cut
+// through the middle); the cell's editor holds both.
+TEST_F(DictionaryWindowTest, AValueOfTwoLinesShowsItsFirstLineWholeInAOneLineRow) {
+  ASSERT_TRUE(started_);
+  for (int a = 0; a < model_->actslots; ++a)
+    if (model_->acts[a].inuse && model_->acts[a].name &&
+        std::string(model_->acts[a].name) == "Paint")
+      model_->acts[a].defn = pm::procdata::DupText("Mix the colour\nSpray two coats");
+  CDictionaryView* view = Open(25260);
+  ASSERT_NE(view, nullptr);
+  CDictionaryCore* core = view->GetCore();
+  ROWCOL row = 0, col = 0;
+  for (ROWCOL r = 1; r <= core->GetRowCount(); ++r)
+    if (core->GetValueRowCol(r, 1) == "Paint") row = r;
+  for (ROWCOL c = 1; c <= core->GetColCount(); ++c)
+    if (core->GetValueRowCol(0, c) == "Definition") col = c;
+  ASSERT_GT(row, 0u);
+  ASSERT_GT(col, 0u);
+  EXPECT_EQ(core->GetValueRowCol(row, col), "Mix the colour\nSpray two coats");
+  QWidget* grid = view->GetGridWidget();
+  QApplication::processEvents();
+  const QImage shot = grid->grab().toImage();
+  shot.save("/tmp/dictionary_two_lines.png");
+  const RECT cell = view->GetGridWidget()->CellRect(row, col);
+  ASSERT_GT(cell.bottom - cell.top, 4);
+  // Ink by pixel row inside the cell (its borders and scroll bar left out).
+  std::vector<int> ink;
+  for (int y = cell.top + 1; y < cell.bottom - 1; ++y) {
+    int n = 0;
+    for (int x = cell.left + 3; x < cell.right - 18; ++x)
+      if (qGray(shot.pixel(x, y)) < 128) ++n;
+    ink.push_back(n);
+  }
+  // The first line is there; below its last inked pixel row comes a blank
+  // row before the bottom, so no second line starts inside the cell.
+  int last = -1;
+  for (int i = 0; i < static_cast<int>(ink.size()); ++i)
+    if (ink[i] > 0) last = i;
+  ASSERT_GE(last, 0) << "the first line is drawn";
+  int first = 0;
+  while (first < static_cast<int>(ink.size()) && ink[first] == 0) ++first;
+  bool gap = false;
+  for (int i = first; i <= last; ++i) gap = gap || ink[i] == 0;
+  EXPECT_FALSE(gap) << "one line of text, not two";
 }
 
 TEST_F(DictionaryWindowTest, EditCommandsNeedACurrentCellAndRunReportsAFailure) {
