@@ -46,6 +46,7 @@
 #include "modelstudio/shell/dgr_explorer.h"
 #include "modelstudio/shell/dock_explorer.h"
 #include "modelstudio/shell/method_trees.h"
+#include "modelstudio/shell/toolbars.h"
 #include "platform/core/testing/test_env.h"
 #include "procdata/core/dgr_numbering.h"
 #include "procdata/core/heap.h"
@@ -404,6 +405,61 @@ TEST_F(ProgramDiagramsTest, ASpellingChangeOfANameRepaintsTheDiagramShowingIt) {
   diagram->removeEventFilter(&count);
   diagram->grab().save(QString::fromStdString(ShotPath("spelling_diagram.png")));
   pm::procdata::ResetSpellState();
+}
+
+// The program started with "-m FILE", as main() starts it: the model's
+// window is the active one and its commands (Save, Print, the zoom box of
+// the tool bar) are there before any click into it, as after File > Open.
+TEST(ProgramStartedWithAModel, TheWindowOfMIsActiveWithItsCommandsEnabled) {
+  pm::procdata::ResetProcData();
+  ResetProgramState();
+  pm::platform::ui::SetKeyModifiers(false, false, false);
+  pm::platform::ui::SetDialogDriver([](QDialog& d) { d.reject(); });
+  const std::string path = (TempDir() / "started.xv1").string();
+  ASSERT_TRUE(pm::samples::WriteSampleModel(path));
+  pm::program::InstallProgram();
+  CArdel2App app;
+  std::optional<pm::platform::ScopedService<pm::platform::ScriptedMessageBox>> boxes;
+  std::optional<pm::platform::ScopedService<pm::platform::ScriptedHelp>> help;
+  app.InitApplication();
+  pm::program::InstallLibraryDialogs();
+  boxes.emplace();
+  help.emplace();
+  const std::string line = "-m " + path;
+  app.m_lpCmdLine = line.c_str();
+  ASSERT_TRUE(app.InitInstance());
+  CMainFrame* frame = app.MainFrame();
+  ASSERT_NE(frame, nullptr);
+  QApplication::processEvents();
+  CMDIChildWnd* active = frame->MDIGetActive();
+  ASSERT_NE(active, nullptr);
+  ASSERT_NE(g_cww, nullptr);
+  ASSERT_NE(gp_cm, nullptr);
+  EXPECT_EQ(gp_cm->dgrs[g_cww->dgrid].hwnd, active->GetActiveView()->m_hWnd);
+  // What the tool bar shows, with no input event since the start.
+  CToolBar* bar = frame->GetToolBar(pm::shell::kStandardBar);
+  ASSERT_NE(bar, nullptr);
+  auto shownEnabled = [&](UINT id) {
+    for (int i = 0; i < bar->GetCount(); ++i)
+      if (bar->GetItemID(i) == id && bar->ButtonAction(i) != nullptr)
+        return bar->ButtonAction(i)->isEnabled();
+    ADD_FAILURE() << "no button " << id;
+    return false;
+  };
+  for (UINT id : {25203u, 25206u}) EXPECT_TRUE(shownEnabled(id)) << id;
+  CComboBox* zoom = frame->ZoomCombo();
+  ASSERT_NE(zoom, nullptr);
+  EXPECT_TRUE(zoom->GetWidget()->isEnabled());
+  frame->GetWidget()->grab().save(QString::fromStdString(ShotPath("started_with_m.png")));
+  (*boxes)->Answer(IDNO);
+  g_cww = nullptr;
+  CloseProgram(app, ::IsWindow(frame->m_hWnd) ? frame : nullptr);
+  pm::platform::ui::ResetCommonDialogs();
+  ResetProgramState();
+  while (gp_modelhead) gp_modelhead = free_model(gp_modelhead);
+  gp_cm = nullptr;
+  gp_cww = nullptr;
+  pm::procdata::ResetProcData();
 }
 
 TEST_F(ProgramDiagramsTest, ABoxToolBoxOnTheFlowDiagramTakesAFreeUnitOfWorkNumber) {
