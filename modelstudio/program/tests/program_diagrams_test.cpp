@@ -22,6 +22,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -30,6 +31,9 @@
 #include <set>
 #include <string>
 #include <vector>
+
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include "modelstudio/diagramwin/child_frame.h"
 #include "procdata/ui/spell_dialog.h"
@@ -53,6 +57,17 @@
 #include "procdata/core/model_create.h"
 #include "procdata/core/model_free.h"
 #include "samples/sample_model.h"
+
+// The program's closes of the descriptor -1, counted: this definition of
+// close() stands before the C library's for the whole process (the
+// libraries of the print system included) and hands every call on.
+namespace {
+std::atomic<int> g_badCloses{0};
+}  // namespace
+extern "C" int close(int fd) {
+  if (fd == -1) ++g_badCloses;
+  return static_cast<int>(::syscall(SYS_close, fd));
+}
 
 namespace pm::test {
 namespace {
@@ -427,7 +442,12 @@ TEST(ProgramStartedWithAModel, TheWindowOfMIsActiveWithItsCommandsEnabled) {
   help.emplace();
   const std::string line = "-m " + path;
   app.m_lpCmdLine = line.c_str();
+  const int badBefore = g_badCloses;
   ASSERT_TRUE(app.InitInstance());
+  // The start asks the print system for its default printer once: without
+  // a print server that is one failed connection, whose descriptor -1 the
+  // print system's library closes itself.
+  EXPECT_LE(g_badCloses - badBefore, 1);
   CMainFrame* frame = app.MainFrame();
   ASSERT_NE(frame, nullptr);
   QApplication::processEvents();
