@@ -22,7 +22,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <algorithm>
-#include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -31,9 +30,6 @@
 #include <set>
 #include <string>
 #include <vector>
-
-#include <sys/syscall.h>
-#include <unistd.h>
 
 #include "modelstudio/diagramwin/child_frame.h"
 #include "procdata/ui/spell_dialog.h"
@@ -51,23 +47,13 @@
 #include "modelstudio/shell/dock_explorer.h"
 #include "modelstudio/shell/method_trees.h"
 #include "modelstudio/shell/toolbars.h"
+#include "platform/core/testing/bad_close_count.h"
 #include "platform/core/testing/test_env.h"
 #include "procdata/core/dgr_numbering.h"
 #include "procdata/core/heap.h"
 #include "procdata/core/model_create.h"
 #include "procdata/core/model_free.h"
 #include "samples/sample_model.h"
-
-// The program's closes of the descriptor -1, counted: this definition of
-// close() stands before the C library's for the whole process (the
-// libraries of the print system included) and hands every call on.
-namespace {
-std::atomic<int> g_badCloses{0};
-}  // namespace
-extern "C" int close(int fd) {
-  if (fd == -1) ++g_badCloses;
-  return static_cast<int>(::syscall(SYS_close, fd));
-}
 
 namespace pm::test {
 namespace {
@@ -442,12 +428,12 @@ TEST(ProgramStartedWithAModel, TheWindowOfMIsActiveWithItsCommandsEnabled) {
   help.emplace();
   const std::string line = "-m " + path;
   app.m_lpCmdLine = line.c_str();
-  const int badBefore = g_badCloses;
+  const int badBefore = BadCloseCount();
   ASSERT_TRUE(app.InitInstance());
   // The start asks the print system for its default printer once: without
   // a print server that is one failed connection, whose descriptor -1 the
   // print system's library closes itself.
-  EXPECT_LE(g_badCloses - badBefore, 1);
+  EXPECT_LE(BadCloseCount() - badBefore, 1);
   CMainFrame* frame = app.MainFrame();
   ASSERT_NE(frame, nullptr);
   QApplication::processEvents();
