@@ -158,6 +158,7 @@ TVRRC CQNUpdateScript::ServerExecute() {
       // Refused when another connection ended this session: nothing is
       // written under a session that no longer holds its locks.
       rc = CallWithSession("qn_Script_Start");
+      if (rc != 0) pm::repocore::ReportIfSessionEnded(static_cast<DWORD>(session));
     }
     if (rc == 0 && (proc == nullptr || proc->StartTransaction() != kTvrOk)) rc = kTvrCallFailed;
   }

@@ -26,6 +26,7 @@
 #include "repository/repocore/app_info.h"
 #include "repository/repocore/application_profile.h"
 #include "repository/repocore/class_factory.h"
+#include "repository/repocore/lock_manager.h"
 #include "repository/repocore/master_info.h"
 #include "repository/repocore/qn_user.h"
 #include "repository/repocore/tests/peer_process.h"
@@ -802,10 +803,18 @@ TEST_P(DeadPeerTest, AnEndedSessionIsRefusedItsNextLockAndSave) {
   EXPECT_NE(peer.Value("call qn_Script_Start " + std::to_string(session)), 0)
       << "the save's start is refused";
   EXPECT_EQ(Count("qnScriptRun WHERE SessionId = " + std::to_string(session)), 0);
-  // This program's own session goes on.
-  EXPECT_EQ(Count("qnSession WHERE SessionEnd IS NULL AND SessionId = " +
-                  std::to_string(QNSessionId(app_.GetCurrentRepository()))),
-            1);
+  // This program's own session goes on, until the peer ends it: then this
+  // program's next lock is refused with words that say why.
+  const DWORD mine = QNSessionId(app_.GetCurrentRepository());
+  EXPECT_EQ(Count("qnSession WHERE SessionEnd IS NULL AND SessionId = " + std::to_string(mine)), 1);
+  EXPECT_EQ(peer.Value("call qn_Session_Close " + std::to_string(mine)), 0);
+  CMessage::ClearEventLog();
+  DWORD lock = 0;
+  EXPECT_EQ(QNObjectLock(40, &lock, kLockS, kIsolationC), 0);
+  EXPECT_EQ(lock, 0u);
+  EXPECT_EQ(LastLogged().rfind("Your Quillon session was ended from another connection", 0), 0u)
+      << LastLogged();
+  EXPECT_EQ(Count("qnLock WHERE SessionId = " + std::to_string(mine)), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, OwnSchemaConnectTest,
