@@ -520,11 +520,17 @@ void xvModelRestore::LoadModel() {
 KWTBoolean xvModelRestore::RestoreCostUnits() {
   sModel* m = m_pxRecord;
   LONG placement = m_nDefaultPlacement;
-  RestoreLong(m_pxModel, kCurrencyPlacement, placement);
-  KWTString symbol = m_xDefaultSymbol;
-  RestoreKWTString(m_pxModel, kCurrencySymbol, symbol);
   KWTString name = m_xDefaultName;
-  RestoreKWTString(m_pxModel, kCostUnit, name);
+  // A model stored with a currency setting of its own has its placement
+  // (or its unit's name) stored; an empty symbol is then stored as no
+  // value, and stays empty rather than becoming the displayer's default.
+  const bool placed = RestoreLong(m_pxModel, kCurrencyPlacement, placement) == KWTTrue;
+  const bool named = RestoreKWTString(m_pxModel, kCostUnit, name) == KWTTrue;
+  const bool own = placed || named;
+  // An empty name is stored as no value either.
+  if (placed && !named) name = KWTString();
+  KWTString symbol = own ? KWTString() : m_xDefaultSymbol;
+  RestoreKWTString(m_pxModel, kCurrencySymbol, symbol);
   auto* currency = static_cast<char*>(AllocateMemory(name.length() + kCurrencyNameOffset + 2));
   if (currency == nullptr) return KWTTrue;
   currency[0] = static_cast<char>(static_cast<BYTE>(static_cast<DWORD>(placement) & 0xFFu));

@@ -22,6 +22,7 @@
 #include "repository/repobridge/repobridge.h"
 #include "repository/repocore/qn_object.h"
 #include "repository/repomodels/persistence_unit.h"
+#include "repository/reposemantics/common_semantics.h"
 
 using namespace xvcodes;
 
@@ -306,7 +307,12 @@ bool RegisterAtStartUp() {
   UseProgramTargetFolder();
   // The message slot is the library's; its text is copied first.
   const std::string name = LoadMsgStr(14000);
-  return register_repository_semantics(name.c_str()) != 0;
+  const bool registered = register_repository_semantics(name.c_str()) != 0;
+  // Then, once per start-up, the common rules of every update script: a
+  // context's, member's, object's or user's create or delete goes before
+  // the records that depend on it (a new library before its new model).
+  QNCommonSemantics::Initialize();
+  return registered;
 }
 
 // The repository user interface's exit, then the bridge and the

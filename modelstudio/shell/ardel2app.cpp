@@ -496,7 +496,7 @@ CBitmap* CArdel2App::RepositoryMapFolderIcon(int type) {
 }
 void CArdel2App::DisplayStatus(const std::string& text) {
   if (!pm::shell::StatusTextShown(text)) return;
-  if (frame_ && frame_->m_hWnd) frame_->SetStatusText(text);
+  if (frame_ && frame_->m_hWnd) frame_->SetStatusText(pm::shell::StatusPaneText(text));
   CQNBaseApp::DisplayStatus(text);
 }
 void CArdel2App::DisplayUser(const std::string& text) {

@@ -116,6 +116,8 @@ QNLockInfo QNLockManager::Lock(DWORD objectId, LockType_e type, IsolationLevel_e
   if (rc == 0 && status == 1) {
     m_LastLock = {static_cast<DWORD>(lockedObject), static_cast<DWORD>(lockId),
                   static_cast<DWORD>(session), type, level};
+  } else if (rc != 0) {
+    pm::repocore::ReportIfSessionEnded(static_cast<DWORD>(session));
   }
   return m_LastLock;
 }

@@ -25,6 +25,13 @@ struct QNLockInfo {
   IsolationLevel_e isolationLevel = kIsolationNone;
 };
 
+namespace pm::repocore {
+// After a refused lock or save: when the session is recorded ended (another
+// connection ended it), tells the user why nothing more is locked or saved
+// under it and answers true; otherwise says nothing.
+REPOOBJECTS_API bool ReportIfSessionEnded(DWORD sessionId);
+}  // namespace pm::repocore
+
 class REPOOBJECTS_API QNLockManager {
  public:
   explicit QNLockManager(const CQNRepository* repository) : m_pRepository(repository) {}

@@ -94,8 +94,9 @@ class REPOOBJECTS_API CQNRepository : public CQNBaseObject, public QNORepository
 
   // The name may carry "name;index tablespace;role": the object takes the
   // first part (at most 128 characters), the second goes to the index
-  // tablespace, a third replaces the role "PUBLIC". A name without ";"
-  // stays whole.
+  // tablespace, a third names the group role the repository is granted to
+  // on PostgreSQL (none, or "PUBLIC": the repository's own group; nothing
+  // is ever granted to PUBLIC). A name without ";" stays whole.
   CQNRepository(const char* name, CQNObject* context);
   CQNRepository(const CQNRepository&) = delete;
   CQNRepository& operator=(const CQNRepository&) = delete;

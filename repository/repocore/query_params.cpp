@@ -281,6 +281,7 @@ TVRRC SubstituteKeywords(const char* name, const std::string& text, unsigned lon
     CString value;
     int supplied = 0;
     int parameter = 0;
+    bool fromCallback = false;
     if (const CQNObject::QUERY_KEYWORD* row = FindKeyword(keyword)) {
       parameter = row->parameter;
       if (row->onObject == 1 && object != 0) {
@@ -302,29 +303,30 @@ TVRRC SubstituteKeywords(const char* name, const std::string& text, unsigned lon
       value = buffer;
       supplied = 1;
       parameter = 0;
+      fromCallback = true;
     }
     if (supplied == 0) {
       sql += keyword;
       continue;
     }
-    if (IsCallerText(parameter)) {
-      // A caller's text may not change what the query does: outside a
-      // literal it must be a list of numbers, inside one its apostrophes
-      // are doubled.
-      if (!inLiteral && !IsNumberList(value)) {
-        ReportString(kIdsQueryValueRefused, kTvrQueryFailed, kSeverityError,
-                     name != nullptr ? name : "", keyword.c_str());
-        sql.clear();
-        return kTvrQueryFailed;
+    // A caller's text (a call-back's value or a list the caller gives) may
+    // not change what the query does: outside a literal it must be a list
+    // of numbers.
+    if ((fromCallback || IsCallerText(parameter)) && !inLiteral && !IsNumberList(value)) {
+      ReportString(kIdsQueryValueRefused, kTvrQueryFailed, kSeverityError,
+                   name != nullptr ? name : "", keyword.c_str());
+      sql.clear();
+      return kTvrQueryFailed;
+    }
+    // Inside a literal every value's apostrophes are doubled here, so that
+    // the literal stays one literal whoever supplied the value.
+    if (inLiteral) {
+      CString doubled;
+      for (char c : value) {
+        if (c == '\'') doubled += '\'';
+        doubled += c;
       }
-      if (inLiteral) {
-        CString doubled;
-        for (char c : value) {
-          if (c == '\'') doubled += '\'';
-          doubled += c;
-        }
-        value.swap(doubled);
-      }
+      value.swap(doubled);
     }
     sql += value;
   }

@@ -3,6 +3,8 @@
 // a shared lock while it is read) and the permissions; and the second
 // connection for queries.
 #include <cstring>
+#include <ctime>
+#include <string>
 
 #include "platform/core/resources.h"
 #include "platform/core/services.h"
@@ -20,6 +22,8 @@ namespace {
 
 constexpr TVRRC kTvrDatabaseNotOpened = 8;
 constexpr TVRRC kTvrUserBeingChanged = 17;
+// The login has no user in the repository: a refusal of its rights.
+constexpr TVRRC kTvrNotAUser = kTvrPermissionRefused;
 constexpr TVRRC kTvrLibrariesOpen = 35;
 constexpr UINT kIdsLibrariesOpen = 21447;
 constexpr UINT kIdsNoQueryConnection = 21448;
@@ -100,7 +104,24 @@ TVRRC CQNRepository::Open(unsigned short mode, bool integratedLogin, const char*
                         static_cast<int>(std::strlen(application)),
                         pm::repocore::kParamInteger | pm::repocore::kParamOutput,
                         static_cast<void*>(&session), 4);
-  if (rc != 0) return rc;
+  if (rc != 0) {
+    // The server refuses a login that is no user of the repository and
+    // writes no session for it: the user is told so, not a lock story.
+    LONG userId = 0, loginId = 0, count = 0;
+    char loginName[32] = {}, userName[32] = {};
+    std::tm first{}, second{};
+    const TVRRC status =
+        GetRepositoryStatus(&userId, &loginId, loginName, userName, &first, &count, &second);
+    if (status == 0 && userId == 0) {
+      const std::string login =
+          loginName[0] != '\0' ? std::string(loginName) : proc->GetUserName();
+      ShowAndLog(new CMessage("The login '%s' is not a user of the Quillon '%s'. Ask its "
+                              "administrator to add the login as a user.",
+                              kTvrNotAUser, kSeverityError, login.c_str(), GetName()));
+      return kTvrNotAUser;
+    }
+    return rc;
+  }
   m_nSessionId = static_cast<DWORD>(session);
   IsOpen();
   m_pCurrentRepository = this;

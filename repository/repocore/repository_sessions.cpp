@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "repository/repocore/lock_manager.h"
+#include "repository/repocore/message.h"
 #include "repository/repocore/qn_repository.h"
 #include "repository/repocore/query_execution.h"
 
@@ -33,7 +34,37 @@ class QueryConnectionSelection {
   CQNServerProc* previous_;
 };
 
+// The answer of a refused procedure call.
+constexpr TVRRC kTvrRefused = 19;
+constexpr const char* kSessionEndedText =
+    "Your Quillon session was ended from another connection (for example in the Session "
+    "Manager), and its locks were released. Nothing more is locked or saved under it: close "
+    "your diagrams and connect again.";
+
 }  // namespace
+
+namespace pm::repocore {
+
+bool ReportIfSessionEnded(DWORD sessionId) {
+  if (sessionId == 0) return false;
+  LONG id = static_cast<LONG>(sessionId);
+  std::int16_t status = 0;
+  std::int32_t started[9] = {};
+  std::int32_t alive[9] = {};
+  std::int16_t values[3] = {};
+  const TVRRC rc = CQNObject::ServerCall(
+      "qn_Session_GetStatus", nullptr, 7, kInteger, static_cast<void*>(&id), 4, kInteger | kOutput,
+      static_cast<void*>(&status), 2, kTime | kOutput, static_cast<void*>(started), kTimeBytes,
+      kTime | kOutput, static_cast<void*>(alive), kTimeBytes, kInteger | kOutput,
+      static_cast<void*>(&values[0]), 2, kInteger | kOutput, static_cast<void*>(&values[1]), 2,
+      kInteger | kOutput, static_cast<void*>(&values[2]), 2);
+  // A recorded session whose user is no longer open: it was ended.
+  if (rc != 0 || status == 0 || values[1] != 0) return false;
+  ReportMessage("%s", kTvrRefused, kSeverityError, kSessionEndedText);
+  return true;
+}
+
+}  // namespace pm::repocore
 
 DWORD CQNRepository::StartSession() {
   return Open(2, false, nullptr, nullptr, nullptr, nullptr, nullptr) == 0 ? m_nSessionId : 0;

@@ -91,6 +91,23 @@ struct ScriptArguments {
   }
 };
 
+// PostgreSQL: the repository's tables go to its group role alone (the role
+// the settings name, else the repository's own) and nothing to PUBLIC; the
+// users' logins join the group. The names reach the server as bound values.
+TVRRC GrantRepositoryAccess(const std::string& role, const std::string& master) {
+  if (!BatchFileExists("QuillonGrants")) return 0;
+  TVRRC rc = CQNObject::ServerExecuteBatchFile("QuillonGrants");
+  if (rc != 0) return rc;
+  std::string named = role, schema = master;
+  char grantee[129] = {};
+  rc = CQNObject::ServerCall("qn_Repository_Grant", nullptr, 3, 0x2,
+                             static_cast<void*>(named.data()), static_cast<int>(named.size()), 0x2,
+                             static_cast<void*>(schema.data()), static_cast<int>(schema.size()),
+                             static_cast<int>(0xFFFF8002u), static_cast<void*>(grantee),
+                             static_cast<int>(sizeof grantee - 1));
+  return rc;
+}
+
 }  // namespace
 
 TVRRC CQNRepository::ServerCreate() {
@@ -303,6 +320,9 @@ TVRRC CQNRepository::UpdateQuillon(bool create) {
     Status(LayerText(kIdsQueries));
     if ((rc = ServerLoadQueries("QuillonQuery")) != 0) return rc;
   }
+  // The grants cover every table, also those a client script just made.
+  if (dbms == kDbmsPostgreSql && (rc = GrantRepositoryAccess(args.role, args.master)) != 0)
+    return rc;
   // 8. The other clients' builds, or the new repository's metadata.
   if (!create) {
     for (int id = 1; id <= m_nCreationInfoCount; ++id)

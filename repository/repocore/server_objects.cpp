@@ -463,9 +463,6 @@ TVRRC CQNRepository::ServerDelete() {
   // not the last one opened.
   if (dbms == kDbmsPostgreSql && HasValidNameParts()) {
     const char* masterDb = GetUJMMasterDB();
-    const std::string table = masterDb != nullptr && *masterDb != '\0'
-                                  ? std::string(masterDb) + ".qnMaster"
-                                  : std::string("qnMaster");
     auto one = [](const std::string& sql) {
       HRTM result = 0;
       ServerExecuteQueryText(sql.c_str(), "Repository Schema", &result, 1, nullptr, nullptr,
@@ -476,9 +473,23 @@ TVRRC CQNRepository::ServerDelete() {
       if (result != 0) rtm_delete(result);
       return value;
     };
-    const std::string schema =
-        one("SELECT CAST(SchemaName AS VARCHAR(128)) AS \"schema\" FROM " + table +
-            " WHERE RepositoryName = '" + std::string(GetName()) + "'");
+    // The repository's name reaches the server as a bound value.
+    std::string name = GetName() != nullptr ? GetName() : "";
+    char found[129] = {};
+    const std::string procedure = masterDb != nullptr && *masterDb != '\0'
+                                      ? std::string(masterDb) + ".qn_RepositorySchema"
+                                      : std::string("qn_RepositorySchema");
+    std::string schema;
+    // A master without its table answers no schema, as a look-up that
+    // finds nothing: logged, not shown.
+    const auto shown = CMessage::m_nMessageFlags;
+    CMessage::m_nMessageFlags |= kMsgNeverDisplay;
+    if (ServerCall(procedure.c_str(), nullptr, 2, 0x2, static_cast<void*>(name.data()),
+                   static_cast<int>(name.size()), static_cast<int>(0xFFFF8002u),
+                   static_cast<void*>(found), static_cast<int>(sizeof found - 1)) == 0)
+      schema = found;
+    CMessage::m_nMessageFlags = shown;
+    while (!schema.empty() && schema.back() == ' ') schema.pop_back();
     if (!schema.empty()) {
       bool plain = true;
       for (unsigned char c : schema) plain = plain && (std::isalnum(c) || c == '_');
@@ -495,8 +506,19 @@ TVRRC CQNRepository::ServerDelete() {
   }
   const std::string second = master.masterRowValue ? master.masterRowValue() : std::string();
   const char* masterDb = GetUJMMasterDB();
-  const TVRRC rc = ServerExecuteBatchFile("QuillonDelete", masterDb != nullptr ? masterDb : "",
-                                          GetName(), second.c_str());
+  TVRRC rc = ServerExecuteBatchFile("QuillonDelete", masterDb != nullptr ? masterDb : "",
+                                    GetName(), second.c_str());
+  // SQLite: the master forgets the repository once its tables are gone, by
+  // its name as a bound value (on PostgreSQL the script forgets the row of
+  // the schema it emptied).
+  if (rc == 0 && dbms == kDbmsSqlite) {
+    std::string name = GetName() != nullptr ? GetName() : "";
+    const std::string forget = masterDb != nullptr && *masterDb != '\0'
+                                   ? std::string(masterDb) + ".qn_RepositoryForget"
+                                   : std::string("qn_RepositoryForget");
+    rc = ServerCall(forget.c_str(), nullptr, 1, 0x2, static_cast<void*>(name.data()),
+                    static_cast<int>(name.size()));
+  }
   if (dbms == kDbmsOracle) {
     CQNServerProc::Unsuppress(903);
     CQNServerProc::Unsuppress(4050);

@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/core/format_message.h"
 #include "platform/core/resources.h"
@@ -14,6 +15,7 @@
 #include "repository/dbaccess/dbclient/dbclient.h"
 #include "repository/repocore/app_info.h"
 #include "repository/repocore/application_profile.h"
+#include "repository/dbaccess/serverprocs/serverprocs.h"
 #include "repository/repocore/qn_repository.h"
 #include "repository/repodialogs/connect_history.h"
 #include "repository/repodialogs/master_db_dialog.h"
@@ -79,6 +81,36 @@ DWORD FirstNumber(HRTM table, const char* column) {
 TVRRC EndUsersSessions(DWORD repository, DWORD userId) {
   pm::platform::WaitCursor wait;
   return QNEndAllSessions(repository, userId);
+}
+
+// The sessions of the table whose connection no longer lives (the
+// server's backend and its start on PostgreSQL, the held slot of the
+// liveness file on SQLite). A row without a token reads as dead.
+std::vector<DWORD> DeadSessions(HRTM table) {
+  std::vector<DWORD> dead;
+  CQNServerProc* proc = CQNObject::GetServerProc();
+  HSQL conn = proc != nullptr ? proc->GetConnection() : nullptr;
+  const bool hasToken = rtm_col_exists(table, "Token");
+  const int idColumn = rtm_col_index(table, "Id");
+  const int tokenColumn = hasToken ? rtm_col_index(table, "Token") : -1;
+  for (DWORD r = 0; r < rtm_get_nrows(table); ++r) {
+    const HRTMROW row = rtm_nth_row(table, r);
+    if (row == 0 || rtm_is_null(idColumn, row)) continue;
+    std::string token;
+    if (tokenColumn >= 0 && !rtm_is_null(tokenColumn, row))
+      if (const char* t = rtm_row_val(tokenColumn, row).AsText()) token = t;
+    if (token.empty() || conn == nullptr || AppServerTokenAlive(conn, token.c_str()) == 0)
+      dead.push_back(static_cast<DWORD>(rtm_row_val(idColumn, row).AsLong()));
+  }
+  return dead;
+}
+
+// Ends those sessions one by one and drops their locks; the live sessions
+// of the same user stay as they are.
+TVRRC EndDeadSessions(DWORD repository, const std::vector<DWORD>& sessions) {
+  pm::platform::WaitCursor wait;
+  for (DWORD id : sessions) QNSessionEnd(repository, id);
+  return 0;
 }
 
 }  // namespace
@@ -151,16 +183,21 @@ TVRRC CQNBaseApp::StartSession() {
     const HRTM open = QNQueryExecute(repository, "Repository Get Open Sessions", nullptr, nullptr, 20);
     if (open != 0 && rtm_get_nrows(open) > 0) {
       openRows = true;
-      const DWORD userId = FirstNumber(open, "UserId");
-      std::string diagrams;
-      const std::string question =
-          GetLockedDiagramList(repository, diagrams) != 0
-              ? pm::platform::FormatMessageTextF(Text(kIdsOpenDiagrams).c_str(), diagrams.c_str())
-              : Text(kIdsAlreadyLoggedIn);
-      if (Ask(question, MB_YESNO | MB_ICONQUESTION) != IDYES)
-        rc = kRcDeclined;
-      else
-        rc = EndUsersSessions(repository, userId);
+      // Only the sessions whose connection is gone are offered to be ended:
+      // a session of the same login in a program still running keeps its
+      // locks, and this program gets a session of its own beside it.
+      const std::vector<DWORD> dead = DeadSessions(open);
+      if (!dead.empty()) {
+        std::string diagrams;
+        const std::string question =
+            GetLockedDiagramList(repository, diagrams) != 0
+                ? pm::platform::FormatMessageTextF(Text(kIdsOpenDiagrams).c_str(), diagrams.c_str())
+                : Text(kIdsAlreadyLoggedIn);
+        if (Ask(question, MB_YESNO | MB_ICONQUESTION) != IDYES)
+          rc = kRcDeclined;
+        else
+          rc = EndDeadSessions(repository, dead);
+      }
     }
     if (open != 0) rtm_delete(open);
   }

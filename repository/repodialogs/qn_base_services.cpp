@@ -20,15 +20,6 @@ namespace {
 
 constexpr WORD kOpenMembers = 0x42;  // opens a list with its elements
 
-CString Quoted(const char* name) {
-  CString out;
-  for (const char* p = name; p != nullptr && *p != '\0'; ++p) {
-    if (*p == '\'') out += '\'';
-    out += *p;
-  }
-  return out;
-}
-
 bool SameNameNoCase(const char* a, const char* b) {
   if (a == nullptr || b == nullptr) return false;
   for (; *a != '\0' && *b != '\0'; ++a, ++b) {
@@ -179,15 +170,15 @@ int QueryParameterResolver(DWORD repository, const char* name, char* buffer, int
 // --- Look-ups ------------------------------------------------------------------------------
 
 DWORD CQNBaseApp::FindDiagram(DWORD library, DWORD parent, const char* name) {
-  // The layer puts resolver texts into the query as they stand: the name's
-  // quotes are doubled here, and only here, so that it stays one literal.
-  const CString quoted = Quoted(name);
+  // The name goes as it is: the layer doubles the apostrophes of a value it
+  // pastes into a literal.
+  const CString given = name != nullptr ? name : "";
   const int libraryId = static_cast<int>(QNObjectId(library));
   const int parentId = static_cast<int>(QNObjectId(parent));
   const QNQueryParameter parameters[] = {
       {"%Library_Id", kQNParamNumber, &libraryId, 4},
       {"%Parent_Id", kQNParamNumber, &parentId, 4},
-      {"%Diagram_Name", kQNParamText, quoted.c_str(), 0},
+      {"%Diagram_Name", kQNParamText, given.c_str(), 0},
   };
   HRTM table = 0;
   QueryExecute("Library Find Diagram", &table, 3, parameters);

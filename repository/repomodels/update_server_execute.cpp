@@ -155,9 +155,12 @@ TVRRC CQNUpdateScript::ServerExecute() {
                             kOut, static_cast<void*>(&second), 4);
       m_nLegacyScriptId = scriptId;
     } else {
-      CallWithSession("qn_Script_Start");
+      // Refused when another connection ended this session: nothing is
+      // written under a session that no longer holds its locks.
+      rc = CallWithSession("qn_Script_Start");
+      if (rc != 0) pm::repocore::ReportIfSessionEnded(static_cast<DWORD>(session));
     }
-    if (proc == nullptr || proc->StartTransaction() != kTvrOk) rc = kTvrCallFailed;
+    if (rc == 0 && (proc == nullptr || proc->StartTransaction() != kTvrOk)) rc = kTvrCallFailed;
   }
 
   if (rc == 0 && m_pPreImage != nullptr) {

@@ -4,12 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "modelstudio/program/tests/started_program.h"
+#include "repository/repocore/class_factory.h"
+#include "repository/repocore/qn_repository.h"
+#include "repository/repomodels/update_records.h"
+#include "repository/repomodels/update_script.h"
 #include "modelstudio/program/tests/table_members.h"
 #include "modelstudio/arrows/arrow_data_editor.h"
 #include "modelstudio/arrows/core/arrow_name_lists.h"
@@ -179,6 +184,58 @@ class ProgramWiringTest : public pm::test::ProgramTest {};
 TEST_F(ProgramWiringTest, EveryCallTableIsFilledAfterStartUp) {
   ASSERT_TRUE(started_);
   EXPECT_EQ(Describe(UnsetAfterStartUp()), "") << "calls left empty by the start-up";
+}
+
+// An object of the layer that keeps its contents per class, so that a
+// model can be made inside a library.
+class Held : public CQNBaseObject {
+ public:
+  Held(const char* name, CQNObject* context) : CQNBaseObject(10, name, context, 0) { Use(); }
+  ~Held() override {
+    if (GetContext() != nullptr) DropFromContextChain();
+    SetObjectFlags(GetObjectFlags() | kQNFlagBeingDestroyed);
+  }
+  const char* GetClassName() override { return "Thing"; }
+  CQNObject** GetContextChainAnchor(SHORT classId) override { return &heads_[classId]; }
+
+ private:
+  std::map<SHORT, CQNObject*> heads_;
+};
+
+// The program's start-up registers the common rules of update scripts: in
+// a script that creates a library and a model in it, the model's create is
+// linked under the library's, so the library is written first.
+TEST_F(ProgramWiringTest, TheStartUpRegistersTheCommonScriptRules) {
+  ASSERT_TRUE(started_);
+  const unsigned short wasCreate = CQNRepository::m_nDoCreate;
+  if (CQNRepository::m_nDoCreate == 0) CQNRepository::m_nDoCreate = 1;
+  CQNClassFactory factory;
+  CQNClassFactory* wasFactory = CQNObject::GetCurrentClassFactory();
+  CQNObject::SetCurrentClassFactory(&factory);
+  {
+    Held library("New library", nullptr);
+    Held model("New model", &library);
+    auto script = std::make_unique<CQNUpdateScript>(nullptr);
+    CQNUpdate* libraryCreate = factory.CreateDoCreate(&library, script.get());
+    CQNUpdate* modelCreate = factory.CreateDoCreate(&model, script.get());
+    ASSERT_NE(libraryCreate, nullptr);
+    ASSERT_NE(modelCreate, nullptr);
+    for (POSITION pos = script->GetHeadPosition(); pos != nullptr;) {
+      CQNUpdate* r = script->GetNext(pos);
+      r->GetObjectA()->AddToObjectUpdateChain(r);
+    }
+    model.FindAndLinkRelatedUpdates(modelCreate, script.get());
+    library.FindAndLinkRelatedUpdates(libraryCreate, script.get());
+    EXPECT_EQ(modelCreate->GetParentCount(), 1);
+    ASSERT_EQ(modelCreate->Parents().size(), 1u);
+    EXPECT_EQ(modelCreate->Parents()[0], libraryCreate);
+    EXPECT_EQ(libraryCreate->GetParentCount(), 0);
+    library.ClearFirstUpdate();
+    model.ClearFirstUpdate();
+    script.reset();
+  }
+  CQNObject::SetCurrentClassFactory(wasFactory);
+  CQNRepository::m_nDoCreate = wasCreate;
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 
 #include "modelstudio/repository/tests/flow_fixture.h"
@@ -17,6 +18,7 @@
 #include "repository/repocore/server_road.h"
 #include "procdata/core/heap.h"
 #include "procdata/core/model_create.h"
+#include "samples/sample_model.h"
 #include "repository/repomodels/flat_functions/flat_functions.h"
 #include "repository/repomodels/persistence_unit.h"
 
@@ -83,6 +85,71 @@ TEST_P(SaveFlowTest, SaveAsStoresTheModelInTheLibraryAndTheTitleNamesIt) {
   EXPECT_EQ(app_.status.front(), "Saving model 'Order handling' to library 'Sales' in Quillon");
   EXPECT_EQ(app_.status.back(), "Ready");
   EXPECT_TRUE(BoxTexts().empty()) << BoxTexts().front();
+}
+
+// The rich sample through the repository keeps what decides the
+// synchronizer question (11183) and how costs read: each entity's local and
+// pending flags, and the model's own currency setting (placement, symbol
+// and the unit's name), an empty symbol too, which the model displayer's
+// default "$" must not replace.
+TEST_P(SaveFlowTest, ARoundTripKeepsTheEntityFlagsAndTheModelsCurrency) {
+  auto flagsOf = [](const sModel* m) {
+    std::vector<std::string> out;
+    for (int i = 0; m->ents != nullptr && i < m->entslots; ++i)
+      if (SlotInUse(m->ents[i]))
+        out.push_back(std::string(m->ents[i].name != nullptr ? m->ents[i].name : "") + " " +
+                      std::to_string(m->ents[i].xvonly) + std::to_string(m->ents[i].generated));
+    std::sort(out.begin(), out.end());
+    return out;
+  };
+  auto currencyOf = [](const sModel* m) {
+    if (m->currency == nullptr) return std::string("none");
+    return std::to_string(static_cast<unsigned char>(m->currency[0])) + "|" +
+           std::string(m->currency + kCurrencySymbolOffset) + "|" +
+           std::string(m->currency + kCurrencyNameOffset);
+  };
+  const struct {
+    BYTE placement;
+    const char* symbol;
+    const char* name;
+  } settings[] = {{1, "", "$ U.S."}, {0, "", ""}, {2, "EUR", "Euro"}};
+  const std::string path = (pm::test::TempDir() / "repository-flow-rich.xv1").string();
+  ASSERT_TRUE(pm::samples::WriteRichSampleModel(path));
+  int round = 0;
+  for (const auto& setting : settings) {
+    SCOPED_TRACE(std::string(setting.symbol) + "|" + setting.name);
+    std::string name = path;
+    sModel* m = pm::procdata::LoadModelFile(name.data(), 0);
+    ASSERT_NE(m, nullptr);
+    GiveIds(m, static_cast<BYTE>(0x5B + round));
+    m->next = gp_modelhead;
+    gp_modelhead = m;
+    // One entity local, the other pending, as the entity editor and the
+    // synchronizer leave them.
+    int marked = 0;
+    for (int i = 0; m->ents != nullptr && i < m->entslots; ++i)
+      if (SlotInUse(m->ents[i])) (marked++ == 0 ? m->ents[i].xvonly : m->ents[i].generated) = 1;
+    ASSERT_EQ(marked, 2);
+    ASSERT_NE(m->currency, nullptr);
+    // The model's own currency setting: placement, symbol, unit name.
+    const std::string unit = setting.name;
+    auto* currency = static_cast<char*>(
+        farzcalloc(static_cast<DWORD>(kCurrencyNameOffset + unit.size() + 2), 1));
+    ASSERT_NE(currency, nullptr);
+    currency[0] = static_cast<char>(setting.placement);
+    std::strcpy(currency + kCurrencySymbolOffset, setting.symbol);
+    std::memcpy(currency + kCurrencyNameOffset, unit.c_str(), unit.size() + 1);
+    farzfree(m->currency);
+    m->currency = currency;
+    const std::vector<std::string> before = flagsOf(m);
+    const std::string wanted = currencyOf(m);
+    g_choice.model = "Rich " + std::to_string(round++);
+    sModel* saved = nullptr;
+    ASSERT_EQ(pm::repository::save_model_to_repository_as(m, &saved, 0, nullptr), 0) << LastLogged();
+    ASSERT_NE(saved, nullptr);
+    EXPECT_EQ(flagsOf(saved), before);
+    EXPECT_EQ(currencyOf(saved), wanted);
+  }
 }
 
 // The first box of the first page with boxes, moved right by 40.

@@ -71,6 +71,13 @@ CXVQNApplication::~CXVQNApplication() = default;
 
 bool StatusTextShown(const std::string& text) { return text != "%0"; }
 
+std::string StatusPaneText(const std::string& text) {
+  if (text.size() < 2 || text.size() > 4 || text[0] != '%') return text;
+  for (std::size_t i = 1; i < text.size(); ++i)
+    if (text[i] < '0' || text[i] > '9') return text;
+  return text.substr(1) + "%";
+}
+
 void ResetRepositorySide() { g_calls = Defaults(); }
 
 }  // namespace pm::shell

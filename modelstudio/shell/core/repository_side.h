@@ -58,6 +58,10 @@ class CXVQNApplication : public CQNApplication {
 // "%0" is ignored; other texts go to the frame's status pane when the main
 // window exists, then to the base.
 bool StatusTextShown(const std::string& text);
+// The text the status pane shows for a status text: a progress text of the
+// repository layer ("%" and a number, "%100") as the percent it stands for
+// ("100%"); any other text as it is.
+std::string StatusPaneText(const std::string& text);
 
 void ResetRepositorySide();
 

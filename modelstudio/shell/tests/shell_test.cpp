@@ -12,6 +12,7 @@
 #include <numeric>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/metaregistry/metadata.h"
@@ -385,6 +386,14 @@ TEST_F(AppTest, StatusTextsOfTheRepositoryReachTheFrameButNotPercentZero) {
   EXPECT_EQ(app.MainFrame()->StatusText(), "Connecting");
   app.DisplayStatus("%0");
   EXPECT_EQ(app.MainFrame()->StatusText(), "Connecting");
+  // The layer's progress texts show as the percent they stand for; other
+  // texts that start with "%" stay as they are.
+  for (const auto& [sent, shown] : std::vector<std::pair<std::string, std::string>>{
+           {"%100", "100%"}, {"%5", "5%"}, {"%42", "42%"}, {"%", "%"}, {"%abc", "%abc"},
+           {"%10 done", "%10 done"}, {"%12345", "%12345"}, {"Ready", "Ready"}}) {
+    app.DisplayStatus(sent);
+    EXPECT_EQ(app.MainFrame()->StatusText(), shown) << sent;
+  }
   app.ExitInstance();
 }
 

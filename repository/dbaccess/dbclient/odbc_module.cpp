@@ -295,13 +295,24 @@ std::string Braced(const char* value) {
 constexpr std::size_t kConnectStringSize = 350;
 
 // Runs one statement of the module's own on a statement handle of its own.
-bool RunOwnStatement(SqlStruct* conn, OdbcModule* m, const std::string& sql) {
+// A text given to the statement binds its one "?" marker (as a value,
+// never as part of the statement).
+bool RunOwnStatement(SqlStruct* conn, OdbcModule* m, const std::string& sql,
+                     const std::string* text = nullptr) {
   SQLHSTMT stmt = nullptr;
   if (m->e.SQLAllocStmt(m->connection, &stmt) != kSuccess) return false;
   SQLHSTMT saved = m->statement;
   m->statement = stmt;
   SQLRETURN rc =
       m->e.SQLPrepare(stmt, reinterpret_cast<SQLCHAR*>(const_cast<char*>(sql.c_str())), kNts);
+  SQLLEN length = text != nullptr ? static_cast<SQLLEN>(text->size()) : 0;
+  if (text != nullptr && (rc == kSuccess || rc == kSuccessWithInfo)) {
+    // An input (1) of C characters (1) as a VARCHAR (12).
+    rc = m->e.SQLBindParameter != nullptr
+             ? m->e.SQLBindParameter(stmt, 1, 1, 1, 12, text->size() > 0 ? text->size() : 1, 0,
+                                     const_cast<char*>(text->c_str()), length, &length)
+             : kError;
+  }
   if (rc == kSuccess || rc == kSuccessWithInfo) rc = m->e.SQLExecute(stmt);
   bool ok = rc == kSuccess || rc == kSuccessWithInfo || rc == kNoData;
   if (!ok) Report(conn, m);
@@ -363,9 +374,9 @@ bool AfterConnect(SqlStruct* conn, OdbcModule* m) {
               RunOwnStatement(conn, m,
                               "CREATE TEMP TABLE IF NOT EXISTS qnConnLogin (Login VARCHAR(128))") &&
               RunOwnStatement(conn, m, "DELETE FROM temp.qnConnLogin");
-    return ok && RunOwnStatement(conn, m,
-                                 "INSERT INTO temp.qnConnLogin (Login) VALUES ('" +
-                                     DoubleQuotes(SystemLogin().c_str()) + "')");
+    const std::string login = SystemLogin();
+    return ok && RunOwnStatement(conn, m, "INSERT INTO temp.qnConnLogin (Login) VALUES (?)",
+                                 &login);
   }
   return true;
 }

@@ -429,7 +429,9 @@ int KeptCommand(SqlStruct* conn, const std::string& sql) {
 }
 
 // "qn_RepositoryCreate" registers a repository in the master: the master
-// has no procedure table yet, so the host knows this definition itself. It
+// has no procedure table yet, so the host knows this definition itself
+// (and "qn_RepositorySchema", which reads a repository's schema from it,
+// and "qn_RepositoryForget", which deletes a repository's row). It
 // makes the master table when it is missing (in the schema the call names)
 // and the repository's row once; on PostgreSQL also the repository's
 // schema.
@@ -442,9 +444,29 @@ bool BuiltInDefinition(const std::string& procedure, std::string* paramsText, st
     schema = procedure.substr(0, dot);
     name = procedure.substr(dot + 1);
   }
-  if (Lower(name) != "qn_repositorycreate") return false;
+  const std::string lowered = Lower(name);
+  if (lowered != "qn_repositorycreate" && lowered != "qn_repositoryschema" &&
+      lowered != "qn_repositoryforget")
+    return false;
   if (!schema.empty() && !IsPlainIdentifier(schema.c_str())) return false;
   const std::string master = schema.empty() ? "qnMaster" : schema + ".qnMaster";
+  if (lowered == "qn_repositoryforget") {
+    // The master forgets a deleted repository: its row goes, by the name as
+    // a bound value.
+    *paramsText = "name text\n";
+    *body = "DELETE FROM " + master + " WHERE RepositoryName = CAST(:name AS VARCHAR(128))";
+    *family = "qnMaster";
+    return true;
+  }
+  if (lowered == "qn_repositoryschema") {
+    // The schema the master's row of a repository names, read by the name
+    // as a bound value (null when there is no row).
+    *paramsText = "name text\nschema text out\n";
+    *body = "SELECT CAST(SchemaName AS VARCHAR(128)) INTO :schema FROM " + master +
+            " WHERE RepositoryName = CAST(:name AS VARCHAR(128))";
+    *family = "qnMaster";
+    return true;
+  }
   *paramsText = "name text\nversion int4\ngeneration int4\n";
   *body = "HOST SCHEMA :name;\n"
           "CREATE TABLE IF NOT EXISTS " + master +

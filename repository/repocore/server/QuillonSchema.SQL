@@ -274,23 +274,4 @@ CREATE TABLE IF NOT EXISTS qnPropertyAssociation (
   IsClientMaintained SMALLINT NOT NULL
 )
 go
--- On PostgreSQL the repository's schema and tables are granted to the
--- grantee (%3, the role part of the repository name; PUBLIC when there is
--- none): what the client reads and writes, nothing more.
-#IF DBMS == POSTGRESQL
-DO $$
-DECLARE
-  grantee TEXT := '%3';
-BEGIN
-  IF grantee = '' OR position(chr(37) IN grantee) > 0 OR upper(grantee) = 'PUBLIC' THEN
-    grantee := 'PUBLIC';
-  ELSE
-    grantee := quote_ident(lower(grantee));
-  END IF;
-  EXECUTE 'GRANT USAGE ON SCHEMA ' || quote_ident(current_schema()) || ' TO ' || grantee;
-  EXECUTE 'GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA '
-    || quote_ident(current_schema()) || ' TO ' || grantee;
-END
-$$
-go
-#ENDIF
+-- On PostgreSQL the grants follow the procedures (QuillonGrants).

@@ -10,7 +10,9 @@ go
 INSERT INTO qnProcedure (Name, Family, Params, Body) VALUES ('qn_Repository_Open', 'qnSession',
 'application text
 session int4 out',
-'SELECT COALESCE(MAX(SessionId), 0) + 1 INTO :session FROM qnSession;
+'INSERT INTO qnRefusal (Reason) SELECT ''Refused: the login is not a user of this repository''
+ WHERE NOT EXISTS (SELECT 1 FROM qnUser WHERE ServerName = :$login);
+SELECT COALESCE(MAX(SessionId), 0) + 1 INTO :session FROM qnSession;
 INSERT INTO qnSession (SessionId, UserId, Login, Application, SessionStart, Token, CanManage)
  VALUES (CAST(:session AS INTEGER), (SELECT UserId FROM qnUser WHERE ServerName = :$login),
   CAST(:$login AS VARCHAR(128)), CAST(:application AS VARCHAR(250)), CURRENT_TIMESTAMP,
@@ -76,7 +78,10 @@ isolation text
 status int2 out
 lockid int4 out
 lockedobject int4 out',
-'HOST SWEEP qnSession Token SessionEnd qnLock Token FOR ObjectId :object;
+'INSERT INTO qnRefusal (Reason) SELECT ''Refused: this session was ended; connect again''
+ WHERE CAST(:session AS INTEGER) <> 0 AND NOT EXISTS (SELECT 1 FROM qnSession
+  WHERE SessionId = CAST(:session AS INTEGER) AND SessionEnd IS NULL);
+HOST SWEEP qnSession Token SessionEnd qnLock Token FOR ObjectId :object;
 SELECT c.Granted, CASE WHEN c.Granted = 1 THEN (SELECT COALESCE(MAX(LockGroup), 0) + 1 FROM qnLock)
    ELSE 0 END, CAST(:object AS INTEGER)
  INTO :status, :lockid, :lockedobject

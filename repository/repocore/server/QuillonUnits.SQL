@@ -81,7 +81,10 @@ DELETE FROM qnProcedure WHERE Name = 'qn_Script_Start'
 go
 INSERT INTO qnProcedure (Name, Family, Params, Body) VALUES ('qn_Script_Start', NULL,
 'session int4',
-'DELETE FROM qnScriptRun WHERE SessionId = CAST(:session AS INTEGER);
+'INSERT INTO qnRefusal (Reason) SELECT ''Refused: this session was ended; connect again''
+ WHERE CAST(:session AS INTEGER) <> 0 AND NOT EXISTS (SELECT 1 FROM qnSession
+  WHERE SessionId = CAST(:session AS INTEGER) AND SessionEnd IS NULL);
+DELETE FROM qnScriptRun WHERE SessionId = CAST(:session AS INTEGER);
 INSERT INTO qnScriptRun (SessionId, StartTime) VALUES (CAST(:session AS INTEGER), CURRENT_TIMESTAMP)')
 go
 DELETE FROM qnProcedure WHERE Name = 'qn_Script_Close'

@@ -38,19 +38,6 @@ go
 CREATE TRIGGER qnPermissionTypeTarget BEFORE INSERT ON qnPermissionType
  FOR EACH ROW EXECUTE FUNCTION qnPermissionTypeTarget()
 go
-DO $$
-DECLARE
-  grantee TEXT := '%3';
-BEGIN
-  IF grantee = '' OR position(chr(37) IN grantee) > 0 OR upper(grantee) = 'PUBLIC' THEN
-    grantee := 'PUBLIC';
-  ELSE
-    grantee := quote_ident(lower(grantee));
-  END IF;
-  EXECUTE 'GRANT SELECT, INSERT, UPDATE, DELETE ON qnPropertyAssociation TO ' || grantee;
-END
-$$
-go
 #ENDIF
 #IF DBMS == SQLITE
 CREATE TRIGGER IF NOT EXISTS qnPermissionTypeTarget AFTER INSERT ON qnPermissionType

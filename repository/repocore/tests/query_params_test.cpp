@@ -157,6 +157,17 @@ int Answer(DWORD, const char*, char* buffer, int size) {
   std::snprintf(buffer, static_cast<std::size_t>(size), "b");
   return 1;
 }
+int AnswerNumber(DWORD, const char*, char* buffer, int size) {
+  ++g_callbackCalls;
+  std::snprintf(buffer, static_cast<std::size_t>(size), "42");
+  return 1;
+}
+// The value the call-back hands over in the table test below.
+std::string g_answer;
+int AnswerGiven(DWORD, const char*, char* buffer, int size) {
+  std::snprintf(buffer, static_cast<std::size_t>(size), "%s", g_answer.c_str());
+  return 1;
+}
 
 TEST_F(QueryParamsTest, TheCallbackIsAskedForKeywordsNobodySupplies) {
   std::string sql;
@@ -169,8 +180,34 @@ TEST_F(QueryParamsTest, TheCallbackIsAskedForKeywordsNobodySupplies) {
   // "%LibraryId" of an object that is not a library goes to the callback.
   ObjectPtr owned(new TestObject(5, "Thing", nullptr, 42));
   TestObject& object = *owned;
-  EXPECT_EQ(Substitute("%LibraryId", object.GetHandle(), sql, &Answer), 0);
-  EXPECT_EQ(sql, "b");
+  EXPECT_EQ(Substitute("%LibraryId", object.GetHandle(), sql, &AnswerNumber), 0);
+  EXPECT_EQ(sql, "42");
+}
+
+// What a call-back hands over is the caller's text: inside a literal its
+// apostrophes are doubled here (no caller doubles them), so a value with an
+// apostrophe stays one literal; outside a literal only numbers pass.
+TEST_F(QueryParamsTest, ACallbacksValueStaysOneLiteralOrMustBeANumber) {
+  const struct {
+    const char* text;
+    const char* value;
+    TVRRC rc;
+    const char* sql;
+  } cases[] = {
+      {"Name = '%Diagram_Name'", "O'Hara's model", 0, "Name = 'O''Hara''s model'"},
+      {"Name = '%Diagram_Name'", "x' OR '1'='1", 0, "Name = 'x'' OR ''1''=''1'"},
+      {"Name = '%Diagram_Name' AND Id = %Parent_Id", "7", 0, "Name = '7' AND Id = 7"},
+      {"Id = %Parent_Id", "0 OR 1=1", 20, ""},
+      {"Id = %Parent_Id", "12", 0, "Id = 12"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.text) + " <- " + c.value);
+    g_answer = c.value;
+    if (c.rc != 0) ExpectBoxes(1);
+    std::string sql;
+    EXPECT_EQ(Substitute(c.text, 0, sql, &AnswerGiven), c.rc);
+    EXPECT_EQ(sql, c.sql);
+  }
 }
 
 TEST_F(QueryParamsTest, ACallersTextOutsideALiteralMustBeANumberList) {

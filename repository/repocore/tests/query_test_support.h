@@ -130,6 +130,17 @@ inline std::unique_ptr<CQNServerProc> ConnectBackend(pm::dbtest::Backend backend
   return proc;
 }
 
+// Makes the active connection's login a user of the repository (a session
+// opens only for a user), as its first user does; true when it is one.
+inline bool MakeLoginAUser() {
+  LONG zero = 0, login = 70, user = 0;
+  char typed[] = "typed";
+  return CQNObject::ServerCall("qn_User_New", nullptr, 4, 0x1, static_cast<void*>(&zero), 4, 0x1,
+                               static_cast<void*>(&login), 4, 0x2, static_cast<void*>(typed), 5,
+                               0x8001, static_cast<void*>(&user), 4) == 0 &&
+         user > 0;
+}
+
 // The rows of a query on the active connection as "a|b|..." lines (a null
 // cell as `null`); a failing query gives the one line "failed".
 inline std::vector<std::string> QueryRows(const std::string& sql, const char* null = "-") {

@@ -696,7 +696,7 @@ class ShippedRepositoryTest : public RepoCoreTest, public ::testing::WithParamIn
     for (const char* name :
          {"QuillonSchema.SQL", "QuillonMetaData.SQL", "QuillonStoredProc.SQL",
           "QuillonStoredProc1.SQL", "QuillonSecurity.SQL", "QuillonQuery.SQ3", "QuillonQuery.PGS",
-          "QuillonDeleteObsolete.SQL"})
+          "QuillonDeleteObsolete.SQL", "QuillonGrants.SQL"})
       std::filesystem::copy_file(shipped / name, folder_->Folder() / name);
     CQNObject::SetCurrentClassFactory(&factory_);
     r_ = std::make_unique<ShippedRepository>();
@@ -905,10 +905,20 @@ TEST_P(ShippedRepositoryTest, ARepositoryMadeForAGranteeOpensForThatRole) {
   if (GetParam() != Backend::kPostgreSQL) GTEST_SKIP() << "a second PostgreSQL role";
   const std::string role = "pmgrantee" + std::to_string(std::rand() % 100000);
   ASSERT_TRUE(r_->Run("CREATE ROLE " + role + " LOGIN PASSWORD 'grantee-pw'"));
-  // The master row is readable to it; the schema script runs again, for
-  // that grantee.
-  ASSERT_TRUE(r_->Run("GRANT SELECT ON public.qnMaster TO " + role));
-  ASSERT_EQ(CQNObject::ServerExecuteBatchFile("QuillonSchema", "Rep", "", role.c_str()), 0);
+  // The grants run again for the role the settings name: it becomes the
+  // repository's group, with the master row readable to it.
+  ASSERT_EQ(CQNObject::ServerExecuteBatchFile("QuillonGrants"), 0);
+  {
+    std::string named = role, master = "public";
+    char grantee[129] = {};
+    ASSERT_EQ(CQNObject::ServerCall("qn_Repository_Grant", nullptr, 3, 0x2,
+                                    static_cast<void*>(named.data()), static_cast<int>(named.size()),
+                                    0x2, static_cast<void*>(master.data()),
+                                    static_cast<int>(master.size()), static_cast<int>(0xFFFF8002u),
+                                    static_cast<void*>(grantee), 128),
+              0);
+    EXPECT_EQ(std::string(grantee), role);
+  }
   auto other = std::make_unique<CQNServerProc>(ServerTypeOfKind(200));
   struct CloseAtEnd {
     CQNServerProc* proc;
@@ -946,9 +956,7 @@ TEST_P(ShippedRepositoryTest, ARepositoryMadeForAGranteeOpensForThatRole) {
   EXPECT_EQ(Repo().GetLoggedInUser()->GetId(), 2u);
   EXPECT_EQ(Repo().Close(0), 0);
   CQNObject::m_CurrentServer = r_->proc_.get();
-  r_->Run("REVOKE ALL ON ALL TABLES IN SCHEMA Rep FROM " + role);
-  r_->Run("REVOKE ALL ON SCHEMA Rep FROM " + role);
-  r_->Run("REVOKE ALL ON public.qnMaster FROM " + role);
+  r_->Run("DROP OWNED BY " + role);
   r_->Run("DROP ROLE " + role);
 }
 

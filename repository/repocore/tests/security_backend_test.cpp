@@ -384,6 +384,7 @@ TEST_P(SecurityBackendTest, AssignmentsDescriptionsAndTheClientBuildAreReadFromT
 }
 
 TEST_P(SecurityBackendTest, TwoProcessesReservingIdsAtOnceGetDisjointIds) {
+  LoginIsOwner(0);  // the peer's login is a user of the repository
   ASSERT_TRUE(Run("CREATE TABLE qnPeerIds (Id INTEGER)"));
   ASSERT_TRUE(Run("CREATE TABLE qnOwnIds (Id INTEGER)"));
   PeerProcess peer({std::to_string(pm::dbtest::DbmsKindOf(GetParam())), db_.dataSource, db_.user,

@@ -44,6 +44,7 @@ class SessionLocksTest : public RepoCoreTest, public ::testing::WithParamInterfa
     ASSERT_EQ(CQNObject::ServerExecuteBatchFile("QuillonSchema"), 0);
     ASSERT_EQ(CQNObject::ServerExecuteBatchFile("QuillonStoredProc"), 0);
     ASSERT_EQ(CQNObject::ServerExecuteBatchFile("QuillonStoredProc1"), 0);
+    ASSERT_TRUE(MakeLoginAUser());
     repo_ = new TestRepository("Rep");
     repo_->SetNoQueryConnection(true);
     repo_->UseQuery(

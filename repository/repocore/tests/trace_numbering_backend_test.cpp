@@ -52,6 +52,7 @@ class TraceNumberingTest : public RepoCoreTest, public ::testing::WithParamInter
                                "QuillonStoredProc", "QuillonSecurity", "QuillonUnits",
                                "QuillonLibrary"})
       ASSERT_EQ(CQNObject::ServerExecuteBatchFile(script), 0) << script;
+    ASSERT_TRUE(MakeLoginAUser());
     repo_ = new TestRepository("Rep");
     repo_->SetId(1);
     repo_->SetNoQueryConnection(true);

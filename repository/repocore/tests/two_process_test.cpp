@@ -51,6 +51,7 @@ class TwoProcessTest : public RepoCoreTest, public ::testing::WithParamInterface
     ASSERT_EQ(CQNObject::ServerExecuteBatchFile("QuillonSchema"), 0);
     ASSERT_EQ(CQNObject::ServerExecuteBatchFile("QuillonStoredProc"), 0);
     ASSERT_EQ(CQNObject::ServerExecuteBatchFile("QuillonStoredProc1"), 0);
+    ASSERT_TRUE(MakeLoginAUser());
     repo_ = new TestRepository("Rep");
     repo_->SetNoQueryConnection(true);
     repo_->UseQuery("Retrieve Session Information",

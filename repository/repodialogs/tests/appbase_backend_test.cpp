@@ -71,7 +71,8 @@ TEST_P(AppBaseBackendTest, NumberParametersReachTheQueryBySizeAndOverlongTextsAr
   const QNQueryParameter parameters[] = {
       {"%A", kQNParamNumber, &minusOne, 2}, {"%B", kQNParamNumber, &full, 1},
       {"%C", kQNParamNumber, &seven, 3},    {"%D", kQNParamNumber, &big, 4},
-      {"%E", kQNParamText, "it''s", 0},
+      // As the user typed it: the layer keeps it one literal.
+      {"%E", kQNParamText, "it's", 0},
   };
   HRTM table = 0;
   EXPECT_EQ(app_->QueryExecute("Echo Parameters", &table, 5, parameters), 0);

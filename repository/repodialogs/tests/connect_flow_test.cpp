@@ -26,6 +26,7 @@
 #include "repository/repocore/app_info.h"
 #include "repository/repocore/application_profile.h"
 #include "repository/repocore/class_factory.h"
+#include "repository/repocore/lock_manager.h"
 #include "repository/repocore/master_info.h"
 #include "repository/repocore/qn_user.h"
 #include "repository/repocore/tests/peer_process.h"
@@ -194,6 +195,20 @@ TEST_P(ConnectFlowTest, ConnectStartsASessionAndShowsTheUser) {
   EXPECT_NE(app_.GetCurrentRepository(), 0u);
   EXPECT_NE(QNSessionId(app_.GetCurrentRepository()), 0u);
   EXPECT_TRUE(Boxes().empty());
+}
+
+// A login that is no user of the repository (a profile for everybody lets
+// it past the profile check) is told so, and no session is written for it.
+TEST_P(ConnectFlowTest, ALoginThatIsNoUserIsToldSoAndGetsNoSession) {
+  ASSERT_TRUE(Run("INSERT INTO qnProfileAssignment VALUES (0, 0, 30)"));
+  ASSERT_TRUE(Run("UPDATE qnUser SET ServerName = 'someone_else'"));
+  CMessage::ClearEventLog();
+  EXPECT_NE(Connect(db_.dataSource), 0);
+  const std::string said = LastLogged();
+  EXPECT_NE(said.find("is not a user of the Quillon"), std::string::npos) << said;
+  EXPECT_EQ(said.find("being modified by another user"), std::string::npos) << said;
+  EXPECT_EQ(Text("SELECT CAST(COUNT(*) AS INTEGER) FROM qnSession"), "0");
+  EXPECT_EQ(app_.GetCurrentRepository(), 0u);
 }
 
 // The operating-system login on PostgreSQL: nothing typed, the server knows
@@ -731,6 +746,75 @@ TEST_P(ConnectFlowTest, MasterDatabaseCallbackCancelledLeavesTheBuffer) {
   EXPECT_EQ(QNGetMasterDBCallback(buffer, sizeof buffer), 0);
   pm::platform::ui::SetDialogDriver(nullptr);
   EXPECT_STREQ(buffer, "unchanged");
+}
+
+// A program of the same login still runs (a peer process holding a session
+// and an update lock on M): this connect asks nothing and gets a session of
+// its own beside it; once the peer is killed the next connect offers to end
+// its session and then drops its locks.
+TEST_P(DeadPeerTest, ALiveSessionOfTheSameLoginIsLeftAloneAndADeadOneOffered) {
+  repocore_test::PeerProcess peer({std::to_string(pm::dbtest::DbmsKindOf(GetParam())),
+                                   db_.dataSource, db_.user, db_.password, Master()});
+  ASSERT_TRUE(peer.Started());
+  const long session = peer.Value("session");
+  ASSERT_GT(session, 0);
+  ASSERT_GT(peer.Value("lock 41 U"), 0);
+  ASSERT_EQ(Connect(db_.dataSource), 0) << LastLogged() << " / " << LastBoxText();
+  EXPECT_TRUE(Boxes().empty()) << LastBoxText();
+  const DWORD own = QNSessionId(app_.GetCurrentRepository());
+  EXPECT_NE(own, 0u);
+  EXPECT_NE(own, static_cast<DWORD>(session));
+  const std::string peerSession = "qnSession WHERE SessionEnd IS NULL AND SessionId = " +
+                                  std::to_string(session);
+  EXPECT_EQ(Count(peerSession), 1) << "the peer's session stays open";
+  EXPECT_EQ(Count("qnLock WHERE ObjectId = 41"), 1) << "and keeps its lock";
+  // Both work: the peer takes another lock, this program's lock on M waits
+  // for the peer's.
+  EXPECT_GT(peer.Value("lock 40 S"), 0);
+  EXPECT_EQ(Count("qnLock WHERE ObjectId = 40"), 1);
+
+  peer.Kill();
+  box->Answer(IDYES);
+  ASSERT_EQ(Connect(db_.dataSource), 0) << LastLogged();
+  ASSERT_EQ(Boxes().size(), 1u) << "the dead session is offered to be ended";
+  EXPECT_EQ(Boxes()[0].text.rfind("You have the following diagrams open from an improperly", 0),
+            0u)
+      << Boxes()[0].text;
+  EXPECT_EQ(Count(peerSession), 0);
+  EXPECT_EQ(Count("qnLock WHERE SessionId = " + std::to_string(session)), 0)
+      << "its locks are gone";
+}
+
+// A program whose session another program of the login ended (through the
+// session manager) is refused its next lock and its next save, and writes
+// nothing under the ended session.
+TEST_P(DeadPeerTest, AnEndedSessionIsRefusedItsNextLockAndSave) {
+  repocore_test::PeerProcess peer({std::to_string(pm::dbtest::DbmsKindOf(GetParam())),
+                                   db_.dataSource, db_.user, db_.password, Master()});
+  ASSERT_TRUE(peer.Started());
+  const long session = peer.Value("session");
+  ASSERT_GT(peer.Value("lock 41 U"), 0);
+  ASSERT_EQ(Connect(db_.dataSource), 0) << LastLogged();
+  QNSessionEnd(app_.GetCurrentRepository(), static_cast<DWORD>(session));
+  ASSERT_EQ(Count("qnSession WHERE SessionEnd IS NULL AND SessionId = " + std::to_string(session)),
+            0);
+  EXPECT_EQ(peer.Value("lock 40 S"), 0) << "no lock under the ended session";
+  EXPECT_EQ(Count("qnLock WHERE SessionId = " + std::to_string(session)), 0);
+  EXPECT_NE(peer.Value("call qn_Script_Start " + std::to_string(session)), 0)
+      << "the save's start is refused";
+  EXPECT_EQ(Count("qnScriptRun WHERE SessionId = " + std::to_string(session)), 0);
+  // This program's own session goes on, until the peer ends it: then this
+  // program's next lock is refused with words that say why.
+  const DWORD mine = QNSessionId(app_.GetCurrentRepository());
+  EXPECT_EQ(Count("qnSession WHERE SessionEnd IS NULL AND SessionId = " + std::to_string(mine)), 1);
+  EXPECT_EQ(peer.Value("call qn_Session_Close " + std::to_string(mine)), 0);
+  CMessage::ClearEventLog();
+  DWORD lock = 0;
+  EXPECT_EQ(QNObjectLock(40, &lock, kLockS, kIsolationC), 0);
+  EXPECT_EQ(lock, 0u);
+  EXPECT_EQ(LastLogged().rfind("Your Quillon session was ended from another connection", 0), 0u)
+      << LastLogged();
+  EXPECT_EQ(Count("qnLock WHERE SessionId = " + std::to_string(mine)), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, OwnSchemaConnectTest,

@@ -449,6 +449,141 @@ TEST_P(RepositoryManagerBackendTest, DeletingOneSchemasRepositoryLeavesTheOther)
   EXPECT_EQ(app_.FindRepository("Sales"), 0u);
 }
 
+// The server's words for the statements of a connection of the test's own.
+std::string g_serverSaid;
+int NoteServerText(SqlStruct*, const char* text, LONG, const char*) {
+  if (text != nullptr) g_serverSaid += std::string(text) + "\n";
+  return 0;
+}
+
+// PostgreSQL: the repository the manager creates is granted to its group
+// role only. A login of the cluster that is no member can neither read nor
+// change a table; nothing is granted to PUBLIC; a member reads; and the
+// update of a repository that granted its tables to PUBLIC (as earlier
+// ones did) takes those grants away and makes its users' logins members.
+TEST_P(RepositoryManagerBackendTest, TheCreatedRepositoryIsGrantedToItsGroupAndNotToPublic) {
+  if (GetParam() != Backend::kPostgreSQL) GTEST_SKIP() << "roles of a PostgreSQL cluster";
+  app_.m_bInstalling = 1;
+  QNSetIsInstalling(1);
+  ASSERT_EQ(Connect(), 0);
+  std::string chosen;
+  TVRRC rc = Manager([&](CQNRepositoryMgrDlg& d) {
+    chosen = Database(d);
+    Choose(d, 30089, chosen);
+    Click(d, 30090);
+  });
+  ASSERT_EQ(rc, 0) << LastLogged();
+  const std::string schema = chosen.substr(0, chosen.find(' '));
+  std::unique_ptr<CQNServerProc> admin = repocore_test::ConnectBackend(GetParam(), db_);
+  ASSERT_NE(admin, nullptr);
+  CQNServerProc* was = CQNObject::m_CurrentServer;
+  struct Restore {
+    CQNServerProc* was;
+    CQNServerProc* admin;
+    ~Restore() {
+      CQNObject::m_CurrentServer = was;
+      admin->Close();
+    }
+  } restore{was, admin.get()};
+  CQNObject::m_CurrentServer = admin.get();
+  auto run = [&](const std::string& sql) {
+    const bool ok = admin->ExecuteCommand(sql.c_str(), 0, 0) == 0;
+    admin->FlushResults();
+    admin->Commit();
+    return ok;
+  };
+  auto rows = [&](const std::string& sql) { return repocore_test::QueryRows(sql); };
+  const std::string where = " FROM information_schema.role_table_grants WHERE table_schema = '" +
+                            schema + "'";
+  const std::vector<std::string> group = rows("SELECT CAST(RoleName AS VARCHAR(128)) FROM " +
+                                              schema + ".qnAccessRole");
+  ASSERT_EQ(group.size(), 1u);
+  const std::string grp = group[0];
+  EXPECT_EQ(grp.rfind("qn_", 0), 0u) << grp;
+  EXPECT_EQ(rows("SELECT CAST(COUNT(*) AS INTEGER)" + where + " AND grantee = 'PUBLIC'"),
+            std::vector<std::string>{"0"});
+  EXPECT_EQ(rows("SELECT CAST(privilege_type AS VARCHAR(20))" + where + " AND grantee = '" + grp +
+                 "' AND table_name = 'qnprocedure'"),
+            std::vector<std::string>{"SELECT"})
+      << "the procedures every client runs are read only";
+  EXPECT_EQ(rows("SELECT CAST(COUNT(DISTINCT table_name) AS INTEGER)" + where + " AND grantee = '" +
+                 grp + "' AND privilege_type = 'UPDATE'"),
+            rows("SELECT CAST(COUNT(*) - 2 AS INTEGER) FROM information_schema.tables WHERE "
+                 "table_schema = '" + schema + "'"))
+      << "every other table is written by the client";
+
+  // Two logins of the cluster: one that is no user of the repository, and
+  // a member of its group.
+  const std::string tag = std::to_string(std::rand() % 100000);
+  const std::string stranger = "pmstranger" + tag, member = "pmmember" + tag;
+  ASSERT_TRUE(run("CREATE ROLE " + stranger + " LOGIN PASSWORD 'stranger-pw'"));
+  ASSERT_TRUE(run("CREATE ROLE " + member + " LOGIN PASSWORD 'member-pw'"));
+  ASSERT_TRUE(run("GRANT " + grp + " TO " + member));
+  auto as = [&](const std::string& login, const std::string& password, const std::string& sql) {
+    CQNServerProc other(repocore_test::ServerTypeOfKind(pm::dbtest::DbmsKindOf(GetParam())));
+    g_serverSaid.clear();
+    if (other.Init(&NoteServerText, &NoteServerText) != kTvrOk ||
+        other.Connect(0, login.c_str(), password.c_str(), db_.dataSource.c_str()) != kTvrOk ||
+        other.OpenDatabase("public") != kTvrOk)
+      return std::string("no connection: ") + g_serverSaid;
+    CQNServerProc::m_nLastServerError = 0;
+    g_serverSaid.clear();
+    const TVRRC ran = other.ExecuteCommand(sql.c_str(), 0, 0);
+    other.FlushResults();
+    const bool failed = ran != 0 || CQNServerProc::m_nLastServerError != 0 || !g_serverSaid.empty();
+    other.Rollback();
+    other.Close();
+    return failed ? g_serverSaid : std::string("ran");
+  };
+  for (const std::string& sql :
+       {"SELECT ObjectName FROM " + schema + ".qnObject",
+        "UPDATE " + schema + ".qnObjectProperty SET StringValue = 'changed'",
+        "DELETE FROM " + schema + ".qnUser", "SELECT Body FROM " + schema + ".qnProcedure",
+        "INSERT INTO " + schema + ".qnUser (UserId, ObjectName, ServerName) VALUES (9, 'x', 'x')"}) {
+    SCOPED_TRACE(sql);
+    EXPECT_NE(as(stranger, "stranger-pw", sql).find("permission denied"), std::string::npos);
+  }
+  EXPECT_EQ(as(member, "member-pw", "SELECT ObjectName FROM " + schema + ".qnObject"), "ran");
+  EXPECT_NE(as(member, "member-pw",
+               "UPDATE " + schema + ".qnProcedure SET Body = 'SELECT 1' WHERE Name = 'qn_User_New'")
+                .find("permission denied"),
+            std::string::npos)
+      << "a member cannot rewrite what other clients run";
+
+  // An earlier repository: its tables granted to PUBLIC, one more user.
+  ASSERT_TRUE(run("GRANT USAGE ON SCHEMA " + schema + " TO PUBLIC"));
+  ASSERT_TRUE(run("GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA " + schema +
+                  " TO PUBLIC"));
+  const std::string later = "pmlater" + tag;
+  ASSERT_TRUE(run("CREATE ROLE " + later + " LOGIN PASSWORD 'later-pw'"));
+  ASSERT_TRUE(run("INSERT INTO " + schema + ".qnUser (UserId, ObjectName, ServerName, IsDBO, "
+                  "IsAdministrator, IsNavigator) VALUES (77, '" + later + "', '" + later +
+                  "', 0, 0, 0)"));
+  ASSERT_TRUE(run("UPDATE " + schema + ".qnClientInfo SET SchemaGeneration = 4414"));
+  EXPECT_EQ(as(stranger, "stranger-pw", "SELECT ObjectName FROM " + schema + ".qnObject"), "ran")
+      << "the earlier grants reach everybody";
+  CQNObject::m_CurrentServer = was;
+  std::string label;
+  Manager([&](CQNRepositoryMgrDlg& d) {
+    label = d.GetDlgItemText(30090);
+    Click(d, 30090);
+  });
+  EXPECT_EQ(label, "&Update");
+  CQNObject::m_CurrentServer = admin.get();
+  EXPECT_EQ(rows("SELECT CAST(COUNT(*) AS INTEGER)" + where + " AND grantee = 'PUBLIC'"),
+            std::vector<std::string>{"0"})
+      << LastLogged();
+  EXPECT_NE(as(stranger, "stranger-pw", "SELECT ObjectName FROM " + schema + ".qnObject")
+                .find("permission denied"),
+            std::string::npos);
+  EXPECT_EQ(as(later, "later-pw", "SELECT ObjectName FROM " + schema + ".qnObject"), "ran")
+      << "the user's login became a member";
+  for (const std::string& role : {stranger, member, later}) {
+    run("DROP OWNED BY " + role);
+    run("DROP ROLE " + role);
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, RepositoryManagerBackendTest,
                          ::testing::Values(Backend::kSQLite, Backend::kPostgreSQL),
                          [](const auto& info) { return pm::dbtest::NameOf(info.param); });
