@@ -1,10 +1,26 @@
-// The search for a free path on the page's grid, for a right side to a left
-// side when the lane searches found no path of their shapes: the fewest
-// bends (lines swept from every point reached with one bend less), through
-// no box and along no stretch of a lane that another segment holds.
+// The search for a free path between two box sides when the lane searches
+// found no path of their shapes.
+//
+// The search runs on the page's channel graph: its lines are the rows and
+// columns just outside every box near the two ends (10 units beyond each
+// side) and the lines of the two ends; its points are their crossings
+// outside the boxes grown by 5, joined along a line when no grown box lies
+// between them. A best-first search (length plus a price per bend, with the
+// distance still to go as its estimate) finds the cheapest path through it.
+// It looks first in a window around the two ends and then on the whole page,
+// so that the graph stays small on large pages.
+//
+// Then every inner leg is moved across its channel, the free strip of page
+// beside it up to the next boxes, to the lane nearest the channel's middle
+// that no other segment holds along the leg; where every lane of the channel
+// is held, to the one shared over the shortest stretch. Arrows that run
+// through the same channel thus lie side by side instead of on top of each
+// other.
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <cstdlib>
+#include <queue>
 #include <vector>
 
 #include "modelstudio/arrows/core/route_internal.h"
@@ -12,48 +28,41 @@
 namespace pm::arrows {
 namespace {
 
-constexpr int kMargin = 200;
-constexpr std::uint8_t kInBox = 1;      // the point lies in a box grown by 5
-constexpr std::uint8_t kRightHeld = 2;  // a horizontal segment covers the step to the right
-constexpr std::uint8_t kDownHeld = 4;   // a vertical segment covers the step down
+constexpr int kBendCost = 200;  // a bend costs as much as 200 units of length
+constexpr int kWindowMargin = 400;
 
-// Marks the steps of a segment's run lo..hi along its line that it covers.
-template <typename Mark>
-void MarkRun(int lo, int hi, int cells, Mark mark) {
-  if (lo > hi) std::swap(lo, hi);
-  for (int i = std::max(0, lo / 5 - 1); i < cells - 1 && 5 * i < hi; ++i)
-    if (5 * i + 5 > lo) mark(i);
-}
+// A box grown by 5, closed: a path may touch none of its points.
+struct Grown {
+  int l, t, r, b;
+};
 
-// The search's tables, kept from call to call: a state counts as reached
-// only when its mark is the current call's, so nothing is cleared per call.
+int Down5(int v) { return v >= 0 ? v - v % 5 : -((-v + 4) / 5) * 5; }
+int Up5(int v) { return -Down5(-v); }
+
+// Directions: east, west, south (y grows), north.
+constexpr int kDx[4] = {1, -1, 0, 0};
+constexpr int kDy[4] = {0, 0, 1, -1};
+
+// The search's tables, kept from call to call so that a page of many
+// arrows does not allocate per arrow.
 struct Tables {
-  std::vector<std::uint8_t> cell;
+  std::vector<Grown> boxes;
+  std::vector<int> xs, ys;
+  std::vector<std::uint8_t> node_blocked, east_blocked, south_blocked;
+  std::vector<int> cost, parent;
   std::vector<std::uint32_t> mark;
-  std::vector<int> from;
-  std::vector<int> queue;
   std::uint32_t current = 0;
-  void Begin(std::size_t cells) {
-    cell.assign(cells, 0);
-    if (mark.size() < 2 * cells) {
-      mark.assign(2 * cells, 0);
-      from.resize(2 * cells);
+  void Begin(std::size_t states) {
+    if (mark.size() < states) {
+      mark.assign(states, 0);
+      cost.resize(states);
+      parent.resize(states);
       current = 0;
     }
-    Next();
-  }
-  // Forgets every state reached.
-  void Next() {
     if (++current == 0) {
       std::fill(mark.begin(), mark.end(), 0);
       current = 1;
     }
-  }
-  bool Reached(std::size_t s) const { return mark[s] == current; }
-  void Reach(std::size_t s, int parent) {
-    mark[s] = current;
-    from[s] = parent;
-    queue.push_back(static_cast<int>(s));
   }
 };
 Tables& Shared() {
@@ -61,158 +70,238 @@ Tables& Shared() {
   return t;
 }
 
-// Whether a walk from point `at` reaches point `other` or `limit` points: an
-// end shut in by boxes and held lanes is found out before the sweeps cover
-// the page.
-template <typename Step>
-bool ReachesMany(Tables& t, std::size_t at, std::size_t other, std::size_t limit, int w, int h,
-                 Step step) {
-  t.Next();
-  t.queue.clear();
-  t.Reach(2 * at, -1);
-  for (std::size_t k = 0; k < t.queue.size(); ++k) {
-    if (t.queue.size() >= limit) return true;
-    const std::size_t c = static_cast<std::size_t>(t.queue[k]) / 2;
-    if (c == other) return true;
-    const int x = static_cast<int>(c % w), y = static_cast<int>(c / w);
-    auto go = [&](bool ok, std::size_t to) {
-      if (ok && !t.Reached(2 * to) && step(c, to)) t.Reach(2 * to, -1);
-    };
-    go(x + 1 < w, c + 1);
-    go(x > 0, c - 1);
-    go(y + 1 < h, c + w);
-    go(y > 0, c - w);
+void Unique(std::vector<int>& v) {
+  std::sort(v.begin(), v.end());
+  v.erase(std::unique(v.begin(), v.end()), v.end());
+}
+
+int IndexOf(const std::vector<int>& v, int c) {
+  const auto it = std::lower_bound(v.begin(), v.end(), c);
+  return it != v.end() && *it == c ? static_cast<int>(it - v.begin()) : -1;
+}
+
+// The cheapest path on the channel graph inside the window from (ax, ay),
+// leaving in direction `out`, to (bx, by), arriving in direction `in`: its
+// corners from the first point to the last. False when there is none.
+bool SearchWindow(const sPage* p, int wx0, int wy0, int wx1, int wy1, int ax, int ay, int out,
+                  int bx, int by, int in, std::vector<int>* corner_x, std::vector<int>* corner_y) {
+  Tables& t = Shared();
+  t.boxes.clear();
+  t.xs.assign({ax, bx, wx0, wx1});
+  t.ys.assign({ay, by, wy0, wy1});
+  for (int i = 0; p->dabs && i < p->dabslots; ++i) {
+    const sDab& d = p->dabs[i];
+    if (!d.inuse) continue;
+    const Grown g{d.rect[0] - 5, d.rect[1] - 5, d.rect[2] + 5, d.rect[3] + 5};
+    if (g.r < wx0 || g.l > wx1 || g.b < wy0 || g.t > wy1) continue;
+    t.boxes.push_back(g);
+    const int l = Down5(g.l - 5), r = Up5(g.r + 5), top = Down5(g.t - 5), bot = Up5(g.b + 5);
+    if (l >= wx0) t.xs.push_back(l);
+    if (r <= wx1) t.xs.push_back(r);
+    if (top >= wy0) t.ys.push_back(top);
+    if (bot <= wy1) t.ys.push_back(bot);
   }
-  return false;
+  Unique(t.xs);
+  Unique(t.ys);
+  const int nx = static_cast<int>(t.xs.size()), ny = static_cast<int>(t.ys.size());
+  const std::size_t nodes = static_cast<std::size_t>(nx) * static_cast<std::size_t>(ny);
+  t.node_blocked.assign(nodes, 0);
+  t.east_blocked.assign(nodes, 0);
+  t.south_blocked.assign(nodes, 0);
+  auto at = [nx](int i, int j) { return static_cast<std::size_t>(j) * nx + i; };
+  for (const Grown& g : t.boxes) {
+    // The lines through the box: [i0, i1) and [j0, j1).
+    const int i0 = static_cast<int>(std::lower_bound(t.xs.begin(), t.xs.end(), g.l) - t.xs.begin());
+    const int i1 = static_cast<int>(std::upper_bound(t.xs.begin(), t.xs.end(), g.r) - t.xs.begin());
+    const int j0 = static_cast<int>(std::lower_bound(t.ys.begin(), t.ys.end(), g.t) - t.ys.begin());
+    const int j1 = static_cast<int>(std::upper_bound(t.ys.begin(), t.ys.end(), g.b) - t.ys.begin());
+    // A step between neighbouring points is blocked when the box reaches
+    // into it, even when both points lie outside the box.
+    for (int j = j0; j < j1; ++j) {
+      for (int i = std::max(0, i0 - 1); i <= std::min(nx - 2, i1 - 1); ++i) t.east_blocked[at(i, j)] = 1;
+      for (int i = i0; i < i1; ++i) t.node_blocked[at(i, j)] = 1;
+    }
+    for (int i = i0; i < i1; ++i)
+      for (int j = std::max(0, j0 - 1); j <= std::min(ny - 2, j1 - 1); ++j)
+        t.south_blocked[at(i, j)] = 1;
+  }
+  const int ai = IndexOf(t.xs, ax), aj = IndexOf(t.ys, ay);
+  const int bi = IndexOf(t.xs, bx), bj = IndexOf(t.ys, by);
+  if (ai < 0 || aj < 0 || bi < 0 || bj < 0) return false;
+  if (t.node_blocked[at(ai, aj)] || t.node_blocked[at(bi, bj)]) return false;
+
+  // States: 4 * point + direction of travel.
+  t.Begin(4 * nodes);
+  using Entry = std::pair<long long, int>;  // estimate, state
+  std::priority_queue<Entry, std::vector<Entry>, std::greater<>> open;
+  auto estimate = [&](int i, int j) {
+    return static_cast<long long>(std::abs(t.xs[i] - bx)) + std::abs(t.ys[j] - by);
+  };
+  auto reach = [&](int s, int c, int from) {
+    if (t.mark[s] == t.current && t.cost[s] <= c) return;
+    t.mark[s] = t.current;
+    t.cost[s] = c;
+    t.parent[s] = from;
+    const int n = s / 4;
+    open.push({c + estimate(n % nx, n / nx), s});
+  };
+  const int start = static_cast<int>(4 * at(ai, aj)) + out;
+  const int goal = static_cast<int>(4 * at(bi, bj)) + in;
+  reach(start, 0, -1);
+  bool found = false;
+  while (!open.empty()) {
+    const auto [f, s] = open.top();
+    open.pop();
+    const int n = s / 4, dir = s % 4, i = n % nx, j = n / nx;
+    if (f != t.cost[s] + estimate(i, j)) continue;  // a cheaper entry came later
+    if (s == goal) {
+      found = true;
+      break;
+    }
+    const int c = t.cost[s];
+    // Straight on.
+    const int ni = i + kDx[dir], nj = j + kDy[dir];
+    if (ni >= 0 && ni < nx && nj >= 0 && nj < ny && !t.node_blocked[at(ni, nj)]) {
+      const bool free = dir == 0   ? !t.east_blocked[at(i, j)]
+                        : dir == 1 ? !t.east_blocked[at(ni, nj)]
+                        : dir == 2 ? !t.south_blocked[at(i, j)]
+                                   : !t.south_blocked[at(ni, nj)];
+      if (free) {
+        const int len = std::abs(t.xs[ni] - t.xs[i]) + std::abs(t.ys[nj] - t.ys[j]);
+        reach(static_cast<int>(4 * at(ni, nj)) + dir, c + len, s);
+      }
+    }
+    // A bend, but never two at one point (that would turn back).
+    if (t.parent[s] < 0 || t.parent[s] / 4 != n) {
+      const int across = dir < 2 ? 2 : 0;
+      reach(4 * n + across, c + kBendCost, s);
+      reach(4 * n + across + 1, c + kBendCost, s);
+    }
+  }
+  if (!found) return false;
+  // The corners, from the sink back: the points where the direction changes.
+  corner_x->clear();
+  corner_y->clear();
+  for (int s = goal; s >= 0; s = t.parent[s]) {
+    const int from = t.parent[s];
+    if (from >= 0 && from / 4 == s / 4) {
+      const int n = s / 4;
+      corner_x->push_back(t.xs[n % nx]);
+      corner_y->push_back(t.ys[n / nx]);
+    }
+  }
+  std::reverse(corner_x->begin(), corner_x->end());
+  std::reverse(corner_y->begin(), corner_y->end());
+  return true;
+}
+
+// The longest stretch along which a segment of line `fixed` (a row when
+// horizontal) overlaps the run lo..hi; 0 when none does.
+int LongestHeld(bool horizontal, int fixed, int lo, int hi) {
+  const sPage* p = Page();
+  const int n = horizontal ? (p->hsegs ? p->nhsegs : 0) : (p->vsegs ? p->nvsegs : 0);
+  const int* index = horizontal ? p->hrow : p->vcol;
+  const int cells = horizontal ? p->ycells : p->xcells;
+  if (n <= 0 || !index || fixed < 0 || fixed / 5 >= cells) return 0;
+  int longest = 0;
+  for (int i = index[fixed / 5]; i >= 0 && i < n; ++i) {
+    int f = 0, a = 0, b = 0;
+    if (horizontal) {
+      const sHseg& s = p->hsegs[i];
+      f = s.y, a = s.x1, b = s.x2;
+    } else {
+      const sVseg& s = p->vsegs[i];
+      f = s.x, a = s.y1, b = s.y2;
+    }
+    if (f != fixed) break;
+    const int over = std::min(hi, std::max(a, b)) - std::max(lo, std::min(a, b));
+    longest = std::max(longest, over);
+  }
+  return longest;
+}
+
+// Moves the inner legs of the path (corners cx, cy; the first and last leg
+// keep their lines) to the free lane nearest the middle of their channels.
+void SpreadInnerLegs(const sPage* p, int sx, int sy, int tx, int ty, std::vector<int>& cx,
+                     std::vector<int>& cy) {
+  // Points of the path: the two ends and the corners.
+  std::vector<int> px{sx}, py{sy};
+  px.insert(px.end(), cx.begin(), cx.end());
+  py.insert(py.end(), cy.begin(), cy.end());
+  px.push_back(tx);
+  py.push_back(ty);
+  const int last = static_cast<int>(px.size()) - 1;
+  const int maxx = (p->xcells - 1) * 5, maxy = (p->ycells - 1) * 5;
+  // Leg k runs from point k to point k + 1; legs 1 .. last - 2 are inner.
+  for (int k = 1; k + 1 < last; ++k) {
+    const bool vertical = px[k] == px[k + 1];
+    int& fixed_a = vertical ? px[k] : py[k];
+    int& fixed_b = vertical ? px[k + 1] : py[k + 1];
+    const int along_a = vertical ? py[k] : px[k], along_b = vertical ? py[k + 1] : px[k + 1];
+    const int lo = std::min(along_a, along_b), hi = std::max(along_a, along_b);
+    const int at = fixed_a;
+    // The channel: as far as the grown boxes beside the leg allow.
+    int clo = 0, chi = vertical ? maxx : maxy;
+    for (int i = 0; p->dabs && i < p->dabslots; ++i) {
+      const sDab& d = p->dabs[i];
+      if (!d.inuse) continue;
+      const int alo = (vertical ? d.rect[1] : d.rect[0]) - 5;
+      const int ahi = (vertical ? d.rect[3] : d.rect[2]) + 5;
+      if (ahi < lo || alo > hi) continue;
+      const int xlo = (vertical ? d.rect[0] : d.rect[1]) - 5;
+      const int xhi = (vertical ? d.rect[2] : d.rect[3]) + 5;
+      if (xhi < at) clo = std::max(clo, xhi + 5);
+      else if (xlo > at) chi = std::min(chi, xlo - 5);
+    }
+    // The legs before and after keep their direction.
+    const int before = vertical ? px[k - 1] : py[k - 1];
+    const int after = vertical ? px[k + 2] : py[k + 2];
+    for (const int other : {before, after}) {
+      if (other < at) clo = std::max(clo, other + 5);
+      if (other > at) chi = std::min(chi, other - 5);
+    }
+    clo = Up5(clo), chi = Down5(chi);
+    if (clo > at || at > chi) continue;
+    const int mid = Down5((clo + chi) / 2);
+    int best = at, best_held = INT_MAX;
+    Alternating alt;
+    for (int c = mid, tries = 0; tries <= 2 * (chi - clo) / 5 + 2; ++tries, c += alt.Next()) {
+      if (c < clo || c > chi) continue;
+      const int held = LongestHeld(!vertical, c, lo, hi);
+      if (held < best_held) best = c, best_held = held;
+      if (held == 0) break;
+    }
+    fixed_a = fixed_b = best;
+  }
+  for (std::size_t i = 0; i < cx.size(); ++i) cx[i] = px[i + 1], cy[i] = py[i + 1];
 }
 
 }  // namespace
 
-bool FreeGridPath(int sx, int sy, int tx, int ty, std::vector<int>* moves) {
+bool FreePath(int sx, int sy, int tx, int ty, std::vector<int>* moves) {
   const sPage* p = Page();
   if (!p || p->xcells < 2 || p->ycells < 2 || !moves) return false;
   if (sx % 5 || sy % 5 || tx % 5 || ty % 5) return false;
-  const int pw = p->xcells, ph = p->ycells;
+  const int maxx = (p->xcells - 1) * 5, maxy = (p->ycells - 1) * 5;
   // The 10 units next to each box side are the path's own: the box would
-  // block them.
-  int ax = (sx + 10) / 5, ay = sy / 5, bx = (tx - 10) / 5, by = ty / 5;
-  if (ax < 0 || ax >= pw || bx < 0 || bx >= pw || ay < 0 || ay >= ph || by < 0 || by >= ph)
+  // block them. The path leaves eastwards and arrives eastwards.
+  const int ax = sx + 10, bx = tx - 10;
+  if (ax < 0 || ax > maxx || bx < 0 || bx > maxx || sy < 0 || sy > maxy || ty < 0 || ty > maxy)
     return false;
-  // The search keeps to the rectangle of the two ends grown by half its
-  // larger side, at least kMargin units: a path that needs more room counts
-  // as none. Its points are numbered from its top left corner.
-  const int grow = std::max(kMargin / 5, std::max(std::abs(ax - bx), std::abs(ay - by)) / 3);
-  const int ox = std::max(0, std::min(ax, bx) - grow), oy = std::max(0, std::min(ay, by) - grow);
-  const int w = std::min(pw - 1, std::max(ax, bx) + grow) - ox + 1;
-  const int h = std::min(ph - 1, std::max(ay, by) + grow) - oy + 1;
-  ax -= ox, bx -= ox, ay -= oy, by -= oy;
-  const std::size_t n = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
-  Tables& t = Shared();
-  t.Begin(n);
-  std::vector<std::uint8_t>& cell = t.cell;
-  for (int i = 0; p->dabs && i < p->dabslots; ++i) {
-    const sDab& b = p->dabs[i];
-    if (!b.inuse) continue;
-    const int x0 = std::max(0, (b.rect[0] - 5 + 4) / 5 - ox);
-    const int x1 = std::min(w - 1, (b.rect[2] + 5) / 5 - ox);
-    const int y0 = std::max(0, (b.rect[1] - 5 + 4) / 5 - oy);
-    const int y1 = std::min(h - 1, (b.rect[3] + 5) / 5 - oy);
-    for (int y = y0; y <= y1; ++y)
-      for (int x = x0; x <= x1; ++x) cell[static_cast<std::size_t>(y) * w + x] |= kInBox;
+  std::vector<int> cx, cy;
+  const int span = std::max(std::abs(ax - bx), std::abs(sy - ty));
+  for (int margin = std::max(kWindowMargin, span / 2);; margin *= 4) {
+    const int wx0 = std::max(0, Down5(std::min(ax, bx) - margin));
+    const int wy0 = std::max(0, Down5(std::min(sy, ty) - margin));
+    const int wx1 = std::min(maxx, Up5(std::max(ax, bx) + margin));
+    const int wy1 = std::min(maxy, Up5(std::max(sy, ty) + margin));
+    if (SearchWindow(p, wx0, wy0, wx1, wy1, ax, sy, 0, bx, ty, 0, &cx, &cy)) break;
+    if (wx0 == 0 && wy0 == 0 && wx1 == maxx && wy1 == maxy) return false;
   }
-  for (int i = 0; p->hsegs && i < p->nhsegs; ++i) {
-    const sHseg& s = p->hsegs[i];
-    const int y = s.y / 5 - oy;
-    if (!s.live || s.y < 0 || s.y % 5 || y < 0 || y >= h) continue;
-    const std::size_t row = static_cast<std::size_t>(y) * w;
-    MarkRun(s.x1 - 5 * ox, s.x2 - 5 * ox, w, [&](int x) { cell[row + x] |= kRightHeld; });
-  }
-  for (int i = 0; p->vsegs && i < p->nvsegs; ++i) {
-    const sVseg& s = p->vsegs[i];
-    const int x = s.x / 5 - ox;
-    if (!s.live || s.x < 0 || s.x % 5 || x < 0 || x >= w) continue;
-    MarkRun(s.y1 - 5 * oy, s.y2 - 5 * oy, h,
-            [&](int y) { cell[static_cast<std::size_t>(y) * w + x] |= kDownHeld; });
-  }
-  const std::size_t a = static_cast<std::size_t>(ay) * w + ax, goal = static_cast<std::size_t>(by) * w + bx;
-  if ((cell[a] & kInBox) || (cell[goal] & kInBox)) return false;
-  // A free step between neighbouring points.
-  auto step = [&](std::size_t c, std::size_t to) {
-    if (cell[to] & kInBox) return false;
-    if (to == c + 1) return !(cell[c] & kRightHeld);
-    if (to + 1 == c) return !(cell[to] & kRightHeld);
-    if (to > c) return !(cell[c] & kDownHeld);
-    return !(cell[to] & kDownHeld);
-  };
-  // States: a point and the way it was reached (0 along a row, 1 along a
-  // column), 2 * point + way. Each state reached sweeps the lines across
-  // its way from its point; the states on them have one bend more and
-  // remember the point the line started from. The path starts along the
-  // source's row and ends along the sink's row.
-  constexpr std::size_t kShutIn = 4096;
-  if (!ReachesMany(t, a, goal, kShutIn, w, h, step) ||
-      !ReachesMany(t, goal, a, kShutIn, w, h, step))
-    return false;
-  t.Next();
-  t.queue.clear();
-  const int target = static_cast<int>(2 * goal);
-  // A line from a point one way until a box or a held step stops it, or it
-  // meets a point reached the same way at no more bends: that one's line
-  // went on from there.
-  auto sweep = [&](std::size_t from_point, int way, int parent) {
-    const std::uint8_t* cells = cell.data();
-    const int x0 = static_cast<int>(from_point % w), y0 = static_cast<int>(from_point / w);
-    auto visit = [&](std::size_t c) {
-      const std::size_t s = 2 * c + way;
-      if (t.Reached(s)) return false;
-      t.Reach(s, parent);
-      return true;
-    };
-    if (way == 0) {
-      const std::size_t row = static_cast<std::size_t>(y0) * w;
-      for (int x = x0; x + 1 < w; ++x) {
-        if ((cells[row + x] & kRightHeld) || (cells[row + x + 1] & kInBox)) break;
-        if (!visit(row + x + 1)) break;
-      }
-      for (int x = x0; x > 0; --x) {
-        if ((cells[row + x - 1] & (kRightHeld | kInBox))) break;
-        if (!visit(row + x - 1)) break;
-      }
-    } else {
-      const std::size_t uw = static_cast<std::size_t>(w);
-      for (int y = y0; y + 1 < h; ++y) {
-        const std::size_t c = static_cast<std::size_t>(y) * uw + x0;
-        if ((cells[c] & kDownHeld) || (cells[c + uw] & kInBox)) break;
-        if (!visit(c + uw)) break;
-      }
-      for (int y = y0; y > 0; --y) {
-        const std::size_t c = static_cast<std::size_t>(y - 1) * uw + x0;
-        if (cells[c] & (kDownHeld | kInBox)) break;
-        if (!visit(c)) break;
-      }
-    }
-  };
-  t.Reach(2 * a, -1);
-  sweep(a, 0, -1);
-  bool found = t.Reached(target);
-  for (std::size_t k = 0; k < t.queue.size() && !found; ++k) {
-    const int s = t.queue[k];
-    sweep(static_cast<std::size_t>(s) / 2, 1 - s % 2, s);
-    found = t.Reached(target);
-  }
-  if (!found) return false;
-
-  // The corners from the sink back to the source: each state's parent is
-  // the point where its line began.
-  std::vector<int> corners;
-  for (int s = t.from[target]; s != -1; s = t.from[s]) corners.push_back(s);
-  std::reverse(corners.begin(), corners.end());
+  SpreadInnerLegs(p, sx, sy, tx, ty, cx, cy);
+  // The corners alternate: the first ends the run along the source's row.
   moves->clear();
-  for (const int s : corners) {
-    const int at = s / 2;
-    // A corner reached along a row ends a horizontal run: its x.
-    moves->push_back(s % 2 == 0 ? (ox + at % w) * 5 : (oy + at / w) * 5);
-  }
+  for (std::size_t i = 0; i < cx.size(); ++i) moves->push_back(i % 2 == 0 ? cx[i] : cy[i]);
   moves->push_back(tx);
   return true;
 }
