@@ -30,6 +30,7 @@ namespace {
 
 constexpr int kBendCost = 200;  // a bend costs as much as 200 units of length
 constexpr int kWindowMargin = 400;
+constexpr int kRetries = 3;  // searches again round crowded channels
 
 // A box grown by 5, closed: a path may touch none of its points.
 struct Grown {
@@ -49,6 +50,10 @@ struct Tables {
   std::vector<Grown> boxes;
   std::vector<int> xs, ys;
   std::vector<std::uint8_t> node_blocked, east_blocked, south_blocked;
+  // How often a step was found in a channel with no free lane left: each
+  // time its length costs once more.
+  std::vector<std::uint8_t> east_crowded, south_crowded;
+  int nx = 0, ny = 0;
   std::vector<int> cost, parent;
   std::vector<std::uint32_t> mark;
   std::uint32_t current = 0;
@@ -80,11 +85,9 @@ int IndexOf(const std::vector<int>& v, int c) {
   return it != v.end() && *it == c ? static_cast<int>(it - v.begin()) : -1;
 }
 
-// The cheapest path on the channel graph inside the window from (ax, ay),
-// leaving in direction `out`, to (bx, by), arriving in direction `in`: its
-// corners from the first point to the last. False when there is none.
-bool SearchWindow(const sPage* p, int wx0, int wy0, int wx1, int wy1, int ax, int ay, int out,
-                  int bx, int by, int in, std::vector<int>* corner_x, std::vector<int>* corner_y) {
+// The channel graph inside the window, with lines through both ends.
+void BuildGraph(const sPage* p, int wx0, int wy0, int wx1, int wy1, int ax, int ay, int bx,
+                int by) {
   Tables& t = Shared();
   t.boxes.clear();
   t.xs.assign({ax, bx, wx0, wx1});
@@ -108,6 +111,9 @@ bool SearchWindow(const sPage* p, int wx0, int wy0, int wx1, int wy1, int ax, in
   t.node_blocked.assign(nodes, 0);
   t.east_blocked.assign(nodes, 0);
   t.south_blocked.assign(nodes, 0);
+  t.east_crowded.assign(nodes, 0);
+  t.south_crowded.assign(nodes, 0);
+  t.nx = nx, t.ny = ny;
   auto at = [nx](int i, int j) { return static_cast<std::size_t>(j) * nx + i; };
   for (const Grown& g : t.boxes) {
     // The lines through the box: [i0, i1) and [j0, j1).
@@ -125,6 +131,17 @@ bool SearchWindow(const sPage* p, int wx0, int wy0, int wx1, int wy1, int ax, in
       for (int j = std::max(0, j0 - 1); j <= std::min(ny - 2, j1 - 1); ++j)
         t.south_blocked[at(i, j)] = 1;
   }
+}
+
+// The cheapest path on the graph from (ax, ay), leaving in direction `out`,
+// to (bx, by), arriving in direction `in`: its corners from the first point
+// to the last. False when there is none.
+bool Search(int ax, int ay, int out, int bx, int by, int in, std::vector<int>* corner_x,
+            std::vector<int>* corner_y) {
+  Tables& t = Shared();
+  const int nx = t.nx, ny = t.ny;
+  const std::size_t nodes = static_cast<std::size_t>(nx) * static_cast<std::size_t>(ny);
+  auto at = [nx](int i, int j) { return static_cast<std::size_t>(j) * nx + i; };
   const int ai = IndexOf(t.xs, ax), aj = IndexOf(t.ys, ay);
   const int bi = IndexOf(t.xs, bx), bj = IndexOf(t.ys, by);
   if (ai < 0 || aj < 0 || bi < 0 || bj < 0) return false;
@@ -162,13 +179,12 @@ bool SearchWindow(const sPage* p, int wx0, int wy0, int wx1, int wy1, int ax, in
     // Straight on.
     const int ni = i + kDx[dir], nj = j + kDy[dir];
     if (ni >= 0 && ni < nx && nj >= 0 && nj < ny && !t.node_blocked[at(ni, nj)]) {
-      const bool free = dir == 0   ? !t.east_blocked[at(i, j)]
-                        : dir == 1 ? !t.east_blocked[at(ni, nj)]
-                        : dir == 2 ? !t.south_blocked[at(i, j)]
-                                   : !t.south_blocked[at(ni, nj)];
-      if (free) {
+      const std::size_t e = dir == 0 || dir == 2 ? at(i, j) : at(ni, nj);
+      const bool horizontal = dir < 2;
+      if (!(horizontal ? t.east_blocked : t.south_blocked)[e]) {
         const int len = std::abs(t.xs[ni] - t.xs[i]) + std::abs(t.ys[nj] - t.ys[j]);
-        reach(static_cast<int>(4 * at(ni, nj)) + dir, c + len, s);
+        const int crowded = (horizontal ? t.east_crowded : t.south_crowded)[e];
+        reach(static_cast<int>(4 * at(ni, nj)) + dir, c + len * (1 + crowded), s);
       }
     }
     // A bend, but never two at one point (that would turn back).
@@ -220,26 +236,77 @@ int LongestHeld(bool horizontal, int fixed, int lo, int hi) {
   return longest;
 }
 
-// Moves the inner legs of the path (corners cx, cy; the first and last leg
-// keep their lines) to the free lane nearest the middle of their channels.
-void SpreadInnerLegs(const sPage* p, int sx, int sy, int tx, int ty, std::vector<int>& cx,
-                     std::vector<int>& cy) {
-  // Points of the path: the two ends and the corners.
-  std::vector<int> px{sx}, py{sy};
-  px.insert(px.end(), cx.begin(), cx.end());
-  py.insert(py.end(), cy.begin(), cy.end());
-  px.push_back(tx);
-  py.push_back(ty);
-  const int last = static_cast<int>(px.size()) - 1;
+// Marks the steps of the graph inside a channel, lines lo_fixed .. hi_fixed
+// across and lo .. hi along, as crowded.
+void MarkCrowded(bool vertical, int lo_fixed, int hi_fixed, int lo, int hi) {
+  Tables& t = Shared();
+  const std::vector<int>& across = vertical ? t.xs : t.ys;
+  const std::vector<int>& along = vertical ? t.ys : t.xs;
+  const int a0 = static_cast<int>(std::lower_bound(across.begin(), across.end(), lo_fixed) - across.begin());
+  const int a1 = static_cast<int>(std::upper_bound(across.begin(), across.end(), hi_fixed) - across.begin());
+  const int b0 = static_cast<int>(std::lower_bound(along.begin(), along.end(), lo) - along.begin());
+  const int b1 = static_cast<int>(std::upper_bound(along.begin(), along.end(), hi) - along.begin());
+  for (int a = a0; a < a1; ++a)
+    for (int b = b0; b + 1 < b1; ++b) {
+      const std::size_t e = vertical ? static_cast<std::size_t>(b) * t.nx + a
+                                     : static_cast<std::size_t>(a) * t.nx + b;
+      std::uint8_t& c = (vertical ? t.south_crowded : t.east_crowded)[e];
+      if (c < 8) ++c;
+    }
+}
+
+// How far from `from` towards `to` the line `fixed` (a row when horizontal)
+// runs before a segment on it begins; |to - from| when none does.
+int FreeRun(bool horizontal, int fixed, int from, int to) {
+  const sPage* p = Page();
+  const int n = horizontal ? (p->hsegs ? p->nhsegs : 0) : (p->vsegs ? p->nvsegs : 0);
+  const int* index = horizontal ? p->hrow : p->vcol;
+  const int cells = horizontal ? p->ycells : p->xcells;
+  int run = std::abs(to - from);
+  if (n <= 0 || !index || fixed < 0 || fixed / 5 >= cells) return run;
+  const int lo = std::min(from, to), hi = std::max(from, to);
+  for (int i = index[fixed / 5]; i >= 0 && i < n; ++i) {
+    int f = 0, a = 0, b = 0;
+    if (horizontal) {
+      const sHseg& s = p->hsegs[i];
+      f = s.y, a = std::min(s.x1, s.x2), b = std::max(s.x1, s.x2);
+    } else {
+      const sVseg& s = p->vsegs[i];
+      f = s.x, a = std::min(s.y1, s.y2), b = std::max(s.y1, s.y2);
+    }
+    if (f != fixed) break;
+    if (std::min(hi, b) - std::max(lo, a) <= 0) continue;
+    run = std::min(run, from < to ? std::max(a, from) - from : from - std::min(b, from));
+  }
+  return run;
+}
+
+constexpr int kMaxPieces = 4;   // a leg moves to another lane at most 3 times
+constexpr int kMinPiece = 40;   // nor for a piece shorter than this
+
+// Moves the inner legs of the path (points px, py from the source end to
+// the sink end; the first and last leg keep their lines) to the free lane
+// nearest the middle of their channels. A leg for which no lane of its
+// channel is free all along moves from lane to lane, each time to the one
+// that stays free the longest, with a short step across the channel
+// between them. Answers the longest stretch that a leg still shares with
+// another segment; a channel without a free lane is marked crowded in the
+// graph.
+int SpreadInnerLegs(const sPage* p, std::vector<int>& px, std::vector<int>& py) {
   const int maxx = (p->xcells - 1) * 5, maxy = (p->ycells - 1) * 5;
-  // Leg k runs from point k to point k + 1; legs 1 .. last - 2 are inner.
-  for (int k = 1; k + 1 < last; ++k) {
+  int worst = 0;
+  std::vector<int> lanes;
+  std::vector<std::pair<int, int>> pieces;  // lane, where the piece ends
+  // Leg k runs from point k to point k + 1; all but the first and the last
+  // are inner.
+  for (std::size_t k = 1; k + 2 < px.size(); ++k) {
+    const std::size_t last = px.size() - 1;
     const bool vertical = px[k] == px[k + 1];
-    int& fixed_a = vertical ? px[k] : py[k];
-    int& fixed_b = vertical ? px[k + 1] : py[k + 1];
-    const int along_a = vertical ? py[k] : px[k], along_b = vertical ? py[k + 1] : px[k + 1];
-    const int lo = std::min(along_a, along_b), hi = std::max(along_a, along_b);
-    const int at = fixed_a;
+    std::vector<int>& fixed = vertical ? px : py;
+    std::vector<int>& along = vertical ? py : px;
+    const int from = along[k], to = along[k + 1];
+    const int lo = std::min(from, to), hi = std::max(from, to);
+    const int at = fixed[k];
     // The channel: as far as the grown boxes beside the leg allow.
     int clo = 0, chi = vertical ? maxx : maxy;
     for (int i = 0; p->dabs && i < p->dabslots; ++i) {
@@ -254,26 +321,80 @@ void SpreadInnerLegs(const sPage* p, int sx, int sy, int tx, int ty, std::vector
       else if (xlo > at) chi = std::min(chi, xlo - 5);
     }
     // The legs before and after keep their direction.
-    const int before = vertical ? px[k - 1] : py[k - 1];
-    const int after = vertical ? px[k + 2] : py[k + 2];
-    for (const int other : {before, after}) {
+    for (const int other : {fixed[k - 1], fixed[k + 2]}) {
       if (other < at) clo = std::max(clo, other + 5);
       if (other > at) chi = std::min(chi, other - 5);
     }
     clo = Up5(clo), chi = Down5(chi);
     if (clo > at || at > chi) continue;
+    // The lanes from the middle outwards.
+    lanes.clear();
     const int mid = Down5((clo + chi) / 2);
-    int best = at, best_held = INT_MAX;
     Alternating alt;
-    for (int c = mid, tries = 0; tries <= 2 * (chi - clo) / 5 + 2; ++tries, c += alt.Next()) {
-      if (c < clo || c > chi) continue;
-      const int held = LongestHeld(!vertical, c, lo, hi);
-      if (held < best_held) best = c, best_held = held;
-      if (held == 0) break;
+    for (int c = mid, tries = 0; tries <= 2 * (chi - clo) / 5 + 2; ++tries, c += alt.Next())
+      if (c >= clo && c <= chi) lanes.push_back(c);
+    // The first and the last leg run to the lane of the leg's first and
+    // last piece.
+    auto ends_held = [&](int c, bool first_piece, bool last_piece) {
+      int held = 0;
+      if (first_piece && k == 1)
+        held = LongestHeld(vertical, from, std::min(fixed[0], c), std::max(fixed[0], c));
+      if (last_piece && k + 2 == last)
+        held = std::max(held, LongestHeld(vertical, to, std::min(fixed[last], c),
+                                          std::max(fixed[last], c)));
+      return held;
+    };
+    pieces.clear();
+    int pos = from, cur = INT_MIN, leg_held = 0;
+    const int sign = to > from ? 1 : -1;
+    while (true) {
+      const int rest = std::abs(to - pos);
+      int best = INT_MIN, best_run = -1;
+      for (const int c : lanes) {
+        int run = FreeRun(!vertical, c, pos, to);
+        if (run > 0 && ends_held(c, pieces.empty(), false) > 0) run = 0;
+        if (run >= rest && ends_held(c, false, true) > 0) run = rest - 5;
+        if (run > best_run || (run == best_run && c == cur)) best = c, best_run = run;
+        if (best_run >= rest) break;
+      }
+      if (best_run >= rest) {
+        pieces.push_back({best, to});
+        break;
+      }
+      if (best_run < kMinPiece || static_cast<int>(pieces.size()) + 1 >= kMaxPieces) {
+        // Every lane is held here: the one shared over the shortest stretch.
+        int share = INT_MAX;
+        for (const int c : lanes) {
+          const int held = std::max(LongestHeld(!vertical, c, std::min(pos, to), std::max(pos, to)),
+                                    ends_held(c, pieces.empty(), true));
+          if (held < share) best = c, share = held;
+          if (held == 0) break;
+        }
+        pieces.push_back({best, to});
+        leg_held = share;
+        break;
+      }
+      // Up to 10 short of where the lane is held, then across.
+      pos += sign * (best_run - 10);
+      pieces.push_back({best, pos});
+      cur = best;
     }
-    fixed_a = fixed_b = best;
+    fixed[k] = pieces.front().first;
+    std::vector<int> add_fixed, add_along;
+    for (std::size_t i = 0; i + 1 < pieces.size(); ++i) {
+      add_fixed.push_back(pieces[i].first);
+      add_along.push_back(pieces[i].second);
+      add_fixed.push_back(pieces[i + 1].first);
+      add_along.push_back(pieces[i].second);
+    }
+    fixed.insert(fixed.begin() + static_cast<std::ptrdiff_t>(k + 1), add_fixed.begin(), add_fixed.end());
+    along.insert(along.begin() + static_cast<std::ptrdiff_t>(k + 1), add_along.begin(), add_along.end());
+    k += add_fixed.size();
+    fixed[k + 1] = pieces.back().first;
+    if (leg_held > 0) MarkCrowded(vertical, clo, chi, lo, hi);
+    worst = std::max(worst, leg_held);
   }
-  for (std::size_t i = 0; i < cx.size(); ++i) cx[i] = px[i + 1], cy[i] = py[i + 1];
+  return worst;
 }
 
 }  // namespace
@@ -295,14 +416,30 @@ bool FreePath(int sx, int sy, int tx, int ty, std::vector<int>* moves) {
     const int wy0 = std::max(0, Down5(std::min(sy, ty) - margin));
     const int wx1 = std::min(maxx, Up5(std::max(ax, bx) + margin));
     const int wy1 = std::min(maxy, Up5(std::max(sy, ty) + margin));
-    if (SearchWindow(p, wx0, wy0, wx1, wy1, ax, sy, 0, bx, ty, 0, &cx, &cy)) break;
+    BuildGraph(p, wx0, wy0, wx1, wy1, ax, sy, bx, ty);
+    if (Search(ax, sy, 0, bx, ty, 0, &cx, &cy)) break;
     if (wx0 == 0 && wy0 == 0 && wx1 == maxx && wy1 == maxy) return false;
   }
-  SpreadInnerLegs(p, sx, sy, tx, ty, cx, cy);
-  // The corners alternate: the first ends the run along the source's row.
+  // The path's points: the two ends and the corners.
+  auto points = [&](std::vector<int>& x, std::vector<int>& y) {
+    x.insert(x.begin(), sx), y.insert(y.begin(), sy);
+    x.push_back(tx), y.push_back(ty);
+  };
+  points(cx, cy);
+  // Where a leg found no free lane, the search runs again with the crowded
+  // channels dearer; the path that shares the shortest stretch is kept.
+  int worst = SpreadInnerLegs(p, cx, cy);
+  std::vector<int> next_x, next_y;
+  for (int round = 0; round < kRetries && worst > 0; ++round) {
+    if (!Search(ax, sy, 0, bx, ty, 0, &next_x, &next_y)) break;
+    points(next_x, next_y);
+    const int w = SpreadInnerLegs(p, next_x, next_y);
+    if (w < worst) worst = w, cx.swap(next_x), cy.swap(next_y);
+  }
+  // The moves alternate: a corner reached along a row gives its x, one
+  // reached along a column its y; the path starts along the source's row.
   moves->clear();
-  for (std::size_t i = 0; i < cx.size(); ++i) moves->push_back(i % 2 == 0 ? cx[i] : cy[i]);
-  moves->push_back(tx);
+  for (std::size_t i = 1; i < cx.size(); ++i) moves->push_back(i % 2 == 1 ? cx[i] : cy[i]);
   return true;
 }
 
