@@ -11,11 +11,14 @@
 // so that the graph stays small on large pages.
 //
 // Then every inner leg is moved across its channel, the free strip of page
-// beside it up to the next boxes, to the lane nearest the channel's middle
-// that no other segment holds along the leg; where every lane of the channel
-// is held, to the one shared over the shortest stretch. Arrows that run
-// through the same channel thus lie side by side instead of on top of each
-// other.
+// beside it up to the next boxes, onto the lanes there: the lane nearest the
+// channel's middle that no other segment holds along the leg; where every
+// lane is held somewhere, from lane to lane with a short step across the
+// channel, sharing a lane with another segment only where no lane is free,
+// and never for long. Arrows that run through the same channel thus lie
+// side by side instead of on top of each other. Where a leg still shares a
+// lane, the search runs again with that channel dearer, and the path that
+// shares the least is kept.
 #include <algorithm>
 #include <climits>
 #include <cstdint>
@@ -31,6 +34,7 @@ namespace {
 constexpr int kBendCost = 200;  // a bend costs as much as 200 units of length
 constexpr int kWindowMargin = 400;
 constexpr int kRetries = 3;  // searches again round crowded channels
+constexpr int kCrowdedPrice = 4;  // extra price per unit in a crowded channel, each time found
 
 // A box grown by 5, closed: a path may touch none of its points.
 struct Grown {
@@ -184,7 +188,7 @@ bool Search(int ax, int ay, int out, int bx, int by, int in, std::vector<int>* c
       if (!(horizontal ? t.east_blocked : t.south_blocked)[e]) {
         const int len = std::abs(t.xs[ni] - t.xs[i]) + std::abs(t.ys[nj] - t.ys[j]);
         const int crowded = (horizontal ? t.east_crowded : t.south_crowded)[e];
-        reach(static_cast<int>(4 * at(ni, nj)) + dir, c + len * (1 + crowded), s);
+        reach(static_cast<int>(4 * at(ni, nj)) + dir, c + len * (1 + kCrowdedPrice * crowded), s);
       }
     }
     // A bend, but never two at one point (that would turn back).
@@ -255,34 +259,150 @@ void MarkCrowded(bool vertical, int lo_fixed, int hi_fixed, int lo, int hi) {
     }
 }
 
-// How far from `from` towards `to` the line `fixed` (a row when horizontal)
-// runs before a segment on it begins; |to - from| when none does.
-int FreeRun(bool horizontal, int fixed, int from, int to) {
-  const sPage* p = Page();
-  const int n = horizontal ? (p->hsegs ? p->nhsegs : 0) : (p->vsegs ? p->nvsegs : 0);
-  const int* index = horizontal ? p->hrow : p->vcol;
-  const int cells = horizontal ? p->ycells : p->xcells;
-  int run = std::abs(to - from);
-  if (n <= 0 || !index || fixed < 0 || fixed / 5 >= cells) return run;
-  const int lo = std::min(from, to), hi = std::max(from, to);
-  for (int i = index[fixed / 5]; i >= 0 && i < n; ++i) {
-    int f = 0, a = 0, b = 0;
-    if (horizontal) {
-      const sHseg& s = p->hsegs[i];
-      f = s.y, a = std::min(s.x1, s.x2), b = std::max(s.x1, s.x2);
-    } else {
-      const sVseg& s = p->vsegs[i];
-      f = s.x, a = std::min(s.y1, s.y2), b = std::max(s.y1, s.y2);
-    }
-    if (f != fixed) break;
-    if (std::min(hi, b) - std::max(lo, a) <= 0) continue;
-    run = std::min(run, from < to ? std::max(a, from) - from : from - std::min(b, from));
-  }
-  return run;
-}
+// Prices of the lane walk of a leg, in units of length.
+constexpr long long kSharePrice = 1;    // per unit shared with another segment
+constexpr long long kAcrossPrice = 400;  // a move across to another lane
+constexpr long long kShareEntry = 500;   // each stretch shared at all
+constexpr long long kStayShared = 4000;  // staying shared past a split point
+constexpr int kShareSplit = 300;
 
-constexpr int kMaxPieces = 4;   // a leg moves to another lane at most 3 times
-constexpr int kMinPiece = 40;   // nor for a piece shorter than this
+// The lanes of one leg from `from` to `to` (columns for a vertical leg,
+// rows for a horizontal one; `lanes` from the channel's middle outwards):
+// the cheapest walk over the stretches between the ends of the segments on
+// those lanes, where a stretch shared with another segment costs by its
+// length and once more for being shared at all, a step across to another
+// lane costs like its two bends, and staying shared on one lane past a
+// point every kShareSplit units costs far more than stepping across, so
+// that two arrows never lie on top of each other for long. `ends_held`
+// prices the first and the last lane for the legs before and after. Fills
+// the pieces (lane, where the piece ends) and answers the longest stretch
+// shared on one lane.
+template <typename EndsHeld>
+int AssignLanes(bool vertical, int from, int to, const std::vector<int>& lanes,
+                EndsHeld ends_held, std::vector<std::pair<int, int>>* pieces) {
+  const sPage* p = Page();
+  const bool horizontal_lines = !vertical;
+  const int lo = std::min(from, to), hi = std::max(from, to);
+  const int nl = static_cast<int>(lanes.size());
+  struct Held {
+    int lane, a, b;
+  };
+  static std::vector<Held> held;
+  static std::vector<int> ev;
+  held.clear();
+  ev.assign({lo, hi});
+  for (int v = lo + kShareSplit; v < hi; v += kShareSplit) ev.push_back(v);
+  const int n = horizontal_lines ? (p->hsegs ? p->nhsegs : 0) : (p->vsegs ? p->nvsegs : 0);
+  const int* index = horizontal_lines ? p->hrow : p->vcol;
+  const int cells = horizontal_lines ? p->ycells : p->xcells;
+  for (int l = 0; l < nl && n > 0 && index; ++l) {
+    const int fixed = lanes[l];
+    if (fixed < 0 || fixed / 5 >= cells) continue;
+    for (int i = index[fixed / 5]; i >= 0 && i < n; ++i) {
+      int f = 0, a = 0, b = 0;
+      if (horizontal_lines) {
+        const sHseg& s = p->hsegs[i];
+        f = s.y, a = std::min(s.x1, s.x2), b = std::max(s.x1, s.x2);
+      } else {
+        const sVseg& s = p->vsegs[i];
+        f = s.x, a = std::min(s.y1, s.y2), b = std::max(s.y1, s.y2);
+      }
+      if (f != fixed) break;
+      a = std::max(a, lo), b = std::min(b, hi);
+      if (b <= a) continue;
+      held.push_back({l, a, b});
+      ev.push_back(a);
+      ev.push_back(b);
+    }
+  }
+  std::sort(ev.begin(), ev.end());
+  ev.erase(std::unique(ev.begin(), ev.end()), ev.end());
+  if (from > to) std::reverse(ev.begin(), ev.end());
+  const int ne = static_cast<int>(ev.size());
+  const int ni = ne - 1;  // stretches: ev[i] .. ev[i + 1]
+  auto at = [&](int c) {
+    // The event index of coordinate c in travel order.
+    const auto it = from < to ? std::lower_bound(ev.begin(), ev.end(), c)
+                              : std::lower_bound(ev.begin(), ev.end(), c, std::greater<>());
+    return static_cast<int>(it - ev.begin());
+  };
+  static std::vector<int> cover;
+  cover.assign(static_cast<std::size_t>(nl) * (ne + 1), 0);
+  for (const Held& h : held) {
+    int i0 = at(from < to ? h.a : h.b), i1 = at(from < to ? h.b : h.a);
+    ++cover[static_cast<std::size_t>(h.lane) * (ne + 1) + i0];
+    --cover[static_cast<std::size_t>(h.lane) * (ne + 1) + i1];
+  }
+  for (int l = 0; l < nl; ++l)
+    for (int i = 1; i <= ne; ++i)
+      cover[static_cast<std::size_t>(l) * (ne + 1) + i] += cover[static_cast<std::size_t>(l) * (ne + 1) + i - 1];
+  auto is_held = [&](int l, int i) { return cover[static_cast<std::size_t>(l) * (ne + 1) + i] > 0; };
+  auto is_split = [&](int i) { return (std::abs(ev[i] - lo)) % kShareSplit == 0 && ev[i] != lo && ev[i] != hi; };
+  // States per event: lane and whether the stretch before was shared.
+  constexpr long long kInf = LLONG_MAX / 4;
+  const std::size_t states = static_cast<std::size_t>(nl) * 2;
+  static std::vector<long long> cost;
+  static std::vector<int> back;  // previous state, + states when a move across came first
+  cost.assign(states * ne, kInf);
+  back.assign(states * ne, -1);
+  auto S = [&](int i, int l, int h) { return static_cast<std::size_t>(i) * states + 2 * l + h; };
+  for (int l = 0; l < nl; ++l)
+    cost[S(0, l, 0)] = static_cast<long long>(l) + kSharePrice * ends_held(lanes[l], true, false);
+  for (int i = 0; i < ni; ++i) {
+    // A move across at this event, from the cheapest lane.
+    long long across = kInf;
+    int across_from = -1;
+    if (i > 0)
+      for (int st = 0; st < static_cast<int>(states); ++st)
+        if (cost[S(i, 0, 0) + st] < across) across = cost[S(i, 0, 0) + st], across_from = st;
+    const long long len = std::abs(ev[i + 1] - ev[i]);
+    for (int l = 0; l < nl; ++l) {
+      const int nh = is_held(l, i) ? 1 : 0;
+      const long long step = nh ? kSharePrice * len : 0;
+      const long long entry = nh ? kShareEntry : 0;  // a stretch shared from here
+      auto relax = [&](long long c, int from_state) {
+        if (c < cost[S(i + 1, l, nh)]) cost[S(i + 1, l, nh)] = c, back[S(i + 1, l, nh)] = from_state;
+      };
+      for (int h = 0; h < 2; ++h) {
+        const long long c = cost[S(i, l, h)];
+        if (c >= kInf) continue;
+        relax(c + step + (h ? (nh && is_split(i) ? kStayShared : 0) : entry), 2 * l + h);
+      }
+      if (across_from >= 0 && across_from / 2 != l)
+        relax(across + kAcrossPrice + step + entry, static_cast<int>(states) + across_from);
+    }
+  }
+  long long best = kInf;
+  int end = -1;
+  for (int l = 0; l < nl; ++l)
+    for (int h = 0; h < 2; ++h) {
+      const long long c = cost[S(ni, l, h)];
+      if (c >= kInf) continue;
+      const long long total = c + kSharePrice * ends_held(lanes[l], false, true);
+      if (total < best) best = total, end = 2 * l + h;
+    }
+  // Back from the sink end: the lane of each stretch.
+  std::vector<int> lane_of(ni, 0);
+  for (int i = ni, st = end; i > 0; --i) {
+    lane_of[i - 1] = st / 2;
+    const int b = back[S(i, 0, 0) + st];
+    st = b >= static_cast<int>(states) ? b - static_cast<int>(states) : b;
+  }
+  pieces->clear();
+  int longest = 0, run = 0;
+  for (int i = 0; i < ni; ++i) {
+    const int l = lane_of[i];
+    if (!pieces->empty() && pieces->back().first == lanes[l])
+      pieces->back().second = ev[i + 1];
+    else
+      pieces->push_back({lanes[l], ev[i + 1]}), run = 0;
+    run = is_held(l, i) ? run + std::abs(ev[i + 1] - ev[i]) : 0;
+    longest = std::max(longest, run);
+  }
+  longest = std::max(longest, std::max(ends_held(pieces->front().first, true, false),
+                                       ends_held(pieces->back().first, false, true)));
+  return longest;
+}
 
 // Moves the inner legs of the path (points px, py from the source end to
 // the sink end; the first and last leg keep their lines) to the free lane
@@ -344,41 +464,7 @@ int SpreadInnerLegs(const sPage* p, std::vector<int>& px, std::vector<int>& py) 
                                           std::max(fixed[last], c)));
       return held;
     };
-    pieces.clear();
-    int pos = from, cur = INT_MIN, leg_held = 0;
-    const int sign = to > from ? 1 : -1;
-    while (true) {
-      const int rest = std::abs(to - pos);
-      int best = INT_MIN, best_run = -1;
-      for (const int c : lanes) {
-        int run = FreeRun(!vertical, c, pos, to);
-        if (run > 0 && ends_held(c, pieces.empty(), false) > 0) run = 0;
-        if (run >= rest && ends_held(c, false, true) > 0) run = rest - 5;
-        if (run > best_run || (run == best_run && c == cur)) best = c, best_run = run;
-        if (best_run >= rest) break;
-      }
-      if (best_run >= rest) {
-        pieces.push_back({best, to});
-        break;
-      }
-      if (best_run < kMinPiece || static_cast<int>(pieces.size()) + 1 >= kMaxPieces) {
-        // Every lane is held here: the one shared over the shortest stretch.
-        int share = INT_MAX;
-        for (const int c : lanes) {
-          const int held = std::max(LongestHeld(!vertical, c, std::min(pos, to), std::max(pos, to)),
-                                    ends_held(c, pieces.empty(), true));
-          if (held < share) best = c, share = held;
-          if (held == 0) break;
-        }
-        pieces.push_back({best, to});
-        leg_held = share;
-        break;
-      }
-      // Up to 10 short of where the lane is held, then across.
-      pos += sign * (best_run - 10);
-      pieces.push_back({best, pos});
-      cur = best;
-    }
+    const int leg_held = AssignLanes(vertical, from, to, lanes, ends_held, &pieces);
     fixed[k] = pieces.front().first;
     std::vector<int> add_fixed, add_along;
     for (std::size_t i = 0; i + 1 < pieces.size(); ++i) {
