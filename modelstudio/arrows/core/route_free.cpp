@@ -265,6 +265,8 @@ constexpr long long kAcrossPrice = 400;  // a move across to another lane
 constexpr long long kShareEntry = 500;   // each stretch shared at all
 constexpr long long kStayShared = 4000;  // staying shared past a split point
 constexpr int kShareSplit = 300;
+// The price of a stretch of `held` units shared with another segment.
+long long SharePrice(int held) { return held > 0 ? kShareEntry + kSharePrice * held : 0; }
 
 // The lanes of one leg from `from` to `to` (columns for a vertical leg,
 // rows for a horizontal one; `lanes` from the channel's middle outwards):
@@ -345,16 +347,20 @@ int AssignLanes(bool vertical, int from, int to, const std::vector<int>& lanes,
   static std::vector<int> back;  // previous state, + states when a move across came first
   cost.assign(states * ne, kInf);
   back.assign(states * ne, -1);
+  const int lane_lo = *std::min_element(lanes.begin(), lanes.end());
+  const int lane_hi = *std::max_element(lanes.begin(), lanes.end());
   auto S = [&](int i, int l, int h) { return static_cast<std::size_t>(i) * states + 2 * l + h; };
   for (int l = 0; l < nl; ++l)
-    cost[S(0, l, 0)] = static_cast<long long>(l) + kSharePrice * ends_held(lanes[l], true, false);
+    cost[S(0, l, 0)] = static_cast<long long>(l) + SharePrice(ends_held(lanes[l], true, false));
   for (int i = 0; i < ni; ++i) {
-    // A move across at this event, from the cheapest lane.
+    // A step across at this event, from the cheapest lane; dearer where
+    // another segment runs along the step's line.
     long long across = kInf;
     int across_from = -1;
     if (i > 0)
       for (int st = 0; st < static_cast<int>(states); ++st)
         if (cost[S(i, 0, 0) + st] < across) across = cost[S(i, 0, 0) + st], across_from = st;
+    if (across_from >= 0) across += SharePrice(LongestHeld(vertical, ev[i], lane_lo, lane_hi));
     const long long len = std::abs(ev[i + 1] - ev[i]);
     for (int l = 0; l < nl; ++l) {
       const int nh = is_held(l, i) ? 1 : 0;
@@ -378,7 +384,7 @@ int AssignLanes(bool vertical, int from, int to, const std::vector<int>& lanes,
     for (int h = 0; h < 2; ++h) {
       const long long c = cost[S(ni, l, h)];
       if (c >= kInf) continue;
-      const long long total = c + kSharePrice * ends_held(lanes[l], false, true);
+      const long long total = c + SharePrice(ends_held(lanes[l], false, true));
       if (total < best) best = total, end = 2 * l + h;
     }
   // Back from the sink end: the lane of each stretch.
