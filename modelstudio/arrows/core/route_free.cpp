@@ -155,8 +155,23 @@ bool Search(int ax, int ay, int out, int bx, int by, int in, std::vector<int>* c
   t.Begin(4 * nodes);
   using Entry = std::pair<long long, int>;  // estimate, state
   std::priority_queue<Entry, std::vector<Entry>, std::greater<>> open;
-  auto estimate = [&](int i, int j) {
-    return static_cast<long long>(std::abs(t.xs[i] - bx)) + std::abs(t.ys[j] - by);
+  // The distance still to go plus the bends that are still needed at the
+  // least: never more than the cheapest rest of the path.
+  auto estimate = [&](int i, int j, int dir) {
+    const int x = t.xs[i], y = t.ys[j];
+    long long h = static_cast<long long>(std::abs(x - bx)) + std::abs(y - by);
+    if (in == 0) {
+      const bool along_row = dir < 2;
+      int bends = 0;
+      if (y != by)
+        bends = along_row ? 2 : 1;
+      else if (along_row)
+        bends = dir == 0 && x <= bx ? 0 : 2;
+      else
+        bends = 1;
+      h += static_cast<long long>(kBendCost) * bends;
+    }
+    return h;
   };
   auto reach = [&](int s, int c, int from) {
     if (t.mark[s] == t.current && t.cost[s] <= c) return;
@@ -164,7 +179,7 @@ bool Search(int ax, int ay, int out, int bx, int by, int in, std::vector<int>* c
     t.cost[s] = c;
     t.parent[s] = from;
     const int n = s / 4;
-    open.push({c + estimate(n % nx, n / nx), s});
+    open.push({c + estimate(n % nx, n / nx, s % 4), s});
   };
   const int start = static_cast<int>(4 * at(ai, aj)) + out;
   const int goal = static_cast<int>(4 * at(bi, bj)) + in;
@@ -174,7 +189,7 @@ bool Search(int ax, int ay, int out, int bx, int by, int in, std::vector<int>* c
     const auto [f, s] = open.top();
     open.pop();
     const int n = s / 4, dir = s % 4, i = n % nx, j = n / nx;
-    if (f != t.cost[s] + estimate(i, j)) continue;  // a cheaper entry came later
+    if (f != t.cost[s] + estimate(i, j, dir)) continue;  // a cheaper entry came later
     if (s == goal) {
       found = true;
       break;
