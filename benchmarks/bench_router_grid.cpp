@@ -4,7 +4,11 @@
 // by a seeded generator. One iteration builds every arrow of the scene on
 // a fresh page; after the last iteration the page's quality is reported:
 // total length, bends, crossings between arrows, arrows with a piece inside
-// a box and arrows that share a lane on the page's edge with another one.
+// a box, arrows that share a lane on the page's edge with another one,
+// arrows that run along a stretch of another arrow's line and the longest
+// such shared stretch. BM_GridSceneFloor is the floor beside it: the
+// least any router does per arrow, one test of its two end runs against
+// every box.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -81,6 +85,7 @@ int RouteAll(Scene& s, int boxes, int arrows) {
 
 struct Quality {
   double length = 0, bends = 0, crossings = 0, in_box = 0, edge_shared = 0;
+  double shared = 0, longest_shared = 0;
 };
 
 Quality Measure(Scene& s) {
@@ -147,6 +152,33 @@ Quality Measure(Scene& s) {
       p->hsegs, p->nhsegs, [](const sHseg& h) { return h.y; },
       [](const sHseg& h) { return std::min(h.x1, h.x2); },
       [](const sHseg& h) { return std::max(h.x1, h.x2); }, edge_y);
+  // Stretches of one line that two arrows both run along.
+  std::set<int> shared;
+  int longest = 0;
+  auto shared_pairs = [&](auto* segs, int n, auto fixed_of, auto lo_of, auto hi_of) {
+    for (int i = 0; i < n; ++i) {
+      if (!segs[i].live) continue;
+      for (int j = i + 1; j < n && fixed_of(segs[j]) == fixed_of(segs[i]); ++j) {
+        if (!segs[j].live || segs[j].lnk == segs[i].lnk) continue;
+        const int over = std::min(hi_of(segs[i]), hi_of(segs[j])) -
+                         std::max(lo_of(segs[i]), lo_of(segs[j]));
+        if (over <= 0) continue;
+        shared.insert(segs[i].lnk);
+        shared.insert(segs[j].lnk);
+        longest = std::max(longest, over);
+      }
+    }
+  };
+  shared_pairs(
+      p->vsegs, p->nvsegs, [](const sVseg& v) { return v.x; },
+      [](const sVseg& v) { return std::min(v.y1, v.y2); },
+      [](const sVseg& v) { return std::max(v.y1, v.y2); });
+  shared_pairs(
+      p->hsegs, p->nhsegs, [](const sHseg& h) { return h.y; },
+      [](const sHseg& h) { return std::min(h.x1, h.x2); },
+      [](const sHseg& h) { return std::max(h.x1, h.x2); });
+  q.shared = static_cast<double>(shared.size());
+  q.longest_shared = longest;
   q.in_box = static_cast<double>(in_box.size());
   q.edge_shared = static_cast<double>(edge_shared.size());
   return q;
@@ -171,12 +203,44 @@ void BM_RouteGridScene(benchmark::State& state) {
   state.counters["crossings"] = q.crossings;
   state.counters["in_box"] = q.in_box;
   state.counters["edge_shared"] = q.edge_shared;
+  state.counters["shared"] = q.shared;
+  state.counters["longest_shared"] = q.longest_shared;
   state.counters["refused"] = refused;
+}
+
+// The floor: per arrow of the scene, its run out of the source side and its
+// run into the sink side tested against every box, with nothing built.
+void BM_GridSceneFloor(benchmark::State& state) {
+  const int boxes = static_cast<int>(state.range(0)), arrows = static_cast<int>(state.range(1));
+  Scene s = MakeScene(boxes);
+  const sPage* p = s.page->P();
+  for (auto _ : state) {
+    std::mt19937 rng(20261228);
+    int hits = 0;
+    for (int i = 0; i < arrows; ++i) {
+      const int a = static_cast<int>(rng() % boxes);
+      int b = static_cast<int>(rng() % (boxes - 1));
+      if (b >= a) ++b;
+      const int sy = (p->dabs[a].rect[1] + p->dabs[a].rect[3]) / 2;
+      const int ty = (p->dabs[b].rect[1] + p->dabs[b].rect[3]) / 2;
+      for (int k = 0; k < p->dabslots; ++k) {
+        const sDab& d = p->dabs[k];
+        hits += (d.rect[1] - 5 <= sy && sy <= d.rect[3] + 5) + (d.rect[1] - 5 <= ty && ty <= d.rect[3] + 5);
+      }
+    }
+    benchmark::DoNotOptimize(hits);
+  }
 }
 // Figures come from a release build; sanitised test builds run the two
 // small scenes as a smoke test.
 #ifdef NDEBUG
 BENCHMARK(BM_RouteGridScene)
+    ->Args({8, 60})
+    ->Args({30, 150})
+    ->Args({100, 500})
+    ->Args({500, 2000})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GridSceneFloor)
     ->Args({8, 60})
     ->Args({30, 150})
     ->Args({100, 500})

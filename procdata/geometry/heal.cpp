@@ -189,7 +189,8 @@ class Healer {
     ForLine(p_, c, FixedOf(c, P), [&](int j) {
       if (j == except1 || j == except2) return true;
       Seg s = S(c, j);
-      if (Group(s) != group || !Touches(s, P)) return true;
+      // The cheap test first: most segments of the line are elsewhere.
+      if (!Touches(s, P) || Group(s) != group) return true;
       ++n;
       if (only) *only = j;
       if (starts) *starts = SrcPt(s) == P;
@@ -216,7 +217,7 @@ class Healer {
           if (kk == h) return true;
           Seg K = S(k, kk);
           H = S(k, h);
-          if (Group(K) != group || !(SrcPt(K) == P)) return true;
+          if (!(SrcPt(K) == P) || Group(K) != group) return true;
           const int NO = Touching(k, P, group, h, kk, nullptr, nullptr);
           if (Net(H) != Net(K)) {
             if (NO != 0 || NV != 0 || ((*H.labd & kLabel) && (*K.labd & kLabel))) return true;

@@ -92,10 +92,13 @@ void CountAtt(const sPage* p, int group, int kind, int self, int px, int py, int
   const int along = T::Along(px, py);
   seg::ScanRow<T>(p, T::Across(px, py), -1, false, [&](int i, const typename T::Seg& s) {
     if ((T::kKind == kind && i == self) || seg::Degenerate<T>(s)) return false;
+    // The ends first: most segments of the row end elsewhere.
+    const bool at_end = T::Snk(s) == along;
+    if (!at_end && T::Src(s) != along) return false;
     if (seg::GroupOf(p, s.lnk) != group) return false;
-    if (T::Snk(s) == along)
+    if (at_end)
       ++*ends;
-    else if (T::Src(s) == along)
+    else
       ++*starts;
     return false;
   });

@@ -1,10 +1,29 @@
-// The search for a free path on the page's grid, for a right side to a left
-// side when the lane searches found no path of their shapes: the fewest
-// bends (lines swept from every point reached with one bend less), through
-// no box and along no stretch of a lane that another segment holds.
+// The search for a free path between two box sides when the lane searches
+// found no path of their shapes.
+//
+// The search runs on the page's channel graph: its lines are the rows and
+// columns just outside every box near the two ends (10 units beyond each
+// side) and the lines of the two ends; its points are their crossings
+// outside the boxes grown by 5, joined along a line when no grown box lies
+// between them. A best-first search (length plus a price per bend, with the
+// distance still to go as its estimate) finds the cheapest path through it.
+// It looks first in a window around the two ends and then on the whole page,
+// so that the graph stays small on large pages.
+//
+// Then every inner leg is moved across its channel, the free strip of page
+// beside it up to the next boxes, onto the lanes there: the lane nearest the
+// channel's middle that no other segment holds along the leg; where every
+// lane is held somewhere, from lane to lane with a short step across the
+// channel, sharing a lane with another segment only where no lane is free,
+// and never for long. Arrows that run through the same channel thus lie
+// side by side instead of on top of each other. Where a leg still shares a
+// lane, the search runs again with that channel dearer, and the path that
+// shares the least is kept.
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <cstdlib>
+#include <queue>
 #include <vector>
 
 #include "modelstudio/arrows/core/route_internal.h"
@@ -12,48 +31,47 @@
 namespace pm::arrows {
 namespace {
 
-constexpr int kMargin = 200;
-constexpr std::uint8_t kInBox = 1;      // the point lies in a box grown by 5
-constexpr std::uint8_t kRightHeld = 2;  // a horizontal segment covers the step to the right
-constexpr std::uint8_t kDownHeld = 4;   // a vertical segment covers the step down
+constexpr int kBendCost = 200;  // a bend costs as much as 200 units of length
+constexpr int kWindowMargin = 400;
+constexpr int kRetries = 3;  // searches again round crowded channels
+constexpr int kCrowdedPrice = 4;  // extra price per unit in a crowded channel, each time found
 
-// Marks the steps of a segment's run lo..hi along its line that it covers.
-template <typename Mark>
-void MarkRun(int lo, int hi, int cells, Mark mark) {
-  if (lo > hi) std::swap(lo, hi);
-  for (int i = std::max(0, lo / 5 - 1); i < cells - 1 && 5 * i < hi; ++i)
-    if (5 * i + 5 > lo) mark(i);
-}
+// A box grown by 5, closed: a path may touch none of its points.
+struct Grown {
+  int l, t, r, b;
+};
 
-// The search's tables, kept from call to call: a state counts as reached
-// only when its mark is the current call's, so nothing is cleared per call.
+int Down5(int v) { return v >= 0 ? v - v % 5 : -((-v + 4) / 5) * 5; }
+int Up5(int v) { return -Down5(-v); }
+
+// Directions: east, west, south (y grows), north.
+constexpr int kDx[4] = {1, -1, 0, 0};
+constexpr int kDy[4] = {0, 0, 1, -1};
+
+// The search's tables, kept from call to call so that a page of many
+// arrows does not allocate per arrow.
 struct Tables {
-  std::vector<std::uint8_t> cell;
+  std::vector<Grown> boxes;
+  std::vector<int> xs, ys;
+  std::vector<std::uint8_t> node_blocked, east_blocked, south_blocked;
+  // How often a step was found in a channel with no free lane left: each
+  // time its length costs once more.
+  std::vector<std::uint8_t> east_crowded, south_crowded;
+  int nx = 0, ny = 0;
+  std::vector<int> cost, parent;
   std::vector<std::uint32_t> mark;
-  std::vector<int> from;
-  std::vector<int> queue;
   std::uint32_t current = 0;
-  void Begin(std::size_t cells) {
-    cell.assign(cells, 0);
-    if (mark.size() < 2 * cells) {
-      mark.assign(2 * cells, 0);
-      from.resize(2 * cells);
+  void Begin(std::size_t states) {
+    if (mark.size() < states) {
+      mark.assign(states, 0);
+      cost.resize(states);
+      parent.resize(states);
       current = 0;
     }
-    Next();
-  }
-  // Forgets every state reached.
-  void Next() {
     if (++current == 0) {
       std::fill(mark.begin(), mark.end(), 0);
       current = 1;
     }
-  }
-  bool Reached(std::size_t s) const { return mark[s] == current; }
-  void Reach(std::size_t s, int parent) {
-    mark[s] = current;
-    from[s] = parent;
-    queue.push_back(static_cast<int>(s));
   }
 };
 Tables& Shared() {
@@ -61,159 +79,474 @@ Tables& Shared() {
   return t;
 }
 
-// Whether a walk from point `at` reaches point `other` or `limit` points: an
-// end shut in by boxes and held lanes is found out before the sweeps cover
-// the page.
-template <typename Step>
-bool ReachesMany(Tables& t, std::size_t at, std::size_t other, std::size_t limit, int w, int h,
-                 Step step) {
-  t.Next();
-  t.queue.clear();
-  t.Reach(2 * at, -1);
-  for (std::size_t k = 0; k < t.queue.size(); ++k) {
-    if (t.queue.size() >= limit) return true;
-    const std::size_t c = static_cast<std::size_t>(t.queue[k]) / 2;
-    if (c == other) return true;
-    const int x = static_cast<int>(c % w), y = static_cast<int>(c / w);
-    auto go = [&](bool ok, std::size_t to) {
-      if (ok && !t.Reached(2 * to) && step(c, to)) t.Reach(2 * to, -1);
-    };
-    go(x + 1 < w, c + 1);
-    go(x > 0, c - 1);
-    go(y + 1 < h, c + w);
-    go(y > 0, c - w);
+void Unique(std::vector<int>& v) {
+  std::sort(v.begin(), v.end());
+  v.erase(std::unique(v.begin(), v.end()), v.end());
+}
+
+int IndexOf(const std::vector<int>& v, int c) {
+  const auto it = std::lower_bound(v.begin(), v.end(), c);
+  return it != v.end() && *it == c ? static_cast<int>(it - v.begin()) : -1;
+}
+
+// The channel graph inside the window, with lines through both ends.
+void BuildGraph(const sPage* p, int wx0, int wy0, int wx1, int wy1, int ax, int ay, int bx,
+                int by) {
+  Tables& t = Shared();
+  t.boxes.clear();
+  t.xs.assign({ax, bx, wx0, wx1});
+  t.ys.assign({ay, by, wy0, wy1});
+  for (int i = 0; p->dabs && i < p->dabslots; ++i) {
+    const sDab& d = p->dabs[i];
+    if (!d.inuse) continue;
+    const Grown g{d.rect[0] - 5, d.rect[1] - 5, d.rect[2] + 5, d.rect[3] + 5};
+    if (g.r < wx0 || g.l > wx1 || g.b < wy0 || g.t > wy1) continue;
+    t.boxes.push_back(g);
+    const int l = Down5(g.l - 5), r = Up5(g.r + 5), top = Down5(g.t - 5), bot = Up5(g.b + 5);
+    if (l >= wx0) t.xs.push_back(l);
+    if (r <= wx1) t.xs.push_back(r);
+    if (top >= wy0) t.ys.push_back(top);
+    if (bot <= wy1) t.ys.push_back(bot);
   }
-  return false;
+  Unique(t.xs);
+  Unique(t.ys);
+  const int nx = static_cast<int>(t.xs.size()), ny = static_cast<int>(t.ys.size());
+  const std::size_t nodes = static_cast<std::size_t>(nx) * static_cast<std::size_t>(ny);
+  t.node_blocked.assign(nodes, 0);
+  t.east_blocked.assign(nodes, 0);
+  t.south_blocked.assign(nodes, 0);
+  t.east_crowded.assign(nodes, 0);
+  t.south_crowded.assign(nodes, 0);
+  t.nx = nx, t.ny = ny;
+  auto at = [nx](int i, int j) { return static_cast<std::size_t>(j) * nx + i; };
+  for (const Grown& g : t.boxes) {
+    // The lines through the box: [i0, i1) and [j0, j1).
+    const int i0 = static_cast<int>(std::lower_bound(t.xs.begin(), t.xs.end(), g.l) - t.xs.begin());
+    const int i1 = static_cast<int>(std::upper_bound(t.xs.begin(), t.xs.end(), g.r) - t.xs.begin());
+    const int j0 = static_cast<int>(std::lower_bound(t.ys.begin(), t.ys.end(), g.t) - t.ys.begin());
+    const int j1 = static_cast<int>(std::upper_bound(t.ys.begin(), t.ys.end(), g.b) - t.ys.begin());
+    // A step between neighbouring points is blocked when the box reaches
+    // into it, even when both points lie outside the box.
+    for (int j = j0; j < j1; ++j) {
+      for (int i = std::max(0, i0 - 1); i <= std::min(nx - 2, i1 - 1); ++i) t.east_blocked[at(i, j)] = 1;
+      for (int i = i0; i < i1; ++i) t.node_blocked[at(i, j)] = 1;
+    }
+    for (int i = i0; i < i1; ++i)
+      for (int j = std::max(0, j0 - 1); j <= std::min(ny - 2, j1 - 1); ++j)
+        t.south_blocked[at(i, j)] = 1;
+  }
+}
+
+// The cheapest path on the graph from (ax, ay), leaving in direction `out`,
+// to (bx, by), arriving in direction `in`: its corners from the first point
+// to the last. False when there is none.
+bool Search(int ax, int ay, int out, int bx, int by, int in, std::vector<int>* corner_x,
+            std::vector<int>* corner_y) {
+  Tables& t = Shared();
+  const int nx = t.nx, ny = t.ny;
+  const std::size_t nodes = static_cast<std::size_t>(nx) * static_cast<std::size_t>(ny);
+  auto at = [nx](int i, int j) { return static_cast<std::size_t>(j) * nx + i; };
+  const int ai = IndexOf(t.xs, ax), aj = IndexOf(t.ys, ay);
+  const int bi = IndexOf(t.xs, bx), bj = IndexOf(t.ys, by);
+  if (ai < 0 || aj < 0 || bi < 0 || bj < 0) return false;
+  if (t.node_blocked[at(ai, aj)] || t.node_blocked[at(bi, bj)]) return false;
+
+  // States: 4 * point + direction of travel.
+  t.Begin(4 * nodes);
+  using Entry = std::pair<long long, int>;  // estimate, state
+  std::priority_queue<Entry, std::vector<Entry>, std::greater<>> open;
+  // The distance still to go plus the bends that are still needed at the
+  // least: never more than the cheapest rest of the path.
+  auto estimate = [&](int i, int j, int dir) {
+    const int x = t.xs[i], y = t.ys[j];
+    long long h = static_cast<long long>(std::abs(x - bx)) + std::abs(y - by);
+    if (in == 0) {
+      const bool along_row = dir < 2;
+      int bends = 0;
+      if (y != by)
+        bends = along_row ? 2 : 1;
+      else if (along_row)
+        bends = dir == 0 && x <= bx ? 0 : 2;
+      else
+        bends = 1;
+      h += static_cast<long long>(kBendCost) * bends;
+    }
+    return h;
+  };
+  auto reach = [&](int s, int c, int from) {
+    if (t.mark[s] == t.current && t.cost[s] <= c) return;
+    t.mark[s] = t.current;
+    t.cost[s] = c;
+    t.parent[s] = from;
+    const int n = s / 4;
+    open.push({c + estimate(n % nx, n / nx, s % 4), s});
+  };
+  const int start = static_cast<int>(4 * at(ai, aj)) + out;
+  const int goal = static_cast<int>(4 * at(bi, bj)) + in;
+  reach(start, 0, -1);
+  bool found = false;
+  while (!open.empty()) {
+    const auto [f, s] = open.top();
+    open.pop();
+    const int n = s / 4, dir = s % 4, i = n % nx, j = n / nx;
+    if (f != t.cost[s] + estimate(i, j, dir)) continue;  // a cheaper entry came later
+    if (s == goal) {
+      found = true;
+      break;
+    }
+    const int c = t.cost[s];
+    // Straight on.
+    const int ni = i + kDx[dir], nj = j + kDy[dir];
+    if (ni >= 0 && ni < nx && nj >= 0 && nj < ny && !t.node_blocked[at(ni, nj)]) {
+      const std::size_t e = dir == 0 || dir == 2 ? at(i, j) : at(ni, nj);
+      const bool horizontal = dir < 2;
+      if (!(horizontal ? t.east_blocked : t.south_blocked)[e]) {
+        const int len = std::abs(t.xs[ni] - t.xs[i]) + std::abs(t.ys[nj] - t.ys[j]);
+        const int crowded = (horizontal ? t.east_crowded : t.south_crowded)[e];
+        reach(static_cast<int>(4 * at(ni, nj)) + dir, c + len * (1 + kCrowdedPrice * crowded), s);
+      }
+    }
+    // A bend, but never two at one point (that would turn back).
+    if (t.parent[s] < 0 || t.parent[s] / 4 != n) {
+      const int across = dir < 2 ? 2 : 0;
+      reach(4 * n + across, c + kBendCost, s);
+      reach(4 * n + across + 1, c + kBendCost, s);
+    }
+  }
+  if (!found) return false;
+  // The corners, from the sink back: the points where the direction changes.
+  corner_x->clear();
+  corner_y->clear();
+  for (int s = goal; s >= 0; s = t.parent[s]) {
+    const int from = t.parent[s];
+    if (from >= 0 && from / 4 == s / 4) {
+      const int n = s / 4;
+      corner_x->push_back(t.xs[n % nx]);
+      corner_y->push_back(t.ys[n / nx]);
+    }
+  }
+  std::reverse(corner_x->begin(), corner_x->end());
+  std::reverse(corner_y->begin(), corner_y->end());
+  return true;
+}
+
+// The longest stretch along which a segment of line `fixed` (a row when
+// horizontal) overlaps the run lo..hi; 0 when none does.
+int LongestHeld(bool horizontal, int fixed, int lo, int hi) {
+  const sPage* p = Page();
+  const int n = horizontal ? (p->hsegs ? p->nhsegs : 0) : (p->vsegs ? p->nvsegs : 0);
+  const int* index = horizontal ? p->hrow : p->vcol;
+  const int cells = horizontal ? p->ycells : p->xcells;
+  if (n <= 0 || !index || fixed < 0 || fixed / 5 >= cells) return 0;
+  int longest = 0;
+  for (int i = index[fixed / 5]; i >= 0 && i < n; ++i) {
+    int f = 0, a = 0, b = 0;
+    if (horizontal) {
+      const sHseg& s = p->hsegs[i];
+      f = s.y, a = s.x1, b = s.x2;
+    } else {
+      const sVseg& s = p->vsegs[i];
+      f = s.x, a = s.y1, b = s.y2;
+    }
+    if (f != fixed) break;
+    const int over = std::min(hi, std::max(a, b)) - std::max(lo, std::min(a, b));
+    longest = std::max(longest, over);
+  }
+  return longest;
+}
+
+// Marks the steps of the graph inside a channel, lines lo_fixed .. hi_fixed
+// across and lo .. hi along, as crowded.
+void MarkCrowded(bool vertical, int lo_fixed, int hi_fixed, int lo, int hi) {
+  Tables& t = Shared();
+  const std::vector<int>& across = vertical ? t.xs : t.ys;
+  const std::vector<int>& along = vertical ? t.ys : t.xs;
+  const int a0 = static_cast<int>(std::lower_bound(across.begin(), across.end(), lo_fixed) - across.begin());
+  const int a1 = static_cast<int>(std::upper_bound(across.begin(), across.end(), hi_fixed) - across.begin());
+  const int b0 = static_cast<int>(std::lower_bound(along.begin(), along.end(), lo) - along.begin());
+  const int b1 = static_cast<int>(std::upper_bound(along.begin(), along.end(), hi) - along.begin());
+  for (int a = a0; a < a1; ++a)
+    for (int b = b0; b + 1 < b1; ++b) {
+      const std::size_t e = vertical ? static_cast<std::size_t>(b) * t.nx + a
+                                     : static_cast<std::size_t>(a) * t.nx + b;
+      std::uint8_t& c = (vertical ? t.south_crowded : t.east_crowded)[e];
+      if (c < 8) ++c;
+    }
+}
+
+// Prices of the lane walk of a leg, in units of length.
+constexpr long long kSharePrice = 1;    // per unit shared with another segment
+constexpr long long kAcrossPrice = 400;  // a move across to another lane
+constexpr long long kShareEntry = 500;   // each stretch shared at all
+constexpr long long kStayShared = 4000;  // staying shared past a split point
+constexpr int kShareSplit = 300;
+// The price of a stretch of `held` units shared with another segment.
+long long SharePrice(int held) { return held > 0 ? kShareEntry + kSharePrice * held : 0; }
+
+// The lanes of one leg from `from` to `to` (columns for a vertical leg,
+// rows for a horizontal one; `lanes` from the channel's middle outwards):
+// the cheapest walk over the stretches between the ends of the segments on
+// those lanes, where a stretch shared with another segment costs by its
+// length and once more for being shared at all, a step across to another
+// lane costs like its two bends, and staying shared on one lane past a
+// point every kShareSplit units costs far more than stepping across, so
+// that two arrows never lie on top of each other for long. `ends_held`
+// prices the first and the last lane for the legs before and after. Fills
+// the pieces (lane, where the piece ends) and answers the longest stretch
+// shared on one lane.
+template <typename EndsHeld>
+int AssignLanes(bool vertical, int from, int to, const std::vector<int>& lanes,
+                EndsHeld ends_held, std::vector<std::pair<int, int>>* pieces) {
+  const sPage* p = Page();
+  const bool horizontal_lines = !vertical;
+  const int lo = std::min(from, to), hi = std::max(from, to);
+  const int nl = static_cast<int>(lanes.size());
+  struct Held {
+    int lane, a, b;
+  };
+  static std::vector<Held> held;
+  static std::vector<int> ev;
+  held.clear();
+  ev.assign({lo, hi});
+  for (int v = lo + kShareSplit; v < hi; v += kShareSplit) ev.push_back(v);
+  const int n = horizontal_lines ? (p->hsegs ? p->nhsegs : 0) : (p->vsegs ? p->nvsegs : 0);
+  const int* index = horizontal_lines ? p->hrow : p->vcol;
+  const int cells = horizontal_lines ? p->ycells : p->xcells;
+  for (int l = 0; l < nl && n > 0 && index; ++l) {
+    const int fixed = lanes[l];
+    if (fixed < 0 || fixed / 5 >= cells) continue;
+    for (int i = index[fixed / 5]; i >= 0 && i < n; ++i) {
+      int f = 0, a = 0, b = 0;
+      if (horizontal_lines) {
+        const sHseg& s = p->hsegs[i];
+        f = s.y, a = std::min(s.x1, s.x2), b = std::max(s.x1, s.x2);
+      } else {
+        const sVseg& s = p->vsegs[i];
+        f = s.x, a = std::min(s.y1, s.y2), b = std::max(s.y1, s.y2);
+      }
+      if (f != fixed) break;
+      a = std::max(a, lo), b = std::min(b, hi);
+      if (b <= a) continue;
+      held.push_back({l, a, b});
+      ev.push_back(a);
+      ev.push_back(b);
+    }
+  }
+  std::sort(ev.begin(), ev.end());
+  ev.erase(std::unique(ev.begin(), ev.end()), ev.end());
+  if (from > to) std::reverse(ev.begin(), ev.end());
+  const int ne = static_cast<int>(ev.size());
+  const int ni = ne - 1;  // stretches: ev[i] .. ev[i + 1]
+  auto at = [&](int c) {
+    // The event index of coordinate c in travel order.
+    const auto it = from < to ? std::lower_bound(ev.begin(), ev.end(), c)
+                              : std::lower_bound(ev.begin(), ev.end(), c, std::greater<>());
+    return static_cast<int>(it - ev.begin());
+  };
+  static std::vector<int> cover;
+  cover.assign(static_cast<std::size_t>(nl) * (ne + 1), 0);
+  for (const Held& h : held) {
+    int i0 = at(from < to ? h.a : h.b), i1 = at(from < to ? h.b : h.a);
+    ++cover[static_cast<std::size_t>(h.lane) * (ne + 1) + i0];
+    --cover[static_cast<std::size_t>(h.lane) * (ne + 1) + i1];
+  }
+  for (int l = 0; l < nl; ++l)
+    for (int i = 1; i <= ne; ++i)
+      cover[static_cast<std::size_t>(l) * (ne + 1) + i] += cover[static_cast<std::size_t>(l) * (ne + 1) + i - 1];
+  auto is_held = [&](int l, int i) { return cover[static_cast<std::size_t>(l) * (ne + 1) + i] > 0; };
+  auto is_split = [&](int i) { return (std::abs(ev[i] - lo)) % kShareSplit == 0 && ev[i] != lo && ev[i] != hi; };
+  // States per event: lane and whether the stretch before was shared.
+  constexpr long long kInf = LLONG_MAX / 4;
+  const std::size_t states = static_cast<std::size_t>(nl) * 2;
+  static std::vector<long long> cost;
+  static std::vector<int> back;  // previous state, + states when a move across came first
+  cost.assign(states * ne, kInf);
+  back.assign(states * ne, -1);
+  const int lane_lo = *std::min_element(lanes.begin(), lanes.end());
+  const int lane_hi = *std::max_element(lanes.begin(), lanes.end());
+  auto S = [&](int i, int l, int h) { return static_cast<std::size_t>(i) * states + 2 * l + h; };
+  for (int l = 0; l < nl; ++l)
+    cost[S(0, l, 0)] = static_cast<long long>(l) + SharePrice(ends_held(lanes[l], true, false));
+  for (int i = 0; i < ni; ++i) {
+    // A step across at this event, from the cheapest lane; dearer where
+    // another segment runs along the step's line.
+    long long across = kInf;
+    int across_from = -1;
+    if (i > 0)
+      for (int st = 0; st < static_cast<int>(states); ++st)
+        if (cost[S(i, 0, 0) + st] < across) across = cost[S(i, 0, 0) + st], across_from = st;
+    if (across_from >= 0) across += SharePrice(LongestHeld(vertical, ev[i], lane_lo, lane_hi));
+    const long long len = std::abs(ev[i + 1] - ev[i]);
+    for (int l = 0; l < nl; ++l) {
+      const int nh = is_held(l, i) ? 1 : 0;
+      const long long step = nh ? kSharePrice * len : 0;
+      const long long entry = nh ? kShareEntry : 0;  // a stretch shared from here
+      auto relax = [&](long long c, int from_state) {
+        if (c < cost[S(i + 1, l, nh)]) cost[S(i + 1, l, nh)] = c, back[S(i + 1, l, nh)] = from_state;
+      };
+      for (int h = 0; h < 2; ++h) {
+        const long long c = cost[S(i, l, h)];
+        if (c >= kInf) continue;
+        relax(c + step + (h ? (nh && is_split(i) ? kStayShared : 0) : entry), 2 * l + h);
+      }
+      if (across_from >= 0 && across_from / 2 != l)
+        relax(across + kAcrossPrice + step + entry, static_cast<int>(states) + across_from);
+    }
+  }
+  long long best = kInf;
+  int end = -1;
+  for (int l = 0; l < nl; ++l)
+    for (int h = 0; h < 2; ++h) {
+      const long long c = cost[S(ni, l, h)];
+      if (c >= kInf) continue;
+      const long long total = c + SharePrice(ends_held(lanes[l], false, true));
+      if (total < best) best = total, end = 2 * l + h;
+    }
+  // Back from the sink end: the lane of each stretch.
+  std::vector<int> lane_of(ni, 0);
+  for (int i = ni, st = end; i > 0; --i) {
+    lane_of[i - 1] = st / 2;
+    const int b = back[S(i, 0, 0) + st];
+    st = b >= static_cast<int>(states) ? b - static_cast<int>(states) : b;
+  }
+  pieces->clear();
+  int longest = 0, run = 0;
+  for (int i = 0; i < ni; ++i) {
+    const int l = lane_of[i];
+    if (!pieces->empty() && pieces->back().first == lanes[l])
+      pieces->back().second = ev[i + 1];
+    else
+      pieces->push_back({lanes[l], ev[i + 1]}), run = 0;
+    run = is_held(l, i) ? run + std::abs(ev[i + 1] - ev[i]) : 0;
+    longest = std::max(longest, run);
+  }
+  longest = std::max(longest, std::max(ends_held(pieces->front().first, true, false),
+                                       ends_held(pieces->back().first, false, true)));
+  return longest;
+}
+
+// Moves the inner legs of the path (points px, py from the source end to
+// the sink end; the first and last leg keep their lines) to the free lane
+// nearest the middle of their channels. A leg for which no lane of its
+// channel is free all along moves from lane to lane, each time to the one
+// that stays free the longest, with a short step across the channel
+// between them. Answers the longest stretch that a leg still shares with
+// another segment; a channel without a free lane is marked crowded in the
+// graph.
+int SpreadInnerLegs(const sPage* p, std::vector<int>& px, std::vector<int>& py) {
+  const int maxx = (p->xcells - 1) * 5, maxy = (p->ycells - 1) * 5;
+  int worst = 0;
+  std::vector<int> lanes;
+  std::vector<std::pair<int, int>> pieces;  // lane, where the piece ends
+  // Leg k runs from point k to point k + 1; all but the first and the last
+  // are inner.
+  for (std::size_t k = 1; k + 2 < px.size(); ++k) {
+    const std::size_t last = px.size() - 1;
+    const bool vertical = px[k] == px[k + 1];
+    std::vector<int>& fixed = vertical ? px : py;
+    std::vector<int>& along = vertical ? py : px;
+    const int from = along[k], to = along[k + 1];
+    const int lo = std::min(from, to), hi = std::max(from, to);
+    const int at = fixed[k];
+    // The channel: as far as the grown boxes beside the leg allow.
+    int clo = 0, chi = vertical ? maxx : maxy;
+    for (int i = 0; p->dabs && i < p->dabslots; ++i) {
+      const sDab& d = p->dabs[i];
+      if (!d.inuse) continue;
+      const int alo = (vertical ? d.rect[1] : d.rect[0]) - 5;
+      const int ahi = (vertical ? d.rect[3] : d.rect[2]) + 5;
+      if (ahi < lo || alo > hi) continue;
+      const int xlo = (vertical ? d.rect[0] : d.rect[1]) - 5;
+      const int xhi = (vertical ? d.rect[2] : d.rect[3]) + 5;
+      if (xhi < at) clo = std::max(clo, xhi + 5);
+      else if (xlo > at) chi = std::min(chi, xlo - 5);
+    }
+    // The legs before and after keep their direction.
+    for (const int other : {fixed[k - 1], fixed[k + 2]}) {
+      if (other < at) clo = std::max(clo, other + 5);
+      if (other > at) chi = std::min(chi, other - 5);
+    }
+    clo = Up5(clo), chi = Down5(chi);
+    if (clo > at || at > chi) continue;
+    // The lanes from the middle outwards.
+    lanes.clear();
+    const int mid = Down5((clo + chi) / 2);
+    Alternating alt;
+    for (int c = mid, tries = 0; tries <= 2 * (chi - clo) / 5 + 2; ++tries, c += alt.Next())
+      if (c >= clo && c <= chi) lanes.push_back(c);
+    // The first and the last leg run to the lane of the leg's first and
+    // last piece.
+    auto ends_held = [&](int c, bool first_piece, bool last_piece) {
+      int held = 0;
+      if (first_piece && k == 1)
+        held = LongestHeld(vertical, from, std::min(fixed[0], c), std::max(fixed[0], c));
+      if (last_piece && k + 2 == last)
+        held = std::max(held, LongestHeld(vertical, to, std::min(fixed[last], c),
+                                          std::max(fixed[last], c)));
+      return held;
+    };
+    const int leg_held = AssignLanes(vertical, from, to, lanes, ends_held, &pieces);
+    fixed[k] = pieces.front().first;
+    std::vector<int> add_fixed, add_along;
+    for (std::size_t i = 0; i + 1 < pieces.size(); ++i) {
+      add_fixed.push_back(pieces[i].first);
+      add_along.push_back(pieces[i].second);
+      add_fixed.push_back(pieces[i + 1].first);
+      add_along.push_back(pieces[i].second);
+    }
+    fixed.insert(fixed.begin() + static_cast<std::ptrdiff_t>(k + 1), add_fixed.begin(), add_fixed.end());
+    along.insert(along.begin() + static_cast<std::ptrdiff_t>(k + 1), add_along.begin(), add_along.end());
+    k += add_fixed.size();
+    fixed[k + 1] = pieces.back().first;
+    if (leg_held > 0) MarkCrowded(vertical, clo, chi, lo, hi);
+    worst = std::max(worst, leg_held);
+  }
+  return worst;
 }
 
 }  // namespace
 
-bool FreeGridPath(int sx, int sy, int tx, int ty, std::vector<int>* moves) {
+bool FreePath(int sx, int sy, int tx, int ty, std::vector<int>* moves) {
   const sPage* p = Page();
   if (!p || p->xcells < 2 || p->ycells < 2 || !moves) return false;
   if (sx % 5 || sy % 5 || tx % 5 || ty % 5) return false;
-  const int pw = p->xcells, ph = p->ycells;
+  const int maxx = (p->xcells - 1) * 5, maxy = (p->ycells - 1) * 5;
   // The 10 units next to each box side are the path's own: the box would
-  // block them.
-  int ax = (sx + 10) / 5, ay = sy / 5, bx = (tx - 10) / 5, by = ty / 5;
-  if (ax < 0 || ax >= pw || bx < 0 || bx >= pw || ay < 0 || ay >= ph || by < 0 || by >= ph)
+  // block them. The path leaves eastwards and arrives eastwards.
+  const int ax = sx + 10, bx = tx - 10;
+  if (ax < 0 || ax > maxx || bx < 0 || bx > maxx || sy < 0 || sy > maxy || ty < 0 || ty > maxy)
     return false;
-  // The search keeps to the rectangle of the two ends grown by half its
-  // larger side, at least kMargin units: a path that needs more room counts
-  // as none. Its points are numbered from its top left corner.
-  const int grow = std::max(kMargin / 5, std::max(std::abs(ax - bx), std::abs(ay - by)) / 3);
-  const int ox = std::max(0, std::min(ax, bx) - grow), oy = std::max(0, std::min(ay, by) - grow);
-  const int w = std::min(pw - 1, std::max(ax, bx) + grow) - ox + 1;
-  const int h = std::min(ph - 1, std::max(ay, by) + grow) - oy + 1;
-  ax -= ox, bx -= ox, ay -= oy, by -= oy;
-  const std::size_t n = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
-  Tables& t = Shared();
-  t.Begin(n);
-  std::vector<std::uint8_t>& cell = t.cell;
-  for (int i = 0; p->dabs && i < p->dabslots; ++i) {
-    const sDab& b = p->dabs[i];
-    if (!b.inuse) continue;
-    const int x0 = std::max(0, (b.rect[0] - 5 + 4) / 5 - ox);
-    const int x1 = std::min(w - 1, (b.rect[2] + 5) / 5 - ox);
-    const int y0 = std::max(0, (b.rect[1] - 5 + 4) / 5 - oy);
-    const int y1 = std::min(h - 1, (b.rect[3] + 5) / 5 - oy);
-    for (int y = y0; y <= y1; ++y)
-      for (int x = x0; x <= x1; ++x) cell[static_cast<std::size_t>(y) * w + x] |= kInBox;
+  std::vector<int> cx, cy;
+  const int span = std::max(std::abs(ax - bx), std::abs(sy - ty));
+  for (int margin = std::max(kWindowMargin, span / 2);; margin *= 4) {
+    const int wx0 = std::max(0, Down5(std::min(ax, bx) - margin));
+    const int wy0 = std::max(0, Down5(std::min(sy, ty) - margin));
+    const int wx1 = std::min(maxx, Up5(std::max(ax, bx) + margin));
+    const int wy1 = std::min(maxy, Up5(std::max(sy, ty) + margin));
+    BuildGraph(p, wx0, wy0, wx1, wy1, ax, sy, bx, ty);
+    if (Search(ax, sy, 0, bx, ty, 0, &cx, &cy)) break;
+    if (wx0 == 0 && wy0 == 0 && wx1 == maxx && wy1 == maxy) return false;
   }
-  for (int i = 0; p->hsegs && i < p->nhsegs; ++i) {
-    const sHseg& s = p->hsegs[i];
-    const int y = s.y / 5 - oy;
-    if (!s.live || s.y < 0 || s.y % 5 || y < 0 || y >= h) continue;
-    const std::size_t row = static_cast<std::size_t>(y) * w;
-    MarkRun(s.x1 - 5 * ox, s.x2 - 5 * ox, w, [&](int x) { cell[row + x] |= kRightHeld; });
-  }
-  for (int i = 0; p->vsegs && i < p->nvsegs; ++i) {
-    const sVseg& s = p->vsegs[i];
-    const int x = s.x / 5 - ox;
-    if (!s.live || s.x < 0 || s.x % 5 || x < 0 || x >= w) continue;
-    MarkRun(s.y1 - 5 * oy, s.y2 - 5 * oy, h,
-            [&](int y) { cell[static_cast<std::size_t>(y) * w + x] |= kDownHeld; });
-  }
-  const std::size_t a = static_cast<std::size_t>(ay) * w + ax, goal = static_cast<std::size_t>(by) * w + bx;
-  if ((cell[a] & kInBox) || (cell[goal] & kInBox)) return false;
-  // A free step between neighbouring points.
-  auto step = [&](std::size_t c, std::size_t to) {
-    if (cell[to] & kInBox) return false;
-    if (to == c + 1) return !(cell[c] & kRightHeld);
-    if (to + 1 == c) return !(cell[to] & kRightHeld);
-    if (to > c) return !(cell[c] & kDownHeld);
-    return !(cell[to] & kDownHeld);
+  // The path's points: the two ends and the corners.
+  auto points = [&](std::vector<int>& x, std::vector<int>& y) {
+    x.insert(x.begin(), sx), y.insert(y.begin(), sy);
+    x.push_back(tx), y.push_back(ty);
   };
-  // States: a point and the way it was reached (0 along a row, 1 along a
-  // column), 2 * point + way. Each state reached sweeps the lines across
-  // its way from its point; the states on them have one bend more and
-  // remember the point the line started from. The path starts along the
-  // source's row and ends along the sink's row.
-  constexpr std::size_t kShutIn = 4096;
-  if (!ReachesMany(t, a, goal, kShutIn, w, h, step) ||
-      !ReachesMany(t, goal, a, kShutIn, w, h, step))
-    return false;
-  t.Next();
-  t.queue.clear();
-  const int target = static_cast<int>(2 * goal);
-  // A line from a point one way until a box or a held step stops it, or it
-  // meets a point reached the same way at no more bends: that one's line
-  // went on from there.
-  auto sweep = [&](std::size_t from_point, int way, int parent) {
-    const std::uint8_t* cells = cell.data();
-    const int x0 = static_cast<int>(from_point % w), y0 = static_cast<int>(from_point / w);
-    auto visit = [&](std::size_t c) {
-      const std::size_t s = 2 * c + way;
-      if (t.Reached(s)) return false;
-      t.Reach(s, parent);
-      return true;
-    };
-    if (way == 0) {
-      const std::size_t row = static_cast<std::size_t>(y0) * w;
-      for (int x = x0; x + 1 < w; ++x) {
-        if ((cells[row + x] & kRightHeld) || (cells[row + x + 1] & kInBox)) break;
-        if (!visit(row + x + 1)) break;
-      }
-      for (int x = x0; x > 0; --x) {
-        if ((cells[row + x - 1] & (kRightHeld | kInBox))) break;
-        if (!visit(row + x - 1)) break;
-      }
-    } else {
-      const std::size_t uw = static_cast<std::size_t>(w);
-      for (int y = y0; y + 1 < h; ++y) {
-        const std::size_t c = static_cast<std::size_t>(y) * uw + x0;
-        if ((cells[c] & kDownHeld) || (cells[c + uw] & kInBox)) break;
-        if (!visit(c + uw)) break;
-      }
-      for (int y = y0; y > 0; --y) {
-        const std::size_t c = static_cast<std::size_t>(y - 1) * uw + x0;
-        if (cells[c] & (kDownHeld | kInBox)) break;
-        if (!visit(c)) break;
-      }
-    }
-  };
-  t.Reach(2 * a, -1);
-  sweep(a, 0, -1);
-  bool found = t.Reached(target);
-  for (std::size_t k = 0; k < t.queue.size() && !found; ++k) {
-    const int s = t.queue[k];
-    sweep(static_cast<std::size_t>(s) / 2, 1 - s % 2, s);
-    found = t.Reached(target);
+  points(cx, cy);
+  // Where a leg found no free lane, the search runs again with the crowded
+  // channels dearer; the path that shares the shortest stretch is kept.
+  int worst = SpreadInnerLegs(p, cx, cy);
+  std::vector<int> next_x, next_y;
+  for (int round = 0; round < kRetries && worst > 0; ++round) {
+    if (!Search(ax, sy, 0, bx, ty, 0, &next_x, &next_y)) break;
+    points(next_x, next_y);
+    const int w = SpreadInnerLegs(p, next_x, next_y);
+    if (w < worst) worst = w, cx.swap(next_x), cy.swap(next_y);
   }
-  if (!found) return false;
-
-  // The corners from the sink back to the source: each state's parent is
-  // the point where its line began.
-  std::vector<int> corners;
-  for (int s = t.from[target]; s != -1; s = t.from[s]) corners.push_back(s);
-  std::reverse(corners.begin(), corners.end());
+  // The moves alternate: a corner reached along a row gives its x, one
+  // reached along a column its y; the path starts along the source's row.
   moves->clear();
-  for (const int s : corners) {
-    const int at = s / 2;
-    // A corner reached along a row ends a horizontal run: its x.
-    moves->push_back(s % 2 == 0 ? (ox + at % w) * 5 : (oy + at / w) * 5);
-  }
-  moves->push_back(tx);
+  for (std::size_t i = 1; i < cx.size(); ++i) moves->push_back(i % 2 == 1 ? cx[i] : cy[i]);
   return true;
 }
 

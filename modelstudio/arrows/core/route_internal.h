@@ -107,11 +107,12 @@ inline int BuildV(int x, int y, std::initializer_list<int> moves, int so, int ko
   return BuildPath(false, x, y, moves, so, ko, link, net);
 }
 
-// A path on the page's grid from the point (sx, sy) on a right side to the
-// point (tx, ty) on a left side that enters no box (grown by 5) and runs
-// along no stretch of a lane that a segment holds, with the fewest bends and
-// then the shortest: the moves for BuildPath, starting horizontal. False
-// when there is none.
-bool FreeGridPath(int sx, int sy, int tx, int ty, std::vector<int>* moves);
+// A path from the point (sx, sy) on a right side to the point (tx, ty) on a
+// left side that touches no box grown by 5: the cheapest by length and
+// bends through the channels between the boxes, its inner legs spread over
+// the lanes of their channels so that it shares a lane with another segment
+// only where every lane is taken, and never for long. The moves for
+// BuildPath, starting horizontal; false when the page has no such path.
+bool FreePath(int sx, int sy, int tx, int ty, std::vector<int>* moves);
 
 }  // namespace pm::arrows

@@ -110,9 +110,10 @@ int route_right_to_left(_sCww*, int srcbox, int snkbox, int so, int ko, int kind
     });
     if (found) return BuildH(sx, sy, {x1, ym, x2, ty, tx}, so, ko, link, net);
   }
-  // Still no path: any free one on the page's grid before the last chance.
+  // Still no path: any free one through the channels between the boxes
+  // before the last chance.
   std::vector<int> moves;
-  if (FreeGridPath(sx, sy, tx, ty, &moves))
+  if (FreePath(sx, sy, tx, ty, &moves))
     return BuildPath(true, sx, sy, moves.data(), static_cast<int>(moves.size()), so, ko, link, net);
   return link;
 }

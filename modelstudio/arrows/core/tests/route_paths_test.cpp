@@ -4,8 +4,14 @@
 // side and ending on the sink side, with orders only at its two outer ends.
 #include <gmock/gmock.h>
 
+#include <algorithm>
+#include <cmath>
+#include <random>
+#include <vector>
+
 #include "modelstudio/arrows/core/route_arrow.h"
 #include "modelstudio/arrows/core/tests/router_fixture.h"
+#include "procdata/geometry/heal.h"
 
 namespace pm::test {
 namespace {
@@ -78,6 +84,73 @@ TEST_F(RoutePathsTest, EveryPairOfSidesGivesOneChainBetweenTheEndPoints) {
     }
   }
 }
+
+// Pages filled like the grid benchmark's scenes: boxes in a grid and
+// seeded arrows from right sides to left sides, many of which find no path
+// of the case shapes. Every arrow is routed and no piece of one lies inside
+// a box; on the small page no two arrows run along a common stretch of a
+// lane, on the crowded one no common stretch is longer than two grid
+// pitches.
+struct GridScene {
+  int boxes, arrows, longest_shared;
+};
+class GridSceneTest : public RoutePathsTest, public testing::WithParamInterface<GridScene> {};
+
+TEST_P(GridSceneTest, EveryArrowClearOfBoxesAndOfEachOther) {
+  const GridScene scene = GetParam();
+  const int per_row = std::max(3, static_cast<int>(std::ceil(std::sqrt(scene.boxes))));
+  const int rows = (scene.boxes + per_row - 1) / per_row;
+  g_aawdt = std::max(per_row * 240, rows * 200) + 200;
+  g_aahgt = g_aawdt;
+  NewPage(kMethDfd);
+  next_box_ = 0;
+  for (int i = 0; i < scene.boxes; ++i) {
+    const int x = 100 + 240 * (i % per_row), y = 100 + 200 * (i / per_row);
+    Box(x, y, x + 120, y + 80);
+  }
+  std::mt19937 rng(20261228);
+  for (int i = 0; i < scene.arrows; ++i) {
+    const int a = static_cast<int>(rng() % scene.boxes);
+    int b = static_cast<int>(rng() % (scene.boxes - 1));
+    if (b >= a) ++b;
+    const int* ra = page()->dabs[a].rect;
+    const int* rb = page()->dabs[b].rect;
+    g_relink = -1;
+    ASSERT_GE(RouteBoxes(a, 5, ra[2], (ra[1] + ra[3]) / 2, b, 3, rb[0], (rb[1] + rb[3]) / 2), 0)
+        << "arrow " << i;
+    heal_segs(nullptr);
+  }
+  const sPage* p = page();
+  struct Piece {
+    bool h;
+    int fixed, lo, hi, link;
+  };
+  std::vector<Piece> pieces;
+  for (int i = 0; i < p->nhsegs; ++i)
+    if (p->hsegs[i].live)
+      pieces.push_back({true, p->hsegs[i].y, std::min(p->hsegs[i].x1, p->hsegs[i].x2),
+                        std::max(p->hsegs[i].x1, p->hsegs[i].x2), p->hsegs[i].lnk});
+  for (int i = 0; i < p->nvsegs; ++i)
+    if (p->vsegs[i].live)
+      pieces.push_back({false, p->vsegs[i].x, std::min(p->vsegs[i].y1, p->vsegs[i].y2),
+                        std::max(p->vsegs[i].y1, p->vsegs[i].y2), p->vsegs[i].lnk});
+  for (const Piece& s : pieces) {
+    for (int b = 0; b < scene.boxes; ++b) {
+      const int* r = p->dabs[b].rect;
+      const bool inside = s.h ? r[1] < s.fixed && s.fixed < r[3] && s.lo < r[2] && r[0] < s.hi
+                              : r[0] < s.fixed && s.fixed < r[2] && s.lo < r[3] && r[1] < s.hi;
+      EXPECT_FALSE(inside) << (s.h ? 'H' : 'V') << s.fixed << ":" << s.lo << "-" << s.hi
+                           << " of link " << s.link << " inside box " << b;
+    }
+    for (const Piece& o : pieces)
+      if (&o != &s && o.h == s.h && o.fixed == s.fixed && o.link != s.link)
+        EXPECT_LE(std::min(s.hi, o.hi) - std::max(s.lo, o.lo), scene.longest_shared)
+            << "links " << s.link << " and " << o.link << " share line " << s.fixed;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenes, GridSceneTest,
+                         testing::Values(GridScene{8, 60, 0}, GridScene{100, 500, 480}));
 
 }  // namespace
 }  // namespace pm::test

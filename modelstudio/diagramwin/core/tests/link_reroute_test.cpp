@@ -4,6 +4,7 @@
 // path; and the moves that now re-route an arrow instead of refusing.
 #include "modelstudio/diagramwin/core/link_reroute.h"
 
+#include <algorithm>
 #include <map>
 
 #include "modelstudio/arrows/core/side_spreading.h"
@@ -12,6 +13,7 @@
 #include "modelstudio/diagramwin/core/link_stack.h"
 #include "modelstudio/diagramwin/core/tests/mouse_fixture.h"
 #include "procdata/core/globals.h"
+#include "procdata/geometry/heal.h"
 #include "procdata/geometry/segstore.h"
 
 namespace pm::test {
@@ -293,6 +295,85 @@ TEST_F(RerouteTest, RowAndColumnBoxStates) {
   EXPECT_EQ(g_lkstk[0].y2, 340);
   EXPECT_EQ(g_lkstk[1].y1, 130);
   g_lkstkcnt = 0;
+}
+
+// A box drawn onto an arrow's path, a box moved onto it and a box resized
+// over it: the arrows the box now touches are stacked and routed anew with
+// the router itself; each new path is clear of every box, and an arrow the
+// box does not touch keeps its path.
+TEST_F(RerouteTest, BoxPutOntoAnArrowsPathReroutesTheArrowsItTouches) {
+  struct Edit {
+    const char* what;
+    int before[4];  // the fifth box before the edit; left -1: drawn new
+    int after[4];
+  };
+  const Edit edits[] = {
+      {"drawn", {-1, 0, 0, 0}, {350, 100, 450, 160}},
+      {"moved", {350, 250, 450, 310}, {330, 110, 430, 170}},
+      {"resized", {350, 170, 450, 230}, {350, 90, 450, 230}},
+  };
+  for (const Edit& e : edits) {
+    SCOPED_TRACE(e.what);
+    Page(kMethDfd);
+    g_xborder = 1015;
+    g_yborder = 615;
+    Box(100, 100, 200, 160);  // 0
+    Box(600, 100, 700, 160);  // 1
+    Box(100, 400, 200, 460);  // 2
+    Box(600, 400, 700, 460);  // 3
+    if (e.before[0] >= 0) Box(e.before[0], e.before[1], e.before[2], e.before[3]);
+    // Two straight arrows, one along the row the box comes onto.
+    g_relink = -1;
+    const int on_path = route_arrow(nullptr, 0, 0, 5, 1, 0, 3, 200, 130, 600, 130, 1, 0);
+    heal_segs(nullptr);
+    Sort();
+    g_relink = -1;
+    const int apart = route_arrow(nullptr, 2, 0, 5, 3, 0, 3, 200, 430, 600, 430, 1, 0);
+    heal_segs(nullptr);
+    Sort();
+    ASSERT_GE(on_path, 0);
+    ASSERT_GE(apart, 0);
+    const std::vector<SegRow> apart_before = Segs(apart);
+    const int box = e.before[0] >= 0 ? 4 : Box(e.after[0], e.after[1], e.after[2], e.after[3]);
+    MoveBox(box, e.after[0], e.after[1], e.after[2], e.after[3]);
+    // The links with a piece inside the box grown by 5 are the ones it
+    // touches.
+    const int* r = page()->dabs[box].rect;
+    std::vector<int> touched;
+    for (const SegRow& s : Segs()) {
+      const bool h = s.dir == 'H';
+      const int lo = std::min(s.e1, s.e2), hi = std::max(s.e1, s.e2);
+      const bool in = h ? r[1] - 5 <= s.fixed && s.fixed <= r[3] + 5 && lo <= r[2] + 5 && r[0] - 5 <= hi
+                        : r[0] - 5 <= s.fixed && s.fixed <= r[2] + 5 && lo <= r[3] + 5 && r[1] - 5 <= hi;
+      if (!in) continue;
+      for (int l : {on_path, apart}) {
+        const std::vector<SegRow> mine = Segs(l);
+        if (std::find(mine.begin(), mine.end(), s) != mine.end() &&
+            std::find(touched.begin(), touched.end(), l) == touched.end())
+          touched.push_back(l);
+      }
+    }
+    ASSERT_EQ(touched, std::vector<int>{on_path});
+    Push(on_path);
+    Reroute();
+    ExpectClean();
+    // The new path: from box 0's right side into box 1's left side, clear
+    // of every box; the other arrow as it was.
+    const std::vector<SegRow> path = Segs(on_path);
+    ASSERT_GT(path.size(), 1u);
+    for (const SegRow& s : path) {
+      const bool h = s.dir == 'H';
+      const int lo = std::min(s.e1, s.e2), hi = std::max(s.e1, s.e2);
+      for (int b = 0; b < page()->dabslots; ++b) {
+        const int* q = page()->dabs[b].rect;
+        if (!page()->dabs[b].inuse) continue;
+        const bool inside = h ? q[1] < s.fixed && s.fixed < q[3] && lo < q[2] && q[0] < hi
+                              : q[0] < s.fixed && s.fixed < q[2] && lo < q[3] && q[1] < hi;
+        EXPECT_FALSE(inside) << s << " inside box " << b;
+      }
+    }
+    EXPECT_EQ(Segs(apart), apart_before);
+  }
 }
 
 }  // namespace
