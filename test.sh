@@ -50,6 +50,8 @@ export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 
 echo "== docs/SEAMS.md against the code"
 stage "seams check" bash .ci/check-seams . || status=1
+echo "== link graph: no cycle, every include of another library linked"
+stage "link check" bash .ci/check-link-cycles . || status=1
 
 echo "== unit tests (g++, sanitizers)"
 stage "configure (g++, sanitizers)" \

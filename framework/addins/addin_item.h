@@ -4,6 +4,7 @@
 // its Add-Ins sub-menu from them. A sub-menu record is followed by its
 // children and an end record; the whole list ends with the root's end
 // record. Both sides include this one declaration.
+// Header-only: the program loads the add-in manager by name and shares only these.
 #include <string>
 #include <vector>
 

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "reports/rptdesigner/core/mtree.h"
+#include "platform/core/mtree.h"
 
 struct STreeNodeInfo {
   STreeNodeInfo() = default;

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "reports/rptbridge/bridge_callbacks.h"
-#include "reports/rptdesigner/jxr_interface.h"
+#include "reports/rptdesigner/core/jxr_interface.h"
 #include "rptbridge_export.h"
 
 #define RPTBRIDGE_ENTRY extern "C" __attribute__((visibility("default")))

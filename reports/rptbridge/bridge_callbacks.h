@@ -2,6 +2,7 @@
 // The callbacks the main program hands the report designer bridge through
 // its setters before it starts the designer, and the names of the bridge's
 // exports. The program binds the exports by name; it never links the bridge.
+// Header-only: the program binds the bridge by name and shares only these.
 #include <string>
 
 #include "platform/core/collections.h"

@@ -3,7 +3,7 @@
 // process-wide objects go when it unloads.
 #include "platform/core/resources.h"
 #include "reports/rptdesigner/core/designer_strings.h"
-#include "reports/rptdesigner/jxr_interface.h"
+#include "reports/rptdesigner/core/jxr_interface.h"
 #include "reports/rptdesigner/ui/install.h"
 
 namespace {

@@ -1,6 +1,7 @@
 #pragma once
 // Identifiers of the automation API's type library: the library, its classes
 // and its interfaces.
+// Header-only: COM clients of the server use these without linking it.
 #include "platform/com/guid_type.h"
 
 namespace Ulmec {

@@ -1,6 +1,7 @@
 #pragma once
 // The COM interfaces of the automation API that its property bags, model
 // directories and collections implement, in their slot order.
+// Header-only: COM clients of the server use these without linking it.
 #include "automation/autoapi/apiobjects/ulmec_ids.h"
 #include "platform/com/dispatch.h"
 #include "platform/com/enumvariant.h"

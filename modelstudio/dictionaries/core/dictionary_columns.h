@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "modelstudio/gridcells/core/udp_display.h"
+#include "modelstudio/dictionaries/core/udp_column_cache.h"
 #include "platform/core/wintypes.h"
 
 struct sModel;

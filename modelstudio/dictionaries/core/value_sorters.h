@@ -23,7 +23,7 @@ int GetCurrentSortType();
 
 // The items of the lists (state 3 removed, 4 a state the live count leaves
 // out) are the grid cells' list value items.
-#include "modelstudio/gridcells/core/list_edit_ctrl_data.h"
+#include "modelstudio/dictionaries/core/list_edit_ctrl_data.h"
 
 class CEditCtrlDataList;
 

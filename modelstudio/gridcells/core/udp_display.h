@@ -3,6 +3,7 @@
 // (a grid cell) and reads it back, one operation per UDP data type.
 #include <string>
 
+#include "modelstudio/dictionaries/core/udp_column_cache.h"
 #include "modelstudio/gridcells/core/udp_multi_value.h"
 #include "platform/core/wintypes.h"
 #include "procdata/core/intl.h"
@@ -21,13 +22,6 @@ struct XVUdpSelection {
 
 // A dictionary grid column that caches the member list of its list-type UDP
 // (the dictionary editors' column descriptor implements it).
-class XVUdpColumnCache {
- public:
-  virtual XVUdpMultiValueList* GetCachedList() = 0;
-  virtual void SetCachedList(XVUdpMultiValueList* list) = 0;
-  virtual ~XVUdpColumnCache() = default;
-};
-
 class XVAbstractUdpDisplay : public UDPDisplayListHolder {
  public:
   ~XVAbstractUdpDisplay() override;

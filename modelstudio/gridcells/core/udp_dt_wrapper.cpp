@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "base/basicutil/string_functions.h"
-#include "modelstudio/gridcells/core/list_edit_ctrl_data.h"
+#include "modelstudio/dictionaries/core/list_edit_ctrl_data.h"
 #include "modelstudio/gridcells/core/udp_definition_iter.h"
 #include "modelstudio/gridcells/core/udp_list_calls.h"
 #include "modelstudio/gridcells/core/udp_value_iter.h"

@@ -8,7 +8,7 @@
 #include <cstddef>
 #include <functional>
 
-#include "modelstudio/gridcells/core/list_edit_ctrl_data.h"
+#include "modelstudio/dictionaries/core/list_edit_ctrl_data.h"
 #include "platform/core/rwadapters.h"
 #include "platform/core/wintypes.h"
 #include "procdata/core/model.h"

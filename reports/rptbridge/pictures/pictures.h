@@ -7,7 +7,7 @@
 #include <string>
 
 #include "reports/rptbridge/bridge_callbacks.h"
-#include "reports/rptdesigner/jxr_interface.h"
+#include "reports/rptdesigner/core/jxr_interface.h"
 
 namespace pm::rptbridge {
 

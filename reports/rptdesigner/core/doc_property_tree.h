@@ -5,9 +5,9 @@
 #include <memory>
 #include <vector>
 
-#include "reports/rptdesigner/core/mtree.h"
+#include "platform/core/mtree.h"
 #include "reports/rptdesigner/core/query_info.h"
-#include "reports/rptdesigner/jxr_interface.h"
+#include "reports/rptdesigner/core/jxr_interface.h"
 #include "rptdesigner_core_export.h"
 
 // The fixed ids, process-wide, made on first use.

@@ -11,7 +11,7 @@
 #include "reports/rptdesigner/core/query_info.h"
 #include "reports/rptdesigner/core/run_data.h"
 #include "reports/rptdesigner/core/run_dialogs.h"
-#include "reports/rptdesigner/jxr_interface.h"
+#include "reports/rptdesigner/core/jxr_interface.h"
 #include "rptdesigner_core_export.h"
 
 // Output types of a template.

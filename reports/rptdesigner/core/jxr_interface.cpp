@@ -1,4 +1,4 @@
-#include "reports/rptdesigner/jxr_interface.h"
+#include "reports/rptdesigner/core/jxr_interface.h"
 
 #include <memory>
 

@@ -4,7 +4,7 @@
 // The list and the sheet are the window layer's; the core reaches them
 // through the two small interfaces below.
 #include "reports/rptdesigner/core/template.h"
-#include "reports/rptdesigner/jxr_interface.h"
+#include "reports/rptdesigner/core/jxr_interface.h"
 #include "rptdesigner_core_export.h"
 
 // Element kinds.

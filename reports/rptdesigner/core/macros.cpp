@@ -6,7 +6,7 @@
 
 #include "reports/rptdesigner/core/designer_strings.h"
 #include "reports/rptdesigner/core/preferences.h"
-#include "reports/rptdesigner/jxr_interface.h"
+#include "reports/rptdesigner/core/jxr_interface.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 
 #include "platform/core/collections.h"
 #include "reports/rptdesigner/core/formats.h"
-#include "reports/rptdesigner/core/mtree.h"
-#include "reports/rptdesigner/jxr_interface.h"
+#include "platform/core/mtree.h"
+#include "reports/rptdesigner/core/jxr_interface.h"
 #include "rptdesigner_core_export.h"
 
 class RPTDESIGNER_CORE_API CQueryInfo {

@@ -11,7 +11,7 @@
 #include "reports/rptdesigner/core/run_data.h"
 #include "reports/rptdesigner/core/run_dialogs.h"
 #include "reports/rptdesigner/core/template.h"
-#include "reports/rptdesigner/jxr_interface.h"
+#include "reports/rptdesigner/core/jxr_interface.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "platform/core/collections.h"
-#include "reports/rptdesigner/jxr_interface.h"
+#include "reports/rptdesigner/core/jxr_interface.h"
 #include "rptdesigner_core_export.h"
 
 // Section kinds.

@@ -10,7 +10,7 @@
 #include "platform/core/collections.h"
 #include "reports/rptdesigner/core/formats.h"
 #include "reports/rptdesigner/core/query_info.h"
-#include "reports/rptdesigner/jxr_interface.h"
+#include "reports/rptdesigner/core/jxr_interface.h"
 #include "rptdesigner_core_export.h"
 
 // A path names a query-tree node leaf first, up to and including the root.

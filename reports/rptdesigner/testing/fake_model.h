@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "reports/rptdesigner/jxr_interface.h"
+#include "reports/rptdesigner/core/jxr_interface.h"
 
 namespace pm::rptdesigner::testing {
 

@@ -12,7 +12,7 @@
 #include "reports/rptdesigner/core/gen_target.h"
 #include "reports/rptdesigner/core/preferences.h"
 #include "reports/rptdesigner/core/run_dialogs.h"
-#include "reports/rptdesigner/jxr_interface.h"
+#include "reports/rptdesigner/core/jxr_interface.h"
 #include "reports/rptdesigner/ui/editor/entry_points.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "modelstudio/gridcells/core/list_edit_ctrl_data.h"
+#include "modelstudio/dictionaries/core/list_edit_ctrl_data.h"
 #include "modelstudio/gridcells/core/tests/gridcells_fixture.h"
 #include "modelstudio/gridcells/core/udp_dt_wrapper.h"
 #include "modelstudio/gridcells/core/udp_list_calls.h"

@@ -20,7 +20,7 @@
 #include "procdata/core/model.h"
 #include "procdata/geometry/report_history.h"
 #include "reports/rptbridge/bridge_callbacks.h"
-#include "reports/rptdesigner/jxr_interface.h"
+#include "reports/rptdesigner/core/jxr_interface.h"  // no link: the designer is loaded by name
 
 SReportObjectType g_report_object_types[kReportObjectTypeRows];
 int g_report_object_type_count = 0;

@@ -6,7 +6,7 @@
 #include "procdata/core/globals.h"
 #include "procdata/core/message_strings.h"
 #include "procdata/core/model.h"
-#include "reports/rptdesigner/jxr_interface.h"
+#include "reports/rptdesigner/core/jxr_interface.h"  // no link: the designer is loaded by name
 
 namespace pm::reports {
 namespace {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/core/services.h"
-#include "reports/rptdesigner/jxr_interface.h"
+#include "reports/rptdesigner/core/jxr_interface.h"
 
 class DesignerTest : public ::testing::Test {
  protected:

@@ -4,7 +4,7 @@
 // template; JXROutputType and JXRDups answer, during a run, the running
 // template's output type and duplicates flag (0 outside a run).
 #include "platform/core/collections.h"
-#include "reports/rptdesigner/jxr_interface.h"
+#include "reports/rptdesigner/core/jxr_interface.h"
 
 #define JXR_ENTRY extern "C" __attribute__((visibility("default")))
 

@@ -15,7 +15,7 @@
 #include "platform/core/winerror.h"
 #include "procdata/geometry/report_history.h"
 #include "reports/rptbridge/bridge_callbacks.h"
-#include "reports/rptdesigner/jxr_interface.h"
+#include "reports/rptdesigner/core/jxr_interface.h"
 
 namespace {
 

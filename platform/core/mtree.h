@@ -1,6 +1,7 @@
 #pragma once
-// The designer's generic rooted, ordered tree. A node holds its payload by
-// value and owns its children; the tree owns the root.
+// A generic rooted, ordered tree (the report designer's documents, the
+// model's report trees). A node holds its payload by value and owns its
+// children; the tree owns the root.
 #include <cstddef>
 #include <memory>
 #include <utility>
