@@ -1,12 +1,14 @@
 // Bulk copy of the call set built from SQL: Oracle rows into bound arrays,
-// one array INSERT per batch; Informix, PostgreSQL and SQLite one INSERT
-// per row with bound parameters (the last two in a transaction of their own
-// per batch); every other kind INSERT texts collected into one buffer per
-// batch.
+// one array INSERT per batch; PostgreSQL sets of rows, one multi-row INSERT
+// with bound parameters per set; Informix and SQLite one INSERT per row with
+// bound parameters (PostgreSQL and SQLite in a transaction of their own per
+// batch outside the caller's); every other kind INSERT texts collected into
+// one buffer per batch.
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "repository/dbaccess/dbclient/call_set_internal.h"
 #include "repository/dbaccess/dbclient/dblib_module.h"
@@ -132,7 +134,18 @@ int SendOneRow(SqlStruct* conn) {
     }
     std::string statement = RowStatement(conn, columns, values);
     StoreStatement(conn, statement);
-    rc = serverCommand(conn, statement.c_str(), 0);
+    // SQLite: each null pattern's statement is prepared once on the
+    // connection and made current again when the pattern returns (the rows
+    // of a property table alternate between a few), bound afresh each time.
+    if (conn->DbmsKind == 201) {
+      TraceStamp("Before command -- ");
+      TraceSql(statement.c_str());
+      rc = odbc::CommandKept(conn, statement);
+      TraceStamp("After command -- ");
+      LogCommand(conn, statement.c_str());
+    } else {
+      rc = serverCommand(conn, statement.c_str(), 0);
+    }
     conn->LastBulkStatement = rc == 0 && own ? pattern : std::string();
     conn->BulkGeneration = conn->StatementGeneration;
   }
@@ -158,6 +171,139 @@ int SendOneRow(SqlStruct* conn) {
     conn->BulkPendingRows = 0;
   }
   return rc;
+}
+
+// PostgreSQL: every statement is a round trip to the server, so the rows
+// go in sets, each one INSERT of many rows whose values are bound
+// parameters (never pasted into the text). A row is copied when it is sent
+// (the caller's buffers change for the next one); the set is written when
+// it is full and at every batch and at the end. A failed set fails the
+// send that wrote it and none of its rows is counted, so the caller's count
+// check fails the copy as a failed row did.
+bool LoadsInSets(const SqlStruct* conn) { return conn->DbmsKind == 200; }
+
+// The most parameters one set's statement binds (the server takes 65535).
+constexpr int kSetParameters = 30000;
+constexpr LONG kSetRows = 1000;
+
+// Whether the bound columns can be copied into a set: integers of 1, 2 or 4
+// bytes, texts and long ids sent as hexadecimal text, and a template whose
+// value list is in parentheses.
+bool SetShaped(SqlStruct* conn) {
+  InsertPieces& pieces = Pieces(conn);
+  if (pieces.mid.empty() || pieces.mid.back() != '(' || pieces.tail.empty() ||
+      pieces.tail.front() != ')')
+    return false;
+  for (int i = 0; i < conn->ParamCount; ++i) {
+    const AppServerParam& p = conn->Params[i];
+    if (p.Number == 0) continue;
+    if (IsTimeFlags(p.Flags)) return false;
+    if (IsTextFlags(p.Flags)) continue;
+    if (p.Flags & kParamBinary) {
+      if (!SendsLongIdsAsHex(conn)) return false;
+      continue;
+    }
+    if (!(p.Flags & kParamInteger) || (p.Length != 1 && p.Length != 2 && p.Length != 4))
+      return false;
+  }
+  return true;
+}
+
+int UsedColumns(const SqlStruct* conn) {
+  int n = 0;
+  for (int i = 0; i < conn->ParamCount; ++i)
+    if (conn->Params[i].Number != 0) ++n;
+  return n;
+}
+
+int WriteSet(SqlStruct* conn) {
+  if (conn->BulkSetRows == 0) return 0;
+  const int columns = UsedColumns(conn);
+  const LONG rows = conn->BulkSetRows;
+  if (!conn->InTransaction && !conn->BulkOwnTransaction) {
+    if (serverBeginTransaction(conn) != 0) return 2;
+    conn->BulkOwnTransaction = 1;
+  }
+  std::string names;
+  ColumnList(conn, &names);
+  InsertPieces& pieces = Pieces(conn);
+  std::string values;
+  values.reserve(static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns) * 3);
+  // Where a row's value of each column comes from: its slot.
+  std::vector<const AppServerParam*> slots;
+  for (int i = 0; i < conn->ParamCount; ++i)
+    if (conn->Params[i].Number != 0) slots.push_back(&conn->Params[i]);
+  for (LONG r = 0; r < rows; ++r) {
+    if (r != 0) values += "), (";
+    for (int c = 0; c < columns; ++c) {
+      if (c != 0) values += kValueSeparator;
+      const auto& cell = conn->BulkSet[static_cast<std::size_t>(r * columns + c)];
+      values += cell ? "?" : kNullLiteral;
+    }
+  }
+  std::string statement = pieces.head + names + pieces.mid + values + pieces.tail;
+  StoreStatement(conn, statement);
+  int rc = serverCommand(conn, statement.c_str(), 0);
+  // The binds read their buffers at the execute: they live until then.
+  std::vector<AppServerParam> binds;
+  binds.reserve(conn->BulkSet.size());
+  SHORT marker = 0;
+  for (std::size_t k = 0; rc == 0 && k < conn->BulkSet.size(); ++k) {
+    auto& cell = conn->BulkSet[k];
+    if (!cell) continue;
+    const AppServerParam& slot = *slots[k % static_cast<std::size_t>(columns)];
+    AppServerParam& b = binds.emplace_back();
+    b.Number = 1;
+    b.Position = ++marker;
+    b.Flags = slot.Flags;
+    b.Value = cell->data();
+    const bool hex = (slot.Flags & kParamBinary) != 0 && !IsTextFlags(slot.Flags);
+    if (hex) b.HexValue = cell->data();
+    b.Length = IsTextFlags(slot.Flags) || hex ? static_cast<LONG>(cell->size()) : slot.Length;
+    rc = BindSlot(conn, b);
+  }
+  if (rc == 0) rc = serverExec(conn);
+  conn->StatementGeneration++;
+  conn->LastBulkStatement.clear();
+  conn->BulkSet.clear();
+  conn->BulkSetRows = 0;
+  conn->BulkStarted = 1;
+  if (rc == 0) {
+    if (conn->BulkOwnTransaction)
+      conn->BulkPendingRows += rows;
+    else
+      conn->RowsSent += rows;
+    return 0;
+  }
+  if (conn->BulkOwnTransaction) {
+    serverRollback(conn);
+    conn->BulkOwnTransaction = 0;
+    conn->BulkPendingRows = 0;
+  }
+  return rc;
+}
+
+// A copy of the row the bound buffers hold now, into the set; the set is
+// written once full.
+int QueueRow(SqlStruct* conn) {
+  for (int i = 0; i < conn->ParamCount; ++i) {
+    const AppServerParam& p = conn->Params[i];
+    if (p.Number == 0) continue;
+    if (SlotIsNull(conn, p) || !p.Value) {
+      conn->BulkSet.emplace_back();
+    } else if (IsTextFlags(p.Flags)) {
+      conn->BulkSet.emplace_back(static_cast<const char*>(p.Value));
+    } else if (p.Flags & kParamBinary) {
+      conn->BulkSet.emplace_back(LowerHex(p.Value, static_cast<std::size_t>(p.BindLength)));
+    } else {
+      conn->BulkSet.emplace_back(std::string(static_cast<const char*>(p.Value),
+                                             static_cast<std::size_t>(p.Length)));
+    }
+  }
+  ++conn->BulkSetRows;
+  const LONG fits = std::max<LONG>(1, kSetParameters / std::max(1, UsedColumns(conn)));
+  if (conn->BulkSetRows >= std::min(kSetRows, fits)) return WriteSet(conn);
+  return 0;
 }
 
 int CommitOwnBatch(SqlStruct* conn) {
@@ -277,7 +423,8 @@ int Flush(SqlStruct* conn) {
   if (conn->DbmsKind == 174) {
     if (conn->BatchRows > 0) rc = OracleFlush(conn);
   } else if (RowByRow(conn)) {
-    rc = CommitOwnBatch(conn);
+    rc = WriteSet(conn);
+    if (rc == 0) rc = CommitOwnBatch(conn);
   } else if (conn->BatchRows > 0) {
     conn->BulkBuffer += ServerBlockSuffix(conn->ServerTypeInfo);
     StoreStatement(conn, conn->BulkBuffer);
@@ -334,6 +481,8 @@ int AppServerBulkCopyInit(HSQL conn, const char* table, int mode) {
   conn->BulkPendingRows = 0;
   conn->LastBulkStatement.clear();
   conn->BulkBuffer.clear();
+  conn->BulkSet.clear();
+  conn->BulkSetRows = 0;
   if (!EnsureStatementBuffer(conn)) return 2;
   conn->BatchSize = 3000;
   return 0;
@@ -418,7 +567,12 @@ int AppServerBulkCopySend(HSQL conn) {
   if (IsFileType(conn)) return 0;
   if (NativeBulkCopy(conn)) return dblib::BulkSend(conn);
   if (conn->DbmsKind == 174) return OracleSend(conn);
-  if (RowByRow(conn)) return SendOneRow(conn);
+  if (RowByRow(conn)) {
+    if (LoadsInSets(conn) && SetShaped(conn)) return QueueRow(conn);
+    // A row that cannot join a set follows those gathered so far.
+    if (const int rc = WriteSet(conn); rc != 0) return rc;
+    return SendOneRow(conn);
+  }
   if (conn->BulkMode != 1) return 0;
   return CollectingSend(conn);
 }
@@ -453,6 +607,8 @@ LONG AppServerBulkCopyDone(HSQL conn) {
   conn->TemplateText.clear();
   conn->LastBulkStatement.clear();
   conn->BulkBuffer.clear();
+  conn->BulkSet.clear();
+  conn->BulkSetRows = 0;
   return rows;
 }
 

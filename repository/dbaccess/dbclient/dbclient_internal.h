@@ -2,6 +2,7 @@
 // What the library's parts share: the connection record, the client
 // modules' entries, resource texts, error display and the SQL log writer.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -95,6 +96,11 @@ struct SqlStruct {
   unsigned long BulkGeneration = 0;
   SHORT BulkOwnTransaction = 0;
   LONG BulkPendingRows = 0;
+  // PostgreSQL bulk copy: the rows sent and not yet written, row by row
+  // the value of each bound column (null: no value), written together by
+  // one multi-row INSERT with bound parameters.
+  std::vector<std::optional<std::string>> BulkSet;
+  LONG BulkSetRows = 0;
   std::string ColumnNameBuffer;
   pm::dbclient::ProcedureHostCall* HostCall = nullptr;
   // Procedure host: the definitions this connection read and parsed, by
