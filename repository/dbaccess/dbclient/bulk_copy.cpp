@@ -76,6 +76,53 @@ void ColumnList(SqlStruct* conn, std::string* columns) {
   }
 }
 
+// The row whose markers and hexadecimal texts SendOneRow set, run directly
+// by the statement of its null pattern: 0 sent, 2 failed (reported), 1 not
+// run (the driver runs it).
+int SendDirect(SqlStruct* conn, const std::string& pattern) {
+  std::vector<odbc::DirectValue> values;
+  for (int i = 0; i < conn->ParamCount; ++i) {
+    const AppServerParam& p = conn->Params[i];
+    if (p.Number == 0 || p.Position == 0) continue;
+    odbc::DirectValue v;
+    if (IsTimeFlags(p.Flags)) return 1;
+    if (p.HexValue && (p.Flags & kParamBinary)) {
+      v.text = p.HexValue;
+    } else if (IsTextFlags(p.Flags)) {
+      v.text = static_cast<const char*>(p.Value);
+    } else if ((p.Flags & kParamInteger) && p.Length == 4) {
+      v.number = *static_cast<const LONG*>(p.Value);
+    } else if ((p.Flags & kParamInteger) && p.Length == 2) {
+      v.number = *static_cast<const SHORT*>(p.Value);
+    } else if ((p.Flags & kParamInteger) && p.Length == 1) {
+      v.number = *static_cast<const BYTE*>(p.Value);
+    } else {
+      return 1;
+    }
+    values.push_back(v);
+  }
+  auto text = conn->BulkDirectTexts.find(pattern);
+  if (text == conn->BulkDirectTexts.end()) {
+    std::string columns, markers;
+    ColumnList(conn, &columns);
+    for (int i = 0; i < conn->ParamCount; ++i) {
+      const AppServerParam& p = conn->Params[i];
+      if (p.Number == 0) continue;
+      if (!markers.empty()) markers += kValueSeparator;
+      markers += p.Position ? "?" : kNullLiteral;
+    }
+    text = conn->BulkDirectTexts.emplace(pattern, RowStatement(conn, columns, markers)).first;
+  }
+  if (!odbc::DirectReady(conn, text->second, values.size())) return 1;
+  StoreStatement(conn, text->second);
+  const int rc = odbc::RunDirect(conn, text->second, values);
+  if (rc != 0) return rc;
+  conn->BulkStarted = 1;
+  conn->LastBulkStatement.clear();
+  ++conn->RowsSent;
+  return 0;
+}
+
 // One row of a row-by-row kind: markers for the values, NULL for nulls,
 // long ids as hexadecimal text of the value the row holds now. While the
 // nulls fall as in the row before and nothing else was prepared on the
@@ -106,6 +153,13 @@ int SendOneRow(SqlStruct* conn) {
     } else if (IsTextFlags(p.Flags) && p.BindLength == 0) {
       p.Length = static_cast<LONG>(std::strlen(static_cast<const char*>(p.Value)));
     }
+  }
+  if (conn->DbmsKind == 201 && conn->InTransaction) {
+    // SQLite inside the caller's transaction: the pattern's statement runs
+    // on the database directly, prepared once (the driver prepares every
+    // statement again at each execute).
+    const int direct = SendDirect(conn, pattern);
+    if (direct != 1) return direct;
   }
   const bool own = OwnBatchTransactions(conn);
   if (own && !conn->InTransaction && !conn->BulkOwnTransaction) {
@@ -483,6 +537,7 @@ int AppServerBulkCopyInit(HSQL conn, const char* table, int mode) {
   conn->BulkBuffer.clear();
   conn->BulkSet.clear();
   conn->BulkSetRows = 0;
+  conn->BulkDirectTexts.clear();
   if (!EnsureStatementBuffer(conn)) return 2;
   conn->BatchSize = 3000;
   return 0;
@@ -609,6 +664,7 @@ LONG AppServerBulkCopyDone(HSQL conn) {
   conn->BulkBuffer.clear();
   conn->BulkSet.clear();
   conn->BulkSetRows = 0;
+  conn->BulkDirectTexts.clear();
   return rows;
 }
 

@@ -2,6 +2,7 @@
 // What the library's parts share: the connection record, the client
 // modules' entries, resource texts, error display and the SQL log writer.
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -101,6 +102,9 @@ struct SqlStruct {
   // one multi-row INSERT with bound parameters.
   std::vector<std::optional<std::string>> BulkSet;
   LONG BulkSetRows = 0;
+  // SQLite bulk copy inside the caller's transaction: the row statement of
+  // each null pattern, run on the database directly (prepared once).
+  std::map<std::string, std::string> BulkDirectTexts;
   std::string ColumnNameBuffer;
   pm::dbclient::ProcedureHostCall* HostCall = nullptr;
   // Procedure host: the definitions this connection read and parsed, by
