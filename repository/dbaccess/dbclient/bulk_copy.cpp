@@ -76,6 +76,17 @@ void ColumnList(SqlStruct* conn, std::string* columns) {
   }
 }
 
+// A statement kept prepared on the connection by its text, traced and
+// logged as any command.
+int KeptCommand(SqlStruct* conn, const std::string& statement) {
+  TraceStamp("Before command -- ");
+  TraceSql(statement.c_str());
+  const int rc = odbc::CommandKept(conn, statement);
+  TraceStamp("After command -- ");
+  LogCommand(conn, statement.c_str());
+  return rc;
+}
+
 // The row whose markers and hexadecimal texts SendOneRow set, run directly
 // by the statement of its null pattern: 0 sent, 2 failed (reported), 1 not
 // run (the driver runs it).
@@ -192,11 +203,7 @@ int SendOneRow(SqlStruct* conn) {
     // connection and made current again when the pattern returns (the rows
     // of a property table alternate between a few), bound afresh each time.
     if (conn->DbmsKind == 201) {
-      TraceStamp("Before command -- ");
-      TraceSql(statement.c_str());
-      rc = odbc::CommandKept(conn, statement);
-      TraceStamp("After command -- ");
-      LogCommand(conn, statement.c_str());
+      rc = KeptCommand(conn, statement);
     } else {
       rc = serverCommand(conn, statement.c_str(), 0);
     }
@@ -236,8 +243,10 @@ int SendOneRow(SqlStruct* conn) {
 // check fails the copy as a failed row did.
 bool LoadsInSets(const SqlStruct* conn) { return conn->DbmsKind == 200; }
 
-// The most parameters one set's statement binds (the server takes 65535).
-constexpr int kSetParameters = 30000;
+// The most parameters one set's statement binds: the server takes 65535,
+// but the client library reads the description of a prepared statement's
+// parameters (4 bytes each) only up to 30000 bytes.
+constexpr int kSetParameters = 7000;
 constexpr LONG kSetRows = 1000;
 
 // Whether the bound columns can be copied into a set: integers of 1, 2 or 4
@@ -270,6 +279,9 @@ int UsedColumns(const SqlStruct* conn) {
   return n;
 }
 
+// A set's statement has a marker for every value, nulls included (bound as
+// nulls), so that every full set of a table is one text: prepared once on
+// the connection and on the server, executed for each set.
 int WriteSet(SqlStruct* conn) {
   if (conn->BulkSetRows == 0) return 0;
   const int columns = UsedColumns(conn);
@@ -281,43 +293,46 @@ int WriteSet(SqlStruct* conn) {
   std::string names;
   ColumnList(conn, &names);
   InsertPieces& pieces = Pieces(conn);
+  std::string row;
+  for (int c = 0; c < columns; ++c) {
+    if (c != 0) row += kValueSeparator;
+    row += "?";
+  }
   std::string values;
-  values.reserve(static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns) * 3);
+  values.reserve(static_cast<std::size_t>(rows) * (row.size() + 4));
+  for (LONG r = 0; r < rows; ++r) {
+    if (r != 0) values += "), (";
+    values += row;
+  }
   // Where a row's value of each column comes from: its slot.
   std::vector<const AppServerParam*> slots;
   for (int i = 0; i < conn->ParamCount; ++i)
     if (conn->Params[i].Number != 0) slots.push_back(&conn->Params[i]);
-  for (LONG r = 0; r < rows; ++r) {
-    if (r != 0) values += "), (";
-    for (int c = 0; c < columns; ++c) {
-      if (c != 0) values += kValueSeparator;
-      const auto& cell = conn->BulkSet[static_cast<std::size_t>(r * columns + c)];
-      values += cell ? "?" : kNullLiteral;
-    }
-  }
-  std::string statement = pieces.head + names + pieces.mid + values + pieces.tail;
+  const std::string statement = pieces.head + names + pieces.mid + values + pieces.tail;
   StoreStatement(conn, statement);
-  int rc = serverCommand(conn, statement.c_str(), 0);
-  // The binds read their buffers at the execute: they live until then.
+  int rc = KeptCommand(conn, statement);
+  // The binds read their buffers and indicators at the execute: they live
+  // until then.
+  static const std::string kNone(8, '\0');
   std::vector<AppServerParam> binds;
   binds.reserve(conn->BulkSet.size());
-  SHORT marker = 0;
   for (std::size_t k = 0; rc == 0 && k < conn->BulkSet.size(); ++k) {
-    auto& cell = conn->BulkSet[k];
-    if (!cell) continue;
+    const auto& cell = conn->BulkSet[k];
     const AppServerParam& slot = *slots[k % static_cast<std::size_t>(columns)];
     AppServerParam& b = binds.emplace_back();
-    b.Number = 1;
-    b.Position = ++marker;
-    b.Flags = slot.Flags;
-    b.Value = cell->data();
     const bool hex = (slot.Flags & kParamBinary) != 0 && !IsTextFlags(slot.Flags);
-    if (hex) b.HexValue = cell->data();
-    b.Length = IsTextFlags(slot.Flags) || hex ? static_cast<LONG>(cell->size()) : slot.Length;
+    const char* value = cell ? cell->data() : kNone.data();
+    b.Number = 1;
+    b.Position = static_cast<SHORT>(k + 1);
+    b.Flags = slot.Flags;
+    b.Value = const_cast<char*>(value);
+    if (hex) b.HexValue = const_cast<char*>(value);
+    b.Length = IsTextFlags(slot.Flags) || hex ? static_cast<LONG>(cell ? cell->size() : 0)
+                                              : slot.Length;
     rc = BindSlot(conn, b);
+    if (!cell) b.Indicator = -1;  // the driver reads a null
   }
   if (rc == 0) rc = serverExec(conn);
-  conn->StatementGeneration++;
   conn->LastBulkStatement.clear();
   conn->BulkSet.clear();
   conn->BulkSetRows = 0;
