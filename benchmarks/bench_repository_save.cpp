@@ -16,14 +16,13 @@
 // Every save counts its procedure calls ("calls").
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 #include "benchmarks/repository_bench.h"
 #include "framework/procconvert/xv_data_extractor.h"
@@ -652,8 +651,9 @@ void PlainSqlFloor(benchmark::State& state, Backend backend) {
   }
   if (s.floorDir.empty()) {
     s.floorDir = std::filesystem::temp_directory_path() /
-                 ("pm-save-floor-" + std::to_string(static_cast<long>(::getpid())) + "-" +
-                  pm::dbtest::NameOf(backend));
+                 ("pm-save-floor-" +
+                  std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()) +
+                  "-" + pm::dbtest::NameOf(backend));
     std::filesystem::create_directories(s.floorDir);
   }
   if (!s.floorMade) {

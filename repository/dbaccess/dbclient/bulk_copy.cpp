@@ -312,11 +312,13 @@ int WriteSet(SqlStruct* conn) {
   StoreStatement(conn, statement);
   int rc = KeptCommand(conn, statement);
   // The binds read their buffers and indicators at the execute: they live
-  // until then.
+  // until then. The last marker is bound first: the driver grows its
+  // table of bindings to the highest position bound, once, rather than
+  // one position at a time.
   static const std::string kNone(8, '\0');
   std::vector<AppServerParam> binds;
   binds.reserve(conn->BulkSet.size());
-  for (std::size_t k = 0; rc == 0 && k < conn->BulkSet.size(); ++k) {
+  for (std::size_t k = conn->BulkSet.size(); rc == 0 && k-- > 0;) {
     const auto& cell = conn->BulkSet[k];
     const AppServerParam& slot = *slots[k % static_cast<std::size_t>(columns)];
     AppServerParam& b = binds.emplace_back();
