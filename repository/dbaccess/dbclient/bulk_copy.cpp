@@ -279,6 +279,11 @@ int UsedColumns(const SqlStruct* conn) {
   return n;
 }
 
+// The rows of a full set of the bound columns.
+LONG RowsPerSet(const SqlStruct* conn) {
+  return std::min<LONG>(kSetRows, std::max(1, kSetParameters / std::max(1, UsedColumns(conn))));
+}
+
 // A set's statement has a marker for every value, nulls included (bound as
 // nulls), so that every full set of a table is one text: prepared once on
 // the connection and on the server, executed for each set.
@@ -310,7 +315,9 @@ int WriteSet(SqlStruct* conn) {
     if (conn->Params[i].Number != 0) slots.push_back(&conn->Params[i]);
   const std::string statement = pieces.head + names + pieces.mid + values + pieces.tail;
   StoreStatement(conn, statement);
-  int rc = KeptCommand(conn, statement);
+  // Only a full set's text is kept: the last set of a copy has any size.
+  int rc = rows == RowsPerSet(conn) ? KeptCommand(conn, statement)
+                                    : serverCommand(conn, statement.c_str(), 0);
   // The binds read their buffers and indicators at the execute: they live
   // until then. The last marker is bound first: the driver grows its
   // table of bindings to the highest position bound, once, rather than
@@ -372,8 +379,7 @@ int QueueRow(SqlStruct* conn) {
     }
   }
   ++conn->BulkSetRows;
-  const LONG fits = std::max<LONG>(1, kSetParameters / std::max(1, UsedColumns(conn)));
-  if (conn->BulkSetRows >= std::min(kSetRows, fits)) return WriteSet(conn);
+  if (conn->BulkSetRows >= RowsPerSet(conn)) return WriteSet(conn);
   return 0;
 }
 
