@@ -16,11 +16,11 @@
 #include "platform/core/services.h"
 #include "procdata/core/diagram.h"
 #include "repository/repocore/message.h"
-#include "repository/repocore/server_road.h"
 #include "procdata/core/heap.h"
 #include "procdata/core/model_create.h"
 #include "repository/repomodels/flat_functions/flat_functions.h"
 #include "repository/repomodels/persistence_unit.h"
+#include "repository/repocore/server_road.h"
 
 namespace xvflow {
 namespace {
