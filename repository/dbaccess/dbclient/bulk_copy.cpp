@@ -580,6 +580,11 @@ int AppServerBulkCopyBind(HSQL conn, void* value, int terminator, const char* co
     if (rc != 0) return rc;
   }
   if (p.Number == 0) {
+    // A column bound after rows were gathered: those rows go first, in the
+    // shape they were gathered in.
+    if (conn->BulkSetRows > 0) {
+      if (const int rc = WriteSet(conn); rc != 0) return rc;
+    }
     conn->ParamCount = std::max<LONG>(conn->ParamCount, index);
     p.Number = static_cast<SHORT>(index);
     std::free(p.ColumnName);
