@@ -4,9 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
+
 #include <functional>
 #include <map>
-#include <string>
 #include <vector>
 
 #include "modelstudio/repository/tests/flow_fixture.h"
