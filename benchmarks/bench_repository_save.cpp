@@ -1,17 +1,25 @@
 // Saving a process model of n activities and 5n arrow segments to a
 // repository through the program's save commands, on SQLite and on the
-// private PostgreSQL cluster, in one run per backend:
-// - its first save (Save As into library "Sales") against a raw bulk copy
-//   of the very rows that save wrote (its objects and their property rows)
-//   into tables of the same shape on the same connection (goal: 10 times);
-// - a save after one box move against the extraction and comparison alone
-//   (Review Changes, the review answered with Cancel) (goal: twice).
-// The model size is the benchmarks' argument: 10,000 in an optimised
-// build, 60 otherwise (the smoke run of the sanitizer build).
+// private PostgreSQL cluster, in one run per backend and size (1,000 and
+// 10,000 activities in an optimised build, 60 otherwise: the smoke run of
+// the sanitizer build):
+// - its first save (Save As into library "Sales");
+// - beside it the floor: the very rows that save wrote (its objects and
+//   their property rows), written to files by the benchmark and loaded by
+//   plain SQL in one transaction into tables of the same shape and keys by
+//   the backend's own client (psql \copy into the private cluster,
+//   sqlite3 .import into a WAL database); and our own bulk copy of them;
+// - the first and the second save of one moved box after the Save As, each
+//   reported alone (first runs), then the same save in steady state;
+// - the extraction and comparison alone (Review Changes, the review
+//   answered with Cancel).
+// Every save counts its procedure calls ("calls").
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,6 +29,7 @@
 #include "framework/procmeta/procmeta.h"
 #include "framework/proptypes/proptypes_app.h"
 #include "framework/registryif/registryif_reset.h"
+#include "platform/core/process.h"
 #include "modelstudio/repository/xv_model_block.h"
 #include "modelstudio/repository/xv_repository_save.h"
 #include "modelstudio/repository/xv_repository_ui.h"
@@ -40,6 +49,7 @@
 #include "repository/repobridge/repobridge.h"
 #include "repository/repobridge/tests/bridge3_repository.h"
 #include "repository/repocore/qn_object.h"
+#include "repository/repocore/server_road.h"
 #include "repository/repocore/tests/query_test_support.h"
 #include "repository/repodialogs/qn_base_app.h"
 #include "repository/repodialogs/qn_update_callback.h"
@@ -52,9 +62,9 @@ namespace {
 using pm::dbtest::Backend;
 
 #ifdef NDEBUG
-constexpr int kActivities = 10000;
+constexpr int kSmall = 1000, kLarge = 10000;
 #else
-constexpr int kActivities = 60;
+constexpr int kSmall = 60, kLarge = 60;
 #endif
 constexpr int kFanout = 6;
 
@@ -240,6 +250,9 @@ struct Setup {
   int saves = 0;
   std::vector<ObjectRow> objects;  // what the first save wrote
   std::vector<PropertyRow> properties;
+  LONG firstRowAfter = 0;  // the first save wrote the objects above this id
+  bool floorMade = false;  // the floor's tables
+  std::filesystem::path floorDir;
 };
 Setup* g_setup = nullptr;
 
@@ -415,6 +428,7 @@ void FirstSave(benchmark::State& state, Backend backend) {
       break;
     }
     s.stored = saved;
+    s.firstRowAfter = before;
     KeepRowsAfter(s, before);
     state.counters["objects"] = static_cast<double>(s.objects.size());
     state.counters["rows"] = static_cast<double>(s.properties.size());
@@ -486,6 +500,23 @@ void MoveABox(sModel* m, int round) {
   }
 }
 
+// The procedure calls made while the scope lives.
+class CallCount {
+ public:
+  CallCount() {
+    pm::repocore::ServerOperationCalls ops;
+    ops.call = [this](const char* procedure, int*, std::vector<pm::repocore::ServerCallParam>& p) {
+      ++calls;
+      return pm::repocore::GateCall(procedure, p);
+    };
+    pm::repocore::SetServerOperationCalls(ops);
+  }
+  ~CallCount() { pm::repocore::SetServerOperationCalls({}); }
+  long calls = 0;
+};
+
+// One box moved and the model saved, each iteration; the first and the
+// second after the Save As run as benchmarks of one iteration of their own.
 void SaveAfterABoxMove(benchmark::State& state, Backend backend) {
   Setup& s = *Open(backend);
   if (!s.ok || s.stored == nullptr) {
@@ -493,13 +524,18 @@ void SaveAfterABoxMove(benchmark::State& state, Backend backend) {
     return;
   }
   g_reviewAnswer = 0;
-  int round = 0;
+  long calls = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    MoveABox(s.stored, ++round);
+    MoveABox(s.stored, ++s.saves);
     state.ResumeTiming();
     sModel* saved = nullptr;
-    const int rc = pm::repository::save_model_to_repository(nullptr, s.stored, &saved, 0, 0);
+    int rc = 0;
+    {
+      CallCount count;
+      rc = pm::repository::save_model_to_repository(nullptr, s.stored, &saved, 0, 0);
+      calls += count.calls;
+    }
     state.PauseTiming();
     if (rc != 0 || saved == nullptr) {
       state.SkipWithError(("the save failed: " + std::to_string(rc)).c_str());
@@ -510,6 +546,142 @@ void SaveAfterABoxMove(benchmark::State& state, Backend backend) {
     FreeModelsBut(saved);
     state.ResumeTiming();
   }
+  state.counters["calls"] = benchmark::Counter(static_cast<double>(calls),
+                                               benchmark::Counter::kAvgIterations);
+}
+
+// --- The floor: the same rows loaded by the backend's own client ---
+
+bool Spawn(const std::string& program, const std::vector<std::string>& args) {
+  DWORD code = 1;
+  return pm::platform::SpawnProgram(program, args, true, &code) == 0 && code == 0;
+}
+
+bool WriteFile(const std::filesystem::path& path, const std::string& text) {
+  std::ofstream out(path, std::ios::trunc);
+  out << text;
+  return static_cast<bool>(out);
+}
+
+std::string Quoted(const std::filesystem::path& path) { return "'" + path.string() + "'"; }
+
+// SQLite: the floor's database, in WAL, with the tables and indexes of the
+// repository's two tables under the floor's names.
+bool MakeSqliteFloor(Setup& s, std::string* why) {
+  std::string schema = "PRAGMA journal_mode = WAL;\n";
+  HRTM table = 0;
+  CQNObject::ServerExecuteQueryText(
+      "SELECT sql FROM sqlite_master WHERE tbl_name IN ('qnObject', 'qnObjectProperty') AND "
+      "sql IS NOT NULL ORDER BY type DESC",
+      "rows", &table, 10, nullptr, nullptr, nullptr, 0);
+  for (DWORD r = 0; table != 0 && r < rtm_get_nrows(table); ++r) {
+    std::string sql = rtm_row_val(0, rtm_nth_row(table, r)).AsText();
+    for (const auto& [from, to] : {std::pair<std::string, std::string>{"qnObjectProperty", "floorProperty"},
+                                   {"qnObject", "floorObject"}})
+      for (std::size_t at = sql.find(from); at != std::string::npos; at = sql.find(from, at + to.size()))
+        sql.replace(at, from.size(), to);
+    schema += sql + ";\n";
+  }
+  if (table != 0) rtm_delete(table);
+  const auto script = s.floorDir / "schema.sql";
+  if (!WriteFile(script, schema) ||
+      !Spawn("sqlite3", {"-bail", (s.floorDir / "floor.db").string(), ".read " + script.string()})) {
+    *why = "the floor's database was not made";
+    return false;
+  }
+  return true;
+}
+
+// PostgreSQL: the repository's tables are in its schema.
+const std::string kSearchPath = "SET search_path TO \"Rep\", rep, public;\n";
+
+// The rows of the last first save written to files, by the backend's
+// client, from the repository.
+bool ExportRows(Setup& s, std::string* why) {
+  const std::string above = " WHERE ObjectId > " + std::to_string(s.firstRowAfter);
+  const auto objects = s.floorDir / "objects.csv", properties = s.floorDir / "properties.csv";
+  if (s.backend == Backend::kSQLite) {
+    const auto script = s.floorDir / "export.sql";
+    if (!WriteFile(script, ".mode csv\n.once " + objects.string() + "\nSELECT * FROM qnObject" +
+                               above + ";\n.once " + properties.string() +
+                               "\nSELECT * FROM qnObjectProperty" + above + ";\n") ||
+        !Spawn("sqlite3", {"-bail", s.db.dataSource, ".read " + script.string()})) {
+      *why = "the rows were not exported";
+      return false;
+    }
+    return true;
+  }
+  const auto script = s.floorDir / "export.sql";
+  return WriteFile(script, kSearchPath + "\\copy (SELECT * FROM qnObject" + above + ") TO " + Quoted(objects) +
+                               " WITH (FORMAT csv)\n\\copy (SELECT * FROM qnObjectProperty" +
+                               above + ") TO " + Quoted(properties) + " WITH (FORMAT csv)\n") &&
+         pm::dbtest::RunPsqlScript(s.db, script.string(), why);
+}
+
+// The load of the exported rows in one transaction; `empty` the statements
+// that empty the floor's tables again.
+bool LoadScripts(Setup& s, std::filesystem::path* load, std::filesystem::path* empty) {
+  const auto objects = s.floorDir / "objects.csv", properties = s.floorDir / "properties.csv";
+  *load = s.floorDir / "load.sql";
+  *empty = s.floorDir / "empty.sql";
+  if (s.backend == Backend::kSQLite)
+    return WriteFile(*load, "BEGIN;\n.import --csv " + objects.string() + " floorObject\n" +
+                                ".import --csv " + properties.string() + " floorProperty\nCOMMIT;\n") &&
+           WriteFile(*empty, "DELETE FROM floorObject;\nDELETE FROM floorProperty;\n");
+  return WriteFile(*load, kSearchPath + "BEGIN;\n\\copy floorObject FROM " + Quoted(objects) +
+                              " WITH (FORMAT csv)\n\\copy floorProperty FROM " +
+                              Quoted(properties) + " WITH (FORMAT csv)\nCOMMIT;\n") &&
+         WriteFile(*empty, kSearchPath + "TRUNCATE floorObject, floorProperty;\n");
+}
+
+bool RunScript(Setup& s, const std::filesystem::path& script, std::string* why) {
+  if (s.backend == Backend::kPostgreSQL) return pm::dbtest::RunPsqlScript(s.db, script.string(), why);
+  if (Spawn("sqlite3", {"-bail", (s.floorDir / "floor.db").string(), ".read " + script.string()}))
+    return true;
+  *why = "sqlite3 failed on " + script.string();
+  return false;
+}
+
+void PlainSqlFloor(benchmark::State& state, Backend backend) {
+  Setup& s = *Open(backend);
+  std::string why;
+  if (!s.ok || s.objects.empty()) {
+    state.SkipWithError("nothing saved");
+    return;
+  }
+  if (s.floorDir.empty()) {
+    s.floorDir = std::filesystem::temp_directory_path() /
+                 ("pm-save-floor-" +
+                  std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()) +
+                  "-" + pm::dbtest::NameOf(backend));
+    std::filesystem::create_directories(s.floorDir);
+  }
+  if (!s.floorMade) {
+    s.floorMade = backend == Backend::kSQLite
+                      ? MakeSqliteFloor(s, &why)
+                      : Run("CREATE TABLE floorObject (LIKE qnObject INCLUDING ALL)") &&
+                            Run("CREATE TABLE floorProperty (LIKE qnObjectProperty INCLUDING ALL)") &&
+                            (s.proc->Commit(), true);
+    if (!s.floorMade) {
+      state.SkipWithError(("no floor tables: " + why).c_str());
+      return;
+    }
+  }
+  std::filesystem::path load, empty;
+  if (!ExportRows(s, &why) || !LoadScripts(s, &load, &empty)) {
+    state.SkipWithError(("the rows were not written: " + why).c_str());
+    return;
+  }
+  for (auto _ : state) {
+    if (!RunScript(s, load, &why)) {
+      state.SkipWithError(why.c_str());
+      break;
+    }
+    state.PauseTiming();
+    RunScript(s, empty, &why);
+    state.ResumeTiming();
+  }
+  state.counters["rows"] = static_cast<double>(s.objects.size() + s.properties.size());
 }
 
 // What the save does before it writes: the extraction of the framework
@@ -537,18 +709,25 @@ void ExtractAndCompare(benchmark::State& state, Backend backend) {
   g_reviewAnswer = 0;
 }
 
-#define PM_SAVE_BENCHMARKS(backend)                                                              \
-  BENCHMARK_CAPTURE(FirstSave, backend, Backend::k##backend)                                    \
-      ->Arg(kActivities)->Iterations(1)->Unit(benchmark::kMillisecond);                         \
-  BENCHMARK_CAPTURE(RawBulkInsert, backend, Backend::k##backend)                                \
-      ->Arg(kActivities)->Iterations(1)->Unit(benchmark::kMillisecond);                         \
-  BENCHMARK_CAPTURE(SaveAfterABoxMove, backend, Backend::k##backend)                            \
-      ->Arg(kActivities)->Iterations(1)->Unit(benchmark::kMillisecond);                         \
-  BENCHMARK_CAPTURE(ExtractAndCompare, backend, Backend::k##backend)                            \
-      ->Arg(kActivities)->Iterations(1)->Unit(benchmark::kMillisecond)
+// Per backend and size, in this order: the Save As, its floor and our
+// bulk copy of its rows, the first and second save after it (one run each),
+// the steady state, the review.
+#define PM_SAVE_BENCHMARK(fn, backend, n, name, runs)                                          \
+  BENCHMARK_CAPTURE(fn, backend##_##name, Backend::k##backend)                                \
+      ->Arg(n)->Iterations(runs)->UseRealTime()->Unit(benchmark::kMillisecond)
+#define PM_SAVE_BENCHMARKS(backend, n)                                                         \
+  PM_SAVE_BENCHMARK(FirstSave, backend, n, save_as, 1);                                        \
+  PM_SAVE_BENCHMARK(PlainSqlFloor, backend, n, floor, 3);                                      \
+  PM_SAVE_BENCHMARK(RawBulkInsert, backend, n, our_bulk_copy, 1);                              \
+  PM_SAVE_BENCHMARK(SaveAfterABoxMove, backend, n, first_after_save_as, 1);                    \
+  PM_SAVE_BENCHMARK(SaveAfterABoxMove, backend, n, second_after_save_as, 1);                   \
+  PM_SAVE_BENCHMARK(SaveAfterABoxMove, backend, n, steady, 5);                                 \
+  PM_SAVE_BENCHMARK(ExtractAndCompare, backend, n, review, 3)
 
-PM_SAVE_BENCHMARKS(SQLite);
-PM_SAVE_BENCHMARKS(PostgreSQL);
+PM_SAVE_BENCHMARKS(SQLite, kSmall);
+PM_SAVE_BENCHMARKS(SQLite, kLarge);
+PM_SAVE_BENCHMARKS(PostgreSQL, kSmall);
+PM_SAVE_BENCHMARKS(PostgreSQL, kLarge);
 
 void TearDown() {
   if (g_setup == nullptr) return;
@@ -578,6 +757,10 @@ void TearDown() {
   if (s.backend == Backend::kSQLite && !s.db.dataSource.empty()) {
     std::error_code ignored;
     std::filesystem::remove(s.db.dataSource, ignored);
+  }
+  if (!s.floorDir.empty()) {
+    std::error_code ignored;
+    std::filesystem::remove_all(s.floorDir, ignored);
   }
   QNSetAppInstance(nullptr);
   QNOQuillon::Terminate();

@@ -90,6 +90,11 @@ void CModelDisplayer::Display(CQNPersistenceUnit* unit) {
   AttachNewModelBlock(model);
   unit->BindApplication(this);
   if (m_nDisplay == 0) {
+    // A model only listed gets no windows, but its arrows are walked as a
+    // shown model's are (the next save extracts them): its segment tables
+    // are put in order and indexed as the display does.
+    for (int i = 0; model->dgrs != nullptr && i < model->dgrslots; ++i)
+      if (DiagSlotInUse(model->dgrs[i])) index_restored_segments(model->dgrs[i]);
     gp_cm = current;
     model->next = gp_modelhead;
     gp_modelhead = model;

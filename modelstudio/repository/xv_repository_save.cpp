@@ -95,10 +95,11 @@ BuiltUnit BuildUnit(sModel* model, CGVFactoryContext& context, CQNLibrary* libra
                     unsigned long storedRevision, bool firstSave, short classOverride) {
   BuiltUnit built;
   xvDataExtractor extractor(model, kCurrentDataRevision);
-  if (firstSave)
-    extractor.SetNextQuillonRevision(static_cast<unsigned long>(-1));  // next revision 0
-  else
-    extractor.SetNextQuillonRevision(storedRevision);
+  // Diagrams are stamped with the revision the save stores: the one after
+  // the stored revision, 1 for a first save (a unit is first stored as
+  // revision 1). Stamping a first save 0 left every diagram unstamped (0
+  // reads as never stored), and the next save stamped them all again.
+  extractor.SetNextQuillonRevision(firstSave ? 0 : storedRevision);
   (void)classOverride;
   if (extractor.BuildModel() != xvDataExtractor::Success) {
     built.result = 1;

@@ -26,6 +26,11 @@ TVRCOMP CGVBaseObject::CompareIdentityWithIdenticalContexts(CQNObject* other) {
   return CompareObjectIdentity(other);
 }
 
+bool CGVBaseObject::IdentityFollowsKeys() {
+  CGVClassFactory* factory = CGVClassFactory::Existing();
+  return factory == nullptr || !factory->HasBaseIdentityComparison(GetZenthraTypeCode());
+}
+
 TVRCOMP CGVBaseObject::CompareObjectIdentity(CQNObject* other) {
   CGVClassFactory* factory = CGVClassFactory::GetInstance();
   auto* wrapper = dynamic_cast<CGVBaseObject*>(other);

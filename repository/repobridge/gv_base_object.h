@@ -119,6 +119,9 @@ class REPOBRIDGE_API CGVBaseObject : public CQNPluginObject, public GVSubscriber
   using CQNPluginObject::CompareIdentity;
   // For callers that know the contexts to be the same already.
   TVRCOMP CompareIdentityWithIdenticalContexts(CQNObject* other);
+  // False when a base identity comparison is registered for the type: it
+  // may pair objects whatever their ids.
+  bool IdentityFollowsKeys() override;
   // Nonzero when the object is this one or one of its contexts.
   int IsInContextChain(CQNObject* object);
   // The host's link semantics, the layer's own links, and along the

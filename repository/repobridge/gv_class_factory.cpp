@@ -302,6 +302,11 @@ CGVAbstractBaseCompareIdent::CompareResult CGVClassFactory::CompareBaseIdentity(
   return comparison->CompareBaseIdentity(a, b);
 }
 
+bool CGVClassFactory::HasBaseIdentityComparison(std::int16_t type) const {
+  CGVAbstractBaseCompareIdent* comparison = nullptr;
+  return m_xBaseComparisons.find(type, comparison) == KWTTrue && comparison != nullptr;
+}
+
 CGVBaseNameVisitor* CGVClassFactory::CreateNameVisitor() const {
   return m_pxNameVisitorFactory != nullptr ? m_pxNameVisitorFactory->CreateNameVisitor() : nullptr;
 }

@@ -122,6 +122,9 @@ class REPOBRIDGE_API CGVClassFactory : public CQNClassFactory {
   CGVAbstractBaseCompareIdent::CompareResult CompareBaseIdentity(CGVBaseObject* a,
                                                                  CGVBaseObject* b) const;
 
+  // Whether a base identity comparison is registered for the type.
+  bool HasBaseIdentityComparison(std::int16_t type) const;
+
   // A new name visitor from the registered factory (the caller deletes
   // it), or null.
   CGVBaseNameVisitor* CreateNameVisitor() const;

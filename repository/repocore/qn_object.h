@@ -167,6 +167,13 @@ class REPOOBJECTS_API CQNObject : public IQNObject {
   virtual void Unchain();
   virtual TVRCOMP CompareIdentity(CQNFactoryContext* context);
   virtual TVRCOMP PostCompareVerify(CQNObject*, TVRCOMP verdict) { return verdict; }
+  // Whether the object's identity comparison against another can only say
+  // Same when the two share a nonzero id, share an origin id or either
+  // lacks one (CQNObject::CompareIdentity decides on these first and any
+  // later rule only narrows it). The update-script build finds pairing
+  // candidates through an index on these keys; an object whose identity
+  // another rule may decide first answers false and is tried against all.
+  virtual bool IdentityFollowsKeys() { return true; }
   virtual int ComparePhysicalIdentity(CQNObject*) { return 1; }
   virtual int IsModified() { return m_nCompState == kTvrCompChanged; }
   virtual TVRRC GetDiagnoseRc() { return 0; }

@@ -1,12 +1,18 @@
 // Building an update script from two images of a model, and the object-side
 // searches of an object's record chain that the linking rules use.
 //
-// Pairs are made either by identity (a walk over the pre-image that tries
-// the post-image objects of the same class) or, for persistence units that
-// use hash references, by origin id through one map lookup per object.
+// Pairs are made either by identity (for each pre-image object, the
+// post-image objects of its class that its ids allow, found through an
+// index) or, for persistence units that use hash references, by origin id
+// through one map lookup per object.
 // Unpaired post-image objects get create records, unpaired pre-image
 // objects delete records, modified pairs the records of TransformTo.
+#include <algorithm>
+#include <array>
+#include <cstdint>
 #include <cstring>
+#include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "repository/repocore/base_object.h"
@@ -208,6 +214,173 @@ void Transform(CQNObject* i, CQNObject* c, CQNUpdateScript* script) {
   if (!hasNameProp(i) && !hasNameProp(c))
     CQNObject::m_pClassFactory->CreateDoSetProperty(i, c, "Name", script);
 }
+
+// --- Pairing by identity ---
+
+// The first object of the pool, of the pre-image object's class and in the
+// pool's order, that is not paired yet and compares Same or Changed with it
+// (its verdict in `r`); else null, `r` the verdict of the last unpaired
+// candidate tried (Different when none was). The walk of every candidate.
+CQNObject* WalkForPartner(CQNObject* o, CQNObject* pool, unsigned short order, TVRCOMP& r) {
+  CQNObject* taken = nullptr;
+  r = kTvrCompDifferent;
+  ForEach(pool, order, static_cast<SHORT>(o->GetClass()), [&](CQNObject* c) {
+    if (c->GetImage() != nullptr) return true;
+    r = c->Compare(o, 1);
+    if (r == kTvrCompChanged || r == kTvrCompSame) r = c->PostCompareVerify(o, r);
+    if (r == kTvrCompChanged || r == kTvrCompSame) {
+      taken = c;
+      return false;
+    }
+    return true;
+  });
+  return taken;
+}
+
+// The candidates of one class in one pool, in the pool's order, indexed on
+// what decides their identity comparison first (CQNObject::CompareIdentity
+// for a candidate c against a pre-image object o): c is o; c's id is
+// nonzero and o's; both have origin ids and they are equal; either lacks
+// one (then contexts and the type's own rule decide). A candidate can
+// compare Same or Changed only in one of these cases, so the candidates
+// the index names for o, tried in pool order, hold every candidate the
+// walk could take, in the walk's order: the first of them that compares
+// Same or Changed is the walk's choice.
+class IdentityIndex {
+ public:
+  IdentityIndex(CQNObject* pool, unsigned short order, SHORT classId) {
+    ForEach(pool, order, classId, [&](CQNObject* c) {
+      const auto at = static_cast<std::uint32_t>(m_Order.size());
+      m_Order.push_back(c);
+      m_At.emplace(c, at);
+      if (!c->IdentityFollowsKeys()) m_WalkAll = true;
+      if (c->GetId() != 0) m_ById[c->GetId()].push_back(at);
+      if (c->IsOriginIdNull()) m_NoOrigin.push_back(at);
+      else m_ByOrigin[OriginKey(c->GetOriginIdPtr())].push_back(at);
+      return true;
+    });
+  }
+
+  // As WalkForPartner, trying only the candidates the keys allow; `r` is
+  // meaningful only when a partner is found.
+  CQNObject* Partner(CQNObject* o, TVRCOMP& r) {
+    r = kTvrCompDifferent;
+    auto tryOne = [&](CQNObject* c) {
+      if (c->GetImage() != nullptr) return false;
+      r = c->Compare(o, 1);
+      if (r == kTvrCompChanged || r == kTvrCompSame) r = c->PostCompareVerify(o, r);
+      return r == kTvrCompChanged || r == kTvrCompSame;
+    };
+    if (m_WalkAll || o->IsOriginIdNull()) {
+      for (CQNObject* c : m_Order)
+        if (tryOne(c)) return c;
+      return nullptr;
+    }
+    m_Picked.clear();
+    if (o->GetId() != 0) Add(m_ById, o->GetId());
+    Add(m_ByOrigin, OriginKey(o->GetOriginIdPtr()));
+    m_Picked.insert(m_Picked.end(), m_NoOrigin.begin(), m_NoOrigin.end());
+    if (auto self = m_At.find(o); self != m_At.end()) m_Picked.push_back(self->second);
+    std::sort(m_Picked.begin(), m_Picked.end());
+    m_Picked.erase(std::unique(m_Picked.begin(), m_Picked.end()), m_Picked.end());
+    for (std::uint32_t at : m_Picked)
+      if (tryOne(m_Order[at])) return m_Order[at];
+    return nullptr;
+  }
+
+ private:
+  struct OriginKey {
+    explicit OriginKey(const BYTE* id) { std::memcpy(bytes.data(), id, kOriginIdBytes); }
+    bool operator==(const OriginKey&) const = default;
+    std::array<BYTE, kOriginIdBytes> bytes;
+  };
+  struct OriginHash {
+    std::size_t operator()(const OriginKey& k) const { return HashOf(k.bytes.data()); }
+  };
+  template <typename Map, typename Key>
+  void Add(const Map& map, const Key& key) {
+    auto it = map.find(key);
+    if (it != map.end()) m_Picked.insert(m_Picked.end(), it->second.begin(), it->second.end());
+  }
+
+  std::vector<CQNObject*> m_Order;
+  std::unordered_map<CQNObject*, std::uint32_t> m_At;
+  std::unordered_map<DWORD, std::vector<std::uint32_t>> m_ById;
+  std::unordered_map<OriginKey, std::vector<std::uint32_t>, OriginHash> m_ByOrigin;
+  std::vector<std::uint32_t> m_NoOrigin;
+  std::vector<std::uint32_t> m_Picked;
+  bool m_WalkAll = false;
+};
+
+// The identity pairing of one build: each pre-image object, in the
+// pre-image's order, takes its partner among the objects of its class in
+// its context's image (or, when its context has none, in the whole
+// post-image), then, failing that and after a decided difference, the
+// first the class's match semantic accepts. The indexes are made on first
+// use of a pool and class and serve the rest of the build: an object's
+// keys change only once it is paired, and a paired object is no candidate.
+class IdentityPairing {
+ public:
+  IdentityPairing(CQNObject* postImage, int infoCopy)
+      : m_pPostImage(postImage), m_nInfoCopy(infoCopy),
+        m_pSemantics(QNMatchSemanticRegistry::Instance()) {}
+
+  void Pair(CQNObject* o) {
+    o->SetImage(nullptr);
+    CQNObject* context = o->GetContext();
+    CQNObject* pool = context != nullptr && context->GetImage() != nullptr ? context->GetImage()
+                                                                           : m_pPostImage;
+    const unsigned short order = pool == m_pPostImage ? 0x40 : 0;
+    const auto classId = static_cast<SHORT>(o->GetClass());
+    TVRCOMP r = kTvrCompDifferent;
+    CQNObject* taken = nullptr;
+    // With a match semantic the verdict of the walk's last candidate
+    // decides whether the semantic is asked: the walk gives it.
+    const bool semantic = m_pSemantics->HasSemantics(CString(o->GetClassName()));
+    if (semantic) taken = WalkForPartner(o, pool, order, r);
+    else taken = IndexOf(pool, order, classId).Partner(o, r);
+    if (taken == nullptr && semantic && r == kTvrCompDifferent) {
+      ForEach(pool, order, classId, [&](CQNObject* c) {
+        if (!m_pSemantics->Test(o, c)) return true;
+        taken = c;
+        r = kTvrCompSame;
+        return false;
+      });
+    }
+    if (taken == nullptr) return;
+    if (m_nInfoCopy == 0) taken->CopyAccessInfo(o);
+    o->SetImage(taken);
+    o->SetCompState(r);
+    taken->SetCompState(r);
+    ExchangeIdentity(o, taken);
+  }
+
+ private:
+  struct PoolKey {
+    CQNObject* pool;
+    SHORT classId;
+    bool operator==(const PoolKey&) const = default;
+  };
+  struct PoolHash {
+    std::size_t operator()(const PoolKey& k) const {
+      return std::hash<const void*>()(k.pool) * 31u + static_cast<std::size_t>(k.classId);
+    }
+  };
+  IdentityIndex& IndexOf(CQNObject* pool, unsigned short order, SHORT classId) {
+    auto it = m_Indexes.find(PoolKey{pool, classId});
+    if (it == m_Indexes.end())
+      it = m_Indexes
+               .emplace(PoolKey{pool, classId},
+                        std::make_unique<IdentityIndex>(pool, order, classId))
+               .first;
+    return *it->second;
+  }
+
+  CQNObject* m_pPostImage;
+  int m_nInfoCopy;
+  QNMatchSemanticRegistry* m_pSemantics;
+  std::unordered_map<PoolKey, std::unique_ptr<IdentityIndex>, PoolHash> m_Indexes;
+};
 
 TVRRC NoResolver() {
   pm::repocore::ReportString(kIdsNoResolver, kIdsNoResolver, kSeverityWarning);
@@ -442,41 +615,9 @@ TVRRC CQNUpdateScript::Build(CQNObject* preImage, CQNObject* postImage, int noDe
   });
   {
     Stage s("In CQNUpdateScript::Build(), starting identity matching");
-    QNMatchSemanticRegistry* semantics = QNMatchSemanticRegistry::Instance();
+    IdentityPairing pairing(postImage, infoCopy);
     ForEach(preImage, 0x40, 0, [&](CQNObject* o) {
-      o->SetImage(nullptr);
-      CQNObject* context = o->GetContext();
-      CQNObject* pool = context != nullptr && context->GetImage() != nullptr ? context->GetImage()
-                                                                             : postImage;
-      const unsigned short order = pool == postImage ? 0x40 : 0;
-      CQNObject* taken = nullptr;
-      TVRCOMP r = kTvrCompDifferent;
-      ForEach(pool, order, static_cast<SHORT>(o->GetClass()), [&](CQNObject* c) {
-        if (c->GetImage() != nullptr) return true;
-        r = c->Compare(o, 1);
-        if (r == kTvrCompChanged || r == kTvrCompSame) r = c->PostCompareVerify(o, r);
-        if (r == kTvrCompChanged || r == kTvrCompSame) {
-          taken = c;
-          return false;
-        }
-        return true;
-      });
-      if (taken == nullptr && r == kTvrCompDifferent &&
-          semantics->HasSemantics(CString(o->GetClassName()))) {
-        ForEach(pool, order, static_cast<SHORT>(o->GetClass()), [&](CQNObject* c) {
-          if (!semantics->Test(o, c)) return true;
-          taken = c;
-          r = kTvrCompSame;
-          return false;
-        });
-      }
-      if (taken != nullptr) {
-        if (infoCopy == 0) taken->CopyAccessInfo(o);
-        o->SetImage(taken);
-        o->SetCompState(r);
-        taken->SetCompState(r);
-        ExchangeIdentity(o, taken);
-      }
+      pairing.Pair(o);
       return true;
     });
   }

@@ -170,19 +170,7 @@ void RestorePages(sModel* m, int current, bool openAll, bool* missing) {
     const auto& w = CurrentPageWindowCalls();
     if (w.openWindowCount && w.openWindowCount() >= pm::modelfiles::kMaxLoadWindows)
       openAll = false;
-    if (d.kind != kDiagNodeTree && d.page) {
-      sPage& p = *d.page;
-      p.xcells = (p.aawdt + 9) / 5;
-      p.ycells = (p.aahgt + 9) / 5;
-      farzfree(p.vcol);
-      farzfree(p.hrow);
-      p.vcol =
-          p.xcells > 0 ? static_cast<int*>(farzcalloc(static_cast<DWORD>(p.xcells), 4)) : nullptr;
-      p.hrow =
-          p.ycells > 0 ? static_cast<int*>(farzcalloc(static_cast<DWORD>(p.ycells), 4)) : nullptr;
-      sort_hsegs(&d);
-      sort_vsegs(&d);
-    }
+    index_restored_segments(d);
     const bool resources = get_free_system_resources() > kLowResourcePercent;
     if ((resources && openAll) || d.kind == kDiagContext || i == current)
       pm::modelfiles::OpenPageWindow(m, i);
@@ -212,6 +200,19 @@ void SetRepositorySaveCalls(const RepositorySaveCalls& calls) { g_saveCalls = ca
 const RepositorySaveCalls& CurrentRepositorySaveCalls() { return g_saveCalls; }
 
 }  // namespace pm::modelfiles
+
+void index_restored_segments(sDiagr& d) {
+  if (d.kind == kDiagNodeTree || d.page == nullptr) return;
+  sPage& p = *d.page;
+  p.xcells = (p.aawdt + 9) / 5;
+  p.ycells = (p.aahgt + 9) / 5;
+  farzfree(p.vcol);
+  farzfree(p.hrow);
+  p.vcol = p.xcells > 0 ? static_cast<int*>(farzcalloc(static_cast<DWORD>(p.xcells), 4)) : nullptr;
+  p.hrow = p.ycells > 0 ? static_cast<int*>(farzcalloc(static_cast<DWORD>(p.ycells), 4)) : nullptr;
+  sort_hsegs(&d);
+  sort_vsegs(&d);
+}
 
 void display_restored_model(sModel* m, short revision) {
   if (!m) return;

@@ -7,11 +7,16 @@
 
 struct sModel;
 struct sPage;
+struct sDiagr;
 
 // Repairs a model just restored (data revision `revision`), links it at
 // the head of the model list as the current model and gives its diagrams
 // workspaces and, as "winsonload" allows, windows; activates one.
 void display_restored_model(sModel* model, short revision);
+// The segment tables of a restored diagram in the order the arrow walks
+// search them, with the rows and columns that index them (a restore writes
+// the segments in link order): the walks of arrows find no segment before.
+void index_restored_segments(sDiagr& diagram);
 // Repairs the model the way a load would and asks the user about what a
 // save would lose. 1 to go on with the save, 0 to stop it.
 int prepare_repository_save(sModel* model);

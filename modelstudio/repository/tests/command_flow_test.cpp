@@ -32,7 +32,9 @@
 #include "platform/core/winpath.h"
 #include "platform/qt/qt_commondlg.h"
 #include "platform/qt/qt_dialog.h"
+#include "platform/core/testing/test_env.h"
 #include "procdata/core/diagram.h"
+#include "procdata/core/model_open.h"
 #include "repository/repocore/tests/peer_process.h"
 #include "repository/repodialogs/std_controls.h"
 #include "repository/repodialogs/std_object_tree.h"
@@ -594,6 +596,34 @@ TEST_P(CommandFlowTest, ALockOfAKilledSessionGoesOnceTheLayerHasSweptIt) {
   EXPECT_EQ(Rows("SELECT ObjectId, PropertyId, StringValue, IntValue FROM qnObjectProperty ORDER BY 1, 2, 3, 4"),
             before)
       << "the stored model is as it was";
+}
+
+// Right after a Save As another session reads the stored model whole: the
+// objects it sees are those the model's file holds (the model the Save As
+// handed back, written to a file, read back and saved as a second model).
+TEST_P(CommandFlowTest, RightAfterASaveAsASecondProcessSeesEveryObjectTheModelFileHolds) {
+  sModel* saved = SavedSample();
+  ASSERT_NE(saved, nullptr);
+  const DWORD stored = StoredId("Order handling");
+  ASSERT_NE(stored, 0u);
+  auto peer = Peer();
+  const std::string seen = peer->Ask("classes " + std::to_string(stored));
+  const std::string path = (pm::test::TempDir() / "save-as-model-file.xv1").string();
+  ASSERT_EQ(pm::procdata::SaveModelFile(saved, path.c_str(), pm::procdata::kSaveOrdinary, 1), 1);
+  std::string name = path;
+  sModel* file = pm::procdata::LoadModelFile(name.data(), 0);
+  ASSERT_NE(file, nullptr);
+  file->next = gp_modelhead;
+  gp_modelhead = file;
+  g_choice.model = "Order handling file";
+  sModel* fileSaved = nullptr;
+  ASSERT_EQ(pm::repository::save_model_to_repository_as(file, &fileSaved, 0, nullptr), 0)
+      << LastLogged();
+  const DWORD fromFile = StoredId("Order handling file");
+  ASSERT_NE(fromFile, 0u);
+  const std::string expected = peer->Ask("classes " + std::to_string(fromFile));
+  EXPECT_GT(std::count(expected.begin(), expected.end(), ':'), 10) << expected;
+  EXPECT_EQ(seen, expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, CommandFlowTest,

@@ -7,6 +7,10 @@
 #include <cstring>
 #include <string>
 
+#include <functional>
+#include <map>
+#include <vector>
+
 #include "modelstudio/repository/tests/flow_fixture.h"
 #include "modelstudio/repository/xv_model_displayer.h"
 #include "modelstudio/repository/xv_repository_commands.h"
@@ -21,6 +25,7 @@
 #include "samples/sample_model.h"
 #include "repository/repomodels/flat_functions/flat_functions.h"
 #include "repository/repomodels/persistence_unit.h"
+#include "repository/repocore/server_road.h"
 
 namespace xvflow {
 namespace {
@@ -191,6 +196,78 @@ TEST_P(SaveFlowTest, SaveAfterABoxMoveIsReviewedAndStoresTheMove) {
   EXPECT_EQ(app_.status.front(), "Saving model 'Order handling' to library 'Sales' in Quillon");
   EXPECT_EQ(app_.status.back(), "Ready");
   EXPECT_TRUE(BoxTexts().empty());
+}
+
+// The procedure calls of one save, by name, and the writes by procedure and
+// property (qn_Property_New 969: the property's calls).
+struct SaveCalls {
+  std::map<std::string, int> byName;
+  std::map<std::string, int> writes;
+  int total = 0;
+  int Writes() const {
+    int n = 0;
+    for (const auto& [name, count] : writes) n += count;
+    return n;
+  }
+  std::string Show() const {
+    std::string out;
+    for (const auto& [name, count] : writes) out += name + " x" + std::to_string(count) + "; ";
+    return out;
+  }
+};
+
+SaveCalls CountCallsOf(const std::function<void()>& save) {
+  SaveCalls calls;
+  pm::repocore::ServerOperationCalls ops;
+  ops.call = [&](const char* procedure, int*, std::vector<pm::repocore::ServerCallParam>& params) {
+    const std::string name = procedure;
+    ++calls.total;
+    ++calls.byName[name];
+    auto number = [&](std::size_t i) -> long {
+      if (i >= params.size() || params[i].address == nullptr) return -1;
+      return params[i].length == 2 ? *static_cast<SHORT*>(params[i].address)
+                                   : *static_cast<LONG*>(params[i].address);
+    };
+    if (name == "qn_Property_New" || name == "qn_Property_Delete")
+      ++calls.writes[name + " " + std::to_string(number(2))];
+    else if (name == "qn_Object_New")
+      ++calls.writes[name + " class " + std::to_string(number(2))];
+    else if (name == "qn_Object_Delete")
+      ++calls.writes[name];
+    return pm::repocore::GateCall(procedure, params);
+  };
+  pm::repocore::SetServerOperationCalls(ops);
+  save();
+  pm::repocore::SetServerOperationCalls({});
+  return calls;
+}
+
+// After a Save As the stored model and the image the model keeps are the
+// same: the first save of a moved box writes what any later save of one
+// moved box writes, and nothing else.
+TEST_P(SaveFlowTest, AfterSaveAsTheFirstSaveOfAMovedBoxWritesOnlyTheMove) {
+  sModel* stored = SavedSample();
+  ASSERT_NE(stored, nullptr);
+  std::vector<SaveCalls> saves;
+  for (int round = 0; round < 3; ++round) {
+    sDab* box = MoveABox(stored);
+    ASSERT_NE(box, nullptr);
+    if (round == 1) {  // back where it was
+      box->rect[0] -= 80;
+      box->rect[2] -= 80;
+    }
+    sModel* saved = nullptr;
+    saves.push_back(CountCallsOf([&] {
+      EXPECT_EQ(save_model_to_repository(nullptr, stored, &saved, 0, 0), 0) << LastLogged();
+    }));
+    ASSERT_NE(saved, nullptr);
+    stored = saved;
+  }
+  EXPECT_GT(saves[2].Writes(), 0) << "the move is written";
+  EXPECT_LE(saves[2].Writes(), 4) << saves[2].Show();
+  EXPECT_EQ(saves[0].writes, saves[2].writes) << saves[0].Show() << "\n" << saves[2].Show();
+  EXPECT_EQ(saves[1].writes, saves[2].writes) << saves[1].Show() << "\n" << saves[2].Show();
+  EXPECT_EQ(saves[0].total, saves[2].total);
 }
 
 // A user who does not own the repository is granted what the profile it

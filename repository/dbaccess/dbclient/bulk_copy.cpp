@@ -1,12 +1,14 @@
 // Bulk copy of the call set built from SQL: Oracle rows into bound arrays,
-// one array INSERT per batch; Informix, PostgreSQL and SQLite one INSERT
-// per row with bound parameters (the last two in a transaction of their own
-// per batch); every other kind INSERT texts collected into one buffer per
-// batch.
+// one array INSERT per batch; PostgreSQL sets of rows, one multi-row INSERT
+// with bound parameters per set; Informix and SQLite one INSERT per row with
+// bound parameters (PostgreSQL and SQLite in a transaction of their own per
+// batch outside the caller's); every other kind INSERT texts collected into
+// one buffer per batch.
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "repository/dbaccess/dbclient/call_set_internal.h"
 #include "repository/dbaccess/dbclient/dblib_module.h"
@@ -74,6 +76,64 @@ void ColumnList(SqlStruct* conn, std::string* columns) {
   }
 }
 
+// A statement kept prepared on the connection by its text, traced and
+// logged as any command.
+int KeptCommand(SqlStruct* conn, const std::string& statement) {
+  TraceStamp("Before command -- ");
+  TraceSql(statement.c_str());
+  const int rc = odbc::CommandKept(conn, statement);
+  TraceStamp("After command -- ");
+  LogCommand(conn, statement.c_str());
+  return rc;
+}
+
+// The row whose markers and hexadecimal texts SendOneRow set, run directly
+// by the statement of its null pattern: 0 sent, 2 failed (reported), 1 not
+// run (the driver runs it).
+int SendDirect(SqlStruct* conn, const std::string& pattern) {
+  std::vector<odbc::DirectValue> values;
+  for (int i = 0; i < conn->ParamCount; ++i) {
+    const AppServerParam& p = conn->Params[i];
+    if (p.Number == 0 || p.Position == 0) continue;
+    odbc::DirectValue v;
+    if (IsTimeFlags(p.Flags)) return 1;
+    if (p.HexValue && (p.Flags & kParamBinary)) {
+      v.text = p.HexValue;
+    } else if (IsTextFlags(p.Flags)) {
+      v.text = static_cast<const char*>(p.Value);
+    } else if ((p.Flags & kParamInteger) && p.Length == 4) {
+      v.number = *static_cast<const LONG*>(p.Value);
+    } else if ((p.Flags & kParamInteger) && p.Length == 2) {
+      v.number = *static_cast<const SHORT*>(p.Value);
+    } else if ((p.Flags & kParamInteger) && p.Length == 1) {
+      v.number = *static_cast<const BYTE*>(p.Value);
+    } else {
+      return 1;
+    }
+    values.push_back(v);
+  }
+  auto text = conn->BulkDirectTexts.find(pattern);
+  if (text == conn->BulkDirectTexts.end()) {
+    std::string columns, markers;
+    ColumnList(conn, &columns);
+    for (int i = 0; i < conn->ParamCount; ++i) {
+      const AppServerParam& p = conn->Params[i];
+      if (p.Number == 0) continue;
+      if (!markers.empty()) markers += kValueSeparator;
+      markers += p.Position ? "?" : kNullLiteral;
+    }
+    text = conn->BulkDirectTexts.emplace(pattern, RowStatement(conn, columns, markers)).first;
+  }
+  if (!odbc::DirectReady(conn, text->second, values.size())) return 1;
+  StoreStatement(conn, text->second);
+  const int rc = odbc::RunDirect(conn, text->second, values);
+  if (rc != 0) return rc;
+  conn->BulkStarted = 1;
+  conn->LastBulkStatement.clear();
+  ++conn->RowsSent;
+  return 0;
+}
+
 // One row of a row-by-row kind: markers for the values, NULL for nulls,
 // long ids as hexadecimal text of the value the row holds now. While the
 // nulls fall as in the row before and nothing else was prepared on the
@@ -105,6 +165,13 @@ int SendOneRow(SqlStruct* conn) {
       p.Length = static_cast<LONG>(std::strlen(static_cast<const char*>(p.Value)));
     }
   }
+  if (conn->DbmsKind == 201 && conn->InTransaction) {
+    // SQLite inside the caller's transaction: the pattern's statement runs
+    // on the database directly, prepared once (the driver prepares every
+    // statement again at each execute).
+    const int direct = SendDirect(conn, pattern);
+    if (direct != 1) return direct;
+  }
   const bool own = OwnBatchTransactions(conn);
   if (own && !conn->InTransaction && !conn->BulkOwnTransaction) {
     if (serverBeginTransaction(conn) != 0) return 2;
@@ -132,7 +199,14 @@ int SendOneRow(SqlStruct* conn) {
     }
     std::string statement = RowStatement(conn, columns, values);
     StoreStatement(conn, statement);
-    rc = serverCommand(conn, statement.c_str(), 0);
+    // SQLite: each null pattern's statement is prepared once on the
+    // connection and made current again when the pattern returns (the rows
+    // of a property table alternate between a few), bound afresh each time.
+    if (conn->DbmsKind == 201) {
+      rc = KeptCommand(conn, statement);
+    } else {
+      rc = serverCommand(conn, statement.c_str(), 0);
+    }
     conn->LastBulkStatement = rc == 0 && own ? pattern : std::string();
     conn->BulkGeneration = conn->StatementGeneration;
   }
@@ -158,6 +232,155 @@ int SendOneRow(SqlStruct* conn) {
     conn->BulkPendingRows = 0;
   }
   return rc;
+}
+
+// PostgreSQL: every statement is a round trip to the server, so the rows
+// go in sets, each one INSERT of many rows whose values are bound
+// parameters (never pasted into the text). A row is copied when it is sent
+// (the caller's buffers change for the next one); the set is written when
+// it is full and at every batch and at the end. A failed set fails the
+// send that wrote it and none of its rows is counted, so the caller's count
+// check fails the copy as a failed row did.
+bool LoadsInSets(const SqlStruct* conn) { return conn->DbmsKind == 200; }
+
+// The most parameters one set's statement binds: the server takes 65535,
+// but the client library reads the description of a prepared statement's
+// parameters (4 bytes each) only up to 30000 bytes.
+constexpr int kSetParameters = 7000;
+constexpr LONG kSetRows = 1000;
+
+// Whether the bound columns can be copied into a set: integers of 1, 2 or 4
+// bytes, texts and long ids sent as hexadecimal text, and a template whose
+// value list is in parentheses.
+bool SetShaped(SqlStruct* conn) {
+  InsertPieces& pieces = Pieces(conn);
+  if (pieces.mid.empty() || pieces.mid.back() != '(' || pieces.tail.empty() ||
+      pieces.tail.front() != ')')
+    return false;
+  for (int i = 0; i < conn->ParamCount; ++i) {
+    const AppServerParam& p = conn->Params[i];
+    if (p.Number == 0) continue;
+    if (IsTimeFlags(p.Flags)) return false;
+    if (IsTextFlags(p.Flags)) continue;
+    if (p.Flags & kParamBinary) {
+      if (!SendsLongIdsAsHex(conn)) return false;
+      continue;
+    }
+    if (!(p.Flags & kParamInteger) || (p.Length != 1 && p.Length != 2 && p.Length != 4))
+      return false;
+  }
+  return true;
+}
+
+int UsedColumns(const SqlStruct* conn) {
+  int n = 0;
+  for (int i = 0; i < conn->ParamCount; ++i)
+    if (conn->Params[i].Number != 0) ++n;
+  return n;
+}
+
+// The rows of a full set of the bound columns.
+LONG RowsPerSet(const SqlStruct* conn) {
+  return std::min<LONG>(kSetRows, std::max(1, kSetParameters / std::max(1, UsedColumns(conn))));
+}
+
+// A set's statement has a marker for every value, nulls included (bound as
+// nulls), so that every full set of a table is one text: prepared once on
+// the connection and on the server, executed for each set.
+int WriteSet(SqlStruct* conn) {
+  if (conn->BulkSetRows == 0) return 0;
+  const int columns = UsedColumns(conn);
+  const LONG rows = conn->BulkSetRows;
+  if (!conn->InTransaction && !conn->BulkOwnTransaction) {
+    if (serverBeginTransaction(conn) != 0) return 2;
+    conn->BulkOwnTransaction = 1;
+  }
+  std::string names;
+  ColumnList(conn, &names);
+  InsertPieces& pieces = Pieces(conn);
+  std::string row;
+  for (int c = 0; c < columns; ++c) {
+    if (c != 0) row += kValueSeparator;
+    row += "?";
+  }
+  std::string values;
+  values.reserve(static_cast<std::size_t>(rows) * (row.size() + 4));
+  for (LONG r = 0; r < rows; ++r) {
+    if (r != 0) values += "), (";
+    values += row;
+  }
+  // Where a row's value of each column comes from: its slot.
+  std::vector<const AppServerParam*> slots;
+  for (int i = 0; i < conn->ParamCount; ++i)
+    if (conn->Params[i].Number != 0) slots.push_back(&conn->Params[i]);
+  const std::string statement = pieces.head + names + pieces.mid + values + pieces.tail;
+  StoreStatement(conn, statement);
+  // Only a full set's text is kept: the last set of a copy has any size.
+  int rc = rows == RowsPerSet(conn) ? KeptCommand(conn, statement)
+                                    : serverCommand(conn, statement.c_str(), 0);
+  // The binds read their buffers and indicators at the execute: they live
+  // until then. The last marker is bound first: the driver grows its
+  // table of bindings to the highest position bound, once, rather than
+  // one position at a time.
+  static const std::string kNone(8, '\0');
+  std::vector<AppServerParam> binds;
+  binds.reserve(conn->BulkSet.size());
+  for (std::size_t k = conn->BulkSet.size(); rc == 0 && k-- > 0;) {
+    const auto& cell = conn->BulkSet[k];
+    const AppServerParam& slot = *slots[k % static_cast<std::size_t>(columns)];
+    AppServerParam& b = binds.emplace_back();
+    const bool hex = (slot.Flags & kParamBinary) != 0 && !IsTextFlags(slot.Flags);
+    const char* value = cell ? cell->data() : kNone.data();
+    b.Number = 1;
+    b.Position = static_cast<SHORT>(k + 1);
+    b.Flags = slot.Flags;
+    b.Value = const_cast<char*>(value);
+    if (hex) b.HexValue = const_cast<char*>(value);
+    b.Length = IsTextFlags(slot.Flags) || hex ? static_cast<LONG>(cell ? cell->size() : 0)
+                                              : slot.Length;
+    rc = BindSlot(conn, b);
+    if (!cell) b.Indicator = -1;  // the driver reads a null
+  }
+  if (rc == 0) rc = serverExec(conn);
+  conn->LastBulkStatement.clear();
+  conn->BulkSet.clear();
+  conn->BulkSetRows = 0;
+  conn->BulkStarted = 1;
+  if (rc == 0) {
+    if (conn->BulkOwnTransaction)
+      conn->BulkPendingRows += rows;
+    else
+      conn->RowsSent += rows;
+    return 0;
+  }
+  if (conn->BulkOwnTransaction) {
+    serverRollback(conn);
+    conn->BulkOwnTransaction = 0;
+    conn->BulkPendingRows = 0;
+  }
+  return rc;
+}
+
+// A copy of the row the bound buffers hold now, into the set; the set is
+// written once full.
+int QueueRow(SqlStruct* conn) {
+  for (int i = 0; i < conn->ParamCount; ++i) {
+    const AppServerParam& p = conn->Params[i];
+    if (p.Number == 0) continue;
+    if (SlotIsNull(conn, p) || !p.Value) {
+      conn->BulkSet.emplace_back();
+    } else if (IsTextFlags(p.Flags)) {
+      conn->BulkSet.emplace_back(static_cast<const char*>(p.Value));
+    } else if (p.Flags & kParamBinary) {
+      conn->BulkSet.emplace_back(LowerHex(p.Value, static_cast<std::size_t>(p.BindLength)));
+    } else {
+      conn->BulkSet.emplace_back(std::string(static_cast<const char*>(p.Value),
+                                             static_cast<std::size_t>(p.Length)));
+    }
+  }
+  ++conn->BulkSetRows;
+  if (conn->BulkSetRows >= RowsPerSet(conn)) return WriteSet(conn);
+  return 0;
 }
 
 int CommitOwnBatch(SqlStruct* conn) {
@@ -277,7 +500,8 @@ int Flush(SqlStruct* conn) {
   if (conn->DbmsKind == 174) {
     if (conn->BatchRows > 0) rc = OracleFlush(conn);
   } else if (RowByRow(conn)) {
-    rc = CommitOwnBatch(conn);
+    rc = WriteSet(conn);
+    if (rc == 0) rc = CommitOwnBatch(conn);
   } else if (conn->BatchRows > 0) {
     conn->BulkBuffer += ServerBlockSuffix(conn->ServerTypeInfo);
     StoreStatement(conn, conn->BulkBuffer);
@@ -334,6 +558,9 @@ int AppServerBulkCopyInit(HSQL conn, const char* table, int mode) {
   conn->BulkPendingRows = 0;
   conn->LastBulkStatement.clear();
   conn->BulkBuffer.clear();
+  conn->BulkSet.clear();
+  conn->BulkSetRows = 0;
+  conn->BulkDirectTexts.clear();
   if (!EnsureStatementBuffer(conn)) return 2;
   conn->BatchSize = 3000;
   return 0;
@@ -353,6 +580,11 @@ int AppServerBulkCopyBind(HSQL conn, void* value, int terminator, const char* co
     if (rc != 0) return rc;
   }
   if (p.Number == 0) {
+    // A column bound after rows were gathered: those rows go first, in the
+    // shape they were gathered in.
+    if (conn->BulkSetRows > 0) {
+      if (const int rc = WriteSet(conn); rc != 0) return rc;
+    }
     conn->ParamCount = std::max<LONG>(conn->ParamCount, index);
     p.Number = static_cast<SHORT>(index);
     std::free(p.ColumnName);
@@ -418,7 +650,12 @@ int AppServerBulkCopySend(HSQL conn) {
   if (IsFileType(conn)) return 0;
   if (NativeBulkCopy(conn)) return dblib::BulkSend(conn);
   if (conn->DbmsKind == 174) return OracleSend(conn);
-  if (RowByRow(conn)) return SendOneRow(conn);
+  if (RowByRow(conn)) {
+    if (LoadsInSets(conn) && SetShaped(conn)) return QueueRow(conn);
+    // A row that cannot join a set follows those gathered so far.
+    if (const int rc = WriteSet(conn); rc != 0) return rc;
+    return SendOneRow(conn);
+  }
   if (conn->BulkMode != 1) return 0;
   return CollectingSend(conn);
 }
@@ -453,6 +690,9 @@ LONG AppServerBulkCopyDone(HSQL conn) {
   conn->TemplateText.clear();
   conn->LastBulkStatement.clear();
   conn->BulkBuffer.clear();
+  conn->BulkSet.clear();
+  conn->BulkSetRows = 0;
+  conn->BulkDirectTexts.clear();
   return rows;
 }
 

@@ -2,6 +2,8 @@
 // What the library's parts share: the connection record, the client
 // modules' entries, resource texts, error display and the SQL log writer.
 #include <cstdint>
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -95,6 +97,14 @@ struct SqlStruct {
   unsigned long BulkGeneration = 0;
   SHORT BulkOwnTransaction = 0;
   LONG BulkPendingRows = 0;
+  // PostgreSQL bulk copy: the rows sent and not yet written, row by row
+  // the value of each bound column (null: no value), written together by
+  // one multi-row INSERT with bound parameters.
+  std::vector<std::optional<std::string>> BulkSet;
+  LONG BulkSetRows = 0;
+  // SQLite bulk copy inside the caller's transaction: the row statement of
+  // each null pattern, run on the database directly (prepared once).
+  std::map<std::string, std::string> BulkDirectTexts;
   std::string ColumnNameBuffer;
   pm::dbclient::ProcedureHostCall* HostCall = nullptr;
   // Procedure host: the definitions this connection read and parsed, by

@@ -333,6 +333,18 @@ bool MakeFreshDatabase(Backend backend, FreshDatabase* out, std::string* why) {
   return CreateClusterDatabase("", out, why);
 }
 
+bool RunPsqlScript(const FreshDatabase& db, const std::string& script, std::string* why) {
+  if (!StartCluster(why)) return false;
+  Cluster& c = C();
+  setenv("PGPASSFILE", (c.root / "pgpass").c_str(), 1);
+  if (!RunClient("psql", {"-X", "-q", "-v", "ON_ERROR_STOP=1", "-h", (c.root / "sock").string(),
+                          "-p", kPort, "-U", kAdmin, "-d", db.dataSource, "-f", script})) {
+    if (why) *why = "psql failed on " + script;
+    return false;
+  }
+  return true;
+}
+
 bool MakeDatabaseFrom(Backend backend, const FreshDatabase& source, FreshDatabase* out,
                       std::string* why) {
   UsePrivateOdbcConfiguration();

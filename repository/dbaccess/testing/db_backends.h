@@ -53,6 +53,9 @@ bool ResumeCluster();
 // tables the admin made. *role gets the name. Idempotent while the cluster
 // runs.
 bool AllowOperatingSystemLogin(std::string* role, std::string* why);
+// Runs a script file with psql as the cluster's admin on the database of
+// the private cluster (stopping at the first error); false when it fails.
+bool RunPsqlScript(const FreshDatabase& db, const std::string& script, std::string* why);
 // Milliseconds the start took (for the fixture's own check).
 long ClusterStartMillis();
 

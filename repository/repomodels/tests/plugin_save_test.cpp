@@ -225,6 +225,48 @@ TEST_P(BackendSaveTest, AFailingRecordLeavesEveryTableAndTheVersionAsTheyWere) {
   other->Close();
 }
 
+// A first save loads its rows in sets; a row the server refuses in the
+// middle of them (past the first batch and set of the property rows) fails
+// the save, and every table is as before it.
+TEST_P(BackendSaveTest, ARefusedRowOfAFirstSaveFailsItAndLeavesEveryTableAsBefore) {
+  const bool sqlite = GetParam() == Backend::kSQLite;
+  const std::vector<std::string> statements =
+      sqlite ? std::vector<std::string>{"CREATE TRIGGER refuse BEFORE INSERT ON qnObjectProperty "
+                                        "WHEN NEW.StringValue = 'note 3000' BEGIN "
+                                        "SELECT RAISE(ABORT, 'refused row'); END"}
+             : std::vector<std::string>{
+                   "CREATE FUNCTION refuse() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+                   "IF NEW.StringValue = 'note 3000' THEN RAISE EXCEPTION 'refused row'; END IF; "
+                   "RETURN NEW; END $$",
+                   "CREATE TRIGGER refuse BEFORE INSERT ON qnObjectProperty FOR EACH ROW "
+                   "EXECUTE FUNCTION refuse()"};
+  for (const std::string& sql : statements) {
+    ASSERT_EQ(proc->ExecuteCommand(sql.c_str()), 0) << LastLogged();
+    proc->FlushResults();
+  }
+  proc->Commit();
+  const std::vector<std::string> snapshot = Snapshot();
+  CQNPersistenceUnit* client = NewUnit("Model", 0);
+  static_cast<ClientUnit*>(client)->model = Model(3500);
+  static_cast<ClientUnit*>(client)->originIds = true;
+  CQNPersistenceUnit* result = nullptr;
+  pm::platform::ScopedService<pm::platform::HeadlessMessageBox> quiet;
+  EXPECT_NE(repo->Update(nullptr, client, 0, 0, nullptr, result, 0, nullptr), 0);
+  repo->EndBulkCopy();
+  EXPECT_EQ(proc->isTransaction(), 0);
+  EXPECT_EQ(Snapshot(), snapshot);
+  // Without the refused row the same model is stored whole.
+  ASSERT_EQ(proc->ExecuteCommand(sqlite ? "DROP TRIGGER refuse" : "DROP TRIGGER refuse ON qnObjectProperty"),
+            0);
+  proc->FlushResults();
+  proc->Commit();
+  const DWORD id = FirstSave("Model 2", Model(3500));
+  ASSERT_NE(id, 0u);
+  EXPECT_EQ(One("SELECT CAST(COUNT(*) AS INTEGER) FROM qnObjectProperty WHERE PropertyId = 60 AND "
+                "StringValue LIKE 'note %'"),
+            "3500");
+}
+
 TEST_P(BackendSaveTest, ASaveOfAStaleImageFailsInTheVersionIncrement) {
   const DWORD id = FirstSave("Model", Model(6));
   std::vector<unit_client::ModelObject> mineModel = Model(6);

@@ -4,7 +4,10 @@
 // sequence-number links.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -39,8 +42,12 @@ class Probe : public ClientObject {
       : ClientObject(classId, nullptr, name, context, id) {}
   TVRCOMP CompareIdentity(CQNObject* other) override {
     ++compared;
+    if (byName) return std::strcmp(GetName(), other->GetName()) == 0 ? kTvrCompSame : kTvrCompDifferent;
     return ClientObject::CompareIdentity(other);
   }
+  // An object paired by its name whatever its ids: no index may pass it by.
+  bool IdentityFollowsKeys() override { return !byName; }
+  bool byName = false;
   using ClientObject::CompareIdentity;
   int IsAutoDelete() override { return autoDelete; }
   int IsPhysical() override { return physical; }
@@ -583,6 +590,190 @@ TEST_F(BuildTest, ThePhysicalPropertyStepLinksTheReferencedObjectsCreate) {
   EXPECT_EQ(set->GetParentCount(), 1);
   objs[3]->ClearFirstUpdate();
   loose->ClearFirstUpdate();
+}
+
+// --- The identity pairing against the walk over every candidate ---
+
+// The classes of the pairing cases: by name is a class whose objects pair
+// by name alone.
+constexpr SHORT kByNameClass = 63;
+
+void ForEachIn(CQNObject* owner, unsigned short order, SHORT classId,
+               const std::function<bool(CQNObject*)>& fn) {
+  CQNIterator* it = owner->GetIterator(order, -1);
+  for (CQNObject* o = pm::repocore::IteratorFirst(it, classId); o != nullptr;
+       o = pm::repocore::IteratorNext(it))
+    if (!fn(o)) break;
+  pm::repocore::DestroyIterator(it);
+}
+
+// The identity pairing as the build made it by trying, for each pre-image
+// object, every unpaired object of its class in the pool until one
+// compares Same or Changed: the reference the build's pairing must equal.
+void WalkPairing(CQNObject* preImage, CQNObject* postImage) {
+  ForEachIn(postImage, 0x40, 0, [](CQNObject* c) {
+    c->PrepareForDiff();
+    return true;
+  });
+  ForEachIn(preImage, 0x40, 0, [&](CQNObject* o) {
+    o->SetImage(nullptr);
+    CQNObject* context = o->GetContext();
+    CQNObject* pool = context != nullptr && context->GetImage() != nullptr ? context->GetImage()
+                                                                           : postImage;
+    CQNObject* taken = nullptr;
+    TVRCOMP r = kTvrCompDifferent;
+    ForEachIn(pool, pool == postImage ? 0x40 : 0, static_cast<SHORT>(o->GetClass()),
+              [&](CQNObject* c) {
+                if (c->GetImage() != nullptr) return true;
+                r = c->Compare(o, 1);
+                if (r == kTvrCompChanged || r == kTvrCompSame) r = c->PostCompareVerify(o, r);
+                if (r != kTvrCompChanged && r != kTvrCompSame) return true;
+                taken = c;
+                return false;
+              });
+    if (taken == nullptr) return true;
+    taken->CopyAccessInfo(o);
+    o->SetImage(taken);
+    o->SetCompState(r);
+    taken->SetCompState(r);
+    if (o->GetId() != 0 && taken->GetId() == 0) taken->SetId(o->GetId());
+    else if (o->GetId() == 0 && taken->GetId() != 0) o->SetId(taken->GetId());
+    if (o->GetVersion() != 0 && taken->GetVersion() == 0) taken->SetVersion(o->GetVersion());
+    else if (o->GetVersion() == 0 && taken->GetVersion() != 0) o->SetVersion(taken->GetVersion());
+    if (taken->GetClientHandle() != nullptr) o->SetClientHandle(taken->GetClientHandle());
+    if (taken->CopyPermissionsOnUpdate()) taken->CopyPermissions(o);
+    return true;
+  });
+}
+
+// What a pairing left: for each pre-image object its partner's place in
+// the post-image (-1: none), its verdict and id; for each post-image object
+// its verdict, id and first origin byte.
+struct Pairing {
+  std::vector<int> partner;
+  std::vector<int> verdicts;
+  std::vector<DWORD> ids;
+  bool operator==(const Pairing&) const = default;
+};
+
+Pairing PairingOf(const std::vector<Probe*>& pre, const std::vector<Probe*>& post) {
+  Pairing p;
+  for (Probe* o : pre) {
+    const auto at = std::find(post.begin(), post.end(), o->GetImage());
+    p.partner.push_back(at == post.end() ? -1 : static_cast<int>(at - post.begin()));
+    p.verdicts.push_back(o->GetImage() != nullptr ? o->GetCompState() : -1);
+    p.ids.push_back(o->GetId());
+  }
+  for (Probe* c : post) {
+    p.verdicts.push_back(c->GetImage() != nullptr ? c->GetCompState() : -1);
+    p.ids.push_back(c->GetId() * 256 + c->GetOriginIdPtr()[0]);
+  }
+  return p;
+}
+
+std::string Show(const Pairing& p) {
+  std::string out;
+  for (int i : p.partner) out += std::to_string(i) + " ";
+  return out;
+}
+
+// A made-up image of n objects: classes, ids, origin ids (few, so that
+// they repeat), names and containers drawn from a fixed sequence.
+std::vector<Spec> Drawn(int n, std::uint32_t seed, std::vector<std::string>& names) {
+  std::vector<Spec> specs;
+  names.resize(static_cast<std::size_t>(n));
+  auto next = [&seed] {
+    seed = seed * 1664525u + 1013904223u;
+    return seed >> 8;
+  };
+  for (int i = 0; i < n; ++i) {
+    Spec s{nullptr, 0};
+    const std::uint32_t kind = next() % 10;
+    s.classId = kind < 5 ? kItemClass : kind < 8 ? kFolderClass : kByNameClass;
+    s.id = next() % 3 == 0 ? 1 + next() % 40 : 0;
+    s.origin = static_cast<BYTE>(next() % 4 == 0 ? 0 : 1 + next() % 60);
+    s.parent = i == 0 || next() % 3 == 0 ? -1 : static_cast<int>(next() % static_cast<std::uint32_t>(i));
+    names[static_cast<std::size_t>(i)] = "N" + std::to_string(next() % 25);
+    specs.push_back(s);
+  }
+  for (int i = 0; i < n; ++i) specs[static_cast<std::size_t>(i)].name = names[static_cast<std::size_t>(i)].c_str();
+  return specs;
+}
+
+TEST_F(BuildTest, TheIdentityPairingEqualsTheWalkOverEveryCandidate) {
+  struct Case {
+    const char* what;
+    std::vector<Spec> pre, post;
+  };
+  std::vector<std::string> drawnNames[6];
+  const std::vector<Case> cases = {
+      {"an id pairs past an object of another id", {{"A", 5}}, {{"X", 7}, {"A", 5}}},
+      {"of two with one origin id the first in pool order",
+       {{"P", 0, -1, kItemClass, 1}, {"P2", 0, -1, kItemClass, 1}},
+       {{"Q", 0, -1, kItemClass, 1}, {"R", 0, -1, kItemClass, 1}, {"S", 0, -1, kItemClass, 1}}},
+      {"a shared id beats other origin ids", {{"A", 5, -1, kItemClass, 1}},
+       {{"B", 0, -1, kItemClass, 1}, {"C", 5, -1, kItemClass, 2}}},
+      {"an origin id on one side only", {{"A", 0, -1, kItemClass, 1}, {"B", 6, -1, kItemClass, 2}},
+       {{"A", 0}, {"B", 6}}},
+      {"no origin id on the pre-image side", {{"A", 0}, {"B", 4}},
+       {{"B", 0, -1, kItemClass, 3}, {"A", 4, -1, kItemClass, 4}}},
+      {"children pair in their container's image",
+       {{"F", 1, -1, kFolderClass, 1}, {"C", 0, 0, kItemClass, 2}},
+       {{"C", 0, -1, kItemClass, 2}, {"F", 1, -1, kFolderClass, 1}, {"C", 0, 1, kItemClass, 2}}},
+      {"a child of an unpaired container looks in the whole image",
+       {{"F", 0, -1, kFolderClass, 1}, {"C", 0, 0, kItemClass, 2}},
+       {{"G", 0, -1, kFolderClass, 9}, {"C", 0, 0, kItemClass, 2}}},
+      {"only objects of the class", {{"C", 8, -1, kItemClass, 5}}, {{"C", 8, -1, kFolderClass, 5}}},
+      {"an id given by an earlier pair", {{"A", 0, -1, kItemClass, 1}, {"B", 0, -1, kItemClass, 1}},
+       {{"X", 5, -1, kItemClass, 1}, {"Y", 0, -1, kItemClass, 1}}},
+      {"a class paired by name whatever the ids",
+       {{"N", 0, -1, kByNameClass, 1}, {"M", 3, -1, kByNameClass, 2}},
+       {{"M", 0, -1, kByNameClass, 7}, {"N", 9, -1, kByNameClass, 8}}},
+      {"drawn 1", Drawn(150, 1, drawnNames[0]), Drawn(150, 2, drawnNames[1])},
+      {"drawn 2", Drawn(300, 3, drawnNames[2]), Drawn(200, 3, drawnNames[3])},
+      {"drawn 3", Drawn(250, 7, drawnNames[4]), Drawn(250, 7, drawnNames[5])},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto image = [&](const std::vector<Spec>& specs) {
+      std::vector<Probe*> made = Image(specs);
+      for (Probe* o : made) o->byName = o->GetClass() == kByNameClass;
+      return made;
+    };
+    const std::vector<Probe*> walkPre = image(c.pre), walkPost = image(c.post);
+    WalkPairing(Root(roots.size() - 2), Root(roots.size() - 1));
+    const std::vector<Probe*> pre = image(c.pre), post = image(c.post);
+    ASSERT_EQ(Build(Root(roots.size() - 2), Root(roots.size() - 1)), 0);
+    const Pairing walked = PairingOf(walkPre, walkPost), built = PairingOf(pre, post);
+    EXPECT_EQ(built, walked) << "walk: " << Show(walked) << "\nbuilt: " << Show(built);
+  }
+}
+
+TEST_F(BuildTest, TheIdentityPairingTriesOnlyTheCandidatesItsKeysAllow) {
+  // 250 objects with origin ids of their own, the post-image in the reverse
+  // order: the walk tries half the image for each object, the pairing one.
+  constexpr int kObjects = 250;
+  std::vector<std::string> names;
+  std::vector<Spec> pre;
+  for (int i = 0; i < kObjects; ++i) names.push_back("O" + std::to_string(i));
+  for (int i = 0; i < kObjects; ++i)
+    pre.push_back({names[static_cast<std::size_t>(i)].c_str(), 0, -1, kItemClass,
+                   static_cast<BYTE>(1 + i)});
+  const std::vector<Spec> post(pre.rbegin(), pre.rend());
+  auto comparisons = [](const std::vector<Probe*>& objects) {
+    int n = 0;
+    for (Probe* c : objects) n += c->compared;
+    return n;
+  };
+  Image(pre);
+  const std::vector<Probe*> walked = Image(post);
+  WalkPairing(Root(0), Root(1));
+  EXPECT_GT(comparisons(walked), kObjects * kObjects / 4) << "the walk is quadratic";
+  Image(pre);
+  const std::vector<Probe*> built = Image(post);
+  ASSERT_EQ(Build(Root(2), Root(3)), 0);
+  EXPECT_LE(comparisons(built), 2 * kObjects);
+  EXPECT_TRUE(Lines().empty()) << Lines().front();
 }
 
 }  // namespace

@@ -155,6 +155,9 @@ TEST_P(CallSetBackend, BulkCopyOfFiveThousandRowsReadsBackEqual) {
     ASSERT_EQ(AppServerBulkCopySend(conn_), 0) << id;
     if (id % 2000 == 0) total += AppServerBulkCopyBatch(conn_);
   }
+  // PostgreSQL writes the rows in sets, one statement of many rows each.
+  const std::string last = AppServerStatementText(conn_);
+  EXPECT_EQ(last.find("), (") != std::string::npos, !Sqlite()) << last.substr(0, 200);
   total += AppServerBulkCopyDone(conn_);
   EXPECT_EQ(total, 5000);
   EXPECT_EQ(Count(conn_, "SELECT CAST(count(*) AS INTEGER) FROM t"), 5000);

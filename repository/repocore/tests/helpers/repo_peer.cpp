@@ -24,6 +24,9 @@
 //                                versions option in one transaction
 //   version <object>          -> "version <n>": the object's latest version as
 //                                this session reads it (-1: no row)
+//   classes <unit>            -> "classes <class>:<n> ...": the current
+//                                objects stored in the unit, counted by
+//                                class, as this session reads them
 //   quit                      -> ends
 // Arguments: DBMS kind (200, 201), data source, user, password, master.
 #include <cstdio>
@@ -216,6 +219,24 @@ int main(int argc, char** argv) {
         version = rtm_row_val(0, rtm_nth_row(table, 0)).AsLong();
       if (table != 0) rtm_delete(table);
       std::cout << "version " << version << std::endl;
+    } else if (command == "classes") {
+      DWORD unit = 0;
+      in >> unit;
+      const std::string sql =
+          "SELECT CAST(ClassId AS INTEGER), CAST(COUNT(*) AS INTEGER) FROM qnObject WHERE "
+          "ContainerId = " + std::to_string(unit) + " AND EndVersion IS NULL GROUP BY ClassId "
+          "ORDER BY ClassId";
+      HRTM table = 0;
+      std::string counts;
+      if (CQNObject::ServerExecuteQueryText(sql.c_str(), "classes", &table, 10, nullptr, nullptr,
+                                            nullptr, 0) == 0)
+        for (DWORD r = 0; table != 0 && r < rtm_get_nrows(table); ++r) {
+          HRTMROW row = rtm_nth_row(table, r);
+          counts += " " + std::to_string(rtm_row_val(0, row).AsLong()) + ":" +
+                    std::to_string(rtm_row_val(1, row).AsLong());
+        }
+      if (table != 0) rtm_delete(table);
+      std::cout << "classes" << counts << std::endl;
     } else if (command == "quit") {
       break;
     } else {
