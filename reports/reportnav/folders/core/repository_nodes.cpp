@@ -68,11 +68,13 @@ CLibraryBrowseNode::CLibraryBrowseNode(std::string name, DWORD id)
 
 int CLibraryBrowseNode::Populate() {
   if (!Prepare("%LibraryId", false)) return 0;
-  const HRTM table = RunListQuery(kQueryDiagrams);
-  if (table == 0) return 0;
-  AddRows<CDiagramBrowseNode>(table);
+  // A library without diagrams (the repository answers no table) still
+  // shows its library reports.
+  if (const HRTM table = RunListQuery(kQueryDiagrams)) {
+    AddRows<CDiagramBrowseNode>(table);
+    rtm_delete(table);
+  }
   AddGroupReports(kStrLibraryReports);
-  rtm_delete(table);
   flags_ |= kNodePopulated;
   return 1;
 }

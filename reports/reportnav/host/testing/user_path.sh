@@ -1,6 +1,10 @@
 #!/bin/bash
 # The Data Browser as a user reaches it: reportbrowser on a fresh sample
-# repository under an X server with openbox, driven by xdotool.
+# repository (made through the repository layer) under an X server with
+# openbox, driven by xdotool. The last part runs with the system folders
+# and editable results (--flags 1): a log report through its Log Select
+# dialog, and an amount edited through the repository's update procedure,
+# which the sqlite3 program then reads from the file.
 #   user_path.sh BUILD_BIN_DIR DISPLAY OUT_DIR
 # The window is placed at 60,40 and sized 1100x760 first; the points below
 # are screen points of its rows (20 pixels high). Screens go to OUT_DIR.
@@ -16,7 +20,7 @@ fail=0
 check() { if eval "$2"; then echo "ok: $1"; else echo "FAILED: $1"; fail=1; fi; }
 
 start() {
-  "$bin/reportbrowser" --sqlite "$work/sample.db" >>"$work/browser.log" 2>&1 &
+  "$bin/reportbrowser" "$@" --sqlite "$work/sample.db" >>"$work/browser.log" 2>&1 &
   pid=$!
   win=
   for _ in $(seq 50); do
@@ -48,10 +52,11 @@ xdotool type --delay 60 "ACME"
 xdotool key Return
 sleep 2
 shot 3-by-customer
-click 73 278                 # "Quillon sample" opens to its libraries
-click 91 298                 # "Acme Library" opens to its report and model
-double 176 317               # its "Open Orders" runs without a prompt
+click 73 298                 # "Quillon sample" opens to its libraries
+click 91 318                 # "Acme Library" opens to its report
+double 176 337               # its "Open Orders" runs without a prompt
 shot 4-open-orders
+check "the library's report ran" "grep -q \"3 rows returned by report 'Open Orders'\" '$work/browser.log'"
 close
 ini=$XDG_CONFIG_HOME/processmodeller/windows/tevro40.ini
 check "the frame closed" "! kill -0 $pid 2>/dev/null"
@@ -65,4 +70,34 @@ click 470 74                 # the results combo drops its history
 shot 5-reopened
 xdotool key Escape
 close
+
+start --flags 1
+xdotool windowmove "$win" 60 40 windowsize "$win" 1100 760
+sleep 1
+click 73 118                 # General opens, with the log reports' folder
+click 91 218                 # "Quillon Log Reports" opens
+double 207 337               # "Log Entries Chronological" asks for its filter
+shot 6-log-select
+check "the log filter was asked" "xdotool search --onlyvisible --name '^Log Select$' >/dev/null"
+xdotool key Return           # OK: every entry
+sleep 2
+shot 7-log-entries
+check "the log report ran" "grep -q \"rows returned by report 'Log Entries Chronological'\" '$work/browser.log'"
+click 91 378                 # "Reports" opens below the log report's result
+double 183 417               # "Order Amounts" runs
+xdotool mousemove 889 300 mousedown 1 mousemove 700 300 mousemove 450 300 mouseup 1
+sleep 1
+click 568 161                # order 4 is chosen
+click 568 161                # its amount is edited
+sleep 1
+xdotool key ctrl+a
+xdotool type --delay 60 "125"
+xdotool key Return
+sleep 1.5
+shot 8-commit
+xdotool key Return           # "OK to commit changes?"
+sleep 2
+shot 9-stored
+close
+check "the amount was stored" "[ \"\$(sqlite3 '$work/sample.db' 'SELECT Amount FROM Orders WHERE OrderId = 4')\" = 125 ]"
 exit $fail
