@@ -52,9 +52,9 @@ xdotool type --delay 60 "ACME"
 xdotool key Return
 sleep 2
 shot 3-by-customer
-click 73 298                 # "Quillon sample" opens to its libraries
-click 91 318                 # "Acme Library" opens to its report
-double 176 337               # its "Open Orders" runs without a prompt
+click 73 278                 # "Quillon sample" opens to its libraries
+click 91 298                 # "Acme Library" opens to its reports
+double 176 317               # its "Open Orders" runs without a prompt
 shot 4-open-orders
 check "the library's report ran" "grep -q \"3 rows returned by report 'Open Orders'\" '$work/browser.log'"
 close
@@ -83,21 +83,22 @@ xdotool key Return           # OK: every entry
 sleep 2
 shot 7-log-entries
 check "the log report ran" "grep -q \"rows returned by report 'Log Entries Chronological'\" '$work/browser.log'"
-click 91 378                 # "Reports" opens below the log report's result
-double 183 417               # "Order Amounts" runs
-xdotool mousemove 889 300 mousedown 1 mousemove 700 300 mousemove 450 300 mouseup 1
-sleep 1
-click 568 161                # order 4 is chosen
-click 568 161                # its amount is edited
+click 91 218                 # "Quillon Log Reports" closes
+click 73 298                 # "Quillon sample" opens to its libraries
+click 91 318                 # "Acme Library" opens to its reports
+double 190 357               # its "Order Amounts" runs
+shot 8-order-amounts
+click 1010 148               # order 3 is chosen
+click 1010 148               # its amount is edited
 sleep 1
 xdotool key ctrl+a
 xdotool type --delay 60 "125"
 xdotool key Return
 sleep 1.5
-shot 8-commit
+shot 9-commit
 xdotool key Return           # "OK to commit changes?"
 sleep 2
-shot 9-stored
+shot 10-stored
 close
-check "the amount was stored" "[ \"\$(sqlite3 '$work/sample.db' 'SELECT Amount FROM Orders WHERE OrderId = 4')\" = 125 ]"
+check "the amount was stored" "[ \"\$(sqlite3 '$work/sample.db' 'SELECT Amount FROM Orders WHERE OrderId = 3')\" = 125 ]"
 exit $fail

@@ -148,7 +148,11 @@ TEST_P(LayerHostTest, EveryCallIsTheLayersOnTheRepositoryItMade) {
   EXPECT_EQ(Column(acme, "Order"), (std::vector<std::string>{"1", "2", "5"}));
   rtm_delete(acme);
   // Edit headings reach the browser whole.
-  const HRTM amounts = repo.queryExecute(session_, "Order Amounts", nullptr, &AnswerAcme, 100);
+  const HRTM amounts = repo.queryExecuteText(
+      session_, "Order Amounts",
+      "SELECT OrderId AS %$0^us1.2<Orders_SetAmount>Order$, Customer, Amount AS "
+      "%$2^ue1.1Amount$ FROM Orders ORDER BY OrderId",
+      &AnswerAcme);
   ASSERT_NE(amounts, 0u) << repo.messageText(repo.nextMessageSerial() - 1);
   EXPECT_EQ(rtm_get_nrows(amounts), 5u);
   EXPECT_EQ(CellColumn(amounts, "^us1.2<Orders_SetAmount>Order"), 0);

@@ -65,8 +65,8 @@ bool SeedLayerRepository(LayerConnection connection, const std::string& name, st
       "'The orders of one customer', 0, 'Reports')",
       "INSERT INTO qnQuery (Name, Text, Description, IsSystem, Author) VALUES ('Order Amounts', "
       "'SELECT OrderId AS %$0^us1.2<Orders_SetAmount>Order$, Customer, Amount AS "
-      "%$2^ue1.1Amount$ FROM Orders ORDER BY OrderId', 'The amounts of the orders, to correct', "
-      "0, 'Reports')",
+      "%$2^ue1.1Amount$ FROM Orders WHERE LibraryId = %LibraryId ORDER BY OrderId', "
+      "'The amounts of the library''s orders, to correct', 0, 'Library Reports')",
   };
   for (const std::string& sql : statements) {
     if (!Run(sql, why)) {

@@ -6,7 +6,8 @@
 // "Orders_SetAmount" (amount, order) and the named queries "Open Orders"
 // (author "Library Reports", filtered on %LibraryId), "By Customer"
 // (author "Reports", parameter %Customer) and "Order Amounts" (author
-// "Reports", its Amount column edited through Orders_SetAmount).
+// "Library Reports", filtered on %LibraryId, its Amount column edited
+// through Orders_SetAmount).
 #include <string>
 
 #include "reports/reportnav/host/layer_connection.h"
