@@ -68,9 +68,13 @@ CLibraryBrowseNode::CLibraryBrowseNode(std::string name, DWORD id)
 
 int CLibraryBrowseNode::Populate() {
   if (!Prepare("%LibraryId", false)) return 0;
-  // A library without diagrams (the repository answers no table) still
-  // shows its library reports.
-  if (const HRTM table = RunListQuery(kQueryDiagrams)) {
+  // The repository answers no table for a library without diagrams, which
+  // still shows its library reports; a failed query says so in a message,
+  // and the library stays closed so that opening it runs the query again.
+  const LONG before = Repository().nextMessageSerial();
+  const HRTM table = RunListQuery(kQueryDiagrams);
+  if (table == 0 && Repository().nextMessageSerial() != before) return 0;
+  if (table != 0) {
     AddRows<CDiagramBrowseNode>(table);
     rtm_delete(table);
   }
