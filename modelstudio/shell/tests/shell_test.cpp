@@ -119,8 +119,10 @@ TEST_F(AppTest, StartsHeadlessInOrderShowsTheMainWindowAndQuits) {
     // the main frame (18).
     W::Note("hooks");
     EXPECT_EQ(W::app->Profile().GetProfileInt("Ardel", "TBDataRev", 0), 1u);
-    EXPECT_EQ(W::app->Profile().GetProfileString("JXR Ardel", "JXR Ardel RUFolder"),
-              "c:\\Reports\\");
+    EXPECT_NE(GetFileAttributes(
+                  W::app->Profile().GetProfileString("JXR Ardel", "JXR Ardel RUFolder").c_str()),
+              INVALID_FILE_ATTRIBUTES)
+        << "the reports folder exists";
     EXPECT_NE(pm::procdata::CurrentLibraryHooks().this_app_win_help, nullptr);
     EXPECT_EQ(g_pStatusObject, nullptr);
     EXPECT_EQ(AfxGetMainWnd(), nullptr);

@@ -25,6 +25,7 @@
 #include "repository/dbaccess/serverprocs/serverprocs.h"
 #include "repository/dbaccess/testing/db_backends.h"
 #include "repository/repocore/message.h"
+#include "repository/repocore/qn_object.h"
 
 namespace {
 
@@ -250,6 +251,51 @@ TEST_P(LayerHostTest, TheLogReportsRunThroughTheBrowsersFilter) {
   g_filter.cancel = true;
   EXPECT_EQ(repo.queryExecute(session_, "Log Entries By User", "", &Filter, 100), 0u);
   EXPECT_EQ(g_filter.opened, 1);
+}
+
+// The library trees the browser's repository node reads: a library's
+// archive flag, description and creation time, and a model's type.
+TEST_P(LayerHostTest, TheLibraryTreesCarryTheCatalogueColumns) {
+  const FlatRepositoryCalls& repo = Repository();
+  CQNServerProc* server = CQNObject::GetServerProc();
+  ASSERT_NE(server, nullptr);
+  const std::vector<std::string> setup = {
+      "UPDATE qnObject SET ClassId = 6, ObjectName = 'Billing Model' WHERE ObjectId = "
+      "(SELECT MIN(ObjectId) FROM qnObject WHERE ClassId = 2 AND ObjectName = 'Globex Library')",
+      "INSERT INTO qnLibrary (ObjectId, IsArchive) SELECT ObjectId, 1 FROM qnObject "
+      "WHERE ObjectName = 'Acme Library'",
+      "INSERT INTO qnObjectProperty (ObjectId, PropertyId, SequenceNumber, ValueSequenceCount, "
+      "StringValue) SELECT ObjectId, 2, 1, 0, 'The ACME orders' FROM qnObject "
+      "WHERE ObjectName = 'Acme Library'",
+      "INSERT INTO qnTrace (Sequence, TraceTime, EventId, ObjectId) SELECT "
+      "(SELECT MAX(Sequence) + 1 FROM qnTrace), '2026-12-01 10:00:00', 4, ObjectId FROM qnObject "
+      "WHERE ObjectName = 'Acme Library'",
+  };
+  for (const std::string& sql : setup) {
+    ASSERT_EQ(server->ExecuteCommand(sql.c_str(), 0, 0), kTvrOk) << sql;
+    server->FlushResults();
+  }
+  server->Commit();
+  const HRTM trees =
+      repo.queryExecute(session_, "Library Trees", "Repository Map To Diagrams", nullptr, 20);
+  ASSERT_NE(trees, 0u) << repo.messageText(repo.nextMessageSerial() - 1);
+  const int name = CellColumn(trees, "Name");
+  HRTMROW acme = 0, model = 0;
+  for (DWORD i = 0; i < rtm_get_nrows(trees); ++i) {
+    const HRTMROW row = rtm_nth_row(trees, i);
+    if (CellText(trees, row, name) == "Acme Library") acme = row;
+    if (CellText(trees, row, name) == "Billing Model") model = row;
+  }
+  ASSERT_NE(acme, 0u);
+  ASSERT_NE(model, 0u);
+  const auto cell = [&](HRTMROW row, const char* column) { return CellText(trees, row, CellColumn(trees, column)); };
+  EXPECT_EQ(cell(acme, "Is Archive"), "1");
+  EXPECT_EQ(cell(acme, "Description"), "The ACME orders");
+  EXPECT_FALSE(rtm_is_null(CellColumn(trees, "Created"), acme)) << "the create entry's time";
+  EXPECT_EQ(cell(model, "Model Type"), "1");
+  EXPECT_EQ(cell(model, "Is Archive"), "0");
+  EXPECT_EQ(cell(acme, "Model Type"), "0") << "a library is no model";
+  rtm_delete(trees);
 }
 
 // The second process of the edit test: reads order 4's amount.
