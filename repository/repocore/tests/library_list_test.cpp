@@ -327,15 +327,16 @@ class LibraryServerTest : public LibraryListTest, public ::testing::WithParamInt
     std::string why;
     if (!pm::dbtest::MakeFreshDatabase(GetParam(), &db_, &why)) GTEST_SKIP() << why;
     folder_ = std::make_unique<ScopedQueryFolder>();
+    // The units' script brings the library records the library trees read.
     for (const char* name : {"QuillonSchema.SQL", "QuillonSecurity.SQL", "QuillonStoredProc.SQL",
-                             "QuillonStoredProc1.SQL", "QuillonLibrary.SQL"}) {
+                             "QuillonStoredProc1.SQL", "QuillonUnits.SQL", "QuillonLibrary.SQL"}) {
       std::filesystem::copy_file(shipped / name, folder_->Folder() / name);
     }
     proc_ = ConnectBackend(GetParam(), db_);
     ASSERT_NE(proc_, nullptr);
     CQNObject::m_CurrentServer = proc_.get();
     for (const char* script : {"QuillonSchema", "QuillonSecurity", "QuillonStoredProc",
-                               "QuillonStoredProc1", "QuillonLibrary"}) {
+                               "QuillonStoredProc1", "QuillonUnits", "QuillonLibrary"}) {
       ASSERT_EQ(CQNObject::ServerExecuteBatchFile(script), 0) << script;
     }
     repository_.reset(new TestRepository("Repo"));
