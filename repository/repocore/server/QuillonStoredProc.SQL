@@ -28,7 +28,14 @@ version int4 out',
  LEFT JOIN qnNextId n ON n.Kind = ''object'';
 INSERT INTO qnObject (ObjectId, ClassId, ObjectName, ContainerId, ContextId, OriginId, Version, CreatedBy,
   StartVersion, MasterId)
- VALUES (:id, :classid, :name, :container, :context, :origin, :version, :$login, :version, :id)')
+ VALUES (:id, :classid, :name, :container, :context, :origin, :version, :$login, :version, :id);
+UPDATE qnNextId SET NextId = NextId WHERE Kind = ''trace'';
+INSERT INTO qnTrace (Sequence, TraceTime, SessionId, UserId, EventId, ObjectId, ClassId,
+  ContainerId, ObjectName, Login)
+ SELECT COALESCE(MAX(Sequence), 0) + 1, CURRENT_TIMESTAMP, CAST(:session AS INTEGER),
+  (SELECT MIN(u.UserId) FROM qnUser u WHERE u.ServerName = :$login), 4, CAST(:id AS INTEGER),
+  CAST(:classid AS INTEGER), CAST(:container AS INTEGER), :name, :$login
+ FROM qnTrace')
 go
 -- An object and everything in its context; an id that names no object
 -- deletes nothing.
