@@ -19,15 +19,20 @@ bool Run(const std::string& sql, std::string* why) {
   return ok;
 }
 
-// A library made by the layer as a user makes one; its id, 0 when refused.
-DWORD MakeLibrary(const char* name) {
+// A library made by the layer as a user makes one, with the id the
+// sample's scripts know (the server's next object id is moved to it
+// first); its id, 0 when refused.
+DWORD MakeLibrary(const char* name, DWORD id) {
+  const std::string next = "UPDATE qnNextId SET NextId = " + std::to_string(id) +
+                           " WHERE Kind = 'object' AND NextId < " + std::to_string(id);
+  if (!Run(next, nullptr)) return 0;
   DWORD library = 0;
   if (QNObjectCreate(name, "Library", QNGetCurrentRepository(), 0, &library, nullptr) != 0)
     return 0;
-  const DWORD id = QNObjectId(library);
+  const DWORD made = QNObjectId(library);
   QNObjectClose(library);
   QNObjectDrop(library);
-  return id;
+  return made;
 }
 
 }  // namespace
@@ -36,8 +41,8 @@ bool SeedLayerRepository(LayerConnection connection, const std::string& name, st
   LayerConnection again = connection;
   if (!CreateLayerRepository(connection, name, why)) return false;
   if (!ConnectLayer(again, why)) return false;
-  const DWORD acme = MakeLibrary("Acme Library");
-  const DWORD globex = MakeLibrary("Globex Library");
+  const DWORD acme = MakeLibrary("Acme Library", 100);
+  const DWORD globex = MakeLibrary("Globex Library", 110);
   if (acme == 0 || globex == 0) {
     if (why != nullptr) *why = "the sample libraries were not made";
     DisconnectLayer();
