@@ -1207,7 +1207,7 @@ int QNLockGroupUnlock(DWORD lockId) {
   });
 }
 
-void QNLockFailAddMessage(DWORD objectId, CString* message) {
+void QNLockFailAddMessage(DWORD objectId, CString* message, int lockType) {
   GuardVoid("QNLockFailAddMessage", [&] {
     CQNRepository* r = CQNObject::GetCurrentRepository();
     if (r == nullptr || message == nullptr) return;
@@ -1218,11 +1218,13 @@ void QNLockFailAddMessage(DWORD objectId, CString* message) {
     std::string className = r->ClassName(classId) != nullptr ? r->ClassName(classId) : "";
     const std::size_t start = className.find_first_not_of("0123456789 ");
     className = start == std::string::npos ? std::string() : className.substr(start);
-    // The holder: the session with the update lock, else another
-    // session's lock of any type, else any lock's session.
+    // The holder: of a lock of the type asked for; without a type the
+    // session with the update lock, else another session's lock of any
+    // type, else any lock's session.
     DWORD holder = 0;
     bool fromOther = false;
     for (const QNLockInfo& lock : r->GetLockManager().GetLocks(objectId)) {
+      if (lockType != 0 && lock.lockType != lockType) continue;
       if (lock.lockType == kLockU) {
         holder = lock.sessionId;
         break;
