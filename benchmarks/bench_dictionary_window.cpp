@@ -9,6 +9,7 @@
 #include <QMdiSubWindow>
 #include <QWidget>
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -25,6 +26,7 @@
 #include "platform/qt/qt_commondlg.h"
 #include "platform/qt/qt_grid.h"
 #include "platform/qt/qt_gridhandleview.h"
+#include "platform/qt/treemodel.h"
 #include "procdata/core/globals.h"
 #include "procdata/core/heap.h"
 #include "procdata/core/model_create.h"
@@ -124,16 +126,84 @@ void BM_OpenActivityDictionaryWindow(benchmark::State& state) {
   }
   state.counters["rows"] = static_cast<double>(rows);
 }
-// Figures come from a release build; sanitised test builds open a small
-// dictionary once as a smoke test.
+// Closing the window as the window manager closes it, until the events it
+// started are done: the explorer's Objects tree is filled again for the
+// diagram window that comes back to the front. The first close is reported
+// apart (first_ms) from the steady state.
+void BM_CloseActivityDictionaryWindow(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  Program& program = TheProgram();
+  if (!ModelOfActivities(n)) {
+    state.SkipWithError("no model");
+    return;
+  }
+  bool first = true;
+  for (auto _ : state) {
+    const std::vector<CGridWnd*> before = GridWindows(program.frame);
+    program.frame->SendMessage(WM_COMMAND, kActivityDictionary, 0);
+    QApplication::processEvents();
+    CGridWnd* opened = nullptr;
+    for (CGridWnd* w : GridWindows(program.frame))
+      if (std::find(before.begin(), before.end(), w) == before.end()) opened = w;
+    auto* sub = opened ? qobject_cast<QMdiSubWindow*>(opened->GetWidget()) : nullptr;
+    if (sub == nullptr) {
+      state.SkipWithError("no dictionary window");
+      return;
+    }
+    const auto t0 = std::chrono::steady_clock::now();
+    sub->close();
+    QApplication::processEvents();
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    state.SetIterationTime(seconds);
+    if (first) state.counters["first_ms"] = seconds * 1000.0;
+    first = false;
+  }
+  state.counters["objects"] = static_cast<double>(n);
+}
+
+// The floor outside the program: a bare loop adding the same number of
+// items under one header of the tree kit's model, then sorting them, as
+// a fill of the Objects tree must at least do.
+void BM_TreeModelFillFloor(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  std::vector<std::string> names(n);
+  for (int i = 0; i < n; ++i) {
+    char name[32];
+    std::snprintf(name, sizeof name, "Activity %06d", (i * 7919) % n);
+    names[i] = name;
+  }
+  for (auto _ : state) {
+    pm::platform::ui::TreeModel model;
+    const int header = model.InsertItem(-1, 0, "Activities", 0);
+    for (int i = 0; i < n; ++i) model.InsertItem(-1, 1, names[i], i);
+    model.SortChildren(header);
+    benchmark::DoNotOptimize(model.Count());
+  }
+}
+
+// Figures come from a release build; sanitised test builds open and close
+// a small dictionary once as a smoke test.
 #ifdef NDEBUG
 BENCHMARK(BM_OpenActivityDictionaryWindow)
     ->Arg(10000)
     ->Arg(100000)
     ->Iterations(5)
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CloseActivityDictionaryWindow)
+    ->Arg(100000)
+    ->Iterations(3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TreeModelFillFloor)->Arg(100000)->Iterations(3)->Unit(benchmark::kMillisecond);
 #else
 BENCHMARK(BM_OpenActivityDictionaryWindow)->Arg(500)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CloseActivityDictionaryWindow)
+    ->Arg(500)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TreeModelFillFloor)->Arg(500)->Iterations(1)->Unit(benchmark::kMillisecond);
 #endif
 
 }  // namespace

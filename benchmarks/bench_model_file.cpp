@@ -2,12 +2,14 @@
 // n / 10 diagrams with 50 arrow segments each (10,000 activities, 1,000
 // diagrams and 50,000 segments at the largest size), reported in bytes per
 // second with a complexity fit over n. The full save adds packing, the sync
-// of the temporary file and the rename.
+// of the temporary file and the rename. The floor of the read is the same
+// bytes read into memory with the C library's fread, in the same run.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "platform/core/winfile.h"
 #include "procdata/core/globals.h"
@@ -113,10 +115,13 @@ void BM_WriteModelFile(benchmark::State& state) {
   state.SetComplexityN(state.range(0));
 }
 
+// The calls on file handles of one open and read (counter file_calls).
 void BM_ReadModelFile(benchmark::State& state) {
   Fixture fx(static_cast<int>(state.range(0)));
   const size_t bytes = fx.Write();
+  std::uint64_t calls = 0;
   for (auto _ : state) {
+    const std::uint64_t before = pm::platform::KernelObjectLookupCount();
     std::string p = fx.path;
     HANDLE f = INVALID_HANDLE_VALUE;
     short revision = 0;
@@ -131,9 +136,29 @@ void BM_ReadModelFile(benchmark::State& state) {
       std::abort();
     }
     CloseHandle(f);
+    calls = pm::platform::KernelObjectLookupCount() - before;
     state.PauseTiming();
     free_model(m);
     state.ResumeTiming();
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(bytes * state.iterations()));
+  state.counters["file_calls"] = static_cast<double>(calls);
+  state.SetComplexityN(state.range(0));
+}
+
+// The floor: the file's bytes into memory with fopen, fread and fclose,
+// unbuffered.
+void BM_ReadModelFileBytes(benchmark::State& state) {
+  Fixture fx(static_cast<int>(state.range(0)));
+  const size_t bytes = fx.Write();
+  std::vector<char> buffer(bytes);
+  for (auto _ : state) {
+    std::FILE* f = std::fopen(fx.path.c_str(), "rb");
+    if (!f) std::abort();
+    std::setvbuf(f, nullptr, _IONBF, 0);
+    if (std::fread(buffer.data(), 1, bytes, f) != bytes) std::abort();
+    std::fclose(f);
+    benchmark::DoNotOptimize(buffer.data());
   }
   state.SetBytesProcessed(static_cast<int64_t>(bytes * state.iterations()));
   state.SetComplexityN(state.range(0));
@@ -158,6 +183,12 @@ BENCHMARK(BM_WriteModelFile)
     ->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oN);
 BENCHMARK(BM_ReadModelFile)
+    ->Arg(2500)
+    ->Arg(5000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
+BENCHMARK(BM_ReadModelFileBytes)
     ->Arg(2500)
     ->Arg(5000)
     ->Arg(10000)

@@ -2,6 +2,7 @@
 // parameter list and a body. No crash; an accepted definition has only
 // known parameter kinds, and every marker and INTO target of its
 // statements names a declared parameter or a built-in value.
+#include <cctype>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -37,6 +38,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The sweep's FOR and the schema step name declared parameters.
     if (st.sweepForParam >= count || st.schemaParam >= count) std::abort();
     if (st.sweepForParam >= 0 && st.sweepNames.size() != 5) std::abort();
+    // A refusal runs its SELECT alone and is never the call's result set.
+    if (st.refusal) {
+      std::string head = st.sql.substr(0, 6);
+      for (char& c : head) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      if (st.plainSelect || !st.into.empty() || head != "select") std::abort();
+    }
   }
   return 0;
 }

@@ -11,7 +11,7 @@
 
 namespace xmlexchange {
 
-void ShowComError(const ComError& e) {
+std::string ComErrorText(const ComError& e) {
   // The automation API's own description says which object and property
   // failed; the system's text for the code stands in when there is none.
   std::string text;
@@ -33,7 +33,12 @@ void ShowComError(const ComError& e) {
       std::snprintf(buffer, sizeof buffer, "Unknown error 0x%0lX", code);
     text = buffer;
   }
-  ShowMessage(text);
+  return text;
+}
+
+void ShowComError(const ComError& e, const std::string& where) {
+  const std::string text = ComErrorText(e);
+  ShowMessage(where.empty() ? text : where + ": " + text);
 }
 
 ComPtr<Ulmec::IULApplication> CreateApplication() {

@@ -30,7 +30,10 @@ void CheckObject(HRESULT hr, const ComPtr<T>& p) {
 }
 
 // The message box of a caught error: the system's text for the code.
-XMLEXCHANGE_API void ShowComError(const ComError& e);
+XMLEXCHANGE_API std::string ComErrorText(const ComError& e);
+// The text shown, after `where` and a colon when `where` is given (the
+// import names the element and its line).
+XMLEXCHANGE_API void ShowComError(const ComError& e, const std::string& where = {});
 
 // The automation API's application object, created, run and asked for
 // IULApplication; null when any step fails.

@@ -23,6 +23,18 @@ bool EndsWith(const std::string& name, const std::string& suffix) {
   return name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
+// A module text with %s and %d filled in order (the element's name, its
+// line, then a further text).
+std::string Where(unsigned id, pm::xml::Node node, const std::string& more = {}) {
+  std::string text = ModuleString(id);
+  const std::string name = node.IsElement() ? node.Name() : node.Parent().Name();
+  if (std::size_t at = text.find("%s"); at != std::string::npos) text.replace(at, 2, name);
+  if (std::size_t at = text.find("%d"); at != std::string::npos)
+    text.replace(at, 2, std::to_string(node.Line()));
+  if (std::size_t at = text.find("%s"); at != std::string::npos) text.replace(at, 2, more);
+  return text;
+}
+
 bool FileExists(const std::string& path) {
   std::error_code ec;
   return std::filesystem::exists(pm::cp1252::ToUtf8(path), ec);
@@ -215,7 +227,11 @@ void CXmlImporter::CreateObject(pm::xml::Node node) {
     const std::string ownerKey = ElementId(node.Parent().Parent());
     std::string key;
     // Text and other nodes among the elements, and elements without "id".
-    if (!node.IsElement() || !node.Attribute(ModuleString(IDS_ID), key)) throw ComError{E_POINTER};
+    if (!node.IsElement() || !node.Attribute(ModuleString(IDS_ID), key)) {
+      ShowMessage(Where(node.IsElement() ? IDS_ELEMENT_WITHOUT_ID : IDS_TEXT_AMONG_ELEMENTS, node));
+      m_failed = true;
+      return;
+    }
     ComPtr<IULModelObject> object;
     bool duplicate = false;
     if (ownerKey.empty()) {
@@ -241,7 +257,7 @@ void CXmlImporter::CreateObject(pm::xml::Node node) {
     }
     if (object && !duplicate) m_objectMap.emplace(key, object);
   } catch (const ComError& e) {
-    ShowComError(e);
+    ShowComError(e, Where(IDS_ELEMENT_AT_LINE, node));
     m_failed = true;
   }
 }
@@ -275,12 +291,18 @@ std::string CXmlImporter::Translated(const std::string& name, std::string text) 
 }
 
 void CXmlImporter::SetObjectProperties(pm::xml::Node node) {
+  pm::xml::Node at = node;
   try {
     const std::string ownerKey = ElementId(node.Parent());
     const std::string indexName = ModuleString(IDS_INDEX);
     for (pm::xml::Node child = node.FirstChild(); child;) {
+      at = child;
       // Text among the property elements is no property.
-      if (!child.IsElement()) throw ComError{E_POINTER};
+      if (!child.IsElement()) {
+        ShowMessage(Where(IDS_TEXT_AMONG_ELEMENTS, child));
+        m_failed = true;
+        return;
+      }
       const std::string name = StripPrefix(child.Name());
       const std::string valueId = ValueIdOf(child);
       std::string indexText;
@@ -312,7 +334,13 @@ void CXmlImporter::SetObjectProperties(pm::xml::Node node) {
       ComPtr<IULModelPropertyCollection> props;
       CheckObject(owner->second->get_Properties(props.put()), props);
       ComPtr<IULModelProperty> property;
-      Check(props->get_Item(Text(name), property.put()));
+      if (FAILED(props->get_Item(Text(name), property.put()))) {
+        SetErrorInfo(0, nullptr);
+        ShowMessage(Where(IDS_UNKNOWN_PROPERTY, current,
+                          StripPrefix(node.Parent().Name())));
+        m_failed = true;
+        return;
+      }
       if (elements.empty()) {
         // A null reference onto a property that holds none changes nothing;
         // written, it would be refused by objects that take no null (the
@@ -338,7 +366,7 @@ void CXmlImporter::SetObjectProperties(pm::xml::Node node) {
       Check(property->put_Value(MissingArgument(), Long(kValueTypeText), array));
     }
   } catch (const ComError& e) {
-    ShowComError(e);
+    ShowComError(e, Where(IDS_ELEMENT_AT_LINE, at));
     m_failed = true;
   }
 }

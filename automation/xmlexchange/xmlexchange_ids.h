@@ -69,6 +69,10 @@ enum StringId : unsigned {
   IDS_FLOAT_UDP_VALUE = 125,
   IDS_UDP_INSTANCE = 126,
   IDS_UDP_DEFINITION = 127,
+  IDS_TEXT_AMONG_ELEMENTS = 128,
+  IDS_ELEMENT_WITHOUT_ID = 129,
+  IDS_ELEMENT_AT_LINE = 130,
+  IDS_UNKNOWN_PROPERTY = 131,
 };
 
 // The "File Exists" dialog and its controls.

@@ -135,6 +135,8 @@ XVAbstractStatusString* set_global_status_strings(XVAbstractStatusString* object
   return object;
 }
 
+XVAbstractStatusString* global_status_strings() { return g_status_strings; }
+
 char* qn_resolve_status(char* text) {
   return g_status_strings ? g_status_strings->ResolveStatus(text) : text;
 }

@@ -90,6 +90,8 @@ class BASICUTIL_API XVStatusString : public XVAbstractStatusString {
 
 // The status texts object of the program; returns it.
 BASICUTIL_API XVAbstractStatusString* set_global_status_strings(XVAbstractStatusString* object);
+// The registered object; null when there is none.
+BASICUTIL_API XVAbstractStatusString* global_status_strings();
 // The registered object's ResolveStatus / FreeStatus. Without a registered
 // object the text comes back unchanged and nothing is freed.
 BASICUTIL_API char* qn_resolve_status(char* text);

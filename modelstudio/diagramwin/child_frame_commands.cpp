@@ -172,6 +172,13 @@ BOOL CChildFrame::OnDiagramCommand(UINT id, int code, CCmdUI* ui) {
       if (model) ui->SetCheck(EditingOptionChecked(model, id));
       return TRUE;
     }
+    // Print has its handler here and no rule of its own: it is there while
+    // a diagram window is active (its tool bar button too, which no menu
+    // sets).
+    if (id == 25206) {
+      ui->Enable(TRUE);
+      return TRUE;
+    }
     // Cut / Delete and Move / Rename follow the main frame's rules; the
     // others keep the state their menu gave them (the context menus enable
     // and gray their items themselves).

@@ -59,6 +59,9 @@ CDictionaryCore::CDictionaryCore(XVWrapperDictionaryIter* rows, int dictionaryKi
       m_pModel(rows ? rows->GetModel() : nullptr) {
   m_records.reserve(5);
   m_deleted.reserve(5);
+  // A column heading dragged onto another column moves the column (MoveCols
+  // keeps the name column first).
+  EnableDragMoveCols(TRUE);
   ++g_inadialog;
 }
 

@@ -385,8 +385,17 @@ void CDictionaryView::OnInitialUpdate() {
     core->LockUpdate(TRUE);
     core->LoadDictionary();
     core->LockUpdate(FALSE);
+    // The keyboard works at once: the first shown cell of the first row is
+    // current and the grid has the focus.
+    ROWCOL row = 0, col = 0;
+    if (!core->GetCurrentCell(&row, &col) && core->GetRowCount() > 0) {
+      for (ROWCOL c = 1; c <= core->GetColCount(); ++c) {
+        if (!core->IsColHidden(c) && core->SetCurrentCell(1, c)) break;
+      }
+    }
     core->Redraw();
   }
+  if (QWidget* grid = GetGridWidget()) grid->setFocus();
   Invalidate();
 }
 
@@ -492,8 +501,23 @@ void CDictionaryView::OnDataBoxEntity() {
   if (CDictionaryCore* core = GetCore()) core->SetDataBoxNameMode(25959);
 }
 void CDictionaryView::OnCustomize() {
+  CDictionaryCore* core = GetCore();
+  // The current cell is kept through the new layout: the same row and the
+  // same column, wherever that column went (the first shown column when
+  // it was hidden).
+  ROWCOL row = 0, col = 0;
+  const bool had = core != nullptr && core->GetCurrentCell(&row, &col) && row > 0;
+  const CXVColumnDescription* column = had ? core->GetColumnDescription(col) : nullptr;
   Commit();
-  if (CDictionaryCore* core = GetCore()) core->Customize();
+  if (core == nullptr) return;
+  core->Customize();
+  if (!had || row > core->GetRowCount()) return;
+  ROWCOL target = 0;
+  for (ROWCOL c = 1; c <= core->GetColCount() && target == 0; ++c)
+    if (core->GetColumnDescription(c) == column && !core->IsColHidden(c)) target = c;
+  for (ROWCOL c = 1; c <= core->GetColCount() && target == 0; ++c)
+    if (!core->IsColHidden(c)) target = c;
+  if (target != 0) core->SetCurrentCell(row, target);
 }
 void CDictionaryView::OnPurge() {
   Commit();

@@ -260,6 +260,153 @@ struct SegmentMarks {
   }
 };
 
+// An arrow that meets a box on one of its four sides, by the arrow's name.
+struct BoxArrow {
+  int side;  // kConnInLeft, kConnInTop, kConnOutRight or kConnInBottom
+  std::string name;
+};
+
+// The named arrows that meet the activity's box on the page, side by side
+// in page order, the call arrow left out.
+std::vector<BoxArrow> ArrowsAtBox(const sModel* m, const sPage* p, int act, int callSeg) {
+  std::vector<BoxArrow> out;
+  const auto add = [&](int conn, int lnk) {
+    if (conn < kConnInLeft || conn > kConnInBottom) return;
+    const int net = pm::procdata::LinkNet(p, lnk);
+    const char* name =
+        p->nets && net >= 0 && net < p->netslots ? ArrowName(m, p->nets[net].icom) : nullptr;
+    if (!name || !*name) return;
+    for (const BoxArrow& a : out)
+      if (a.side == conn && a.name == name) return;
+    out.push_back({conn, name});
+  };
+  for (int i = 0; p->hsegs && i < p->nhsegs; ++i) {
+    const sHseg& g = p->hsegs[i];
+    if (!g.live) continue;
+    if (g.src_actid == act) add(g.src_conn, g.lnk);
+    if (g.snk_actid == act) add(g.snk_conn, g.lnk);
+  }
+  for (int i = 0; p->vsegs && i < p->nvsegs; ++i) {
+    const sVseg& g = p->vsegs[i];
+    if (!g.live || i == callSeg) continue;
+    if (g.src_actid == act) add(g.src_conn, g.lnk);
+    if (g.snk_actid == act) add(g.snk_conn, g.lnk);
+  }
+  return out;
+}
+
+// Whether a segment of the arrow named `name` on the page meets the activity.
+bool ArrowMeets(const sModel* m, const sPage* p, const std::string& name, int act) {
+  const auto named = [&](int lnk) {
+    const int net = pm::procdata::LinkNet(p, lnk);
+    const char* n =
+        p->nets && net >= 0 && net < p->netslots ? ArrowName(m, p->nets[net].icom) : nullptr;
+    return n && bstrcmpi(n, name.c_str()) == 0;
+  };
+  for (int i = 0; p->hsegs && i < p->nhsegs; ++i) {
+    const sHseg& g = p->hsegs[i];
+    if (g.live && (g.src_actid == act || g.snk_actid == act) && named(g.lnk)) return true;
+  }
+  for (int i = 0; p->vsegs && i < p->nvsegs; ++i) {
+    const sVseg& g = p->vsegs[i];
+    if (g.live && (g.src_actid == act || g.snk_actid == act) && named(g.lnk)) return true;
+  }
+  return false;
+}
+
+// The arrows of the split activity drawn on the new model's context page
+// where the page does not show them yet (the border arrows of a copied
+// decomposition may have put them there): each one straight from its side
+// of the box to the border, the arrows of one side spread evenly along it,
+// so that the A-0 shows what the box took in and gave out where it stood.
+// An arrow the new model lacks is made.
+void DrawContextArrows(sModel* m, int d, int box, std::vector<BoxArrow> arrows) {
+  sDiagr& dg = m->dgrs[d];
+  sPage* p = dg.page;
+  if (!p || !p->dabs || box < 0 || box >= p->dabslots) return;
+  const sDab b = p->dabs[box];
+  std::erase_if(arrows, [&](const BoxArrow& a) { return ArrowMeets(m, p, a.name, b.actid); });
+  const int left = 20, top = 20;
+  const int right = p->xcells * 5 - 30, bottom = p->ycells * 5 - 30;
+  const auto snap = [](int v) { return (v + 2) / 5 * 5; };
+  for (int side = kConnInLeft; side <= kConnInBottom; ++side) {
+    int n = 0;
+    for (const BoxArrow& a : arrows) n += a.side == side;
+    int k = 0;
+    for (const BoxArrow& a : arrows) {
+      if (a.side != side) continue;
+      ++k;
+      const int icom = ArrowNamed(m, a.name);
+      const int link = icom >= 0 ? new_link(&dg, -1) : -1;
+      if (link < 0) continue;
+      sNet& net = p->nets[p->links[link].net];
+      net.icom = icom;
+      // A named net with its label placed beside its one segment (the kind
+      // of that segment in the label flags), in the page's label font.
+      net.fnt = p->lab_fnt;
+      net.netflags |= 0x01;
+      const bool across = side == kConnInLeft || side == kConnOutRight;
+      const int at = across ? snap(b.rect[1] + k * (b.rect[3] - b.rect[1]) / (n + 1))
+                            : snap(b.rect[0] + k * (b.rect[2] - b.rect[0]) / (n + 1));
+      const bool out = side == kConnOutRight;
+      const int mid = across ? snap(out ? (b.rect[2] + right) / 2 : (left + b.rect[0]) / 2)
+                             : snap(side == kConnInTop ? (top + b.rect[1]) / 2
+                                                       : (b.rect[3] + bottom) / 2);
+      if (across) {
+        sHseg g{};
+        g.y = at;
+        g.x1 = out ? b.rect[2] : left;
+        g.x2 = out ? right : b.rect[0];
+        g.lnk = link;
+        g.src_conn = out ? side : kConnOpen;
+        g.snk_conn = out ? kConnOpen : side;
+        g.src_actid = out ? b.actid : -1;
+        g.snk_actid = out ? -1 : b.actid;
+        g.labd = static_cast<BYTE>(kLabdLabel | (out ? kLabdSnkBorder : kLabdSrcBorder));
+        g.live = 1;
+        add_hseg(&dg, &g);
+        net.labflags = static_cast<BYTE>((net.labflags & ~0x03) | kSegH);
+        net.lab_rect[0] = mid - 45, net.lab_rect[1] = at - 30;
+        net.lab_rect[2] = mid + 45, net.lab_rect[3] = at - 10;
+        net.zag_tx = mid, net.zag_ty = at - 10, net.zag_ax = mid, net.zag_ay = at;
+      } else {
+        sVseg g{};
+        g.x = at;
+        g.y1 = side == kConnInTop ? top : bottom;
+        g.y2 = side == kConnInTop ? b.rect[1] : b.rect[3];
+        g.lnk = link;
+        g.src_conn = kConnOpen;
+        g.snk_conn = side;
+        g.src_actid = -1;
+        g.snk_actid = b.actid;
+        g.labd = static_cast<BYTE>(kLabdLabel | kLabdSrcBorder);
+        g.live = 1;
+        add_vseg(&dg, &g);
+        net.labflags = static_cast<BYTE>((net.labflags & ~0x03) | kSegV);
+        net.lab_rect[0] = at + 15, net.lab_rect[1] = mid - 10;
+        net.lab_rect[2] = at + 105, net.lab_rect[3] = mid + 10;
+        net.zag_tx = at + 15, net.zag_ty = mid, net.zag_ax = at, net.zag_ay = mid;
+      }
+    }
+  }
+}
+
+// Whether the arrow holds anything of its own beyond its name: a page or a
+// referent showing it, texts, UDP values or data usage rows.
+bool ArrowHoldsMore(const sModel* m, int icom) {
+  if (icom < 0 || icom >= m->icomslots || !m->icoms[icom].inuse) return true;
+  if (icom_in_use(m, icom)) return true;
+  const sIcom& a = m->icoms[icom];
+  if ((a.defn && *a.defn) || a.notes || a.author || a.status || a.nudis > 0) return true;
+  for (int i = 0; m->assocs && i < m->nassocs; ++i)
+    if (m->assocs[i].icom == icom) return true;
+  for (int i = 0; m->cruds && i < m->ncruds; ++i)
+    if (m->cruds[i].icom == icom) return true;
+  for (int i = 0; m->iruns && i < m->nirun; ++i)
+    if (m->iruns[i].icom == icom) return true;
+  return false;
+}
+
 }  // namespace
 
 void OnSplitModel(CChildFrame* f) {
@@ -300,6 +447,9 @@ void OnSplitModel(CChildFrame* f) {
     return;
   }
   const sDiagr& here = ww->dgrs[start];
+  // What the A-0 of the new model shows of the box: its arrows and looks.
+  const std::vector<BoxArrow> boxArrows = ArrowsAtBox(m, ww->page, act, seg);
+  const sDab sourceBox = ww->page->dabs[box];
   int dec = DecompositionOf(m, act);
   // Without a decomposition only a context or decomposition page that is
   // no FEO diagram can lend one; elsewhere nothing is moved.
@@ -377,6 +527,13 @@ void OnSplitModel(CChildFrame* f) {
       }
       const int replaced = cp->dabs[first].actid;
       cp->dabs[first].actid = moved;
+      // The box keeps the colours and style it had where it stood.
+      sDab& shown = cp->dabs[first];
+      shown.txtclr = sourceBox.txtclr;
+      shown.bkclr = sourceBox.bkclr;
+      shown.titleclr = sourceBox.titleclr;
+      shown.drawstyle = sourceBox.drawstyle;
+      shown.shape = sourceBox.shape;
       // The new model's own context activity is shown nowhere now.
       if (replaced != moved && replaced >= 0 && replaced < target->actslots &&
           !actid_in_use(target, replaced, 2))
@@ -395,6 +552,7 @@ void OnSplitModel(CChildFrame* f) {
       mk_border_segs(ctx.hwnd, target->dgrs[copy].ww);
       if (target->autoadj && first >= 0) SpreadBox(ctx.hwnd, first);
     }
+    if (moved >= 0 && first >= 0) DrawContextArrows(target, context, first, boxArrows);
     InvalidateBoxes(target, ctx.hwnd, cp);
     if (temporary && copy >= 0) {
       del_diagri(target, static_cast<int>(copy));
@@ -420,7 +578,10 @@ void OnSplitModel(CChildFrame* f) {
   for (int d = 0; m->dgrs && d < m->dgrslots; ++d) {
     sDiagr& dg = m->dgrs[d];
     if (!DiagSlotInUse(dg) || dg.kind != kDiagNodeTree) continue;
-    if (dg.meth == kMethOrgChart || actid_in_use(m, dg.actid, 0)) {
+    // An organization chart shows roles, which the split leaves where they
+    // are: its page stays as the user laid it out.
+    if (dg.meth == kMethOrgChart) continue;
+    if (actid_in_use(m, dg.actid, 0)) {
       if (layout && dg.ww) layout(dg.ww);
     } else {
       del_diagri(m, d);
@@ -525,11 +686,10 @@ void OnMergeModel(CChildFrame* f) {
   if (dataUsage == 0 && t->extrecs_on <= 0 && ref->extrecs_on <= 0 &&
       AfxMessageBox(LoadMsgStr(kDataMismatchQuestion), MB_YESNO | MB_ICONQUESTION) != IDYES)
     return;
-  if (ref->mflags & kModelMergeControl) {
-    pack_crud_irun(ref);
-    RefreshDataUsage(ref);
-    RefreshDataUsage(t);
-  }
+  // The model merged from is only read: the data usage check runs on the
+  // target, before the merge and again once the copy stands in its place.
+  const bool checkUsage = (ref->mflags & kModelMergeControl) != 0;
+  if (checkUsage) RefreshDataUsage(t);
   sDiagr& topPage = ref->dgrs[top];
   const int topParent = topPage.parent;
   topPage.kind = kCut;
@@ -585,8 +745,17 @@ void OnMergeModel(CChildFrame* f) {
   kept[0].Restore();
   kept[1].Restore();
 
-  relayout_node_trees(t);
+  // The activities' node trees take in the merged activities; the
+  // organization charts show roles, which the merge leaves as they were.
+  relayout_node_trees(t, false);
   del_box_vseg_link(ww, moved, icom);
+  // The call arrow named the model merged in; shown nowhere now and holding
+  // nothing else, its name leaves the arrow dictionary.
+  if (!ArrowHoldsMore(t, icom)) del_icom_if_unused(t, icom);
+  if (checkUsage) {
+    pack_crud_irun(t);
+    RefreshDataUsage(t);
+  }
   g_edittype = -1;
   g_editidx = -1;
   RefreshExplorer();

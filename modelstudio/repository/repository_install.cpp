@@ -201,6 +201,10 @@ void InstallRepositoryCommands() {
     v.user = text(QNGetCurrentUser());
     return v;
   };
+  c.connectionPassword = [](void*, std::string& out) {
+    const char* password = QNGetCurrentPassword();
+    out = password != nullptr ? password : "";
+  };
   c.openStoredModel = [](const char* library, const char* model) {
     return open_model_by_name(library != nullptr ? library : "", model != nullptr ? model : "");
   };

@@ -4,13 +4,19 @@
 #include "procdata/core/text_output.h"
 #include "procdata/geometry/hooks.h"
 #include "repository/repocore/library.h"
+#include "repository/repomodels/flat_functions/flat_functions.h"
 #include "repository/repomodels/persistence_unit.h"
 
 void XVQNModelBlock::ReleaseUnit(int closeArgument) {
   if (unit == nullptr) return;
   if (CQNObject* object = unit->GetObjectA()) {
+    const DWORD id = object->Id();
     object->Close(closeArgument != 0 ? 1 : 0);
     object->Drop();
+    // Closed without keeping its locks: the session's locks on the model
+    // (the exclusive lock of an open or a Save As) go with it, so that a
+    // closed or replaced model is no longer held by this process.
+    if (closeArgument == 0 && id != 0) QNObjectUnlockAll(id);
   }
   unit = nullptr;
 }

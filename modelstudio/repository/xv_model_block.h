@@ -19,7 +19,8 @@ struct XVQNModelBlock {
   void SetUnit(CQNPersistenceUnit* u) { unit = u; }
 
   // Closes the unit's repository object (with 1 when closeArgument is
-  // nonzero, else 0), drops it and forgets the unit. Nothing without a unit.
+  // nonzero, else 0), drops it and forgets the unit; closed with 0, the
+  // session's locks on the object are released too. Nothing without a unit.
   void ReleaseUnit(int closeArgument);
   // Closes the library with 0, drops it and forgets it. Nothing without one.
   void ReleaseLibrary();

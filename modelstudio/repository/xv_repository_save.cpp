@@ -41,6 +41,8 @@ namespace {
 constexpr UINT kMsgModelBusy = 30193, kMsgUserBusy = 30194, kMsgLibraryBusy = 30196;
 constexpr UINT kMsgDuplicateIds = 11196, kMsgOldVersion = 16654;
 constexpr UINT kMsgSaving = 14152, kMsgChecking = 14153, kMsgNoChanges = 11189, kMsgDeleting = 11190;
+// Our own: the replaced model of a Save As could not be deleted.
+constexpr UINT kMsgNotReplaced = 33830;
 constexpr unsigned short kNameProperty = 147;
 constexpr unsigned long kLoadOpenFlags = 0x2002;
 
@@ -358,7 +360,14 @@ int save_model_to_repository_as(sModel* model, sModel** saved, int display, HWND
     ShowStatus(LoadMsgStr2(kMsgDeleting, modelContext.m_strName.c_str(), library->GetName()));
     DWORD handle = 0;
     QNObjectAllocateClosed(replaceId, library->GetHandle(), &handle);
-    if (handle != 0) QNObjectDelete(handle);
+    const TVRRC deleted = handle != 0 ? QNObjectDelete(handle) : 1;
+    if (deleted != 0 && handle != 0) QNObjectDrop(handle);
+    ShowReady();
+    // The new model is stored either way; the user hears that the old one
+    // was not replaced (the layer's own message, when it gave one, first).
+    if (deleted != 0)
+      ShowBox(LoadMsgStr2(kMsgNotReplaced, modelContext.m_strName.c_str(), library->GetName()),
+              MB_OK | MB_ICONEXCLAMATION);
   }
   return result;
 }

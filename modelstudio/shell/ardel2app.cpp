@@ -409,6 +409,9 @@ BOOL CArdel2App::InitInstance() {
   if (!gp_cww && !opened_ && m_bShowStartup) frame_->SendMessage(WM_COMMAND, 25200, 0);
   pm::shell::ProvideReportPreferences(m_strUserFolder);
   g_bAppRunning = 1;
+  // The bars and menus follow what the start opened (the model of -m) at
+  // the first idle time, not only after the user's first input.
+  RequestIdle();
   return TRUE;
 }
 

@@ -179,13 +179,16 @@ int CBaseDictionaryTree::HeaderOf(int pos) const {
 }
 
 void CBaseDictionaryTree::InsertObjectItem(int pos, const char* name, int id) {
+  InsertObjectItemUnder(HeaderOf(pos - 1), pos, name, id);
+}
+
+void CBaseDictionaryTree::InsertObjectItemUnder(int header, int pos, const char* name, int id) {
   std::string text;
   for (const char* p = name ? name : ""; *p && text.size() < 8191; ++p)
     if (*p == '\n')
       text.push_back(' ');
     else if (*p != '\r')
       text.push_back(*p);
-  const int header = HeaderOf(pos - 1);
   const int item = InsertItem(pos, 1, text, id);
   if (item < 0) return;
   const sModel* m = g_cww ? g_cww->model : nullptr;
@@ -210,8 +213,11 @@ int CBaseDictionaryTree::AppendGroupHeader(UINT caption, int code, UINT bitmap) 
 void CBaseDictionaryTree::FillGroups(const std::vector<pm::shell::MethodGroup>& groups) {
   SetRedraw(false);
   for (const pm::shell::MethodGroup& g : groups) {
+    // The header is known: a walk back to it for each item would make the
+    // fill quadratic in the size of the group.
     const int header = AppendGroupHeader(g.caption, g.code, g.bitmap);
-    for (const pm::shell::MethodObject& o : g.objects) AppendObjectItem(o.name.c_str(), o.id);
+    for (const pm::shell::MethodObject& o : g.objects)
+      InsertObjectItemUnder(header, GetCount(), o.name.c_str(), o.id);
     if (header >= 0) SortChildren(header);
   }
   RecalcLayout();

@@ -117,6 +117,8 @@ class CBaseDictionaryTree : public pm::shell::MethodTreeWindow {
   void FillGroups(const std::vector<pm::shell::MethodGroup>& groups);
   // The header above a position (its nearest level-0 item), -1 none.
   int HeaderOf(int pos) const;
+  // InsertObjectItem under a header already known (-1 none).
+  void InsertObjectItemUnder(int header, int pos, const char* name, int id);
   void SetDragCursor(UINT cursor);
 
   int m_nDiagram = -1;

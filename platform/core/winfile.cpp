@@ -45,6 +45,8 @@ HandleTable& Handles() {
   return table;
 }
 
+std::atomic<std::uint64_t> g_lookups{0};
+
 }  // namespace
 
 HANDLE RegisterKernelObject(std::shared_ptr<KernelObject> object) {
@@ -60,6 +62,7 @@ HANDLE RegisterKernelObject(std::shared_ptr<KernelObject> object) {
 }
 
 std::shared_ptr<KernelObject> FindKernelObject(HANDLE handle) {
+  g_lookups.fetch_add(1, std::memory_order_relaxed);
   HandleTable& t = Handles();
   std::lock_guard<std::mutex> guard(t.lock);
   auto it = t.objects.find(reinterpret_cast<ULONG_PTR>(handle));
@@ -76,6 +79,8 @@ bool ReleaseKernelObject(HANDLE handle) {
   t.objects.erase(it);
   return true;
 }
+
+std::uint64_t KernelObjectLookupCount() { return g_lookups.load(std::memory_order_relaxed); }
 
 size_t OpenHandleCount() {
   HandleTable& t = Handles();

@@ -17,6 +17,7 @@
 // Reads of a handle whose file nobody else may write (no FILE_SHARE_WRITE)
 // are buffered, so a reader may ask for a few bytes at a time cheaply;
 // writes go straight to the file.
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -228,5 +229,8 @@ std::shared_ptr<T> FindKernelObjectAs(HANDLE handle) {
 PLATFORM_CORE_API bool ReleaseKernelObject(HANDLE handle);
 // Number of open handles, for tests that look for leaks.
 PLATFORM_CORE_API size_t OpenHandleCount();
+// Handle look-ups since the process started (every call on a handle makes
+// at least one), for tests and benchmarks that count a reader's calls.
+PLATFORM_CORE_API std::uint64_t KernelObjectLookupCount();
 
 }  // namespace pm::platform

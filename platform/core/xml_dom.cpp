@@ -27,7 +27,8 @@ std::string From(const xmlChar* s) {
 
 // Parsing of outside files: no network, no entity substitution, no DTD
 // loading or validation; errors are collected, not printed.
-constexpr int kParseOptions = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
+constexpr int kParseOptions =
+    XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_BIG_LINES;
 
 void StartLibrary() {
   static std::once_flag once;
@@ -54,6 +55,12 @@ bool HasDoctype(xmlDocPtr doc) {
 bool Node::IsElement() const { return node_ && N(node_)->type == XML_ELEMENT_NODE; }
 bool Node::IsText() const {
   return node_ && (N(node_)->type == XML_TEXT_NODE || N(node_)->type == XML_CDATA_SECTION_NODE);
+}
+
+long Node::Line() const {
+  if (!node_) return 0;
+  const long line = xmlGetLineNo(N(node_));
+  return line > 0 ? line : 0;
 }
 
 std::string Node::Name() const {

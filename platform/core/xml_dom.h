@@ -38,6 +38,8 @@ class PLATFORM_CORE_API Node {
   bool Attribute(std::string_view name, std::string& value) const;
   // The text of all text nodes below (the node's own for a text node).
   std::string Text() const;
+  // The line of the document the node starts on (from 1); 0 when unknown.
+  long Line() const;
 
   // Building (elements only): a new last child element, an attribute set
   // or replaced, a text node appended.

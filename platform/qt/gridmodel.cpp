@@ -401,6 +401,15 @@ void CGXControl::Draw(HDC dc, const RECT& rect, ROWCOL row, ROWCOL col, const CG
   const RECT inner = GetTextRect(rect, row, col, &style);
   RECT tr{inner.left + 2, inner.top + 1, inner.right - 2, inner.bottom - 1};
   const std::string text = GetControlText(row, col, style);
+  if (format & DT_WORDBREAK) {
+    // Only whole lines: a row lower than its text shows its first lines
+    // (the rest is in the cell's editor), never a line cut through.
+    TEXTMETRIC tm{};
+    if (GetTextMetrics(dc, &tm) && tm.tmHeight > 0) {
+      const LONG lines = std::max<LONG>(1, (tr.bottom - tr.top) / tm.tmHeight);
+      tr.bottom = std::min<LONG>(tr.bottom, tr.top + lines * tm.tmHeight);
+    }
+  }
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, style.GetEnabled() ? RGB(0, 0, 0) : RGB(128, 128, 128));
   DrawText(dc, text.c_str(), static_cast<int>(text.size()), &tr, format);

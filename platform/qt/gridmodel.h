@@ -541,6 +541,7 @@ class PLATFORM_UI_API CGXGridCore {
   int defaultColWidth_ = 64;
   int lockCount_ = 0;
   bool undo_ = true;
+  bool dragMoveCols_ = false;
   bool vScroll_ = true, hScroll_ = true;
   CGXStyle standard_, rowHeader_, colHeader_;
   CGXStylesMap stylesMap_;
@@ -561,6 +562,10 @@ class PLATFORM_UI_API CGXGridCore {
   // with a width (the base sets it).
   virtual BOOL OnTrackColWidth(ROWCOL col);
   virtual BOOL OnTrackColWidthEnd(ROWCOL col, int width);
+  // Whether a column heading dragged onto another column moves the column
+  // there (through MoveCols); off unless a grid turns it on.
+  void EnableDragMoveCols(BOOL enable) { dragMoveCols_ = enable != FALSE; }
+  BOOL IsDragMoveCols() const { return dragMoveCols_; }
   // Before drawing: the last row and column the grid is about to need
   // (rows beyond the row count when the window is taller than the rows).
   virtual void OnTestGridDimension(ROWCOL lastRow, ROWCOL lastCol);

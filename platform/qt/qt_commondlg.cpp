@@ -1,6 +1,7 @@
 #include "platform/qt/qt_commondlg.h"
 
 #include <QColorDialog>
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
@@ -19,6 +20,7 @@
 #include <QVBoxLayout>
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 #include "platform/core/codepage.h"
 #include "platform/core/services.h"
@@ -366,10 +368,27 @@ PrinterSettings SettingsOf(const QPrinter& printer) {
 }
 
 PrinterSettings DefaultPrinterSettings() {
-  QPrinter printer(QPrinter::HighResolution);
-  QPrinterInfo info = QPrinterInfo::defaultPrinter();
-  if (!info.isNull()) printer.setPrinterName(info.printerName());
-  return SettingsOf(printer);
+  // The print system is asked once per turn of the event loop (the start
+  // asks for the diagram and for the report printer in one go), and once
+  // only: without a default printer no QPrinter is made, since making one
+  // asks twice more, and each asking of an absent print server is a failed
+  // connection. The settings without a printer are those such a printer
+  // has: A4, portrait, 10 pt margins, one copy.
+  static std::optional<PrinterSettings> asked;
+  if (asked) return *asked;
+  PrinterSettings settings;
+  if (const QPrinterInfo info = QPrinterInfo::defaultPrinter(); info.isNull()) {
+    settings.marginLeftMm = settings.marginTopMm = settings.marginRightMm =
+        settings.marginBottomMm = 4;
+  } else {
+    QPrinter printer(info, QPrinter::HighResolution);
+    settings = SettingsOf(printer);
+  }
+  if (QCoreApplication::instance() != nullptr) {
+    asked = settings;
+    QTimer::singleShot(0, QCoreApplication::instance(), [] { asked.reset(); });
+  }
+  return settings;
 }
 
 namespace {

@@ -10,6 +10,7 @@
 #include <QStyle>
 #include <QWheelEvent>
 #include <algorithm>
+#include <cstdlib>
 #include <limits>
 
 #include "platform/core/codepage.h"
@@ -550,6 +551,16 @@ void GridView::paintEvent(QPaintEvent*) {
     SelectObject(dc, old);
     DeleteObject(frame);
   }
+  if (moving_ && moveTarget_ > 0 && moveTarget_ != moveCol_) {
+    // Where the dragged column would land: a bar at the target's edge
+    // on the side the column comes from.
+    const RECT target = CellRect(0, static_cast<ROWCOL>(moveTarget_));
+    const int x = moveTarget_ < moveCol_ ? target.left : target.right;
+    RECT bar{x - 2, 0, x + 2, vh};
+    HBRUSH ink = CreateSolidBrush(RGB(0, 0, 128));
+    FillRect(dc, &bar, ink);
+    DeleteObject(ink);
+  }
   if (dragCol_ >= 0) {
     // The border being dragged, across the whole grid.
     RECT bar{dragX_ - 1, 0, dragX_ + 1, vh};
@@ -636,6 +647,13 @@ void GridView::mousePressEvent(QMouseEvent* event) {
   ROWCOL r = 0, c = 0;
   if (!HitCell(p, &r, &c)) return;
   const POINT pt{p.x(), p.y()};
+  // A press on a column heading may start a move of the column.
+  moveCol_ = event->button() == Qt::LeftButton && r == 0 && c > 0 && grid_.IsDragMoveCols()
+                 ? static_cast<long>(c)
+                 : -1;
+  moving_ = false;
+  moveTarget_ = -1;
+  movePressX_ = p.x();
   ROWCOL curRow = 0, curCol = 0;
   CGXControl* before = grid_.GetCurrentCellControl();
   const bool editing = grid_.GetCurrentCell(&curRow, &curCol) && curRow == r && curCol == c &&
@@ -644,7 +662,10 @@ void GridView::mousePressEvent(QMouseEvent* event) {
   if (event->button() == Qt::RightButton) {
     grid_.OnRButtonClickedRowCol(r, c, 0, pt);
   } else if (event->button() == Qt::LeftButton && !grid_.OnLButtonClickedRowCol(r, c, 0, pt)) {
-    if (r == 0 || c == 0) {
+    if (moveCol_ >= 0) {
+      // A heading that may be dragged is clicked on its release, when the
+      // mouse did not drag it.
+    } else if (r == 0 || c == 0) {
       grid_.OnClickedButtonRowCol(r, c);
       OpenHeaderList(r, c);
     } else if (driver_.Activate(r, c)) {
@@ -682,6 +703,18 @@ void GridView::mouseMoveEvent(QMouseEvent* event) {
     update();
     return;
   }
+  if (moveCol_ >= 0 && (event->buttons() & Qt::LeftButton)) {
+    if (!moving_ && std::abs(p.x() - movePressX_) >= QApplication::startDragDistance()) moving_ = true;
+    if (moving_) {
+      // The data column under the mouse, whatever row it is over.
+      ROWCOL r = 0, c = 0;
+      const QPoint inHeader(p.x(), std::clamp(p.y(), 0, std::max(0, height() - 1)));
+      moveTarget_ = HitCell(inHeader, &r, &c) && c > 0 ? static_cast<long>(c) : -1;
+      setCursor(Qt::DragMoveCursor);
+      update();
+      return;
+    }
+  }
   if (BorderAt(p) >= 0)
     setCursor(Qt::SplitHCursor);
   else
@@ -689,6 +722,28 @@ void GridView::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void GridView::mouseReleaseEvent(QMouseEvent* event) {
+  if (moveCol_ >= 0 && event->button() == Qt::LeftButton) {
+    const long from = moveCol_, to = moveTarget_;
+    const bool moved = moving_;
+    moveCol_ = moveTarget_ = -1;
+    moving_ = false;
+    unsetCursor();
+    // The dragged column goes where the column it was dropped on was; the
+    // grid may refuse (and say why).
+      if (moved && to > 0 && to != from) {
+      grid_.MoveCols(static_cast<ROWCOL>(from), static_cast<ROWCOL>(from), static_cast<ROWCOL>(to));
+      UpdateScrollBars();
+    } else if (!moved) {
+      ROWCOL r = 0, c = 0;
+      if (HitCell(event->position().toPoint(), &r, &c) && r == 0 && static_cast<long>(c) == from) {
+        grid_.OnClickedButtonRowCol(r, c);
+        OpenHeaderList(r, c);
+        SyncDropDown();
+      }
+    }
+    update();
+    return;
+  }
   if (dragCol_ < 0 || event->button() != Qt::LeftButton) return;
   const auto col = static_cast<ROWCOL>(dragCol_);
   dragCol_ = -1;

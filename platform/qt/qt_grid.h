@@ -104,6 +104,12 @@ class PLATFORM_UI_API GridView : public QWidget {
   // the column's left edge.
   long dragCol_ = -1;
   int dragX_ = 0, dragLeft_ = 0;
+  // A column heading pressed (its column) and, once the mouse went far
+  // enough, dragged to the column under it.
+  long moveCol_ = -1;
+  bool moving_ = false;
+  int movePressX_ = 0;
+  long moveTarget_ = -1;
   QPointer<QListWidget> dropList_;
   CGXControl* dropControl_ = nullptr;
   bool dropHeader_ = false;

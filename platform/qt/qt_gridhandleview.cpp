@@ -26,6 +26,9 @@ void CGXGridHandleView::MakeWidget() {
   widget_ = new pm::platform::ui::GridView(*grid_, parent);
   widget_->setGeometry(0, 0, parent->width(), parent->height());
   widget_->show();
+  // The view's focus is the grid's: keys typed into the view once its
+  // window is active go to the cells.
+  parent->setFocusProxy(widget_);
   grid_->Initialize();
 }
 

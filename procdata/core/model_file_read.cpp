@@ -71,15 +71,6 @@ bool FixedDate(In& in, uDate& d) {
   return true;
 }
 
-// An identifier record whatever the revision (data-model ids from 69 on).
-bool IdRecord(In& in, PtUCObjectId*& id) {
-  id = nullptr;
-  if (!in.ok()) return false;
-  if (in.Left() < 4 || !ReadQNIdObj(in.file(), &id)) return in.Fail();
-  in.Resync();
-  return in.ok();
-}
-
 // Reads a status text and passes it through the status texts.
 bool Status(In& in, bool present, char*& status) {
   if (!in.Text(present, status)) return false;
@@ -296,7 +287,7 @@ bool ModelSection(In& in, sModel* m) {
   bool ok = false;
   try {
     m->role_dict = new CRDRoleDictionary();
-    ok = m->role_dict->RestoreRoleDictionary(in.file(), m, in.revision()) != 0;
+    ok = m->role_dict->RestoreRoleDictionary(in.Handoff(), m, in.revision()) != 0;
     if (ok) m->role_dict->GetAssociationList()->SetModel(m);
   } catch (...) {
     ok = false;
@@ -532,7 +523,7 @@ bool EntitySection(In& in, sModel* m) {
     e.eflags = flags;
     if (!in.Id(e.qnid)) return false;
     if (in.Has(kRev69)) {
-      if (!IdRecord(in, e.tvid)) return false;
+      if (!in.IdRecord(e.tvid)) return false;
     } else {
       DWORD number = 0;
       if (!in.U32(number)) return false;
@@ -585,10 +576,10 @@ bool AttributeSection(In& in, sModel* m) {
     if (in.Has(kRev69)) {
       if (in.revision() == kRev69) {
         PtUCObjectId* dropped = nullptr;
-        if (!IdRecord(in, dropped)) return false;
+        if (!in.IdRecord(dropped)) return false;
         delete dropped;
       }
-      if (!IdRecord(in, a.tvid) || !in.Word(parent) || !in.Word(name) || !in.Word(defn) ||
+      if (!in.IdRecord(a.tvid) || !in.Word(parent) || !in.Word(name) || !in.Word(defn) ||
           !in.I32(a.ent) || !in.U8(a.xvonly) || !in.U8(a.generated) || !in.Word(datatype))
         return false;
     } else {
@@ -687,7 +678,7 @@ bool SourceSection(In& in, sModel* m) {
   for (int i = 0; i < n; ++i) {
     bool name = false;
     m->nextrecs = i + 1;
-    if (!IdRecord(in, m->extrecs[i].qnid) || !in.Word(name) || !in.Text(name, m->extrecs[i].name))
+    if (!in.IdRecord(m->extrecs[i].qnid) || !in.Word(name) || !in.Text(name, m->extrecs[i].name))
       return false;
   }
   return true;
@@ -792,7 +783,7 @@ bool NodeTreePart(In& in, const sDiagr& d, sPage& p) {
   for (int i = 0; i < nboxes; ++i) {
     sNbox& b = t.boxes[i];
     t.nboxes = t.boxslots = i + 1;
-    if (in.Has(kRev74) && !IdRecord(in, b.qnid)) return false;
+    if (in.Has(kRev74) && !in.IdRecord(b.qnid)) return false;
     for (int* v :
          {&b.rrgref, &b.parent, &b.rect[0], &b.rect[1], &b.rect[2], &b.rect[3], &b.hasparent})
       if (!in.I32(*v)) return false;
@@ -806,7 +797,7 @@ bool NodeTreePart(In& in, const sDiagr& d, sPage& p) {
   for (int i = 0; i < nrows; ++i) {
     sNrow& r = t.rows[i];
     t.nrows = t.rowslots = i + 1;
-    if (in.Has(kRev74) && !IdRecord(in, r.qnid)) return false;
+    if (in.Has(kRev74) && !in.IdRecord(r.qnid)) return false;
     if (!in.I32(r.firstbox) || !in.I32(r.nrowboxes) || !in.I32(r.maxrowboxes)) return false;
   }
   return true;
@@ -831,7 +822,7 @@ bool DrawingPart(In& in, sModel* m, sPage& p, bool ruler) {
   if (ruler) {
     auto r = std::make_unique<CPageRuler>(m, &p, -1);
     r->SetLabelFont(-1);
-    const int failed = r->ReadFromFile(in.file(), in.revision());
+    const int failed = r->ReadFromFile(in.Handoff(), in.revision());
     in.Resync();
     if (failed != 0) return in.Fail();
     p.ruler = r.release();

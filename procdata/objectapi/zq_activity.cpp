@@ -161,6 +161,9 @@ int ZQBaseActivity::AllocActiv(ZQModel* zqModel, sModel* m) {
   // itself as its master is a circle the model file reader refuses.
   a.orig = a.num = a.xref = -1;
   a.clr[0] = a.clr[1] = a.clr[2] = 0xFF;
+  // Data stores, externals, referents and junctions have no frequency
+  // property: they keep the library's own new value, 1.
+  if (GetObjectType() != ZQActivity::kClassId) a.aval1 = 1.0;
   a.nudis = 0;
   a.udis = nullptr;
   ++m->nacts;
@@ -195,7 +198,7 @@ int ZQBaseActivity::Commit(ZQModel* zqModel, sModel* m) {
         CommitStatus(r, a.status);
         break;
       case kAuthor:
-        CommitAuthor(r, a.author, m->author);
+        CommitAuthor(r, a.author, zqModel ? zqModel->AuthorAfterCommit() : m->author);
         break;
       case kTitleColor:
       case kTextColor:

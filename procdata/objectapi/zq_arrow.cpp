@@ -128,7 +128,7 @@ int ZQArrow::Commit(ZQModel* zqModel, sModel* m) {
           CommitTextProp(r, &c.defn);
           break;
         case kAuthor:
-          CommitAuthor(r, c.author, m->author);
+          CommitAuthor(r, c.author, zqModel ? zqModel->AuthorAfterCommit() : m->author);
           break;
         case kStatus:
           CommitStatus(r, c.status);

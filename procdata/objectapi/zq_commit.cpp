@@ -11,6 +11,7 @@
 #include "procdata/core/globals.h"
 #include "procdata/core/heap.h"
 #include "procdata/core/load_repairs.h"
+#include "procdata/core/model_create.h"
 #include "procdata/core/number_texts.h"
 #include "procdata/core/objects.h"
 #include "procdata/core/orphans.h"
@@ -127,6 +128,16 @@ bool ZQRestoreSavedWorkspace(sModel* m) {
     d.ww = ww;
     d.model = m;
     d.hwnd = saved.hwnd;
+    // The window was fitted to the empty model's page; it now shows the
+    // committed page at the zoom and offset the page keeps, as the window
+    // of a model read from its file does.
+    if (const sPage* p = d.page) {
+      const int zoom = p->zoom >= 10 && p->zoom <= 800 ? p->zoom : ww->zoom;
+      set_scl(ww, zoom);
+      ww->zoom = zoom;
+      ww->dispoff[0] = p->dispoff[0];
+      ww->dispoff[1] = p->dispoff[1];
+    }
   }
   saved = ZQSavedWorkspace{};
   return true;
@@ -192,18 +203,24 @@ void ZQRepairAfterCommit(sModel* m) {
       d.parent = -1;
     }
     d.inuse &= static_cast<BYTE>(~kDiagCurrent);
-    // Box numbers unique on the page.
+    // Box numbers unique on the page. A page whose numbers are unique keeps
+    // its next box number as it was read (the editor skips numbers its boxes
+    // carry); one that had to renumber a box goes on past the highest.
     if (d.kind != kDiagNodeTree && d.meth != 2 && d.meth != 3 && d.page && d.page->dabs) {
       sPage* p = d.page;
       int next = p->pgword;
       for (int b = 0; b < p->dabslots; ++b)
         if (p->dabs[b].inuse) next = std::max(next, p->dabs[b].boxnum + 1);
       std::unordered_map<int, int> seen;
+      bool renumbered = false;
       for (int b = 0; b < p->dabslots; ++b) {
         if (!p->dabs[b].inuse) continue;
-        if (!seen.emplace(p->dabs[b].boxnum, b).second) p->dabs[b].boxnum = next++;
+        if (!seen.emplace(p->dabs[b].boxnum, b).second) {
+          p->dabs[b].boxnum = next++;
+          renumbered = true;
+        }
       }
-      p->pgword = next;
+      if (renumbered) p->pgword = next;
     }
   }
   renum_dgrs(m);
@@ -303,8 +320,23 @@ ZQModel* RefreshZQModel(ZQModel* zq) {
   return fresh;
 }
 
+namespace {
+// Whether the object or one below it has a change to write.
+bool HasChanges(ZQBase* object) {
+  if (object->IsDirty()) return true;
+  if (auto* children = dynamic_cast<ZQChildren*>(object))
+    for (ZQBase* child : children->GetChildArray())
+      if (child && HasChanges(child)) return true;
+  return false;
+}
+}  // namespace
+
 ZQModel* CommitZQModel(ZQModel* zq) {
   if (!zq) return nullptr;
+  // Nothing to write: the model stays as it was read, repairs and all, so
+  // that a save after an empty commit writes what the program's own save
+  // would.
+  if (!HasChanges(zq)) return zq;
   sModel* m = zq->GetXVModel();
   g_loadflg = 1;
   zq->Commit();

@@ -451,17 +451,17 @@ ZQModel* ZQAPIConnection::OpenZQModelInApp(const char* path) {
   gs_newdiagname = Dup(path);
   const LRESULT handled = SendFrameCommand(kCmdOpenNamedFile);
   gs_newdiagname = static_cast<char*>(farzfree(gs_newdiagname));
-  return handled ? Wrap(gp_cm, true, false) : nullptr;
+  return handled ? Opened(Wrap(gp_cm, true, false)) : nullptr;
 }
 
 ZQModel* ZQAPIConnection::OpenZQModelInAppViaDlg() {
   SendFrameCommand(kCmdOpenViaDialog);
-  return gp_cm ? Wrap(gp_cm, true, true) : nullptr;
+  return gp_cm ? Opened(Wrap(gp_cm, true, true)) : nullptr;
 }
 
 ZQModel* ZQAPIConnection::OpenZQModelInAppViaQuillonDlg() {
   SendFrameCommand(kCmdOpenFromRepository);
-  return gp_cm ? Wrap(gp_cm, false, false) : nullptr;
+  return gp_cm ? Opened(Wrap(gp_cm, false, false)) : nullptr;
 }
 
 ZQModel* ZQAPIConnection::OpenNewZQModelInApp(BYTE kind, const char* name) {
@@ -471,7 +471,7 @@ ZQModel* ZQAPIConnection::OpenNewZQModelInApp(BYTE kind, const char* name) {
   gs_newdiagname = Dup(name);
   const LRESULT handled = SendFrameCommand(kCmdCreateModel);
   gs_newdiagname = static_cast<char*>(farzfree(gs_newdiagname));
-  return handled ? Wrap(gp_cm, false, false) : nullptr;
+  return handled ? Opened(Wrap(gp_cm, false, false)) : nullptr;
 }
 
 ZQModel* ZQAPIConnection::OpenNewEmptyZQModelInApp(BYTE kind, const char* name) {
@@ -563,7 +563,7 @@ ZQModel* ZQAPIConnection::OpenNewEmptyZQModelInApp(BYTE kind, const char* name) 
   m->nstrtab = 0;
   const int loading = g_loadflg;
   g_loadflg = 1;
-  ZQModel* result = Wrap(m, false, false);
+  ZQModel* result = Opened(Wrap(m, false, false));
   g_loadflg = loading;
   return result;
 }
@@ -571,8 +571,15 @@ ZQModel* ZQAPIConnection::OpenNewEmptyZQModelInApp(BYTE kind, const char* name) 
 ZQModel* ZQAPIConnection::OpenZQModelFromCurrentInApp() { return gp_cm ? Wrap(gp_cm, true, true) : nullptr; }
 
 ZQModel* ZQAPIConnection::OpenZQModelModelInApp(sModel* model) {
+  // A model the user has open is only wrapped: its identity and file stay
+  // as they are, and nobody is asked to save it.
   CurrentModel current(model);
-  return Wrap(model, true, true);
+  return Wrap(model, false, false);
+}
+
+ZQModel* ZQAPIConnection::Opened(ZQModel* zq) {
+  if (zq && zq->GetXVModel()) m_opened.insert(zq->GetXVModel());
+  return zq;
 }
 
 int ZQAPIConnection::SaveZQModelInAppViaDlg(ZQModel* zq) {
@@ -589,7 +596,7 @@ void ZQAPIConnection::CloseInApp(ZQModel* zq) {
   delete zq;
   if (!m) return;
   RecreateModelFonts(m);
-  if (m == gp_cm) return;
+  if (m_opened.erase(m) == 0 || m == gp_cm) return;
   for (int i = 0; m->dgrs && i < m->dgrslots; ++i) {
     const sDiagr& d = m->dgrs[i];
     if (d.inuse && d.kind == kDiagContext && d.sub == 0 && d.hwnd)

@@ -3,6 +3,7 @@
 // refreshes and closes models as API object trees, in the client's own
 // process (NoApp) or inside the running main program (InApp), and gives the
 // status texts and the developer dumps.
+#include <unordered_set>
 #include <cstdio>
 #include <string>
 
@@ -91,9 +92,16 @@ class PROCDATA_API ZQAPIConnection {
   ZQModel* NewModelNoApp(BYTE kind, const char* name, int empty);
   void CloseInApp(ZQModel* zqModel);
 
+  // Remembers a model this connection opened or made in the main program.
+  ZQModel* Opened(ZQModel* zqModel);
+
   ZQObjectTypeMap* m_pClassMap = nullptr;
   XVStatusString m_status;
   CMetaModel* m_pMetaModel = nullptr;
+  // The models this connection opened or made in the main program: only
+  // their windows go when they are closed. The models that were open
+  // before are the user's, and keep theirs.
+  std::unordered_set<const sModel*> m_opened;
 };
 
 // The expandable warning of CheckOIDUpdates inside the main program: shows

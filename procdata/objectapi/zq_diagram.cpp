@@ -21,6 +21,8 @@ LONG g_lZQMethodology = 0;
 namespace {
 
 constexpr LONG kName = 147;
+// The diagram's own title, whether or not `Name` shows the activity's name.
+constexpr LONG kTitle = 961;
 constexpr LONG kDecompositionOf = 834;
 constexpr LONG kStatus = 947;
 constexpr LONG kCurrent = 1315;
@@ -85,6 +87,8 @@ Field Date(uDate* d) {
 // Where a common property lives in the diagram (d) and page (p) records.
 Field DiagramField(sDiagr& d, sPage& p, LONG id) {
   switch (id) {
+    case kTitle:
+      return Text(&d.title);
     case 965:
       return Text(&d.usedat);
     case 907:
@@ -376,6 +380,9 @@ int ZQBaseDiagram::Commit(ZQModel*, sModel* m) {
   sDiagr* d = Record();
   sPage* p = Page();
   if (!d || !p || !m) return 0;
+  bool ownTitle = false;
+  for (SHORT i = 0; m_pProps && i < m_nPropAlloc; ++i)
+    ownTitle = ownTitle || (m_pProps[i].id == kTitle && IsPending(m_pProps[i]));
   for (SHORT i = 0; m_pProps && i < m_nPropAlloc; ++i) {
     sProp& r = m_pProps[i];
     if (!IsPending(r)) continue;
@@ -411,8 +418,9 @@ int ZQBaseDiagram::Commit(ZQModel*, sModel* m) {
           case kName:
             if (GetObjectType() == ZQDiagram::kClassId && !d->sub &&
                 RefProperty(this, kDecompositionOf)) {
-              // Titled by the activity it decomposes.
-              d->title = static_cast<char*>(farzfree(d->title));
+              // Titled by the activity it decomposes, unless the same
+              // commit gives the diagram a title of its own.
+              if (!ownTitle) d->title = static_cast<char*>(farzfree(d->title));
             } else if (v.pszVal && *v.pszVal) {
               CommitTextProp(r, &d->title);
             }

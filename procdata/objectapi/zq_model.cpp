@@ -21,6 +21,8 @@ constexpr LONG kCurrencySymbol = 1209;
 constexpr LONG kCurrencyPlacement = 1210;
 constexpr LONG kInchOrMM = 1327;
 constexpr LONG kSheetSize = 1328;
+// The model's default note text.
+constexpr LONG kDefaultNote = 1329;
 
 // How a model property is stored in the sModel.
 enum class Store {
@@ -123,6 +125,7 @@ Field ModelField(sModel* m, LONG id) {
     case 958: return TextField(&m->timeunits);
     case 866: return TextField(&m->filename);
     case 894: return TextField(&m->note);
+    case kDefaultNote: return TextField(&m->defnote);
     case 810: return TextField(&m->xvxpath);
     case 947: {
       Field f = TextField(&m->status);
@@ -618,6 +621,16 @@ int ZQModel::GetProperty(LONG id, uProp& value, DWORD& flags) {
 }
 
 int ZQModel::PValueIsValid(LONG id, uProp value) { return ModelValueIsValid(id, value); }
+
+const char* ZQModel::AuthorAfterCommit() {
+  constexpr LONG kAuthor = 796;
+  uProp value;
+  DWORD flags = 0;
+  if (ZQBase::GetProperty(kAuthor, value, flags) &&
+      (flags == PROP_ADDED || flags == PROP_CHANGED))
+    return value.pszVal;
+  return m_pModel ? m_pModel->author : nullptr;
+}
 
 int ZQModel::CommitModelProperties() {
   if (!m_pModel) return 0;

@@ -110,6 +110,10 @@ class PROCDATA_API ZQModel : public ZQBase, public ZQChildren {
   // sModel, then rebuilds the currency record when one of its three parts
   // was pending. 0 for a model object without model.
   int CommitModelProperties();
+  // The model's author as the running commit leaves it: a pending author
+  // first (model properties are written after the children), else the
+  // record's. The children compare their authors with it.
+  const char* AuthorAfterCommit();
 
  private:
   int Translate(ZQIndexTable table, LONG index, uProp& value) const;

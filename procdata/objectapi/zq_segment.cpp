@@ -31,6 +31,18 @@ constexpr LONG kBorderRefs[4] = {877, 962, 920, 806};  // sides 3 to 6
 constexpr int kBoxOrder = 2000;
 constexpr int kNodeOrder = -1;
 constexpr int kOpenOrder = 5000;
+// The sides of a box as the editor stores them at a segment end.
+constexpr int kBoxLeft = 3, kBoxTop = 4, kBoxRight = 5, kBoxBottom = 6;
+
+// The order of a segment end: at a box whose rectangle is known, the side
+// the end meets (a horizontal segment meets the left or right side, a
+// vertical one the top or bottom), as the editor stores it; otherwise the
+// order unchanged.
+int BoxSideOrder(int order, const int* rect, LONG direction, POINT end) {
+  if (order != kBoxOrder || !rect) return order;
+  if (direction == 1) return end.x <= (rect[0] + rect[2]) / 2 ? kBoxLeft : kBoxRight;
+  return end.y <= (rect[1] + rect[3]) / 2 ? kBoxTop : kBoxBottom;
+}
 
 ZQDiagram* DiagramOf(ZQBase* segment) {
   ZQBase* label = segment ? segment->GetOwner() : nullptr;
@@ -340,6 +352,7 @@ void ZQArrowSegment::Rebuild(sModel* m, sDiagr& d, sNlink& link, const ZQArray<P
     int order = kOpenOrder;
     int activity = -1;
     BYTE flag = 0;
+    const int* box = nullptr;  // the rectangle of the box at this end
   } ends[2];
   for (int e = 0; e < 2; ++e) {
     ZQBase* ref = Ref(this, e == 0 ? kSource : kSink);
@@ -355,6 +368,7 @@ void ZQArrowSegment::Rebuild(sModel* m, sDiagr& d, sNlink& link, const ZQArray<P
                          : rec                           ? rec->actid
                                                          : -1;
       ends[e].order = kBoxOrder;
+      ends[e].box = rec ? rec->rect : nullptr;
       setEndId(nullptr);
     } else if (IsClassOf(ref, ZQNode::kClassId)) {
       ends[e].order = kNodeOrder;
@@ -394,12 +408,12 @@ void ZQArrowSegment::Rebuild(sModel* m, sDiagr& d, sNlink& link, const ZQArray<P
     BYTE flag = 0;
     int src = 0, snk = 0, srcAct = -1, snkAct = -1;
     if (k == 0) {
-      src = ends[0].order;
+      src = BoxSideOrder(ends[0].order, ends[0].box, pair.y, at);
       srcAct = ends[0].activity;
       flag |= ends[0].flag;
     }
     if (last) {
-      snk = ends[1].order;
+      snk = BoxSideOrder(ends[1].order, ends[1].box, pair.y, next);
       snkAct = ends[1].activity;
       flag |= ends[1].flag;
     }

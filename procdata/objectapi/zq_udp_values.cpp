@@ -417,7 +417,19 @@ int ZQUDPInstance::GetZQID(VARIANT& id) {
 int ZQUDPInstance::PValueIsValid(LONG id, uProp v) {
   switch (id) {
     case kDefinedBy:
-      return IsClassOf(v.pRef, ZQUDPDefinition::kClassId);
+      if (!IsClassOf(v.pRef, ZQUDPDefinition::kClassId)) return 0;
+      // One value per definition: an object that has an instance of the
+      // definition takes no second one (its commit could keep only one).
+      if (auto* siblings = dynamic_cast<ZQChildren*>(m_pOwner)) {
+        for (ZQBase* other : siblings->GetChildArray()) {
+          if (!other || other == this || !IsClassOf(other, kClassId) || other->ToDelete()) continue;
+          uProp def;
+          DWORD f = 0;
+          if (other->GetProperty(kDefinedBy, def, f) && f != PROP_REMOVED && def.pRef == v.pRef)
+            return 0;
+        }
+      }
+      return 1;
     case kValueOf:
       return IsClassOf(v.pRef, ZQUDPValue::kClassId);
     case kValueOfSet:

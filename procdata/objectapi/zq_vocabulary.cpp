@@ -370,6 +370,7 @@ const PropertyEntry kProperties[] = {
     {1326, "ZQ_IDL_ExportDataUsage", DT::DT_BOOL},
     {1327, "ZQ_Inch_OR_MM", DT::DT_BOOL},
     {1328, "ZQ_SheetSize", DT::DT_long},
+    {1329, "ZQDefaultNoteString", DT::DT_LPSTR},
 };
 
 const LONG kProps989[] = {
@@ -423,7 +424,7 @@ const LONG kProps1000[] = {
     812, 833, 956, 955, 846, 903, 786, 789, 952, 803, 805, 919,
     1063, 836, 837, 1315, 882, 1226, 1305, 1306, 1307, 1308, 1309, 1310,
     1249, 1227, 1251, 1222, 1223, 1061, 1204, 1202, 864, 923, 962, 806,
-    877, 920,
+    877, 920, 961,
 };
 const LONG kProps1001[] = {
     147, 856, 801, 838, 798, 799, 1252,
@@ -468,7 +469,7 @@ const LONG kProps1007[] = {
     894, 810, 882, 889, 891, 892, 1207, 1206, 1205, 918, 1258, 1249,
     1227, 1275, 1196, 1314, 820, 821, 831, 832, 804, 805, 845, 841,
     893, 952, 917, 803, 1260, 807, 954, 793, 791, 844, 951, 1221,
-    1261, 1262,
+    1261, 1262, 1329,
 };
 const LONG kProps1008[] = {
     1103,
@@ -569,14 +570,14 @@ const ZQClassInfo kClasses[] = {
     {997, "ZQCostCenter", "XVCostCenter", 0, nullptr, 0, kProps997, 2},
     {998, "ZQCRUD", "XVCRUD", 5, nullptr, 0, kProps998, 7},
     {999, "ZQDataStore", "XVDatastore", 3, kChildren999, 1, kProps999, 18},
-    {1000, "ZQDiagram", "XVDiagram", 4, kChildren1000, 7, kProps1000, 50},
+    {1000, "ZQDiagram", "XVDiagram", 4, kChildren1000, 7, kProps1000, 51},
     {1001, "ZQTevroAttribute", "XVTevroAttribute", 5, nullptr, 0, kProps1001, 7},
     {1002, "ZQTevroEntity", "XVTevroEntity", 1, kChildren1002, 1, kProps1002, 6},
     {1003, "ZQExternal", "XVExternal", 3, kChildren1003, 1, kProps1003, 18},
     {1004, "ZQFont", "XVFont", 0, nullptr, 0, kProps1004, 2},
     {1005, "ZQActivity", "XVActivity", 3, kChildren1005, 2, kProps1005, 19},
     {1006, "ZQIRUN", "XVIRUN", 5, nullptr, 0, kProps1006, 7},
-    {1007, "ZQModel", "XVModel", 5, kChildren1007, 20, kProps1007, 110},
+    {1007, "ZQModel", "XVModel", 5, kChildren1007, 20, kProps1007, 111},
     {1008, "ZQNode", "XVNode", 4, nullptr, 0, kProps1008, 1},
     {1009, "ZQNodeTree", "XVNodeTree", 4, kChildren1009, 3, kProps1009, 54},
     {1010, "ZQReferent", "XVReferent", 3, kChildren1010, 1, kProps1010, 17},

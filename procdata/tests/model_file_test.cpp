@@ -339,6 +339,44 @@ TEST_F(ModelFileFormatTest, EmptyTextIsCountZeroAndComesBackNull) {
   EXPECT_EQ(back->qndata, nullptr);
 }
 
+// The stored forms of a counted string and what the reader makes of them.
+TEST_F(ModelFileFormatTest, StoredFormsOfATextReadBackAsTheyShould) {
+  sModel* m = NewModel();
+  m->project = Text("PROJ");
+  const std::string bytes = SaveBytes(m);
+  const std::string stored = std::string("\x05\0\0\0PROJ", 8) + '\0';
+  const size_t at = bytes.find(stored);
+  ASSERT_NE(at, std::string::npos);
+  struct Form {
+    const char* name;
+    std::string record;
+    const char* read;  // null: absent; "refused": the file is refused
+  };
+  const Form forms[] = {
+      {"as written", stored, "PROJ"},
+      {"without its zero byte", std::string("\x04\0\0\0PROJ", 8), "PROJ"},
+      {"a zero byte alone", std::string("\x01\0\0\0\0", 5), nullptr},
+      {"a zero byte inside", std::string("\x06\0\0\0PR\0OJ\0", 10), "PR"},
+      {"count 0", std::string("\0\0\0\0", 4), nullptr},
+      {"a count past the file", std::string("\xFF\xFF\xFF\x7E", 4) + "PROJ", "refused"},
+      {"a count at the limit", std::string("\xFF\xFF\xFF\x7F", 4) + "PROJ", "refused"},
+  };
+  for (const Form& f : forms) {
+    SCOPED_TRACE(f.name);
+    const std::string patched = bytes.substr(0, at) + f.record + bytes.substr(at + stored.size());
+    sModel* back = Load(WriteTempFile("form.xv1", patched).string());
+    if (f.read && std::string(f.read) == "refused") {
+      EXPECT_EQ(back, nullptr);
+      continue;
+    }
+    ASSERT_NE(back, nullptr);
+    if (f.read)
+      EXPECT_STREQ(back->project, f.read);
+    else
+      EXPECT_EQ(back->project, nullptr);
+  }
+}
+
 TEST_F(ModelFileFormatTest, SaveMarksTheCurrentWindowsDiagramAndClearsTheOthers) {
   sModel* m = RichModel();
   const int other = 2;
@@ -587,6 +625,120 @@ TEST_F(ModelFileFormatTest, EveryCutOfTheFileIsRefusedWith13040) {
   ASSERT_NE(m, nullptr);
   m->next = gp_modelhead;
   gp_modelhead = m;
+}
+
+// ---- Files larger than the reader's window ------------------------------------
+
+// A model of n activities on n / 10 diagrams of 50 segments each (as the
+// read benchmark makes it), the first activity defined by a text of
+// long_text characters. Its file spans several of the reader's windows of
+// 256 KiB; a long text goes past a whole window.
+class LargeModelFileTest : public ModelFileFormatTest {
+ protected:
+  static void FillPage(sPage* p, int first_act) {
+    constexpr int kSegments = 25;  // of each direction
+    farzfree(p->hsegs);
+    farzfree(p->vsegs);
+    p->hsegs = static_cast<sHseg*>(farzcalloc(kSegments, sizeof(sHseg)));
+    p->vsegs = static_cast<sVseg*>(farzcalloc(kSegments, sizeof(sVseg)));
+    p->hsegslots = p->nhsegs = p->vsegslots = p->nvsegs = kSegments;
+    for (int i = 0; i < kSegments; ++i) {
+      const int link = i % p->linkslots;
+      p->hsegs[i] = sHseg{10 * i, 0, 100, 0, link, 900, 5000, first_act, -1, {0, 0}, 1, 1};
+      p->vsegs[i] = sVseg{10 * i, 0, 100, 0, link, 900, 5000, -1, first_act, {0, 0}, 0, 1};
+    }
+    for (int i = 0; i < p->linkslots; ++i)
+      p->links[i] = sNlink{{}, i % p->netslots, -1, 0, 1, 1, 0};
+    p->nlinks = p->linkslots;
+    for (int i = 0; i < p->netslots; ++i) {
+      p->nets[i].inuse = 1;
+      p->nets[i].icom = -1;
+      p->nets[i].pnet = i;
+      p->nets[i].netflags = 0x40;  // as a net read from a file has it
+    }
+    p->nnets = p->netslots;
+  }
+
+  static std::string LongText(size_t n) {
+    std::string t(n, ' ');
+    for (size_t i = 0; i < n; ++i) t[i] = static_cast<char>('a' + (i * 7 + i / 26) % 26);
+    return t;
+  }
+
+  sModel* LargeModel(int activities, size_t long_text) {
+    sModel* m = NewModel();
+    FillPage(m->dgrs[0].page, -1);
+    for (int i = 1; i < activities; ++i) {
+      const int a = new_activ(m);
+      m->acts[a].name = Text(("Activity " + std::to_string(i)).c_str());
+      m->acts[a].defn = Text(i == 1 ? LongText(long_text).c_str()
+                                    : "What the activity does, in a sentence or two.");
+      if (i % 10 == 0) {
+        const int d = NewDecomposition(m, a, 0);  // may move the diagram table
+        FillPage(m->dgrs[d].page, a);
+      }
+    }
+    return m;
+  }
+
+  static constexpr size_t kWindow = 256 * 1024;
+};
+
+TEST_F(LargeModelFileTest, TenThousandActivitiesLoadWithFewFileCallsAndSaveBackTheSameBytes) {
+  const size_t long_text = 3 * kWindow + 5;
+  sModel* made = LargeModel(10000, long_text);
+  const int acts = made->nacts;
+  const int dgrs = made->ndgrs;
+  const std::string first = SaveBytes(made, "large.xv1");
+  ASSERT_GT(first.size(), 16 * kWindow);
+  const std::uint64_t before = pm::platform::KernelObjectLookupCount();
+  sModel* back = Load(Path("large.xv1"));
+  const std::uint64_t calls = pm::platform::KernelObjectLookupCount() - before;
+  ASSERT_NE(back, nullptr);
+  // The open, the header, the body and the close: a call per window, not
+  // per field.
+  EXPECT_LT(calls, 1000u);
+  EXPECT_EQ(back->nacts, acts);
+  EXPECT_EQ(back->ndgrs, dgrs);
+  const sActiv* first_made = nullptr;
+  for (int i = 0; i < back->actslots && !first_made; ++i)
+    if (back->acts[i].inuse && back->acts[i].name &&
+        std::string(back->acts[i].name) == "Activity 1")
+      first_made = &back->acts[i];
+  ASSERT_NE(first_made, nullptr);
+  ASSERT_NE(first_made->defn, nullptr);
+  EXPECT_TRUE(std::string(first_made->defn) == LongText(long_text));
+  const std::string second = SaveBytes(back, "again.xv1");
+  ASSERT_EQ(first.size(), second.size());
+  const size_t at = std::mismatch(first.begin(), first.end(), second.begin()).first - first.begin();
+  if (at < first.size())
+    ADD_FAILURE() << "first difference at " << at << "\n"
+                  << Hex(first.substr(at > 16 ? at - 16 : 0, 48)) << "\n"
+                  << Hex(second.substr(at > 16 ? at - 16 : 0, 48));
+}
+
+TEST_F(LargeModelFileTest, CutsAcrossWindowsAndInsideALongTextAreRefusedWith13040) {
+  const std::string text = LongText(kWindow + 7);
+  const std::string bytes = SaveBytes(LargeModel(2500, text.size()), "large.xv1");
+  ASSERT_GT(bytes.size(), 4 * kWindow);
+  const size_t at = bytes.find(text);
+  ASSERT_NE(at, std::string::npos);
+  // In the count before the text, at its start, inside it, its last byte;
+  // at and beside the window edges from the body's start; spread over the
+  // file; the last byte.
+  std::vector<size_t> cuts = {at - 3, at, at + kWindow / 2, at + text.size(), bytes.size() - 1};
+  for (size_t edge = 8 + kWindow; edge < bytes.size(); edge += kWindow)
+    for (size_t n : {edge - 1, edge, edge + 1}) cuts.push_back(n);
+  for (size_t i = 1; i < 12; ++i) cuts.push_back(bytes.size() * i / 12);
+  for (size_t n : cuts) {
+    SCOPED_TRACE(n);
+    std::string p = WriteTempFile("cut.xv1", bytes.substr(0, n)).string();
+    const size_t boxes = Boxes().size();
+    AnswerBoxes(1);
+    ASSERT_EQ(pm::procdata::LoadModelFile(p.data(), kOpenByProgram), nullptr);
+    ASSERT_EQ(Boxes().size(), boxes + 1);
+    ASSERT_EQ(Boxes().back().text, LoadMsgStr(kLoadFailedMessage));
+  }
 }
 
 TEST_F(ModelFileFormatTest, BitVectorWordsKeepBitsPastTheLengthClear) {

@@ -20,6 +20,9 @@
 namespace {
 
 constexpr LONG kSchemaGeneration = 4415;
+// The synchronizer's client id and build (the layer's own build).
+constexpr SHORT kSynchronizerClientId = 1;
+constexpr LONG kSynchronizerBuild = 4415;
 constexpr LONG kRepositoryVersion = 400;
 constexpr LONG kInformixIgnored = -350;
 constexpr TVRRC kTvrNothingToDo = 1;
@@ -327,6 +330,19 @@ TVRRC CQNRepository::UpdateQuillon(bool create) {
                        static_cast<void*>(&newBuild), 4)) != 0 &&
       loaded == 0)
     return rc;
+  // The synchronizer that ships with the layer connects as its own client
+  // with the layer's build; a repository whose schema this run made or
+  // brought up to date accepts it (its build check reads the same rows).
+  if (schema && m_nClientId != kSynchronizerClientId) {
+    SHORT syncId = kSynchronizerClientId;
+    LONG syncGeneration = kSchemaGeneration, syncBuild = kSynchronizerBuild;
+    if ((rc = ServerCall("qn_Quillon_SetInitInfo", nullptr, 3, pm::repocore::kParamInteger,
+                         static_cast<void*>(&syncId), 2, pm::repocore::kParamInteger,
+                         static_cast<void*>(&syncGeneration), 4, pm::repocore::kParamInteger,
+                         static_cast<void*>(&syncBuild), 4)) != 0 &&
+        loaded == 0)
+      return rc;
+  }
   return loaded;
 }
 

@@ -118,6 +118,17 @@ int ServerMessageHandler(SqlStruct*, const char* text, LONG number, const char* 
   const WORD format = conn != nullptr ? static_cast<WORD>(conn->GetDbmsFrmt()) : 0;
   const std::string message = text != nullptr ? text : "";
   pm::repocore::NoteServerRefusalText(text);
+  if (number == kHostRefused) {
+    // A procedure's refusal: its reason, never the check that carried it.
+    std::string reason = message;
+    static const std::string kPrefix = "Refused: ";
+    if (reason.compare(0, kPrefix.size(), kPrefix) == 0) reason.erase(0, kPrefix.size());
+    while (!reason.empty() && (reason.back() == '.' || reason.back() == ' ')) reason.pop_back();
+    ShowAndLog(new CMessage(kIdsRepositoryRefused, static_cast<DWORD>(number), kSeverityError,
+                            reason.c_str()));
+    CQNServerProc::m_nLastServerError = number;
+    return 0;
+  }
   const bool odbc = format == 19;
   // The ODBC-based client's fourth value is the SQL state, not a severity.
   const std::string state = odbc && severityText != nullptr ? severityText : "";

@@ -40,6 +40,8 @@ inline constexpr UINT kIdsNoProfile = 21775;
 inline constexpr UINT kIdsRefusedName = 33803;
 // Our own: a repository deletion without master information.
 inline constexpr UINT kIdsDeleteWithoutMaster = 33804;
+// Our own: a procedure's refusal, with the reason it gave.
+inline constexpr UINT kIdsRepositoryRefused = 33820;
 
 // Result codes of the server road.
 inline constexpr TVRRC kTvrNoServerName = 6;

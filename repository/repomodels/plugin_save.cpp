@@ -232,6 +232,10 @@ TVRRC CQNPluginRepository::Update(CQNPersistenceUnit* stored, CQNPersistenceUnit
   } else if (client == nullptr || stored->GetObjectA() == nullptr) {
     rc = kTvrFailure;
   } else {
+    // The profiles the repository holds now decide the save, not those read
+    // when the unit was opened: a profile assigned meanwhile counts. The
+    // stored root and its contexts (library, repository) are read again.
+    for (CQNObject* o = stored->GetObjectA(); o != nullptr; o = o->GetContext()) o->LoadPermissions();
     int modified = 0;
     rc = stored->GetObjectA()->ServerIsModified(&modified);
     if (rc != 0) {

@@ -18,7 +18,11 @@
 #include "platform/core/dynlib.h"
 #include "platform/core/module.h"
 #include "platform/core/process.h"
+#include "procdata/core/model_free.h"
+#include "procdata/core/model_open.h"
 #include "procdata/objectapi/zq_base.h"
+#include "procdata/testing/model_fields.h"
+#include "samples/sample_model.h"
 
 namespace Ulmec::test {
 namespace {
@@ -189,6 +193,66 @@ TEST_F(UserPathTest, AClientEditsACopyAndCreatesAModelThatTheReaderFinds) {
                       std::back_inserter(onlyFound));
   EXPECT_TRUE(onlyExpected.empty()) << "missing: " << (onlyExpected.empty() ? "" : onlyExpected[0]);
   EXPECT_TRUE(onlyFound.empty()) << "more: " << (onlyFound.empty() ? "" : onlyFound[0]);
+}
+
+// The program's own save of a model file: read and written by the library.
+bool ProgramSave(const std::string& from, const std::string& to) {
+  if (NGInit1() != 1) return false;
+  std::string path = from;
+  sModel* m = pm::procdata::LoadModelFile(path.data(), 1);
+  const bool saved = m && pm::procdata::SaveModelFile(m, to.c_str(), pm::procdata::kSaveOrdinary, 1);
+  if (m) free_model(m);
+  gp_cm = nullptr;
+  NGUnInit1();
+  return saved;
+}
+
+// A client in its own process: a second UDP value for a definition the
+// activity has a value of is refused with an error, and the saved file
+// holds every field as before; a save after a commit that changes nothing
+// writes the bytes the program's own save writes.
+TEST_F(UserPathTest, ASecondValueForOneDefinitionIsRefusedAndAnUnchangedSaveWritesTheProgramsBytes) {
+  ASSERT_EQ(CallEntry("DllRegisterServer"), S_OK) << pm::platform::LastLoadError();
+  const std::string rich = (pm::test::TempDir() / "rich.xv1").string();
+  ASSERT_EQ(NGInit1(), 1);
+  ASSERT_TRUE(pm::samples::WriteRichSampleModel(rich));
+  NGUnInit1();
+  gp_cm = nullptr;
+  // Saved once through the classes, every object has its id in the file.
+  const std::string ids = (pm::test::TempDir() / "ids.xv1").string();
+  EXPECT_EQ(RunClient({"resave", rich, ids}), 0u);
+  ASSERT_TRUE(std::filesystem::exists(ids));
+
+  // Both saves write one file name (the file stores its own path).
+  const std::string target = (pm::test::TempDir() / "saved.xv1").string();
+  ASSERT_TRUE(ProgramSave(ids, target));
+  const std::string own = pm::test::ReadFile(target);
+  std::string error;
+  const auto ownFields = pm::testing::ReadModelFields(target, &error);
+  ASSERT_FALSE(ownFields.empty()) << error;
+  EXPECT_EQ(RunClient({"resave", ids, target}), 0u);
+  const auto apiFields = pm::testing::ReadModelFields(target, &error);
+  ASSERT_FALSE(apiFields.empty()) << error;
+  std::string lines;
+  for (const std::string& line : pm::testing::FieldDifferences(ownFields, apiFields, {}))
+    lines += "\n  " + line;
+  EXPECT_TRUE(lines.empty()) << "fields the classes' save changed:" << lines;
+  EXPECT_TRUE(own == pm::test::ReadFile(target)) << "the same bytes";
+
+  const std::string copy = (pm::test::TempDir() / "second.xv1").string();
+  std::filesystem::copy_file(ids, copy, std::filesystem::copy_options::overwrite_existing);
+  EXPECT_EQ(RunClient({"second", copy}), 0u) << "90: the second value was taken";
+  const auto before = pm::testing::ReadModelFields(ids, &error);
+  const auto after = pm::testing::ReadModelFields(copy, &error);
+  ASSERT_FALSE(after.empty()) << error;
+  lines.clear();
+  for (const std::string& line : pm::testing::FieldDifferences(
+           before, after,
+           {{R"(model\.(revised|filename))", "the save names and dates the file"},
+            {R"(model\.mflags)", "a commit through the classes marks the model (0x400)"}}))
+    lines += "\n  " + line;
+  EXPECT_TRUE(lines.empty()) << "fields that changed:" << lines;
+  ASSERT_EQ(CallEntry("DllUnregisterServer"), S_OK);
 }
 
 }  // namespace

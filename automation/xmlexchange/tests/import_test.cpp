@@ -147,20 +147,28 @@ TEST_F(ImportTest, BadDocumentsFailWithAMessageAndNothingIsSaved) {
       s.replace(at, 2, ">\n <");
     return s;
   }();
+  // A line break inside a tag adds a line and no text node.
+  const std::string unknownProperty = "<Quorba " + std::string(kNs) + "><ZQModel id=\"" + kModelId +
+                                      "\" Name=\"m\"\n><ZQModelProps><ZQNoSuchThing>1</ZQNoSuchThing>"
+                                      "</ZQModelProps></ZQModel></Quorba>";
   struct Case {
     const char* what;
     std::string bytes;
     bool importFailedMessage;  // "XML Import Failed." (else the walk's error)
+    std::string message;       // the walk's error, which names the element and its line
   } cases[] = {
-      {"not well-formed", good.substr(0, good.size() / 2), true},
-      {"with a DOCTYPE", "<!DOCTYPE Quorba [<!ENTITY e \"x\">]>" + good, true},
-      {"an external entity", "<!DOCTYPE Quorba [<!ENTITY e SYSTEM \"/etc/passwd\">]>" + good, true},
-      {"indented", indented, false},
+      {"not well-formed", good.substr(0, good.size() / 2), true, {}},
+      {"with a DOCTYPE", "<!DOCTYPE Quorba [<!ENTITY e \"x\">]>" + good, true, {}},
+      {"an external entity", "<!DOCTYPE Quorba [<!ENTITY e SYSTEM \"/etc/passwd\">]>" + good, true,
+       {}},
+      {"indented", indented, false, "Text where an element belongs, inside <Quorba> at line 2."},
       {"an element without id", "<Quorba " + std::string(kNs) + "><ZQModel Name=\"m\"/></Quorba>",
-       false},
+       false, "The element <ZQModel> at line 1 has no \"id\"."},
+      {"an unknown property", unknownProperty, false,
+       "The element <ZQNoSuchThing> at line 2 names no property of ZQModel."},
       {"an unknown reference",
-       Document("", kSecond, "{99999999-2222-3333-4444-555555555555}+00000000"), false},
-      {"missing", "", true},
+       Document("", kSecond, "{99999999-2222-3333-4444-555555555555}+00000000"), false, {}},
+      {"missing", "", true, {}},
   };
   int n = 0;
   for (const Case& c : cases) {
@@ -173,6 +181,8 @@ TEST_F(ImportTest, BadDocumentsFailWithAMessageAndNothingIsSaved) {
     EXPECT_FALSE(std::filesystem::exists(target)) << "nothing saved";
     if (c.importFailedMessage) {
       EXPECT_EQ(Messages(), std::vector<std::string>{"XML Import Failed."});
+    } else if (!c.message.empty()) {
+      EXPECT_EQ(Messages(), std::vector<std::string>{c.message});
     } else if (std::string(c.what) != "an unknown reference") {
       EXPECT_EQ(Messages().size(), 1u) << ::testing::PrintToString(Messages());
     }

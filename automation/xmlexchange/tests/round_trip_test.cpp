@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "automation/xmlexchange/tests/xmlexchange_fixture.h"
+#include "procdata/testing/model_fields.h"
 
 namespace xmlexchange::test {
 namespace {
@@ -57,6 +58,30 @@ std::string FirstDifference(const std::string& a, const std::string& b) {
   const std::size_t from = at > 200 ? at - 200 : 0;
   return "documents differ at " + std::to_string(at) + "\nfirst:  ..." + a.substr(from, 400) +
          "\nsecond: ..." + b.substr(from, 400);
+}
+
+// What the XML document does not carry, or what the import renews by
+// design, with the reason.
+const std::vector<pm::testing::FieldAllowance>& NotCarried() {
+  static const std::vector<pm::testing::FieldAllowance> list = {
+      {R"(model\.(filename|revised|userrevised))", "the import's save names and dates the new file"},
+      {R"(model\.id3)", "the import makes a new model, whose id is its own"},
+      {R"(model\.mflags)", "every commit through the object interface marks the model changed by it (0x400)"},
+      {R"(model\.(status|currency\.symbol))",
+       "an empty property element leaves the new model's default (\"WORKING\", \"$\")"},
+      {R"((ent|att)\{.*\.eflags)", "entities and attributes made through the object interface start with flags 0x50"},
+      {R"(att\{.*\.(name|parentname))",
+       "the object interface reads an attribute's one name alike from either field and stores it as parent name"},
+      {R"(act.*\.prior)",
+       "an activity's link to the one before it on its page has no property; the commit rebuilds it on IDEF0 pages only"},
+      {R"(act<4:.* of .*>\.number)",
+       "a further occurrence of a data store is made by its box from the master, whose number it shows"},
+      {R"(dgr.*seg\[\d+\]\.label)",
+       "a link none of whose segments carries the label reads as labelled at its first (ZQLabeledSegment 0)",
+       "0 -> 1"},
+
+  };
+  return list;
 }
 
 class RoundTripTest : public XmlExchangeTest, public ::testing::WithParamInterface<LONG> {
@@ -109,6 +134,18 @@ void RoundTripTest::RoundTrip(const std::string& source, std::size_t minObjects,
   const std::string expected = AsImported(Neutral(bytes));
   const std::string got = Neutral(pm::test::ReadFile(second));
   EXPECT_TRUE(expected == got) << FirstDifference(expected, got);
+
+  // The two model files field by field, read by the model library.
+  std::string error;
+  const auto fieldsBefore = pm::testing::ReadModelFields(model, &error);
+  ASSERT_FALSE(fieldsBefore.empty()) << error;
+  const auto fieldsAfter = pm::testing::ReadModelFields(copy, &error);
+  ASSERT_FALSE(fieldsAfter.empty()) << error;
+  std::vector<std::string> used;
+  const auto lost = pm::testing::FieldDifferences(fieldsBefore, fieldsAfter, NotCarried(), &used);
+  std::string lines;
+  for (const std::string& line : lost) lines += "\n  " + line;
+  EXPECT_TRUE(lost.empty()) << lost.size() << " fields differ:" << lines;
 
   std::vector<std::string> skipped;
   const auto before = Snapshot(model, &skipped);

@@ -264,7 +264,7 @@ void mk_border_segs(HWND window, _sCww* ww) {
   pm::arrows::InvalidateWindow(window, TRUE);
 }
 
-void relayout_node_trees(sModel* m) {
+void relayout_node_trees(sModel* m, bool orgCharts) {
   if (!m || !m->dgrs) return;
   _sCww* saved = gp_cww;
   clear_cww();
@@ -272,6 +272,7 @@ void relayout_node_trees(sModel* m) {
   for (int i = 0; i < m->dgrslots; ++i) {
     sDiagr& d = m->dgrs[i];
     if (!DiagSlotInUse(d) || d.kind != kDiagNodeTree || !d.page) continue;
+    if (!orgCharts && d.meth == kMethOrgChart) continue;
     _sCww temp = pm::arrows::TemporaryWorkspace(&d);
     gp_cww = d.ww ? d.ww : &temp;
     activate_cww();

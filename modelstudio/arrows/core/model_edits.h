@@ -55,8 +55,10 @@ void unmark_subtree_pages(sModel* model, int parent);
 // For every border end of the decomposition in workspace `ww`, the arrow at
 // its parent box where it is missing; the whole window is repainted.
 void mk_border_segs(HWND window, _sCww* ww);
-// Lays out every node tree of the model again.
-void relayout_node_trees(sModel* model);
+// Lays out every node tree of the model again, the organization charts too
+// unless orgCharts is false (they show roles, which an edit of activities
+// leaves as their user laid them out).
+void relayout_node_trees(sModel* model, bool orgCharts = true);
 // Deletes the link of the first vertical segment leaving the activity whose
 // net draws the ICOM.
 void del_box_vseg_link(_sCww* ww, int activity, int icom);

@@ -11,6 +11,7 @@
 #include "modelstudio/shell/core/box_records.h"
 #include "platform/core/messages.h"
 #include "platform/core/services.h"
+#include "platform/core/window_services.h"
 #include "platform/core/winfile.h"
 #include "procdata/core/heap.h"
 #include "procdata/core/message_strings.h"
@@ -180,6 +181,13 @@ struct CSpellCheckSelection::Run {
   const SpellProgressFields& dlg;
   SpellEngineCalls calls = Calls();
   sModel* m;
+  // Whether a text of the model changed: its diagrams show it again.
+  bool changed = false;
+
+  void Changed() {
+    dirty_mod(m);
+    changed = true;
+  }
 
   // Checks a text with its label: FALSE when the engine changed nothing,
   // else TRUE and the edit control's text (trailing blanks cut) in out.
@@ -202,7 +210,7 @@ struct CSpellCheckSelection::Run {
     if (!Check(label, labelText, *field, out) || out.empty() || out == *field) return;
     farzfree(*field);
     *field = pm::procdata::DupText(out.c_str());
-    dirty_mod(m);
+    Changed();
   }
 
   // A text held by an object of the role dictionary; an emptied text is
@@ -212,7 +220,7 @@ struct CSpellCheckSelection::Run {
     std::string out;
     if (!Check(label, {}, text, out) || out == text) return;
     set(out);
-    dirty_mod(m);
+    Changed();
   }
 
   // A name with its test; a name another object has is refused and the
@@ -233,7 +241,7 @@ struct CSpellCheckSelection::Run {
         continue;
       }
       accept(out);
-      dirty_mod(m);
+      Changed();
       return;
     }
   }
@@ -295,7 +303,7 @@ void CSpellCheckSelection::Run::Pass(bool names) {
         std::string out;
         if (!scale.empty() && Check(14340, {}, scale, out) && !out.empty() && out != scale) {
           p->ruler->SetLabelStr(out);
-          dirty_mod(m);
+          Changed();
         }
       }
       // A node tree or org chart page read from a file keeps its note
@@ -516,6 +524,19 @@ void CSpellCheckSelection::Run::Pass(bool names) {
   roleKind(14565, S::kResource, rd ? rd->GetResourceList() : nullptr);
 }
 
+namespace {
+// The model's open diagrams paint again: the names and texts a run changed
+// show at once, also after a cancel that kept the changes made before it.
+void RedrawDiagrams(sModel* m) {
+  for (int i = 0; m->dgrs && i < m->dgrslots; ++i) {
+    const sDiagr& d = m->dgrs[i];
+    if (!DiagSlotInUse(d) || !d.hwnd) continue;
+    InvalidateRect(d.hwnd, nullptr, TRUE);
+    UpdateWindow(d.hwnd);
+  }
+}
+}  // namespace
+
 BOOL CSpellCheckSelection::CheckModel(const SpellProgressFields& dialog) {
   if (!m_pModel) return TRUE;
   Run run{*this, dialog, Calls(), m_pModel};
@@ -524,6 +545,7 @@ BOOL CSpellCheckSelection::CheckModel(const SpellProgressFields& dialog) {
     run.Pass(true);
     run.Pass(false);
   } catch (const RunEnded& end) {
+    if (run.changed) RedrawDiagrams(m_pModel);
     switch (end.result) {
       case SSCE_STATUS_BUSY:
         Show(14141, MB_ICONEXCLAMATION);
@@ -543,6 +565,7 @@ BOOL CSpellCheckSelection::CheckModel(const SpellProgressFields& dialog) {
     run.calls.resetLex();
     return FALSE;
   }
+  if (run.changed) RedrawDiagrams(m_pModel);
   Show(14140, MB_ICONINFORMATION);
   run.calls.resetLex();
   return TRUE;

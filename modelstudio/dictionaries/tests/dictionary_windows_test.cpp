@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QImage>
 #include <QKeyEvent>
 #include <QMainWindow>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <cstdlib>
@@ -17,6 +19,7 @@
 #include "modelstudio/dictionaries/core/udp_table.h"
 #include "modelstudio/dictionaries/dictionary_core.h"
 #include "modelstudio/dictionaries/dictionary_views.h"
+#include "modelstudio/dictionaries/tests/dialog_driving.h"
 #include "modelstudio/gridcells/grid_cells_install.h"
 #include "modelstudio/shell/core/tests/model_fixture.h"
 #include "modelstudio/shell/doc_templates.h"
@@ -464,6 +467,167 @@ TEST_F(DictionaryWindowTest, AColumnWidthDraggedByItsHeaderBorderIsBackAfterReop
   EXPECT_EQ(view->GetCore()->GetColWidth(2), before + 40);
 }
 
+// A freshly opened dictionary takes the keys without a click: the grid has
+// the focus and its first cell is current; View > Customize > OK keeps the
+// current cell; a column heading dragged onto another column moves it
+// there, and onto the name column is refused with the grid's message.
+TEST_F(DictionaryWindowTest, AnOpenedGridTakesKeysKeepsItsCellThroughCustomizeAndMovesDraggedColumns) {
+  ASSERT_TRUE(started_);
+  for (int i = 0; i < 40; ++i) {
+    const int a = new_activ(model_);
+    model_->acts[a].name = pm::procdata::DupText(("Step " + std::to_string(100 + i)).c_str());
+    model_->acts[a].boxtype = 1;
+    model_->acts[a].orig = model_->acts[a].num = model_->acts[a].xref = -1;
+  }
+  auto* main = qobject_cast<QMainWindow*>(frame_->GetWidget());
+  ASSERT_NE(main, nullptr);
+  main->activateWindow();
+  QApplication::processEvents();
+  CDictionaryView* view = Open(25260);
+  ASSERT_NE(view, nullptr);
+  QApplication::processEvents();
+  CDictionaryCore* core = view->GetCore();
+  QWidget* grid = view->GetGridWidget();
+  ASSERT_NE(grid, nullptr);
+  EXPECT_EQ(QApplication::focusWidget(), grid);
+  ROWCOL row = 0, col = 0;
+  ASSERT_TRUE(core->GetCurrentCell(&row, &col));
+  EXPECT_EQ(row, 1u);
+  // Keys go where the focus is, as a user's do.
+  auto key = [](int k, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    QWidget* to = QApplication::focusWidget();
+    ASSERT_NE(to, nullptr);
+    QKeyEvent press(QEvent::KeyPress, k, mods);
+    QApplication::sendEvent(to, &press);
+    QKeyEvent release(QEvent::KeyRelease, k, mods);
+    QApplication::sendEvent(to, &release);
+    QApplication::processEvents();
+  };
+  key(Qt::Key_Down);
+  ASSERT_TRUE(core->GetCurrentCell(&row, &col));
+  EXPECT_EQ(row, 2u);
+  key(Qt::Key_End, Qt::ControlModifier);
+  ASSERT_TRUE(core->GetCurrentCell(&row, &col));
+  const ROWCOL last = row;
+  EXPECT_GE(last, 42u);
+  key(Qt::Key_Up);
+  ASSERT_TRUE(core->GetCurrentCell(&row, &col));
+  const ROWCOL kept = row, keptCol = col;
+  EXPECT_EQ(kept, last - 1);
+
+  // View > Customize..., OK.
+  QMenu* viewMenu = nullptr;
+  for (QAction* a : main->menuBar()->actions())
+    if (a->menu() != nullptr && a->text().remove('&') == "View") viewMenu = a->menu();
+  ASSERT_NE(viewMenu, nullptr);
+  QAction* customize = nullptr;
+  for (QAction* a : viewMenu->actions())
+    if (a->text().remove('&') == "Customize...") customize = a;
+  ASSERT_NE(customize, nullptr);
+  bool shown = false;
+  SetDialogDriver([&](QDialog& d) {
+    shown = true;
+    dialogs::Click(d, IDOK);
+  });
+  customize->trigger();
+  QApplication::processEvents();
+  SetDialogDriver([](QDialog& d) { d.reject(); });
+  EXPECT_TRUE(shown);
+  // The main window active again after the dialog, as the window manager
+  // makes it: the grid has the focus back.
+  main->activateWindow();
+  QApplication::processEvents();
+  EXPECT_EQ(QApplication::focusWidget(), grid);
+  ASSERT_TRUE(core->GetCurrentCell(&row, &col));
+  EXPECT_EQ(row, kept);
+  EXPECT_EQ(col, keptCol);
+  key(Qt::Key_Down);
+  ASSERT_TRUE(core->GetCurrentCell(&row, &col));
+  EXPECT_EQ(row, last);
+
+  // Back to the first cell, the first columns in view; column 3's heading
+  // dragged onto column 2's.
+  key(Qt::Key_Home, Qt::ControlModifier);
+  const std::string second = core->GetValueRowCol(0, 2), third = core->GetValueRowCol(0, 3);
+  ASSERT_NE(second, third);
+  auto drag = [&](ROWCOL from, ROWCOL to) {
+    const RECT a = view->GetGridWidget()->CellRect(0, from);
+    const RECT b = view->GetGridWidget()->CellRect(0, to);
+    const QPointF start((a.left + a.right) / 2.0, (a.top + a.bottom) / 2.0);
+    const QPointF end((b.left + b.right) / 2.0, (b.top + b.bottom) / 2.0);
+    auto send = [&](QEvent::Type type, QPointF at, Qt::MouseButton button, Qt::MouseButtons held) {
+      QMouseEvent e(type, at, grid->mapToGlobal(at), button, held, Qt::NoModifier);
+      QApplication::sendEvent(grid, &e);
+    };
+    send(QEvent::MouseButtonPress, start, Qt::LeftButton, Qt::LeftButton);
+    send(QEvent::MouseMove, (start + end) / 2, Qt::NoButton, Qt::LeftButton);
+    send(QEvent::MouseMove, end, Qt::NoButton, Qt::LeftButton);
+    grid->grab().save("/tmp/dictionary_column_drag.png");
+    send(QEvent::MouseButtonRelease, end, Qt::LeftButton, Qt::NoButton);
+    QApplication::processEvents();
+  };
+  drag(3, 2);
+  EXPECT_EQ(core->GetValueRowCol(0, 2), third);
+  EXPECT_EQ(core->GetValueRowCol(0, 3), second);
+  // Onto the name column: "Cannot be made first column", nothing moves.
+  const std::string first = core->GetValueRowCol(0, 1);
+  (*boxes_)->Answer(IDOK);
+  drag(2, 1);
+  ASSERT_FALSE(Shown().empty());
+  EXPECT_EQ(Shown().back(), "Cannot be made first column");
+  EXPECT_EQ(core->GetValueRowCol(0, 1), first);
+  EXPECT_EQ(core->GetValueRowCol(0, 2), third);
+  (*boxes_)->Answer(IDNO);  // the changed layout is not kept
+  CloseWindow(view);
+}
+
+// A definition of two lines in the dictionary's one-line rows: the row
+// shows its first line whole and nothing of the second (no line cut
+// through the middle); the cell's editor holds both.
+TEST_F(DictionaryWindowTest, AValueOfTwoLinesShowsItsFirstLineWholeInAOneLineRow) {
+  ASSERT_TRUE(started_);
+  for (int a = 0; a < model_->actslots; ++a)
+    if (model_->acts[a].inuse && model_->acts[a].name &&
+        std::string(model_->acts[a].name) == "Paint")
+      model_->acts[a].defn = pm::procdata::DupText("Mix the colour\nSpray two coats");
+  CDictionaryView* view = Open(25260);
+  ASSERT_NE(view, nullptr);
+  CDictionaryCore* core = view->GetCore();
+  ROWCOL row = 0, col = 0;
+  for (ROWCOL r = 1; r <= core->GetRowCount(); ++r)
+    if (core->GetValueRowCol(r, 1) == "Paint") row = r;
+  for (ROWCOL c = 1; c <= core->GetColCount(); ++c)
+    if (core->GetValueRowCol(0, c) == "Definition") col = c;
+  ASSERT_GT(row, 0u);
+  ASSERT_GT(col, 0u);
+  EXPECT_EQ(core->GetValueRowCol(row, col), "Mix the colour\nSpray two coats");
+  QWidget* grid = view->GetGridWidget();
+  QApplication::processEvents();
+  const QImage shot = grid->grab().toImage();
+  shot.save("/tmp/dictionary_two_lines.png");
+  const RECT cell = view->GetGridWidget()->CellRect(row, col);
+  ASSERT_GT(cell.bottom - cell.top, 4);
+  // Ink by pixel row inside the cell (its borders and scroll bar left out).
+  std::vector<int> ink;
+  for (int y = cell.top + 1; y < cell.bottom - 1; ++y) {
+    int n = 0;
+    for (int x = cell.left + 3; x < cell.right - 18; ++x)
+      if (qGray(shot.pixel(x, y)) < 128) ++n;
+    ink.push_back(n);
+  }
+  // The first line is there; below its last inked pixel row comes a blank
+  // row before the bottom, so no second line starts inside the cell.
+  int last = -1;
+  for (int i = 0; i < static_cast<int>(ink.size()); ++i)
+    if (ink[i] > 0) last = i;
+  ASSERT_GE(last, 0) << "the first line is drawn";
+  int first = 0;
+  while (first < static_cast<int>(ink.size()) && ink[first] == 0) ++first;
+  bool gap = false;
+  for (int i = first; i <= last; ++i) gap = gap || ink[i] == 0;
+  EXPECT_FALSE(gap) << "one line of text, not two";
+}
+
 TEST_F(DictionaryWindowTest, EditCommandsNeedACurrentCellAndRunReportsAFailure) {
   ASSERT_TRUE(started_);
   CDictionaryView* view = Open(25260);
@@ -475,9 +639,12 @@ TEST_F(DictionaryWindowTest, EditCommandsNeedACurrentCellAndRunReportsAFailure) 
     return ui.enabled != FALSE;
   };
   CDictionaryCore* core = view->GetCore();
+  // The grid opens with its first cell current, so the edit commands are
+  // there at once.
   ROWCOL r = 0, c = 0;
-  ASSERT_FALSE(core->GetCurrentCell(&r, &c));
-  for (UINT id : {25709u, 25710u, 25711u}) EXPECT_FALSE(enabled(id)) << id;
+  ASSERT_TRUE(core->GetCurrentCell(&r, &c));
+  EXPECT_EQ(r, 1u);
+  for (UINT id : {25709u, 25710u, 25711u}) EXPECT_TRUE(enabled(id)) << id;
   EXPECT_TRUE(enabled(25701));
   EXPECT_TRUE(enabled(25702));
   core->SetCurrentCell(1, 2);

@@ -250,11 +250,20 @@ bool PrintOneDiagram(Job& job, PrintAt& at, sModel* m, int idx, int e, int& t) {
           clamp(ww->firstcol, page->xcells);
           clamp(ww->lastcol, page->xcells);
         }
+        // The tile draws inside its printable area only: drawing on into
+        // the paper's margins would print a second, differently cut copy
+        // of what the next tile shows.
+        const int clipped = SaveDC(job.dc);
+        if (HRGN tile = CreateRectRgn(0, 0, static_cast<int>(horz), static_cast<int>(vert))) {
+          SelectClipRgn(job.dc, tile);
+          DeleteObject(tile);
+        }
         PrintLayers(job, *d, t, &at);
         if (t != 0 && d->kind != kDiagNodeTree) {
           rest = page_text;
           DrawTextPage(job, m, e, t, rest, x0, y1, W, H, &at);
         }
+        if (clipped > 0) RestoreDC(job.dc, clipped);
         SelectObject(job.dc, GetStockObject(BLACK_PEN));
         job.page_open = false;
         const int ended = EndPage(job.dc);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
 #include <cstdlib>
@@ -131,6 +132,59 @@ TEST_F(PrintWindowTest, A1000By1500DiagramFillsFourPdfPagesAndShowsTheAbortDialo
   RunTool("pdftoppm", {"-png", "-r", "40", "-f", "1", "-l", "4", QString::fromStdString(pdf),
                        QString::fromStdString(png)});
   RecordProperty("screenshot", png + "-1.png");
+}
+
+// A box and its name across the break between two tiles: each tile draws
+// only inside its printable area, so the paper's right margin of the first
+// page stays blank instead of holding a second, differently cut copy of
+// what the second page starts with.
+TEST_F(PrintWindowTest, TilesDrawOnlyInsideTheirPrintableAreaSoTheMarginsStayBlank) {
+  sActiv a{};
+  a.inuse = 1;
+  a.boxtype = 1;
+  a.orig = a.xref = -1;
+  a.name = const_cast<char*>("Ship Goods");
+  a.clr[0] = a.clr[1] = a.clr[2] = 0xFF;
+  d_.acts.push_back(a);
+  // PW is 748 hundredths of an inch: this box crosses the break.
+  d_.Box(640, 400, 900, 560).actid = 1;
+  d_.Bind();
+  const std::string pdf = (dir_ / "tiles.pdf").string();
+  std::filesystem::remove(pdf);
+  pm::drawing::SetDiagramPrinter("", "", pdf);
+  HDC dc = pm::drawing::DiagramPrinterContext();
+  ASSERT_NE(dc, nullptr);
+  const int dpi = GetDeviceCaps(dc, LOGPIXELSX);
+  ASSERT_GT(dpi, 0);
+  const double printableIn = static_cast<double>(GetDeviceCaps(dc, HORZRES)) / dpi;
+  const double leftIn = static_cast<double>(GetDeviceCaps(dc, PHYSICALOFFSETX)) / dpi;
+  const double paperIn = static_cast<double>(GetDeviceCaps(dc, PHYSICALWIDTH)) / dpi;
+  ASSERT_GT(paperIn - printableIn - leftIn, 0.2);  // a right margin to look at
+  std::vector<int> list{1, 1, 0, 100};
+  print_diagrams(nullptr, dc, 0, 0, list.data());
+  DeleteDC(dc);
+  const char* out = std::getenv("PM_SCREENSHOT_DIR");
+  const std::string png = (out ? std::filesystem::path(out) : dir_).string() + "/tile";
+  RunTool("pdftoppm", {"-png", "-r", "50", "-f", "1", "-l", "2", QString::fromStdString(pdf),
+                       QString::fromStdString(png)});
+  QImage first(QString::fromStdString(png + "-1.png"));
+  QImage second(QString::fromStdString(png + "-2.png"));
+  ASSERT_FALSE(first.isNull());
+  ASSERT_FALSE(second.isNull());
+  RecordProperty("screenshot", png + "-1.png");
+  auto inked = [](const QImage& page, int x0, int x1) {
+    int n = 0;
+    for (int y = 0; y < page.height(); ++y)
+      for (int x = std::max(0, x0); x < std::min(page.width(), x1); ++x)
+        if (qGray(page.pixel(x, y)) < 160) ++n;
+    return n;
+  };
+  const int edge = static_cast<int>((leftIn + printableIn) * 50.0) + 1;
+  // The margin right of the first tile's printable area is blank...
+  EXPECT_EQ(inked(first, edge, first.width()), 0);
+  // ...and the box's part beyond the break is drawn on the second tile.
+  const int secondLeft = static_cast<int>(leftIn * 50.0);
+  EXPECT_GT(inked(second, secondLeft, secondLeft + 60), 0);
 }
 
 }  // namespace

@@ -1,12 +1,12 @@
 #include "modelstudio/exchange/core/abc_files.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <memory>
 
 #include "base/basicutil/string_functions.h"
 #include "modelstudio/arrows/core/model_edits.h"
@@ -236,6 +236,33 @@ bool ReadTextLines(const char* path, std::vector<std::string>& lines) {
     lines.push_back(std::move(line));
     start = end + 1;
   }
+  return true;
+}
+
+bool ReadCostAmount(const char* field, double* amount) {
+  if (!field || !amount) return false;
+  // The whole field must be the number: first as the user's international
+  // format writes it, then as a plain decimal number.
+  const auto whole = [](const std::string& text, double* value) {
+    const char* p = text.c_str();
+    const char* end = p + text.size();
+    if (p != end && *p == '+') ++p;
+    const auto r = std::from_chars(p, end, *value);
+    return r.ec == std::errc() && r.ptr == end && r.ptr != p;
+  };
+  const char decimal = g_intl.sdecimal && *g_intl.sdecimal ? *g_intl.sdecimal : '.';
+  const char thousand = g_intl.sthousand && *g_intl.sthousand ? *g_intl.sthousand : ',';
+  std::string local;
+  for (const char* p = field; *p; ++p) {
+    if (*p == decimal)
+      local += '.';
+    else if (*p != thousand)
+      local += *p;
+  }
+  double value = 0;
+  if (!whole(local, &value) && !whole(field, &value)) return false;
+  if (!std::isfinite(value) || value < 0) return false;
+  *amount = value + 0.0;  // "-0" is 0
   return true;
 }
 
@@ -640,14 +667,18 @@ int find_or_add_abc_activity(HWND, sModel* model, const char* id, const char* na
     a = new_activ(model);
     if (a < 0) return -1;
     model->acts[a].name = pm::procdata::DupText(name);
+    dirty_mod(model);
   }
   const char* present = abc_ref_id(model, a, udf);
   if (!present) {
     SetRefId(model, a, udf, id);
+    dirty_mod(model);
   } else if (bstrcmp(present, id) != 0) {
     const std::string text = Format(kRenameId, ActivityName(model, a), present, id ? id : "");
-    if (AfxMessageBox(text.c_str(), MB_YESNO | MB_ICONQUESTION) == IDYES)
+    if (AfxMessageBox(text.c_str(), MB_YESNO | MB_ICONQUESTION) == IDYES) {
       SetRefId(model, a, udf, id);
+      dirty_mod(model);
+    }
   }
   return a;
 }
@@ -672,20 +703,10 @@ void import_abc_costs(HWND parent, int udf, int replace, int newActivities, int 
   }
   sModel* m = g_cww && g_cww->model ? g_cww->model : gp_cm;
   if (!m) return;
-  dirty_mod(m);
-  std::unique_ptr<CActidToDgridIdx> index = std::make_unique<CActidToDgridIdx>(m);
-  if (replace) {
-    // Every cost list is emptied; with leaf activities only, a decomposed
-    // activity's array stays allocated for the costs it gets again.
-    for (int a = 0; a < m->actslots; ++a) {
-      if (!LiveOwn(m, a)) continue;
-      sActiv& act = m->acts[a];
-      for (int k = 0; act.costs && k < act.ncosts; ++k) release_qnid(&act.costs[k].qnid);
-      act.ncosts = 0;
-      if (allCosts || index->GetDgridFromActid(a) < 0)
-        act.costs = static_cast<sAcost*>(farzfree(act.costs));
-    }
-  }
+  // Replace empties an activity's cost list only when the first valid cost
+  // line for it is read, so a refused line, or a file without one valid
+  // line, takes no cost away. The model is marked changed by what is stored.
+  std::vector<char> replaced(static_cast<std::size_t>(std::max(m->actslots, 0)), 0);
   int current = -1;
   for (std::size_t l = 5; l < lines.size(); ++l) {
     const int lineNo = static_cast<int>(l) + 1;
@@ -704,6 +725,7 @@ void import_abc_costs(HWND parent, int udf, int replace, int newActivities, int 
         current = find_or_add_abc_activity(parent, m, f[0], f[1], newActivities, udf);
       else
         current = -1;
+      if (current >= static_cast<int>(replaced.size())) replaced.resize(current + 1, 0);
       continue;
     }
     if (current < 0) {
@@ -713,12 +735,11 @@ void import_abc_costs(HWND parent, int udf, int replace, int newActivities, int 
         break;
       continue;
     }
-    double amount = std::atof(f[3]);
-    double scanned = 0;
-    if (scan_double(f[3], &scanned)) amount = scanned;
-    // "nan", "inf" or a number out of range is no amount: the line is
-    // refused like any other bad line, before its cost centre is made.
-    if (!std::isfinite(amount)) {
+    // "12abc", "nan", "inf", a number out of range or a negative amount is
+    // no cost: the line is refused like any other bad line, before its cost
+    // centre is made.
+    double amount = 0;
+    if (!detail::ReadCostAmount(f[3], &amount)) {
       if (AfxMessageBox(FormatLine(kBadCostLine, lineNo).c_str(),
                         MB_OKCANCEL | MB_ICONEXCLAMATION) == IDCANCEL)
         break;
@@ -727,9 +748,15 @@ void import_abc_costs(HWND parent, int udf, int replace, int newActivities, int 
     const int ccent = find_or_add_ccent(m, f[1]);
     if (ccent < 0) continue;
     if (replace) {
+      sActiv& a = m->acts[current];
+      if (!replaced[static_cast<std::size_t>(current)]) {
+        replaced[static_cast<std::size_t>(current)] = 1;
+        for (int k = 0; a.costs && k < a.ncosts; ++k) release_qnid(&a.costs[k].qnid);
+        a.ncosts = 0;
+        a.costs = static_cast<sAcost*>(farzfree(a.costs));
+      }
       // Its own cost for the centre, so that lines for one activity add up;
       // the rolled-up figure would take in the children's costs.
-      const sActiv& a = m->acts[current];
       for (int k = 0; a.costs && k < a.ncosts; ++k)
         if (a.costs[k].ccent == ccent) {
           amount += a.costs[k].cost;

@@ -78,6 +78,9 @@ int WriteTextParts(const std::string& path, const std::vector<std::string>& part
                    std::size_t headerParts, std::size_t* failedPart);
 // The text without its carriage returns.
 std::string WithoutCr(const char* text);
+// The amount of a cost line: the whole field a finite number of at least 0,
+// in the user's number format or as a plain decimal number.
+bool ReadCostAmount(const char* field, double* amount);
 }  // namespace detail
 
 }  // namespace pm::exchange

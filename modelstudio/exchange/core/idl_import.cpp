@@ -147,6 +147,12 @@ int open_idl_file(const char* path) {
   g_extype = 0;
   new_app_model(g_modno++, kMethIdef0);
   sModel* m = gp_cm;
+  // The model's status is the one the text gives: a new model's default
+  // is none of the text's.
+  if (m) {
+    qn_free_status(m->status);
+    m->status = nullptr;
+  }
   if (!m || parse_idl_file(file) != 0) return Fail(m, file);
   CloseHandle(file);
   file = INVALID_HANDLE_VALUE;

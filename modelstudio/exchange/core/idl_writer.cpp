@@ -282,14 +282,14 @@ void Writer::ActivityTable() {
     }
     const char* status = Has(a.status) ? a.status : ModelStatus();
     const bool note = a.notes && Has(a.notes->note);
-    Put(Fmt("      %d %d %d 1 %d %d %d %d %d %lf %lf\n", i, a.inuse, a.nudis, Has(a.defn),
-            Has(a.author), note, Has(a.source), Has(status), a.aval0, a.aval1));
+    // A record without a name of its own (a further occurrence of a data
+    // store, say, which shows its master's) says so in its name flag and
+    // writes no name, so that the reader gives it none.
+    Put(Fmt("      %d %d %d %d %d %d %d %d %d %lf %lf\n", i, a.inuse, a.nudis, Has(a.name) ? 1 : 0,
+            Has(a.defn), Has(a.author), note, Has(a.source), Has(status), a.aval0, a.aval1));
     Put(Fmt("      %d %d %d %d %d %d %d %d\n", a.clr[0], a.clr[1], a.clr[2], a.kind, a.xref,
             a.boxtype, a.orig, a.num));
-    if (Has(a.name))
-      TextLine(a.name, false);
-    else
-      Put("       '" + MessageD(kMsgActivity, i) + "'\n");
+    if (Has(a.name)) TextLine(a.name, false);
     if (Has(a.defn)) TextLine(a.defn, false);
     if (Has(a.author)) TextLine(a.author, false);
     if (note) TextLine(a.notes->note, false);

@@ -16,13 +16,20 @@ MergeStageCalls g_stageCalls;
 bool Regular(const sEnt& e) { return !e.xvonly && !e.generated; }
 bool Regular(const sEA& a) { return !a.xvonly && !a.generated; }
 bool SameId(const PtUCObjectId* a, const PtUCObjectId* b) { return a && b && *a == *b; }
+// Entities and attributes of no data model have no id from one: two without
+// an id are the same by their names.
+bool SameIdOrNone(const PtUCObjectId* a, const PtUCObjectId* b) {
+  return (!a && !b) || SameId(a, b);
+}
 bool SameText(const char* a, const char* b) { return bstrcmp(a, b) == 0; }
 int DataModelsInUse(const sModel* m) { return m->extrecs ? m->nextrecs : 0; }
 bool Linked(const sModel* m) { return m->nextrecs > 0; }
 const sEnt* EntityAt(const sModel* m, int index) {
   return m->ents && index >= 0 && index < m->entslots ? &m->ents[index] : nullptr;
 }
+// An entity of no data model matches only one of no data model.
 bool SameDataModel(const IndexMap& dataModels, int source, int target) {
+  if (source == -1 || target == -1) return source == target;
   if (dataModels.empty()) return true;
   return source >= 0 && source < static_cast<int>(dataModels.size()) &&
          dataModels[static_cast<std::size_t>(source)] == target;
@@ -57,10 +64,11 @@ int build_entity_merge_maps(sModel* t, sModel* s, pm::shell::EntityMergeMaps* ma
     int found = -1;
     if (Regular(se)) {
       result = 0;
-      for (int k = 0; k < t->entslots && found < 0 && se.tvsrc != -1; ++k) {
+      for (int k = 0; k < t->entslots && found < 0; ++k) {
         const sEnt& te = t->ents[k];
-        if (SlotInUse(te) && Regular(te) && SameDataModel(dataModels, se.tvsrc, te.tvsrc) &&
-            SameId(se.tvid, te.tvid) && SameText(se.name, te.name))
+        const bool ids = se.tvsrc == -1 ? SameIdOrNone(se.tvid, te.tvid) : SameId(se.tvid, te.tvid);
+        if (SlotInUse(te) && Regular(te) && SameDataModel(dataModels, se.tvsrc, te.tvsrc) && ids &&
+            SameText(se.name, te.name))
           found = k;
       }
       if (found >= 0) {
@@ -86,12 +94,13 @@ int build_entity_merge_maps(sModel* t, sModel* s, pm::shell::EntityMergeMaps* ma
     int found = -1;
     if (Regular(sa) && sEntity && Regular(*sEntity)) {
       result = 0;
-      for (int k = 0; k < t->attslots && found < 0 && sEntity->tvsrc != -1; ++k) {
+      const auto ids = sEntity->tvsrc == -1 ? SameIdOrNone : SameId;
+      for (int k = 0; k < t->attslots && found < 0; ++k) {
         const sEA& ta = t->atts[k];
         const sEnt* tEntity = EntityAt(t, ta.ent);
         if (SlotInUse(ta) && tEntity && Regular(ta) && Regular(*tEntity) &&
-            SameDataModel(dataModels, sEntity->tvsrc, tEntity->tvsrc) && SameId(sa.tvid, ta.tvid) &&
-            SameId(sEntity->tvid, tEntity->tvid) && SameText(sa.name, ta.name) &&
+            SameDataModel(dataModels, sEntity->tvsrc, tEntity->tvsrc) && ids(sa.tvid, ta.tvid) &&
+            ids(sEntity->tvid, tEntity->tvid) && SameText(sa.name, ta.name) &&
             SameText(sa.parentname, ta.parentname))
           found = k;
       }

@@ -7,19 +7,24 @@
 
 #include "modelstudio/diagramwin/core/page_window_calls.h"
 #include "modelstudio/shell/core/model_files.h"
+#include "modelstudio/shell/core/model_utils.h"
 #include "modelstudio/shell/core/startup_args.h"
 #include "platform/com/activation.h"
 #include "platform/com/dispatch.h"
 #include "platform/com/hresult.h"
 #include "platform/com/variant.h"
 #include "platform/core/guid.h"
+#include "platform/core/messages.h"
 #include "platform/core/services.h"
 #include "platform/core/winfile.h"
 #include "procdata/core/globals.h"
+#include "procdata/core/heap.h"
+#include "procdata/core/model_create.h"
 #include "procdata/core/message_strings.h"
 #include "procdata/core/model.h"
 #include "procdata/core/model_free.h"
 #include "procdata/core/ucid.h"
+#include "procdata/objectapi/zq_workspace.h"
 
 namespace {
 
@@ -35,7 +40,8 @@ void ShowSystemText(HRESULT hr) {
 }
 
 // Creates the server, looks the method up by name and calls it with the
-// path and `omitted` missing arguments after `extra`.
+// path and `omitted` missing arguments after `extra`. 1 when the call went
+// through and did not answer a long 0 (the import's and export's "failed").
 int CallServer(const char* progId, const char* method, const char* path,
                const std::vector<pm::com::Variant>& extra, int omitted, bool namedMessage) {
   IDispatch* server = nullptr;
@@ -64,14 +70,27 @@ int CallServer(const char* progId, const char* method, const char* path,
   args.emplace_back(std::string_view(path ? path : ""));
   std::vector<VARIANTARG> raw(args.begin(), args.end());
   DISPPARAMS params{raw.data(), nullptr, static_cast<UINT>(raw.size()), 0};
-  hr = server->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &params, nullptr, nullptr,
+  pm::com::Variant result;
+  hr = server->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &params, &result, nullptr,
                       nullptr);
   server->Release();
   if (FAILED(hr)) {
     ShowSystemText(hr);
     return 0;
   }
-  return 1;
+  return result.vt == VT_I4 && result.lVal == 0 ? 0 : 1;
+}
+
+std::vector<sModel*> Models() {
+  std::vector<sModel*> out;
+  for (sModel* m = gp_modelhead; m; m = m->next) out.push_back(m);
+  return out;
+}
+
+bool IsOpen(const std::vector<sModel*>& models, const sModel* m) {
+  for (const sModel* open : models)
+    if (open == m) return true;
+  return false;
 }
 
 }  // namespace
@@ -88,7 +107,48 @@ int export_xml_via_server(sModel*, const char* path) {
 }
 
 int open_xml_model_file(const char* path) {
-  if (import_xml_via_server(path) != 1 || !gp_cww) return 0;
+  const std::vector<sModel*> before = Models();
+  if (import_xml_via_server(path) != 1) {
+    // A failed import leaves nothing of its own open: the model it began
+    // goes, with its window, and the models open before stay as they were.
+    std::vector<sModel*> begun;
+    for (sModel* m : Models())
+      if (!IsOpen(before, m)) begun.push_back(m);
+    for (sModel* m : begun) {
+      m->mflags &= ~kModelChanged;
+      // The context window of a model the import began waits, apart from
+      // its diagrams, for the first commit: it goes first.
+      ZQSavedWorkspace& saved = ZQGetSavedWorkspace();
+      if (saved.ww && saved.ww->model == m) {
+        _sCww* ww = saved.ww;
+        HWND window = saved.hwnd;
+        saved = ZQSavedWorkspace{};
+        if (window) {
+          SendMessage(window, WM_USER + 4, 1, 0);
+          SendMessage(window, WM_CLOSE, 0, 0);
+        }
+        // No diagram holds the workspace, so the model's release would not
+        // free it.
+        if (g_cww == ww) g_cww = nullptr;
+        if (gp_cww == ww) gp_cww = nullptr;
+        farzfree(ww);
+      }
+      if (IsOpen(Models(), m)) pm::shell::close_model(m, 0);
+    }
+    return 0;
+  }
+  if (!gp_cww) return 0;
+  // The document's file name, not the one the XML names (the model it was
+  // written from): Save As proposes the XML's own name as a model file.
+  if (sModel* m = gp_cww->model; m && !IsOpen(before, m)) {
+    std::string own = path;
+    const std::size_t slash = own.find_last_of("/\\");
+    const std::size_t dot = own.find_last_of('.');
+    if (dot != std::string::npos && (slash == std::string::npos || dot > slash)) own.resize(dot);
+    own += ".xv1";
+    farzfree(m->filename);
+    m->filename = pm::procdata::DupText(own.c_str());
+  }
   const auto& w = pm::diagramwin::CurrentPageWindowCalls();
   if (w.explorerExists && w.explorerExists() && w.refreshExplorerTrees) w.refreshExplorerTrees();
   if (w.updateToolbars) {

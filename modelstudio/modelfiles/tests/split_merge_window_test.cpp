@@ -3,6 +3,7 @@
 // options typed with real key events, the confirmation answered OK.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
 #include <QKeyEvent>
@@ -11,9 +12,11 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "modelstudio/diagramkinds/install_diagram_kinds.h"
 #include "modelstudio/diagramwin/child_frame.h"
 #include "modelstudio/diagramwin/core/edit_state.h"
 #include "modelstudio/diagramwin/core/window_commands.h"
@@ -22,11 +25,20 @@
 #include "modelstudio/dictionaries/core/data_usage_tables.h"
 #include "modelstudio/dictionaries/core/udp_table.h"
 #include "modelstudio/drawing/core/drawing_install.h"
+#include "modelstudio/exchange/core/cost_centres.h"
+#include "modelstudio/exchange/core/xvx_file.h"
+#include "modelstudio/proppages/core/activity_costs.h"
+#include "modelstudio/reports/core/data_usage/usage_check.h"
 #include "modelstudio/modelfiles/core/data_usage_merge.h"
 #include "modelstudio/modelfiles/core/model_dumps.h"
 #include "modelstudio/modelfiles/model_files_install.h"
 #include "modelstudio/modelfiles/split_merge_commands.h"
+#include "modelstudio/modelfiles/core/model_load.h"
+#include "modelstudio/modelfiles/tests/model_fields.h"
+#include "samples/sample_model.h"
+#include "modelstudio/shell/core/startup_args.h"
 #include "modelstudio/shell/core/new_model.h"
+#include "modelstudio/shell/core/xvmodel.h"
 #include "modelstudio/shell/doc_templates.h"
 #include "modelstudio/shell/startup_dialog.h"
 #include "modelstudio/shell/tests/program_fixture.h"
@@ -83,6 +95,12 @@ class SplitMergeWindowTest : public StartedProgramTest {
     const std::filesystem::path folder =
         dir ? std::filesystem::path(dir) : std::filesystem::temp_directory_path();
     EXPECT_TRUE(d.grab().save(QString::fromStdString((folder / file).string())));
+  }
+  static void Shot(QWidget* w, const char* file) {
+    const char* dir = std::getenv("PM_SCREENSHOT_DIR");
+    const std::filesystem::path folder =
+        dir ? std::filesystem::path(dir) : std::filesystem::temp_directory_path();
+    EXPECT_TRUE(w->grab().save(QString::fromStdString((folder / file).string())));
   }
   // A new model's context window; its one box shows activity `name`.
   CChildFrame* NewWindow(const char* model, const char* activity) {
@@ -624,6 +642,204 @@ TEST_F(SplitMergeWindowTest, ADumpKeyWritesItsFileAndSaysWhere) {
   const auto texts = Texts();
   ASSERT_EQ(texts.size(), 2u);
   EXPECT_EQ(texts[1], dir.string() + "/xvd2.txt");
+}
+
+
+// The rich sample's "Receive order" split off by its box's Split Model and
+// merged back by Merge Model on the call arrow, as a user gives both, with
+// "Copy entire dictionaries" and, when asked, "Enable Merge/Overwrite
+// Option" checked. The model files are compared field by field as the
+// model library reads them: the model after the merge holds what it held
+// before the split, data usage included; the model merged from is saved
+// unchanged; the split leaves every page it does not move as it was; the
+// new model's A-0 shows the box as it stood, with its arrows.
+//
+// What the round trip cannot carry: nothing. The model before the split is
+// taken as the program holds it once its windows are open, since an open
+// page sizes its arrow labels to their texts, which the file written by the
+// sample maker does not have.
+class RichSampleRoundTrip : public SplitMergeWindowTest {
+ protected:
+  RichSampleRoundTrip()
+      : xvx_(pm::exchange::CurrentXvxCalls()),
+        costs_(pm::proppages::CurrentCostCalls()),
+        model_(pm::shell::CurrentXVModelWindowCalls()) {}
+  ~RichSampleRoundTrip() override {
+    pm::exchange::SetXvxCalls(xvx_);
+    pm::proppages::SetCostCalls(costs_);
+    pm::shell::SetXVModelWindowCalls(model_);
+  }
+  const pm::exchange::XvxCalls xvx_;
+  const pm::proppages::CostCalls costs_;
+  const pm::shell::XVModelWindowCalls model_;
+
+  static std::string Save(sModel* m, const char* name) {
+    const std::string path = (TempDir() / name).string();
+    EXPECT_EQ(pm::procdata::SaveModelFile(m, path.c_str(), pm::procdata::kSaveCopy, 1), 1);
+    return path;
+  }
+
+  void SplitAndMergeBack(bool mergeControl) {
+    ASSERT_TRUE(started_);
+    // The costs, the diagram kinds' calls and the data usage check, as the
+    // program's start-up installs them.
+    pm::exchange::InstallCosting();
+    pm::diagramkinds::InstallDiagramKinds();
+    pm::exchange::XvxCalls xvx = pm::exchange::CurrentXvxCalls();
+    xvx.refreshDataUsage = &validate_usage_against_arrows;
+    pm::exchange::SetXvxCalls(xvx);
+    const std::string original = (TempDir() / "rich.xv1").string();
+    ASSERT_TRUE(pm::samples::WriteRichSampleModel(original));
+    while (gp_modelhead) gp_modelhead = free_model(gp_modelhead);
+    gp_cm = nullptr;
+    g_cww = gp_cww = nullptr;
+    ASSERT_TRUE(pm::shell::HandleStartupArgument("-m " + original));
+    QApplication::processEvents();
+    sModel* master = gp_cm;
+    ASSERT_NE(master, nullptr);
+    const int a0 = DecompositionOf(master, master->dgrs[get_context_dgrid(master)].actid);
+    ASSERT_GE(a0, 0);
+    // The organization chart open, and one of its boxes dragged aside: a
+    // page laid out by the user that the split has no business with.
+    for (int d = 0; d < master->dgrslots; ++d) {
+      sDiagr& dg = master->dgrs[d];
+      if (!DiagSlotInUse(dg) || dg.kind != kDiagNodeTree) continue;
+      pm::modelfiles::OpenDiagramWindowOf(master, d);
+      QApplication::processEvents();
+      ASSERT_NE(dg.page->ntree, nullptr);
+      ASSERT_GE(dg.page->ntree->nboxes, 2);
+      for (int k : {0, 2}) dg.page->ntree->boxes[1].rect[k] += 40;
+    }
+    pm::modelfiles::OpenDiagramWindowOf(master, a0);
+    QApplication::processEvents();
+    CChildFrame* f = CChildFrame::FromDiagramHwnd(master->dgrs[a0].hwnd);
+    ASSERT_NE(f, nullptr);
+    int box = -1;
+    for (int b = 0; b < f->GetPage()->dabslots && box < 0; ++b)
+      if (f->GetPage()->dabs[b].inuse &&
+          std::string(master->acts[f->GetPage()->dabs[b].actid].name) == "Receive order")
+        box = b;
+    ASSERT_GE(box, 0);
+    // The box coloured, as Color... on its menu leaves it.
+    ASSERT_GT(master->npal, 5);
+    sDab& coloured = f->GetPage()->dabs[box];
+    coloured.bkclr = 5;
+    coloured.txtclr = 0;
+    coloured.titleclr = 0;
+    const sDab looks = coloured;
+    const std::string unsplit = Save(master, "unsplit.xv1");
+    InvalidateRect(f->DiagramHwnd(), nullptr, TRUE);
+    QApplication::processEvents();
+    Shot(f->GetWidget(), "unsplit_a0.png");
+
+    pm::platform::ui::SetDialogDriver([&](QDialog& d) {
+      QApplication::processEvents();
+      Type(Widget(d, IDC_SPLIT_NAME), "Receiving");
+      for (const int id : {IDC_SPLIT_COPY_DICTIONARIES, IDC_SPLIT_MERGE_OPTION}) {
+        auto* check = qobject_cast<QAbstractButton*>(Widget(d, id));
+        ASSERT_NE(check, nullptr);
+        const bool wanted = id == IDC_SPLIT_COPY_DICTIONARIES || mergeControl;
+        if (check->isChecked() != wanted) Key(check, Qt::Key_Space, " ");
+        EXPECT_EQ(check->isChecked(), wanted);
+      }
+      Key(Widget(d, IDOK), Qt::Key_Space, " ");
+    });
+    SelectBox(f, box);
+    f->SendMessage(WM_COMMAND, 25520, 0);
+    QApplication::processEvents();
+    EXPECT_TRUE(Texts().empty()) << Texts().front();
+    sModel* sub = ModelNamed("Receiving");
+    ASSERT_NE(sub, nullptr);
+    EXPECT_EQ((master->mflags & kModelMergeMaster) != 0, mergeControl);
+    if (mergeControl) {
+      // The model merged from holds a row that the data usage check would
+      // drop (the arrow does not reach the activity there): only read by
+      // the merge, it keeps it.
+      const int shipment = find_icom_by_name(sub, "Shipment", 0);
+      int customer = -1;
+      for (int e = 0; e < sub->entslots && customer < 0; ++e)
+        if (SlotInUse(sub->ents[e]) && std::string(sub->ents[e].name) == "Customer") customer = e;
+      ASSERT_GE(shipment, 0);
+      ASSERT_GE(customer, 0);
+      extend_crud_table(sub);
+      sub->cruds[sub->ncruds++] =
+          sCrud{shipment, sub->dgrs[get_context_dgrid(sub)].actid, customer, 0x08, 'I'};
+    }
+    const std::string split = Save(master, "split.xv1");
+    const std::string subBefore = Save(sub, "sub_before.xv1");
+    CChildFrame* a = CChildFrame::FromDiagramHwnd(sub->dgrs[get_context_dgrid(sub)].hwnd);
+    ASSERT_NE(a, nullptr);
+    a->MDIActivate();
+    QApplication::processEvents();
+    Shot(a->GetWidget(), mergeControl ? "split_a-0_merge_control.png" : "split_a-0.png");
+
+    pm::platform::ui::SetDialogDriver([&](QDialog& d) {
+      QApplication::processEvents();
+      Key(Widget(d, IDOK), Qt::Key_Space, " ");
+    });
+    SelectBox(f, box);
+    f->SendMessage(WM_COMMAND, 25521, 0);
+    QApplication::processEvents();
+    EXPECT_TRUE(Texts().empty()) << Texts().front();
+    const std::string merged = Save(master, "merged.xv1");
+    const std::string subAfter = Save(sub, "sub_after.xv1");
+
+    using pm::test::fields::Differences;
+    using pm::test::fields::OfFile;
+    const auto before = OfFile(unsplit);
+    ASSERT_FALSE(before.empty());
+    ASSERT_EQ(before.count("crud \"Order\" act Receive order \"Order\""), 1u);
+    ASSERT_EQ(before.count("irun \"Order\" act Receive order \"Order\".\"Order number\""), 1u);
+    // What cannot come back: under merge control the split runs the data
+    // usage check on the model split from first, which drops the row of an
+    // arrow that does not reach its activity, as the check does when a
+    // user runs it.
+    const std::set<std::string> checked =
+        mergeControl ? std::set<std::string>{"crud \"Shipment\" act Receive order \"Customer\""}
+                     : std::set<std::string>{};
+    const auto dropped = [&](const std::string& d) {
+      return checked.count(d.substr(0, d.find(':'))) && d.find("-> (missing)") != std::string::npos;
+    };
+    for (const auto& d : Differences(before, OfFile(merged)))
+      if (!dropped(d)) ADD_FAILURE() << "merged: " << d;
+    const auto fromBefore = OfFile(subBefore);
+    for (const auto& d : Differences(fromBefore, OfFile(subAfter)))
+      ADD_FAILURE() << "merged from: " << d;
+
+    // The split took the IDEF3 page away, left its activities in the
+    // dictionary and drew the call arrow; nothing else changed.
+    const std::string moved = "dgr 1/2/0 \"Receive order\"";
+    for (const auto& d : Differences(before, OfFile(split))) {
+      const bool expected = d.rfind(moved, 0) == 0 || d.find("\"Receiving\"") != std::string::npos ||
+                            (d.rfind("act ", 0) == 0 && d.find("boxtype 3") != std::string::npos &&
+                             d.find("boxtype 0") != std::string::npos);
+      EXPECT_TRUE(expected || dropped(d)) << "split: " << d;
+    }
+
+    // The A-0 of the new model: the box as it stood, its input and output
+    // from and to the border, the data usage of its activity with them.
+    const std::string context = "dgr 0/0/0 null of act Receive order";
+    const std::string colours = "colours " + std::to_string(looks.txtclr) + "," +
+                                std::to_string(looks.bkclr) + "," + std::to_string(looks.titleclr);
+    const auto shown = fromBefore.find(context + " box act Receive order");
+    ASSERT_NE(shown, fromBefore.end());
+    EXPECT_NE(shown->second.find(colours), std::string::npos) << shown->second;
+    EXPECT_EQ(fromBefore.count(context + " hseg \"Order\" from none to act Receive order"), 1u);
+    EXPECT_EQ(fromBefore.count(context + " hseg \"Confirmed order\" from act Receive order to none"),
+              1u);
+    for (const char* row : {"crud \"Order\" act Receive order \"Order\"",
+                            "crud \"Confirmed order\" act Receive order \"Order\"",
+                            "irun \"Order\" act Receive order \"Order\".\"Order number\""})
+      EXPECT_EQ(fromBefore.count(row), 1u) << row;
+  }
+};
+
+TEST_F(RichSampleRoundTrip, SplitAndMergedBackGivesTheModelBeforeTheSplit) {
+  SplitAndMergeBack(false);
+}
+
+TEST_F(RichSampleRoundTrip, UnderMergeControlTooAndTheModelMergedFromStaysAsItWas) {
+  SplitAndMergeBack(true);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMainWindow>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -31,6 +32,10 @@
 #include <vector>
 
 #include "modelstudio/diagramwin/child_frame.h"
+#include "procdata/ui/spell_dialog.h"
+#include "procdata/geometry/startup.h"
+#include "procdata/geometry/spell.h"
+#include "modelstudio/dictionaries/spell_check_dialogs.h"
 #include "modelstudio/program/tests/started_program.h"
 #include "modelstudio/shell/activity_explorer.h"
 #include "modelstudio/shell/core/dictionary_purge.h"
@@ -41,6 +46,8 @@
 #include "modelstudio/shell/dgr_explorer.h"
 #include "modelstudio/shell/dock_explorer.h"
 #include "modelstudio/shell/method_trees.h"
+#include "modelstudio/shell/toolbars.h"
+#include "platform/core/testing/bad_close_count.h"
 #include "platform/core/testing/test_env.h"
 #include "procdata/core/dgr_numbering.h"
 #include "procdata/core/heap.h"
@@ -311,6 +318,156 @@ bool Has(const std::vector<std::string>& texts, const std::string& text) {
 // once.
 // A box made with the box tool on the sample's IDEF3 diagram takes a unit of
 // work number that no other IDEF3 box of the model carries.
+// Tools > Spelling with the activity names checked: a name changed by the
+// check is painted on the open diagram at once, without a Redraw.
+TEST_F(ProgramDiagramsTest, ASpellingChangeOfANameRepaintsTheDiagramShowingIt) {
+  ASSERT_TRUE(started_);
+  pm::procdata::ResetSpellState();
+  const auto dir = pm::test::TempDir() / "dict";
+  std::filesystem::create_directories(dir);
+  pm::test::WriteTempFile("dict/en_US.aff", "SET ISO8859-1\nTRY esianrtolcdugmphbyfvkw\n");
+  pm::test::WriteTempFile("dict/en_US.dic", "3\nship\ngoods\nassemble\n");
+  WriteDefaultSectProfileString(pm::procdata::kSpellFolderSetting, dir.c_str());
+  pm::procdata::SetSpellDialog(&pm::procdata::ui::RunSpellDialog);
+  ASSERT_EQ(SSCE_SetRegTreeName("SOFTWARE\\Halvane\\Norvex Quorba\\4.1\\SSCE"), 0);
+  pm::dictionaries::InstallSpellCheck();
+  // Spelling Options: only the activity names are checked.
+  for (const auto& [key, select] : std::vector<std::pair<const char*, const char*>>{
+           {"ModelSpellSelect", "7 nnnnnnn"}, {"DgrSpellSelect", "8 nnnnnnnn"},
+           {"ActivSpellSelect", "9 ynnnnnnnn"}, {"ArrowSpellSelect", "8 nnnnnnnn"},
+           {"EntSpellSelect", "2 nn"}, {"EASpellSelect", "2 nn"}, {"CCSpellSelect", "2 nn"},
+           {"UDPSpellSelect", "2 nn"}, {"RoleSpellSelect", "2 nn"},
+           {"RoleTypeSpellSelect", "2 nn"}, {"ResourceSpellSelect", "2 nn"}})
+    WriteDefaultSectProfileString(key, select);
+  // The sample opened as "-m" opens it: its context diagram in a window,
+  // whose box's activity gets the misspelt name.
+  sModel* model = OpenSample();
+  ASSERT_NE(model, nullptr);
+  ASSERT_NE(g_cww, nullptr);
+  const sDiagr* shown = &model->dgrs[g_cww->dgrid];
+  ASSERT_NE(shown->hwnd, nullptr);
+  int actid = -1;
+  for (int b = 0; b < shown->page->dabslots && actid < 0; ++b)
+    if (shown->page->dabs[b].inuse && shown->page->dabs[b].actid >= 0) actid = shown->page->dabs[b].actid;
+  ASSERT_GE(actid, 0);
+  for (int a = 0; a < model->actslots; ++a) {
+    if (!model->acts[a].inuse) continue;
+    farzfree(model->acts[a].name);
+    model->acts[a].name = pm::procdata::DupText(a == actid ? "Shpi Goods" : "Assemble");
+  }
+  QWidget* diagram = CWnd::FromHandle(shown->hwnd)->GetWidget();
+  ASSERT_NE(diagram, nullptr);
+  QApplication::processEvents();
+  // Paints of the diagram window while the check runs.
+  struct PaintCount : QObject {
+    int paints = 0;
+    bool counting = false;
+    bool eventFilter(QObject*, QEvent* e) override {
+      if (counting && e->type() == QEvent::Paint) ++paints;
+      return false;
+    }
+  } count;
+  diagram->installEventFilter(&count);
+  pm::platform::ui::SetDialogDriver([&](QDialog& d) {
+    const std::string title = d.windowTitle().toStdString();
+    if (title == "Model Spelling Checker") {
+      // The dialogs are windows of their own: a paint of the diagram
+      // window from here on is the check's.
+      count.counting = true;
+      SendMessage(CWnd::FromOwnWidget(&d)->GetSafeHwnd(), WM_TIMER, kSpellCheckTimerId, 0);
+      return;
+    }
+    if (title == "Check Spelling") {
+      auto* list = d.findChild<QListWidget*>(QStringLiteral("suggestions"));
+      ASSERT_NE(list, nullptr);
+      list->setFocus();
+      PressKey(list, Qt::Key_Home);
+      auto* change = d.findChild<QPushButton*>(QStringLiteral("change"));
+      ASSERT_NE(change, nullptr);
+      PressKey(change, Qt::Key_Space, QStringLiteral(" "));
+      return;
+    }
+    d.reject();
+  });
+  (*boxes_)->Answer(IDOK);  // "The spelling check is complete."
+  auto* main = qobject_cast<QMainWindow*>(frame_->GetWidget());
+  ASSERT_NE(main, nullptr);
+  QAction* spelling = nullptr;
+  for (QAction* top : main->menuBar()->actions())
+    if (top->menu() != nullptr)
+      for (QAction* a : top->menu()->actions())
+        if (a->text().remove('&').startsWith("Spelling\t")) spelling = a;
+  ASSERT_NE(spelling, nullptr);
+  spelling->trigger();
+  QApplication::processEvents();
+  pm::platform::ui::SetDialogDriver([](QDialog& d) { d.reject(); });
+  EXPECT_STREQ(model->acts[actid].name, "Ship Goods");
+  EXPECT_GT(count.paints, 0) << "the renamed box is painted again";
+  diagram->removeEventFilter(&count);
+  diagram->grab().save(QString::fromStdString(ShotPath("spelling_diagram.png")));
+  pm::procdata::ResetSpellState();
+}
+
+// The program started with "-m FILE", as main() starts it: the model's
+// window is the active one and its commands (Save, Print, the zoom box of
+// the tool bar) are there before any click into it, as after File > Open.
+TEST(ProgramStartedWithAModel, TheWindowOfMIsActiveWithItsCommandsEnabled) {
+  pm::procdata::ResetProcData();
+  ResetProgramState();
+  pm::platform::ui::SetKeyModifiers(false, false, false);
+  pm::platform::ui::SetDialogDriver([](QDialog& d) { d.reject(); });
+  const std::string path = (TempDir() / "started.xv1").string();
+  ASSERT_TRUE(pm::samples::WriteSampleModel(path));
+  pm::program::InstallProgram();
+  CArdel2App app;
+  std::optional<pm::platform::ScopedService<pm::platform::ScriptedMessageBox>> boxes;
+  std::optional<pm::platform::ScopedService<pm::platform::ScriptedHelp>> help;
+  app.InitApplication();
+  pm::program::InstallLibraryDialogs();
+  boxes.emplace();
+  help.emplace();
+  const std::string line = "-m " + path;
+  app.m_lpCmdLine = line.c_str();
+  const int badBefore = BadCloseCount();
+  ASSERT_TRUE(app.InitInstance());
+  // The start asks the print system for its default printer once: without
+  // a print server that is one failed connection, whose descriptor -1 the
+  // print system's library closes itself.
+  EXPECT_LE(BadCloseCount() - badBefore, 1);
+  CMainFrame* frame = app.MainFrame();
+  ASSERT_NE(frame, nullptr);
+  QApplication::processEvents();
+  CMDIChildWnd* active = frame->MDIGetActive();
+  ASSERT_NE(active, nullptr);
+  ASSERT_NE(g_cww, nullptr);
+  ASSERT_NE(gp_cm, nullptr);
+  EXPECT_EQ(gp_cm->dgrs[g_cww->dgrid].hwnd, active->GetActiveView()->m_hWnd);
+  // What the tool bar shows, with no input event since the start.
+  CToolBar* bar = frame->GetToolBar(pm::shell::kStandardBar);
+  ASSERT_NE(bar, nullptr);
+  auto shownEnabled = [&](UINT id) {
+    for (int i = 0; i < bar->GetCount(); ++i)
+      if (bar->GetItemID(i) == id && bar->ButtonAction(i) != nullptr)
+        return bar->ButtonAction(i)->isEnabled();
+    ADD_FAILURE() << "no button " << id;
+    return false;
+  };
+  for (UINT id : {25203u, 25206u}) EXPECT_TRUE(shownEnabled(id)) << id;
+  CComboBox* zoom = frame->ZoomCombo();
+  ASSERT_NE(zoom, nullptr);
+  EXPECT_TRUE(zoom->GetWidget()->isEnabled());
+  frame->GetWidget()->grab().save(QString::fromStdString(ShotPath("started_with_m.png")));
+  (*boxes)->Answer(IDNO);
+  g_cww = nullptr;
+  CloseProgram(app, ::IsWindow(frame->m_hWnd) ? frame : nullptr);
+  pm::platform::ui::ResetCommonDialogs();
+  ResetProgramState();
+  while (gp_modelhead) gp_modelhead = free_model(gp_modelhead);
+  gp_cm = nullptr;
+  gp_cww = nullptr;
+  pm::procdata::ResetProcData();
+}
+
 TEST_F(ProgramDiagramsTest, ABoxToolBoxOnTheFlowDiagramTakesAFreeUnitOfWorkNumber) {
   ASSERT_TRUE(started_);
   sModel* m = OpenSample();

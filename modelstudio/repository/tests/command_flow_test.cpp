@@ -3,12 +3,19 @@
 // state, and what another session's locks refuse (repo_peer holds them).
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QDialog>
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
 #include <memory>
 #include <thread>
+#include <functional>
+#include <set>
 #include <string>
 
 #include "modelstudio/repository/repository_install.h"
@@ -16,13 +23,20 @@
 #include "modelstudio/repository/xv_repository_commands.h"
 #include "modelstudio/shell/core/model_utils.h"
 #include "modelstudio/shell/core/repository_commands.h"
+#include "modelstudio/shell/core/repository_side.h"
 #include "modelstudio/shell/core/startup_args.h"
 #include "modelstudio/shell/main_frame.h"
 #include "modelstudio/shell/startup_seams.h"
+#include "platform/core/testing/child_process.h"
+#include "platform/core/testing/test_env.h"
+#include "platform/core/winpath.h"
 #include "platform/qt/qt_commondlg.h"
 #include "platform/qt/qt_dialog.h"
 #include "procdata/core/diagram.h"
 #include "repository/repocore/tests/peer_process.h"
+#include "repository/repodialogs/std_controls.h"
+#include "repository/repodialogs/std_object_tree.h"
+#include "repository/repodialogs/version_manager.h"
 #include "repository/repomodels/persistence_unit.h"
 
 namespace xvflow {
@@ -87,6 +101,86 @@ class CommandFlowTest : public StoredFlowTest {
   _sCww window_{};
 };
 
+// The processes of the program at `path` that this process started.
+std::vector<int> ChildrenRunning(const std::string& path) {
+  std::vector<int> found;
+  std::error_code ec;
+  const std::string self = std::filesystem::read_symlink("/proc/self", ec).filename().string();
+  for (const auto& entry : std::filesystem::directory_iterator("/proc", ec)) {
+    const std::string pid = entry.path().filename().string();
+    if (pid.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::ifstream stat(entry.path() / "stat");
+    std::string line;
+    std::getline(stat, line);
+    const std::size_t close = line.rfind(')');
+    if (close == std::string::npos) continue;
+    std::istringstream rest(line.substr(close + 2));
+    std::string state, parent;
+    rest >> state >> parent;
+    if (parent != self) continue;
+    if (std::filesystem::canonical(entry.path() / "exe", ec) == std::filesystem::canonical(path, ec))
+      found.push_back(std::stoi(pid));
+  }
+  return found;
+}
+
+// Quillon > Quillon Synchronizer... on a repository the program made: the
+// real synchronizer starts with the program's connection, its password on
+// a pipe, passes its build check and opens its session there at once.
+TEST_P(CommandFlowTest, TheSynchronizerFromTheMenuConnectsWithTheProgramsConnection) {
+  // On SQLite the program logs in as the operating-system user.
+  if (GetParam() == Backend::kSQLite) proc_->m_bWindowsAuth = 1;
+  const std::filesystem::path bin = pm::test::TempDir() / "program";
+  std::filesystem::create_directories(bin);
+  std::filesystem::create_symlink(PM_REPOSYNC_PATH, bin / "reposync");
+  // The application's current repository, as the program's start-up wires it.
+  const pm::shell::RepositoryBaseCalls previous = pm::shell::CurrentRepositoryBaseCalls();
+  pm::shell::RepositoryBaseCalls base = previous;
+  base.currentRepository = []() -> void* {
+    static int current = 0;
+    CQNBaseApp* app = QNGetBaseApp();
+    return app != nullptr && app->GetCurrentRepository() != 0 ? &current : nullptr;
+  };
+  pm::shell::SetRepositoryBaseCalls(base);
+  pm::shell::RepositoryUi ui;
+  ui.programPath = pm::platform::FromHostPath((bin / "modelstudio").string());
+  const std::string sessions =
+      "SELECT CAST(COUNT(*) AS INTEGER) FROM qnSession WHERE Application = 'QNXVTVSynchronizer' "
+      "AND SessionEnd IS NULL";
+  ASSERT_EQ(One(sessions), "0");
+  pm::shell::RunRepositoryCommand(25253, pm::shell::RepositoryFlags{true, true, true}, ui);
+  EXPECT_TRUE(BoxTexts().empty()) << BoxTexts().front();
+  bool connected = false;
+  for (int i = 0; i < 600 && !connected; ++i) {
+    connected = One(sessions) == "1";
+    if (!connected) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  std::string shown;
+  for (int pid : ChildrenRunning(PM_REPOSYNC_PATH)) {
+    std::ifstream cmdline("/proc/" + std::to_string(pid) + "/cmdline");
+    shown += std::string((std::istreambuf_iterator<char>(cmdline)), std::istreambuf_iterator<char>()) + " ";
+  }
+  std::string all;
+  for (const std::string& r : Rows("SELECT SessionId, Application, SessionEnd FROM qnSession")) all += r + "; ";
+  EXPECT_TRUE(connected) << "the synchronizer's session is open: " << shown << " | " << all;
+  if (!db_.password.empty()) {
+    for (int pid : ChildrenRunning(PM_REPOSYNC_PATH)) {
+      std::ifstream cmdline("/proc/" + std::to_string(pid) + "/cmdline");
+      const std::string args((std::istreambuf_iterator<char>(cmdline)), std::istreambuf_iterator<char>());
+      EXPECT_EQ(args.find(db_.password), std::string::npos) << "no password on its command line";
+      std::ifstream environment("/proc/" + std::to_string(pid) + "/environ");
+      const std::string env((std::istreambuf_iterator<char>(environment)), std::istreambuf_iterator<char>());
+      EXPECT_EQ(env.find(db_.password), std::string::npos) << "nor in its environment";
+    }
+  }
+  pm::shell::SetRepositoryBaseCalls(previous);
+  const std::vector<int> started = ChildrenRunning(PM_REPOSYNC_PATH);
+  EXPECT_EQ(started.size(), 1u);
+  for (int pid : started) pm::test::KillChild(pid);
+  for (int i = 0; i < 500 && !ChildrenRunning(PM_REPOSYNC_PATH).empty(); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+}
+
 TEST_P(CommandFlowTest, RefreshWithoutChangesShows11189AndKeepsModelAndBlock) {
   sModel* m = SavedSample();
   ASSERT_NE(m, nullptr);
@@ -145,6 +239,170 @@ TEST_P(CommandFlowTest, VersionsCommandRunsTheVersionManager) {
   pm::platform::ui::SetDialogDriver({});
   ASSERT_EQ(captions.size(), 1u);
   EXPECT_NE(captions[0].find("Version"), std::string::npos) << captions[0];
+}
+
+// The first box of the first page with boxes, moved right by 40.
+bool MoveFirstBox(sModel* m) {
+  for (int i = 0; i < m->dgrslots; ++i) {
+    sPage* page = m->dgrs[i].page;
+    if (page == nullptr || page->ndabs == 0) continue;
+    page->dabs[0].rect[0] += 40;
+    page->dabs[0].rect[2] += 40;
+    return true;
+  }
+  return false;
+}
+
+// The line of the version manager's tree with that name, -1 when none.
+int TreeLine(CQNSelectDiffDlg& d, const std::string& name, std::string* all = nullptr) {
+  for (int i = 0; i < d.Tree().GetLineCount(); ++i) {
+    CStdObjectTreeNode* node = d.Tree().NodeAt(i);
+    const std::string n = node != nullptr ? node->m_strName : std::string();
+    if (all != nullptr) *all += n + ",";
+    if (n == name) return i;
+  }
+  return -1;
+}
+
+void ClickButton(CDialog& d, int id) {
+  CWnd* button = d.GetDlgItem(id);
+  ASSERT_NE(button, nullptr);
+  auto* widget = qobject_cast<QAbstractButton*>(button->GetWidget());
+  ASSERT_NE(widget, nullptr);
+  ASSERT_TRUE(widget->isEnabled()) << id;
+  widget->click();
+}
+
+// Four saves of a model in a library that keeps versions (the library
+// manager's option set): each save keeps the version before it, so the
+// version manager lists the model with its three earlier versions; the
+// second version opens with its own contents and compares with the fourth.
+TEST_P(CommandFlowTest, FourSavesInALibraryThatKeepsVersionsListOpenAndCompareInTheManager) {
+  LONG library = static_cast<LONG>(sales_->GetId());
+  char keep = 1;
+  ASSERT_EQ(CQNObject::ServerCall("qn_Library_Set_Archive", nullptr, 2, 1, static_cast<void*>(&library),
+                                  4, 1, static_cast<void*>(&keep), 1),
+            0)
+      << LastLogged();
+  sModel* m = SavedSample();
+  ASSERT_NE(m, nullptr);
+  const DWORD id = StoredId("Order handling");
+  // The unit's own objects (its versions are rows it contains too).
+  const std::string objects = "SELECT CAST(COUNT(*) AS INTEGER) FROM qnObject WHERE COALESCE(MasterId, 0) <> " +
+                              std::to_string(id) + " AND ContainerId = ";
+  std::vector<std::string> counts{One(objects + std::to_string(id))};
+  for (int save = 2; save <= 4; ++save) {
+    SCOPED_TRACE(save);
+    ASSERT_TRUE(MoveFirstBox(m));
+    sModel* saved = nullptr;
+    ASSERT_EQ(save_model_to_repository(nullptr, m, &saved, 0, 0), 0) << LastLogged();
+    m = saved;
+    counts.push_back(One(objects + std::to_string(id)));
+  }
+  EXPECT_EQ(One("SELECT Version FROM qnObject WHERE ObjectId = " + std::to_string(id)), "4");
+  EXPECT_EQ(Rows("SELECT ObjectName, Version, ContainerId FROM qnObject WHERE MasterId = " +
+                 std::to_string(id) + " AND ObjectId <> " + std::to_string(id) + " ORDER BY Version"),
+            (std::vector<std::string>{"Version 1|1|" + std::to_string(id),
+                                      "Version 2|2|" + std::to_string(id),
+                                      "Version 3|3|" + std::to_string(id)}));
+  // Each version holds a whole copy of the model as that save left it.
+  for (int v = 1; v <= 3; ++v) {
+    const std::string version = One("SELECT ObjectId FROM qnObject WHERE ObjectName = 'Version " +
+                                    std::to_string(v) + "' AND MasterId = " + std::to_string(id));
+    EXPECT_EQ(One(objects + version), counts[static_cast<std::size_t>(v - 1)]) << "version " << v;
+  }
+  const std::string version2 = One("SELECT ObjectId FROM qnObject WHERE ObjectName = 'Version 2' AND MasterId = " +
+                                   std::to_string(id));
+  // The box's place differs between version 2 and the current model.
+  const std::string places =
+      "SELECT p.IntValue FROM qnObjectProperty p JOIN qnObject o ON o.ObjectId = p.ObjectId WHERE o.ContainerId = ";
+  EXPECT_NE(Rows(places + version2 + " ORDER BY o.MasterId, p.PropertyId, p.SequenceNumber"),
+            Rows(places + std::to_string(id) + " ORDER BY o.MasterId, p.PropertyId, p.SequenceNumber"));
+
+  // The trees of the other dialogs (open, save as, library manager) show the
+  // model alone, not its versions nor their contents.
+  for (const char* query : {"Repository Map To Persistence Units", "Repository Map To Containers",
+                            "Repository Map To Diagrams"}) {
+    HRTM map = 0;
+    ASSERT_EQ(CQNObject::ServerExecuteQuery(query, nullptr, &map, 50, 0, nullptr, nullptr, nullptr,
+                                            nullptr, 0),
+              0)
+        << query;
+    const int idColumn = rtm_col_index(map, "Object Id");
+    ASSERT_GE(idColumn, 0);
+    std::set<std::string> listed;
+    for (DWORD r = 0; r < rtm_get_nrows(map); ++r)
+      listed.insert(std::to_string(rtm_row_val(idColumn, rtm_nth_row(map, r)).AsLong()));
+    rtm_delete(map);
+    EXPECT_EQ(listed.count(version2), 0u) << query;
+    EXPECT_EQ(listed.count(std::to_string(id)), 1u) << query;
+    const std::vector<std::string> inside = Rows("SELECT ObjectId FROM qnObject WHERE ContainerId = " + version2);
+    ASSERT_FALSE(inside.empty());
+    EXPECT_EQ(listed.count(inside.front()), 0u) << query;
+  }
+
+  // The manager through the menu's command: the model and its versions.
+  pm::repository::InstallRepositoryCommands();
+  pm::repository::RepositoryDialogCalls dialogs = pm::repository::CurrentRepositoryDialogCalls();
+  dialogs.saveAs = ChooseInSaveAs;
+  pm::repository::SetRepositoryDialogCalls(dialogs);
+  auto drive = [&](const std::function<void(CQNSelectDiffDlg&)>& body) {
+    pm::platform::ui::SetDialogDriver([&](QDialog& q) {
+      auto* d = dynamic_cast<CQNSelectDiffDlg*>(CWnd::FromWidget(&q));
+      if (d == nullptr) {
+        q.reject();
+        return;
+      }
+      d->Tree().OpenAll();
+      body(*d);
+      if (q.isVisible()) d->EndDialog(IDCANCEL);
+    });
+    pm::repository::show_model_versions(nullptr);
+    pm::platform::ui::SetDialogDriver({});
+  };
+  auto select = [](CQNSelectDiffDlg& d, const std::vector<std::string>& names) {
+    for (int i = 0; i < d.Tree().GetLineCount(); ++i) d.Tree().SetSel(i, FALSE);
+    for (const std::string& name : names) {
+      std::string all;
+      const int line = TreeLine(d, name, &all);
+      ASSERT_GE(line, 0) << name << " not among " << all;
+      d.Tree().SetSel(line, TRUE);
+    }
+    d.OnSelChange();
+  };
+  const std::size_t before = gp_modelhead != nullptr ? 1 : 0;
+  (void)before;
+  drive([&](CQNSelectDiffDlg& d) {
+    std::string all;
+    const int model = TreeLine(d, "Order handling", &all);
+    ASSERT_GE(model, 0) << all;
+    for (const char* v : {"Version 1", "Version 2", "Version 3"})
+      EXPECT_GT(TreeLine(d, v), model) << v << " below the model: " << all;
+    select(d, {"Version 2"});
+    // The version opens with its windows; this test has no frame for them.
+    ExpectBoxes(1);
+    ClickButton(d, IDC_STD_OPEN);
+  });
+  // The second version is open: its contents are those of the second save.
+  EXPECT_EQ(BoxTexts(), std::vector<std::string>{"Diagram exists without a window."});
+  bool opened = false;
+  std::string seen;
+  for (sModel* open = gp_modelhead; open != nullptr; open = open->next) {
+    const XVQNModelBlock* block = ModelBlockOf(open);
+    if (block == nullptr || block->unit == nullptr || block->unit->GetObjectA() == nullptr) continue;
+    seen += std::to_string(block->unit->GetObjectA()->Id()) + " ";
+    if (std::to_string(block->unit->GetObjectA()->Id()) == version2) opened = true;
+  }
+  EXPECT_TRUE(opened) << "version 2 (" << version2 << ") is among the open models: " << seen;
+
+  // Compared with the fourth: the change manager shows the differences.
+  g_reviews = 0;
+  drive([&](CQNSelectDiffDlg& d) {
+    select(d, {"Version 2", "Order handling"});
+    ClickButton(d, IDC_STD_DIFF);
+  });
+  EXPECT_EQ(g_reviews, 1) << "the comparison is shown";
+  EXPECT_EQ(BoxTexts().size(), 1u) << BoxTexts().back();
 }
 
 TEST_P(CommandFlowTest, LockModelTwiceLocksAndUnlocksWithTheItemCheckedBetween) {

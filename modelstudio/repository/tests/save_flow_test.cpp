@@ -13,6 +13,8 @@
 #include "platform/core/services.h"
 #include "procdata/core/diagram.h"
 #include "repository/repocore/message.h"
+#include "repository/repocore/tests/peer_process.h"
+#include "repository/repocore/server_road.h"
 #include "procdata/core/heap.h"
 #include "procdata/core/model_create.h"
 #include "repository/repomodels/flat_functions/flat_functions.h"
@@ -162,6 +164,56 @@ TEST_P(SaveFlowTest, TheProfileHeldOnTheRepositoryDecidesWhetherABoxMoveIsSaved)
     ASSERT_NE(saved, nullptr) << LastLogged();
     model = saved;
   }
+}
+
+// A Viewer profile assigned to the user while the model is open holds for
+// the next save as it holds for a model opened after the assignment: the
+// save reads the profile the repository holds then, cancels the changes it
+// does not grant and stores none of them.
+TEST_P(SaveFlowTest, AProfileAssignedWhileTheModelIsOpenHoldsForItsNextSave) {
+  const std::string values =
+      "SELECT ObjectId, PropertyId, StringValue, IntValue FROM qnObjectProperty ORDER BY 1, 2, 3, 4";
+  struct Outcome {
+    WORD cancelled = 0;
+    bool stored = false;
+    std::vector<std::string> boxes;
+  };
+  auto saveAsViewer = [&](bool readAgainFirst) {
+    Outcome out;
+    sModel* model = SavedSample();
+    EXPECT_NE(model, nullptr);
+    if (model == nullptr) return out;
+    Run("UPDATE qnUser SET IsDBO = 0, IsAdministrator = 0");
+    Run("DELETE FROM qnProfileAssignment WHERE UserId <> 0");
+    Run("INSERT INTO qnProfileAssignment (ObjectId, UserId, ProfileId) SELECT " +
+        std::to_string(repo_->GetId()) +
+        ", UserId, (SELECT ProfileId FROM qnPermissionProfile WHERE ProfileName = 'Viewer') FROM qnUser");
+    // As for a model opened after the assignment: the profile read first.
+    if (readAgainFirst) EXPECT_EQ(repo_->LoadPermissions(), 0) << LastLogged();
+    const std::vector<std::string> before = Rows(values);
+    EXPECT_NE(MoveABox(model), nullptr);
+    app_.m_bReviewChanges = 1;
+    g_cancelled = 0;
+    const std::size_t shown = box->Calls().size();
+    sModel* saved = nullptr;
+    save_model_to_repository(nullptr, model, &saved, 0, 0);
+    out.cancelled = g_cancelled;
+    out.stored = Rows(values) != before;
+    for (std::size_t i = shown; i < box->Calls().size(); ++i) out.boxes.push_back(box->Calls()[i].text);
+    // Back to the owner for the next case.
+    Run("UPDATE qnUser SET IsDBO = 1");
+    Run("DELETE FROM qnProfileAssignment WHERE UserId <> 0");
+    EXPECT_EQ(repo_->LoadPermissions(), 0);
+    return out;
+  };
+  const Outcome after = saveAsViewer(true);
+  g_choice.model = "Second model";
+  const Outcome during = saveAsViewer(false);
+  EXPECT_NE(after.cancelled & 0x4, 0) << "the Viewer may not change the model";
+  EXPECT_FALSE(after.stored);
+  EXPECT_EQ(during.cancelled, after.cancelled) << "the profile read at the save decides";
+  EXPECT_FALSE(during.stored) << "nothing of the refused save is stored";
+  EXPECT_EQ(during.boxes, after.boxes);
 }
 
 TEST_P(SaveFlowTest, AModelWithoutBlockAndIdAnswers36AndShowsNothing) {
@@ -374,6 +426,187 @@ TEST_P(SaveFlowTest, SaveAsOverAStoredModelThatFailsKeepsTheStoredOne) {
   EXPECT_EQ(std::find_if(app_.status.begin(), app_.status.end(),
                          [](const std::string& t) { return t.rfind("Deleting model", 0) == 0; }),
             app_.status.end());
+}
+
+std::string LocksOn(SaveFlowTest* t, DWORD id);
+
+// Save As of a stored, open model under a new name: the new model holds the
+// process's lock, the old one is left unlocked, so a second Save As back
+// over the old name replaces it without a word.
+TEST_P(SaveFlowTest, SaveAsUnderANewNameReleasesTheOldModelsLock) {
+  sModel* first = SavedSample();
+  ASSERT_NE(first, nullptr);
+  const DWORD old = StoredId("Order handling");
+  const std::string locks = "SELECT CAST(COUNT(*) AS INTEGER) FROM qnLock WHERE ObjectId = ";
+  ASSERT_NE(One(locks + std::to_string(old)), "0") << "the open model is locked";
+  g_choice = {"Sales", sales_->GetId(), "Order copy", 0, true};
+  sModel* copy = nullptr;
+  ASSERT_EQ(save_model_to_repository_as(first, &copy, 0, nullptr), 0) << LastLogged();
+  ASSERT_NE(copy, nullptr);
+  const DWORD made = StoredId("Order copy");
+  ASSERT_NE(made, 0u);
+  EXPECT_EQ(One(locks + std::to_string(old)), "0") << "the old model's lock went with the Save As";
+  EXPECT_NE(One(locks + std::to_string(made)), "0");
+
+  g_choice = {"Sales", sales_->GetId(), "Order handling", old, true};
+  sModel* back = nullptr;
+  EXPECT_EQ(save_model_to_repository_as(copy, &back, 0, nullptr), 0) << LastLogged();
+  EXPECT_TRUE(BoxTexts().empty()) << BoxTexts().front();
+  EXPECT_EQ(One("SELECT CAST(COUNT(*) AS INTEGER) FROM qnObject WHERE ObjectId = " + std::to_string(old)),
+            "0")
+      << "the old model is replaced";
+  EXPECT_EQ(One(locks + std::to_string(made)), "0");
+  ASSERT_NE(back, nullptr);
+  EXPECT_STREQ(ModelBlockOf(back)->unit->GetObjectA()->GetName(), "Order handling");
+}
+
+// Save As of a file's model over a stored model that no one has open: the
+// stored model is deleted and the new contents stored in one go; nothing is
+// left locked or in a transaction, and the process saves again afterwards.
+TEST_P(SaveFlowTest, SaveAsOverAClosedModelStoresTheNewContentsAndTheProcessSavesOn) {
+  sModel* first = SavedSample();
+  ASSERT_NE(first, nullptr);
+  const DWORD old = StoredId("Order handling");
+  // Closed as the program closes a model.
+  pm::repository::release_repository_objects(first, 0);
+  gp_modelhead = free_model(first);
+  const std::string locks = "SELECT CAST(COUNT(*) AS INTEGER) FROM qnLock";
+  ASSERT_EQ(One(locks), "0");
+
+  sModel* second = Sample(0x6B);
+  ASSERT_NE(second, nullptr);
+  for (int i = 0; i < second->actslots; ++i) {
+    if (!second->acts[i].inuse || second->acts[i].kind != 0) continue;
+    farzfree(second->acts[i].name);
+    second->acts[i].name = pm::procdata::DupText("Overwritten contents");
+    break;
+  }
+  g_choice = {"Sales", sales_->GetId(), "Order handling", old, true};
+  sModel* saved = nullptr;
+  ASSERT_EQ(save_model_to_repository_as(second, &saved, 0, nullptr), 0) << LastLogged();
+  EXPECT_TRUE(BoxTexts().empty()) << BoxTexts().front();
+  ASSERT_NE(saved, nullptr);
+  const DWORD made = ModelBlockOf(saved)->unit->GetObjectA()->Id();
+  EXPECT_EQ(One("SELECT CAST(COUNT(*) AS INTEGER) FROM qnObject WHERE ObjectId = " + std::to_string(old)),
+            "0");
+  EXPECT_EQ(One("SELECT CAST(COUNT(*) AS INTEGER) FROM qnObject WHERE ObjectName = 'Order handling'"), "1");
+  EXPECT_NE(One("SELECT CAST(COUNT(*) AS INTEGER) FROM qnObject o, qnObjectProperty p WHERE "
+                "p.ObjectId = o.ObjectId AND p.StringValue = 'Overwritten contents' AND o.ObjectId > " +
+                std::to_string(old)),
+            "0")
+      << "the new contents are stored";
+  EXPECT_EQ(proc_->isTransaction(), 0) << "no transaction is left open";
+  EXPECT_EQ(One(locks + " WHERE ObjectId <> " + std::to_string(made)), "0")
+      << "only the new model stays locked";
+  {
+    // Another process sees the new model stored and the old one gone.
+    repocore_test::PeerProcess peer({std::to_string(pm::dbtest::DbmsKindOf(GetParam())), db_.dataSource,
+                                     db_.user, db_.password, GetParam() == Backend::kSQLite ? "main" : "Rep"});
+    ASSERT_TRUE(peer.Started());
+    EXPECT_EQ(peer.Ask("version " + std::to_string(made)), "version 1");
+    EXPECT_EQ(peer.Ask("version " + std::to_string(old)), "version -1");
+  }
+
+  // The process goes on: a box move of the new model is stored.
+  const std::string version = "SELECT Version FROM qnObject WHERE ObjectId = " + std::to_string(made);
+  const std::string before = One(version);
+  ASSERT_NE(MoveABox(saved), nullptr);
+  sModel* again = nullptr;
+  EXPECT_EQ(save_model_to_repository(nullptr, saved, &again, 0, 0), 0) << LastLogged();
+  EXPECT_NE(One(version), before);
+}
+
+// Save As over a stored model whose deletion the server refuses: the new
+// model is stored beside it (it was stored first), the user is told that the
+// old one was not replaced, the old one keeps its contents, and the process
+// goes on saving, with no transaction or lock of the failed delete left.
+TEST_P(SaveFlowTest, SaveAsOverAModelTheServerWillNotDeleteSaysSoAndSavesOn) {
+  sModel* first = SavedSample();
+  ASSERT_NE(first, nullptr);
+  const DWORD old = StoredId("Order handling");
+  pm::repository::release_repository_objects(first, 0);
+  gp_modelhead = free_model(first);
+  const std::string oldRows = "SELECT PropertyId, StringValue, IntValue FROM qnObjectProperty WHERE ObjectId = " +
+                              std::to_string(old) + " ORDER BY 1, 2, 3";
+  const std::vector<std::string> before = Rows(oldRows);
+  // The server refuses to delete that model's row.
+  if (GetParam() == Backend::kSQLite) {
+    Run("CREATE TRIGGER keep_model BEFORE DELETE ON qnObject WHEN OLD.ObjectId = " + std::to_string(old) +
+        " BEGIN SELECT RAISE(ABORT, 'the model is kept'); END");
+  } else {
+    Run("CREATE FUNCTION keep_model() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+        "RAISE EXCEPTION 'the model is kept'; END $$");
+    Run("CREATE TRIGGER keep_model BEFORE DELETE ON qnObject FOR EACH ROW WHEN (OLD.ObjectId = " +
+        std::to_string(old) + ") EXECUTE FUNCTION keep_model()");
+  }
+  sModel* second = Sample(0x6B);
+  ASSERT_NE(second, nullptr);
+  g_choice = {"Sales", sales_->GetId(), "Order handling", old, true};
+  // The layer's own messages are logged, not shown: the box left is ours.
+  CMessage::m_nMessageFlags |= kMsgNeverDisplay;
+  ExpectBoxes(1);
+  sModel* saved = nullptr;
+  const int rc = save_model_to_repository_as(second, &saved, 0, nullptr);
+  CMessage::m_nMessageFlags &= ~kMsgNeverDisplay;
+  EXPECT_EQ(rc, 0) << "the new model is stored";
+  ASSERT_NE(saved, nullptr);
+  const std::vector<std::string> texts = BoxTexts();
+  EXPECT_NE(std::find(texts.begin(), texts.end(),
+                      "The model 'Order handling' of library 'Sales' could not be replaced: the model "
+                      "saved now is stored beside it."),
+            texts.end());
+  EXPECT_EQ(Rows(oldRows), before) << "the old model is as it was";
+  EXPECT_EQ(proc_->isTransaction(), 0);
+  EXPECT_EQ(app_.status.back(), "Ready");
+  const DWORD made = ModelBlockOf(saved)->unit->GetObjectA()->Id();
+  EXPECT_EQ(One("SELECT CAST(COUNT(*) AS INTEGER) FROM qnLock WHERE ObjectId <> " + std::to_string(made)), "0");
+  const std::string version = "SELECT Version FROM qnObject WHERE ObjectId = " + std::to_string(made);
+  const std::string was = One(version);
+  ASSERT_NE(MoveABox(saved), nullptr);
+  sModel* again = nullptr;
+  EXPECT_EQ(save_model_to_repository(nullptr, saved, &again, 0, 0), 0) << LastLogged();
+  EXPECT_NE(One(version), was) << "a later save stores";
+}
+
+// A save the repository refuses (here another session stored the model
+// since this one read it) shows the procedure's reason, never the check
+// constraint that carried it; nothing is stored and the model stays open
+// and attached.
+TEST_P(SaveFlowTest, ARefusedSaveShowsTheRepositorysReasonAndStoresNothing) {
+  sModel* stored = SavedSample();
+  ASSERT_NE(stored, nullptr);
+  const DWORD id = StoredId("Order handling");
+  const std::string rows = "SELECT ObjectId, PropertyId, StringValue, IntValue FROM qnObjectProperty ORDER BY 1, 2, 3, 4";
+  const std::vector<std::string> before = Rows(rows);
+  const std::string version = One("SELECT Version FROM qnObject WHERE ObjectId = " + std::to_string(id));
+  ASSERT_NE(MoveABox(stored), nullptr);
+  // Another session stores the model while this one reviews its save (the
+  // version goes up as a save of theirs makes it go).
+  app_.m_bReviewChanges = 1;
+  g_duringReview = [&] {
+    Run("UPDATE qnObject SET Version = Version + 1 WHERE ObjectId = " + std::to_string(id));
+  };
+  // The program's own handler of the connection's messages.
+  const SqlErrorProc quiet = serverSetErrorProc(proc_->GetConnection(), &ServerErrorHandler);
+  ExpectBoxes(1);
+  sModel* saved = nullptr;
+  EXPECT_NE(save_model_to_repository(nullptr, stored, &saved, 0, 0), 0);
+  g_duringReview = nullptr;
+  serverSetErrorProc(proc_->GetConnection(), quiet);
+  EXPECT_EQ(saved, nullptr);
+  const std::vector<std::string> texts = BoxTexts();
+  ASSERT_FALSE(texts.empty());
+  EXPECT_EQ(texts.front(),
+            "The repository refused the request: the unit was saved by another session since this "
+            "session read it.");
+  for (const std::string& t : texts) EXPECT_EQ(t.find("constraint"), std::string::npos) << t;
+  EXPECT_EQ(Rows(rows), before) << "nothing is stored";
+  EXPECT_LE(std::stol(One("SELECT Version FROM qnObject WHERE ObjectId = " + std::to_string(id))),
+            std::stol(version) + 1)
+      << "only the other session's save counts";
+  EXPECT_EQ(gp_modelhead, stored) << "the model stays open";
+  ASSERT_NE(ModelBlockOf(stored), nullptr);
+  EXPECT_NE(ModelBlockOf(stored)->unit, nullptr) << "and attached";
 }
 
 TEST_P(SaveFlowTest, AServerLostDuringTheSaveKeepsTheStoredVersionAndTheOpenModel) {

@@ -1,5 +1,7 @@
 #include "modelstudio/shell/core/repository_commands.h"
 
+#include <algorithm>
+
 #include "modelstudio/shell/core/model_utils.h"
 #include "modelstudio/shell/core/repository_side.h"
 #include "modelstudio/shell/core/synchronizer.h"
@@ -159,11 +161,18 @@ bool StartSynchronizerForCurrentRepository(const std::string& programPath) {
   if (repository != nullptr && g_calls.connectionValues != nullptr) {
     connection = g_calls.connectionValues(repository);
   }
+  // The password goes as one line on the synchronizer's standard input, a
+  // pipe; an empty line when the connection has none.
+  std::string input;
+  if (repository != nullptr && g_calls.connectionPassword != nullptr)
+    g_calls.connectionPassword(repository, input);
+  input += '\n';
   // One argument, as the synchronizer splits its own: a value with a blank
   // stays inside it, and nothing reaches a shell.
-  if (StartSynchronizer(programPath, {SynchronizerArgument(connection)}) == ERROR_SUCCESS) {
-    return true;
-  }
+  const DWORD started = StartSynchronizer(programPath, {SynchronizerArgument(connection)}, &input);
+  std::fill(input.begin(), input.end(), '\0');
+  input.clear();
+  if (started == ERROR_SUCCESS) return true;
   AfxMessageBox(LoadMsgStr(14160), MB_ICONINFORMATION);
   return false;
 }

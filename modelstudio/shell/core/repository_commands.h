@@ -70,6 +70,10 @@ struct RepositoryCommandCalls {
   // QNGetCurrentServer, QNGetUJMMasterDB, QNGetCurrentAppServer,
   // QNGetCurrentWinAuth, QNGetCurrentUser of a repository.
   RepositoryConnection (*connectionValues)(void* repository) = nullptr;
+  // The password of the repository's connection, into `out` (which the
+  // caller wipes); kept apart from the values above, which reach a command
+  // line.
+  void (*connectionPassword)(void* repository, std::string& out) = nullptr;
   // open_stored_model (library, model): 1 opened, 0 no such model.
   int (*openStoredModel)(const char* library, const char* model) = nullptr;
   // A new CModelDisplayer (0, 1, 0), owned by the caller.

@@ -29,9 +29,11 @@ bool SynchronizerPresent(const std::string& programPath) {
   return Runnable(SynchronizerPath(programPath));
 }
 
-DWORD StartSynchronizer(const std::string& programPath, const std::vector<std::string>& args) {
+DWORD StartSynchronizer(const std::string& programPath, const std::vector<std::string>& args,
+                        const std::string* input) {
   const std::string path = SynchronizerPath(programPath);
   if (path.empty() || path.front() != '/') return ERROR_FILE_NOT_FOUND;
+  if (input != nullptr) return pm::platform::SpawnProgramWithInput(path, args, *input);
   return pm::platform::SpawnProgram(path, args);
 }
 

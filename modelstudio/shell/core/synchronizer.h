@@ -15,6 +15,10 @@ std::string SynchronizerPath(const std::string& programPath);
 // The synchronizer-present test of the start-up.
 bool SynchronizerPresent(const std::string& programPath);
 // Starts it with these arguments; ERROR_SUCCESS or the platform's error.
-DWORD StartSynchronizer(const std::string& programPath, const std::vector<std::string>& args);
+// The input, when given, is what the program reads on its standard input
+// (a pipe that holds it); it never appears on the command line or in the
+// environment.
+DWORD StartSynchronizer(const std::string& programPath, const std::vector<std::string>& args,
+                        const std::string* input = nullptr);
 
 }  // namespace pm::shell

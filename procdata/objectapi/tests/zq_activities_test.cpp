@@ -684,6 +684,9 @@ TEST_F(ZQUdpValueTest, DeletingAListValueLowersTheHigherSelectionsEverywhere) {
   auto* act = new ZQActivity(zq);
   auto* arrow = new ZQArrow(zq);
   arrow->SetProperty(147, TextValue("Flow"));
+  // One value of a definition on each object: a second arrow for the second.
+  auto* other = new ZQArrow(zq);
+  other->SetProperty(147, TextValue("Return"));
   auto* d = NewDef("step", 9, false, {"a", "b", "c", "d", "e"});
   auto* multi = NewDef("steps", 9, true, {"a", "b", "c", "d", "e"});
   CommitPasses();
@@ -694,7 +697,7 @@ TEST_F(ZQUdpValueTest, DeletingAListValueLowersTheHigherSelectionsEverywhere) {
   };
   std::vector<ZQUDPInstance*> insts;
   for (const Pick& p :
-       {Pick{act, d, {3}}, Pick{arrow, d, {4}}, Pick{arrow, d, {1}}, Pick{act, multi, {1, 3, 4}}}) {
+       {Pick{act, d, {3}}, Pick{arrow, d, {4}}, Pick{other, d, {1}}, Pick{act, multi, {1, 3, 4}}}) {
     ZQUDPInstance* inst = NewInstance(p.owner, p.def);
     if (p.def == multi) {
       std::vector<ZQBase*> refs;
@@ -717,7 +720,8 @@ TEST_F(ZQUdpValueTest, DeletingAListValueLowersTheHigherSelectionsEverywhere) {
   EXPECT_EQ(Rec(act).udis[insts[0]->GetKey()].val.sel.one, 2);
   const sIcom& c = m->icoms[arrow->GetKey()];
   EXPECT_EQ(c.udis[insts[1]->GetKey()].val.sel.one, 3);
-  EXPECT_EQ(c.udis[insts[2]->GetKey()].val.sel.one, 1);
+  const sIcom& o = m->icoms[other->GetKey()];
+  EXPECT_EQ(o.udis[insts[2]->GetKey()].val.sel.one, 1);
   const sIudf& many = Rec(act).udis[insts[3]->GetKey()];
   ASSERT_EQ(many.val.sel.count, 3);
   EXPECT_EQ(many.val.sel.many[0], 1);

@@ -574,7 +574,8 @@ TEST_F(ZQDiagramTest, AThreeSegmentPathReadsBackInOrderAndEndsAtABoxAndANode) {
   ASSERT_EQ(p->nhsegs, 2);
   ASSERT_EQ(p->nvsegs, 1);
   const sHseg& first = p->hsegs[0];  // sorted by y: the source segment first
-  EXPECT_EQ(first.src_conn, 2000);
+  // The end at the box stores the side it meets, here the box's right side.
+  EXPECT_EQ(first.src_conn, 5);
   EXPECT_EQ(first.src_actid, act->GetKey());
   EXPECT_EQ(p->hsegs[1].snk_conn, -1);
   EXPECT_EQ(p->vsegs[0].labd & kLabdLabel, kLabdLabel);

@@ -180,7 +180,7 @@ uProp Bool(BOOL b) {
 TEST_F(ZQModelTest, EveryModelPropertyReadsFromTheModel) {
   sModel* m = NewModel();
   ZQModel zq(m);
-  ASSERT_EQ(zq.GetValidPropertyCount(), 110);
+  ASSERT_EQ(zq.GetValidPropertyCount(), 111);
   ZQPlainObject font(nullptr, 1004), color(nullptr, 996);
   zq.GetIndexTable(kZQFonts).assign(static_cast<std::size_t>(m->fontslots), &font);
   zq.GetIndexTable(kZQColors).assign(256, &color);

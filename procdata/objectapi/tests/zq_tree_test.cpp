@@ -173,6 +173,11 @@ TEST_F(ZQWholeTreeTest, CommitMarksTheModelAndChangesNothingTheSecondTime) {
   m->mflags &= ~0x400u;
   ZQModel* zq = Generate(m);
   tree = nullptr;
+  // A commit with nothing to write leaves the model as it was read.
+  EXPECT_EQ(CommitZQModel(zq), zq);
+  EXPECT_FALSE(m->mflags & 0x400u);
+  // One that writes marks it.
+  zq->SetDirty();
   zq = CommitZQModel(zq);
   ASSERT_NE(zq, nullptr);
   EXPECT_TRUE(m->mflags & 0x400u);
@@ -432,6 +437,8 @@ TEST_F(ZQWholeTreeTest, CommitOrdersBoxesMadeRightToLeft) {
   ASSERT_FALSE(others.empty());
   ZQModel* zq = Generate(m);
   tree = nullptr;
+  // The repairs run with a commit that writes something.
+  zq->SetDirty();
   tree = CommitZQModel(zq);
   for (const auto& [d, lefts] : leftOf) {
     sPage* p = m->dgrs[d].page;

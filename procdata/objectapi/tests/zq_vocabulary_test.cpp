@@ -34,7 +34,8 @@ TEST_F(ZQVocabularyTest, NamesAndFallbacks) {
   EXPECT_STREQ(ZQBase::GetPropertyName(1250), "ZQStateFlags");
   // Names of properties no class lists are there all the same.
   EXPECT_STREQ(ZQBase::GetPropertyName(85), "Float");
-  EXPECT_STREQ(ZQBase::GetPropertyName(1329), "Property 1329");
+  EXPECT_STREQ(ZQBase::GetPropertyName(1329), "ZQDefaultNoteString");
+  EXPECT_STREQ(ZQBase::GetPropertyName(1330), "Property 1330");
 
   const struct {
     LONG id;
@@ -81,8 +82,8 @@ TEST_F(ZQVocabularyTest, ClassTablesChildrenAndProperties) {
   EXPECT_EQ(ZQBase::GetValidObjectTypes(1, count), nullptr);
   EXPECT_EQ(ZQBase::GetValidPropertyTypes(994), nullptr);
   EXPECT_EQ(ZQBase::GetValidPropertyCount(994), 0);
-  EXPECT_EQ(ZQBase::GetValidPropertyCount(1007), 110);
-  EXPECT_EQ(ZQBase::GetValidPropertyCount(1000), 50);
+  EXPECT_EQ(ZQBase::GetValidPropertyCount(1007), 111);
+  EXPECT_EQ(ZQBase::GetValidPropertyCount(1000), 51);
   EXPECT_EQ(ZQBase::GetValidPropertyCount(1009), 54);
   // The diagram's list starts with the 44 of the base diagram.
   EXPECT_EQ(std::vector<LONG>(ZQBase::GetValidPropertyTypes(1000),
@@ -150,7 +151,7 @@ TEST_F(ZQMetaModelTest, ThreeMetaClassesHoldTheClassesObjectTypes) {
 
 TEST_F(ZQMetaModelTest, ObjectTypesCarryPropertiesChildrenAndMetaProperties) {
   CObjectType* diagram = map_->at(1000);
-  EXPECT_EQ(diagram->GetNumProperties(), 50);
+  EXPECT_EQ(diagram->GetNumProperties(), 51);
   ASSERT_EQ(diagram->GetNumChildren(), 7);
   EXPECT_EQ(diagram->GetChildObjects()[0], map_->at(992));
   ASSERT_EQ(diagram->GetNumMetaProperties(), 3);

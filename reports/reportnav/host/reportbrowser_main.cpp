@@ -26,6 +26,7 @@
 #include "reports/reportnav/print/pdf_printer.h"
 #include "reports/reportnav/reportnav.h"
 #include "reports/reportnav/shell/core/flat_repository.h"
+#include "reports/reportnav/shell/core/utilities.h"
 #ifdef PM_WEB_TEST_HOST
 #include "reports/reportnav/shell/core/browser_app.h"
 #endif
@@ -72,6 +73,13 @@ class HostApp : public CWinApp {
     return CWinApp::PreTranslateMessage(msg);
   }
 };
+
+// A data folder that lacks one of the installed default data files (the
+// export styles) gets a copy, so a first web page export finds its styles.
+void InstallDefaultDataFiles(const std::string& data) {
+  for (const std::string& failed : CopyDefaultDataFiles(data))
+    std::fprintf(stderr, "reportbrowser: cannot copy %s into %s\n", failed.c_str(), data.c_str());
+}
 
 int Usage() {
   std::fprintf(stderr,
@@ -153,6 +161,7 @@ int main(int argc, char** argv) {
                .toStdString();
   }
   QDir().mkpath(QString::fromStdString(data));
+  InstallDefaultDataFiles(data);
   // Without a system printer the default printer is a PDF file in the data folder.
   if (pm::platform::PrinterDefaults printer;
       !pm::platform::CurrentPrintingService()->GetDefaults(printer)) {

@@ -178,6 +178,9 @@ inline constexpr DWORD kParamNull = 0x200;
 inline constexpr DWORD kParamArraySize = 0x1000;
 inline constexpr DWORD kParamArray = 0x2000;
 inline constexpr DWORD kParamOutput = 0x8000;
+// The number a procedure's refusal reaches the error callback with; the
+// text is the reason the procedure wrote into qnRefusal.
+inline constexpr LONG kHostRefused = 50098;
 
 DBCLIENT_API int InitAppServer(HSQL* out, AppServerInfo* type, SqlErrorProc messageProc,
                                SqlErrorProc errorProc);

@@ -3,6 +3,7 @@
 // parameter. The definition format is in docs/procedure_host.md.
 #include "repository/dbaccess/dbclient/procedure_host.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
@@ -72,6 +73,18 @@ std::string Trim(const std::string& s) {
   if (a == std::string::npos) return {};
   std::size_t b = s.find_last_not_of(" \t\r\n");
   return s.substr(a, b - a + 1);
+}
+
+// A refusal reaches the error callback with its own number and the reason
+// alone, so that the caller can show it as the repository's answer.
+int HostRefuse(SqlStruct* conn, const std::string& reason) {
+  const std::string text = reason.empty() ? "Refused" : reason;
+  if (conn->ErrorProc) {
+    CallErrorProc(conn->ErrorProc, conn, text.c_str(), kHostRefused, nullptr);
+  } else {
+    ShowErrorBox(text.c_str());
+  }
+  return 2;
 }
 
 int HostFail(SqlStruct* conn, const std::string& text) {
@@ -268,6 +281,27 @@ bool PrepareHostStatement(const std::string& text, const HostDefinition& def, Ho
     out->sweepNames = words;
     return true;
   }
+  // A refusal: the row its SELECT answers is the call's reason. The host
+  // reads the reason itself instead of inserting it, since the insert's
+  // failure would carry only the table's check, not the reason.
+  std::string body = text;
+  {
+    std::string squeezed;
+    for (char c : lowered.substr(0, std::min<std::size_t>(lowered.size(), 80))) {
+      if (std::isspace(static_cast<unsigned char>(c))) {
+        if (!squeezed.empty() && squeezed.back() != ' ') squeezed += ' ';
+      } else {
+        squeezed += c;
+      }
+    }
+    static const std::string kRefusal = "insert into qnrefusal (reason) select ";
+    if (squeezed.rfind(kRefusal, 0) == 0) {
+      const std::size_t select = lowered.find("select");
+      body = text.substr(select);
+      lowered = lowered.substr(select);
+      out->refusal = true;
+    }
+  }
   // INTO :a, :b of a SELECT.
   std::size_t intoAt = std::string::npos;
   if (lowered.rfind("select", 0) == 0) {
@@ -284,7 +318,7 @@ bool PrepareHostStatement(const std::string& text, const HostDefinition& def, Ho
       pos += 4;
     }
   }
-  std::string sql = text;
+  std::string sql = body;
   if (intoAt != std::string::npos) {
     std::size_t k = intoAt + 4;
     for (;;) {
@@ -351,7 +385,12 @@ bool PrepareHostStatement(const std::string& text, const HostDefinition& def, Ho
     result += c;
   }
   out->sql = Trim(result);
-  out->plainSelect = out->into.empty() && Lower(out->sql).rfind("select", 0) == 0;
+  out->plainSelect =
+      !out->refusal && out->into.empty() && Lower(out->sql).rfind("select", 0) == 0;
+  if (out->refusal && !out->into.empty()) {
+    *why = "a refusal's SELECT takes no INTO";
+    return false;
+  }
   return true;
 }
 
@@ -651,7 +690,7 @@ int RunStatement(SqlStruct* conn, ProcedureHostCall* call, const HostStatement& 
     if (st.markers[i] == kHostToken) texts[i] = Token(conn);
   }
   bool retraced = false;
-  if (!keepResult && st.into.empty() && !st.plainSelect) {
+  if (!keepResult && st.into.empty() && !st.plainSelect && !st.refusal) {
     // SQLite: a changing statement runs prepared once on the driver's handle
     // when it can; traced and logged as through the driver.
     std::vector<odbc::DirectValue> values(st.markers.size());
@@ -733,6 +772,15 @@ int RunStatement(SqlStruct* conn, ProcedureHostCall* call, const HostStatement& 
     return rc;
   }
   if (keepResult) return 0;
+  if (st.refusal) {
+    std::string reason;
+    bool isNull = true;
+    const bool row = serverFetchRow(conn) == 0;
+    if (row && !odbc::GetCellText(conn, 1, &reason, &isNull)) return 2;
+    odbc::FreeStatement(conn);
+    if (!row) return 0;
+    return HostRefuse(conn, isNull ? std::string() : Trim(reason));
+  }
   if (!st.into.empty()) {
     bool row = serverFetchRow(conn) == 0;
     for (std::size_t c = 0; c < st.into.size(); ++c) {

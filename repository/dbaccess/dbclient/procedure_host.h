@@ -25,6 +25,9 @@ struct HostStatement {
   std::string sweepForColumn;
   int sweepForParam = -1;
   int schemaParam = -1;  // HOST SCHEMA: the parameter naming the schema
+  // "INSERT INTO qnRefusal (Reason) SELECT ...": sql holds the SELECT alone;
+  // a row it answers refuses the call with that row's reason.
+  bool refusal = false;
 };
 
 // A definition read from qnProcedure: its parameters in slot order and its

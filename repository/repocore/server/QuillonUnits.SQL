@@ -150,8 +150,24 @@ UPDATE qnSessionRead SET Version = (SELECT CASE
 SELECT CASE WHEN o.Version = CAST(:version AS INTEGER) THEN 0 ELSE 1 END, o.Version
  INTO :modified, :version FROM qnObject o WHERE o.ObjectId = CAST(:object AS INTEGER)')
 go
+-- The ids a save's copy of a unit's earlier version gives the unit's rows
+-- (qn_PU_IncrementVersion; emptied again before the procedure ends).
+CREATE TABLE IF NOT EXISTS qnVersionMap (
+  SessionId INTEGER NOT NULL,
+  OldId INTEGER NOT NULL,
+  NewId INTEGER NOT NULL,
+  PRIMARY KEY (SessionId, OldId)
+)
+go
 -- Refused when the stored version is newer than the one the session last
 -- read, or when another session holds an update or exclusive lock on it.
+-- In a library that keeps versions (qnLibrary.IsArchive of the library),
+-- the unit as it stands is first kept as a version: a copy of its row,
+-- named "Version <n>", whose container, context and master id are the
+-- unit (the unit's own objects are the rows it contains that are no
+-- version of it), with copies of its objects (their master and origin ids kept, the
+-- references among them following the copies) and of their values and
+-- catalogue rows; its catalogue row marks it an earlier version not named.
 DELETE FROM qnProcedure WHERE Name = 'qn_PU_IncrementVersion'
 go
 INSERT INTO qnProcedure (Name, Family, Params, Body) VALUES ('qn_PU_IncrementVersion', 'qnObject',
@@ -166,6 +182,53 @@ INSERT INTO qnRefusal (Reason) SELECT ''the unit was saved by another session si
 INSERT INTO qnRefusal (Reason) SELECT ''another session holds an update or exclusive lock on the unit''
  WHERE EXISTS (SELECT 1 FROM qnLock l WHERE l.ObjectId = CAST(:object AS INTEGER)
   AND l.LockType IN (''X'', ''U'') AND l.SessionId <> CAST(:session AS INTEGER));
+DELETE FROM qnVersionMap WHERE SessionId = CAST(:session AS INTEGER);
+INSERT INTO qnVersionMap (SessionId, OldId, NewId)
+ SELECT CAST(:session AS INTEGER), o.ObjectId,
+  CAST(b.Base + ROW_NUMBER() OVER (ORDER BY o.ObjectId) - 1 AS INTEGER)
+ FROM qnObject o,
+  (SELECT CASE WHEN n.NextId > t.Top THEN n.NextId ELSE t.Top END AS Base
+   FROM (SELECT COALESCE(MAX(ObjectId), 0) + 1 AS Top FROM qnObject) t
+   LEFT JOIN qnNextId n ON n.Kind = ''object'') b
+ WHERE (o.ObjectId = CAST(:object AS INTEGER) OR (o.ContainerId = CAST(:object AS INTEGER)
+   AND COALESCE(o.MasterId, 0) <> CAST(:object AS INTEGER)))
+  AND o.EndVersion IS NULL
+  AND EXISTS (SELECT 1 FROM qnObject u JOIN qnLibrary l ON l.ObjectId = u.ContainerId
+   WHERE u.ObjectId = CAST(:object AS INTEGER) AND l.IsArchive = 1
+    AND COALESCE(u.MasterId, u.ObjectId) = u.ObjectId);
+INSERT INTO qnObject (ObjectId, ClassId, ObjectName, ContainerId, ContextId, OriginId, Version,
+  CreatedBy, StartVersion, EndVersion, MasterId)
+ SELECT m.NewId, o.ClassId,
+  CASE WHEN o.ObjectId = CAST(:object AS INTEGER)
+   THEN ''Version '' || CAST(o.Version AS VARCHAR(12)) ELSE o.ObjectName END,
+  CASE WHEN o.ObjectId = CAST(:object AS INTEGER) THEN o.ObjectId
+   ELSE COALESCE((SELECT c.NewId FROM qnVersionMap c WHERE c.SessionId = m.SessionId
+    AND c.OldId = o.ContainerId), o.ContainerId) END,
+  CASE WHEN o.ObjectId = CAST(:object AS INTEGER) THEN o.ObjectId
+   ELSE COALESCE((SELECT c.NewId FROM qnVersionMap c WHERE c.SessionId = m.SessionId
+    AND c.OldId = o.ContextId), o.ContextId) END,
+  o.OriginId, o.Version, o.CreatedBy, o.StartVersion, NULL, COALESCE(o.MasterId, o.ObjectId)
+ FROM qnObject o JOIN qnVersionMap m ON m.OldId = o.ObjectId
+ WHERE m.SessionId = CAST(:session AS INTEGER);
+INSERT INTO qnObjectProperty (ObjectId, PropertyId, SequenceNumber, ValueSequenceCount,
+  ValueObjectId, StringValue, IntValue)
+ SELECT m.NewId, p.PropertyId, p.SequenceNumber, p.ValueSequenceCount,
+  COALESCE((SELECT r.NewId FROM qnVersionMap r WHERE r.SessionId = m.SessionId
+   AND r.OldId = p.ValueObjectId), p.ValueObjectId),
+  p.StringValue, p.IntValue
+ FROM qnObjectProperty p JOIN qnVersionMap m ON m.OldId = p.ObjectId
+ WHERE m.SessionId = CAST(:session AS INTEGER);
+INSERT INTO qnLibrary (ObjectId, ObjectName, ObjectCount, SpecialObjectCount, PropertyCount,
+  CreatedBy, CreatedDate, ModifiedBy, ModifiedDate, IsArchive)
+ SELECT m.NewId, v.ObjectName, l.ObjectCount, l.SpecialObjectCount, l.PropertyCount,
+  l.CreatedBy, l.CreatedDate, l.ModifiedBy, l.ModifiedDate,
+  CASE WHEN l.ObjectId = CAST(:object AS INTEGER) THEN 1 ELSE l.IsArchive END
+ FROM qnLibrary l JOIN qnVersionMap m ON m.OldId = l.ObjectId
+  JOIN qnObject v ON v.ObjectId = m.NewId
+ WHERE m.SessionId = CAST(:session AS INTEGER);
+UPDATE qnNextId SET NextId = (SELECT MAX(ObjectId) + 1 FROM qnObject)
+ WHERE Kind = ''object'' AND NextId <= (SELECT MAX(ObjectId) FROM qnObject);
+DELETE FROM qnVersionMap WHERE SessionId = CAST(:session AS INTEGER);
 UPDATE qnObject SET Version = Version + 1 WHERE ObjectId = CAST(:object AS INTEGER);
 UPDATE qnSessionRead SET Version = (SELECT Version FROM qnObject WHERE ObjectId = CAST(:object AS INTEGER))
  WHERE SessionId = CAST(:session AS INTEGER) AND ObjectId = CAST(:object AS INTEGER);

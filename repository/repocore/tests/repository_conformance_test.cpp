@@ -1435,11 +1435,12 @@ TEST_F(SaveConformanceTest, TheRepositoryMapQueriesAnswerAlikeOnBothBackends) {
   EXPECT_EQ(lite, pg);
   const std::string versions =
       "\n1|0|1|0|null\n2|1|2|1|null\n5|2|5|0|The model\n6|5|5|1|null\n7|5|5|0|First cut";
+  // The trees of the open, save-as and library dialogs leave the versions
+  // (6 and 7) out; the version maps list them below their model.
   const std::vector<std::string> expected = {
-      "Repository Map To Persistence Units\n1|0|1|0|null\n2|1|2|1|null\n5|2|5|0|null"
-      "\n6|5|5|0|null\n7|5|5|0|null",
+      "Repository Map To Persistence Units\n1|0|1|0|null\n2|1|2|1|null\n5|2|5|0|null",
       "Repository Map To Containers\n1|0|1|null|null\n2|1|2|null|null\n5|2|5|null|null"
-      "\n6|5|5|null|null\n7|5|5|null|null\n8|5|null|null|null",
+      "\n8|5|null|null|null",
       "Repository Map For Punit Diff" + versions,
       "Repository Map To Punit Versions" + versions,
       "Repository Map To PUnits and Versions" + versions,

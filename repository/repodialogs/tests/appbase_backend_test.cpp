@@ -111,9 +111,11 @@ TEST_P(AppBaseBackendTest, LockedModelsAreListedAsPathsOneLineEach) {
   EXPECT_EQ(app_->GetLockedDiagramList(repo_->GetHandle(), text), 0);
   EXPECT_EQ(text, "");
   DWORD lock1 = 0, lock2 = 0, lock3 = 0;
-  ASSERT_EQ(QNObjectLock(101, &lock1, 3, 1), 1);
+  // A model open in a window holds the open lock (E), one being saved the
+  // update lock: both are the login's open models.
+  ASSERT_EQ(QNObjectLock(101, &lock1, 1, 1), 1);
   ASSERT_EQ(QNObjectLock(102, &lock2, 3, 1), 1);
-  // A shared lock is no update lock: not listed.
+  // A shared lock (a read under way) is no open model: not listed.
   ASSERT_EQ(QNObjectLock(103, &lock3, 2, 1), 1);
   EXPECT_EQ(app_->GetLockedDiagramList(repo_->GetHandle(), text), 1);
   const std::string prefix = "Quillon://";

@@ -1283,6 +1283,11 @@ bool Decode(EarlyIn& in, sModel* m, int* busy) {
 }  // namespace
 
 bool RepairEarlyModel(sModel* m, int* busy, short r) {
+  // Without a diagram there is no context diagram to open: the model is
+  // refused before any repair, as the main program's reader refuses it.
+  bool diagram = false;
+  for (int i = 0; m->dgrs && i < m->dgrslots && !diagram; ++i) diagram = m->dgrs[i].inuse != 0;
+  if (!diagram) return false;
   if (repair_converted_model(m, busy, r) != 1) return false;
   repair_early_diagrams(m, r);
   if (post_load_model4(m) != 1) return false;

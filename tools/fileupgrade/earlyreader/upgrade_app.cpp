@@ -262,6 +262,9 @@ int CommDlgError(DWORD code) {
 BOOL StoreConverted(const std::string& old_path, std::string& folder, int loaded, short revision,
                     const RunDialogs& dialogs) {
   const bool old = revision < 53;
+  // A revision above the newest is no model file this program knows: the
+  // load said so, and nothing is written.
+  if (revision > g_datarev) return FALSE;
   if ((!gp_cm || !gp_cm->filename) && (loaded || old)) return FALSE;
   const std::string source = gp_cm && gp_cm->filename ? gp_cm->filename : old_path;
   if (folder.empty()) folder = FolderOf(source);

@@ -202,6 +202,74 @@ TEST_F(UpgradeAppTest, FailedFileSkipsTheRestOfTheSelection) {
   EXPECT_EQ(gp_modelhead, nullptr);
 }
 
+// Files the run cannot convert: each is named in a message, no Save As
+// dialog is offered and nothing is written, whichever way it is reached.
+TEST_F(UpgradeAppTest, FilesItCannotConvertAreRefusedWithAMessageAndWriteNothing) {
+  const std::string kNoData = "Error while loading file.\n\nCannot process model data in file.";
+  const auto header = [](int revision) {
+    std::vector<std::uint8_t> b = {'A', 'r', 'd', 'e', 'l', 0};
+    b.push_back(static_cast<std::uint8_t>(revision & 0xFF));
+    b.push_back(static_cast<std::uint8_t>((revision >> 8) & 0xFF));
+    return b;
+  };
+  // Revision 40 without diagrams: the header of that revision followed by
+  // zeros reads as a model with empty tables.
+  auto zeros40 = header(40);
+  zeros40.resize(8 + 4478, 0);
+  // The writer's revision-30 model with its diagram count and maximum at 0.
+  auto no_diagrams30 = pm::test::WriteEarlyModel(30);
+  for (int i = 0; i < 4; ++i) no_diagrams30[8 + 0xB6 + i] = 0;
+  auto no_diagrams40 = pm::test::WriteEarlyModel(40);
+  for (int i = 0; i < 4; ++i) no_diagrams40[8 + 0x11A + i] = 0;
+  auto late1000 = pm::test::WriteEarlyModel(40);
+  late1000[6] = 1000 & 0xFF, late1000[7] = 1000 >> 8;
+  struct Case {
+    const char* file;
+    std::vector<std::uint8_t> bytes;
+    std::string message;  // the last one; %s: the path
+    size_t messages = 1;
+  };
+  const std::vector<Case> cases = {
+      {"empty.xv1", {}, "%s is not in Ardel file format.\n\nModel is not loaded."},
+      {"five.xv1", {'A', 'r', 'd', 'e', 'l'}, "%s is not in Ardel file format.\n\nModel is not loaded."},
+      {"seven.xv1", {'A', 'r', 'd', 'e', 'l', 0, 40}, "%s is not in Ardel file format.\n\nModel is not loaded."},
+      // A wrong signature the library's open reports (with the bytes it
+      // read); the run says it once.
+      {"sixwrong.xv1", {'M', 'o', 'd', 'e', 'l', 0}, "Model", 2},
+      {"zeros40.xv1", zeros40, kNoData},
+      {"nodiagrams30.xv1", no_diagrams30, kNoData},
+      {"nodiagrams40.xv1", no_diagrams40, kNoData},
+      {"rev1000.xv1", header(1000),
+       "Cannot open model in\n%s\n because it has been saved in newer version of Ardel."},
+      {"body1000.xv1", late1000,
+       "Cannot open model in\n%s\n because it has been saved in newer version of Ardel."},
+  };
+  pm::fileupgrade::UpgradeApp app;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const std::string path = Write(c.file, c.bytes);
+    std::string want = c.message;
+    if (const auto at = want.find("%s"); at != std::string::npos) want.replace(at, 2, path);
+    for (bool argument : {true, false}) {
+      SCOPED_TRACE(argument ? "command line" : "picked");
+      const size_t shown = boxes_->Calls().size();
+      for (size_t i = 0; i < c.messages; ++i) boxes_->Answer(IDOK);
+      Script s;
+      if (!argument) s.opens = {{path, path}};
+      s.saves = {Path("out.xv1")};
+      pm::fileupgrade::OnContinue(argument ? path : "", Dialogs(s));
+      const auto texts = Texts();
+      ASSERT_EQ(texts.size(), shown + c.messages) << "the rest of a selection skipped";
+      EXPECT_EQ(texts.back(), want);
+      EXPECT_TRUE(s.offered.empty());
+      EXPECT_FALSE(std::filesystem::exists(Path("out.xv1")));
+      EXPECT_EQ(Read(path), c.bytes);
+      EXPECT_EQ(gp_cm, nullptr);
+      EXPECT_EQ(gp_modelhead, nullptr);
+    }
+  }
+}
+
 TEST_F(UpgradeAppTest, CancelledSaveGoesOnWithTheNextFile) {
   pm::fileupgrade::UpgradeApp app;
   const std::string a = Write("a.xv1", pm::test::WriteEarlyModel(45));

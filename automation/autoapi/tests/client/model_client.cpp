@@ -5,7 +5,13 @@
 //       script", adds an activity named "Added by script", commits, saves
 //       and removes the unit;
 //   model_client create <locator>   creates a model from a bag ("Name"
-//       "New", "ModelType" "DFD") and saves it by locator.
+//       "New", "ModelType" "DFD") and saves it by locator;
+//   model_client second <model file>  gives the first activity with a UDP
+//       instance a second instance of the same definition with the value
+//       "Second value", commits and saves; exit 0 when the definition was
+//       refused with an error (printed), 90 when it was taken;
+//   model_client resave <model file> <target>  opens the model, commits a
+//       transaction that changes nothing and saves it as target.
 // The exit status names the first step that failed (0: all passed).
 #include <cstdio>
 #include <string>
@@ -131,6 +137,106 @@ void Edit(IDispatch* app, const std::string& path) {
   if (removed.boolVal != VARIANT_TRUE) throw Failed{53};
 }
 
+// A property put as a script makes it; the code the server answered.
+HRESULT TryPutValue(IDispatch* property, const Variant& value) {
+  pm::com::Bstr wide(std::string_view("Value"));
+  LPOLESTR names[] = {wide.get()};
+  DISPID id = DISPID_UNKNOWN;
+  if (FAILED(property->GetIDsOfNames(IID_NULL, names, 1, 0, &id))) return DISP_E_UNKNOWNNAME;
+  VARIANT arg = value;
+  DISPID named = DISPID_PROPERTYPUT;
+  DISPPARAMS params{&arg, &named, 1, 1};
+  return property->Invoke(id, IID_NULL, 0, DISPATCH_PROPERTYPUT, &params, nullptr, nullptr,
+                          nullptr);
+}
+
+// The first element of a collection, empty when it has none.
+Variant First(int step, const Variant& collection) {
+  Variant walk = Call(step, Object(step, collection), "_NewEnum");
+  IEnumVARIANT* each = nullptr;
+  if (walk.vt != VT_UNKNOWN ||
+      FAILED(walk.punkVal->QueryInterface(IID_IEnumVARIANT, reinterpret_cast<void**>(&each))))
+    throw Failed{step};
+  Variant first;
+  ULONG fetched = 0;
+  each->Next(1, &first, &fetched);
+  each->Release();
+  return first;
+}
+
+int Second(IDispatch* app, const std::string& path) {
+  Variant units = Call(70, app, "PersistenceUnits");
+  Variant unit = Call(71, Object(70, units), "Add", {Text(path)});
+  Variant transaction;
+  Variant session = OpenSession(app, unit, transaction);
+  Variant objects = Call(72, session.pdispVal, "ModelObjects");
+  Variant root = Call(73, Object(72, objects), "Root");
+  Variant activities = Call(74, objects.pdispVal, "Collect", {root, Text("ZQActivity")});
+  Variant walk = Call(75, Object(74, activities), "_NewEnum");
+  IEnumVARIANT* each = nullptr;
+  if (walk.vt != VT_UNKNOWN ||
+      FAILED(walk.punkVal->QueryInterface(IID_IEnumVARIANT, reinterpret_cast<void**>(&each))))
+    throw Failed{75};
+  Variant owner, instance;
+  ULONG fetched = 0;
+  for (Variant a; instance.vt != VT_DISPATCH && each->Next(1, &a, &fetched) == S_OK; a = Variant()) {
+    Variant instances =
+        Call(76, objects.pdispVal, "Collect", {a, Text("ZQUDPInstance"), Variant(LONG{1})});
+    instance = First(76, instances);
+    if (instance.vt == VT_DISPATCH) owner = a;
+  }
+  each->Release();
+  if (instance.vt != VT_DISPATCH) throw Failed{77};
+  Variant props = Call(78, instance.pdispVal, "Properties");
+  Variant definedBy = Call(79, Object(79, props), "Item", {Text("ZQDefinedByRef")});
+  Variant definition = Call(80, Object(80, definedBy), "Value");
+  Variant children = Call(81, objects.pdispVal, "Collect", {owner, Variant(), Variant(LONG{1})});
+  Variant added = Call(82, Object(81, children), "Add", {Text("ZQUDPInstance")});
+  Variant addedProps = Call(83, Object(83, added), "Properties");
+  Variant addedDefinedBy = Call(84, Object(84, addedProps), "Item", {Text("ZQDefinedByRef")});
+  const HRESULT hr = TryPutValue(Object(84, addedDefinedBy), definition);
+  int status = 90;
+  if (FAILED(hr)) {
+    IErrorInfo* error = nullptr;
+    if (GetErrorInfo(0, &error) == S_OK && error) {
+      BSTR text = nullptr;
+      error->GetDescription(&text);
+      std::printf("refused: %s\n", pm::com::BstrToText(text).c_str());
+      SysFreeString(text);
+      error->Release();
+    }
+    // The script takes its refused object back.
+    Call(85, children.pdispVal, "Remove", {added});
+    status = 0;
+  } else {
+    Variant values = Call(86, objects.pdispVal, "Collect", {added, Variant(), Variant(LONG{1})});
+    Variant value = Call(87, Object(86, values), "Add", {Text("ZQUDPValue")});
+    Variant valueProps = Call(88, Object(88, value), "Properties");
+    Variant text = Call(89, Object(89, valueProps), "Item", {Text("ZQStringUDPValue")});
+    PutValue(89, Object(89, text), Text("Second value"));
+  }
+  Variant committed = Call(91, session.pdispVal, "CommitTransaction", {transaction});
+  if (committed.boolVal != VARIANT_TRUE) throw Failed{91};
+  Call(92, session.pdispVal, "Close");
+  Variant saved = Call(93, unit.pdispVal, "Save");
+  if (saved.vt != VT_BOOL || saved.boolVal != VARIANT_TRUE) throw Failed{93};
+  Call(94, units.pdispVal, "Remove", {unit, Variant(false)});
+  return status;
+}
+
+void Resave(IDispatch* app, const std::string& path, const std::string& target) {
+  Variant units = Call(100, app, "PersistenceUnits");
+  Variant unit = Call(101, Object(100, units), "Add", {Text(path)});
+  Variant transaction;
+  Variant session = OpenSession(app, unit, transaction);
+  Variant committed = Call(102, session.pdispVal, "CommitTransaction", {transaction});
+  if (committed.boolVal != VARIANT_TRUE) throw Failed{102};
+  Call(103, session.pdispVal, "Close");
+  Variant saved = Call(104, unit.pdispVal, "Save", {Text(target)});
+  if (saved.vt != VT_BOOL || saved.boolVal != VARIANT_TRUE) throw Failed{104};
+  Call(105, units.pdispVal, "Remove", {unit, Variant(false)});
+}
+
 void Create(IDispatch* app, const std::string& locator) {
   pm::com::ComPtr<IDispatch> bag;
   if (FAILED(pm::com::CreateInstanceByProgId("Quorba.Ulmec.PropertyBag", CLSCTX_INPROC_SERVER,
@@ -150,7 +256,7 @@ void Create(IDispatch* app, const std::string& locator) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) return 1;
+  if (argc != 3 && argc != 4) return 1;
   if (FAILED(CoInitialize(nullptr))) return 2;
   int status = 0;
   try {
@@ -166,6 +272,10 @@ int main(int argc, char** argv) {
       Edit(app.get(), argv[2]);
     else if (mode == "create")
       Create(app.get(), argv[2]);
+    else if (mode == "second")
+      status = Second(app.get(), argv[2]);
+    else if (mode == "resave" && argc == 4)
+      Resave(app.get(), argv[2], argv[3]);
     else
       status = 5;
   } catch (const Failed& f) {

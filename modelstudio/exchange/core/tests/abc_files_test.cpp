@@ -417,7 +417,7 @@ TEST_F(CostImportTest, ReplaceWithAllCostsAddsADecomposedActivitysOwnCost) {
   File(Costs("T\tBuild\tC\t0\r\n1\tLabour\t1\t100\r\n1\tLabour\t1\t5\r\n"));
   pm::exchange::import_abc_costs(nullptr, udf_, 1, 1, 1);
   EXPECT_DOUBLE_EQ(Cost(top_, labour_), 105) << "not the children's rolled-up 30";
-  EXPECT_DOUBLE_EQ(Cost(x_, labour_), 0) << "replace emptied every cost list";
+  EXPECT_DOUBLE_EQ(Cost(x_, labour_), 30) << "no line for X, so X keeps its cost";
 }
 
 TEST_F(CostImportTest, LeafOnlySkipsCentreLinesAndReportsTheirCosts) {
@@ -431,14 +431,16 @@ TEST_F(CostImportTest, LeafOnlySkipsCentreLinesAndReportsTheirCosts) {
   ASSERT_EQ(box->Calls().size(), 2u);
   EXPECT_EQ(box->Calls()[0].text, "No activity for data in line 7. Line Ignored.");
   EXPECT_EQ(box->Calls()[1].text, "No activity for data in line 8. Line Ignored.");
-  EXPECT_DOUBLE_EQ(Cost(top_, labour_), 0) << "replace empties every cost list";
+  EXPECT_DOUBLE_EQ(Cost(top_, labour_), 9) << "no valid line for it, so it keeps its cost";
   ScopedService<ScriptedMessageBox> quiet;
   pm::exchange::import_abc_costs(nullptr, udf_, 0, 1, 0);
   EXPECT_TRUE(quiet->Calls().empty()) << "Add mode skips them silently";
 }
 
-TEST_F(CostImportTest, AmountsThatAreNoFiniteNumberAreRefusedAsBadLines) {
-  for (const char* amount : {"nan", "NaN", "inf", "-infinity", "1e999", "-1e999"}) {
+TEST_F(CostImportTest, AmountsThatAreNoCostAreRefusedAsBadLines) {
+  for (const char* amount : {"nan", "NaN", "inf", "-infinity", "1e999", "-1e999", "-1e309",
+                             "1e400", "12abc", "12 34", "1.5.2", "12e", "0x10", "-1", "-0.01",
+                             "$5", "5-"}) {
     SCOPED_TRACE(amount);
     File(Costs("X1\tX\tA\t0\r\n1\tLabour\t1\t20\r\n1\tTools\t1\t" + std::string(amount) +
                "\r\n1\tLabour\t1\t" + amount + "\r\n"));
@@ -452,11 +454,84 @@ TEST_F(CostImportTest, AmountsThatAreNoFiniteNumberAreRefusedAsBadLines) {
     EXPECT_DOUBLE_EQ(Cost(x_, labour_), 20);
     EXPECT_LT(pm::exchange::find_ccent(m_, "Tools"), 0) << "no cost centre for a bad line";
   }
+  // Whole numbers of at least 0, in any plain form, are costs.
+  for (auto [amount, expected] : {std::pair{"+5", 5.0}, std::pair{"-0", 0.0},
+                                  std::pair{"1,250.5", 1250.5}, std::pair{"2.5e2", 250.0},
+                                  std::pair{".5", 0.5}}) {
+    SCOPED_TRACE(amount);
+    File(Costs("X1\tX\tA\t0\r\n1\tLabour\t1\t" + std::string(amount) + "\r\n"));
+    ScopedService<ScriptedMessageBox> box;
+    pm::exchange::import_abc_costs(nullptr, udf_, 1, 1, 0);
+    EXPECT_TRUE(box->Calls().empty());
+    EXPECT_DOUBLE_EQ(Cost(x_, labour_), expected);
+  }
   // Finite amounts that add up past the largest number leave the cost as it was.
   File(Costs("X1\tX\tA\t0\r\n1\tLabour\t1\t1e308\r\n1\tLabour\t1\t1e308\r\n"));
   ScopedService<ScriptedMessageBox> box;
   pm::exchange::import_abc_costs(nullptr, udf_, 1, 1, 0);
   EXPECT_DOUBLE_EQ(Cost(x_, labour_), 1e308);
+}
+
+// Every cost of the model, activity by activity, and its changed mark.
+struct CostState {
+  std::vector<std::vector<std::pair<int, double>>> costs;
+  bool changed;
+  bool operator==(const CostState&) const = default;
+};
+
+TEST_F(CostImportTest, RefusedLinesTakeNoCostAwayInReplaceOrAdd) {
+  const int tools = pm::exchange::find_or_add_ccent(m_, "Tools");
+  set_actcost(m_, top_, labour_, 9);
+  set_actcost(m_, x_, labour_, 120);
+  set_actcost(m_, y_, labour_, 80);
+  set_actcost(m_, y_, tools, 60);
+  const auto state = [&] {
+    CostState s{{}, (m_->mflags & kModelChanged) != 0};
+    for (int a = 0; a < m_->actslots; ++a) {
+      s.costs.emplace_back();
+      for (int k = 0; m_->acts[a].costs && k < m_->acts[a].ncosts; ++k)
+        s.costs.back().emplace_back(m_->acts[a].costs[k].ccent, m_->acts[a].costs[k].cost);
+    }
+    return s;
+  };
+  const std::string refused =
+      "1\tLabour\t1\tnan\r\n1\tLabour\t1\tinf\r\n1\tLabour\t1\t-1e309\r\n"
+      "1\tLabour\t1\t1e400\r\n1\tLabour\t1\r\n1\tLabour\t1\t-infinity\r\n"
+      "1\tTools\t1\t12abc\r\n1\tTools\t1\t-60\r\n";
+  File(Costs("T\tBuild\tC\t0\r\n" + refused + "X1\tX\tA\t0\r\n" + refused + "Y1\tY\tA\t0\r\n" +
+             refused));
+  for (int replace : {1, 0}) {
+    for (int allCosts : {1, 0}) {
+      SCOPED_TRACE(testing::Message() << "replace " << replace << " all costs " << allCosts);
+      m_->mflags &= ~kModelChanged;
+      const CostState before = state();
+      ScopedService<ScriptedMessageBox> box;
+      for (int i = 0; i < 24; ++i) box->Answer(IDOK);
+      pm::exchange::import_abc_costs(nullptr, udf_, replace, 1, allCosts);
+      EXPECT_GE(box->Calls().size(), 16u);
+      for (const auto& call : box->Calls())
+        EXPECT_NE(call.text.find("Line Ignored."), std::string::npos) << call.text;
+      EXPECT_TRUE(state() == before) << "no cost changed, nor the changed mark";
+    }
+  }
+
+  // A valid line replaces the costs of its own activity only: X's Labour
+  // line and Y's refused line leave X with 7 alone and Y as it was.
+  set_actcost(m_, x_, tools, 5);
+  File(Costs("X1\tX\tA\t0\r\n1\tLabour\t1\t7\r\n1\tTools\t1\t12abc\r\nY1\tY\tA\t0\r\n"
+             "1\tLabour\t1\t-1\r\n"));
+  ScopedService<ScriptedMessageBox> box;
+  box->Answer(IDOK);
+  box->Answer(IDOK);
+  pm::exchange::import_abc_costs(nullptr, udf_, 1, 1, 0);
+  ASSERT_EQ(box->Calls().size(), 2u);
+  EXPECT_EQ(box->Calls()[0].text, "Incorrect data in line 8. Line Ignored.");
+  EXPECT_EQ(box->Calls()[1].text, "Incorrect data in line 10. Line Ignored.");
+  EXPECT_EQ(m_->acts[x_].ncosts, 1);
+  EXPECT_DOUBLE_EQ(Cost(x_, labour_), 7);
+  EXPECT_DOUBLE_EQ(Cost(y_, labour_), 80);
+  EXPECT_DOUBLE_EQ(Cost(y_, tools), 60);
+  EXPECT_DOUBLE_EQ(Cost(top_, labour_), 9);
 }
 
 TEST_F(CostImportTest, EmptySecondFieldCountsOneFieldAndCancelEnds) {

@@ -173,7 +173,9 @@ TEST_F(IdlImportTest, GoldenFileImportsAsItsModelAndWritesBackTheSameBytes) {
   const sActiv& a = m_->acts[make];
   EXPECT_STREQ(a.defn, "Turn orders into parts.");
   EXPECT_EQ(a.aval1, 1.0);
-  EXPECT_EQ(Text(a.status ? a.status : m_->status), "WORKING");
+  // The file holds no status: the model and its activity get none.
+  EXPECT_EQ(a.status, nullptr);
+  EXPECT_EQ(m_->status, nullptr);
   for (const char* arrow : {"Orders", "Parts"}) {
     SCOPED_TRACE(arrow);
     const int i = ArrowNamed(arrow);
@@ -827,6 +829,37 @@ sUdfList* ListOf(int type) {
     }
   }
   return l;
+}
+
+// What the text does not hold the import does not invent: a record
+// without a name of its own (a further occurrence of a data store shows
+// its master's) comes back without one, and a model without a status gets
+// none.
+TEST_F(IdlImportTest, ARecordWithoutANameAndAModelWithoutAStatusComeBackSo) {
+  sModel* m = NewModel();
+  qn_free_status(m->status);
+  m->status = nullptr;
+  const int store = Activity("Stock file");
+  m->acts[store].kind = 4;
+  m->acts[store].boxtype = 4;
+  m->acts[store].xref = -1;
+  const int again = Activity(nullptr);
+  m->acts[again].kind = 4;
+  m->acts[again].boxtype = 4;
+  m->acts[again].xref = -1;
+  m->acts[again].orig = store;
+  g_idloutflgs = 1 | 2 | 4;
+  const std::string text = Save("unnamed.idl");
+  EXPECT_EQ(text.find("Activity " + std::to_string(again)), std::string::npos) << "no name made up";
+  FreeModels();
+  ASSERT_EQ(Open(text), 0) << ::testing::PrintToString(Shown());
+  ASSERT_NE(m_, nullptr);
+  ASSERT_LT(again, m_->actslots);
+  EXPECT_TRUE(m_->acts[again].inuse);
+  EXPECT_EQ(m_->acts[again].name, nullptr);
+  EXPECT_EQ(m_->acts[again].orig, store);
+  EXPECT_EQ(Text(m_->acts[store].name), "Stock file");
+  EXPECT_EQ(m_->status, nullptr);
 }
 
 }  // namespace

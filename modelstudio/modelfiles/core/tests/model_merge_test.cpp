@@ -667,6 +667,62 @@ TEST_F(MergeTest, ARegularEntityWithoutCounterpartAnswersZeroWithoutDataModels) 
   EXPECT_TRUE(maps.attributes.empty()) << "the walk stops before the attributes";
 }
 
+// Entities and attributes of no data model (a model split from another
+// keeps them so) match by name and by an id that both have or both lack;
+// those of a data model still need the same data model and equal ids.
+TEST_F(MergeTest, EntitiesOfNoDataModelMatchByNameAndId) {
+  struct Side {
+    int tvsrc;
+    DWORD id;  // 0: none
+    const char* name;
+  };
+  const struct Case {
+    const char* name;
+    Side target, source;
+    int result;
+  } cases[] = {
+      {"no data model, no ids, same names", {-1, 0, "Order"}, {-1, 0, "Order"}, 1},
+      {"no data model, same ids", {-1, 7, "Order"}, {-1, 7, "Order"}, 1},
+      {"no data model, other names", {-1, 0, "Order"}, {-1, 0, "Invoice"}, 0},
+      {"no data model, one id only", {-1, 7, "Order"}, {-1, 0, "Order"}, 0},
+      {"no data model, other ids", {-1, 7, "Order"}, {-1, 8, "Order"}, 0},
+      {"one of a data model", {0, 0, "Order"}, {-1, 0, "Order"}, 0},
+      {"data model, no ids", {0, 0, "Order"}, {0, 0, "Order"}, 0},
+      {"data model, same ids", {0, 7, "Order"}, {0, 7, "Order"}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    sModel* t = Model("Target");
+    sModel* s = Model("Source");
+    for (auto [m, side] : {std::pair{t, c.target}, std::pair{s, c.source}}) {
+      farzfree(m->ents);
+      m->ents = static_cast<sEnt*>(farzcalloc(1, sizeof(sEnt)));
+      m->entslots = m->nents = 1;
+      m->ents[0].eflags = kEntityInUse;
+      m->ents[0].tvsrc = side.tvsrc;
+      m->ents[0].tvid = side.id ? Id(side.id) : nullptr;
+      m->ents[0].name = pm::procdata::DupText(side.name);
+      farzfree(m->atts);
+      m->atts = static_cast<sEA*>(farzcalloc(1, sizeof(sEA)));
+      m->attslots = m->natts = 1;
+      m->atts[0].eflags = kEntityInUse;
+      m->atts[0].ent = 0;
+      m->atts[0].tvid = side.id ? Id(side.id + 100) : nullptr;
+      m->atts[0].name = pm::procdata::DupText("Number");
+    }
+    pm::shell::EntityMergeMaps maps;
+    EXPECT_EQ(pm::modelfiles::build_entity_merge_maps(t, s, &maps), c.result);
+    ASSERT_EQ(maps.entities.size(), 1u);
+    EXPECT_EQ(maps.entities[0], c.result ? 0 : -1);
+    if (c.result) {
+      ASSERT_EQ(maps.attributes.size(), 1u);
+      EXPECT_EQ(maps.attributes[0], 0) << "the attribute matches as its entity does";
+    }
+    while (gp_modelhead) gp_modelhead = free_model(gp_modelhead);
+    gp_cm = nullptr;
+  }
+}
+
 TEST_F(MergeTest, ACopiedActivityKeepsNoParentThatWasNotMerged) {
   ScopedService<ScriptedMessageBox> box;
   sModel* t = Model("Target");

@@ -30,6 +30,7 @@ struct Seen {
   int keepIds = -99;
   int omitted = 0;
   bool knowsMethod = true;
+  LONG answer = 1;  // the method's result
 };
 Seen g_seen;
 
@@ -51,7 +52,7 @@ class ServerDouble : public pm::com::Object<IDispatch> {
   }
   HRESULT Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS* params, VARIANT* result,
                  EXCEPINFO*, UINT*) override {
-    if (id != 7 || flags != DISPATCH_METHOD || result) return E_FAIL;
+    if (id != 7 || flags != DISPATCH_METHOD) return E_FAIL;
     for (UINT i = 0; i < params->cArgs; ++i) {
       const VARIANT& v = params->rgvarg[i];
       g_seen.types.push_back(v.vt);
@@ -60,6 +61,10 @@ class ServerDouble : public pm::com::Object<IDispatch> {
     }
     const VARIANT& first = params->rgvarg[params->cArgs - 1];
     if (first.vt == VT_BSTR) g_seen.path = pm::com::BstrToText(first.bstrVal);
+    if (result) {
+      result->vt = VT_I4;
+      result->lVal = g_seen.answer;
+    }
     return S_OK;
   }
 };

@@ -393,6 +393,10 @@ TEST_F(RepositoryTest, SynchronizerStartsBesideTheProgramWithOneArgumentOrSays14
     EXPECT_EQ(repo, &repository);
     return RepositoryConnection{"my server", "master", "MSSQL", "0", "jo; rm -rf x"};
   };
+  calls.connectionPassword = [](void* repo, std::string& out) {
+    EXPECT_EQ(repo, &repository);
+    out = "pa ss;word";
+  };
   SetRepositoryCommandCalls(calls);
 
   EXPECT_FALSE(StartSynchronizerForCurrentRepository(program));
@@ -400,7 +404,11 @@ TEST_F(RepositoryTest, SynchronizerStartsBesideTheProgramWithOneArgumentOrSays14
   EXPECT_NE(boxes_->Calls()[0].text.find("REPOSYNC.EXE"), std::string::npos);
   EXPECT_EQ(boxes_->Calls()[0].type & MB_ICONMASK, MB_ICONINFORMATION);
 
-  WriteScript(bin + "/reposync", "printf '%s|' \"$#\" \"$@\" > '" + root + "/args'");
+  // The script records its standard input first, then its arguments and
+  // whether the password reached its environment.
+  WriteScript(bin + "/reposync", "cat > '" + root + "/input'; env | grep -c 'pa ss' > '" + root +
+                                     "/environment'; printf '%s|' \"$#\" \"$@\" > '" + root +
+                                     "/args'");
   RepositoryUi ui;
   ui.programPath = program;
   RunRepositoryCommand(25253, RepositoryFlags{true, true, true}, ui);
@@ -409,6 +417,9 @@ TEST_F(RepositoryTest, SynchronizerStartsBesideTheProgramWithOneArgumentOrSays14
   }
   EXPECT_EQ(pm::test::ReadFile(root + "/args"), "1|-Mmy server,master,MSSQL,0,jo; rm -rf x,|")
       << "one argument, blanks and semicolons inside it, no password";
+  EXPECT_EQ(pm::test::ReadFile(root + "/input"), "pa ss;word\n")
+      << "the password is one line on standard input";
+  EXPECT_EQ(pm::test::ReadFile(root + "/environment"), "0\n") << "never in the environment";
   EXPECT_EQ(boxes_->Calls().size(), 1u);
 }
 

@@ -80,6 +80,14 @@ void CPrintView::OnPrint(HDC dc, CPrintInfo* info) {
   if (job_->PrintPage()) info->SetMaxPage(info->m_nCurPage);
 }
 
-void CPrintView::OnEndPrinting(HDC, CPrintInfo*) { EndJob(false); }
+void CPrintView::OnEndPrinting(HDC, CPrintInfo*) {
+  EndJob(false);
+  // The preview has closed (its button, the frame's close or a new run):
+  // the view that covered the result pane while it ran gives the pane back.
+  if (QWidget* w = GetWidget(); w != nullptr && w->isVisible()) {
+    w->hide();
+    if (QWidget* pane = w->parentWidget()) pane->setFocus();
+  }
+}
 
 }  // namespace pm::reportnav::queryframe

@@ -22,6 +22,9 @@ constexpr UINT kStrStartPageFailed = 6157;
 constexpr UINT kStrEndPageFailed = 6158;
 constexpr UINT kStrPageBreakFailed = 6252;
 constexpr UINT kStrTitleDetails = 6222;
+constexpr UINT kStrPrintedToFile = 6162;
+// The driver name of the printers that print into a file (PdfPrinter).
+constexpr const char* kFileDriver = "pdf";
 constexpr DWORD kPropagatedStates =
     0x8 | 0x20 | 0x40 | 0x200 | 0x400 | 0x2000 | 0x10000 | 0x40000 | 0x80000 | 0x200000;
 
@@ -184,6 +187,14 @@ bool CPrintJob::EndDocument() {
     ShowError(kStrEndDocFailed);
     AbortDoc(dc_);
     return false;
+  }
+  // A printer that writes a file says where the pages went: there is no
+  // paper to look for.
+  if (const platform::PrinterDefaults& printer = Printer();
+      printer.driver == kFileDriver && !printer.port.empty()) {
+    auto* message = new CMessage(kStrPrintedToFile, kMessageNotice, kStyleOk, printer.port.c_str());
+    message->Log();
+    message->Display();
   }
   return true;
 }

@@ -126,7 +126,9 @@ TEST(PdfPrinterTest, ALandscapeRunPrintsLandscapePages) {
   const std::string landscape = (pm::test::TempDir() / "landscape.pdf").string();
   const int portraitPages = print(portrait, false);
   const int landscapePages = print(landscape, true);
-  EXPECT_TRUE(box->Calls().empty());
+  // No orientation question; a run into a file ends by naming the file.
+  for (const auto& call : box->Calls())
+    EXPECT_EQ(call.text.rfind("The pages were printed to the file '", 0), 0u) << call.text;
   EXPECT_EQ(PageSize(portrait), "595 x 842");
   EXPECT_EQ(PageSize(landscape), "842 x 595");
   EXPECT_GT(landscapePages, portraitPages);

@@ -51,6 +51,20 @@ void BuildDataFileName(std::string& out, const char* base, const char* extension
 void SetDataDefaultsFolder(const std::string& folder) { DefaultsFolderSetting() = folder; }
 std::string DataDefaultsFolder() { return DefaultsFolderSetting(); }
 
+std::vector<std::string> CopyDefaultDataFiles(const std::string& dataFolder) {
+  std::vector<std::string> failed;
+  const std::string defaults = DataDefaultsFolder();
+  if (defaults.empty() || dataFolder.empty()) return failed;
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(defaults, ec)) {
+    if (!entry.is_regular_file(ec)) continue;
+    const std::filesystem::path copy = std::filesystem::path(dataFolder) / entry.path().filename();
+    if (std::filesystem::exists(copy, ec)) continue;
+    if (!std::filesystem::copy_file(entry.path(), copy, ec)) failed.push_back(entry.path().string());
+  }
+  return failed;
+}
+
 void BuildDataFilePath(const char* extension, std::string& path, const char* base) {
   std::string name;
   BuildDataFileName(name, base, extension);

@@ -29,6 +29,10 @@ void BuildDataFilePath(const char* extension, std::string& path, const char* bas
 // "share/reportnav" folder beside the library's folder).
 void SetDataDefaultsFolder(const std::string& folder);
 std::string DataDefaultsFolder();
+// Copies each file of the defaults folder that the data folder lacks into
+// it (a file already there, perhaps edited, is kept); the files that could
+// not be copied.
+std::vector<std::string> CopyDefaultDataFiles(const std::string& dataFolder);
 
 // "$$$f^" and the repository object name (asking the session call-back first).
 void GetLogFilterTableName(std::string& out);

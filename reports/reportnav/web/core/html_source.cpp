@@ -318,6 +318,8 @@ bool ParseHtmlAttribute(const char*& text, int& length, std::string& name, std::
 // ---- tokenizer ----
 
 namespace {
+constexpr UINT kStrStyleFileMissing = 6379;
+
 void LoadStyle(CKwElement& component, const std::string& value) {
   std::string text;
   CWebPage* style = nullptr;
@@ -333,7 +335,12 @@ void LoadStyle(CKwElement& component, const std::string& value) {
     }
   }
   component.SetStylePage(style);
-  if (style == nullptr) return;
+  if (style == nullptr) {
+    // Without its style the component exports nothing: the user is told
+    // which file is missing rather than finding an empty table.
+    ShowBrowserMessage(kStrStyleFileMissing, kMessageWarning, value.c_str());
+    return;
+  }
   CHtmlElement* info = style->FindElement(kTagKwStyleTemplate, 0);
   std::string item;
   if (info != nullptr && info->GetAttribute("EXPORT_ITEM", item)) {

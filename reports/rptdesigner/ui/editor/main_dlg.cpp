@@ -440,10 +440,13 @@ BOOL CJXRMainDlg::LoadTemplate() {
     return TRUE;
   }
   // What was read before the failure goes, so that no Save writes a
-  // fragment over the user's file.
+  // fragment over the user's file; the editor goes on with a fresh template
+  // (its document line first), as New gives, so what is added next makes a
+  // template the designer can open again.
   Tpl()->Clear();
-  m_bOpenFile = FALSE;
-  m_list.RemoveAllEntries();
+  Tpl()->SetNameAndExtension(Str(IDS_UNTITLED), "jxr");
+  SetTitle(Str(IDS_UNTITLED));
+  StartNewTemplate();
   return FALSE;
 }
 

@@ -4,10 +4,13 @@
 // common dialogs and message boxes.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QFileDialog>
 #include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
 #include <QTextEdit>
@@ -482,13 +485,50 @@ TEST_F(EditorTest, OpenRefusesOtherExtensionsAndAFailedLoadLeavesNothingToOverwr
     EXPECT_EQ(offered, QStringList{"Yembra (*.jxr)"});
     ExpectBoxes(2);
     AnswerFile("Broken.jxr");
-    e.OnOpen();
-    EXPECT_EQ(t_->GetElementCount(), 0);
-    EXPECT_EQ(e.LayoutList().GetCount(), 0);
+    // File > Open by the editor's menu.
+    QAction* open = nullptr;
+    if (auto* bar = e.GetWidget()->findChild<QMenuBar*>())
+      for (QAction* top : bar->actions())
+        if (top->menu() != nullptr)
+          for (QAction* a : top->menu()->actions())
+            if (a->data().toUInt() == ID_FILE_OPEN_TEMPLATE) open = a;
+    ASSERT_NE(open, nullptr);
+    open->trigger();
+    for (int i = 0; i < 5; ++i) {
+      QApplication::processEvents();
+      pm::platform::DispatchPostedMessages();
+    }
+    ASSERT_FALSE(Messages().empty());
+    EXPECT_EQ(Messages().back(), "Yembra :Serialization Error! Template Document not opened.");
+    // A fresh template, as New gives: its document line and nothing else.
+    EXPECT_EQ(t_->GetElementCount(), 1);
+    const std::vector<std::string> fresh = Lines(e.LayoutList());
+    ASSERT_FALSE(fresh.empty());
     EXPECT_FALSE(e.IsOpenFile());
-    // Save now asks for a name instead of writing over the file.
-    fileStep_ = [](QFileDialog& f) { static_cast<QDialog&>(f).reject(); };
-    e.OnSave();
+    EXPECT_EQ(e.GetWidget()->windowTitle().toStdString(), "Yembra - Untitled");
+    e.GetWidget()->grab().save("/tmp/rptdesigner_failed_open.png");
+    // A section added and saved makes a template that opens again.
+    BuildOrders();
+    const std::vector<std::string> built = Lines(e.LayoutList());
+    EXPECT_GT(built.size(), fresh.size());
+    AnswerFile("Again.jxr", 1);
+    e.OnSave();  // no file open: Save asks for the name
+    EXPECT_FALSE(pm::test::ReadFile(folder_ / "Again.jxr").empty());
+    const size_t boxes = Messages().size();
+    AnswerFile("Again.jxr");
+    open->trigger();
+    for (int i = 0; i < 5; ++i) {
+      QApplication::processEvents();
+      pm::platform::DispatchPostedMessages();
+    }
+    EXPECT_EQ(Messages().size(), boxes) << Messages().back();
+    EXPECT_TRUE(e.IsOpenFile());
+    EXPECT_EQ(Lines(e.LayoutList()), built);
+    // New gives the same lines as the failed open did.
+    t_->SetSaved(1);
+    e.OnNew();
+    EXPECT_EQ(Lines(e.LayoutList()), fresh);
+    t_->SetSaved(1);
     e.OnExit();
   });
   EXPECT_EQ(pm::test::ReadFile(folder_ / "Broken.jxr"), broken);

@@ -305,6 +305,43 @@ TEST_P(CallSetBackend, AFailingBodyLeavesNoneOfItsWritesTheCallersRollbackTakesT
   EXPECT_EQ(Count(conn_, "SELECT CAST(count(*) AS INTEGER) FROM qnItem"), 3);
 }
 
+// A body refuses by writing its reason into qnRefusal, whose check fails
+// the call: the error callback gets the reason (not the check's text) under
+// the refusal's number, the writes before it go, and a call whose refusal
+// selects nothing runs on and writes.
+TEST_P(CallSetBackend, ARefusalReachesTheCallerWithItsReasonAndLeavesNoWrite) {
+  ASSERT_NO_FATAL_FAILURE(MakeItemsAndTwo());
+  ASSERT_TRUE(RunSql(conn_, "CREATE TABLE qnRefusal (Reason VARCHAR(128) CHECK (Reason IS NULL))"));
+  ASSERT_TRUE(Define(conn_, "qn_Guarded", "id int4",
+                     "INSERT INTO qnItem (Id) VALUES (:id + 100);\n"
+                     "INSERT  INTO qnRefusal\n (Reason) SELECT 'Refused: the session was ended' "
+                     "WHERE CAST(:id AS INTEGER) > 10;\n"
+                     "INSERT INTO qnItem (Id) VALUES (:id)"));
+  auto call = [&](LONG id) {
+    AppServerInitCall(conn_, "qn_Guarded");
+    AppServerSetParam(conn_, -1, kParamInteger, &id, 4, nullptr);
+    int rc = AppServerCallExecute(conn_);
+    AppServerCallEnd(conn_);
+    return rc;
+  };
+  for (bool ownTransaction : {true, false}) {
+    SCOPED_TRACE(ownTransaction ? "the host's transaction" : "the caller's transaction");
+    errors_.texts.clear();
+    errors_.numbers.clear();
+    if (!ownTransaction) ASSERT_EQ(AppServerBeginTransaction(conn_), 0);
+    EXPECT_EQ(call(20), 2);
+    if (!ownTransaction) EXPECT_EQ(AppServerRollback(conn_), 0);
+    ASSERT_EQ(errors_.texts.size(), 1u);
+    EXPECT_EQ(errors_.texts[0], "Refused: the session was ended");
+    EXPECT_EQ(errors_.numbers[0], kHostRefused);
+    EXPECT_EQ(Count(conn_, "SELECT CAST(count(*) AS INTEGER) FROM qnItem"), 1);
+  }
+  errors_.texts.clear();
+  EXPECT_EQ(call(2), 0) << (errors_.texts.empty() ? "" : errors_.texts[0]);
+  EXPECT_EQ(Count(conn_, "SELECT CAST(count(*) AS INTEGER) FROM qnItem"), 3);
+  EXPECT_EQ(Count(conn_, "SELECT CAST(count(*) AS INTEGER) FROM qnRefusal"), 0);
+}
+
 // Outside an explicit transaction a plain statement commits on its own,
 // whatever ran before it on the connection: another connection sees it at
 // once, and a later failing call does not take it with its own rollback.

@@ -27,6 +27,7 @@
 #include "procdata/core/model_free.h"
 #include "procdata/core/model_open.h"
 #include "tools/fileupgrade/earlyreader/early_reader.h"
+#include "tools/fileupgrade/program/fileupgrade_app.h"
 #include "tools/fileupgrade/program/fileupgrade_dialogs.h"
 #include "tools/fileupgrade/tests/early_fixture.h"
 #include "tools/fileupgrade/tests/early_writer.h"
@@ -161,6 +162,63 @@ TEST_F(FileUpgradeDialogsTest, ContinueConvertsThroughTheSaveAsDialog) {
   EXPECT_STREQ(m->name, "Old model");
   gp_cm = nullptr;
   free_model(m);
+}
+
+// The program started on a file it cannot convert, as the model library
+// starts it: Continue shows the file's message and no Save As dialog, and
+// nothing is written beside it.
+TEST_F(FileUpgradeDialogsTest, StartedOnAFileItCannotConvertSaysSoAndWritesNothing) {
+  std::vector<std::uint8_t> zeros40 = {'A', 'r', 'd', 'e', 'l', 0, 40, 0};
+  zeros40.resize(8 + 4478, 0);
+  const struct {
+    const char* file;
+    std::vector<std::uint8_t> bytes;
+    std::string message;
+  } cases[] = {
+      {"empty.xv1", {}, "is not in Ardel file format.\n\nModel is not loaded."},
+      {"zeros40.xv1", zeros40, "Error while loading file.\n\nCannot process model data in file."},
+      {"rev1000.xv1",
+       {'A', 'r', 'd', 'e', 'l', 0, 1000 & 0xFF, 1000 >> 8},
+       "because it has been saved in newer version of Ardel."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    const std::string path = Write(c.file, c.bytes);
+    std::vector<std::string> seen;
+    int file_dialogs = 0;
+    pm::platform::ui::SetDialogDriver([&](QDialog& q) {
+      seen.push_back(q.windowTitle().toStdString());
+      if (qobject_cast<QFileDialog*>(&q)) {
+        ++file_dialogs;
+        q.reject();
+        return;
+      }
+      Click(q, IDOK);  // Continue, or the paragraph question's preset
+    });
+    CFileUpgradeApp app;
+    ASSERT_TRUE(app.InitApplication());
+    {
+      // The program's start-up puts in its own message boxes; these answer
+      // for them.
+      pm::platform::ScopedService<pm::platform::ScriptedMessageBox> boxes;
+      boxes->Answer(IDOK);
+      app.m_lpCmdLine = "\"" + path + "\"";
+      EXPECT_TRUE(app.InitInstance());
+      ASSERT_EQ(boxes->Calls().size(), 1u);
+      EXPECT_NE(boxes->Calls()[0].text.find(c.message), std::string::npos)
+          << boxes->Calls()[0].text;
+    }
+    app.ExitInstance();
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen.front(), "Ardel File Update Utility");
+    EXPECT_EQ(file_dialogs, 0) << "no Save As dialog";
+    EXPECT_EQ(Read(path), c.bytes);
+    std::size_t files = 0;
+    for (const auto& e : std::filesystem::directory_iterator(pm::test::TempDir()))
+      files += e.path().extension() == ".xv1";
+    EXPECT_EQ(files, static_cast<std::size_t>(&c - cases) + 1) << "only the given files";
+    EXPECT_EQ(gp_modelhead, nullptr);
+  }
 }
 
 }  // namespace

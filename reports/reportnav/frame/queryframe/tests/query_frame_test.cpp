@@ -16,6 +16,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -51,6 +52,9 @@
 #include "reports/reportnav/host/host_repository.h"
 #include "reports/reportnav/host/tests/seed.h"
 #include "reports/reportnav/print/core/node_printing.h"
+#include "reports/reportnav/print/dialogs/print_commands.h"
+#include "reports/reportnav/print/dialogs/print_dialog.h"
+#include "reports/reportnav/print/pdf_printer.h"
 #include "reports/reportnav/report/core/report.h"
 #include "reports/reportnav/shell/core/browser_app.h"
 #include "reports/reportnav/shell/core/browser_parts.h"
@@ -658,6 +662,87 @@ TEST_P(QueryFrameTest, ThePreviewAsksForOnePageAtATimeUntilTheJobEnds) {
   Pump();
   frame->CloseBrowser();
   EXPECT_EQ(calls.back(), "end close");
+}
+
+// File > Print Preview over a result, then the preview's Close: the result
+// pane is shown again (no blank view left over it), and so is a later run.
+// File > Print on the PDF printer says which file the pages went to.
+TEST_P(QueryFrameTest, ClosingThePreviewGivesThePaneBackAndAPdfPrintNamesItsFile) {
+  if (GetParam() != Backend::kSQLite) GTEST_SKIP() << "one backend is enough for the windows";
+  const std::string pdf = (data_ / "print.pdf").string();
+  pm::platform::ScopedService<pm::platform::PrintingService> printer(
+      std::make_shared<pm::reportnav::print::PdfPrinter>(pdf));
+  pm::reportnav::print::InstallPrintCommands();
+  CQueryFrame* frame = Open();
+  ASSERT_NE(frame, nullptr);
+  CBrowseNode* node = Node({"General", "Reports", "By Customer"});
+  ASSERT_NE(node, nullptr);
+  DialogScript script;
+  script.Then(Type("ACME"));
+  ASSERT_EQ(node->Execute(), 1);
+  ASSERT_NE(frame->CurrentReport(), nullptr);
+  Pump();
+  QWidget* pane = frame->ReportPane()->GetWidget();
+  QWidget* output = frame->ReportPane()->OutputView()->GetWidget();
+  ASSERT_NE(output, nullptr);
+  // What covers the middle of the pane: the output view or a child of it.
+  auto showsResult = [&] {
+    QWidget* at = pane->childAt(pane->rect().center());
+    for (QWidget* w = at; w != nullptr; w = w->parentWidget())
+      if (w == output) return true;
+    return false;
+  };
+  EXPECT_TRUE(showsResult());
+  ASSERT_NE(frame->FindMenuItem(ID_PREVIEW), nullptr);
+  frame->FindMenuItem(ID_PREVIEW)->trigger();
+  Pump();
+  CPreviewView* preview = frame->PrintView()->PreviewWindow();
+  ASSERT_NE(preview, nullptr);
+  ASSERT_TRUE(preview->IsOpen());
+  EXPECT_FALSE(showsResult());
+  Grab(frame, "preview_open");
+  QPushButton* close = nullptr;
+  for (QPushButton* b : preview->GetWidget()->findChildren<QPushButton*>())
+    if (b->text() == "Close") close = b;
+  ASSERT_NE(close, nullptr);
+  QTest::mouseClick(close, Qt::LeftButton);
+  Pump(80);
+  Grab(frame, "preview_closed");
+  EXPECT_FALSE(frame->PrintView()->GetWidget()->isVisible());
+  EXPECT_TRUE(showsResult());
+  // A new run shows in the pane as well.
+  ASSERT_EQ(node->Execute(), 1);
+  Pump();
+  EXPECT_FALSE(frame->PrintView()->GetWidget()->isVisible());
+  EXPECT_TRUE(showsResult());
+
+  // File > Print, OK in the print dialog; the progress dialog runs the job
+  // as in the program (no driver), the watch clicks.
+  std::vector<std::string> dialogs;
+  QTimer watch;
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      auto* d = qobject_cast<QDialog*>(w);
+      if (d == nullptr || !d->isVisible()) continue;
+      const std::string title = d->windowTitle().toStdString();
+      if (std::find(dialogs.begin(), dialogs.end(), title) == dialogs.end()) dialogs.push_back(title);
+      if (auto* print = dynamic_cast<pm::reportnav::print::CPrintDlg*>(CWnd::FromOwnWidget(d)))
+        QTest::mouseClick(print->GetDlgItem(IDOK)->GetWidget(), Qt::LeftButton);
+    }
+  });
+  watch.start(0);
+  auto previous = pm::platform::ui::SetDialogDriver(nullptr);
+  const size_t boxes = (*box_)->Calls().size();
+  ASSERT_NE(frame->FindMenuItem(ID_PRINT), nullptr);
+  frame->FindMenuItem(ID_PRINT)->trigger();
+  Pump();
+  watch.stop();
+  pm::platform::ui::SetDialogDriver(previous);
+  ASSERT_FALSE(dialogs.empty());
+  EXPECT_EQ(dialogs.front(), "Print Result Set");
+  ASSERT_EQ((*box_)->Calls().size(), boxes + 1);
+  EXPECT_EQ((*box_)->Calls().back().text, "The pages were printed to the file '" + pdf + "'.");
+  EXPECT_GT(std::filesystem::file_size(pdf), 0u);
 }
 
 // Report Format, Save View and Icons reached from the menus as a user does,

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/core/dynlib.h"
 #include "platform/core/process.h"
 #include "platform/core/resources.h"
 #include "platform/core/testing/test_env.h"
@@ -139,6 +140,67 @@ TEST_F(WebPageDialogTest, AFirstExportThroughTheDialogWritesTheTypedFile) {
   EXPECT_NE(page.find("<TD>north</TD>"), std::string::npos) << page;
   EXPECT_NE(page.find("<TD>7</TD>"), std::string::npos);
   EXPECT_EQ(rtm_get_nrows(history), 2u);
+}
+
+// The default template's rows come from the export style "report_grid.etm".
+// Without it anywhere the export says which file is missing; the build
+// installs it where the browser looks by default ("share/reportnav" beside
+// the library folder), and a data folder gets its copy at the start.
+TEST_F(WebPageDialogTest, AMissingStyleFileIsNamedAndTheInstalledDefaultsServeTheExport) {
+  const fs::path data = BrowserApp().GetDataFolder();
+  const fs::path installed =
+      fs::path(pm::platform::LibraryFile("reportnav")).parent_path().parent_path() / "share" /
+      "reportnav";
+  ASSERT_TRUE(fs::is_regular_file(installed / "report_grid.etm")) << installed;
+  fs::remove(data / "report_grid.etm");
+  auto exportOnce = [&](const char* file) {
+    CReport* report = Report(MakeTable({"Name", "Sum"}, {{"north", "12"}}), "Sales");
+    CWebTarget target;
+    print::CPrintJob job(report, nullptr);
+    EXPECT_TRUE(job.CreateDeviceObjects());
+    EXPECT_TRUE(job.LayoutPages(kPresentTabular));
+    job.SetExportTarget(&target);
+    auto previous = pm::platform::ui::SetDialogDriver([&](QDialog& q) {
+      if (auto* dialog = dynamic_cast<CDialog*>(CWnd::FromOwnWidget(&q))) {
+        QLineEdit* edit = FileEdit(*dialog);
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, file);
+      }
+      QTest::keyClick(&q, Qt::Key_Return);
+    });
+    pm::platform::SetDocumentOpener("/bin/true");
+    Box().Answer(IDNO);
+    EXPECT_EQ(job.StartOutput(1), 1);
+    pm::platform::ui::SetDialogDriver(previous);
+    pm::platform::ResetDocumentOpener();
+    return ReadFile(out_ / (std::string(file) + ".htm"));
+  };
+  // No defaults folder and none in the data folder: the message, no rows.
+  SetDataDefaultsFolder("");
+  const std::string bare = exportOnce("bare");
+  EXPECT_EQ(bare.find("<TD>north</TD>"), std::string::npos) << bare;
+  const std::vector<std::string> shown = Shown();
+  EXPECT_NE(std::find(shown.begin(), shown.end(),
+                      "Export style file 'report_grid.etm' was not found. Its part of the page is "
+                      "left empty."),
+            shown.end());
+  // The installed defaults, copied into the data folder as the program's
+  // start does: the rows are there and nothing is said.
+  SetDataDefaultsFolder(installed.string());
+  EXPECT_TRUE(CopyDefaultDataFiles(data.string()).empty());
+  EXPECT_TRUE(fs::is_regular_file(data / "report_grid.etm"));
+  const size_t before = Shown().size();
+  FreeExportStyleTable();
+  const std::string page = exportOnce("styled");
+  EXPECT_NE(page.find("<TD>north</TD>"), std::string::npos) << page;
+  for (size_t i = before; i < Shown().size(); ++i)
+    EXPECT_EQ(Shown()[i].find("was not found"), std::string::npos) << Shown()[i];
+  // A copy already there (perhaps edited) is kept.
+  std::ofstream(data / "report_grid.etm") << "<!-- mine -->";
+  EXPECT_TRUE(CopyDefaultDataFiles(data.string()).empty());
+  EXPECT_EQ(ReadFile(data / "report_grid.etm"), "<!-- mine -->");
+  fs::remove(data / "report_grid.etm");
 }
 
 TEST_F(WebPageDialogTest, AReadOnlyFileKeepsTheDialogOpenAndTheTemplateChooserShowsItsTemplate) {

@@ -1,0 +1,184 @@
+// File > Open of an XML document inside the running program, by the menu's
+// keys, with the program's own XML exchange server: the model open before
+// keeps its windows and its file and nobody is asked about it; a document
+// that cannot be imported leaves no new model open; Save As of the
+// imported model proposes the document's own name as a model file.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QFileDialog>
+#include <QKeyEvent>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "modelstudio/program/tests/started_program.h"
+#include "modelstudio/shell/core/model_files.h"
+#include "modelstudio/shell/core/startup_args.h"
+#include "platform/core/testing/test_env.h"
+#include "procdata/core/model_free.h"
+#include "samples/sample_model.h"
+
+namespace pm::test {
+namespace {
+
+void PressKey(QWidget* target, int key, const QString& text) {
+  QPointer<QWidget> to = target;
+  QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+  QApplication::sendEvent(to, &press);
+  if (!to) return;
+  QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+  QApplication::sendEvent(to, &release);
+}
+
+class ProgramXmlOpenTest : public ProgramTest {
+ protected:
+  ~ProgramXmlOpenTest() override {
+    if (frame_ != nullptr && ::IsWindow(frame_->m_hWnd)) {
+      for (int i = 0; i < 16; ++i) (*boxes_)->Answer(IDNO);
+      frame_->SendMessage(WM_CLOSE, 0, 0);
+      QApplication::processEvents();
+    }
+    g_cww = gp_cww = nullptr;
+    while (gp_modelhead) gp_modelhead = free_model(gp_modelhead);
+    gp_cm = nullptr;
+  }
+
+  // The File menu opened from the menu bar and the item's key pressed.
+  bool ChooseFromFileMenu(int key) {
+    auto* main = qobject_cast<QMainWindow*>(frame_->GetWidget());
+    if (main == nullptr) return false;
+    for (QAction* a : main->menuBar()->actions()) {
+      if (a->menu() == nullptr || a->text().remove('&') != "File") continue;
+      QMenu* menu = a->menu();
+      menu->popup(main->mapToGlobal(QPoint(20, 20)));
+      QApplication::processEvents();
+      if (!menu->isVisible()) return false;
+      PressKey(menu, key, QString(QChar(key)).toLower());
+      QApplication::processEvents();
+      return !menu->isVisible();
+    }
+    return false;
+  }
+
+  // The file dialog chooses path; any other dialog is cancelled.
+  static void ChooseInFileDialogs(const std::string& path) {
+    pm::platform::ui::SetDialogDriver([path](QDialog& d) {
+      auto* f = dynamic_cast<QFileDialog*>(&d);
+      if (f == nullptr) {
+        d.reject();
+        return;
+      }
+      f->selectFile(QString::fromStdString(path));
+      d.accept();
+    });
+  }
+
+  static std::vector<sModel*> Models() {
+    std::vector<sModel*> out;
+    for (sModel* m = gp_modelhead; m; m = m->next) out.push_back(m);
+    return out;
+  }
+  static std::vector<HWND> Windows(const sModel* m) {
+    std::vector<HWND> out;
+    for (int i = 0; m->dgrs && i < m->dgrslots; ++i)
+      if (DiagSlotInUse(m->dgrs[i]) && m->dgrs[i].hwnd) out.push_back(m->dgrs[i].hwnd);
+    return out;
+  }
+  std::vector<std::string> Texts() const {
+    std::vector<std::string> out;
+    for (const auto& call : (*boxes_)->Calls()) out.push_back(call.text);
+    return out;
+  }
+};
+
+TEST_F(ProgramXmlOpenTest, AnXmlOpenLeavesTheOpenModelAloneAndAFailedOneLeavesNothingOpen) {
+  ASSERT_TRUE(started_);
+  const std::string dir = TempDir().string();
+  const std::string model = dir + "/widget.xv1";
+  ASSERT_TRUE(pm::samples::WriteRichSampleModel(model));
+  ASSERT_TRUE(pm::shell::HandleStartupArgument("-m " + model));
+  QApplication::processEvents();
+  sModel* first = gp_cm;
+  ASSERT_NE(first, nullptr);
+  // The document: the same model written as XML by the program's Save As.
+  const std::string xml = dir + "/exported.xml";
+  ASSERT_EQ(pm::shell::SaveModelAsChosen(first, xml), 1) << ::testing::PrintToString(Texts());
+  ASSERT_TRUE(std::filesystem::exists(xml));
+  const std::string bytes = ReadFile(model);
+  const std::vector<HWND> windows = Windows(first);
+  ASSERT_FALSE(windows.empty());
+  const std::size_t asked = (*boxes_)->Calls().size();
+
+  ChooseInFileDialogs(xml);
+  ASSERT_TRUE(ChooseFromFileMenu('O'));
+  QApplication::processEvents();
+  const std::vector<sModel*> open = Models();
+  ASSERT_EQ(open.size(), 2u);
+  sModel* imported = gp_cm;
+  ASSERT_NE(imported, first);
+  EXPECT_EQ(Windows(first), windows) << "the model open before keeps its windows";
+  for (HWND w : windows) EXPECT_TRUE(::IsWindow(w));
+  EXPECT_FALSE(Windows(imported).empty());
+  // The imported context window shows its page where the page says, as
+  // the window of the model it came from does.
+  const auto context = [](const sModel* m) -> const sDiagr* {
+    for (int i = 0; m->dgrs && i < m->dgrslots; ++i)
+      if (DiagSlotInUse(m->dgrs[i]) && m->dgrs[i].kind == kDiagContext && m->dgrs[i].ww)
+        return &m->dgrs[i];
+    return nullptr;
+  };
+  const sDiagr* from = context(first);
+  const sDiagr* to = context(imported);
+  ASSERT_TRUE(from && to);
+  EXPECT_EQ(to->ww->dispoff[0], from->ww->dispoff[0]);
+  EXPECT_EQ(to->ww->dispoff[1], from->ww->dispoff[1]);
+  EXPECT_EQ(to->ww->zoom, from->ww->zoom);
+  {
+    const char* dir = std::getenv("PM_SCREENSHOT_DIR");
+    const std::string shot = (dir != nullptr ? std::string(dir) : TempDir().string()) + "/xml_open.png";
+    QApplication::processEvents();
+    frame_->GetWidget()->grab().save(QString::fromStdString(shot));
+  }
+  EXPECT_EQ(ReadFile(model), bytes) << "and its file";
+  EXPECT_EQ(std::vector<std::string>(Texts().begin() + static_cast<long>(asked), Texts().end()),
+            std::vector<std::string>{})
+      << "nobody is asked anything";
+
+  // Save As proposes the document's own name as a model file, in its folder.
+  std::string proposed, folder;
+  pm::platform::ui::SetDialogDriver([&](QDialog& d) {
+    if (auto* f = dynamic_cast<QFileDialog*>(&d)) {
+      folder = f->directory().absolutePath().toStdString();
+      if (!f->selectedFiles().isEmpty())
+        proposed = std::filesystem::path(f->selectedFiles().front().toStdString()).filename().string();
+    }
+    d.reject();
+  });
+  ASSERT_TRUE(ChooseFromFileMenu('A'));
+  EXPECT_EQ(proposed, "exported.xv1");
+  EXPECT_EQ(std::filesystem::path(folder).lexically_normal(), std::filesystem::path(dir).lexically_normal());
+  EXPECT_FALSE(std::filesystem::exists(dir + "/exported.xv1")) << "nothing written by a cancel";
+
+  // A document that cannot be imported: a message, and no new model.
+  const std::string bad = dir + "/broken.xml";
+  WriteTempFile("broken.xml", ReadFile(xml).substr(0, 200));
+  ChooseInFileDialogs(bad);
+  const std::size_t before = (*boxes_)->Calls().size();
+  (*boxes_)->Answer(IDOK);
+  ASSERT_TRUE(ChooseFromFileMenu('O'));
+  QApplication::processEvents();
+  EXPECT_EQ(Models(), open);
+  EXPECT_EQ(Windows(first), windows);
+  ASSERT_GT((*boxes_)->Calls().size(), before);
+  EXPECT_EQ(Texts().back(), "XML Import Failed.");
+}
+
+}  // namespace
+}  // namespace pm::test

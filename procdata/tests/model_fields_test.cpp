@@ -1,0 +1,103 @@
+// The field listing the round-trip tests compare by: a model saved and read
+// back lists equal, and each change a road could make to a stored field
+// shows as that field, by its record's key, with both values.
+#include "procdata/testing/model_fields.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "procdata/core/heap.h"
+#include "procdata/tests/model_file_fixture.h"
+
+namespace {
+
+using pm::testing::FieldDifferences;
+using pm::testing::ReadModelFields;
+
+class ModelFieldsTest : public pm::test::ModelFileTest {};
+
+TEST_F(ModelFieldsTest, ASavedModelListsEqualAndEachChangeNamesItsField) {
+  const std::string original = Path("original.xv1");
+  sModel* m = RichModel();
+  ASSERT_EQ(Save(m, original), 1);
+  std::string error;
+  const auto before = ReadModelFields(original, &error);
+  ASSERT_FALSE(before.empty()) << error;
+  EXPECT_GT(before.size(), 300u);
+  EXPECT_TRUE(FieldDifferences(before, ReadModelFields(original), {}).empty());
+  // Keyed by slot (a road without ids), the ids are fields of their own.
+  const auto bySlot = ReadModelFields(original, &error, pm::testing::RecordKeys::kBySlot);
+  std::size_t keyedById = 0, idFields = 0;
+  for (const auto& [path, value] : bySlot) {
+    keyedById += path.find('{') != std::string::npos ? 1 : 0;
+    idFields += path.ends_with(".id") && value != "(none)" ? 1 : 0;
+  }
+  EXPECT_EQ(keyedById, 0u);
+  EXPECT_GT(idFields, 10u);
+
+  struct Case {
+    const char* what;
+    std::function<void(sModel*)> change;
+    std::string field;  // the start of the one line expected
+  };
+  const std::vector<Case> cases = {
+      {"the default note", [](sModel* x) {
+         farzfree(x->defnote);
+         x->defnote = Text("other");
+       }, "model.defnote: "},
+      {"an activity's own author dropped",
+       [](sModel* x) {
+         for (int i = 0; i < x->actslots; ++i)
+           if (x->acts[i].inuse && x->acts[i].author) {
+             farzfree(x->acts[i].author);
+             x->acts[i].author = nullptr;
+             return;
+           }
+       },
+       ".author: "},
+      {"a branch-log entry without id",
+       [](sModel* x) {
+         x->nbrlog = 1;
+       },
+       "brlog[1]."},
+      {"a diagram's title",
+       [](sModel* x) {
+         for (int i = 0; i < x->dgrslots; ++i)
+           if (DiagSlotInUse(x->dgrs[i])) {
+             farzfree(x->dgrs[i].title);
+             x->dgrs[i].title = Text("changed");
+             return;
+           }
+       },
+       ".title: "},
+      {"an empty currency symbol filled",
+       [](sModel* x) {
+         farzfree(x->currency);
+         x->currency = static_cast<char*>(farzcalloc(16, 1));
+         x->currency[1] = '$';
+       },
+       "model.currency.symbol: "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    sModel* changed = Load(original);
+    ASSERT_NE(changed, nullptr);
+    c.change(changed);
+    const std::string path = Path("changed.xv1");
+    ASSERT_EQ(Save(changed, path), 1);
+    const auto diff = FieldDifferences(before, ReadModelFields(path), {});
+    ASSERT_FALSE(diff.empty());
+    bool named = false;
+    for (const std::string& line : diff) named = named || line.find(c.field) != std::string::npos;
+    EXPECT_TRUE(named) << ::testing::PrintToString(diff);
+    // An allowance covering the field leaves nothing, and says it served.
+    std::vector<std::string> used;
+    EXPECT_TRUE(FieldDifferences(before, ReadModelFields(path), {{".*", "all"}}, &used).empty());
+    EXPECT_EQ(used, std::vector<std::string>{".*"});
+  }
+}
+
+}  // namespace
