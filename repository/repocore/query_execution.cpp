@@ -10,6 +10,7 @@
 #include "repository/repocore/message.h"
 #include "repository/repocore/qn_repository.h"
 #include "repository/repocore/qn_timer.h"
+#include "repository/repocore/qn_user.h"
 #include "repository/repocore/query_file.h"
 #include "repository/repomodels/log_reports.h"
 
@@ -43,7 +44,7 @@ QueryPartnerCalls Defaults() {
   d.macroRelationshipId = [](CQNRepository* r, const char* name) -> unsigned short {
     return r->GetMacroRelationshipId(name);
   };
-  d.userObject = [](CQNUser*) -> CQNObject* { return nullptr; };
+  d.userObject = [](CQNUser* user) -> CQNObject* { return user; };
   return d;
 }
 

@@ -47,7 +47,7 @@ struct QueryPartnerCalls {
       libraryTrees;
   // GetMacroRelationshipId (name) of the repository; until built 0.
   std::function<unsigned short(CQNRepository*, const char*)> macroRelationshipId;
-  // The object of the logged-in user; until the users are built null.
+  // The object of the logged-in user: by default the user itself.
   std::function<CQNObject*(CQNUser*)> userObject;
 };
 // Installs the calls (empty members keep their defaults) and answers the

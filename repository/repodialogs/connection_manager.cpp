@@ -136,6 +136,17 @@ void CQNServerConnectDlg::LoadSavedQuillons() {
   if (history->GetCount() > 0) {
     history->SetCurSel(0);
     OnQuillonSelect();
+    return;
+  }
+  // No earlier connection: the embedded SQLite type is offered, which
+  // needs no login.
+  if (CComboBox* types = Combo(kIdServerTypes)) {
+    for (int i = 0; i < types->GetCount(); ++i) {
+      auto* type = reinterpret_cast<AppServerInfo*>(types->GetItemData(i));
+      if (QNGetAppServerDBMS(type) != pm::repodialogs::kDbmsOdbcSqlite) continue;
+      types->SetCurSel(i);
+      break;
+    }
   }
 }
 

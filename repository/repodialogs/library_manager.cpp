@@ -156,7 +156,7 @@ bool CQNLibraryMgrDlg::NameRefused() {
 bool CQNLibraryMgrDlg::LockUser(pm::repodialogs::ScopedObjectLock& lock) {
   const DWORD user = CQNObject::GetCurrentUserId();
   if (user == 0 || lock.Lock(user, 2, 2)) return true;
-  Warn(pm::repodialogs::LockFailText(Raw(kIdsUserLocked), user));
+  Warn(pm::repodialogs::LockFailText(Raw(kIdsUserLocked), user, kLockU));
   return false;
 }
 

@@ -500,7 +500,7 @@ bool QNUIPermissionsDlg::WriteAssignments() {
   for (DWORD user : m_modifiedUsers) {
     DWORD group = 0;
     if (QNObjectLock(user, &group, 3, 2) == 0) {
-      Box(pm::repodialogs::LockFailText(Raw(kIdsUserLocked), user), MB_OK);
+      Box(pm::repodialogs::LockFailText(Raw(kIdsUserLocked), user, kLockU), MB_OK);
       unlock();
       return false;
     }

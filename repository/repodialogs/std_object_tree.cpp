@@ -86,9 +86,9 @@ void ScopedObjectLock::Release() {
   m_locks.clear();
 }
 
-std::string LockFailText(const std::string& text, DWORD objectId) {
+std::string LockFailText(const std::string& text, DWORD objectId, int lockType) {
   CString message = text;
-  QNLockFailAddMessage(objectId, &message);
+  QNLockFailAddMessage(objectId, &message, lockType);
   return message;
 }
 

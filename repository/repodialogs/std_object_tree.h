@@ -115,8 +115,9 @@ class REPODIALOGS_API ScopedObjectLock {
  private:
   std::vector<DWORD> m_locks;
 };
-// The message text with who holds the conflicting lock on the object.
-REPODIALOGS_API std::string LockFailText(const std::string& text, DWORD objectId);
+// The message text with who holds the conflicting lock on the object (of
+// the lock type given, or of any with 0).
+REPODIALOGS_API std::string LockFailText(const std::string& text, DWORD objectId, int lockType = 0);
 // A string of this library, with %1 and %2 filled.
 REPODIALOGS_API std::string LibraryText(UINT id, const char* first = nullptr,
                                         const char* second = nullptr);

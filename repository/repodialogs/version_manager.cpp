@@ -41,7 +41,7 @@ void Warn(const std::string& text) { AfxMessageBox(text.c_str(), MB_OK | MB_ICON
 bool LockUser(pm::repodialogs::ScopedObjectLock& lock) {
   const DWORD user = CQNObject::GetCurrentUserId();
   if (user == 0 || lock.Lock(user, kLockShared, kLevelC)) return true;
-  Warn(pm::repodialogs::LockFailText(Raw(kIdsUserBusy), user));
+  Warn(pm::repodialogs::LockFailText(Raw(kIdsUserBusy), user, kLockU));
   return false;
 }
 

@@ -11,6 +11,7 @@
 #include "repository/repocore/class_factory.h"
 #include "repository/repocore/class_names.h"
 #include "repository/repocore/iterator.h"
+#include "repository/repocore/library.h"
 #include "repository/repocore/phys_prop_handler.h"
 #include "repository/repocore/message.h"
 #include "repository/repocore/qn_object.h"
@@ -134,6 +135,13 @@ void InstallPersistenceUnitCalls() {
     return u != nullptr ? u->GetObjectA() : nullptr;
   };
   pm::repocore::SetAllocationCalls(allocation);
+  // A library's Close closes and drops the model objects of its open units.
+  pm::repocore::LibraryUnitCalls library;
+  library.unitModelObject = [](CQNObject* member) -> CQNObject* {
+    auto* u = dynamic_cast<CQNPersistenceUnit*>(member);
+    return u != nullptr ? u->GetObjectA() : nullptr;
+  };
+  pm::repocore::SetLibraryUnitCalls(library);
 }
 
 namespace {

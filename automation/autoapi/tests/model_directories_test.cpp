@@ -379,11 +379,11 @@ TEST_F(DirectoryTest, DirectoryMembersForwardToTheProvider) {
   ASSERT_EQ(directory->LocateDirectoryNext(again.put()), S_OK);
   EXPECT_FALSE(again) << "no more: S_OK with none";
   ComPtr<IULModelDirectoryUnit> unit;
-  ASSERT_EQ(directory->LocateDirectoryUnit(Bstr("u").get(), Variant(std::string_view("*.bp1")),
+  ASSERT_EQ(directory->LocateDirectoryUnit(Bstr("u").get(), Variant(std::string_view("*.xv1")),
                                            unit.put()),
             S_OK);
   EXPECT_FALSE(unit);
-  EXPECT_EQ(calls.locates.back(), std::make_pair(std::string("u"), std::string("*.bp1")));
+  EXPECT_EQ(calls.locates.back(), std::make_pair(std::string("u"), std::string("*.xv1")));
   EXPECT_EQ(directory->LocateDirectory(nullptr, pm::com::MissingArgument(), sub.put()),
             ULMEC_E_MISSINGARG);
   EXPECT_EQ(directory->LocateDirectoryNext(nullptr), ULMEC_E_POINTER);

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -272,11 +273,35 @@ BOOL ReadInstallValue(std::string& value, LPCSTR name, LPCSTR keyPath) {
   return TRUE;
 }
 
+// "Reports" in the program's folder of the user's data folder
+// ($XDG_DATA_HOME, else ~/.local/share), made when missing; empty when it
+// can't be made.
+std::string UserReportsFolder() {
+  const char* data = std::getenv("XDG_DATA_HOME");
+  const char* home = std::getenv("HOME");
+  std::filesystem::path folder = data != nullptr && *data != '\0'
+                                     ? std::filesystem::path(data)
+                                     : std::filesystem::path(home != nullptr ? home : "") /
+                                           ".local" / "share";
+  folder /= "processmodeller";
+  folder /= "Reports";
+  std::error_code error;
+  std::filesystem::create_directories(folder, error);
+  if (!std::filesystem::is_directory(folder, error)) return {};
+  return folder.string() + "/";
+}
+
 void WriteReportsFolderDefault(const pm::platform::AppProfile& profile) {
   std::string installed;
-  const std::string def = ReadInstallValue(installed, "Installed in Directory", nullptr)
-                              ? installed + "\\Reports\\"
-                              : "c:\\Reports\\";
+  std::string def = ReadInstallValue(installed, "Installed in Directory", nullptr)
+                        ? installed + "\\Reports\\"
+                        : "c:\\Reports\\";
+  // A default folder that does not exist would be warned about at every
+  // start of the report designer: the user's own one stands in.
+  if (GetFileAttributes(def.c_str()) == INVALID_FILE_ATTRIBUTES) {
+    const std::string own = UserReportsFolder();
+    if (!own.empty()) def = own;
+  }
   const std::string value =
       profile.GetProfileString("JXR Ardel", "JXR Ardel RUFolder", def.c_str());
   profile.WriteProfileString("JXR Ardel", "JXR Ardel RUFolder", value.c_str());

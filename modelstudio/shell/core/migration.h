@@ -32,7 +32,10 @@ bool MigrateOldIniFiles(const pm::platform::AppProfile& profile);
 
 // "TBDataRev" below 1: the bar sections go from modelstudio.ini and it becomes 1.
 void ResetToolbarState(const CArdel2Settings& settings);
-// "JXR Ardel RUFolder" of "JXR Ardel" keeps its value or gets the default.
+// "JXR Ardel RUFolder" of "JXR Ardel" keeps its value or gets the default:
+// the installation's "Reports" folder, or "c:\Reports\"; where that folder
+// does not exist, "Reports" in the program's folder of the user's data
+// folder (made here).
 void WriteReportsFolderDefault(const pm::platform::AppProfile& profile);
 
 // The four user lexicons in the per-user folder (program path: the running

@@ -31,6 +31,7 @@
 #include "platform/core/registry.h"
 #include "platform/core/resources.h"
 #include "platform/core/services.h"
+#include "platform/core/winfile.h"
 #include "platform/core/testing/test_env.h"
 #include "platform/qt/qt_commondlg.h"
 #include "procdata/core/globals.h"
@@ -120,8 +121,10 @@ TEST_F(AppTest, StartsHeadlessInOrderShowsTheMainWindowAndQuits) {
     // the main frame (18).
     W::Note("hooks");
     EXPECT_EQ(W::app->Profile().GetProfileInt("Ardel", "TBDataRev", 0), 1u);
-    EXPECT_EQ(W::app->Profile().GetProfileString("JXR Ardel", "JXR Ardel RUFolder"),
-              "c:\\Reports\\");
+    EXPECT_NE(GetFileAttributes(
+                  W::app->Profile().GetProfileString("JXR Ardel", "JXR Ardel RUFolder").c_str()),
+              INVALID_FILE_ATTRIBUTES)
+        << "the reports folder exists";
     EXPECT_NE(pm::procdata::CurrentLibraryHooks().this_app_win_help, nullptr);
     EXPECT_EQ(g_pStatusObject, nullptr);
     EXPECT_EQ(AfxGetMainWnd(), nullptr);

@@ -4,8 +4,11 @@
 #include <QCursor>
 #include <QWidget>
 
+#include "platform/gdi/bmp_codec.h"
 #include "platform/gdi/wingdi.h"
 #include "reports/reportnav/controls/control_metrics.h"
+#include "reports/reportnav/shell/core/browser_app.h"
+#include "reports/reportnav/shell/core/trans_bitmap.h"
 #include "uikits/uicontrols/kw_syscolors.h"
 
 namespace pm::reportnav::controls {
@@ -237,13 +240,31 @@ void CHeadingBar::DrawItem(DRAWITEMSTRUCT* item) {
       const int x = client.left + pos[static_cast<size_t>(i)] - scroll;
       const int width = m_layout.DrawnWidth(i) - 2;
       const std::string& text = m_layout.Heading(i);
-      const int tw = TextWidth(dc, text.c_str());
+      int tw = TextWidth(dc, text.c_str());
+      // The heading's picture stands left of its text.
+      HBITMAP picture = nullptr;
+      SIZE pictureSize{0, 0};
+      if (const UINT id = m_layout.ColumnBitmap(i)) {
+        picture = LoadBitmap(BrowserModule(), MAKEINTRESOURCE(id));
+        BITMAP info{};
+        if (picture != nullptr && GetObject(picture, sizeof info, &info) != 0)
+          pictureSize = SIZE{info.bmWidth, info.bmHeight};
+        tw += pictureSize.cx + gap;
+      }
       int offset = gap;
       const int align = m_layout.GetColumnAlign(i);
       if (align == 1) offset = std::max(std::max(gap, width - gap - tw), offset);
       if (align == 2) offset = std::max(std::max(gap, (width - tw) / 2), offset);
       const int shift = m_layout.Pressed() && m_layout.PressedColumn() == i ? 1 : 0;
       RECT clip{x, top, x + width, bottom};
+      if (picture != nullptr) {
+        if (pictureSize.cx + gap <= width)
+          DrawTransparentBitmap(dc, picture,
+                                POINT{x + offset + shift, top + (h - pictureSize.cy) / 2 + shift},
+                                RGB(255, 0, 255));
+        DeleteObject(picture);
+        offset += pictureSize.cx + gap;
+      }
       ExtTextOut(dc, x + offset + shift, top + 1 + shift, ETO_CLIPPED, &clip, text.c_str(),
                  static_cast<UINT>(text.size()), nullptr);
     }

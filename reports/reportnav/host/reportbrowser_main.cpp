@@ -1,15 +1,15 @@
-// reportbrowser: the Data Browser on its own, over a SQLite repository file
-// or a PostgreSQL data source named on the command line.
+// reportbrowser: the Data Browser on its own, over the repository layer
+// connected to a SQLite repository file or a PostgreSQL data source named
+// on the command line: every repository call of the browser is the layer's.
 //
-//   reportbrowser [--flags N] [--data FOLDER] [--name TEXT] [--queries FOLDER]
-//                 (--sqlite FILE | --postgres DATASOURCE [--user NAME])
+//   reportbrowser [--flags N] [--data FOLDER] [--name TEXT]
+//                 (--sqlite FILE | --postgres DATASOURCE [--user NAME] [--master SCHEMA])
 //
 // A PostgreSQL password is asked in a dialog; it is never read from the
 // command line, shown or logged. The browser's data files live in
 // FOLDER, by default "reportbrowser" under the user's data folder.
 #include <QApplication>
 #include <QDir>
-#include <QFileInfo>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QStandardPaths>
@@ -22,16 +22,13 @@
 
 #include "platform/gdi/printing.h"
 #include "platform/qt/qt_app.h"
-#include "reports/reportnav/host/host_repository.h"
+#include "reports/reportnav/host/layer_connection.h"
 #include "reports/reportnav/print/pdf_printer.h"
 #include "reports/reportnav/reportnav.h"
+#include "reports/reportnav/shell/core/flat_repository.h"
 #include "reports/reportnav/shell/core/utilities.h"
 #ifdef PM_WEB_TEST_HOST
 #include "reports/reportnav/shell/core/browser_app.h"
-#endif
-
-#ifndef PM_QUERY_FOLDER
-#define PM_QUERY_FOLDER ""
 #endif
 
 using namespace pm::reportnav;
@@ -56,7 +53,7 @@ int Session(KWBRSESSION* record) {
     }
     return 1;
   }
-  record->session = host::IsConnected() ? host::kHostSession : 0;
+  record->session = host::LayerSession();
   record->connection = nullptr;
   return record->session != 0 ? 1 : 0;
 }
@@ -86,16 +83,20 @@ void InstallDefaultDataFiles(const std::string& data) {
 
 int Usage() {
   std::fprintf(stderr,
-               "usage: reportbrowser [--flags N] [--data FOLDER] [--name TEXT] [--queries FOLDER]\n"
-               "                     (--sqlite FILE | --postgres DATASOURCE [--user NAME])\n");
+               "usage: reportbrowser [--flags N] [--data FOLDER] [--name TEXT]\n"
+               "                     (--sqlite FILE | --postgres DATASOURCE [--user NAME]"
+               " [--master SCHEMA])\n");
   return 2;
 }
+
+// The root's name when the command line gives one.
+std::string g_name;
+std::string GivenName(LONG_PTR) { return g_name; }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  host::Connection connection;
-  connection.queryFolder = PM_QUERY_FOLDER;
+  host::LayerConnection connection;
   DWORD flags = kDefaultFlags;
   std::string data;
   bool named = false;
@@ -104,11 +105,11 @@ int main(int argc, char** argv) {
     const std::string arg = argv[i];
     const bool more = i + 1 < argc;
     if (arg == "--sqlite" && more) {
-      connection.backend = host::Backend::kSQLite;
+      connection.backend = host::LayerBackend::kSQLite;
       connection.dataSource = argv[++i];
       haveSource = true;
     } else if (arg == "--postgres" && more) {
-      connection.backend = host::Backend::kPostgreSQL;
+      connection.backend = host::LayerBackend::kPostgreSQL;
       connection.dataSource = argv[++i];
       haveSource = true;
     } else if (arg == "--user" && more) {
@@ -118,10 +119,10 @@ int main(int argc, char** argv) {
     } else if (arg == "--data" && more) {
       data = argv[++i];
     } else if (arg == "--name" && more) {
-      connection.name = argv[++i];
+      g_name = argv[++i];
       named = true;
-    } else if (arg == "--queries" && more) {
-      connection.queryFolder = argv[++i];
+    } else if (arg == "--master" && more) {
+      connection.master = argv[++i];
     } else {
       return Usage();
     }
@@ -130,14 +131,7 @@ int main(int argc, char** argv) {
 
   HostApp app;
   if (!app.InitApplication(argc, argv)) return 1;
-  if (!named) {
-    connection.name = connection.backend == host::Backend::kSQLite
-                          ? QFileInfo(QString::fromStdString(connection.dataSource))
-                                .completeBaseName()
-                                .toStdString()
-                          : connection.dataSource;
-  }
-  if (connection.backend == host::Backend::kPostgreSQL) {
+  if (connection.backend == host::LayerBackend::kPostgreSQL) {
     bool ok = false;
     const QString password = QInputDialog::getText(
         nullptr, "Repository Login",
@@ -150,13 +144,16 @@ int main(int argc, char** argv) {
     connection.password = password.toStdString();
   }
   std::string why;
-  const bool connected = host::Connect(connection, &why);
-  std::fill(connection.password.begin(), connection.password.end(), '\0');
+  const bool connected = host::ConnectLayer(connection, &why);
   if (!connected) {
     std::fprintf(stderr, "reportbrowser: %s\n", why.c_str());
     return 1;
   }
-  host::InstallHostRepository();
+  if (named) {
+    pm::reportnav::FlatRepositoryCalls calls = pm::reportnav::Repository();
+    calls.objectName = &GivenName;
+    pm::reportnav::SetFlatRepositoryCalls(calls);
+  }
 
   if (data.empty()) {
     data = (QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
@@ -180,7 +177,7 @@ int main(int argc, char** argv) {
   if (KwBrowse(nullptr, &Session, &Message, &Hook, 0, flags, data.c_str()) != 1) {
     std::fprintf(stderr, "reportbrowser: the browser did not open\n");
     KwBrowseClearDll();
-    host::Disconnect();
+    host::DisconnectLayer();
     return 1;
   }
   QTimer idle;
@@ -189,6 +186,6 @@ int main(int argc, char** argv) {
   const int code = QApplication::exec();
   idle.stop();
   if (!g_closing) KwBrowseClearDll();
-  host::Disconnect();
+  host::DisconnectLayer();
   return code;
 }

@@ -10,6 +10,9 @@ modified int2 out',
 'SELECT CASE WHEN o.Version = CAST(:version AS INTEGER) THEN 0 ELSE 1 END, o.Version
  INTO :modified, :version FROM qnObject o WHERE o.ObjectId = CAST(:object AS INTEGER)')
 go
+-- A new object, with its "Create Object" entry in the trace log. The entry
+-- names no session, as a library's does: making an object is no access of
+-- the session that "Session Get Accessed" lists.
 DELETE FROM qnProcedure WHERE Name = 'qn_Object_New'
 go
 INSERT INTO qnProcedure (Name, Family, Params, Body) VALUES ('qn_Object_New', 'qnObject',
@@ -28,7 +31,14 @@ version int4 out',
  LEFT JOIN qnNextId n ON n.Kind = ''object'';
 INSERT INTO qnObject (ObjectId, ClassId, ObjectName, ContainerId, ContextId, OriginId, Version, CreatedBy,
   StartVersion, MasterId)
- VALUES (:id, :classid, :name, :container, :context, :origin, :version, :$login, :version, :id)')
+ VALUES (:id, :classid, :name, :container, :context, :origin, :version, :$login, :version, :id);
+UPDATE qnNextId SET NextId = NextId WHERE Kind = ''trace'';
+INSERT INTO qnTrace (Sequence, TraceTime, SessionId, UserId, EventId, ObjectId, ClassId,
+  ContainerId, ObjectName, Login)
+ SELECT COALESCE(MAX(Sequence), 0) + 1, CURRENT_TIMESTAMP, NULL,
+  (SELECT MIN(u.UserId) FROM qnUser u WHERE u.ServerName = :$login), 4, CAST(:id AS INTEGER),
+  CAST(:classid AS INTEGER), CAST(:container AS INTEGER), :name, :$login
+ FROM qnTrace')
 go
 -- An object and everything in its context; an id that names no object
 -- deletes nothing.

@@ -327,15 +327,16 @@ class LibraryServerTest : public LibraryListTest, public ::testing::WithParamInt
     std::string why;
     if (!pm::dbtest::MakeFreshDatabase(GetParam(), &db_, &why)) GTEST_SKIP() << why;
     folder_ = std::make_unique<ScopedQueryFolder>();
+    // The units' script brings the library records the library trees read.
     for (const char* name : {"QuillonSchema.SQL", "QuillonSecurity.SQL", "QuillonStoredProc.SQL",
-                             "QuillonStoredProc1.SQL", "QuillonLibrary.SQL"}) {
+                             "QuillonStoredProc1.SQL", "QuillonUnits.SQL", "QuillonLibrary.SQL"}) {
       std::filesystem::copy_file(shipped / name, folder_->Folder() / name);
     }
     proc_ = ConnectBackend(GetParam(), db_);
     ASSERT_NE(proc_, nullptr);
     CQNObject::m_CurrentServer = proc_.get();
     for (const char* script : {"QuillonSchema", "QuillonSecurity", "QuillonStoredProc",
-                               "QuillonStoredProc1", "QuillonLibrary"}) {
+                               "QuillonStoredProc1", "QuillonUnits", "QuillonLibrary"}) {
       ASSERT_EQ(CQNObject::ServerExecuteBatchFile(script), 0) << script;
     }
     repository_.reset(new TestRepository("Repo"));
@@ -570,6 +571,35 @@ TEST_P(LibraryServerTest, MasterInformationSeesTheMasterTableAfterRefresh) {
   info->Refresh();
   EXPECT_EQ(info->GetRepositoryName(), "Rep") << "install type " << info->GetInstallType();
   CQNObject::ServerClearMasterInfo();
+}
+
+// An object the layer makes on the server gets a "Create Object" entry in
+// the trace log, so that its version information (the change manager's
+// object information) says when it was created and by whom.
+TEST_P(LibraryServerTest, AnObjectMadeOnTheServerIsLoggedAsCreated) {
+  ASSERT_NO_FATAL_FAILURE(LoadCatalogue());
+  auto* library = factory.CreateLibrary("Models", repository_.get(), 0);
+  ASSERT_EQ(library->ServerCreate(), 0);
+  auto* object = new CQNBaseObject(3, "Plan", library, 0);
+  ASSERT_EQ(object->ServerCreate(0), 0) << LastLogged();
+  ASSERT_GT(object->GetId(), 0u);
+  const std::string id = std::to_string(object->GetId());
+  EXPECT_EQ(Count("qnTrace WHERE EventId = 4 AND ObjectId = " + id + " AND ObjectName = 'Plan'"),
+            1);
+  HRTM info = 0;
+  ASSERT_EQ(CQNObject::ServerExecuteQuery("Object Version Get Info", nullptr, &info, 1,
+                                          object->GetHandle(), repository_.get(), nullptr,
+                                          nullptr, nullptr, 0),
+            0)
+      << LastLogged();
+  ASSERT_NE(info, 0u);
+  ASSERT_EQ(rtm_get_nrows(info), 1u);
+  const HRTMROW row = rtm_nth_row(info, 0);
+  EXPECT_FALSE(rtm_is_null(rtm_col_index(info, "Created"), row)) << "the create entry's time";
+  EXPECT_FALSE(rtm_is_null(rtm_col_index(info, "Created By"), row));
+  rtm_delete(info);
+  object->Drop();
+  Release(library);
 }
 
 // The catalogue's own queries: a library created and locked appears in the

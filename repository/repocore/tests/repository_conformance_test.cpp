@@ -615,8 +615,9 @@ TEST_F(ConformanceTest, EveryProcedureAndQueryAnswersAlikeOnBothBackends) {
        " 5|6|1",
       "Object Version Get Info 0: Created/3 Created By/2 Updated/3 Updated By/2 Description/2\n"
        " time|<login>|time|cy|The model",
+      // Made by qn_Object_New: its create entry gives the time.
       "Object Version Get Info 0: Created/3 Created By/2 Updated/3 Updated By/2 Description/2\n"
-       " zerotime|<login>|zerotime|null|null",
+       " time|<login>|zerotime|null|null",
       "Repository Map To Real Subject Areas 0: Id/1 Name/2 Class Id/0 Container/1 "
        "Object Id/1 Object Name/2 Container Id/1\n"
        " 1|Lib|2|0|1|Lib|0\n"

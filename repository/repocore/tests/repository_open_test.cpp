@@ -139,6 +139,21 @@ TEST_P(OpenTest, OpenRegistersTheSessionAndOpensTheUserUnderASharedLock) {
   EXPECT_EQ(repo_->GetQueryList(), 0u) << "the tables are freed";
 }
 
+TEST_P(OpenTest, UserIdInAQueryIsTheLoggedInUsersId) {
+  ASSERT_EQ(repo_->Open(2, false, nullptr, nullptr, nullptr, nullptr, Master()), 0);
+  repo_->UseQuery("My Objects", "SELECT %UserId AS \"UserId\"");
+  HRTM table = 0;
+  ASSERT_EQ(CQNObject::ServerExecuteQuery("My Objects", nullptr, &table, 1, 0, repo_, nullptr,
+                                          nullptr, nullptr, 0),
+            0);
+  ASSERT_NE(table, 0u);
+  ASSERT_EQ(rtm_get_nrows(table), 1u);
+  const HRTMROW row = rtm_nth_row(table, 0);
+  EXPECT_EQ(rtm_row_val(rtm_col_index(table, "UserId"), row).AsLong(), 7);
+  rtm_delete(table);
+  EXPECT_EQ(repo_->Close(0), 0);
+}
+
 TEST_P(OpenTest, AUserRecordLockedElsewhereRefusesTheOpenWith17) {
   lockGranted = false;
   // Session 44 of bob holds an exclusive lock on ann's record.

@@ -58,6 +58,19 @@ TEST_F(ConnectManagerTest, EarlierFormatShowsOneItemAndFillsTheFields) {
   });
 }
 
+TEST_F(ConnectManagerTest, AFirstStartOffersTheEmbeddedSQLiteTypeWithoutALoginChoice) {
+  // An empty settings folder: no history, no login mode stored.
+  Run([&](CQNServerConnectDlg& d) {
+    EXPECT_EQ(Control<CComboBox>(d, kHistory)->GetCount(), 0);
+    EXPECT_EQ(d.GetDlgItemText(kTypes), "SQLite 3 embedded (using ODBC)");
+    EXPECT_FALSE(Enabled(d, kWindows)) << "no Windows authentication to choose";
+    EXPECT_FALSE(Enabled(d, kDatabase));
+    EXPECT_FALSE(Enabled(d, kLogin));
+    EXPECT_TRUE(Enabled(d, kConnect)) << "a file name is all it needs";
+    Grab(&d, "connect_manager_first_start");
+  });
+}
+
 TEST_F(ConnectManagerTest, EachHostDbmsOffersItsLoginModes) {
   struct Case {
     const char* type;

@@ -1207,7 +1207,7 @@ int QNLockGroupUnlock(DWORD lockId) {
   });
 }
 
-void QNLockFailAddMessage(DWORD objectId, CString* message) {
+void QNLockFailAddMessage(DWORD objectId, CString* message, int lockType) {
   GuardVoid("QNLockFailAddMessage", [&] {
     CQNRepository* r = CQNObject::GetCurrentRepository();
     if (r == nullptr || message == nullptr) return;
@@ -1218,8 +1218,28 @@ void QNLockFailAddMessage(DWORD objectId, CString* message) {
     std::string className = r->ClassName(classId) != nullptr ? r->ClassName(classId) : "";
     const std::size_t start = className.find_first_not_of("0123456789 ");
     className = start == std::string::npos ? std::string() : className.substr(start);
+    // The holder: of a lock of the type asked for; without a type the
+    // session with the update lock, else another session's lock of any
+    // type, else any lock's session.
+    DWORD holder = 0;
+    bool fromOther = false;
+    for (const QNLockInfo& lock : r->GetLockManager().GetLocks(objectId)) {
+      if (lockType != 0 && lock.lockType != lockType) continue;
+      if (lock.lockType == kLockU) {
+        holder = lock.sessionId;
+        break;
+      }
+      const bool other = lock.sessionId != r->GetSessionId();
+      if (holder == 0 || (other && !fromOther)) {
+        holder = lock.sessionId;
+        fromOther = other;
+      }
+    }
     char user[64] = {};
-    r->LockedBy(objectId, user);
+    if (holder != 0) {
+      const CString name = r->GetSessionUserName(holder);
+      name.copy(user, sizeof user - 1);
+    }
     if (user[0] == '\0' || objectName.empty() || className.empty()) return;
     char text[1024] = {};
     if (modelLock) {

@@ -373,7 +373,10 @@ REPOOBJECTS_API int QNObjectLock(DWORD objectId, DWORD* lockId, int lockType, in
 REPOOBJECTS_API int QNObjectUnlock(DWORD objectId, int lockType, int level);
 REPOOBJECTS_API int QNObjectUnlockAll(DWORD objectId);
 REPOOBJECTS_API int QNLockGroupUnlock(DWORD lockId);
-REPOOBJECTS_API void QNLockFailAddMessage(DWORD objectId, CString* message);
+// Appends who holds a lock on the object: of the given lock type (a
+// LockType_e value), or with 0 of any type, the update lock's holder
+// first, else another session's.
+REPOOBJECTS_API void QNLockFailAddMessage(DWORD objectId, CString* message, int lockType = 0);
 
 // --- Model-object listing ---
 // The path is taken by value; the stamp is the caller's text of its last

@@ -506,8 +506,9 @@ TEST_P(FlatBackendTest, LocksAreReleasedByTypeOrWholeAndTheFailureMessageNamesTh
   EXPECT_EQ(QNObjIsLockedInOtherSession(8, &other, 0, 0), 0);
   EXPECT_EQ(other, 0u);
 
-  // The failure message: the holder of the update lock and the class name
-  // without its leading digits; without a holder it stays as it was.
+  // The failure message: the holder of the update lock, else of a lock of
+  // any type (another session's first), and the class name without its
+  // leading digits; without a holder it stays as it was.
   pm::repomodels::FlatPartnerCalls info;
   info.objectInfo = [](DWORD id, CString& name, SHORT& classId, bool& model) {
     name = id == 7 ? "Plan" : "Other";
@@ -520,9 +521,22 @@ TEST_P(FlatBackendTest, LocksAreReleasedByTypeOrWholeAndTheFailureMessageNamesTh
   QNLockFailAddMessage(7, &message);
   EXPECT_EQ(message,
             "Cannot save.\nThe Model object 'Plan' has been locked by user '" + login[0] + "'.");
+  CString exclusive = "Cannot save.";
+  QNLockFailAddMessage(8, &exclusive);
+  EXPECT_EQ(exclusive,
+            "Cannot save.\nThe Model object 'Other' has been locked by user '" + login[0] + "'.")
+      << "an exclusive lock names its holder too";
+  ASSERT_TRUE(
+      Run("INSERT INTO qnLock (LockGroup, ObjectId, SessionId, LockType, IsolationLevel) "
+          "VALUES (6, 9, 41, 'S', 'C'), (7, 9, 42, 'E', 'C')"));
+  CString shared = "Cannot save.";
+  QNLockFailAddMessage(9, &shared);
+  EXPECT_EQ(shared, "Cannot save.\nThe Model object 'Other' has been locked by user 'bob'.")
+      << "the other session's lock, not the own one";
   CString untouched = "Cannot save.";
-  QNLockFailAddMessage(8, &untouched);
-  EXPECT_EQ(untouched, "Cannot save.") << "no update lock: no holder's name";
+  QNLockFailAddMessage(10, &untouched);
+  EXPECT_EQ(untouched, "Cannot save.") << "no lock: no holder's name";
+  ASSERT_TRUE(Run("DELETE FROM qnLock WHERE ObjectId = 9"));
 
   // With a type: the session's locks of that type one by one.
   EXPECT_EQ(QNObjectUnlock(7, kLockS, 0), 1);

@@ -124,6 +124,29 @@ TEST_P(OpeningTest, AccessModeSixOpensWithItsFlagsAndOnesTheSessionAccessedAddTh
   pm::repocore::SetServerOperationCalls({});
 }
 
+TEST_P(OpeningTest, ClosingTheLibraryClosesAndDropsTheModelsOfItsOpenUnits) {
+  const DWORD id = FirstSave("Model", Model(2));
+  ASSERT_NE(id, 0u);
+  const unsigned objects = CQNObject::m_nObjects;
+  CQNFactoryContext lib(kLibraryClass, "Lib", kLibraryId);
+  CQNFactoryContext unit(kUnitClass, "Model", id);
+  unit.SetMasterId(id);
+  CQNPersistenceUnit* opened = nullptr;
+  ASSERT_EQ(repo->OpenPersistenceUnit(&lib, &unit, 6, opened, 1), 0) << LastLogged();
+  ASSERT_NE(opened, nullptr);
+  CQNObject* model = opened->GetObjectA();
+  ASSERT_TRUE(model->IsOpen());
+  CQNObject* library = model->GetContext();
+  ASSERT_NE(library, nullptr);
+  ASSERT_EQ(library->GetClass(), static_cast<SHORT>(kLibraryClass));
+  // The library's close takes the unit's model with it: nothing of the
+  // model stays in memory once the library is dropped.
+  EXPECT_EQ(library->Close(0), 0) << LastLogged();
+  EXPECT_FALSE(CQNObject::IsValidObject(model)) << "the model object is dropped";
+  library->Drop();
+  EXPECT_EQ(CQNObject::m_nObjects, objects);
+}
+
 TEST_P(OpeningTest, AnOpenTheServerRefusesLeavesNothingInMemory) {
   const DWORD id = FirstSave("Model", Model(2));
   const unsigned objects = CQNObject::m_nObjects;

@@ -895,7 +895,7 @@ RunOutcome RunSynchronization(int direction, long dataModelId, long processModel
   const DWORD user = CQNObject::GetCurrentUserId();
   if (user != 0 && !userLock.Lock(user, kLockS, kIsolationC)) {
     CString text(pm::platform::LoadResourceString(nullptr, kMsgUserBusy).value_or(std::string()).c_str());
-    QNLockFailAddMessage(user, &text);
+    QNLockFailAddMessage(user, &text, kLockU);
     out.message = kMsgUserBusy;
     out.text = text;
     return out;

@@ -2,6 +2,8 @@
 // the start-up argument of the main program, without windows.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -16,6 +18,7 @@
 #include "platform/core/registry.h"
 #include "platform/core/resources.h"
 #include "platform/core/services.h"
+#include "platform/core/testing/test_env.h"
 #include "platform/core/winfile.h"
 #include "platform/core/winpath.h"
 #include "procdata/core/globals.h"
@@ -118,11 +121,20 @@ TEST_F(ShellCoreTest, ToolbarResetDeletesBarSectionsOnceAndSetsTBDataRev) {
 }
 
 TEST_F(ShellCoreTest, ReportsFolderKeepsAStoredValueAndCreatesAMissingOne) {
+  if (GetFileAttributes("c:\\Reports\\") != INVALID_FILE_ATTRIBUTES)
+    GTEST_SKIP() << "this machine has the default folder";
+  // No "c:\Reports" here: the first start takes the user's own folder and
+  // makes it, so that the report designer finds it.
+  const std::filesystem::path data = pm::test::TempDir() / "data";
+  setenv("XDG_DATA_HOME", data.c_str(), 1);
   pm::shell::WriteReportsFolderDefault(profile_);
-  EXPECT_EQ(profile_.GetProfileString("JXR Ardel", "JXR Ardel RUFolder"), "c:\\Reports\\");
+  const std::filesystem::path own = data / "processmodeller" / "Reports";
+  EXPECT_EQ(profile_.GetProfileString("JXR Ardel", "JXR Ardel RUFolder"), own.string() + "/");
+  EXPECT_TRUE(std::filesystem::is_directory(own));
   profile_.WriteProfileString("JXR Ardel", "JXR Ardel RUFolder", "d:\\mine\\");
   pm::shell::WriteReportsFolderDefault(profile_);
   EXPECT_EQ(profile_.GetProfileString("JXR Ardel", "JXR Ardel RUFolder"), "d:\\mine\\");
+  unsetenv("XDG_DATA_HOME");
 }
 
 TEST_F(ShellCoreTest, StoredMetawizOfZeroReadsAs64) {

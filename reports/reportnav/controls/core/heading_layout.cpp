@@ -11,6 +11,7 @@ void CHeadingLayout::Grow(int column) {
     m_headings.resize(n);
     m_widths.resize(n, 0);
     m_flags.resize(n, 0);
+    m_bitmaps.resize(n, 0);
   }
 }
 
@@ -20,6 +21,19 @@ void CHeadingLayout::SetColumn(int column, const std::string& heading, int natur
   m_headings[static_cast<size_t>(column)] = heading;
   m_flags[static_cast<size_t>(column)] = 0;
   m_widths[static_cast<size_t>(column)] = naturalWidth;
+  m_bitmaps[static_cast<size_t>(column)] = 0;
+}
+
+void CHeadingLayout::SetColumnBitmap(int column, UINT bitmap) {
+  if (column < 0) return;
+  Grow(column);
+  m_bitmaps[static_cast<size_t>(column)] = bitmap;
+}
+
+UINT CHeadingLayout::ColumnBitmap(int column) const {
+  return column >= 0 && static_cast<size_t>(column) < m_bitmaps.size()
+             ? m_bitmaps[static_cast<size_t>(column)]
+             : 0;
 }
 
 void CHeadingLayout::SetColumnWidth(int column, int width) {
@@ -66,6 +80,7 @@ void CHeadingLayout::RemoveAllColumns() {
   m_headings.clear();
   m_widths.clear();
   m_flags.clear();
+  m_bitmaps.clear();
 }
 
 bool CHeadingLayout::SetScrollOffset(int x) {

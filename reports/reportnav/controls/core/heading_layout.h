@@ -32,6 +32,10 @@ class CHeadingLayout {
   void SetColumnHidden(int column, bool hidden);
   bool IsColumnHidden(int column) const;
   void SetColumnAlign(int column, int align);  // 0 left, 1 right, 2 centred
+  // The picture left of a heading's text (a bitmap resource id, 0 none);
+  // SetColumn clears it.
+  void SetColumnBitmap(int column, UINT bitmap);
+  UINT ColumnBitmap(int column) const;
   int GetColumnAlign(int column) const;
   void RemoveAllColumns();
   bool SetScrollOffset(int x);
@@ -111,6 +115,7 @@ class CHeadingLayout {
   std::vector<std::string> m_headings;
   std::vector<int> m_widths;
   std::vector<WORD> m_flags;
+  std::vector<UINT> m_bitmaps;
   std::vector<int> m_positions;
   int m_share = 0;
   int m_scroll = -1;

@@ -89,7 +89,7 @@ struct LogValue {
   std::string text;
   DWORD id = 0;
 };
-// The values of a category (the list sorts those the Part sorts); the
+// The values of a category (sorted by text where LogCategorySorted says so); the
 // session and object lists follow the users, classes and containers chosen.
 std::vector<LogValue> LogCategoryValues(const LOG_FILTER_PARAMS& block, HRTM classList,
                                         const LOG_FILTER_SELECTION& selection, UINT category);

@@ -68,11 +68,17 @@ CLibraryBrowseNode::CLibraryBrowseNode(std::string name, DWORD id)
 
 int CLibraryBrowseNode::Populate() {
   if (!Prepare("%LibraryId", false)) return 0;
+  // The repository answers no table for a library without diagrams, which
+  // still shows its library reports; a failed query says so in a message,
+  // and the library stays closed so that opening it runs the query again.
+  const LONG before = Repository().nextMessageSerial();
   const HRTM table = RunListQuery(kQueryDiagrams);
-  if (table == 0) return 0;
-  AddRows<CDiagramBrowseNode>(table);
+  if (table == 0 && Repository().nextMessageSerial() != before) return 0;
+  if (table != 0) {
+    AddRows<CDiagramBrowseNode>(table);
+    rtm_delete(table);
+  }
   AddGroupReports(kStrLibraryReports);
-  rtm_delete(table);
   flags_ |= kNodePopulated;
   return 1;
 }

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform/gdi/wingdi.h"
+#include "reports/reportnav/frame/core/grid_edit.h"
 #include "reports/reportnav/report/core/report_parts.h"
 #include "reports/reportnav/shell/core/marked_text.h"
 #include "reports/reportnav/shell/core/message.h"
@@ -37,11 +38,21 @@ bool IsRightColumn(const CReport* report, LONG column) {
   return report->RowSet()->GetColumnKeyword(column, keyword) && keyword == "right";
 }
 
-// Text, alignment and natural width of the heading at display position p.
+// Whether the report has an edit operation for the column (on any row).
+bool IsEditColumn(CReport* report, LONG c) {
+  const GridEditCalls& edit = GridEdit();
+  return edit.findOperation && edit.findOperation(report, 0, c) != nullptr;
+}
+
+// Text, picture, alignment and natural width of the heading at display
+// position p: an editable column shows the editable-column picture.
 int PlaceHeading(CReport* report, CHeadingLayout& bar, HDC dc, int gap, int p, LONG c) {
   const std::string title = report->GetColumnTitle(c);
-  const int natural = CHeadingLayout::CalcColumnWidth(0, Width(dc, title), !title.empty(), gap);
+  const bool editable = IsEditColumn(report, c);
+  const int natural = CHeadingLayout::CalcColumnWidth(editable ? kEditColumnBitmapWidth : 0,
+                                                      Width(dc, title), !title.empty(), gap);
   bar.SetColumn(p, title, natural);
+  if (editable) bar.SetColumnBitmap(p, kEditColumnBitmap);
   bar.SetColumnAlign(p, IsRightColumn(report, c) ? 1 : 0);
   return natural;
 }

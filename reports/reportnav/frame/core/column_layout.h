@@ -16,7 +16,12 @@ inline constexpr UINT kMsgRowLimit = 6438;
 // The '[', ']' and keyword codes of the raw headings: popup columns,
 // collapsed columns and column keywords.
 void ApplyColumnHeadings(CReport* report);
-// Heading texts, alignment and hidden marks at every display position.
+// The picture of an editable column's heading (bitmap 2029, 12 pixels
+// wide): a column the report has an edit operation for shows it.
+inline constexpr UINT kEditColumnBitmap = 2029;
+inline constexpr int kEditColumnBitmapWidth = 12;
+// Heading texts, pictures, alignment and hidden marks at every display
+// position.
 void SetHeadings(CReport* report, CHeadingLayout& bar, HDC dc, int gap);
 
 struct LayoutMetrics {

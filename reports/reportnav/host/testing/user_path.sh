@@ -1,6 +1,10 @@
 #!/bin/bash
 # The Data Browser as a user reaches it: reportbrowser on a fresh sample
-# repository under an X server with openbox, driven by xdotool.
+# repository (made through the repository layer) under an X server with
+# openbox, driven by xdotool. The last part runs with the system folders
+# and editable results (--flags 1): a log report through its Log Select
+# dialog, and an amount edited through the repository's update procedure,
+# which the sqlite3 program then reads from the file.
 #   user_path.sh BUILD_BIN_DIR DISPLAY OUT_DIR
 # The window is placed at 60,40 and sized 1100x760 first; the points below
 # are screen points of its rows (20 pixels high). Screens go to OUT_DIR.
@@ -16,7 +20,7 @@ fail=0
 check() { if eval "$2"; then echo "ok: $1"; else echo "FAILED: $1"; fail=1; fi; }
 
 start() {
-  "$bin/reportbrowser" --sqlite "$work/sample.db" >>"$work/browser.log" 2>&1 &
+  "$bin/reportbrowser" "$@" --sqlite "$work/sample.db" >>"$work/browser.log" 2>&1 &
   pid=$!
   win=
   for _ in $(seq 50); do
@@ -49,9 +53,10 @@ xdotool key Return
 sleep 2
 shot 3-by-customer
 click 73 278                 # "Quillon sample" opens to its libraries
-click 91 298                 # "Acme Library" opens to its report and model
+click 91 298                 # "Acme Library" opens to its reports
 double 176 317               # its "Open Orders" runs without a prompt
 shot 4-open-orders
+check "the library's report ran" "grep -q \"3 rows returned by report 'Open Orders'\" '$work/browser.log'"
 close
 ini=$XDG_CONFIG_HOME/processmodeller/windows/tevro40.ini
 check "the frame closed" "! kill -0 $pid 2>/dev/null"
@@ -65,4 +70,35 @@ click 470 74                 # the results combo drops its history
 shot 5-reopened
 xdotool key Escape
 close
+
+start --flags 1
+xdotool windowmove "$win" 60 40 windowsize "$win" 1100 760
+sleep 1
+click 73 118                 # General opens, with the log reports' folder
+click 91 218                 # "Quillon Log Reports" opens
+double 207 337               # "Log Entries Chronological" asks for its filter
+shot 6-log-select
+check "the log filter was asked" "xdotool search --onlyvisible --name '^Log Select$' >/dev/null"
+xdotool key Return           # OK: every entry
+sleep 2
+shot 7-log-entries
+check "the log report ran" "grep -q \"rows returned by report 'Log Entries Chronological'\" '$work/browser.log'"
+click 91 218                 # "Quillon Log Reports" closes
+click 73 298                 # "Quillon sample" opens to its libraries
+click 91 318                 # "Acme Library" opens to its reports
+double 190 357               # its "Order Amounts" runs
+shot 8-order-amounts
+click 1010 148               # order 3 is chosen
+click 1010 148               # its amount is edited
+sleep 1
+xdotool key ctrl+a
+xdotool type --delay 60 "125"
+xdotool key Return
+sleep 1.5
+shot 9-commit
+xdotool key Return           # "OK to commit changes?"
+sleep 2
+shot 10-stored
+close
+check "the amount was stored" "[ \"\$(sqlite3 '$work/sample.db' 'SELECT Amount FROM Orders WHERE OrderId = 3')\" = 125 ]"
 exit $fail

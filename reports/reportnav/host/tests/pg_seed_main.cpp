@@ -1,7 +1,8 @@
 // reportbrowser_pg_seed FILE: starts a private PostgreSQL cluster, makes the
-// sample repository in a new database of it and writes to FILE, one a
-// line, the data source, the user, the password and the driver manager's
-// ODBCSYSINI, ODBCINSTINI and ODBCINI for reportbrowser processes to use;
+// sample repository in a new database of it through the repository layer
+// and writes to FILE, one a line, the data source, the user, the password,
+// the driver manager's ODBCSYSINI, ODBCINSTINI and ODBCINI for
+// reportbrowser processes to use, and the repository's schema;
 // then keeps the cluster until its standard input closes (the cluster
 // goes with the program).
 // reportbrowser_pg_seed --names FILE: the names of the repository's named
@@ -13,9 +14,11 @@
 #include <string>
 
 #include "reports/reportnav/folders/core/table_cells.h"
-#include "reports/reportnav/host/tests/seed.h"
+#include "reports/reportnav/host/tests/layer_seed.h"
 #include "repository/dbaccess/serverprocs/serverprocs.h"
 #include "repository/dbaccess/testing/db_backends.h"
+#include "repository/repocore/message.h"
+#include "repository/repomodels/flat_functions/flat_functions.h"
 
 namespace {
 
@@ -34,13 +37,16 @@ AppServerInfo* PostgresType() {
 
 int Names(const char* file) {
   std::ifstream in(file);
-  std::string source, user, password;
+  std::string source, user, password, line, schema;
   std::getline(in, source);
   std::getline(in, user);
   std::getline(in, password);
+  for (int i = 0; i < 3; ++i) std::getline(in, line);
+  std::getline(in, schema);
   CQNServerProc proc(PostgresType());
   if (proc.Init(&Quiet, &Quiet) != kTvrOk ||
-      proc.Connect(0, user.c_str(), password.c_str(), source.c_str()) != kTvrOk)
+      proc.Connect(0, user.c_str(), password.c_str(), source.c_str()) != kTvrOk ||
+      (!schema.empty() && proc.OpenDatabase(schema.c_str()) != kTvrOk))
     return 1;
   if (proc.ExecuteCommand("SELECT Name FROM qnQuery ORDER BY Name") != kTvrOk) return 1;
   HRTM table = 0;
@@ -69,15 +75,30 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "no cluster: %s\n", why.c_str());
     return 1;
   }
+  CMessage::m_nMessageFlags |= kMsgNeverDisplay;
+  pm::reportnav::host::LayerConnection connection;
+  connection.backend = pm::reportnav::host::LayerBackend::kPostgreSQL;
+  connection.dataSource = db.dataSource;
+  connection.user = db.user;
+  connection.password = db.password;
+  if (!pm::reportnav::host::SeedLayerRepository(connection, "Sample", &why)) {
+    std::fprintf(stderr, "seed failed: %s\n", why.c_str());
+    return 1;
+  }
+  // The schema the layer put the repository in, for the name listing.
+  std::string schema = "public";
   {
-    CQNServerProc proc(PostgresType());
-    if (proc.Init(&Quiet, &Quiet) != kTvrOk ||
-        proc.Connect(0, db.user.c_str(), db.password.c_str(), db.dataSource.c_str()) != kTvrOk ||
-        !pm::reportnav::host::SeedRepository(&proc, &why)) {
-      std::fprintf(stderr, "seed failed: %s\n", why.c_str());
+    connection.password = db.password;
+    if (!pm::reportnav::host::ConnectLayer(connection, &why)) {
+      std::fprintf(stderr, "no connection: %s\n", why.c_str());
       return 1;
     }
-    proc.Close();
+    if (const HRTM t = QNQueryExecuteText(QNGetCurrentRepository(), "Schema",
+                                          "SELECT current_schema() AS \"S\"", nullptr)) {
+      schema = pm::reportnav::CellText(t, rtm_nth_row(t, 0), 0);
+      rtm_delete(t);
+    }
+    pm::reportnav::host::DisconnectLayer();
   }
   const auto env = [](const char* name) {
     const char* v = std::getenv(name);
@@ -86,7 +107,8 @@ int main(int argc, char** argv) {
   {
     std::ofstream out(argv[1]);
     out << db.dataSource << "\n" << db.user << "\n" << db.password << "\n"
-        << env("ODBCSYSINI") << "\n" << env("ODBCINSTINI") << "\n" << env("ODBCINI") << "\n";
+        << env("ODBCSYSINI") << "\n" << env("ODBCINSTINI") << "\n" << env("ODBCINI") << "\n"
+        << schema << "\n";
   }
   std::string line;
   while (std::getline(std::cin, line)) {

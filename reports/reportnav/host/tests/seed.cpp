@@ -12,7 +12,8 @@ constexpr const char* kStatements[] = {
     "CREATE TABLE qnClass (ClassId INTEGER, ClassName VARCHAR(60))",
     "CREATE TABLE qnProperty (PropertyId INTEGER, PropertyName VARCHAR(60))",
     "CREATE TABLE qnObject (ContainerId INTEGER, ContextId INTEGER, ClassId INTEGER, "
-    "StartVersion INTEGER, EndVersion INTEGER, ObjectId INTEGER, MasterId INTEGER)",
+    "StartVersion INTEGER, EndVersion INTEGER, ObjectId INTEGER, MasterId INTEGER, "
+    "ObjectName VARCHAR(128))",
     "CREATE TABLE qnObjectProperty (ObjectId INTEGER, PropertyId INTEGER, "
     "SequenceNumber INTEGER, StringValue VARCHAR(255))",
     "CREATE TABLE Orders (OrderId INTEGER, Customer VARCHAR(60), Amount INTEGER, "
@@ -20,13 +21,13 @@ constexpr const char* kStatements[] = {
     "INSERT INTO qnClass VALUES (2, 'Library')",
     "INSERT INTO qnClass VALUES (5, 'Diagram')",
     "INSERT INTO qnProperty VALUES (20, 'Name')",
-    "INSERT INTO qnObject VALUES (0, 0, 2, 1, NULL, 100, 100)",
+    "INSERT INTO qnObject VALUES (0, 0, 2, 1, NULL, 100, 100, NULL)",
     "INSERT INTO qnObjectProperty VALUES (100, 20, 1, 'Acme Library')",
-    "INSERT INTO qnObject VALUES (100, 0, 5, 1, NULL, 200, 200)",
+    "INSERT INTO qnObject VALUES (100, 0, 5, 1, NULL, 200, 200, NULL)",
     "INSERT INTO qnObjectProperty VALUES (200, 20, 1, 'Order Model')",
-    "INSERT INTO qnObject VALUES (0, 0, 2, 1, NULL, 110, 110)",
+    "INSERT INTO qnObject VALUES (0, 0, 2, 1, NULL, 110, 110, NULL)",
     "INSERT INTO qnObjectProperty VALUES (110, 20, 1, 'Globex Library')",
-    "INSERT INTO qnObject VALUES (110, 0, 5, 1, NULL, 210, 210)",
+    "INSERT INTO qnObject VALUES (110, 0, 5, 1, NULL, 210, 210, NULL)",
     "INSERT INTO qnObjectProperty VALUES (210, 20, 1, 'Billing Model')",
     "INSERT INTO Orders VALUES (1, 'ACME', 120, '2026-03-01 09:30:00', 100)",
     "INSERT INTO Orders VALUES (2, 'ACME', 80, '2026-03-04 14:00:00', 100)",

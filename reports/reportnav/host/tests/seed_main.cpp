@@ -1,17 +1,12 @@
-// reportbrowser_seed FILE: makes the sample repository in a new SQLite file.
+// reportbrowser_seed FILE: makes the sample repository, through the
+// repository layer, in a new SQLite file.
 #include <cstdio>
 #include <filesystem>
 #include <string>
 
-#include "reports/reportnav/host/tests/seed.h"
-#include "repository/dbaccess/serverprocs/serverprocs.h"
-
-namespace {
-int Quiet(SqlStruct*, const char* text, LONG, const char*) {
-  if (text != nullptr) std::fprintf(stderr, "%s\n", text);
-  return 0;
-}
-}  // namespace
+#include "reports/reportnav/host/tests/layer_seed.h"
+#include "repository/repocore/app_info.h"
+#include "repository/repocore/message.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {
@@ -22,19 +17,14 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s exists already\n", argv[1]);
     return 1;
   }
-  AppServerInfo* type = nullptr;
-  for (WORD i = 0; i < ExtGetServerTypeCount(); ++i) {
-    AppServerInfo* t = ExtFindServerTypeByNdx(i);
-    if (t != nullptr && t->DbmsKind == 201) type = t;
-  }
-  if (type == nullptr) return 1;
-  CQNServerProc proc(type);
-  if (proc.Init(&Quiet, &Quiet) != kTvrOk || proc.Connect(0, "", "", argv[1]) != kTvrOk) return 1;
+  CMessage::m_nMessageFlags |= kMsgNeverDisplay;
+  pm::reportnav::host::LayerConnection connection;
+  connection.dataSource = argv[1];
   std::string why;
-  if (!pm::reportnav::host::SeedRepository(&proc, &why)) {
+  const std::string name = std::filesystem::path(argv[1]).stem().string();
+  if (!pm::reportnav::host::SeedLayerRepository(connection, name, &why)) {
     std::fprintf(stderr, "failed: %s\n", why.c_str());
     return 1;
   }
-  proc.Close();
   return 0;
 }

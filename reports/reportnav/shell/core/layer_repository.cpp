@@ -1,12 +1,115 @@
 #include "reports/reportnav/shell/core/layer_repository.h"
 
+#include <cstring>
+#include <vector>
+
+#include "reports/reportnav/folders/core/log_filter.h"
 #include "reports/reportnav/shell/core/flat_repository.h"
 #include "repository/repomodels/flat_functions/flat_functions.h"
+#include "repository/repomodels/log_reports.h"
 
 namespace pm::reportnav {
 namespace {
 
 DWORD Handle(LONG_PTR session) { return static_cast<DWORD>(session); }
+
+// The browser's call-back of the run under way: the layer asks it for
+// parameter values through Relay, and for the log reports' filter.
+struct Relay {
+  KWQUERYPARAMPROC callback = nullptr;
+  LONG_PTR session = 0;
+  // The log filter as the browser reads it, and the criteria the layer's
+  // filter reads, copied from the browser's selection.
+  LOG_FILTER_PARAMS block;
+  TRACE_CRITERIA criteria;
+  std::vector<LONG> users, sessions, containers, objects;
+  std::vector<SHORT> classes, events;
+};
+Relay* g_relay = nullptr;
+
+class ScopedRelay {
+ public:
+  ScopedRelay(KWQUERYPARAMPROC callback, LONG_PTR session) : outer_(g_relay) {
+    relay_.callback = callback;
+    relay_.session = session;
+    g_relay = &relay_;
+  }
+  ~ScopedRelay() { g_relay = outer_; }
+  ScopedRelay(const ScopedRelay&) = delete;
+  ScopedRelay& operator=(const ScopedRelay&) = delete;
+
+ private:
+  Relay relay_;
+  Relay* outer_;
+};
+
+template <class T, class F>
+std::vector<T> Copied(DWORD count, const F* values) {
+  std::vector<T> out;
+  for (DWORD i = 0; values != nullptr && i < count; ++i) out.push_back(static_cast<T>(values[i]));
+  return out;
+}
+
+// The log reports' filter: the layer's record opened (mode 0) is shown to
+// the browser as its filter block, and the selection made there becomes
+// the record's criteria; closed (mode 1), the browser frees its selection.
+int RelayFilter(Relay& r, TRACE_FILTER* record, int mode) {
+  if (record == nullptr) return 0;
+  if (mode != 0) {
+    record->criteria = nullptr;
+    r.callback(reinterpret_cast<void*>(r.session), "Filter", &r.block, mode);
+    return 1;
+  }
+  r.block = LOG_FILTER_PARAMS{};
+  r.block.entryCount = record->count;
+  r.block.earliest = record->startTime;
+  r.block.latest = record->endTime;
+  r.block.classes = record->classes;
+  r.block.events = record->events;
+  r.block.objects = record->traceObjects;
+  r.block.containers = record->traceContainers;
+  r.block.users = record->users;
+  r.block.sessions = record->sessions;
+  record->criteria = nullptr;
+  if (r.callback(reinterpret_cast<void*>(r.session), "Filter", &r.block, 0) == 0) return 0;
+  const LOG_FILTER_SELECTION* chosen = r.block.selection;
+  if (chosen == nullptr) return 1;  // every entry
+  r.users = Copied<LONG>(chosen->userCount, chosen->users);
+  r.sessions = Copied<LONG>(chosen->sessionCount, chosen->sessions);
+  r.classes = Copied<SHORT>(chosen->classCount, chosen->classes);
+  r.events = Copied<SHORT>(chosen->eventCount, chosen->events);
+  r.containers = Copied<LONG>(chosen->containerCount, chosen->containers);
+  r.objects = Copied<LONG>(chosen->objectCount, chosen->objects);
+  TRACE_CRITERIA& c = r.criteria;
+  c = TRACE_CRITERIA{};
+  c.fromTime = static_cast<LONG>(chosen->start);
+  c.toTime = static_cast<LONG>(chosen->end);
+  c.userCount = static_cast<LONG>(r.users.size());
+  c.users = r.users.data();
+  c.sessionCount = static_cast<LONG>(r.sessions.size());
+  c.sessions = r.sessions.data();
+  c.classCount = static_cast<LONG>(r.classes.size());
+  c.classes = r.classes.data();
+  c.eventCount = static_cast<LONG>(r.events.size());
+  c.events = r.events.data();
+  c.containerCount = static_cast<LONG>(r.containers.size());
+  c.containers = r.containers.data();
+  c.objectCount = static_cast<LONG>(r.objects.size());
+  c.objects = r.objects.data();
+  record->criteria = &c;
+  return 1;
+}
+
+// The layer's query call-back: "Filter" is the log reports' record; any
+// other keyword asks the browser for a parameter value (0: cancelled);
+// without a name it tells the rows fetched so far (0 stops the fetch).
+int LayerCallback(DWORD, const char* name, char* value, int mode) {
+  Relay* r = g_relay;
+  if (r == nullptr || r->callback == nullptr) return name == nullptr ? 1 : 0;
+  if (name != nullptr && std::strcmp(name, "Filter") == 0)
+    return RelayFilter(*r, reinterpret_cast<TRACE_FILTER*>(value), mode);
+  return r->callback(reinterpret_cast<void*>(r->session), name, value, mode);
+}
 
 // The layer has no login of its own (QNLogin does nothing): a session is
 // the current repository while the layer is connected.
@@ -16,15 +119,20 @@ LONG_PTR Login(LONG_PTR, KWBRSESSIONPROC, KWBRSESSION*) {
 int Logout(LONG_PTR) { return QNLogout() == 0 ? 1 : 0; }
 std::string ObjectName(LONG_PTR session) { return QNObjectName(Handle(session)); }
 HRTM QueryList(LONG_PTR session) { return QNQueryList(Handle(session)); }
-HRTM QueryExecute(LONG_PTR session, const char* name, const char* argument, KWQUERYPARAMPROC,
-                  int fetch) {
+HRTM QueryExecute(LONG_PTR session, const char* name, const char* argument,
+                  KWQUERYPARAMPROC callback, int fetch) {
   CArray<CString> parameters;
   if (argument != nullptr) parameters.push_back(argument);
-  return QNQueryExecute(Handle(session), name, argument != nullptr ? &parameters : nullptr, nullptr,
+  ScopedRelay relay(callback, session);
+  return QNQueryExecute(Handle(session), name, argument != nullptr ? &parameters : nullptr,
+                        callback != nullptr ? &LayerCallback : nullptr,
                         fetch > 0 ? static_cast<DWORD>(fetch) : 100);
 }
-HRTM QueryExecuteText(LONG_PTR session, const char* title, const char* text, KWQUERYPARAMPROC) {
-  return QNQueryExecuteText(Handle(session), title, text, nullptr);
+HRTM QueryExecuteText(LONG_PTR session, const char* title, const char* text,
+                      KWQUERYPARAMPROC callback) {
+  ScopedRelay relay(callback, session);
+  return QNQueryExecuteText(Handle(session), title, text,
+                            callback != nullptr ? &LayerCallback : nullptr);
 }
 LONG NextSerial() { return static_cast<LONG>(QNNextMessageSerial()); }
 std::string MessageText(LONG serial) {

@@ -1,5 +1,7 @@
 #include "reports/reportnav/folders/core/tests/folder_fixture.h"
 
+#include <algorithm>
+
 #include "reports/reportnav/folders/core/table_cells.h"
 #include "reports/reportnav/shell/core/utilities.h"
 
@@ -19,9 +21,13 @@ HRTM QueryExecute(LONG_PTR, const char* name, const char* argument, KWQUERYPARAM
   RepositoryDouble& r = Repo();
   r.calls.push_back(std::string(name != nullptr ? name : "") +
                     (argument != nullptr ? std::string(" ") + argument : std::string()));
-  return r.execute ? r.execute(name != nullptr ? name : "", argument != nullptr ? argument : "")
-                   : 0;
+  const std::string query = name != nullptr ? name : "";
+  if (std::find(r.noRows.begin(), r.noRows.end(), query) != r.noRows.end()) return 0;
+  const HRTM table = r.execute ? r.execute(query, argument != nullptr ? argument : "") : 0;
+  if (table == 0) ++r.messages;
+  return table;
 }
+LONG NextSerial() { return Repo().messages; }
 WORD Encode(LONG_PTR, const char*, const char* name) {
   const std::string n = name;
   if (n == "Library") return 2;
@@ -67,6 +73,7 @@ void FolderTest::SetUp() {
   calls.objectName = &ObjectName;
   calls.queryList = &QueryList;
   calls.queryExecute = &QueryExecute;
+  calls.nextMessageSerial = &NextSerial;
   calls.encode = &Encode;
   calls.decode = &Decode;
   SetFlatRepositoryCalls(calls);

@@ -35,9 +35,13 @@ struct RepositoryDouble {
   LONG_PTR session = 0;
   std::string objectName = "Sales Repository";
   HRTM queryList = 0;
-  // Named queries: (name, argument) -> a fresh table (0: the query fails).
+  // Named queries: (name, argument) -> a fresh table (0: the query fails,
+  // and says so in a message, as the repository does).
   std::function<HRTM(const std::string& name, const std::string& argument)> execute;
   std::vector<std::string> calls;
+  LONG messages = 0;
+  // Named queries that have no rows: answered with no table, silently.
+  std::vector<std::string> noRows;
 };
 RepositoryDouble& Repo();
 

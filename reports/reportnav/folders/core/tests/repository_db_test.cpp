@@ -27,7 +27,8 @@ constexpr const char* kSchema[] = {
     "CREATE TABLE qnClass (ClassId INTEGER, ClassName VARCHAR(60))",
     "CREATE TABLE qnProperty (PropertyId INTEGER, PropertyName VARCHAR(60))",
     "CREATE TABLE qnObject (ContainerId INTEGER, ContextId INTEGER, ClassId INTEGER, "
-    "StartVersion INTEGER, EndVersion INTEGER, ObjectId INTEGER, MasterId INTEGER)",
+    "StartVersion INTEGER, EndVersion INTEGER, ObjectId INTEGER, MasterId INTEGER, "
+    "ObjectName VARCHAR(128))",
     "CREATE TABLE qnObjectProperty (ObjectId INTEGER, PropertyId INTEGER, "
     "SequenceNumber INTEGER, StringValue VARCHAR(255))",
     "INSERT INTO qnClass VALUES (2, 'Library')",
@@ -63,13 +64,15 @@ class RepositoryDbTest : public FolderTest,
               kTvrOk);
     for (const char* sql : kSchema) ASSERT_TRUE(Run(sql)) << sql;
     for (const Object& o : kObjects) {
-      ASSERT_TRUE(Run("INSERT INTO qnObject VALUES (" + std::to_string(o.container) + ", 0, " +
+      ASSERT_TRUE(Run("INSERT INTO qnObject (ContainerId, ContextId, ClassId, StartVersion, EndVersion, "
+                      "ObjectId, MasterId) VALUES (" + std::to_string(o.container) + ", 0, " +
                       std::to_string(o.cls) + ", 1, NULL, " + std::to_string(o.id) + ", " +
                       std::to_string(o.id) + ")"));
       ASSERT_TRUE(Run("INSERT INTO qnObjectProperty VALUES (" + std::to_string(o.id) +
                       ", 20, 1, '" + o.name + "')"));
     }
-    ASSERT_TRUE(Run("INSERT INTO qnObject VALUES (100, 0, 5, 1, 1, 230, 230)"));
+    ASSERT_TRUE(Run("INSERT INTO qnObject (ContainerId, ContextId, ClassId, StartVersion, EndVersion, "
+                    "ObjectId, MasterId) VALUES (100, 0, 5, 1, 1, 230, 230)"));
     ASSERT_TRUE(Run("INSERT INTO qnObjectProperty VALUES (230, 20, 1, 'Ended')"));
     CQNObject::m_CurrentServer = proc_.get();
     LoadQueries();

@@ -81,6 +81,13 @@ TEST_F(RepositoryNodeTest, LibrariesLoadSortedAndAFailedQueryRunsAgain) {
   Toggle(alpha);
   EXPECT_EQ(Runs(kQueryDiagrams), 3u);
   EXPECT_EQ(Children(alpha), (std::vector<std::string>{"Per Library", "Dia"}));
+  // A library without diagrams (no table, and no message) shows its
+  // library reports.
+  Toggle(alpha);
+  Repo().noRows = {kQueryDiagrams};
+  Toggle(alpha);
+  EXPECT_TRUE(alpha->IsOpen());
+  EXPECT_EQ(Children(alpha), (std::vector<std::string>{"Per Library"}));
 }
 
 TEST_F(RepositoryNodeTest, SubjectAreasExpandOnlyWithTheirReportFolder) {

@@ -5,6 +5,7 @@
 #include "platform/core/services.h"
 #include "platform/gdi/gdi_contexts.h"
 #include "reports/reportnav/frame/core/column_layout.h"
+#include "reports/reportnav/frame/core/grid_edit.h"
 #include "reports/reportnav/frame/core/grid_lines.h"
 #include "reports/reportnav/frame/core/line_texts.h"
 #include "reports/reportnav/frame/core/tests/find_tests_double.h"
@@ -238,6 +239,32 @@ TEST_F(GridCoreTest, LayoutOfAnEmptyResultAndOfWrapColumns) {
     ASSERT_EQ(Messages().size(), 1u);
     EXPECT_NE(Messages()[0].find("maximum number of rows"), std::string::npos);
   }
+  DeleteDC(dc);
+}
+
+TEST_F(GridCoreTest, AnEditableColumnsHeadingShowsTheEditPictureAndMakesRoomForIt) {
+  HDC dc = pm::platform::gdi::CreateMeasuringDC();
+  const int gap = 3;
+  CReport* r = MakeReport(MakeTable("E", {{RTM_COL_LONG, "Id"}, {RTM_COL_STRING, "Amount"}}));
+  int marker = 0;
+  GridEditCalls edit;
+  // An edit operation for column 1 only, on whatever row is asked.
+  edit.findOperation = [&](CReport*, QWORD, LONG column) -> void* {
+    return column == 1 ? &marker : nullptr;
+  };
+  const GridEditCalls before = SetGridEditCalls(edit);
+  SetHeadings(r, bar_, dc, gap);
+  EXPECT_EQ(bar_.ColumnBitmap(0), 0u);
+  EXPECT_EQ(bar_.ColumnBitmap(1), kEditColumnBitmap);
+  SIZE s{};
+  GetTextExtentPoint32(dc, "Amount", 6, &s);
+  EXPECT_EQ(bar_.ColumnWidth(1),
+            CHeadingLayout::CalcColumnWidth(kEditColumnBitmapWidth, s.cx, true, gap));
+  // Without the operation the heading is text only again.
+  SetGridEditCalls(before);
+  SetHeadings(r, bar_, dc, gap);
+  EXPECT_EQ(bar_.ColumnBitmap(1), 0u);
+  EXPECT_EQ(bar_.ColumnWidth(1), CHeadingLayout::CalcColumnWidth(0, s.cx, true, gap));
   DeleteDC(dc);
 }
 
