@@ -3,8 +3,8 @@
 #include <cstring>
 #include <vector>
 
-#include "reports/reportnav/folders/core/log_filter.h"
 #include "reports/reportnav/shell/core/flat_repository.h"
+#include "reports/reportnav/shell/core/log_filter_records.h"
 #include "repository/repomodels/flat_functions/flat_functions.h"
 #include "repository/repomodels/log_reports.h"
 
