@@ -102,7 +102,7 @@ TEST_F(IdlParserTest, GoldenFileBuildsTheModelAndItsContextDiagram) {
   ASSERT_EQ(Parse(pm::test::ReadFile(pm::test::DataFile("one_box.idl"))), 0);
   EXPECT_TRUE(Shown().empty());
   EXPECT_STREQ(m_->name, "Plant");
-  EXPECT_STREQ(m_->project, "Plant");
+  EXPECT_EQ(m_->project, nullptr) << "a project name equal to the model's is none of its own";
   EXPECT_STREQ(m_->author, "Kim");
   EXPECT_EQ(m_->created.day, 7);
   EXPECT_EQ(m_->created.month, 3);
@@ -451,11 +451,12 @@ TEST_F(IdlParserTest, BranchWithoutLabelContinuesTheNetAndWithALabelRootsTheGrou
   const std::vector<sHseg> h2 = H(1);
   ASSERT_EQ(h2.size(), 1u);
   EXPECT_EQ(h2[0].src_conn, -1);
-  EXPECT_EQ(h2[0].snk_conn, pm::exchange::kConnBoxSide);
+  EXPECT_EQ(h2[0].snk_conn, kConnInLeft) << "the side the sink letter names";
   EXPECT_EQ(h2[0].x2, 100);
   const std::vector<sVseg> v3 = V(2);
   ASSERT_EQ(v3.size(), 2u);
   EXPECT_EQ(v3[1].y2, 320);
+  EXPECT_EQ(v3[1].snk_conn, kConnInTop);
   EXPECT_EQ(v3[1].snk_actid, p->dabs[1].actid);
 }
 
