@@ -222,7 +222,9 @@ void IdlParser::Squiggle() {
   IdlReaderState& st = S();
   if (!Expect(kKwCoordinates)) return;
   const int before = st.npoints;
-  ReadPoints(1, true);
+  // The squiggle's points stay where the text puts them, off the grid too:
+  // the program ends a squiggle on its label's edge.
+  ReadPoints(kIdlClampOnly, true);
   squiggle_x1_ = squiggle_y1_ = 0;
   if (st.npoints > before) {
     squiggle_x1_ = st.xs[before];
@@ -363,7 +365,9 @@ bool IdlParser::BuildPiece(int link, int net, int x1, int y1, int x2, int y2, bo
         break;
       case IdlEndKind::Box:
         if (const sDab* b = box_of(source_.box)) {
-          src_conn = kConnBoxSide;
+          // The end leaves the box's right side (horizontal) or its bottom
+          // (vertical): the side's own code.
+          src_conn = horizontal ? kConnOutRight : kConnOutBottom;
           src_act = b->actid;
           if (horizontal)
             x1 = b->rect[2];
@@ -404,12 +408,18 @@ bool IdlParser::BuildPiece(int link, int net, int x1, int y1, int x2, int y2, bo
         break;
       case IdlEndKind::Box:
         if (const sDab* b = box_of(sink_.box)) {
+          // The side the letter names, where the end is moved onto it; an
+          // end the letter cannot place is only attached.
           snk_conn = kConnBoxSide;
           snk_act = b->actid;
           if (sink_.side == 'I') {
-            if (horizontal) x2 = b->rect[0];
+            if (horizontal) {
+              x2 = b->rect[0];
+              snk_conn = kConnInLeft;
+            }
           } else if (!horizontal) {
             y2 = sink_.side == 'C' ? b->rect[1] : b->rect[3];
+            snk_conn = sink_.side == 'C' ? kConnInTop : kConnInBottom;
           }
         } else {
           snk_conn = kConnOpen;
@@ -720,6 +730,7 @@ void IdlParser::EndSegment() {
   }
   if (has_path) {
     const int link = new_link(d, net);
+    if (link >= 0) link_numbers_[link] = segment_;
     if (link >= 0) {
       sPage* p = d->page;
       if (net < 0) net = p->links[link].net;
@@ -752,6 +763,7 @@ void IdlParser::EndSegment() {
         n.zag_ax = squiggle_x2_;
         n.zag_ay = squiggle_y2_;
         n.netflags = squiggle_ ? 0x41 : 0x40;
+        if (squiggle_) text_squiggles_.emplace(diagram_, net);
       }
       squiggle_end_x_ = n.zag_ax;
       squiggle_end_y_ = n.zag_ay;

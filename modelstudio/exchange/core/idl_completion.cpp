@@ -287,7 +287,7 @@ void IdlParser::JoinUnlabelledNets(sDiagr& d) {
   for (int n = 0; p->nets && n < p->netslots; ++n) {
     if (!p->nets[n].inuse) continue;
     ++p->nnets;
-    idl_snap_label_anchor(n);
+    if (!text_squiggles_.count({static_cast<int>(&d - m_->dgrs), n})) idl_snap_label_anchor(n);
   }
 }
 

@@ -4,6 +4,7 @@
 // idl_arrows.cpp). Internal to the exchange subsystem.
 #include <array>
 #include <memory>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -176,6 +177,7 @@ class IdlParser {
   void CNumber();
   void ModelText(bool purpose);
   void EndDiagram();
+  void OrderLinksByNumber(sPage* p);
   void OpenBox();
   void BoxName();
   void EndBox();
@@ -218,6 +220,10 @@ class IdlParser {
   IdlContext context_ = IdlContext::Kit;
   bool model_ended_ = false;
   bool name_taken_ = false;
+  // The MODEL statement's name and whether a PROJECT NAME gave the project:
+  // a project equal to that name is the writer's stand-in for none.
+  std::string model_statement_name_;
+  bool project_from_text_ = false;
   bool multi_digit_ = false;
   bool leave_ = false;
   int cursor_ = 0;
@@ -251,6 +257,11 @@ class IdlParser {
   bool label_next_is_text_ = true;
   int squiggle_x1_ = -1, squiggle_y1_ = -1, squiggle_x2_ = 0, squiggle_y2_ = 0;
   bool squiggle_ = false;
+  // The nets (diagram, net) whose squiggle start the text gave: it stays
+  // where the text put it instead of being snapped onto the measured label.
+  std::set<std::pair<int, int>> text_squiggles_;
+  // The ARROWSEG number of each link of the current diagram, by link slot.
+  std::unordered_map<int, int> link_numbers_;
   int path_first_ = -1;
   int path_count_ = 0;
   // Dialect 2 border codes: per letter I, C, M (sources) and O (sinks) the

@@ -3,6 +3,7 @@
 // box and note sections.
 #include "modelstudio/exchange/core/idl_parser.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <string>
@@ -104,6 +105,11 @@ int IdlParser::Run() {
   SetCursor(LoadCursor(nullptr, IDC_WAIT));
   Statements();
   if (S().error || !Complete()) return ErrorExit();
+  // A model without a project of its own is written with its name as the
+  // project name: that gives it no project.
+  if (project_from_text_ && m_->project && !model_statement_name_.empty() &&
+      model_statement_name_ == m_->project)
+    m_->project = static_cast<char*>(farzfree(m_->project));
   Status(LoadMsgStr(57345));
   SetCursor(LoadCursor(nullptr, IDC_ARROW));
   return 0;
@@ -337,7 +343,10 @@ void IdlParser::ModelStatement(int kw) {
 
 void IdlParser::ModelHeader() {
   char* name = idl_read_model_name(file_);
-  if (name) IdlSetText(m_->name, name);
+  if (name) {
+    model_statement_name_ = name;
+    IdlSetText(m_->name, name);
+  }
   if (S().error) return;
   idl_read_tool_block(file_, m_, acts_.get(), icoms_.get(), ents_.get());
   // The block may have made activities.
@@ -352,6 +361,7 @@ void IdlParser::ProjectName() {
   const std::string name = ReadName();
   if ((!m_->project || !*m_->project) && !name.empty()) {
     IdlSetText(m_->project, IdlCopy(name));
+    project_from_text_ = true;
     if (!name_taken_) {
       IdlSetText(m_->name, IdlCopy(name));
       name_taken_ = true;
@@ -521,6 +531,7 @@ void IdlParser::Diagram(int feo) {
   if (dg.dgrno) numbers_.emplace(dg.dgrno, d);
   Skip();
   segment_map_.assign(kIdlSegmentMap, -1);
+  link_numbers_.clear();
 }
 
 void IdlParser::CNumber() {
@@ -728,10 +739,71 @@ void IdlParser::EndDiagram() {
       changed = true;
     }
   }
+  if (p) OrderLinksByNumber(p);
   context_ = IdlContext::Model;
   ClearCww();
   diagram_ = -1;
+  link_numbers_.clear();
   Semicolon();
+}
+
+// The writer numbers each ARROWSEG by its link's place in the page's link
+// table and writes the sections in the order of its walk: the links take
+// back the places their numbers give, and the nets the order of the first
+// link of each. Only when every link in use has a number of its own.
+void IdlParser::OrderLinksByNumber(sPage* p) {
+  std::vector<int> slots;
+  std::set<int> numbers;
+  for (int l = 0; p->links && l < p->linkslots; ++l) {
+    if (!p->links[l].inuse) continue;
+    const auto it = link_numbers_.find(l);
+    if (it == link_numbers_.end() || !numbers.insert(it->second).second) return;
+    slots.push_back(l);
+  }
+  std::vector<int> byNumber = slots;
+  std::sort(byNumber.begin(), byNumber.end(),
+            [&](int a, int b) { return link_numbers_.at(a) < link_numbers_.at(b); });
+  // Link byNumber[k] moves to slots[k].
+  std::vector<int> linkTo(static_cast<std::size_t>(p->linkslots));
+  for (int l = 0; l < p->linkslots; ++l) linkTo[static_cast<std::size_t>(l)] = l;
+  for (std::size_t k = 0; k < slots.size(); ++k) linkTo[static_cast<std::size_t>(byNumber[k])] = slots[k];
+  const auto moveLink = [&](int& lnk) {
+    if (lnk >= 0 && lnk < p->linkslots) lnk = linkTo[static_cast<std::size_t>(lnk)];
+  };
+  for (int i = 0; p->hsegs && i < p->hsegslots; ++i)
+    if (p->hsegs[i].live) moveLink(p->hsegs[i].lnk);
+  for (int i = 0; p->vsegs && i < p->vsegslots; ++i)
+    if (p->vsegs[i].live) moveLink(p->vsegs[i].lnk);
+  std::vector<sNlink> links(p->links, p->links + p->linkslots);
+  for (int l = 0; l < p->linkslots; ++l) p->links[linkTo[static_cast<std::size_t>(l)]] = links[static_cast<std::size_t>(l)];
+  // The nets the links refer to, in the order of their first link, take
+  // the slots those nets held, in ascending order.
+  std::vector<int> netOrder;
+  std::set<int> seen;
+  for (const int l : slots) {
+    const int n = p->links[l].net;
+    if (n >= 0 && n < p->netslots && seen.insert(n).second) netOrder.push_back(n);
+  }
+  std::vector<int> netSlots(seen.begin(), seen.end());
+  std::vector<int> netTo(static_cast<std::size_t>(p->netslots));
+  for (int n = 0; n < p->netslots; ++n) netTo[static_cast<std::size_t>(n)] = n;
+  for (std::size_t k = 0; k < netOrder.size(); ++k) netTo[static_cast<std::size_t>(netOrder[k])] = netSlots[k];
+  const auto moveNet = [&](int& n) {
+    if (n >= 0 && n < p->netslots) n = netTo[static_cast<std::size_t>(n)];
+  };
+  for (int l = 0; l < p->linkslots; ++l) moveNet(p->links[l].net);
+  std::vector<sNet> nets(p->nets, p->nets + p->netslots);
+  for (int n = 0; n < p->netslots; ++n) {
+    sNet& to = p->nets[netTo[static_cast<std::size_t>(n)]];
+    to = nets[static_cast<std::size_t>(n)];
+    moveNet(to.pnet);
+  }
+  std::set<std::pair<int, int>> squiggles;
+  for (auto [d, n] : text_squiggles_) {
+    if (d == diagram_) moveNet(n);
+    squiggles.emplace(d, n);
+  }
+  text_squiggles_ = std::move(squiggles);
 }
 
 // --- boxes ---

@@ -694,7 +694,7 @@ void idl_read_coordinates(HANDLE file, int clamp) {
     if (clamp) {
       x = x < 0 ? 0 : (x > g_aawdt ? g_aawdt : x);
       y = y < 0 ? 0 : (y > g_aahgt ? g_aahgt : y);
-      snapgridinc(&x, &y);
+      if (clamp != kIdlClampOnly) snapgridinc(&x, &y);
     }
     st.xs[st.npoints] = x;
     st.ys[st.npoints] = y;

@@ -103,6 +103,10 @@ char* idl_read_text_dialect2(HANDLE file);
 void idl_read_inline_tag(HANDLE file);
 void idl_read_date(HANDLE file, uDate* date);
 char* idl_read_reference(HANDLE file);
+// Reads the points of a coordinates list into the state's point list;
+// clamp not 0 keeps each point on the active area and snaps it to the grid,
+// kIdlClampOnly keeps it on the area without snapping.
+inline constexpr int kIdlClampOnly = 2;
 void idl_read_coordinates(HANDLE file, int clamp);
 LONG idl_read_row_number(HANDLE file, LONG expected);
 void idl_syntax_error(int keyword);

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,8 @@
 #include "procdata/core/orphans.h"
 #include "procdata/core/udp.h"
 #include "procdata/geometry/startup.h"
+#include "procdata/testing/model_fields.h"
+#include "samples/sample_model.h"
 
 namespace {
 
@@ -162,7 +165,7 @@ TEST_F(IdlImportTest, GoldenFileImportsAsItsModelAndWritesBackTheSameBytes) {
   ASSERT_NE(m_, nullptr);
   EXPECT_EQ(gp_modelhead, m_);
   EXPECT_STREQ(m_->name, "Plant");
-  EXPECT_STREQ(m_->project, "Plant");
+  EXPECT_EQ(m_->project, nullptr) << "a project name equal to the model's is none of its own";
   EXPECT_STREQ(m_->author, "Kim");
   const int context = Diagram("0");
   ASSERT_EQ(context, 0);
@@ -1055,3 +1058,129 @@ TEST_F(IdlImportTest, AWordThatIsNoKeywordIsASyntaxErrorOfItsLine) {
     EXPECT_EQ(shown[1], kLoadFailed);
   }
 }
+
+namespace {
+
+// What the interchange text cannot carry from a model file, with the
+// reason; every other field of the rich sample comes back as it was.
+const std::vector<pm::testing::FieldAllowance>& NotInTheText() {
+  static const std::vector<pm::testing::FieldAllowance> list = {
+      {R"(model\.filename)", "each save writes a file of its own name"},
+      {R"(dgr\[\d+\]\..*)",
+       "the text holds the IDEF0 diagrams (context, decompositions, FEO, text pages) only: the "
+       "IDEF3, data flow and organisation pages are not written",
+       R"(.* -> \(absent\))"},
+      {R"(model\.count\.dgrs)", "the same: only the IDEF0 diagrams travel"},
+      {R"(model\.nextuow)",
+       "the next unit-of-work number counts the IDEF3 units of work, which do not travel"},
+      {R"((role|roletype|resource|roleassoc)\[\d+\]\..*)",
+       "no statement or table of the text holds roles, role types, resources or their "
+       "associations",
+       R"(.* -> \(absent\))"},
+      {R"(act\[\d+\]\.extra)", "an activity's role and resource associations do not travel"},
+      {R"((act|icom)\[\d+\]\.(objects|facts|descr|constraints))",
+       "the activity and arrow tables carry name, definition, author, note (activities), source, "
+       "status, duration and frequency: no objects, facts, description or constraints texts",
+       R"(.* -> "")"},
+      {R"(icom\[\d+\]\.note)",
+       "with an export option set the arrows travel in their table, which holds name, definition, "
+       "author and status; an arrow's note is written only in the glossary of an export without "
+       "options",
+       R"(.* -> "")"},
+      {R"(udf\[\d+\]\.descr)",
+       "the UDP definition table holds type, categories, name, value list and option byte: no "
+       "description",
+       R"(.* -> "")"},
+      {R"(model\.defnote)",
+       "the model block holds description, scope, viewpoint, purpose, source and default status: "
+       "no default note",
+       R"(.* -> "")"},
+      {R"(model\.showactnums)", "how activity numbers are shown is a display option the text lacks"},
+      {R"(dgr\[\d+\]\.title)",
+       "a graphic diagram's TITLE is its parent activity's name, by which the import finds that "
+       "activity and then drops it; a diagram's own title is written for FEO diagrams only",
+       R"(.* -> "")"},
+      {R"(dgr\[\d+\]\.zoom)",
+       "the text holds no zoom: the import opens each page at the zoom that fits the screen"},
+      {R"(dgr\[\d+\]\.pgword)",
+       "the page's next box number, which the sample leaves 0: the import counts it on from the "
+       "boxes the text gives",
+       R"(0 -> [1-9]\d*)"},
+      {R"(dgr\[\d+\]\.net\[\d+\]\.label)",
+       "LABEL COORDINATES give the label's left edge and top (by its line height) and the text "
+       "wrapped to its width: the import measures the rectangle's right and bottom in the label "
+       "font",
+       R"((-?\d+,-?\d+),-?\d+,-?\d+ -> \1,-?\d+,-?\d+)"},
+      {R"(dgr\[\d+\]\.[hv]seg\[\d+\])",
+       "a decomposition's border end is written with its ICOM code (BORDER I1, C1, O1, M1), which "
+       "the import stores as the segment's ICOM side and number; the sample's segments have none",
+       R"((.* auxb )0,0( .*) -> \1[3-6],[1-9]\d*\2)"},
+  };
+  return list;
+}
+
+// The rich sample as the program opens it (the open's repairs made) and
+// saves it, exported with every option (cost data, UDPs, data usage),
+// imported and saved as a model file, three times over: the first copy
+// differs from the opened sample only in the fields the text cannot carry,
+// listed above; the second and third equal the first in every field but
+// the file's name.
+TEST_F(IdlImportTest, RichSampleComesBackFieldByFieldWithEveryExportOption) {
+  const std::string sample = Path("rich_sample.xv1");
+  ASSERT_TRUE(pm::samples::WriteRichSampleModel(sample));
+  g_idloutflgs = 1 | 2 | 4;
+  std::string error;
+  pm::testing::ModelFields previous;
+  std::string from = sample;
+  for (int trip = 0; trip <= 3; ++trip) {
+    SCOPED_TRACE(trip);
+    FreeModels();
+    std::string path = from;
+    sModel* model = pm::procdata::LoadModelFile(path.data(), kOpenByProgram);
+    ASSERT_NE(model, nullptr);
+    model->next = gp_modelhead;
+    gp_modelhead = model;
+    m_ = gp_cm = model;
+    if (trip == 0) {
+      // The model the user exports: the sample opened and saved.
+      from = Path("rich0.xv1");
+      ASSERT_EQ(pm::procdata::SaveModelFile(m_, from.c_str(), pm::procdata::kSaveOrdinary, 1), 1);
+      previous = pm::testing::ReadModelFields(from, &error, pm::testing::RecordKeys::kBySlot);
+      ASSERT_FALSE(previous.empty()) << error;
+      continue;
+    }
+    const std::string text = Save("rich" + std::to_string(trip) + ".idl");
+    ASSERT_FALSE(text.empty());
+    FreeModels();
+    ASSERT_EQ(Open(text), 0) << ::testing::PrintToString(Shown());
+    ASSERT_NE(m_, nullptr);
+    const std::string copy = Path("rich" + std::to_string(trip) + ".xv1");
+    ASSERT_EQ(pm::procdata::SaveModelFile(m_, copy.c_str(), pm::procdata::kSaveOrdinary, 1), 1);
+    const auto fields = pm::testing::ReadModelFields(copy, &error, pm::testing::RecordKeys::kBySlot);
+    ASSERT_FALSE(fields.empty()) << error;
+    static const std::vector<pm::testing::FieldAllowance> renamed = {
+        {R"(model\.filename)", "each save writes a file of its own name"}};
+    std::vector<std::string> used;
+    const auto lost = pm::testing::FieldDifferences(
+        previous, fields, trip == 1 ? NotInTheText() : renamed, &used);
+    std::string lines;
+    for (const std::string& line : lost) lines += "\n  " + line;
+    EXPECT_TRUE(lost.empty()) << lost.size() << " fields differ:" << lines;
+    if (trip == 1) {
+      // Every entry of the list serves, and of the diagrams only those of
+      // other notations are missing.
+      for (const auto& allowed : NotInTheText())
+        EXPECT_NE(std::find(used.begin(), used.end(), allowed.pattern), used.end())
+            << "no longer needed: " << allowed.pattern;
+      static const std::regex method(R"(dgr\[\d+\]\.meth)");
+      for (const auto& [key, value] : previous)
+        if (std::regex_match(key, method) && value == std::to_string(kMethIdef0))
+          EXPECT_EQ(fields.count(key), 1u) << key << ": an IDEF0 diagram is lost";
+    }
+    previous = fields;
+    from = copy;
+  }
+  g_idloutflgs = 0;
+}
+
+}  // namespace

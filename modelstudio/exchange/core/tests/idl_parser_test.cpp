@@ -102,7 +102,7 @@ TEST_F(IdlParserTest, GoldenFileBuildsTheModelAndItsContextDiagram) {
   ASSERT_EQ(Parse(pm::test::ReadFile(pm::test::DataFile("one_box.idl"))), 0);
   EXPECT_TRUE(Shown().empty());
   EXPECT_STREQ(m_->name, "Plant");
-  EXPECT_STREQ(m_->project, "Plant");
+  EXPECT_EQ(m_->project, nullptr) << "a project name equal to the model's is none of its own";
   EXPECT_STREQ(m_->author, "Kim");
   EXPECT_EQ(m_->created.day, 7);
   EXPECT_EQ(m_->created.month, 3);
@@ -451,12 +451,47 @@ TEST_F(IdlParserTest, BranchWithoutLabelContinuesTheNetAndWithALabelRootsTheGrou
   const std::vector<sHseg> h2 = H(1);
   ASSERT_EQ(h2.size(), 1u);
   EXPECT_EQ(h2[0].src_conn, -1);
-  EXPECT_EQ(h2[0].snk_conn, pm::exchange::kConnBoxSide);
+  EXPECT_EQ(h2[0].snk_conn, kConnInLeft) << "the side the sink letter names";
   EXPECT_EQ(h2[0].x2, 100);
   const std::vector<sVseg> v3 = V(2);
   ASSERT_EQ(v3.size(), 2u);
   EXPECT_EQ(v3[1].y2, 320);
+  EXPECT_EQ(v3[1].snk_conn, kConnInTop);
   EXPECT_EQ(v3[1].snk_actid, p->dabs[1].actid);
+}
+
+// Sections written out of their number order take back the link slots
+// their ARROWSEG numbers give, and the nets the order of their links; with
+// a number given twice the links stay in reading order.
+TEST_F(IdlParserTest, LinksTakeThePlacesOfTheirArrowsegNumbers) {
+  const auto section = [](int number, const char* name, const char* path, const char* ends) {
+    return " ARROWSEG " + std::to_string(number) + " ;\n" + ends + " PATH " + path + " ;\n LABEL '" +
+           name + "' ;\n ENDSEG ;\n";
+  };
+  struct Case {
+    int scrap, orders;
+    bool reordered;
+  };
+  for (const Case c : {Case{7, 2, true}, Case{2, 2, false}}) {
+    SCOPED_TRACE(c.scrap);
+    const std::string body =
+        std::string(kTwoBoxes) +
+        section(c.scrap, "Scrap", "(0.80000,0.50000) (1.00000,0.50000)",
+                " SOURCE BOX 2O1 ;\n SINK BORDER ;\n") +
+        section(c.orders, "Orders", "(0.00000,0.50000) (0.10000,0.50000)",
+                " SOURCE BORDER ;\n SINK BOX 1I1 ;\n");
+    ASSERT_EQ(Parse(WithDiagram(body, "A0")), 0);
+    const sPage* p = Page(0);
+    ASSERT_EQ(LinksInUse(), 2);
+    const int first = c.reordered ? ArrowNamed("Orders") : ArrowNamed("Scrap");
+    const int second = c.reordered ? ArrowNamed("Scrap") : ArrowNamed("Orders");
+    EXPECT_EQ(p->nets[p->links[0].net].icom, first);
+    EXPECT_EQ(p->nets[p->links[1].net].icom, second);
+    EXPECT_LT(p->links[0].net, p->links[1].net);
+    ASSERT_EQ(H(0).size(), 1u);
+    EXPECT_EQ(H(0)[0].x1, c.reordered ? 0 : 800) << "the segments follow their link";
+    EXPECT_EQ(H(0)[0].src_conn, c.reordered ? kConnOpen : kConnOutRight);
+  }
 }
 
 // The label position that the piece gives (tx, ty) is placed by the
