@@ -10,6 +10,7 @@
 #include "modelstudio/shell/dock_explorer.h"
 #include "modelstudio/shell/main_frame.h"
 #include "platform/qt/qt_app.h"
+#include "procdata/core/diagram.h"
 #include "procdata/core/globals.h"
 
 namespace {
@@ -32,13 +33,13 @@ CMDIChildWnd* ChildOf(HWND window) {
 
 void CreateFrame(int type) {
   switch (type) {
-    case 0:
+    case kDiagContext:
       CXVContextWnd::Open();
       break;
-    case 1:
+    case kDiagDecomposition:
       CXVDecompWnd::Open();
       break;
-    case 2:
+    case kDiagNodeTree:
       if (CXVNodeTreeWnd* tree = CXVNodeTreeWnd::Open(MainFrame(), gp_cww))
         gh_passwin = tree->m_hWnd;
       break;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "procdata/core/edit_substates.h"
 #include "procdata/core/globals.h"
 #include "procdata/core/heap.h"
 #include "procdata/core/model_create.h"
@@ -239,7 +240,7 @@ int MakeSeg(int fixed, int a, int b, int src_conn, int snk_conn, int link, int n
     if (t == Touch::kNothing && src_conn == kConnOpen) {
       if (horizontal) {
         border_end(kLabdSrcBorder, 0x04, s1 < 100 ? kConnInLeft : kConnInRight,
-                   (g_substate == 1 || g_substate == 2) && g_tun2 == 0);
+                   (g_substate == kSubRelinkStart || g_substate == kSubRelinkEnd) && g_tun2 == 0);
       } else if (g_tun2 == 0) {
         border_end(kLabdSrcBorder, 0x04, s2 < s1 ? kConnInBottom : kConnInTop, true);
       } else {
@@ -277,7 +278,7 @@ int MakeSeg(int fixed, int a, int b, int src_conn, int snk_conn, int link, int n
     if (t == Touch::kNothing && snk_conn == kConnOpen) {
       if (horizontal) {
         border_end(kLabdSnkBorder, 0x10, s2 < 100 ? kConnOutLeft : kConnOutRight,
-                   (g_substate == 1 || g_substate == 2) && g_tun2 == 0);
+                   (g_substate == kSubRelinkStart || g_substate == kSubRelinkEnd) && g_tun2 == 0);
       } else if (v_checked) {
         if (g_tun2 == 0) {
           border_end(kLabdSnkBorder, 0x10, s2 < s1 ? kConnOutTop : kConnOutBottom, true);

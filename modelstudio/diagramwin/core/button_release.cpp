@@ -544,12 +544,12 @@ void InvalidateGrownIr(HWND window, _sCww* ww) {
 
 void ArrowToolRelease(MouseWindow& w, POINT p, int kind) {
   switch (g_substate) {
-    case 0:
+    case pm::procdata::kSubIdle:
       SourceClick(w, p, kind);
       return;
-    case 9:
-    case 10:
-    case 11:
+    case pm::procdata::kSubArrowFromBox:
+    case pm::procdata::kSubArrowFromSegment:
+    case pm::procdata::kSubArrowFromBorder:
       SinkClick(w, p, kind);
       return;
     default:

@@ -381,7 +381,7 @@ void OnLButtonDblClk(MouseWindow& w, UINT, POINT client) {
     g_sourceidx = g_relink = g_relink_saved = g_renetid = g_lklabel = -1;
     g_reslabd = g_reklabd = g_svlabd = 0;
   }
-  if (g_substate <= 8 && !activate) {
+  if (g_substate <= pm::procdata::kSubBox && !activate) {
     reset_hilites(window, -1, -1, 1);
     if (g_digcnt > 0) {
       pm::drawing::rubber_band_line(window, p.x, p.y, 2);

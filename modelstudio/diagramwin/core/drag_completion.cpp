@@ -451,38 +451,38 @@ void ResetCompletionCalls() { g_completion = CompletionCalls{}; }
 void FinishDrag(MouseWindow& w, UINT flags, POINT exact, POINT p) {
   if (Page() == nullptr || Model() == nullptr) return;
   switch (g_substate) {
-    case 3:
+    case pm::procdata::kSubNetLabel:
       NetLabel(w, flags, exact, p);
       break;
-    case 4:
+    case pm::procdata::kSubSegmentDrag:
       Segment(w, flags, p);
       break;
-    case 5:
-    case 6:
+    case pm::procdata::kSubBoxResizeSide:
+    case pm::procdata::kSubBoxResizeTopBottom:
       BoxResize(w, p);
       break;
-    case 7:
+    case pm::procdata::kSubTextBlock:
       TextBlock(w, flags, exact, p);
       break;
-    case 8:
+    case pm::procdata::kSubBox:
       BoxMove(w, flags, p);
       break;
-    case 12:
+    case pm::procdata::kSubLabelWidth:
       SquiggleAway(w, exact);
       break;
-    case 15:
+    case pm::procdata::kSubLaneResize:
       LanePictureDrop(w, p, true);
       break;
-    case 16:
+    case pm::procdata::kSubLaneMove:
       LanePicture(w, flags, p);
       break;
-    case 17:
+    case pm::procdata::kSubOrgBoxPressed:
       g_editidx = -1;
       g_edittype = 0;
       g_substate = pm::procdata::kSubIdle;
       pm::drawing::set_app_cursor(nullptr);
       break;
-    case 18:
+    case pm::procdata::kSubOrgBoxDrag:
       OrgChartNode(w, flags, p);
       break;
     default:
@@ -492,13 +492,13 @@ void FinishDrag(MouseWindow& w, UINT flags, POINT exact, POINT p) {
 
 void FinishSubState(MouseWindow& w, UINT flags, POINT exact, POINT p, int) {
   switch (g_substate) {
-    case 0: {
+    case pm::procdata::kSubIdle: {
       const UINT tool = current_drawing_tool();
       if (tool == kToolPointer || tool == kToolTunnel || tool == kToolOffPage) ArrowEndClick(w, p);
       return;
     }
-    case 1:
-    case 2:
+    case pm::procdata::kSubRelinkStart:
+    case pm::procdata::kSubRelinkEnd:
       FinishRelink(w, p);
       return;
     default:

@@ -87,33 +87,33 @@ void VisualCleanup(HWND window, UINT tool) {
     g_digcnt = 0;
   }
   switch (g_substate) {
-    case 3:
+    case pm::procdata::kSubNetLabel:
       InvalidateZagRect(window);
       invalid_zag(window, g_editidx);
       Call(calls.updateWindow, window);
       draw_obj(window, 3, -2, 1, 0, 0);
       break;
-    case 4:
+    case pm::procdata::kSubSegmentDrag:
       Call(calls.eraseDragRange, window);
       g_digcnt = 0;
       Call(calls.updateWindow, window);
       break;
-    case 5:
-    case 6:
+    case pm::procdata::kSubBoxResizeSide:
+    case pm::procdata::kSubBoxResizeTopBottom:
       draw_obj(window, 0, -2, 1, 0, 0);
       Call(calls.stretchBoxArrowEnds, window);
       Call(calls.updateWindow, window);
       break;
-    case 7:
+    case pm::procdata::kSubTextBlock:
       draw_obj(window, 5, -2, 1, 0, 0);
       break;
-    case 8:
+    case pm::procdata::kSubBox:
       draw_obj(window, 0, -2, 1, 0, 0);
       move_dab_with_arrows(window);
       Call(calls.refreshLanes, window);
       Call(calls.updateWindow, window);
       break;
-    case 12:
+    case pm::procdata::kSubLabelWidth:
       draw_obj(window, 3, -2, 1, 0, 0);
       InvalidateZagRect(window);
       invalid_zag(window, g_editidx);

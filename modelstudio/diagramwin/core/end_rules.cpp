@@ -130,7 +130,9 @@ int dab_side_at_point(int box, int* x, int* y) {
         if (g_sinkstate != kLeftBorder) result = kRight, px = R;
         break;
     }
-  } else if (In(g_substate, {2, 9, 10, 11})) {
+  } else if (In(g_substate,
+                {pm::procdata::kSubRelinkEnd, pm::procdata::kSubArrowFromBox,
+                 pm::procdata::kSubArrowFromSegment, pm::procdata::kSubArrowFromBorder})) {
     const int fan = !g_onreconn && k == kMethIdef3 ? dab_fan_state(box) : 3;
     if (flow && junction && !(fan & 2)) return -1;
     if (g_borderlink >= 0 && side + 20 != g_sourcestate) return -1;

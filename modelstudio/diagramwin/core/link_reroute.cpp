@@ -28,7 +28,6 @@ namespace {
 constexpr BYTE kSrcBorder = 0x20;
 constexpr BYTE kSnkBorder = 0x40;
 constexpr int kFreeEnd = 5000;
-constexpr int kRerouting = 20;  // g_substate while a stacked link is re-routed
 
 RerouteCalls g_calls;
 
@@ -157,7 +156,7 @@ void RerouteEntry(HWND window, int index) {
   const sLkstk entry = g_lkstk[index];
   const int link = entry.lnk;
   if (!p->links || link < 0 || link >= p->linkslots || !p->links[link].inuse) return;
-  g_substate = kRerouting;
+  g_substate = pm::procdata::kSubRerouting;
   g_relink = link;
   const BYTE type = p->links[link].lkflags;
   const BYTE companion = p->links[link].width;

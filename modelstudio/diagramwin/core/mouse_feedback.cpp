@@ -195,9 +195,9 @@ bool BorderAllowed(int border) {
     return false;
   };
   switch (g_substate) {
-    case 0:
+    case pm::procdata::kSubIdle:
       return idef0 ? !right : true;
-    case 9:
+    case pm::procdata::kSubArrowFromBox:
       if (idef0) {
         if (right) return S == 5;
         if (bottom) {
@@ -211,7 +211,7 @@ bool BorderAllowed(int border) {
       if (top) return S != 6;
       if (right) return S != 3;
       return S != 4;
-    case 1:
+    case pm::procdata::kSubRelinkStart:
       if (idef0) {
         if (left) return in(F, {3, 4}) || g_sinktype == 2;
         if (top) return in(F, {4, 3}) || g_sinktype == 1;
@@ -222,13 +222,13 @@ bool BorderAllowed(int border) {
       if (top) return in(F, {4, 3, 5}) || g_sinktype == 1;
       if (right) return in(F, {5, 4, 6}) || g_sinktype == 2;
       return in(F, {6, 3, 5}) || g_sinktype == 1;
-    case 2:
+    case pm::procdata::kSubRelinkEnd:
       if (idef0) return right && (g_sourcetype == 1 || g_sourcetype == 2 || F == 5);
       if (right) return g_sourcetype == 1 || g_sourcetype == 2 || in(F, {5, 4, 6});
       if (left) return in(F, {3, 4, 6});
       if (top) return in(F, {4, 3, 5});
       return in(F, {6, 3, 5});
-    case 10:
+    case pm::procdata::kSubArrowFromSegment:
       return right && (!idef0 || g_borderlink == -1);
     default:
       return false;
@@ -252,7 +252,9 @@ void ArrowFeedback(HWND window, POINT p) {
     const bool border = kind >= kHitLeftBorder && kind <= kHitBottomBorder;
     light_border(window, border && BorderAllowed(kind) ? kind : 0, nullptr);
   }
-  if ((g_substate >= 9 && g_substate <= 11) || g_substate == pm::procdata::kSubRelinkStart || g_substate == pm::procdata::kSubRelinkEnd) {
+  if ((g_substate >= pm::procdata::kSubArrowFromBox &&
+       g_substate <= pm::procdata::kSubArrowFromBorder) ||
+      g_substate == pm::procdata::kSubRelinkStart || g_substate == pm::procdata::kSubRelinkEnd) {
     pm::drawing::rubber_band_line(window, p.x, p.y, 1);
   }
   if (g_substate == pm::procdata::kSubIdle && kind == kHitNone) StandardCursor();
@@ -260,7 +262,7 @@ void ArrowFeedback(HWND window, POINT p) {
 
 void SquiggleFeedback(HWND window, POINT p0, POINT p) {
   switch (g_substate) {
-    case 0: {
+    case pm::procdata::kSubIdle: {
       int kind = -1;
       const int hit = get_hit(0, p.x, p.y, 0, 1, 1, 1, 1, 0, &kind, nullptr);
       const int net = kind == kHitHseg || kind == kHitVseg ? NetOfSegment(kind, hit)
@@ -279,13 +281,13 @@ void SquiggleFeedback(HWND window, POINT p0, POINT p) {
       }
       break;
     }
-    case 3:
+    case pm::procdata::kSubNetLabel:
       LabelDrag(window, p0);
       break;
-    case 7:
+    case pm::procdata::kSubTextBlock:
       TextDrag(window, p0);
       break;
-    case 12:
+    case pm::procdata::kSubLabelWidth:
       draw_obj(window, 3, -1, 9, p0.x, p0.y);
       break;
     default:
@@ -309,27 +311,27 @@ void OrgChartDrop(HWND window, UINT flags, POINT p) {
 void PointerFeedback(HWND window, UINT flags, POINT p0, POINT p) {
   const sModel* m = Model();
   switch (g_substate) {
-    case 0:
+    case pm::procdata::kSubIdle:
       Idle(window, p0, p);
       break;
-    case 1:
-    case 2:
+    case pm::procdata::kSubRelinkStart:
+    case pm::procdata::kSubRelinkEnd:
       ArrowFeedback(window, p);
       break;
-    case 3:
+    case pm::procdata::kSubNetLabel:
       LabelDrag(window, p0);
       break;
-    case 4:
+    case pm::procdata::kSubSegmentDrag:
       pm::drawing::xor_drag_range(window, g_edittype, p.x, p.y, 1, g_dragrange1, g_dragrange2);
       break;
-    case 5:
-    case 6:
+    case pm::procdata::kSubBoxResizeSide:
+    case pm::procdata::kSubBoxResizeTopBottom:
       draw_obj(window, 0, -1, g_substate == pm::procdata::kSubBoxResizeSide ? 9 : 10, p.x, p.y);
       break;
-    case 7:
+    case pm::procdata::kSubTextBlock:
       TextDrag(window, p0);
       break;
-    case 8: {
+    case pm::procdata::kSubBox: {
       if (m == nullptr || m->movable == 0) break;
       const sDab* b = Box(g_editidx);
       if (b != nullptr && b->inuse != 11) {
@@ -340,13 +342,13 @@ void PointerFeedback(HWND window, UINT flags, POINT p0, POINT p) {
       draw_obj(window, 0, -1, 11, p.x, p.y);
       break;
     }
-    case 12:
+    case pm::procdata::kSubLabelWidth:
       draw_obj(window, 3, -1, 9, p0.x, p0.y);
       break;
-    case 15:
+    case pm::procdata::kSubLaneResize:
       draw_obj(window, 4, -1, 19, p.x, p.y);
       break;
-    case 16: {
+    case pm::procdata::kSubLaneMove: {
       const sNet* n = Net(g_editidx);
       if (n != nullptr && n->inuse != 21) {
         g_seltyp = -1;
@@ -356,11 +358,11 @@ void PointerFeedback(HWND window, UINT flags, POINT p0, POINT p) {
       draw_obj(window, 4, -1, 21, p.x, p.y);
       break;
     }
-    case 17:
+    case pm::procdata::kSubOrgBoxPressed:
       g_substate = pm::procdata::kSubOrgBoxDrag;
       OrgChartDrop(window, flags, p);
       break;
-    case 18:
+    case pm::procdata::kSubOrgBoxDrag:
       OrgChartDrop(window, flags, p);
       break;
     default:

@@ -161,7 +161,7 @@ void StartRelink(MouseWindow& w, int kind, int seg, const SegView& v, int end, b
   // A branch or join point: other segments only start or only end there.
   const int meets = seg_ends_at_point(at.x, at.y, kind, seg);
   if (meets == 1 || meets == 2) return;
-  g_substate = end == 0 ? 1 : 2;
+  g_substate = end == 0 ? pm::procdata::kSubRelinkStart : pm::procdata::kSubRelinkEnd;
   g_oldconnection = marked ? (end == 0 ? v.srcAct : v.snkAct) : -1;
   sv_re_lk(0, 0, 0, 0, 0, 0);
   g_relink = v.link;

@@ -12,6 +12,7 @@
 #include "modelstudio/diagramwin/core/mouse_editing.h"
 #include "modelstudio/drawing/core/object_drawing.h"
 #include "platform/gdi/fake_window.h"
+#include "procdata/core/edit_substates.h"
 #include "procdata/core/globals.h"
 #include "procdata/core/heap.h"
 #include "procdata/core/model_create.h"
@@ -131,7 +132,7 @@ void BM_IdleMoves(benchmark::State& state) {
   pm::diagramwin::EditorCalls calls;
   calls.currentTool = [] { return UINT{25900}; };
   pm::diagramwin::SetEditorCalls(calls);
-  g_substate = 0;
+  g_substate = pm::procdata::kSubIdle;
   g_press_pending = 0;
   long moves = 0;
   g_draws = 0;
