@@ -18,7 +18,7 @@ namespace pm::diagramwin {
 struct ReleaseCalls {
   // The finish of drags, clicks and relinks by g_substate (window, flags,
   // exact point, snapped point, diagram kind), also the arrow-end clicks
-  // of sub-state 0, for tests that script it. Default: FinishSubState
+  // of kSubIdle, for tests that script it. Default: FinishSubState
   // (drag_completion.h).
   std::function<void(MouseWindow&, UINT flags, POINT exact, POINT snapped, int kind)>
       finishSubState;
@@ -46,7 +46,8 @@ void ReleaseLeftButton(MouseWindow& window, UINT flags, POINT client);
 // The release after its guards: the exact and the snapped model point and
 // the diagram kind byte of the window's diagram.
 void FinishRelease(MouseWindow& window, UINT flags, POINT exact, POINT snapped, int kind);
-// The arrow tool's release (sub-states 0, 9, 10 and 11).
+// The arrow tool's release (sub-states kSubIdle and kSubArrowFromBox to
+// kSubArrowFromBorder).
 void ArrowToolRelease(MouseWindow& window, POINT snapped, int kind);
 // What every made or relinked arrow ends with: border ICOM codes, the
 // border link given up, net labels merged, the window updated.

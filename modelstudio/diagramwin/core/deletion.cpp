@@ -259,7 +259,10 @@ bool DeleteBox(HWND window, _sCww* ww, int b, int mode, int nsel, bool cut) {
 bool DeleteLinks(HWND window, _sCww* ww, bool* pending) {
   sPage* p = ww->page;
   bool lanes = false;
-  const int mode = (g_substate == pm::procdata::kSubRelinkStart || g_substate == pm::procdata::kSubRelinkEnd) ? g_substate : 0;
+  const int mode =
+      (g_substate == pm::procdata::kSubRelinkStart || g_substate == pm::procdata::kSubRelinkEnd)
+          ? g_substate
+          : pm::procdata::kSubIdle;
   auto askOnce = [&] {
     if (!*pending) return true;
     *pending = false;

@@ -3,8 +3,9 @@
 // with the pointer a release at the press point is a click that toggles
 // the selection of what was pressed, a release elsewhere drops it and
 // repairs what depends on it (arrow ends, labels, lanes, spread box sides,
-// wrapped names, organization chart nodes); arrow ends clicked in sub-state
-// 0 and relinks in sub-states 1 and 2 are finished in relinking.h.
+// wrapped names, organization chart nodes); arrow ends clicked in kSubIdle
+// and relinks in kSubRelinkStart and kSubRelinkEnd are finished in
+// relinking.h (the sub-states are named in procdata/core/edit_substates.h).
 #include <functional>
 
 #include "modelstudio/diagramwin/core/mouse_editing.h"
@@ -30,11 +31,12 @@ void SetCompletionCalls(const CompletionCalls& calls);
 const CompletionCalls& CurrentCompletionCalls();
 
 // The sub-state dispatch of the release (window, mouse key flags, exact and
-// snapped model point, diagram kind byte): sub-state 0 with the pointer,
-// tunnel or off-page tool, 1 to 8, 12 and 15 to 18; other sub-states
-// finish nothing.
+// snapped model point, diagram kind byte): kSubIdle with the pointer,
+// tunnel or off-page tool, kSubRelinkStart to kSubBox, kSubLabelWidth and
+// kSubLaneResize to kSubOrgBoxDrag; other sub-states finish nothing.
 void FinishSubState(MouseWindow& window, UINT flags, POINT exact, POINT snapped, int kind);
-// The drags and clicks of sub-states 3 to 8, 12 and 15 to 18.
+// The drags and clicks of sub-states kSubNetLabel to kSubBox, kSubLabelWidth
+// and kSubLaneResize to kSubOrgBoxDrag.
 void FinishDrag(MouseWindow& window, UINT flags, POINT exact, POINT snapped);
 
 // The drawing state a click gives an object in `state`: 1 becomes 8, every

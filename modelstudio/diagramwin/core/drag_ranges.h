@@ -11,9 +11,9 @@ void hseg_drag_range(int segment, int x, int y, int group, int mode);
 // The same for a vertical segment, walking column x (mode 1 upward from y,
 // mode 2 downward).
 void vseg_drag_range(int segment, int x, int y, int group, int mode);
-// A press at x on the label box of `net`: 11 moves the label (g_substate 3);
-// 9 changes its width at the nearer side, x put on that side (g_substate
-// 12); -1 for the net of the current source.
+// A press at x on the label box of `net`: 11 moves the label (g_substate
+// kSubNetLabel); 9 changes its width at the nearer side, x put on that side
+// (kSubLabelWidth); -1 for the net of the current source.
 int label_box_hit(int net, int* x);
 // Moves the point just outside the nearest side of the net's label box (the
 // start of the label's squiggle); nothing for the net of the current source

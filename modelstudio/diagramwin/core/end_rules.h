@@ -19,10 +19,11 @@ int dab_side_toward(int box, int x, int y);
 // outgoing arrow at a junction, bit 1 another incoming one.
 int dab_fan_state(int box);
 // The side of box `box` that the point takes for the end being picked
-// (g_substate 0 or 1 the source, 2 or 9-11 the sink), the point moved onto
+// (g_substate kSubIdle or kSubRelinkStart the source, kSubRelinkEnd or
+// kSubArrowFromBox to kSubArrowFromBorder the sink), the point moved onto
 // it; -1 refused. With no arrow end being picked (not the arrow tool, and
-// g_substate neither 1 nor 2): 9 for a left or right side (g_substate 5),
-// 10 for a top or bottom one (g_substate 6), the point unchanged.
+// no relink): 9 for a left or right side (g_substate kSubBoxResizeSide),
+// 10 for a top or bottom one (kSubBoxResizeTopBottom), the point unchanged.
 int dab_side_at_point(int box, int* x, int* y);
 // 1 when the current source and sink may not form an arrow, else 0.
 int arrow_ends_refused();

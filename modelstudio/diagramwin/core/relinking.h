@@ -1,11 +1,11 @@
 #pragma once
-// Clicks on arrow ends and relinking. In sub-state 0 a release in the end
-// zone of a segment edits that end (the tunnel tool: the Border Arrow
-// Editor or the external reference; the off-page tool: the referenced
+// Clicks on arrow ends and relinking. In sub-state kSubIdle a release in
+// the end zone of a segment edits that end (the tunnel tool: the Border
+// Arrow Editor or the external reference; the off-page tool: the referenced
 // diagram or the Off-Page Arrow Reference dialog) or starts a relink, in
 // which the end follows the mouse from the end that stays fixed; the next
-// release on an object (sub-state 1 or 2) routes the arrow anew with its
-// own width, type and reference end.
+// release on an object (kSubRelinkStart or kSubRelinkEnd) routes the arrow
+// anew with its own width, type and reference end.
 #include "modelstudio/diagramwin/core/mouse_editing.h"
 #include "platform/core/wintypes.h"
 
