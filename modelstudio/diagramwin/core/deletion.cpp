@@ -262,7 +262,7 @@ bool DeleteLinks(HWND window, _sCww* ww, bool* pending) {
   const int mode =
       (g_substate == pm::procdata::kSubRelinkStart || g_substate == pm::procdata::kSubRelinkEnd)
           ? g_substate
-          : pm::procdata::kSubIdle;
+          : 0;
   auto askOnce = [&] {
     if (!*pending) return true;
     *pending = false;

@@ -382,7 +382,7 @@ void unmark_link_segs() {
 void relink_fixed_end(int link, int which, int* x, int* y) {
   const sPage* p = Page();
   if (!p || !x || !y) return;
-  const bool source = which == 2;
+  const bool source = which == pm::procdata::kSubRelinkEnd;
   for (int i = 0; p->hsegs && i < p->nhsegs; ++i) {
     const sHseg& s = p->hsegs[i];
     if (s.lnk != link || !s.live || (source ? s.src_conn : s.snk_conn) == 0) continue;

@@ -22,7 +22,8 @@ void find_net_sink(int x, int y, int group, int first);
 int mark_link_for_relink(int link);
 // Every segment and its link back to state 1.
 void unmark_link_segs();
-// The point of the link's source end (which 2) or sink end (which 1), with
-// that segment's flag byte in g_svlabd; the point unchanged when the link
-// has no such end.
+// The point of the end that stays fixed while the other is re-attached
+// (`which` the g_substate of the relink): the source end for
+// kSubRelinkEnd, the sink end for kSubRelinkStart, with that segment's flag
+// byte in g_svlabd; the point unchanged when the link has no such end.
 void relink_fixed_end(int link, int which, int* x, int* y);
