@@ -1,0 +1,228 @@
+// A model file through the repository and back, as a user takes it: opened,
+// saved into library "Sales" with Save As, closed, opened from the library
+// and saved as a new model file. The same model saved straight from its
+// file is the reference; the two files are compared field by field with the
+// model library's reader, so that whatever the repository's road loses or
+// changes shows as a named field. What the repository renews on a save is
+// listed below with the reason.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "modelstudio/repository/tests/flow_fixture.h"
+#include "modelstudio/repository/xv_repository_commands.h"
+#include "procdata/core/diagram.h"
+#include "procdata/geometry/role_bitmap.h"
+#include "procdata/geometry/role_dict.h"
+#include "procdata/geometry/role_items.h"
+#include "procdata/testing/model_fields.h"
+
+namespace xvflow {
+namespace {
+
+// What the repository renews on a save, with the reason.
+const std::vector<pm::testing::FieldAllowance>& Renewed() {
+  static const std::vector<pm::testing::FieldAllowance> list = {
+      {R"(model\.(filename|revised|userrevised))", "each save names and dates its own file"},
+      {R"(.*\.(id\d?|id\[\d\]|border\[\d\])(#\d+)?)",
+       "the repository gives each record it stores without an id one of its own",
+       R"(\(none\) -> .*)"},
+      {R"(font\[\d+\]\.(face|logfont|ptsize)|.*[._]fnt)",
+       "fonts come back in the repository's order of the model's fonts, every font index "
+       "remapped to it"},
+      {R"(roleassoc\{.*\}\.role|dgr\{.*\}\.tree\.box\{.*\}\.rrgref)",
+       "roles and their associations come back in the repository's order, the indexes of "
+       "them remapped"},
+      {R"(dgr\{.*\}\.link\[\d+\]\.net)",
+       "arrow links come back in the repository's order of a page's links"},
+  };
+  return list;
+}
+
+// What the road still loses, each with where: listed so that the test shows
+// every other field equal, and checked to be still lost, so that a mend
+// takes its line out.
+const std::vector<pm::testing::FieldAllowance>& StillLost() {
+  static const std::vector<pm::testing::FieldAllowance> list = {
+      {R"(dgr\{.*\}\.[hv]seg\[\d+\](\.label)?)",
+       "segments come back in the links' order, and the connection codes at boxes (3-6) as "
+       "900 or 5000: the arrow link's ends are restored from the link, not from the segment"},
+      {R"(dgr\{.*\}\.lane_udf)", "every page comes back with the lane UDP of the first page with lanes"},
+      {R"(dgr\{.*\}\.pgword)", "the page word comes back as the page's place in the model"},
+      {R"(act.*\.(prior|orig|extra))",
+       "the activity's link to the one before it, its master and its extra byte are rebuilt by "
+       "the restore"},
+      {R"(act(<4:.*>|\{.*\})\..*|dgr\{.*\}\.box\{.*\}\.act)",
+       "a further occurrence of a data store comes back without its id, made from its master"},
+      {R"(model\.currency\.symbol)", "an empty currency symbol comes back as \"$\": mended on another branch"},
+  };
+  return list;
+}
+
+// Every record the field listing keys by id gets one, as a host gives its
+// objects their origin ids, so that both files key their records alike.
+void GiveEveryId(sModel* m, BYTE first) {
+  GiveIds(m, first);
+  DWORD next = 1000;
+  const BYTE guid[16] = {first, 2, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+  auto give = [&](PtUCObjectId*& id) {
+    if (id == nullptr) id = new PtUCObjectId(guid, next++);
+  };
+  for (int i = 0; m->ents && i < m->entslots; ++i)
+    if (SlotInUse(m->ents[i])) give(m->ents[i].qnid);
+  for (int i = 0; m->atts && m->att_ids && i < m->attslots; ++i)
+    if (SlotInUse(m->atts[i])) give(m->att_ids[i]);
+  for (int i = 0; m->udfs && i < m->udfslots; ++i)
+    if (m->udfs[i].type) give(m->udfs[i].qnid);
+  for (int i = 0; m->costctrs && i < m->costctrslots; ++i)
+    if (m->costctrs[i].inuse) give(m->costctrs[i].qnid);
+  for (int i = 0; m->dgrs && i < m->dgrslots; ++i) {
+    sPage* p = m->dgrs[i].page;
+    if (p == nullptr) continue;
+    give(p->qnid);
+    for (int k = 0; p->nets && k < p->netslots; ++k)
+      if (p->nets[k].inuse) give(p->nets[k].qnid);
+    for (int k = 0; p->dabs && k < p->dabslots; ++k)
+      if (p->dabs[k].inuse) give(p->dabs[k].qnid);
+    for (int k = 0; p->notes && k < p->noteslots; ++k)
+      if (SlotInUse(p->notes[k])) give(p->notes[k].qnid);
+    if (sNtree* t = p->ntree) {
+      for (int k = 0; t->boxes && k < t->nboxes; ++k) give(t->boxes[k].qnid);
+      for (int k = 0; t->rows && k < t->nrows; ++k) give(t->rows[k].qnid);
+    }
+  }
+  for (int i = 0; m->udpcat_ids && i < m->udpcatslots; ++i)
+    if (m->udpcat_names && m->udpcat_names[i]) give(m->udpcat_ids[i]);
+  for (int i = 0; m->udfs && i < m->udfslots; ++i)
+    if (m->udfs[i].type && m->udfs[i].list && m->udfs[i].list->ids)
+      for (int v = 0; v < m->udfs[i].list->n; ++v) give(m->udfs[i].list->ids[v]);
+  auto giveItem = [&](auto* item) {
+    if (item->GetQuillonId() != nullptr) return;
+    const PtUCObjectId id(guid, next++);
+    item->SetQuillonId(&id);
+  };
+  for (long at = -1; CRDRoleType* e = GetNextRoleType(m, &at);) giveItem(e);
+  for (long at = -1; CRDRole* e = GetNextRole(m, &at);) giveItem(e);
+  for (long at = -1; CRDResource* e = GetNextResource(m, &at);) giveItem(e);
+  for (long at = -1; CRDAssociation* e = GetNextRRGAssoc(m, &at);) giveItem(e);
+  for (long at = -1; CRDBitmapImage* e = GetNextBitmap(m, &at);) giveItem(e);
+}
+
+// The rich sample with what an independent writer leaves: labels placed by
+// hand and squiggled ones, a branch log whose second entry has no id, costs
+// with flags 0 and no currency symbol.
+void AsAnotherWriterLeavesIt(sModel* m) {
+  int squiggled = 0, hand = 0;
+  for (int d = 0; m->dgrs && d < m->dgrslots; ++d) {
+    sPage* page = m->dgrs[d].page;
+    for (int i = 0; page != nullptr && page->nets && i < page->netslots; ++i) {
+      sNet& net = page->nets[i];
+      if (!net.inuse || net.icom < 0) continue;
+      if (hand == 0 && page->lanes_by_udf == 0) {
+        net.labflags = static_cast<BYTE>(kNetLabelSwimLane | 0x04 | (net.labflags & 0x03));
+        ++hand;
+      } else {
+        net.labflags = static_cast<BYTE>(0x04 | (net.labflags & 0x03));
+        ++squiggled;
+      }
+    }
+  }
+  ASSERT_GT(hand, 0);
+  ASSERT_GT(squiggled, 0);
+  const BYTE guid[16] = {0x7C, 3, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+  m->brlog = static_cast<sBrlog*>(farzcalloc(2, sizeof(sBrlog)));
+  m->nbrlog = 2;
+  m->brlog[0] = {new PtUCObjectId(guid, 1), 3, 7};
+  m->brlog[1] = {nullptr, 4, 9};
+  int costs = 0;
+  for (int i = 0; m->acts && i < m->actslots; ++i)
+    for (int c = 0; m->acts[i].inuse && m->acts[i].costs && c < m->acts[i].ncosts; ++c) {
+      m->acts[i].costs[c].ovflags = 0;
+      ++costs;
+    }
+  ASSERT_GT(costs, 0);
+  if (m->currency != nullptr) m->currency[kCurrencySymbolOffset] = '\0';
+}
+
+class RepositoryRoundTripTest : public StoredFlowTest {
+ protected:
+  // The file at source opened (with ids), changed by edit, saved straight
+  // to direct; saved as `name` into Sales, closed, opened from Sales and
+  // saved to through.
+  void RoundTrip(const std::string& source, const std::string& name, void (*edit)(sModel*),
+                 std::string* direct, std::string* through) {
+    *direct = (pm::test::TempDir() / "repository-round-trip-direct.xv1").string();
+    *through = (pm::test::TempDir() / "repository-round-trip-through.xv1").string();
+    std::string path = source;
+    sModel* m = pm::procdata::LoadModelFile(path.data(), 0);
+    ASSERT_NE(m, nullptr);
+    GiveEveryId(m, 0x5A);
+    if (edit != nullptr) edit(m);
+    if (HasFatalFailure()) return;
+    m->next = gp_modelhead;
+    gp_modelhead = m;
+    ASSERT_EQ(pm::procdata::SaveModelFile(m, direct->c_str(), pm::procdata::kSaveCopy, 0), 1);
+    g_choice = {"Sales", sales_->GetId(), name, 0, true};
+    sModel* saved = nullptr;
+    ASSERT_EQ(pm::repository::save_model_to_repository_as(m, &saved, 0, nullptr), 0) << LastLogged();
+    ASSERT_NE(saved, nullptr);
+    // Closed: its unit and library let go, the model freed.
+    if (XVQNModelBlock* block = ModelBlockOf(saved)) {
+      block->ReleaseUnit(0);
+      block->ReleaseLibrary();
+    }
+    pm::procdata::UnlinkModel(saved);
+    free_model(saved);
+    gp_cm = nullptr;
+    ASSERT_EQ(pm::repository::open_model_by_name("Sales", name), 1);
+    sModel* opened = gp_modelhead;
+    ASSERT_NE(opened, nullptr) << LastLogged();
+    ASSERT_EQ(pm::procdata::SaveModelFile(opened, through->c_str(), pm::procdata::kSaveCopy, 0), 1);
+  }
+  void ExpectSameFields(const std::string& direct, const std::string& through) {
+    std::string error;
+    const auto before = pm::testing::ReadModelFields(direct, &error);
+    ASSERT_FALSE(before.empty()) << error;
+    const auto after = pm::testing::ReadModelFields(through, &error);
+    ASSERT_FALSE(after.empty()) << error;
+    std::vector<pm::testing::FieldAllowance> allowed = Renewed();
+    allowed.insert(allowed.end(), StillLost().begin(), StillLost().end());
+    std::vector<std::string> used;
+    const std::vector<std::string> differences =
+        pm::testing::FieldDifferences(before, after, allowed, &used);
+    std::string text;
+    for (const std::string& d : differences) text += d + "\n";
+    EXPECT_TRUE(differences.empty()) << differences.size() << " fields differ:\n" << text;
+    for (const auto& lost : StillLost())
+      if (std::find(used.begin(), used.end(), lost.pattern) == used.end())
+        ADD_FAILURE() << "no longer lost, take it out of the list: " << lost.reason;
+  }
+};
+
+TEST_P(RepositoryRoundTripTest, TheRichSampleComesBackWithEveryField) {
+  const std::string source = (pm::test::TempDir() / "repository-round-trip-rich.xv1").string();
+  ASSERT_TRUE(pm::samples::WriteRichSampleModel(source));
+  std::string direct, through;
+  RoundTrip(source, pm::samples::kRichSampleModelName, nullptr, &direct, &through);
+  if (HasFatalFailure()) return;
+  ExpectSameFields(direct, through);
+}
+
+TEST_P(RepositoryRoundTripTest, AnotherWritersLabelsBranchLogAndCostsComeBack) {
+  const std::string source = (pm::test::TempDir() / "repository-round-trip-other.xv1").string();
+  ASSERT_TRUE(pm::samples::WriteRichSampleModel(source));
+  std::string direct, through;
+  RoundTrip(source, pm::samples::kRichSampleModelName, &AsAnotherWriterLeavesIt, &direct, &through);
+  if (HasFatalFailure()) return;
+  ExpectSameFields(direct, through);
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, RepositoryRoundTripTest,
+                         ::testing::Values(pm::dbtest::Backend::kSQLite,
+                                           pm::dbtest::Backend::kPostgreSQL),
+                         [](const auto& info) { return pm::dbtest::NameOf(info.param); });
+
+}  // namespace
+}  // namespace xvflow
