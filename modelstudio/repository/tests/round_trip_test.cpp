@@ -49,7 +49,6 @@ const std::vector<pm::testing::FieldAllowance>& StillLost() {
       {R"(dgr\{.*\}\.[hv]seg\[\d+\](\.label)?)",
        "segments come back in the links' order, and the connection codes at boxes (3-6) as "
        "900 or 5000: the arrow link's ends are restored from the link, not from the segment"},
-      {R"(dgr\{.*\}\.lane_udf)", "every page comes back with the lane UDP of the first page with lanes"},
       {R"(dgr\{.*\}\.pgword)", "the page word comes back as the page's place in the model"},
       {R"(act.*\.(prior|orig|extra))",
        "the activity's link to the one before it, its master and its extra byte are rebuilt by "
