@@ -37,6 +37,12 @@ const std::vector<pm::testing::FieldAllowance>& Renewed() {
        "them remapped"},
       {R"(dgr\{.*\}\.link\[\d+\]\.net)",
        "arrow links come back in the repository's order of a page's links"},
+      {R"(dgr\{.*\}\.[hv]seg\[\d+\])", "a segment names its link by the link's new index",
+       R"((.*) link \d+ (.*) -> \1 link \d+ \2)"},
+      {R"(dgr\{.*\}\.[hv]seg\[\d+\](\.label)?)",
+       "the segments of one row come back in the order of their links (another segment of "
+       "the row in the slot)",
+       R"((\d+):(\d+)\.\.(\d+) .* -> \1:(?!\2\.\.\3 ).*|0 -> 1|1 -> 0)"},
   };
   return list;
 }
@@ -46,9 +52,6 @@ const std::vector<pm::testing::FieldAllowance>& Renewed() {
 // takes its line out.
 const std::vector<pm::testing::FieldAllowance>& StillLost() {
   static const std::vector<pm::testing::FieldAllowance> list = {
-      {R"(dgr\{.*\}\.[hv]seg\[\d+\](\.label)?)",
-       "segments come back in the links' order, and the connection codes at boxes (3-6) as "
-       "900 or 5000: the arrow link's ends are restored from the link, not from the segment"},
       {R"(dgr\{.*\}\.pgword)", "the page word comes back as the page's place in the model"},
       {R"(act.*\.(prior|orig|extra))",
        "the activity's link to the one before it, its master and its extra byte are rebuilt by "
