@@ -13,6 +13,8 @@
 
 #include "modelstudio/repository/tests/flow_fixture.h"
 #include "modelstudio/repository/xv_repository_commands.h"
+#include "modelstudio/shell/core/model_utils.h"
+#include "procdata/core/model_create.h"
 #include "procdata/core/diagram.h"
 #include "procdata/geometry/role_bitmap.h"
 #include "procdata/geometry/role_dict.h"
@@ -52,12 +54,19 @@ const std::vector<pm::testing::FieldAllowance>& Renewed() {
 // takes its line out.
 const std::vector<pm::testing::FieldAllowance>& StillLost() {
   static const std::vector<pm::testing::FieldAllowance> list = {
-      {R"(dgr\{.*\}\.pgword)", "the page word comes back as the page's place in the model"},
+      {R"(dgr\{.*\}\.pgword)",
+       "the page word is no property of the stored diagram: the restore takes it as the page's "
+       "next box number"},
       {R"(act.*\.(prior|orig|extra))",
        "the activity's link to the one before it, its master and its extra byte are rebuilt by "
        "the restore"},
       {R"(act(<4:.*>|\{.*\})\..*|dgr\{.*\}\.box\{.*\}\.act)",
        "a further occurrence of a data store comes back without its id, made from its master"},
+      {R"(model\.name)",
+       "File > Save As of a stored model writes its repository path as the model's name: the "
+       "model file has no field of its own for the path, by which a later save to the "
+       "repository finds the stored model again",
+       R"(".*" -> "Quillon://.*")"},
       {R"(model\.currency\.symbol)", "an empty currency symbol comes back as \"$\": mended on another branch"},
   };
   return list;
@@ -181,8 +190,32 @@ class RepositoryRoundTripTest : public StoredFlowTest {
     ASSERT_EQ(pm::repository::open_model_by_name("Sales", name), 1);
     sModel* opened = gp_modelhead;
     ASSERT_NE(opened, nullptr) << LastLogged();
-    ASSERT_EQ(pm::procdata::SaveModelFile(opened, through->c_str(), pm::procdata::kSaveCopy, 0), 1);
+    // File > Save As of the stored model: the program's model-file save with
+    // the repository's calls, the file dialog answering `through`.
+    g_saveAsPath = *through;
+    pm::shell::ModelUtilCalls utils = previousUtils_;
+    utils.repositoryModelName = [](sModel* model) -> char* {
+      const std::string path = pm::repository::repository_path_of_model(model);
+      return path.empty() ? nullptr : pm::procdata::DupText(path.c_str());
+    };
+    utils.detachFromRepository = pm::repository::detach_model_from_repository;
+    utils.saveAsDialog = [](sModel* model) {
+      return pm::procdata::SaveModelFile(model, g_saveAsPath.c_str(), pm::procdata::kSaveOrdinary, 1);
+    };
+    pm::shell::SetModelUtilCalls(utils);
+    ASSERT_EQ(pm::shell::save_model(opened, 1), 1);
+    EXPECT_EQ(opened->mflags & kModelChanged, 0) << "saved, the model has no unsaved changes";
   }
+  void SetUp() override {
+    StoredFlowTest::SetUp();
+    previousUtils_ = pm::shell::CurrentModelUtilCalls();
+  }
+  void TearDown() override {
+    pm::shell::SetModelUtilCalls(previousUtils_);
+    StoredFlowTest::TearDown();
+  }
+  static inline std::string g_saveAsPath;
+  pm::shell::ModelUtilCalls previousUtils_;
   void ExpectSameFields(const std::string& direct, const std::string& through) {
     std::string error;
     const auto before = pm::testing::ReadModelFields(direct, &error);
