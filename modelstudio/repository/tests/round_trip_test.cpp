@@ -67,6 +67,10 @@ const std::vector<pm::testing::FieldAllowance>& StillLost() {
        "model file has no field of its own for the path, by which a later save to the "
        "repository finds the stored model again",
        R"(".*" -> "Quillon://.*")"},
+      {R"(model\.qnid_word)",
+       "the model's id flag is no property of the stored model: the restore leaves it 0 (the "
+       "model's own repository id comes back)",
+       "1 -> 0"},
       {R"(model\.currency\.symbol)", "an empty currency symbol comes back as \"$\": mended on another branch"},
   };
   return list;
@@ -155,6 +159,19 @@ void AsAnotherWriterLeavesIt(sModel* m) {
     }
   ASSERT_GT(costs, 0);
   if (m->currency != nullptr) m->currency[kCurrencySymbolOffset] = '\0';
+  // Rows of the data usage whose third key names nothing, the model's id
+  // flag set.
+  for (int i = 0; m->cruds && i < m->crudslots; ++i)
+    if (SlotInUse(m->cruds[i])) {
+      m->cruds[i].key3 = -1;
+      break;
+    }
+  for (int i = 0; m->iruns && i < m->irunslots; ++i)
+    if (SlotInUse(m->iruns[i])) {
+      m->iruns[i].key3 = -1;
+      break;
+    }
+  m->qnid_word = 1;
 }
 
 class RepositoryRoundTripTest : public StoredFlowTest {
@@ -230,8 +247,12 @@ class RepositoryRoundTripTest : public StoredFlowTest {
     std::string text;
     for (const std::string& d : differences) text += d + "\n";
     EXPECT_TRUE(differences.empty()) << differences.size() << " fields differ:\n" << text;
+    // The id flag is lost only where it was set.
+    const auto flag = before.find("model.qnid_word");
+    const bool flagSet = flag != before.end() && flag->second == "1";
     for (const auto& lost : StillLost())
-      if (std::find(used.begin(), used.end(), lost.pattern) == used.end())
+      if (std::find(used.begin(), used.end(), lost.pattern) == used.end() &&
+          (flagSet || lost.pattern.find("qnid_word") == std::string::npos))
         ADD_FAILURE() << "no longer lost, take it out of the list: " << lost.reason;
   }
 };
