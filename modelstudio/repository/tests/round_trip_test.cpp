@@ -37,6 +37,14 @@ const std::vector<pm::testing::FieldAllowance>& Renewed() {
       {R"(roleassoc\{.*\}\.role|dgr\{.*\}\.tree\.box\{.*\}\.rrgref)",
        "roles and their associations come back in the repository's order, the indexes of "
        "them remapped"},
+      {R"(model\.qnid_word)",
+       "the model's repository word is not stored: the stored model is the repository's own "
+       "copy, and the road that restores it binds the new model itself",
+       "1 -> 0"},
+      {R"(act\{.*\}\.cost\(.*\)\.ovflags)",
+       "the stored cost keeps only whether it overrides the leaves' costs; the restore writes 2 "
+       "for that and 1 for every other cost, so a flag byte of 0 comes back as 1",
+       "0 -> 1"},
       {R"(dgr\{.*\}\.link\[\d+\]\.net)",
        "arrow links come back in the repository's order of a page's links"},
       {R"(dgr\{.*\}\.[hv]seg\[\d+\])", "a segment names its link by the link's new index",
@@ -60,17 +68,19 @@ const std::vector<pm::testing::FieldAllowance>& StillLost() {
       {R"(act.*\.(prior|orig|extra))",
        "the activity's link to the one before it, its master and its extra byte are rebuilt by "
        "the restore"},
-      {R"(act(<4:.*>|\{.*\})\..*|dgr\{.*\}\.box\{.*\}\.act)",
-       "a further occurrence of a data store comes back without its id, made from its master"},
       {R"(model\.name)",
        "File > Save As of a stored model writes its repository path as the model's name: the "
        "model file has no field of its own for the path, by which a later save to the "
        "repository finds the stored model again",
        R"(".*" -> "Quillon://.*")"},
-      {R"(model\.qnid_word)",
-       "the model's id flag is no property of the stored model: the restore leaves it 0 (the "
-       "model's own repository id comes back)",
-       "1 -> 0"},
+      {R"(act<4:.*>\.number)",
+       "a further occurrence of a data store is made by its box from the master, whose number "
+       "it shows",
+       "3 -> -1"},
+      {R"(dgr\{.*\}\.box\{.*\}\.act)",
+       "the boxes of one data store come back in the page's order, the first of them showing "
+       "the master",
+       R"(act(\{.*\}) -> act<4: of act\1>|act<4: of act(\{.*\})> -> act\2)"},
       {R"(model\.currency\.symbol)", "an empty currency symbol comes back as \"$\": mended on another branch"},
   };
   return list;
@@ -80,6 +90,14 @@ const std::vector<pm::testing::FieldAllowance>& StillLost() {
 // objects their origin ids, so that both files key their records alike.
 void GiveEveryId(sModel* m, BYTE first) {
   GiveIds(m, first);
+  // A further occurrence of a data store (box type 4) has no id of its own
+  // (its master's stands for it).
+  for (int i = 0; m->act_ids && i < m->actslots; ++i)
+    if (m->acts[i].inuse && m->acts[i].boxtype == 4 && m->acts[i].orig >= 0 &&
+        m->act_ids[i] != nullptr) {
+      delete m->act_ids[i];
+      m->act_ids[i] = nullptr;
+    }
   DWORD next = 1000;
   const BYTE guid[16] = {first, 2, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
   auto give = [&](PtUCObjectId*& id) {
@@ -247,12 +265,8 @@ class RepositoryRoundTripTest : public StoredFlowTest {
     std::string text;
     for (const std::string& d : differences) text += d + "\n";
     EXPECT_TRUE(differences.empty()) << differences.size() << " fields differ:\n" << text;
-    // The id flag is lost only where it was set.
-    const auto flag = before.find("model.qnid_word");
-    const bool flagSet = flag != before.end() && flag->second == "1";
     for (const auto& lost : StillLost())
-      if (std::find(used.begin(), used.end(), lost.pattern) == used.end() &&
-          (flagSet || lost.pattern.find("qnid_word") == std::string::npos))
+      if (std::find(used.begin(), used.end(), lost.pattern) == used.end())
         ADD_FAILURE() << "no longer lost, take it out of the list: " << lost.reason;
   }
 };
