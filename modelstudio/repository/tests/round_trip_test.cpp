@@ -34,7 +34,7 @@ const std::vector<pm::testing::FieldAllowance>& Renewed() {
       {R"(font\[\d+\]\.(face|logfont|ptsize)|.*[._]fnt)",
        "fonts come back in the repository's order of the model's fonts, every font index "
        "remapped to it"},
-      {R"(roleassoc\{.*\}\.role|dgr\{.*\}\.tree\.box\{.*\}\.rrgref)",
+      {R"(roleassoc\{.*\}\.role|dgr\{.*\}\.tree\.box\{.*\}\.rrgref|act\{.*\}\.extra)",
        "roles and their associations come back in the repository's order, the indexes of "
        "them remapped"},
       {R"(model\.qnid_word)",
@@ -65,9 +65,13 @@ const std::vector<pm::testing::FieldAllowance>& StillLost() {
       {R"(dgr\{.*\}\.pgword)",
        "the page word is no property of the stored diagram: the restore takes it as the page's "
        "next box number"},
-      {R"(act.*\.(prior|orig|extra))",
-       "the activity's link to the one before it, its master and its extra byte are rebuilt by "
-       "the restore"},
+      {R"(act\{.*\}\.prior)",
+       "the link to the activity before it on its page is no property: the repairs after the "
+       "restore rebuild it by the new slots on IDEF0 pages and leave 0 on the others"},
+      {R"(act\{.*\}\.orig)",
+       "the units of work of an IDEF3 page come back with the activity the page decomposes as "
+       "their parent",
+       R"(-1 -> act\{.*\})"},
       {R"(model\.name)",
        "File > Save As of a stored model writes its repository path as the model's name: the "
        "model file has no field of its own for the path, by which a later save to the "
