@@ -218,6 +218,7 @@ class RepositoryRoundTripTest : public StoredFlowTest {
     sModel* saved = nullptr;
     ASSERT_EQ(pm::repository::save_model_to_repository_as(m, &saved, 0, nullptr), 0) << LastLogged();
     ASSERT_NE(saved, nullptr);
+    EXPECT_EQ(saved->mflags & kModelChanged, 0u) << "stored, the model has no unsaved changes";
     // Closed: its unit and library let go, the model freed.
     if (XVQNModelBlock* block = ModelBlockOf(saved)) {
       block->ReleaseUnit(0);
@@ -229,6 +230,7 @@ class RepositoryRoundTripTest : public StoredFlowTest {
     ASSERT_EQ(pm::repository::open_model_by_name("Sales", name), 1);
     sModel* opened = gp_modelhead;
     ASSERT_NE(opened, nullptr) << LastLogged();
+    EXPECT_EQ(opened->mflags & kModelChanged, 0u) << "opened, the model has no unsaved changes";
     // File > Save As of the stored model: the program's model-file save with
     // the repository's calls, the file dialog answering `through`.
     g_saveAsPath = *through;
