@@ -215,10 +215,18 @@ class RepositoryRoundTripTest : public StoredFlowTest {
     gp_modelhead = m;
     ASSERT_EQ(pm::procdata::SaveModelFile(m, direct->c_str(), pm::procdata::kSaveCopy, 0), 1);
     g_choice = {"Sales", sales_->GetId(), name, 0, true};
+    const long rowsBefore = std::stol(One("SELECT CAST(COUNT(*) AS INTEGER) FROM qnObject"));
     sModel* saved = nullptr;
     ASSERT_EQ(pm::repository::save_model_to_repository_as(m, &saved, 0, nullptr), 0) << LastLogged();
     ASSERT_NE(saved, nullptr);
     EXPECT_EQ(saved->mflags & kModelChanged, 0u) << "stored, the model has no unsaved changes";
+    // The model browser's object count, from the catalogue row of the
+    // model, is the number of objects the save stored.
+    const long stored = std::stol(One("SELECT CAST(COUNT(*) AS INTEGER) FROM qnObject")) - rowsBefore;
+    EXPECT_GT(stored, 100);
+    EXPECT_EQ(One("SELECT CAST(ObjectCount AS INTEGER) FROM qnLibrary WHERE ObjectId = " +
+                  std::to_string(StoredId(name))),
+              std::to_string(stored));
     // Closed: its unit and library let go, the model freed.
     if (XVQNModelBlock* block = ModelBlockOf(saved)) {
       block->ReleaseUnit(0);
