@@ -66,8 +66,9 @@ const std::vector<pm::testing::FieldAllowance>& StillLost() {
        "the page word is no property of the stored diagram: the restore takes it as the page's "
        "next box number"},
       {R"(act\{.*\}\.prior)",
-       "the link to the activity before it on its page is no property: the repairs after the "
-       "restore rebuild it by the new slots on IDEF0 pages and leave 0 on the others"},
+       "an activity's number word is no property of the stored activity: on IDEF0 pages the "
+       "repairs after the restore rebuild it as the predecessor on the page, by the new slots; "
+       "on the others (units of work, DFD processes) it comes back as 0"},
       {R"(act\{.*\}\.orig)",
        "the units of work of an IDEF3 page come back with the activity the page decomposes as "
        "their parent",
