@@ -8,6 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
+#include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -272,6 +275,35 @@ class RepositoryRoundTripTest : public StoredFlowTest {
     ASSERT_FALSE(before.empty()) << error;
     const auto after = pm::testing::ReadModelFields(through, &error);
     ASSERT_FALSE(after.empty()) << error;
+    // The fonts come back in another order, but the same fonts: each one's
+    // face, size and logical font, sorted, agree.
+    // face, size and logical font, sorted, agree; and every reference to a
+    // font names the same font in both.
+    const auto byFont = [](const pm::testing::ModelFields& fields) {
+      static const std::regex font(R"(font\[(\d+)\]\.(face|logfont|ptsize))");
+      std::map<std::string, std::string> out;
+      std::smatch match;
+      for (const auto& [path, value] : fields)
+        if (std::regex_match(path, match, font)) out[match[1].str()] += match[2].str() + "=" + value + " ";
+      return out;
+    };
+    const auto fontsBefore = byFont(before), fontsAfter = byFont(after);
+    const auto sorted = [](const std::map<std::string, std::string>& fonts) {
+      std::multiset<std::string> out;
+      for (const auto& [index, text] : fonts) out.insert(text);
+      return out;
+    };
+    EXPECT_EQ(sorted(fontsBefore), sorted(fontsAfter));
+    static const std::regex reference(R"(.*[._]fnt)");
+    for (const auto& [path, value] : before) {
+      const auto other = after.find(path);
+      if (other == after.end() || !std::regex_match(path, reference)) continue;
+      const auto font = [](const std::map<std::string, std::string>& fonts, const std::string& at) {
+        const auto it = fonts.find(at);
+        return it != fonts.end() ? it->second : "font " + at;
+      };
+      EXPECT_EQ(font(fontsBefore, value), font(fontsAfter, other->second)) << path;
+    }
     std::vector<pm::testing::FieldAllowance> allowed = Renewed();
     allowed.insert(allowed.end(), StillLost().begin(), StillLost().end());
     std::vector<std::string> used;
