@@ -156,6 +156,33 @@ bool EndCode(GVObject* link, int end, int& code) {
   }
 }
 
+// The code of an end at a box from the side of the box it lies on, as the
+// page keeps it: an arrow into the left, top, bottom or right side (input 3,
+// control 4, mechanism 6, 35) or out of the right, left or top side (output
+// 5, 33, 34). An end on no side keeps the code it has; so does a start at
+// the bottom side, which the call-arrow repair after the restore knows by
+// the box code.
+void BoxSideCode(MBBox* box, MBArrowLink* link, int end, int& code) {
+  const MBConnectionType side =
+      end == 0 ? box->GetSourceConnectionType(link) : box->GetSinkConnectionType(link);
+  switch (side) {
+    case kMBLeftSide:
+      code = end == 0 ? 33 : 3;
+      break;
+    case kMBTopSide:
+      code = end == 0 ? 34 : 4;
+      break;
+    case kMBRightSide:
+      code = end == 0 ? 5 : 35;
+      break;
+    case kMBBottomSide:
+      if (end == 1) code = 6;
+      break;
+    default:
+      break;
+  }
+}
+
 }  // namespace
 
 xvDiagramRestoreVisitor::~xvDiagramRestoreVisitor() = default;
@@ -200,6 +227,7 @@ void xvDiagramRestoreVisitor::ConnectEnd(MBArrowLink* link, sNlink& record, int 
       break;
     case kBoxType:
       activity = static_cast<int>(target->GetIndex());
+      if (auto* box = dynamic_cast<MBBox*>(target)) BoxSideCode(box, link, end, order);
       break;
     case kNodeType:
       RestoreQN(target, endId);

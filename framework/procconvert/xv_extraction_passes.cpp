@@ -309,10 +309,10 @@ void xvDataExtractor::SetArrowNameScopeReferences(xvStateIter<sNet>& nets, sPage
       }
     } else {
       SetRef(scope, kArrowRef, m_arrowTable.Get(net->icom));
-      // A label placed by hand keeps its flags through the style byte; the
-      // page tells the restore that the net is no lane.
-      if ((net->labflags & kNetLabelSwimLane) != 0)
-        SetInteger(scope, kSwimLaneStyle, net->labflags);
+      // A label keeps its flags through the style byte: placed by hand
+      // (b3) or squiggled (b2); the page tells the restore that the net is
+      // no lane. The leader side (b0-1) the restore takes from the links.
+      if ((net->labflags & ~0x03) != 0) SetInteger(scope, kSwimLaneStyle, net->labflags);
     }
   }
   SetFontRef(scope, kTextFontRef, net->fnt);

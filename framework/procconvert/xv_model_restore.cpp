@@ -417,15 +417,18 @@ void xvModelRestore::RestoreBranchLog() {
     for (long word : stored.GetValueList().items()) words.push_back(word);
   std::vector<KWTString> texts;
   for (const KWTString& text : ids.GetValueList().items()) texts.push_back(text);
-  int n = static_cast<int>(texts.size());
+  // An entry without an id is stored as an empty text, which the stored
+  // list does not keep; the words (two an entry) still count every entry,
+  // and the entries beyond the ids that came back are those without one.
+  int n = static_cast<int>(std::max(texts.size(), words.size() / 2));
   if (n == 0) return;
   auto* log = static_cast<sBrlog*>(AllocateBuffer(n, sizeof(sBrlog)));
   if (log == nullptr) return;
   auto word = [&words](std::size_t at) {
     return at < words.size() ? static_cast<int>(words[at]) : 0;
   };
-  for (std::size_t i = 0; i < texts.size(); ++i) {
-    log[i].qnid = OriginIdFromText(texts[i]);
+  for (std::size_t i = 0; i < static_cast<std::size_t>(n); ++i) {
+    log[i].qnid = i < texts.size() ? OriginIdFromText(texts[i]) : nullptr;
     log[i].word1 = word(2 * i);
     log[i].word2 = word(2 * i + 1);
   }

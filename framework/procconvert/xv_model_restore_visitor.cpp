@@ -904,6 +904,9 @@ sDiagr* xvModelRestoreVisitor::RestoreDiagramCommon(MBAbstractDiagram* object) {
   sDiagr* d = m_pxRestore->GetXVDiagram(Index(object));
   sPage* p = GetPage(*d);
   if (p == nullptr) Fail("R7: sDiagr", 4, object);
+  // A page whose lanes come from no UDP or role type has none (-1); a
+  // swim-lane page's comes with its reference.
+  p->lane_udf = -1;
   RestoreQN(object, p->qnid);
   RestoreInt(object, kVersion, p->version);
   RestoreByte(object, kMethodologyCode, d->meth);

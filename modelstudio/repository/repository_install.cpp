@@ -103,13 +103,14 @@ bool SaveAsDialog(HWND parent, DWORD repository, CQNFactoryContext* library,
 // The close dialog: its codes, with "close without saving" and the lock
 // kept as 8.
 int Disposition(int* disposition, int* keepLock, const char* fileType, DWORD unit,
-                const char* name, HWND parent) {
+                const char* name, int modified, HWND parent) {
   CDispositionDlg dialog(parent != nullptr ? CWnd::FromHandle(parent) : nullptr);
   dialog.m_hModel = unit;
   dialog.m_strFileName = name != nullptr ? name : "";
   dialog.m_strFileLabel = fileType != nullptr ? fileType : "";
   dialog.m_bWritableFile = 1;
-  dialog.m_bModified = 1;
+  // The dialog tells "There are unsaved changes." only of a model that has them.
+  dialog.m_bModified = modified != 0 ? 1 : 0;
   const int result = static_cast<int>(dialog.DoModal());
   const int keep = static_cast<int>(dialog.m_nKeepLock & 0xFFFF);
   int code = dialog.m_nDisposition;

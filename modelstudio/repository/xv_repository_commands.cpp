@@ -72,6 +72,7 @@ int dispose_model_on_close(sModel* model, sModel** saved) {
   const RepositoryDialogCalls& dialogs = CurrentRepositoryDialogCalls();
   const int result = dialogs.disposition != nullptr
                          ? dialogs.disposition(&disposition, &flag, ".&XV1", handle, name.c_str(),
+                                               model != nullptr && (model->mflags & kModelChanged) != 0,
                                                MainWindowHandle())
                          : 2;
   if (result == 2) {

@@ -20,10 +20,10 @@ struct RepositoryDialogCalls {
   bool (*saveAs)(HWND parent, DWORD repository, CQNFactoryContext* library,
                  CQNFactoryContext* model, const char* query) = nullptr;
   // The close dialog of a repository model (out disposition, out flag,
-  // file-type text, unit handle, model name, parent): 2 on Cancel. Null:
-  // cancelled, the model stays open.
+  // file-type text, unit handle, model name, whether the model has unsaved
+  // changes, parent): 2 on Cancel. Null: cancelled, the model stays open.
   int (*disposition)(int* disposition, int* flag, const char* fileType, DWORD unit,
-                     const char* name, HWND parent) = nullptr;
+                     const char* name, int modified, HWND parent) = nullptr;
   // The version manager: differences between models; a model opened from
   // it is shown through the callback. Null: nothing shown.
   void (*diffDialog)(HWND parent, CQNAbstractAppCallback* callback, const char* query) = nullptr;

@@ -52,10 +52,14 @@ struct CloseChoice {
   int result = 1;
   int disposition = 0;
   int calls = 0;
+  // What the dialog was told of unsaved changes (-1: not asked).
+  int modified = -1;
 };
 CloseChoice g_close;
-int ChooseOnClose(int* disposition, int* flag, const char*, DWORD, const char*, HWND) {
+int ChooseOnClose(int* disposition, int* flag, const char*, DWORD, const char*, int modified,
+                  HWND) {
   ++g_close.calls;
+  g_close.modified = modified;
   *disposition = g_close.disposition;
   *flag = 0;
   return g_close.result;
@@ -227,6 +231,23 @@ TEST_P(CommandFlowTest, CloseWithDisposition8KeepsTheLocksAndCancelKeepsTheModel
   EXPECT_TRUE(pm::shell::close_model_checked(m));
   EXPECT_EQ(gp_modelhead, nullptr);
   EXPECT_NE(Locks(id), "0") << "the locks stay with the session";
+}
+
+TEST_P(CommandFlowTest, TheCloseDialogTellsOfUnsavedChangesOnlyWhenThereAreSome) {
+  sModel* m = SavedSample();
+  ASSERT_NE(m, nullptr);
+  struct Case {
+    const char* name;
+    bool changed;
+    int modified;
+  } cases[] = {{"right after the save", false, 0}, {"after an edit", true, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.changed) m->mflags |= kModelChanged;
+    g_close = {2, 8, 0};
+    EXPECT_EQ(pm::repository::dispose_model_on_close(m, nullptr), 2);
+    EXPECT_EQ(g_close.modified, c.modified);
+  }
 }
 
 TEST_P(CommandFlowTest, VersionsCommandRunsTheVersionManager) {
