@@ -26,6 +26,7 @@
 #include "repository/repomodels/flat_functions/flat_functions.h"
 #include "repository/repomodels/persistence_unit.h"
 #include "repository/repocore/server_road.h"
+#include "repository/repochanges/review_driver.h"
 
 namespace xvflow {
 namespace {
@@ -873,6 +874,64 @@ TEST(ModelBlockTitleTest, TheLibraryNameInBracketsAfterTwoBlanks) {
     if (library != nullptr) library->Drop();
   }
   pm::procdata::ResetHooks();
+}
+
+
+// The change manager's own review of a save, cancelled there: the rows it
+// shows (pictured), and in `details` the rows it shows with View > Details on.
+constexpr UINT kShowDetails = 8042;
+constexpr UINT kCancelReview = 8109;
+std::vector<std::string> ReviewedRows(sModel* model, std::vector<std::string>* details) {
+  std::vector<std::string> rows;
+  pm::repodialogs::SetChangeManagerCalls({});
+  pm::repochanges::SetReviewDriverForTests([&](CUpdateFrame* frame) {
+    for (int i = 0; i < pm::repochanges::ReviewRowCount(frame); ++i)
+      rows.push_back(pm::repochanges::ReviewRowText(frame, i));
+    pm::repochanges::ReviewGrab(frame, "/tmp/repository_review_rows.png");
+    if (details != nullptr && pm::repochanges::ReviewCommand(frame, kShowDetails)) {
+      for (int i = 0; i < pm::repochanges::ReviewRowCount(frame); ++i)
+        details->push_back(pm::repochanges::ReviewRowText(frame, i));
+      pm::repochanges::ReviewCommand(frame, kShowDetails);
+    }
+    pm::repochanges::ReviewCommand(frame, kCancelReview);
+  });
+  sModel* saved = nullptr;
+  save_model_to_repository(nullptr, model, &saved, 0, 0);
+  pm::repochanges::SetReviewDriverForTests(nullptr);
+  pm::repodialogs::SetChangeManagerCalls({&AcceptReview});
+  return rows;
+}
+
+// The model Save As stored and read back keeps its diagrams' revisions: a
+// later save of a rename changes no diagram's revision, and the review
+// shows the rename (its rows as the change manager lists them).
+TEST_P(SaveFlowTest, AfterSaveAsTheReviewOfARenameListsNoDiagramRevisions) {
+  sModel* stored = SavedSample();
+  ASSERT_NE(stored, nullptr);
+  EXPECT_EQ(Rows("SELECT p.IntValue FROM qnObjectProperty p JOIN qnProperty q ON q.PropertyId = "
+                 "p.PropertyId JOIN qnObject o ON o.ObjectId = p.ObjectId JOIN qnClass c ON "
+                 "c.ClassId = o.ClassId WHERE q.PropertyName = 'XVVersion' AND c.ClassName = "
+                 "'XVDiagram' AND p.SequenceNumber = 1 GROUP BY p.IntValue"),
+            std::vector<std::string>{"1"})
+      << "every diagram is stored at the unit's first version";
+  sActiv* renamed = nullptr;
+  for (int i = 0; i < stored->actslots; ++i)
+    if (stored->acts[i].inuse && stored->acts[i].name != nullptr &&
+        std::string(stored->acts[i].name) == "Bill customer")
+      renamed = &stored->acts[i];
+  ASSERT_NE(renamed, nullptr);
+  farzfree(renamed->name);
+  renamed->name = pm::procdata::DupText("Bill the customer");
+  app_.m_bReviewChanges = 1;
+  std::vector<std::string> details;
+  const std::vector<std::string> rows = ReviewedRows(stored, &details);
+  const std::string all = ::testing::PrintToString(details);
+  EXPECT_NE(std::find(rows.begin(), rows.end(),
+                      "U\tChange XVActivity Bill customer name to Bill the customer"),
+            rows.end())
+      << ::testing::PrintToString(rows);
+  for (const std::string& row : details)
+    EXPECT_EQ(row.find("'XVVersion'"), std::string::npos) << row << "\nin " << all;
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, SaveFlowTest,
