@@ -144,6 +144,10 @@ void XVDiagramCreateDeleteLinkSem::Fire(CGVBaseObject* object, CQNUpdate* update
                                         CQNUpdateScript* script) {
   GVObject* diagram = CoreOf(object);
   if (diagram == nullptr) return;
+  // The four borders are made and removed with their diagram: their creates
+  // and deletes are caused by the diagram's.
+  for (std::int16_t border : {kTopRef, kBottomRef, kLeftRef, kRightRef})
+    Tie(script, update, CreateDeleteOf(xvread::Ref(diagram, border)));
   GVObject* top = FindTopCreatedAncestor(diagram);
   if (GVObject* box = FindCreatedDecomposedBox(top)) {
     CGVBaseObject* boxWrapper = xvsem::WrapperOf(box);

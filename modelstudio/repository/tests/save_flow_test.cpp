@@ -11,7 +11,9 @@
 #include <map>
 #include <vector>
 
+#include "modelstudio/arrows/core/model_edits.h"
 #include "modelstudio/repository/tests/flow_fixture.h"
+#include "modelstudio/repository/xv_registration.h"
 #include "modelstudio/repository/xv_model_displayer.h"
 #include "modelstudio/repository/xv_repository_commands.h"
 #include "modelstudio/repository/xv_repository_save.h"
@@ -880,6 +882,18 @@ TEST(ModelBlockTitleTest, TheLibraryNameInBracketsAfterTwoBlanks) {
 // The change manager's own review of a save, cancelled there: the rows it
 // shows (pictured), and in `details` the rows it shows with View > Details on.
 constexpr UINT kShowDetails = 8042;
+// The program's own registrations with the bridge (names, update ties), as
+// its start-up makes them.
+void UseProgramSemantics() {
+  UseProgramTargetFolder();
+  ASSERT_EQ(register_repository_semantics("Model"), 1);
+}
+// A row that names no object: the class followed by an empty name.
+bool NamesNoObject(const std::string& row) {
+  const std::size_t at = row.find("\tXV");
+  const std::size_t space = at == std::string::npos ? at : row.find(' ', at);
+  return space != std::string::npos && row.compare(space, 2, "  ") == 0;
+}
 constexpr UINT kCancelReview = 8109;
 std::vector<std::string> ReviewedRows(sModel* model, std::vector<std::string>* details) {
   std::vector<std::string> rows;
@@ -906,6 +920,7 @@ std::vector<std::string> ReviewedRows(sModel* model, std::vector<std::string>* d
 // later save of a rename changes no diagram's revision, and the review
 // shows the rename (its rows as the change manager lists them).
 TEST_P(SaveFlowTest, AfterSaveAsTheReviewOfARenameListsNoDiagramRevisions) {
+  UseProgramSemantics();
   sModel* stored = SavedSample();
   ASSERT_NE(stored, nullptr);
   EXPECT_EQ(Rows("SELECT p.IntValue FROM qnObjectProperty p JOIN qnProperty q ON q.PropertyId = "
@@ -932,6 +947,46 @@ TEST_P(SaveFlowTest, AfterSaveAsTheReviewOfARenameListsNoDiagramRevisions) {
       << ::testing::PrintToString(rows);
   for (const std::string& row : details)
     EXPECT_EQ(row.find("'XVVersion'"), std::string::npos) << row << "\nin " << all;
+}
+
+
+// A decomposition deleted (its parent box's activity kept): the review shows
+// the diagram's delete at the top, and its borders, boxes and arrows under
+// it, never a border delete of its own; every row names its object.
+TEST_P(SaveFlowTest, TheReviewOfADeletedDecompositionShowsItsBordersUnderTheDiagram) {
+  UseProgramSemantics();
+  sModel* stored = SavedSample();
+  ASSERT_NE(stored, nullptr);
+  int activity = -1, shownOn = -1;
+  for (int i = 0; i < stored->dgrslots; ++i) {
+    const sDiagr& d = stored->dgrs[i];
+    if ((d.inuse & kDiagInUse) != 0 && d.kind == kDiagDecomposition && d.actid >= 0 &&
+        std::string(stored->acts[d.actid].name) == "Bill customer") {
+      activity = d.actid;
+      shownOn = d.parent;
+    }
+  }
+  ASSERT_GE(activity, 0);
+  del_child_diagrams(stored, activity, shownOn);
+  app_.m_bReviewChanges = 1;
+  std::vector<std::string> details;
+  const std::vector<std::string> rows = ReviewedRows(stored, &details);
+  const std::string listed = ::testing::PrintToString(rows);
+  EXPECT_NE(std::find(rows.begin(), rows.end(), "D\tDelete XVDiagram Bill customer"), rows.end())
+      << listed;
+  for (const std::string& row : rows) {
+    EXPECT_EQ(row.find("XVBorder"), std::string::npos) << row << " in " << listed;
+    EXPECT_FALSE(NamesNoObject(row)) << row;
+  }
+  const auto diagram = std::find(details.begin(), details.end(), "D\tDelete XVDiagram Bill customer");
+  ASSERT_NE(diagram, details.end()) << ::testing::PrintToString(details);
+  std::vector<std::string> borders;
+  for (auto it = diagram + 1; it != details.end() && it->rfind("D\t", 0) == 0; ++it)
+    if (it->find("XVBorder") != std::string::npos) borders.push_back(*it);
+  EXPECT_EQ(borders, (std::vector<std::string>{"D\tDelete XVBorder Top", "D\tDelete XVBorder Bottom",
+                                                "D\tDelete XVBorder Left", "D\tDelete XVBorder Right"}))
+      << "the borders follow their diagram's delete: " << ::testing::PrintToString(details);
+  for (const std::string& row : details) EXPECT_FALSE(NamesNoObject(row)) << row;
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, SaveFlowTest,
