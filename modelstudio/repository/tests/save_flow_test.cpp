@@ -880,7 +880,8 @@ TEST(ModelBlockTitleTest, TheLibraryNameInBracketsAfterTwoBlanks) {
 
 
 // The change manager's own review of a save, cancelled there: the rows it
-// shows (pictured), and in `details` the rows it shows with View > Details on.
+// shows (pictured), and in `details` the rows it shows with View > Details on;
+// in `marked` the rows that carry the marker of changes hidden under them.
 constexpr UINT kShowDetails = 8042;
 // The program's own registrations with the bridge (names, update ties), as
 // its start-up makes them.
@@ -895,12 +896,16 @@ bool NamesNoObject(const std::string& row) {
   return space != std::string::npos && row.compare(space, 2, "  ") == 0;
 }
 constexpr UINT kCancelReview = 8109;
-std::vector<std::string> ReviewedRows(sModel* model, std::vector<std::string>* details) {
+std::vector<std::string> ReviewedRows(sModel* model, std::vector<std::string>* details,
+                                      std::vector<std::string>* marked = nullptr) {
   std::vector<std::string> rows;
   pm::repodialogs::SetChangeManagerCalls({});
   pm::repochanges::SetReviewDriverForTests([&](CUpdateFrame* frame) {
-    for (int i = 0; i < pm::repochanges::ReviewRowCount(frame); ++i)
+    for (int i = 0; i < pm::repochanges::ReviewRowCount(frame); ++i) {
       rows.push_back(pm::repochanges::ReviewRowText(frame, i));
+      if (marked != nullptr && pm::repochanges::ReviewRowMarksHiddenChanges(frame, i))
+        marked->push_back(rows.back());
+    }
     pm::repochanges::ReviewGrab(frame, "/tmp/repository_review_rows.png");
     if (details != nullptr && pm::repochanges::ReviewCommand(frame, kShowDetails)) {
       for (int i = 0; i < pm::repochanges::ReviewRowCount(frame); ++i)
@@ -969,9 +974,11 @@ TEST_P(SaveFlowTest, TheReviewOfADeletedDecompositionShowsItsBordersUnderTheDiag
   ASSERT_GE(activity, 0);
   del_child_diagrams(stored, activity, shownOn);
   app_.m_bReviewChanges = 1;
-  std::vector<std::string> details;
-  const std::vector<std::string> rows = ReviewedRows(stored, &details);
+  std::vector<std::string> details, marked;
+  const std::vector<std::string> rows = ReviewedRows(stored, &details, &marked);
   const std::string listed = ::testing::PrintToString(rows);
+  // The diagram's row tells that changes it caused are hidden under it.
+  EXPECT_EQ(marked, std::vector<std::string>{"D\tDelete XVDiagram Bill customer"}) << listed;
   EXPECT_NE(std::find(rows.begin(), rows.end(), "D\tDelete XVDiagram Bill customer"), rows.end())
       << listed;
   for (const std::string& row : rows) {
