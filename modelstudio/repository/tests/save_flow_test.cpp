@@ -13,21 +13,20 @@
 
 #include "modelstudio/arrows/core/model_edits.h"
 #include "modelstudio/repository/tests/flow_fixture.h"
-#include "modelstudio/repository/xv_registration.h"
 #include "modelstudio/repository/xv_model_displayer.h"
+#include "modelstudio/repository/xv_registration.h"
 #include "modelstudio/repository/xv_repository_commands.h"
 #include "modelstudio/repository/xv_repository_save.h"
 #include "platform/core/services.h"
 #include "procdata/core/diagram.h"
-#include "repository/repocore/message.h"
-#include "repository/repocore/tests/peer_process.h"
-#include "repository/repocore/server_road.h"
 #include "procdata/core/heap.h"
 #include "procdata/core/model_create.h"
 #include "samples/sample_model.h"
 #include "repository/repomodels/flat_functions/flat_functions.h"
 #include "repository/repomodels/persistence_unit.h"
 #include "repository/repocore/server_road.h"
+#include "repository/repocore/tests/peer_process.h"
+#include "repository/repocore/message.h"
 #include "repository/repochanges/review_driver.h"
 
 namespace xvflow {
@@ -878,7 +877,6 @@ TEST(ModelBlockTitleTest, TheLibraryNameInBracketsAfterTwoBlanks) {
   pm::procdata::ResetHooks();
 }
 
-
 // The change manager's own review of a save, cancelled there: the rows it
 // shows (pictured), and in `details` the rows it shows with View > Details on;
 // in `marked` the rows that carry the marker of changes hidden under them.
@@ -954,7 +952,6 @@ TEST_P(SaveFlowTest, AfterSaveAsTheReviewOfARenameListsNoDiagramRevisions) {
     EXPECT_EQ(row.find("'XVVersion'"), std::string::npos) << row << "\nin " << all;
 }
 
-
 // A decomposition deleted (its parent box's activity kept): the review shows
 // the diagram's delete at the top, and its borders, boxes and arrows under
 // it, never a border delete of its own; every row names its object.
@@ -985,13 +982,15 @@ TEST_P(SaveFlowTest, TheReviewOfADeletedDecompositionShowsItsBordersUnderTheDiag
     EXPECT_EQ(row.find("XVBorder"), std::string::npos) << row << " in " << listed;
     EXPECT_FALSE(NamesNoObject(row)) << row;
   }
-  const auto diagram = std::find(details.begin(), details.end(), "D\tDelete XVDiagram Bill customer");
+  const auto diagram =
+      std::find(details.begin(), details.end(), "D\tDelete XVDiagram Bill customer");
   ASSERT_NE(diagram, details.end()) << ::testing::PrintToString(details);
   std::vector<std::string> borders;
   for (auto it = diagram + 1; it != details.end() && it->rfind("D\t", 0) == 0; ++it)
     if (it->find("XVBorder") != std::string::npos) borders.push_back(*it);
-  EXPECT_EQ(borders, (std::vector<std::string>{"D\tDelete XVBorder Top", "D\tDelete XVBorder Bottom",
-                                                "D\tDelete XVBorder Left", "D\tDelete XVBorder Right"}))
+  EXPECT_EQ(borders,
+            (std::vector<std::string>{"D\tDelete XVBorder Top", "D\tDelete XVBorder Bottom",
+                                      "D\tDelete XVBorder Left", "D\tDelete XVBorder Right"}))
       << "the borders follow their diagram's delete: " << ::testing::PrintToString(details);
   for (const std::string& row : details) EXPECT_FALSE(NamesNoObject(row)) << row;
 }
