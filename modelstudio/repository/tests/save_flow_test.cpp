@@ -995,6 +995,22 @@ TEST_P(SaveFlowTest, TheReviewOfADeletedDecompositionShowsItsBordersUnderTheDiag
   for (const std::string& row : details) EXPECT_FALSE(NamesNoObject(row)) << row;
 }
 
+// Save As of a model shown as the program shows it, then a review of a save
+// with no edit: no row at all (before, every diagram's revision changed, the
+// same row twice for the two diagrams named after the top activity).
+TEST_P(SaveFlowTest, AModelSavedAsAndShownThenReviewedUnchangedListsNoRows) {
+  UseProgramSemantics();
+  sModel* m = Sample();
+  ASSERT_NE(m, nullptr);
+  sModel* saved = nullptr;
+  ASSERT_EQ(save_model_to_repository_as(m, &saved, 1, nullptr), 0) << LastLogged();
+  ASSERT_NE(saved, nullptr);
+  app_.m_bReviewChanges = 1;
+  std::vector<std::string> details;
+  EXPECT_EQ(ReviewedRows(saved, &details), std::vector<std::string>{});
+  EXPECT_EQ(details, std::vector<std::string>{});
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, SaveFlowTest,
                          ::testing::Values(pm::dbtest::Backend::kSQLite,
                                            pm::dbtest::Backend::kPostgreSQL),
