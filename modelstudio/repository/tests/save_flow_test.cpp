@@ -954,7 +954,8 @@ TEST_P(SaveFlowTest, AfterSaveAsTheReviewOfARenameListsNoDiagramRevisions) {
 
 // A decomposition deleted (its parent box's activity kept): the review shows
 // the diagram's delete at the top, and its borders, boxes and arrows under
-// it, never a border delete of its own; every row names its object.
+// it, never a border delete of its own, nor the box type its activities
+// lose with it; every row names its object.
 TEST_P(SaveFlowTest, TheReviewOfADeletedDecompositionShowsItsBordersUnderTheDiagram) {
   UseProgramSemantics();
   sModel* stored = SavedSample();
@@ -980,6 +981,7 @@ TEST_P(SaveFlowTest, TheReviewOfADeletedDecompositionShowsItsBordersUnderTheDiag
       << listed;
   for (const std::string& row : rows) {
     EXPECT_EQ(row.find("XVBorder"), std::string::npos) << row << " in " << listed;
+    EXPECT_EQ(row.find("'XVBoxType'"), std::string::npos) << row << " in " << listed;
     EXPECT_FALSE(NamesNoObject(row)) << row;
   }
   const auto diagram =
