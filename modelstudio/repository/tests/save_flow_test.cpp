@@ -998,8 +998,9 @@ TEST_P(SaveFlowTest, TheReviewOfADeletedDecompositionShowsItsBordersUnderTheDiag
 }
 
 // Save As of a model shown as the program shows it, then a review of a save
-// with no edit: no row at all (before, every diagram's revision changed, the
-// same row twice for the two diagrams named after the top activity).
+// with no edit: no row at all, no diagram revision among them (the context
+// and its decomposition, both named after the top activity, gave the same
+// row twice).
 TEST_P(SaveFlowTest, AModelSavedAsAndShownThenReviewedUnchangedListsNoRows) {
   UseProgramSemantics();
   sModel* m = Sample();
