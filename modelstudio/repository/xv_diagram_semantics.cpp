@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "framework/coremeta/gv_object.h"
+#include "framework/coremeta/gv_object_filters.h"
 #include "framework/coremeta/gv_walker.h"
 #include "framework/procmeta/mb_box.h"
 #include "modelstudio/repository/xv_link_ends.h"
@@ -11,6 +12,11 @@
 #include "repository/repomodels/update_records.h"
 
 using namespace xvcodes;
+
+namespace {
+// XVBoxType: an activity's box type (0 when no box shows it).
+constexpr std::int16_t kActivityBoxType = 1256;
+}  // namespace
 using xvsem::CreateDeleteOf;
 using xvsem::PropertyUpdateOf;
 using xvsem::Tie;
@@ -144,6 +150,19 @@ void XVDiagramCreateDeleteLinkSem::Fire(CGVBaseObject* object, CQNUpdate* update
                                         CQNUpdateScript* script) {
   GVObject* diagram = CoreOf(object);
   if (diagram == nullptr) return;
+  // The four borders are made and removed with their diagram: their creates
+  // and deletes are caused by the diagram's.
+  for (std::int16_t border : {kTopRef, kBottomRef, kLeftRef, kRightRef})
+    Tie(script, update, CreateDeleteOf(xvread::Ref(diagram, border)));
+  // The activities whose boxes go with a deleted diagram lose their box
+  // type with it (they stay in the model, shown nowhere).
+  if (update != nullptr && update->IsDelete()) {
+    GVOwneeFilterOnType boxes(MBBox::kType);
+    GVOwneeListIter owned(diagram, &boxes, nullptr);
+    while (++owned == KWTTrue)
+      Tie(script, update,
+          PropertyUpdateOf(xvread::Ref(owned.GetValue(), kActivityRef), kActivityBoxType));
+  }
   GVObject* top = FindTopCreatedAncestor(diagram);
   if (GVObject* box = FindCreatedDecomposedBox(top)) {
     CGVBaseObject* boxWrapper = xvsem::WrapperOf(box);

@@ -49,6 +49,8 @@ enum : unsigned {
 };
 
 constexpr std::size_t kTextBlockNameLength = 10;
+// XVDiagramNumber: the diagram's node number text.
+constexpr std::int16_t kDiagramNumber = 842;
 
 std::string Msg(unsigned id) { return LoadMsgStr(id); }
 
@@ -70,7 +72,15 @@ void CArdelNameVisitor::Visit(MBAbstractDiagram* object) {
     SetName(name.data());
     return;
   }
-  SetName(NameOr(GetRefProp(object, kRepresentedActivityRef), ""));
+  if (GVObject* activity = GetRefProp(object, kRepresentedActivityRef)) {
+    SetName(NameOr(activity, ""));
+    return;
+  }
+  // A diagram without a name and without an activity (a context diagram
+  // can be so) is named by its node number, so that the rows of a review
+  // still say which diagram they change.
+  KWTString number;
+  SetName(GetStringProp(object, kDiagramNumber, number) == KWTTrue ? number.data() : "");
 }
 
 void CArdelNameVisitor::Visit(MBActivityCost* object) {

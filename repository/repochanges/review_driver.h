@@ -17,6 +17,8 @@ namespace pm::repochanges {
 REPOCHANGES_API void SetReviewDriverForTests(std::function<void(CUpdateFrame*)> driver);
 REPOCHANGES_API int ReviewRowCount(CUpdateFrame* frame);
 REPOCHANGES_API std::string ReviewRowText(CUpdateFrame* frame, int row);
+// Whether the row carries the marker of changes the filters hide under it.
+REPOCHANGES_API bool ReviewRowMarksHiddenChanges(CUpdateFrame* frame, int row);
 REPOCHANGES_API std::string ReviewCaption(CUpdateFrame* frame);
 // Selects the row alone, as a click on it does.
 REPOCHANGES_API void ReviewSelectRow(CUpdateFrame* frame, int row);

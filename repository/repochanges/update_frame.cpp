@@ -131,6 +131,10 @@ int pm::repochanges::ReviewRowCount(CUpdateFrame* frame) {
 std::string pm::repochanges::ReviewRowText(CUpdateFrame* frame, int row) {
   return frame->GetPrimaryList().RowText(row);
 }
+bool pm::repochanges::ReviewRowMarksHiddenChanges(CUpdateFrame* frame, int row) {
+  CUpdateScript& list = frame->GetPrimaryList();
+  return list.HasHiddenChildren(list.RowRecord(row));
+}
 std::string pm::repochanges::ReviewCaption(CUpdateFrame* frame) {
   return frame->MainWindow() != nullptr ? frame->MainWindow()->windowTitle().toStdString() : "";
 }
@@ -157,6 +161,30 @@ void CUpdateScriptListBox::MeasureItem(MEASUREITEMSTRUCT* item) {
   item->itemHeight = static_cast<UINT>(UpdateApp().m_nRowHeight);
 }
 
+namespace {
+// A 9-pixel box with a plus in it, its bottom-left corner at (left, bottom).
+void DrawHiddenChangesMarker(HDC dc, int left, int bottom) {
+  constexpr int kSide = 9;
+  const RECT box{left, bottom - kSide, left + kSide, bottom};
+  HBRUSH fill = CreateSolidBrush(kWindowColour);
+  FillRect(dc, &box, fill);
+  DeleteObject(fill);
+  HPEN pen = CreatePen(PS_SOLID, 1, kWindowText);
+  HGDIOBJ old = SelectObject(dc, pen);
+  MoveToEx(dc, box.left, box.top, nullptr);
+  LineTo(dc, box.right - 1, box.top);
+  LineTo(dc, box.right - 1, box.bottom - 1);
+  LineTo(dc, box.left, box.bottom - 1);
+  LineTo(dc, box.left, box.top);
+  MoveToEx(dc, box.left + 2, box.top + kSide / 2, nullptr);
+  LineTo(dc, box.right - 2, box.top + kSide / 2);
+  MoveToEx(dc, box.left + kSide / 2, box.top + 2, nullptr);
+  LineTo(dc, box.left + kSide / 2, box.bottom - 2);
+  SelectObject(dc, old);
+  DeleteObject(pen);
+}
+}  // namespace
+
 void CUpdateScriptListBox::DrawItem(DRAWITEMSTRUCT* item) {
   const RECT rc = item->rcItem;
   if (rc.right <= rc.left || rc.bottom <= rc.top || item->hDC == nullptr) return;
@@ -177,6 +205,10 @@ void CUpdateScriptListBox::DrawItem(DRAWITEMSTRUCT* item) {
   if (pm::repochanges::ShowsGraphicalMarker(Layer().asDisplay(r)))
     pm::repochanges::DrawIconPair(dc, rc.left + x, rc.top + 1, pm::repochanges::kGraphicalMarker,
                                   back);
+  // A row whose caused changes the filters hide shows a boxed plus at the
+  // bottom left of the marker column, so the user knows View > Details (or
+  // the graphical items) shows more under it.
+  if (list.HasHiddenChildren(r)) DrawHiddenChangesMarker(dc, rc.left + x, rc.bottom - 1);
   x += app.m_nIconWidth;
   const DWORD status = Cell(r, kStatus);
   const pm::repochanges::IconPair icon =

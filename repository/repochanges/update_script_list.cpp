@@ -149,6 +149,15 @@ int CUpdateScript::RowOf(Record record) const {
   return it != m_rowMap.end() ? it->second : -1;
 }
 
+bool CUpdateScript::HasHiddenChildren(Record record) const {
+  if (record == nullptr) return false;
+  for (int n = 0;; ++n) {
+    Record child = Layer().childRecord(m_pDisplays, record, n);
+    if (child == nullptr) return false;
+    if (RowOf(child) < 0) return true;
+  }
+}
+
 int CUpdateScript::ToggleCheck(Record r) const {
   if (m_bReadOnly) return -1;
   if (Cell(r, col::kReferenced) != 0) return 8001;

@@ -49,6 +49,9 @@ class REPOCHANGES_API CUpdateScript {
   // The row of a record, -1 when it is not shown.
   int RowOf(pm::repochanges::Record record) const;
   bool IsVisible(pm::repochanges::Record record) const;
+  // Whether some update the record's update caused has no row (the filters
+  // hide it): its row then carries the marker of hidden changes.
+  bool HasHiddenChildren(pm::repochanges::Record record) const;
 
   // 0 toggleable, -1 not toggleable without a message (read-only), else the
   // number of the message that says why.

@@ -84,7 +84,14 @@ TEST_F(NameVisitorTest, NamesByClass) {
          return d;
        },
        "Ship"},
-      {"diagram without either", [&] { return Make(kDiagram, model); }, ""},
+      {"diagram without either, by its number",
+       [&] {
+         MBBaseObject* d = Make(kDiagram, model);
+         d->PostCreateSetString(842, "A-0");
+         return d;
+       },
+       "A-0"},
+      {"diagram without name, activity or number", [&] { return Make(kDiagram, model); }, ""},
       {"box named after its activity",
        [&] {
          MBBaseObject* b = Make(kBox, Make(kDiagram, model));

@@ -11,21 +11,23 @@
 #include <map>
 #include <vector>
 
+#include "modelstudio/arrows/core/model_edits.h"
 #include "modelstudio/repository/tests/flow_fixture.h"
 #include "modelstudio/repository/xv_model_displayer.h"
+#include "modelstudio/repository/xv_registration.h"
 #include "modelstudio/repository/xv_repository_commands.h"
 #include "modelstudio/repository/xv_repository_save.h"
 #include "platform/core/services.h"
 #include "procdata/core/diagram.h"
-#include "repository/repocore/message.h"
-#include "repository/repocore/tests/peer_process.h"
-#include "repository/repocore/server_road.h"
 #include "procdata/core/heap.h"
 #include "procdata/core/model_create.h"
 #include "samples/sample_model.h"
 #include "repository/repomodels/flat_functions/flat_functions.h"
 #include "repository/repomodels/persistence_unit.h"
 #include "repository/repocore/server_road.h"
+#include "repository/repocore/tests/peer_process.h"
+#include "repository/repocore/message.h"
+#include "repository/repochanges/review_driver.h"
 
 namespace xvflow {
 namespace {
@@ -873,6 +875,143 @@ TEST(ModelBlockTitleTest, TheLibraryNameInBracketsAfterTwoBlanks) {
     if (library != nullptr) library->Drop();
   }
   pm::procdata::ResetHooks();
+}
+
+// The change manager's own review of a save, cancelled there: the rows it
+// shows (pictured), and in `details` the rows it shows with View > Details on;
+// in `marked` the rows that carry the marker of changes hidden under them.
+constexpr UINT kShowDetails = 8042;
+// The program's own registrations with the bridge (names, update ties), as
+// its start-up makes them.
+void UseProgramSemantics() {
+  UseProgramTargetFolder();
+  ASSERT_EQ(register_repository_semantics("Model"), 1);
+}
+// A row that names no object: the class followed by an empty name.
+bool NamesNoObject(const std::string& row) {
+  const std::size_t at = row.find("\tXV");
+  const std::size_t space = at == std::string::npos ? at : row.find(' ', at);
+  return space != std::string::npos && row.compare(space, 2, "  ") == 0;
+}
+constexpr UINT kCancelReview = 8109;
+std::vector<std::string> ReviewedRows(sModel* model, std::vector<std::string>* details,
+                                      std::vector<std::string>* marked = nullptr) {
+  std::vector<std::string> rows;
+  pm::repodialogs::SetChangeManagerCalls({});
+  pm::repochanges::SetReviewDriverForTests([&](CUpdateFrame* frame) {
+    for (int i = 0; i < pm::repochanges::ReviewRowCount(frame); ++i) {
+      rows.push_back(pm::repochanges::ReviewRowText(frame, i));
+      if (marked != nullptr && pm::repochanges::ReviewRowMarksHiddenChanges(frame, i))
+        marked->push_back(rows.back());
+    }
+    pm::repochanges::ReviewGrab(frame, "/tmp/repository_review_rows.png");
+    if (details != nullptr && pm::repochanges::ReviewCommand(frame, kShowDetails)) {
+      for (int i = 0; i < pm::repochanges::ReviewRowCount(frame); ++i)
+        details->push_back(pm::repochanges::ReviewRowText(frame, i));
+      pm::repochanges::ReviewCommand(frame, kShowDetails);
+    }
+    pm::repochanges::ReviewCommand(frame, kCancelReview);
+  });
+  sModel* saved = nullptr;
+  save_model_to_repository(nullptr, model, &saved, 0, 0);
+  pm::repochanges::SetReviewDriverForTests(nullptr);
+  pm::repodialogs::SetChangeManagerCalls({&AcceptReview});
+  return rows;
+}
+
+// The model Save As stored and read back keeps its diagrams' revisions: a
+// later save of a rename changes no diagram's revision, and the review
+// shows the rename (its rows as the change manager lists them).
+TEST_P(SaveFlowTest, AfterSaveAsTheReviewOfARenameListsNoDiagramRevisions) {
+  UseProgramSemantics();
+  sModel* stored = SavedSample();
+  ASSERT_NE(stored, nullptr);
+  EXPECT_EQ(Rows("SELECT p.IntValue FROM qnObjectProperty p JOIN qnProperty q ON q.PropertyId = "
+                 "p.PropertyId JOIN qnObject o ON o.ObjectId = p.ObjectId JOIN qnClass c ON "
+                 "c.ClassId = o.ClassId WHERE q.PropertyName = 'XVVersion' AND c.ClassName = "
+                 "'XVDiagram' AND p.SequenceNumber = 1 GROUP BY p.IntValue"),
+            std::vector<std::string>{"1"})
+      << "every diagram is stored at the unit's first version";
+  sActiv* renamed = nullptr;
+  for (int i = 0; i < stored->actslots; ++i)
+    if (stored->acts[i].inuse && stored->acts[i].name != nullptr &&
+        std::string(stored->acts[i].name) == "Bill customer")
+      renamed = &stored->acts[i];
+  ASSERT_NE(renamed, nullptr);
+  farzfree(renamed->name);
+  renamed->name = pm::procdata::DupText("Bill the customer");
+  app_.m_bReviewChanges = 1;
+  std::vector<std::string> details;
+  const std::vector<std::string> rows = ReviewedRows(stored, &details);
+  const std::string all = ::testing::PrintToString(details);
+  EXPECT_NE(std::find(rows.begin(), rows.end(),
+                      "U\tChange XVActivity Bill customer name to Bill the customer"),
+            rows.end())
+      << ::testing::PrintToString(rows);
+  for (const std::string& row : details)
+    EXPECT_EQ(row.find("'XVVersion'"), std::string::npos) << row << "\nin " << all;
+}
+
+// A decomposition deleted (its parent box's activity kept): the review shows
+// the diagram's delete at the top, and its borders, boxes and arrows under
+// it, never a border delete of its own, nor the box type its activities
+// lose with it; every row names its object.
+TEST_P(SaveFlowTest, TheReviewOfADeletedDecompositionShowsItsBordersUnderTheDiagram) {
+  UseProgramSemantics();
+  sModel* stored = SavedSample();
+  ASSERT_NE(stored, nullptr);
+  int activity = -1, shownOn = -1;
+  for (int i = 0; i < stored->dgrslots; ++i) {
+    const sDiagr& d = stored->dgrs[i];
+    if ((d.inuse & kDiagInUse) != 0 && d.kind == kDiagDecomposition && d.actid >= 0 &&
+        std::string(stored->acts[d.actid].name) == "Bill customer") {
+      activity = d.actid;
+      shownOn = d.parent;
+    }
+  }
+  ASSERT_GE(activity, 0);
+  del_child_diagrams(stored, activity, shownOn);
+  app_.m_bReviewChanges = 1;
+  std::vector<std::string> details, marked;
+  const std::vector<std::string> rows = ReviewedRows(stored, &details, &marked);
+  const std::string listed = ::testing::PrintToString(rows);
+  // The diagram's row tells that changes it caused are hidden under it.
+  EXPECT_EQ(marked, std::vector<std::string>{"D\tDelete XVDiagram Bill customer"}) << listed;
+  EXPECT_NE(std::find(rows.begin(), rows.end(), "D\tDelete XVDiagram Bill customer"), rows.end())
+      << listed;
+  for (const std::string& row : rows) {
+    EXPECT_EQ(row.find("XVBorder"), std::string::npos) << row << " in " << listed;
+    EXPECT_EQ(row.find("'XVBoxType'"), std::string::npos) << row << " in " << listed;
+    EXPECT_FALSE(NamesNoObject(row)) << row;
+  }
+  const auto diagram =
+      std::find(details.begin(), details.end(), "D\tDelete XVDiagram Bill customer");
+  ASSERT_NE(diagram, details.end()) << ::testing::PrintToString(details);
+  std::vector<std::string> borders;
+  for (auto it = diagram + 1; it != details.end() && it->rfind("D\t", 0) == 0; ++it)
+    if (it->find("XVBorder") != std::string::npos) borders.push_back(*it);
+  EXPECT_EQ(borders,
+            (std::vector<std::string>{"D\tDelete XVBorder Top", "D\tDelete XVBorder Bottom",
+                                      "D\tDelete XVBorder Left", "D\tDelete XVBorder Right"}))
+      << "the borders follow their diagram's delete: " << ::testing::PrintToString(details);
+  for (const std::string& row : details) EXPECT_FALSE(NamesNoObject(row)) << row;
+}
+
+// Save As of a model shown as the program shows it, then a review of a save
+// with no edit: no row at all, no diagram revision among them (the context
+// and its decomposition, both named after the top activity, gave the same
+// row twice).
+TEST_P(SaveFlowTest, AModelSavedAsAndShownThenReviewedUnchangedListsNoRows) {
+  UseProgramSemantics();
+  sModel* m = Sample();
+  ASSERT_NE(m, nullptr);
+  sModel* saved = nullptr;
+  ASSERT_EQ(save_model_to_repository_as(m, &saved, 1, nullptr), 0) << LastLogged();
+  ASSERT_NE(saved, nullptr);
+  app_.m_bReviewChanges = 1;
+  std::vector<std::string> details;
+  EXPECT_EQ(ReviewedRows(saved, &details), std::vector<std::string>{});
+  EXPECT_EQ(details, std::vector<std::string>{});
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, SaveFlowTest,
