@@ -530,8 +530,8 @@ TEST_P(CommandFlowTest, AnotherSessionsLocksRefuseWithTheirMessages) {
 }
 
 // Another session has the model that the save as would replace: the new
-// model is stored all the same, the old one stays, and 30193 is shown; an
-// update lock (the other user saving) names its holder.
+// model is stored all the same, the old one stays, and 30193 is shown,
+// naming the holder of the lock whatever its type.
 TEST_P(CommandFlowTest, SaveAsOverAModelLockedElsewhereKeepsBothAndShows30193) {
   const std::string count = "SELECT CAST(COUNT(*) AS INTEGER) FROM qnObject WHERE ObjectId = ";
   auto peer = Peer();
@@ -542,7 +542,7 @@ TEST_P(CommandFlowTest, SaveAsOverAModelLockedElsewhereKeepsBothAndShows30193) {
     const char* lock;  // the other session's lock on the old model
     const char* name;
     bool named;
-  } cases[] = {{"E", "Orders", false}, {"U", "Invoices", true}};
+  } cases[] = {{"E", "Orders", true}, {"U", "Invoices", true}};
   BYTE ids = 0x30;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.lock);
