@@ -54,8 +54,10 @@ void BM_CatalogueQueryFetch(benchmark::State& state) {
     HRTM table = 0;
     if (CQNObject::ServerExecuteQuery("Repository Map To Diagrams", nullptr, &table, 20, 0,
                                       s.repository, nullptr, nullptr, nullptr, 0) != 0 ||
-        rtm_get_nrows(table) != kRows - 1)
+        rtm_get_nrows(table) != kRows - 1) {
       state.SkipWithError("the query failed");
+      break;
+    }
     state.PauseTiming();
     rtm_delete(table);
     state.ResumeTiming();

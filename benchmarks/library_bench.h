@@ -36,7 +36,10 @@ struct LibraryBench {
 inline bool MakeLibraryBench(LibraryBench& s, int models, const std::vector<std::string>& setup,
                              const char* queryFile) {
   s.proc = StartBenchServer(pm::dbtest::Backend::kSQLite);
-  if (s.proc == nullptr || CQNObject::ServerExecuteBatchFile("QuillonSchema") != 0) return false;
+  // The units' script holds qnLibrary, which the catalogue's library queries join.
+  if (s.proc == nullptr || CQNObject::ServerExecuteBatchFile("QuillonSchema") != 0 ||
+      CQNObject::ServerExecuteBatchFile("QuillonUnits") != 0)
+    return false;
   for (const std::string& statement : setup)
     if (!RunStatement(s.proc.get(), statement)) return false;
   if (!RunStatement(s.proc.get(),
