@@ -343,8 +343,12 @@ class Lister {
       PutT(at + ".status", a.status);
       Put(at + ".orig", a.orig >= 0 ? ActKey(a.orig) : Num(a.orig));
       // One word, two meanings: an activity's link to the activity before
-      // it on its page, the number of a data store, external or junction.
-      Put(at + (a.boxtype <= 3 ? ".prior" : ".number"), a.num);
+      // it on its page (named by the referent's key, like every reference),
+      // the number of a data store, external or junction.
+      if (a.boxtype <= 3)
+        Put(at + ".prior", a.num >= 0 ? ActKey(a.num) : Num(a.num));
+      else
+        Put(at + ".number", a.num);
       Put(at + ".xref", a.kind == 2   ? IcomKey(a.xref)
                         : a.kind == 3 ? EntKey(a.xref)
                                       : Num(a.xref));

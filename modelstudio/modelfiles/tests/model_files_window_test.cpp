@@ -18,6 +18,7 @@
 #include "modelstudio/diagramwin/diagram_windows.h"
 #include "modelstudio/drawing/core/drawing_install.h"
 #include "modelstudio/drawing/core/drawing_seams.h"
+#include "modelstudio/modelfiles/core/restored_model.h"
 #include "modelstudio/modelfiles/model_files_install.h"
 #include "modelstudio/shell/core/autosave.h"
 #include "modelstudio/shell/dgr_explorer.h"
@@ -239,6 +240,39 @@ TEST_F(ModelFilesWindowTest, AModelOfEveryPageKindOpenedAndClosedAtOnceAsksNothi
   QApplication::processEvents();
   EXPECT_TRUE((*boxes_)->Calls().empty()) << (*boxes_)->Calls().front().text;
   frame_ = nullptr;
+}
+
+// A model as the repository hands it over, its records built and nothing
+// shown yet, displayed as the repository's model displayer displays it:
+// its context diagram opens in a window, which becomes active, and nothing
+// is asked ("Diagram exists without a window." would mean none was made).
+TEST_F(ModelFilesWindowTest, ARestoredModelOpensItsContextDiagramInAWindowAndAsksNothing) {
+  ASSERT_TRUE(started_);
+  const std::string path = (TempDir() / "restored.xv1").string();
+  ASSERT_TRUE(pm::samples::WriteSampleModel(path));
+  while (gp_modelhead) gp_modelhead = free_model(gp_modelhead);
+  gp_cm = nullptr;
+  g_cww = gp_cww = nullptr;
+  std::string name = path;
+  sModel* m = pm::procdata::LoadModelFile(name.data(), 0);
+  ASSERT_NE(m, nullptr);
+  // Not listed yet, as a restored model is not.
+  pm::procdata::UnlinkModel(m);
+  gp_cm = nullptr;
+  for (int i = 0; i < m->dgrslots; ++i) m->dgrs[i].hwnd = nullptr;
+
+  display_restored_model(m, g_datarev);
+  QApplication::processEvents();
+  EXPECT_EQ(gp_modelhead, m);
+  EXPECT_EQ(gp_cm, m);
+  const int context = get_context_dgrid(m);
+  ASSERT_GE(context, 0);
+  EXPECT_NE(m->dgrs[context].hwnd, nullptr);
+  CChildFrame* f = Active();
+  ASSERT_NE(f, nullptr);
+  EXPECT_NE(dynamic_cast<CXVContextWnd*>(f), nullptr);
+  EXPECT_EQ(f->GetWorkspace(), m->dgrs[context].ww);
+  EXPECT_TRUE((*boxes_)->Calls().empty()) << (*boxes_)->Calls().front().text;
 }
 
 // save(load(save(load(F)))) has the bytes of save(load(F)) for the model
