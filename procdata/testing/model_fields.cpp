@@ -68,7 +68,10 @@ std::string Bits(const RWBitVec* bits) {
 
 class Lister {
  public:
-  Lister(const sModel& m, RecordKeys keys) : m_(m), by_id_(keys == RecordKeys::kById) {}
+  Lister(const sModel& m, RecordKeys keys)
+      : m_(m), by_id_(keys == RecordKeys::kById), by_name_(keys == RecordKeys::kByName) {
+    if (by_name_) NameRecords();
+  }
 
   ModelFields Run() {
     ModelRecord();
@@ -94,9 +97,103 @@ class Lister {
   std::string Key(const char* table, const PtUCId* id, long long slot,
                   const std::string& within = {}) const {
     if (by_id_ && id) return std::string(table) + "{" + Id(id) + "}";
-    const std::string key = std::string(table) + "[" + Num(slot) + "]";
+    const std::string key = Named(within + table, slot, std::string(table) + "[" + Num(slot) + "]");
     if (!by_id_) ids_[within + key] = Id(id);
     return key;
+  }
+
+  // Keyed by name: the name key of a record, or `otherwise`.
+  std::string Named(const std::string& table, long long slot, std::string otherwise) const {
+    if (!by_name_) return otherwise;
+    const auto t = names_.find(table);
+    if (t == names_.end()) return otherwise;
+    const auto n = t->second.find(slot);
+    return n != t->second.end() ? n->second : otherwise;
+  }
+  // Gives the record at slot of table (within a page: the page's key, ".",
+  // the table) the key "<name>" after the table's last word, a suffix
+  // telling apart a name taken before.
+  void Name(const std::string& table, long long slot, const std::string& name) {
+    const std::string word = table.substr(table.rfind('.') + 1);
+    const std::string key = word + "<" + name + ">";
+    std::string unique = key;
+    for (int n = 2; taken_[table].count(unique); ++n) unique = key + "#" + Num(n);
+    taken_[table].insert(unique);
+    names_[table][slot] = unique;
+  }
+  static std::string Raw(const char* text) { return text ? text : ""; }
+  // The records of the model tables by name; pages name theirs when listed.
+  void NameRecords() {
+    const sModel& m = m_;
+    for (int i = 0; m.ents && i < m.entslots; ++i)
+      if (SlotInUse(m.ents[i])) Name("ent", i, Raw(m.ents[i].name));
+    for (int i = 0; m.atts && i < m.attslots; ++i)
+      if (SlotInUse(m.atts[i])) {
+        const int e = m.atts[i].ent;
+        const bool owner = m.ents && e >= 0 && e < m.entslots;
+        Name("att", i, (owner ? Raw(m.ents[e].name) : "") + "." + Raw(m.atts[i].name));
+      }
+    for (int i = 0; m.icoms && i < m.icomslots; ++i)
+      if (m.icoms[i].inuse) Name("icom", i, Raw(m.icoms[i].name));
+    for (int i = 0; m.acts && i < m.actslots; ++i) {
+      const sActiv& a = m.acts[i];
+      if (!a.inuse) continue;
+      // Kinds 2 and 3 show their referent's name; data boxes and junctions
+      // are told from activities by their box type.
+      std::string name = Raw(a.name);
+      if (a.kind == 2) name = "arrow " + IcomKey(a.xref);
+      if (a.kind == 3) name = "entity " + EntKey(a.xref);
+      if (a.boxtype >= 4) name = Num(a.boxtype) + ":" + name;
+      Name("act", i, name);
+    }
+    for (int i = 0; m.udfs && i < m.udfslots; ++i)
+      if (m.udfs[i].type) Name("udf", i, Raw(m.udfs[i].name));
+    for (int i = 0; m.costctrs && i < m.costctrslots; ++i)
+      if (m.costctrs[i].inuse) Name("costctr", i, Raw(m.costctrs[i].name));
+    for (int i = 0; m.udpcat_names && i < m.udpcatslots; ++i)
+      if (m.udpcat_names[i]) Name("udpcat", i, m.udpcat_names[i]);
+    for (int i = 0; m.dgrs && i < m.dgrslots; ++i) {
+      const sDiagr& g = m.dgrs[i];
+      if (!DiagSlotInUse(g)) continue;
+      Name("dgr", i, Num(g.kind) + "/" + Num(g.meth) + "/" + Num(g.sub) + " of " +
+                         (g.actid >= 0 ? ActKey(g.actid) : Num(g.actid)));
+    }
+  }
+  // The boxes, nets, links, segments and text blocks of a page by what
+  // they show.
+  void NamePage(const std::string& d, const sPage& p) {
+    const std::string at = d + ".";
+    for (int i = 0; p.dabs && i < p.dabslots; ++i)
+      if (p.dabs[i].inuse) Name(at + "box", i, ActKey(p.dabs[i].actid));
+    for (int i = 0; p.nets && i < p.netslots; ++i) {
+      const sNet& n = p.nets[i];
+      if (!n.inuse) continue;
+      Name(at + "net", i, n.lane_udi ? "lane " + UdfKey(n.lane_udi->udf) + " = " + UdiValue(*n.lane_udi)
+                                     : IcomKey(n.icom));
+    }
+    const auto netOf = [&](int link) {
+      if (!p.links || link < 0 || link >= p.linkslots) return "(" + Num(link) + ")";
+      const int net = p.links[link].net;
+      return net >= 0 && net < p.netslots && p.nets && p.nets[net].inuse
+                 ? Named(at + "net", net, "(" + Num(net) + ")")
+                 : "(" + Num(net) + ")";
+    };
+    for (int i = 0; p.links && i < p.linkslots; ++i)
+      if (p.links[i].inuse) Name(at + "link", i, netOf(i));
+    const auto end = [&](int act) { return act >= 0 ? ActKey(act) : Num(act); };
+    for (int i = 0; p.hsegs && i < p.nhsegs; ++i)
+      Name(at + "hseg", i,
+           netOf(p.hsegs[i].lnk) + " " + end(p.hsegs[i].src_actid) + "," + end(p.hsegs[i].snk_actid));
+    for (int i = 0; p.vsegs && i < p.nvsegs; ++i)
+      Name(at + "vseg", i,
+           netOf(p.vsegs[i].lnk) + " " + end(p.vsegs[i].src_actid) + "," + end(p.vsegs[i].snk_actid));
+    for (int i = 0; p.notes && i < p.noteslots; ++i) {
+      const sTxt& t = p.notes[i];
+      if (!SlotInUse(t)) continue;
+      Name(at + "note", i, t.text == kNoteViewpoint ? "(viewpoint)"
+                           : t.text == kNotePurpose ? "(purpose)"
+                                                    : Raw(t.text));
+    }
   }
 
   void Put(const std::string& path, std::string value) {
@@ -560,6 +657,7 @@ class Lister {
   }
 
   void Page(const std::string& d, const sPage& p) {
+    if (by_name_) NamePage(d, p);
     PutD(d + ".rval", p.rval);
     Put(d + ".version", p.version);
     for (int i = 0; i < 4; ++i) Put(d + ".border[" + Num(i) + "]", Id(p.qnids[i]));
@@ -600,7 +698,7 @@ class Lister {
     for (int i = 0; p.links && i < p.linkslots; ++i) {
       const sNlink& l = p.links[i];
       if (!l.inuse) continue;
-      const std::string at = d + ".link[" + Num(i) + "]";
+      const std::string at = d + "." + Named(d + ".link", i, "link[" + Num(i) + "]");
       for (int k = 0; k < 3; ++k) Put(at + ".id[" + Num(k) + "]", Id(l.qnids[k]));
       Put(at + ".net", netKey(l.net));
       Put(at + ".labref", l.labref);
@@ -610,12 +708,14 @@ class Lister {
     }
     for (int i = 0; p.hsegs && i < p.nhsegs; ++i) {
       const sHseg& s = p.hsegs[i];
-      Segment(d + ".hseg[" + Num(i) + "]", s.y, s.x1, s.x2, s.aux, "link " + Num(s.lnk),
+      Segment(d + "." + Named(d + ".hseg", i, "hseg[" + Num(i) + "]"), s.y, s.x1, s.x2, s.aux,
+              Named(d + ".link", s.lnk, "link " + Num(s.lnk)),
               s.src_conn, s.snk_conn, s.src_actid, s.snk_actid, s.auxb, s.labd, s.live);
     }
     for (int i = 0; p.vsegs && i < p.nvsegs; ++i) {
       const sVseg& s = p.vsegs[i];
-      Segment(d + ".vseg[" + Num(i) + "]", s.x, s.y1, s.y2, s.aux, "link " + Num(s.lnk),
+      Segment(d + "." + Named(d + ".vseg", i, "vseg[" + Num(i) + "]"), s.x, s.y1, s.y2, s.aux,
+              Named(d + ".link", s.lnk, "link " + Num(s.lnk)),
               s.src_conn, s.snk_conn, s.src_actid, s.snk_actid, s.auxb, s.labd, s.live);
     }
     for (int i = 0; p.nets && i < p.netslots; ++i) {
@@ -730,6 +830,10 @@ class Lister {
 
   const sModel& m_;
   const bool by_id_;
+  const bool by_name_;
+  // Keyed by name: table -> slot -> key, and the keys each table gave.
+  std::map<std::string, std::map<long long, std::string>> names_;
+  std::map<std::string, std::set<std::string>> taken_;
   ModelFields out_;
   mutable std::map<std::string, std::string> ids_;
 };

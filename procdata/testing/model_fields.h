@@ -21,9 +21,14 @@ namespace pm::testing {
 // field path -> value, e.g. "act{5a01...:7}.author" -> "\"Ann\"".
 using ModelFields = std::map<std::string, std::string>;
 
-// How records are keyed: by repository id where they have one, or by slot
-// alone (for a road that carries no ids; the ids are then fields).
-enum class RecordKeys { kById, kBySlot };
+// How records are keyed: by repository id where they have one, by slot
+// alone (for a road that carries no ids; the ids are then fields), or by
+// name (for a road that packs or refills the tables: an activity, arrow,
+// entity, UDP definition or cost centre by its name, a diagram by its kind
+// and parent activity, a box, net, link or segment by what it shows; a
+// record without a name by its slot; the ids are fields). Two records of
+// one name are told apart by a suffix "#2", "#3" in slot order.
+enum class RecordKeys { kById, kBySlot, kByName };
 
 // The fields of a model as read (no repairs after loading).
 ModelFields FieldsOf(const sModel& model, RecordKeys keys = RecordKeys::kById);

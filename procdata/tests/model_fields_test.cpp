@@ -7,10 +7,12 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "procdata/core/heap.h"
 #include "procdata/tests/model_file_fixture.h"
+#include "samples/sample_model.h"
 
 namespace {
 
@@ -98,6 +100,51 @@ TEST_F(ModelFieldsTest, ASavedModelListsEqualAndEachChangeNamesItsField) {
     EXPECT_TRUE(FieldDifferences(before, ReadModelFields(path), {{".*", "all"}}, &used).empty());
     EXPECT_EQ(used, std::vector<std::string>{".*"});
   }
+}
+
+// Keyed by name, a page whose boxes stand in other slots lists equal (keyed
+// by slot it does not), and two activities of one name stay two records.
+TEST_F(ModelFieldsTest, KeyedByNameBoxesInOtherSlotsListEqualAndOneNameKeepsTwoRecords) {
+  using pm::testing::RecordKeys;
+  const std::string original = Path("by_name.xv1");
+  ASSERT_TRUE(pm::samples::WriteRichSampleModel(original));
+  const auto byName = ReadModelFields(original, nullptr, RecordKeys::kByName);
+  const auto bySlot = ReadModelFields(original, nullptr, RecordKeys::kBySlot);
+  ASSERT_FALSE(byName.empty());
+
+  sModel* swapped = Load(original);
+  ASSERT_NE(swapped, nullptr);
+  bool done = false;
+  for (int d = 0; d < swapped->dgrslots && !done; ++d) {
+    sPage* p = DiagSlotInUse(swapped->dgrs[d]) ? swapped->dgrs[d].page : nullptr;
+    if (p == nullptr || p->ndabs < 2 || !p->dabs[0].inuse || !p->dabs[1].inuse) continue;
+    std::swap(p->dabs[0], p->dabs[1]);
+    done = true;
+  }
+  ASSERT_TRUE(done) << "a page with two activity boxes";
+  const std::string path = Path("by_name_swapped.xv1");
+  ASSERT_EQ(Save(swapped, path), 1);
+  const std::vector<pm::testing::FieldAllowance> file = {{R"(model\.filename)", "its own file"}};
+  EXPECT_EQ(FieldDifferences(byName, ReadModelFields(path, nullptr, RecordKeys::kByName), file),
+            std::vector<std::string>{});
+  EXPECT_FALSE(
+      FieldDifferences(bySlot, ReadModelFields(path, nullptr, RecordKeys::kBySlot), file).empty());
+
+  // One activity given another's name: both listed, the later by a suffix.
+  sModel* renamed = Load(original);
+  ASSERT_NE(renamed, nullptr);
+  std::vector<int> named;
+  for (int i = 0; i < renamed->actslots && named.size() < 2; ++i)
+    if (renamed->acts[i].inuse && renamed->acts[i].boxtype <= 3 && renamed->acts[i].name)
+      named.push_back(i);
+  ASSERT_EQ(named.size(), 2u);
+  const std::string taken = renamed->acts[named[0]].name;
+  farzfree(renamed->acts[named[1]].name);
+  renamed->acts[named[1]].name = Text(taken.c_str());
+  ASSERT_EQ(Save(renamed, path), 1);
+  const auto twice = ReadModelFields(path, nullptr, RecordKeys::kByName);
+  EXPECT_EQ(twice.count("act<" + taken + ">.name"), 1u);
+  EXPECT_EQ(twice.count("act<" + taken + ">#2.name"), 1u);
 }
 
 }  // namespace

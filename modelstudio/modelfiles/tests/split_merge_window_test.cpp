@@ -12,6 +12,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -34,7 +35,6 @@
 #include "modelstudio/modelfiles/model_files_install.h"
 #include "modelstudio/modelfiles/split_merge_commands.h"
 #include "modelstudio/modelfiles/core/model_load.h"
-#include "modelstudio/modelfiles/tests/model_fields.h"
 #include "samples/sample_model.h"
 #include "modelstudio/shell/core/startup_args.h"
 #include "modelstudio/shell/core/new_model.h"
@@ -46,11 +46,14 @@
 #include "procdata/core/dgr_numbering.h"
 #include "procdata/core/globals.h"
 #include "procdata/core/model_create.h"
+#include "procdata/core/model_free.h"
+#include "procdata/core/model_open.h"
 #include "procdata/core/objects.h"
 #include "procdata/core/udp.h"
 #include "procdata/geometry/segwalk.h"
 #include "procdata/geometry/startup.h"
 #include "procdata/objectapi/zqid_hash_map.h"
+#include "procdata/testing/model_fields.h"
 
 namespace pm::test {
 namespace {
@@ -658,6 +661,18 @@ TEST_F(SplitMergeWindowTest, ADumpKeyWritesItsFileAndSaysWhere) {
 // taken as the program holds it once its windows are open, since an open
 // page sizes its arrow labels to their texts, which the file written by the
 // sample maker does not have.
+// What a split and a merge back renew, with the reason.
+std::vector<pm::testing::FieldAllowance> Renewed(bool mergeControl) {
+  std::vector<pm::testing::FieldAllowance> list = {
+      {R"(model\.filename)", "each save names its own file"}};
+  if (mergeControl)
+    list.push_back({R"(model\.mflags)",
+                    "a split under merge control makes the model split from the merge master "
+                    "(0x40 merge control, 0x80 master), and it stays one after the merge",
+                    "0 -> 192"});
+  return list;
+}
+
 class RichSampleRoundTrip : public SplitMergeWindowTest {
  protected:
   RichSampleRoundTrip()
@@ -784,53 +799,74 @@ class RichSampleRoundTrip : public SplitMergeWindowTest {
     const std::string merged = Save(master, "merged.xv1");
     const std::string subAfter = Save(sub, "sub_after.xv1");
 
-    using pm::test::fields::Differences;
-    using pm::test::fields::OfFile;
-    const auto before = OfFile(unsplit);
+    // Every field of the files, records keyed by name: the merge packs and
+    // refills the tables.
+    const auto fields = [](const std::string& path) {
+      std::string error;
+      auto out = pm::testing::ReadModelFields(path, &error, pm::testing::RecordKeys::kByName);
+      EXPECT_FALSE(out.empty()) << error;
+      return out;
+    };
+    const auto differences = [&](const pm::testing::ModelFields& a,
+                                 const pm::testing::ModelFields& b) {
+      return pm::testing::FieldDifferences(a, b, Renewed(mergeControl));
+    };
+    const auto before = fields(unsplit);
     ASSERT_FALSE(before.empty());
-    ASSERT_EQ(before.count("crud \"Order\" act Receive order \"Order\""), 1u);
-    ASSERT_EQ(before.count("irun \"Order\" act Receive order \"Order\".\"Order number\""), 1u);
+    const std::string order = "crud(icom<Order>,act<Receive order>)";
+    const std::string orderNumber = "irun(icom<Order>,act<Receive order>)";
+    ASSERT_EQ(before.count(order + ".key3"), 1u);
+    EXPECT_EQ(before.at(order + ".key3"), "ent<Order>");
+    ASSERT_EQ(before.count(orderNumber + ".key3"), 1u);
+    EXPECT_EQ(before.at(orderNumber + ".key3"), "att<Order.Order number>");
     // What cannot come back: under merge control the split runs the data
     // usage check on the model split from first, which drops the row of an
     // arrow that does not reach its activity, as the check does when a
     // user runs it.
-    const std::set<std::string> checked =
-        mergeControl ? std::set<std::string>{"crud \"Shipment\" act Receive order \"Customer\""}
-                     : std::set<std::string>{};
+    const std::string checked = "crud(icom<Shipment>,act<Receive order>)";
     const auto dropped = [&](const std::string& d) {
-      return checked.count(d.substr(0, d.find(':'))) && d.find("-> (missing)") != std::string::npos;
+      return mergeControl && d.rfind(checked + ".", 0) == 0 &&
+             d.find("-> (absent)") != std::string::npos;
     };
-    for (const auto& d : Differences(before, OfFile(merged)))
+    for (const auto& d : differences(before, fields(merged)))
       if (!dropped(d)) ADD_FAILURE() << "merged: " << d;
-    const auto fromBefore = OfFile(subBefore);
-    for (const auto& d : Differences(fromBefore, OfFile(subAfter)))
+    const auto fromBefore = fields(subBefore);
+    for (const auto& d : differences(fromBefore, fields(subAfter)))
       ADD_FAILURE() << "merged from: " << d;
 
     // The split took the IDEF3 page away, left its activities in the
     // dictionary and drew the call arrow; nothing else changed.
-    const std::string moved = "dgr 1/2/0 \"Receive order\"";
-    for (const auto& d : Differences(before, OfFile(split))) {
-      const bool expected = d.rfind(moved, 0) == 0 || d.find("\"Receiving\"") != std::string::npos ||
-                            (d.rfind("act ", 0) == 0 && d.find("boxtype 3") != std::string::npos &&
-                             d.find("boxtype 0") != std::string::npos);
+    const std::string moved = "dgr<1/2/0 of act<Receive order>>";
+    static const std::regex nowInDictionary(R"(act<[^>]*>\.boxtype: 3 -> 0)");
+    const auto afterSplit = fields(split);
+    const auto count = [](const pm::testing::ModelFields& f, const char* what) {
+      const auto it = f.find(std::string("model.count.") + what);
+      return it != f.end() ? std::stoi(it->second) : -1;
+    };
+    EXPECT_EQ(count(afterSplit, "dgrs"), count(before, "dgrs") - 1) << "the IDEF3 page went";
+    EXPECT_EQ(count(afterSplit, "icoms"), count(before, "icoms") + 1) << "the call arrow came";
+    for (const auto& d : differences(before, afterSplit)) {
+      const bool expected = d.rfind(moved, 0) == 0 || d.find("Receiving") != std::string::npos ||
+                            std::regex_match(d, nowInDictionary) ||
+                            d.rfind("model.count.dgrs: ", 0) == 0 ||
+                            d.rfind("model.count.icoms: ", 0) == 0;
       EXPECT_TRUE(expected || dropped(d)) << "split: " << d;
     }
 
     // The A-0 of the new model: the box as it stood, its input and output
     // from and to the border, the data usage of its activity with them.
-    const std::string context = "dgr 0/0/0 null of act Receive order";
+    const std::string context = "dgr<0/0/0 of act<Receive order>>";
     const std::string colours = "colours " + std::to_string(looks.txtclr) + "," +
                                 std::to_string(looks.bkclr) + "," + std::to_string(looks.titleclr);
-    const auto shown = fromBefore.find(context + " box act Receive order");
+    const auto shown = fromBefore.find(context + ".box<act<Receive order>>.style");
     ASSERT_NE(shown, fromBefore.end());
     EXPECT_NE(shown->second.find(colours), std::string::npos) << shown->second;
-    EXPECT_EQ(fromBefore.count(context + " hseg \"Order\" from none to act Receive order"), 1u);
-    EXPECT_EQ(fromBefore.count(context + " hseg \"Confirmed order\" from act Receive order to none"),
+    EXPECT_EQ(fromBefore.count(context + ".hseg<net<icom<Order>> -1,act<Receive order>>"), 1u);
+    EXPECT_EQ(fromBefore.count(context + ".hseg<net<icom<Confirmed order>> act<Receive order>,-1>"),
               1u);
-    for (const char* row : {"crud \"Order\" act Receive order \"Order\"",
-                            "crud \"Confirmed order\" act Receive order \"Order\"",
-                            "irun \"Order\" act Receive order \"Order\".\"Order number\""})
-      EXPECT_EQ(fromBefore.count(row), 1u) << row;
+    EXPECT_EQ(fromBefore.at("crud(icom<Order>,act<Receive order>).key3"), "ent<Order>");
+    EXPECT_EQ(fromBefore.at("crud(icom<Confirmed order>,act<Receive order>).key3"), "ent<Order>");
+    EXPECT_EQ(fromBefore.at("irun(icom<Order>,act<Receive order>).key3"), "att<Order.Order number>");
   }
 };
 
