@@ -4,10 +4,9 @@
 // file is the reference; the two files are compared field by field with the
 // model library's reader, so that whatever the repository's road loses or
 // changes shows as a named field. What the repository renews on a save is
-// listed below with the reason.
+// listed below with the reason: every other field compares equal.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <map>
 #include <regex>
 #include <set>
