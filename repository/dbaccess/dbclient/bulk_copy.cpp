@@ -377,12 +377,13 @@ int WriteSet(SqlStruct* conn) {
       Pieces(conn).head + names + ") SELECT * FROM unnest(" + arrays + ")";
   StoreStatement(conn, statement);
   int rc = KeptCommand(conn, statement);
-  // The binds read their buffers at the execute: the arrays live until
-  // then.
+  // The driver reads the bound buffers and indicators at the execute: the
+  // arrays and the binds live until then.
+  std::vector<AppServerParam> binds(conn->BulkSet.size());
   for (std::size_t k = 0; rc == 0 && k < conn->BulkSet.size(); ++k) {
     std::string& array = conn->BulkSet[k];
     array += '}';
-    AppServerParam b;
+    AppServerParam& b = binds[k];
     b.Number = 1;
     b.Position = static_cast<SHORT>(k + 1);
     b.Flags = kParamText;
