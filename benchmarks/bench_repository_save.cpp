@@ -3,7 +3,8 @@
 // private PostgreSQL cluster, in one run per backend and size (1,000 and
 // 10,000 activities in an optimised build, 60 otherwise: the smoke run of
 // the sanitizer build):
-// - its first save (Save As into library "Sales");
+// - its first save (Save As into library "Sales"): the first of the run
+//   alone, then in steady state (each a new model saved as a new name);
 // - beside it the floor: the very rows that save wrote (its objects and
 //   their property rows), written to files by the benchmark and loaded by
 //   plain SQL in one transaction into tables of the same shape and keys by
@@ -400,6 +401,21 @@ void FreeModelsBut(sModel* keep) {
   }
 }
 
+// The procedure calls made while the scope lives.
+class CallCount {
+ public:
+  CallCount() {
+    pm::repocore::ServerOperationCalls ops;
+    ops.call = [this](const char* procedure, int*, std::vector<pm::repocore::ServerCallParam>& p) {
+      ++calls;
+      return pm::repocore::GateCall(procedure, p);
+    };
+    pm::repocore::SetServerOperationCalls(ops);
+  }
+  ~CallCount() { pm::repocore::SetServerOperationCalls({}); }
+  long calls = 0;
+};
+
 void FirstSave(benchmark::State& state, Backend backend) {
   Setup& s = *Open(backend);
   if (!s.ok) {
@@ -407,6 +423,7 @@ void FirstSave(benchmark::State& state, Backend backend) {
     return;
   }
   const int n = static_cast<int>(state.range(0));
+  long calls = 0;
   for (auto _ : state) {
     state.PauseTiming();
     FreeModelsBut(nullptr);
@@ -421,7 +438,12 @@ void FirstSave(benchmark::State& state, Backend backend) {
     const LONG before = MaxObjectId();
     state.ResumeTiming();
     sModel* saved = nullptr;
-    const int rc = pm::repository::save_model_to_repository_as(m, &saved, 0, nullptr);
+    int rc = 0;
+    {
+      CallCount count;
+      rc = pm::repository::save_model_to_repository_as(m, &saved, 0, nullptr);
+      calls += count.calls;
+    }
     state.PauseTiming();
     if (rc != 0 || saved == nullptr) {
       state.SkipWithError(("the save failed: " + std::to_string(rc)).c_str());
@@ -434,6 +456,8 @@ void FirstSave(benchmark::State& state, Backend backend) {
     state.counters["rows"] = static_cast<double>(s.properties.size());
     state.ResumeTiming();
   }
+  state.counters["calls"] = benchmark::Counter(static_cast<double>(calls),
+                                               benchmark::Counter::kAvgIterations);
 }
 
 // The rows the last first save wrote, bulk copied by hand through the same
@@ -499,21 +523,6 @@ void MoveABox(sModel* m, int round) {
     return;
   }
 }
-
-// The procedure calls made while the scope lives.
-class CallCount {
- public:
-  CallCount() {
-    pm::repocore::ServerOperationCalls ops;
-    ops.call = [this](const char* procedure, int*, std::vector<pm::repocore::ServerCallParam>& p) {
-      ++calls;
-      return pm::repocore::GateCall(procedure, p);
-    };
-    pm::repocore::SetServerOperationCalls(ops);
-  }
-  ~CallCount() { pm::repocore::SetServerOperationCalls({}); }
-  long calls = 0;
-};
 
 // One box moved and the model saved, each iteration; the first and the
 // second after the Save As run as benchmarks of one iteration of their own.
@@ -709,14 +718,16 @@ void ExtractAndCompare(benchmark::State& state, Backend backend) {
   g_reviewAnswer = 0;
 }
 
-// Per backend and size, in this order: the Save As, its floor and our
-// bulk copy of its rows, the first and second save after it (one run each),
-// the steady state, the review.
+// Per backend and size, in this order: the Save As (the first, then in
+// steady state), the floor and our bulk copy of the last one's rows, the
+// first and second save after it (one run each), the steady state, the
+// review.
 #define PM_SAVE_BENCHMARK(fn, backend, n, name, runs)                                          \
   BENCHMARK_CAPTURE(fn, backend##_##name, Backend::k##backend)                                \
       ->Arg(n)->Iterations(runs)->UseRealTime()->Unit(benchmark::kMillisecond)
 #define PM_SAVE_BENCHMARKS(backend, n)                                                         \
   PM_SAVE_BENCHMARK(FirstSave, backend, n, save_as, 1);                                        \
+  PM_SAVE_BENCHMARK(FirstSave, backend, n, save_as_steady, 3);                                 \
   PM_SAVE_BENCHMARK(PlainSqlFloor, backend, n, floor, 3);                                      \
   PM_SAVE_BENCHMARK(RawBulkInsert, backend, n, our_bulk_copy, 1);                              \
   PM_SAVE_BENCHMARK(SaveAfterABoxMove, backend, n, first_after_save_as, 1);                    \

@@ -1,10 +1,11 @@
 // Bulk copy of the call set built from SQL: Oracle rows into bound arrays,
-// one array INSERT per batch; PostgreSQL sets of rows, one multi-row INSERT
-// with bound parameters per set; Informix and SQLite one INSERT per row with
+// one array INSERT per batch; PostgreSQL sets of rows, one INSERT of bound
+// column arrays unnested per set; Informix and SQLite one INSERT per row with
 // bound parameters (PostgreSQL and SQLite in a transaction of their own per
 // batch outside the caller's); every other kind INSERT texts collected into
 // one buffer per batch.
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -235,28 +236,103 @@ int SendOneRow(SqlStruct* conn) {
 }
 
 // PostgreSQL: every statement is a round trip to the server, so the rows
-// go in sets, each one INSERT of many rows whose values are bound
-// parameters (never pasted into the text). A row is copied when it is sent
-// (the caller's buffers change for the next one); the set is written when
-// it is full and at every batch and at the end. A failed set fails the
-// send that wrote it and none of its rows is counted, so the caller's count
-// check fails the copy as a failed row did.
+// go in sets, each one INSERT ... SELECT of the columns' arrays unnested:
+// a bound parameter per column, the text of an array of the set's values
+// (never pasted into the statement), cast to an array of the column's own
+// type so that each value is read by that type's input as a bound value
+// of the column is, and stored by the column's assignment rules (a text
+// too long for its column fails as it does row by row). A row is copied
+// into the arrays when it is sent (the caller's buffers change for the
+// next one); the set is written when it is full and at every batch and at
+// the end. A failed set fails the send that wrote it and none of its rows
+// is counted, so the caller's count check fails the copy as a failed row
+// did.
 bool LoadsInSets(const SqlStruct* conn) { return conn->DbmsKind == 200; }
 
-// The most parameters one set's statement binds: the server takes 65535,
-// but the client library reads the description of a prepared statement's
-// parameters (4 bytes each) only up to 30000 bytes.
-constexpr int kSetParameters = 7000;
-constexpr LONG kSetRows = 1000;
+// The most rows of one set, and the most text its arrays may hold before
+// it is written.
+constexpr LONG kSetRows = 20000;
+constexpr std::size_t kSetText = std::size_t{8} << 20;
+
+// The name the catalogue holds for a column named in a statement: folded
+// to lower case, or the text inside double quotes as it is.
+std::string CatalogueName(const char* column) {
+  std::string name = column ? column : "";
+  if (name.size() >= 2 && name.front() == '"' && name.back() == '"') {
+    std::string inner;
+    for (std::size_t i = 1; i + 1 < name.size(); ++i) {
+      inner += name[i];
+      if (name[i] == '"' && name[i + 1] == '"') ++i;
+    }
+    return inner;
+  }
+  for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return name;
+}
+
+std::string QuotedIdentifier(const std::string& name) {
+  std::string out = "\"";
+  for (char c : name) {
+    out += c;
+    if (c == '"') out += '"';
+  }
+  return out + "\"";
+}
+
+// Reads once per copy the type of each column of the copy's table, by the
+// table's name as the INSERT resolves it (to_regclass answers null for a
+// table that is not there: nothing fails inside the caller's transaction).
+// Types without an array of their own (arrays, composites) are left out.
+void ReadColumnTypes(SqlStruct* conn) {
+  conn->BulkTypesRead = true;
+  conn->BulkColumnTypes.clear();
+  static const char kSql[] =
+      "SELECT a.attname, n.nspname, t.typname FROM pg_catalog.pg_attribute a "
+      "JOIN pg_catalog.pg_type t ON t.oid = a.atttypid "
+      "JOIN pg_catalog.pg_namespace n ON n.oid = t.typnamespace "
+      "WHERE a.attrelid = pg_catalog.to_regclass(?) AND a.attnum > 0 AND NOT a.attisdropped "
+      "AND t.typtype IN ('b', 'd', 'e') AND t.typcategory <> 'A'";
+  std::string table = conn->BulkTable;
+  SqlIndicator indicator = -3;
+  if (odbc::CommandKept(conn, kSql) == 0 &&
+      serverBindStringParam(conn, table.data(), static_cast<int>(table.size() + 1), 1,
+                            &indicator) == 0 &&
+      serverExec(conn) == 0) {
+    while (serverFetchRow(conn) == 0) {
+      std::string column, schema, type;
+      bool isNull = false;
+      if (!odbc::GetCellText(conn, 1, &column, &isNull) ||
+          !odbc::GetCellText(conn, 2, &schema, &isNull) ||
+          !odbc::GetCellText(conn, 3, &type, &isNull))
+        break;
+      conn->BulkColumnTypes[column] = QuotedIdentifier(schema) + "." + QuotedIdentifier(type);
+    }
+  }
+  odbc::FreeStatement(conn);
+}
+
+// The casts of the bound columns' arrays, in the order of the bound
+// columns; false when a column's type is not known (its rows then go one
+// by one, and the server reports what is wrong).
+bool SetCasts(SqlStruct* conn) {
+  if (!conn->BulkSetCasts.empty()) return true;
+  if (!conn->BulkTypesRead) ReadColumnTypes(conn);
+  std::vector<std::string> casts;
+  for (int i = 0; i < conn->ParamCount; ++i) {
+    const AppServerParam& p = conn->Params[i];
+    if (p.Number == 0) continue;
+    auto type = conn->BulkColumnTypes.find(CatalogueName(p.ColumnName));
+    if (type == conn->BulkColumnTypes.end()) return false;
+    casts.push_back("CAST(? AS " + type->second + "[])");
+  }
+  conn->BulkSetCasts = std::move(casts);
+  return true;
+}
 
 // Whether the bound columns can be copied into a set: integers of 1, 2 or 4
-// bytes, texts and long ids sent as hexadecimal text, and a template whose
-// value list is in parentheses.
+// bytes, texts and long ids sent as hexadecimal text, a template of the
+// form "... (columns) VALUES (values)" and a known type for every column.
 bool SetShaped(SqlStruct* conn) {
-  InsertPieces& pieces = Pieces(conn);
-  if (pieces.mid.empty() || pieces.mid.back() != '(' || pieces.tail.empty() ||
-      pieces.tail.front() != ')')
-    return false;
   for (int i = 0; i < conn->ParamCount; ++i) {
     const AppServerParam& p = conn->Params[i];
     if (p.Number == 0) continue;
@@ -269,27 +345,22 @@ bool SetShaped(SqlStruct* conn) {
     if (!(p.Flags & kParamInteger) || (p.Length != 1 && p.Length != 2 && p.Length != 4))
       return false;
   }
-  return true;
+  if (!conn->BulkSetCasts.empty()) return true;
+  InsertPieces& pieces = Pieces(conn);
+  if (pieces.mid != ") VALUES (" || pieces.tail != ")") return false;
+  return SetCasts(conn);
 }
 
-int UsedColumns(const SqlStruct* conn) {
-  int n = 0;
-  for (int i = 0; i < conn->ParamCount; ++i)
-    if (conn->Params[i].Number != 0) ++n;
-  return n;
+LONG SetInteger(const AppServerParam& p) {
+  if (p.Length == 1) return *static_cast<const BYTE*>(p.Value);
+  if (p.Length == 2) return *static_cast<const SHORT*>(p.Value);
+  return *static_cast<const LONG*>(p.Value);
 }
 
-// The rows of a full set of the bound columns.
-LONG RowsPerSet(const SqlStruct* conn) {
-  return std::min<LONG>(kSetRows, std::max(1, kSetParameters / std::max(1, UsedColumns(conn))));
-}
-
-// A set's statement has a marker for every value, nulls included (bound as
-// nulls), so that every full set of a table is one text: prepared once on
-// the connection and on the server, executed for each set.
+// A set's statement depends only on the bound columns: every set of a
+// copy is one text, prepared once on the connection and on the server.
 int WriteSet(SqlStruct* conn) {
   if (conn->BulkSetRows == 0) return 0;
-  const int columns = UsedColumns(conn);
   const LONG rows = conn->BulkSetRows;
   if (!conn->InTransaction && !conn->BulkOwnTransaction) {
     if (serverBeginTransaction(conn) != 0) return 2;
@@ -297,49 +368,28 @@ int WriteSet(SqlStruct* conn) {
   }
   std::string names;
   ColumnList(conn, &names);
-  InsertPieces& pieces = Pieces(conn);
-  std::string row;
-  for (int c = 0; c < columns; ++c) {
-    if (c != 0) row += kValueSeparator;
-    row += "?";
+  std::string arrays;
+  for (const std::string& cast : conn->BulkSetCasts) {
+    if (!arrays.empty()) arrays += kValueSeparator;
+    arrays += cast;
   }
-  std::string values;
-  values.reserve(static_cast<std::size_t>(rows) * (row.size() + 4));
-  for (LONG r = 0; r < rows; ++r) {
-    if (r != 0) values += "), (";
-    values += row;
-  }
-  // Where a row's value of each column comes from: its slot.
-  std::vector<const AppServerParam*> slots;
-  for (int i = 0; i < conn->ParamCount; ++i)
-    if (conn->Params[i].Number != 0) slots.push_back(&conn->Params[i]);
-  const std::string statement = pieces.head + names + pieces.mid + values + pieces.tail;
+  const std::string statement =
+      Pieces(conn).head + names + ") SELECT * FROM unnest(" + arrays + ")";
   StoreStatement(conn, statement);
-  // Only a full set's text is kept: the last set of a copy has any size.
-  int rc = rows == RowsPerSet(conn) ? KeptCommand(conn, statement)
-                                    : serverCommand(conn, statement.c_str(), 0);
-  // The binds read their buffers and indicators at the execute: they live
-  // until then. The last marker is bound first: the driver grows its
-  // table of bindings to the highest position bound, once, rather than
-  // one position at a time.
-  static const std::string kNone(8, '\0');
-  std::vector<AppServerParam> binds;
-  binds.reserve(conn->BulkSet.size());
-  for (std::size_t k = conn->BulkSet.size(); rc == 0 && k-- > 0;) {
-    const auto& cell = conn->BulkSet[k];
-    const AppServerParam& slot = *slots[k % static_cast<std::size_t>(columns)];
-    AppServerParam& b = binds.emplace_back();
-    const bool hex = (slot.Flags & kParamBinary) != 0 && !IsTextFlags(slot.Flags);
-    const char* value = cell ? cell->data() : kNone.data();
+  int rc = KeptCommand(conn, statement);
+  // The driver reads the bound buffers and indicators at the execute: the
+  // arrays and the binds live until then.
+  std::vector<AppServerParam> binds(conn->BulkSet.size());
+  for (std::size_t k = 0; rc == 0 && k < conn->BulkSet.size(); ++k) {
+    std::string& array = conn->BulkSet[k];
+    array += '}';
+    AppServerParam& b = binds[k];
     b.Number = 1;
     b.Position = static_cast<SHORT>(k + 1);
-    b.Flags = slot.Flags;
-    b.Value = const_cast<char*>(value);
-    if (hex) b.HexValue = const_cast<char*>(value);
-    b.Length = IsTextFlags(slot.Flags) || hex ? static_cast<LONG>(cell ? cell->size() : 0)
-                                              : slot.Length;
+    b.Flags = kParamText;
+    b.Value = array.data();
+    b.Length = static_cast<LONG>(array.size());
     rc = BindSlot(conn, b);
-    if (!cell) b.Indicator = -1;  // the driver reads a null
   }
   if (rc == 0) rc = serverExec(conn);
   conn->LastBulkStatement.clear();
@@ -361,25 +411,46 @@ int WriteSet(SqlStruct* conn) {
   return rc;
 }
 
-// A copy of the row the bound buffers hold now, into the set; the set is
-// written once full.
+// An array element: a number as it is, any text in double quotes with
+// its quotes and backslashes escaped.
+void AppendQuoted(std::string* array, const char* text, std::size_t n) {
+  *array += '"';
+  for (std::size_t i = 0; i < n; ++i) {
+    if (text[i] == '"' || text[i] == '\\') *array += '\\';
+    *array += text[i];
+  }
+  *array += '"';
+}
+
+// A copy of the row the bound buffers hold now, into the set's arrays; the
+// set is written once full.
 int QueueRow(SqlStruct* conn) {
+  const bool first = conn->BulkSetRows == 0;
+  std::size_t column = 0, text = 0;
   for (int i = 0; i < conn->ParamCount; ++i) {
     const AppServerParam& p = conn->Params[i];
     if (p.Number == 0) continue;
-    if (SlotIsNull(conn, p) || !p.Value) {
-      conn->BulkSet.emplace_back();
-    } else if (IsTextFlags(p.Flags)) {
-      conn->BulkSet.emplace_back(static_cast<const char*>(p.Value));
-    } else if (p.Flags & kParamBinary) {
-      conn->BulkSet.emplace_back(LowerHex(p.Value, static_cast<std::size_t>(p.BindLength)));
+    if (first) {
+      if (conn->BulkSet.size() <= column) conn->BulkSet.emplace_back();
+      conn->BulkSet[column] = "{";
     } else {
-      conn->BulkSet.emplace_back(std::string(static_cast<const char*>(p.Value),
-                                             static_cast<std::size_t>(p.Length)));
+      conn->BulkSet[column] += ',';
     }
+    std::string& array = conn->BulkSet[column++];
+    if (SlotIsNull(conn, p) || !p.Value) {
+      array += "NULL";
+    } else if (IsTextFlags(p.Flags)) {
+      const char* value = static_cast<const char*>(p.Value);
+      AppendQuoted(&array, value, std::strlen(value));
+    } else if (p.Flags & kParamBinary) {
+      array += LowerHex(p.Value, static_cast<std::size_t>(p.BindLength));
+    } else {
+      array += std::to_string(SetInteger(p));
+    }
+    text += array.size();
   }
   ++conn->BulkSetRows;
-  if (conn->BulkSetRows >= RowsPerSet(conn)) return WriteSet(conn);
+  if (conn->BulkSetRows >= kSetRows || text >= kSetText) return WriteSet(conn);
   return 0;
 }
 
@@ -560,6 +631,10 @@ int AppServerBulkCopyInit(HSQL conn, const char* table, int mode) {
   conn->BulkBuffer.clear();
   conn->BulkSet.clear();
   conn->BulkSetRows = 0;
+  conn->BulkTable = table;
+  conn->BulkColumnTypes.clear();
+  conn->BulkTypesRead = false;
+  conn->BulkSetCasts.clear();
   conn->BulkDirectTexts.clear();
   if (!EnsureStatementBuffer(conn)) return 2;
   conn->BatchSize = 3000;
@@ -585,6 +660,7 @@ int AppServerBulkCopyBind(HSQL conn, void* value, int terminator, const char* co
     if (conn->BulkSetRows > 0) {
       if (const int rc = WriteSet(conn); rc != 0) return rc;
     }
+    conn->BulkSetCasts.clear();
     conn->ParamCount = std::max<LONG>(conn->ParamCount, index);
     p.Number = static_cast<SHORT>(index);
     std::free(p.ColumnName);
@@ -692,6 +768,10 @@ LONG AppServerBulkCopyDone(HSQL conn) {
   conn->BulkBuffer.clear();
   conn->BulkSet.clear();
   conn->BulkSetRows = 0;
+  conn->BulkTable.clear();
+  conn->BulkColumnTypes.clear();
+  conn->BulkTypesRead = false;
+  conn->BulkSetCasts.clear();
   conn->BulkDirectTexts.clear();
   return rows;
 }

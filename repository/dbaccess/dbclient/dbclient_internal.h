@@ -97,11 +97,17 @@ struct SqlStruct {
   unsigned long BulkGeneration = 0;
   SHORT BulkOwnTransaction = 0;
   LONG BulkPendingRows = 0;
-  // PostgreSQL bulk copy: the rows sent and not yet written, row by row
-  // the value of each bound column (null: no value), written together by
-  // one multi-row INSERT with bound parameters.
-  std::vector<std::optional<std::string>> BulkSet;
+  // PostgreSQL bulk copy: the rows sent and not yet written, as the text
+  // of one array per bound column, written together by one INSERT of the
+  // arrays unnested, each array a bound parameter.
+  std::vector<std::string> BulkSet;
   LONG BulkSetRows = 0;
+  std::string BulkTable;  // the table of the copy, as named at its start
+  // The casts of the bound columns' arrays, from the table's column types
+  // (read once per copy); empty while not read or when a column has none.
+  std::map<std::string, std::string> BulkColumnTypes;
+  bool BulkTypesRead = false;
+  std::vector<std::string> BulkSetCasts;
   // SQLite bulk copy inside the caller's transaction: the row statement of
   // each null pattern, run on the database directly (prepared once).
   std::map<std::string, std::string> BulkDirectTexts;

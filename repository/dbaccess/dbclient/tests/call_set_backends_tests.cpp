@@ -157,7 +157,7 @@ TEST_P(CallSetBackend, BulkCopyOfFiveThousandRowsReadsBackEqual) {
   }
   // PostgreSQL writes the rows in sets, one statement of many rows each.
   const std::string last = AppServerStatementText(conn_);
-  EXPECT_EQ(last.find("), (") != std::string::npos, !Sqlite()) << last.substr(0, 200);
+  EXPECT_EQ(last.find("unnest(") != std::string::npos, !Sqlite()) << last.substr(0, 200);
   total += AppServerBulkCopyDone(conn_);
   EXPECT_EQ(total, 5000);
   EXPECT_EQ(Count(conn_, "SELECT CAST(count(*) AS INTEGER) FROM t"), 5000);
@@ -187,6 +187,177 @@ TEST_P(CallSetBackend, BulkCopyOfFiveThousandRowsReadsBackEqual) {
   for (int b = 0; b < 20; ++b) EXPECT_EQ(got[b], static_cast<BYTE>(17 * 7 + b)) << b;
   EXPECT_EQ(got[20], 0xFF);
   rtm_delete(table);
+}
+
+// Every column read as text (numbers cast in the query), "<null>" for a
+// null.
+std::vector<std::vector<std::string>> TextRows(HSQL conn, const std::string& sql, int columns) {
+  std::vector<std::vector<std::string>> out;
+  if (ExecuteAppServerCommand(conn, sql.c_str(), 0) != 0 || AppServerGetResult(conn) != 0) {
+    serverCommandEnd(conn);
+    return out;
+  }
+  HRTM table = rtm_create("rows", 10, columns);
+  for (int c = 0; c < columns; ++c) rtm_col_add(table, RTM_COL_STRING, ("c" + std::to_string(c)).c_str());
+  while (AppServerFetchRow(conn) == 0) {
+    HRTMROW row = rtm_row_add(table);
+    std::vector<std::string> cells;
+    for (int c = 0; c < columns; ++c) {
+      AppServerGetRtmVal(conn, c, table, row);
+      cells.push_back(rtm_is_null(c, row) ? "<null>"
+                                          : static_cast<const char*>(rtm_row_val(c, row).ptr));
+    }
+    out.push_back(cells);
+  }
+  serverCommandEnd(conn);
+  rtm_delete(table);
+  return out;
+}
+
+// Texts that mean something in the syntax of a statement or of a set's
+// arrays, numbers at the ends of their sizes, and nulls: each row reads
+// back as it was sent.
+TEST_P(CallSetBackend, BulkCopiedTextsAndNumbersReadBackAsSent) {
+  ASSERT_TRUE(RunSql(conn_,
+                     "CREATE TABLE t (Id INTEGER NOT NULL, Small SMALLINT, Tiny SMALLINT, "
+                     "Name VARCHAR(40), Fixed CHAR(6))"));
+  struct Row {
+    LONG id;
+    SHORT small;
+    BYTE tiny;
+    const char* name;  // null: a null value
+  };
+  const Row rows[] = {
+      {1, 1, 1, "plain"},
+      {-2147483647 - 1, -32768, 0, "a \"quoted\" word"},
+      {2147483647, 32767, 255, "back\\slash \\\" and \\\\"},
+      {4, -1, 7, "{braces}, commas, (parens)"},
+      {5, 0, 0, "NULL"},
+      {6, 2, 2, ""},
+      {7, 3, 3, nullptr},
+      {8, 4, 4, "  spaced  "},
+      {9, 5, 5, "line\nbreak\ttab"},
+      {10, 6, 6, "it's; -- not a comment"},
+      {11, 7, 7, "Gr\xc3\xb6\xc3\x9f" "e"},
+  };
+  LONG id = 0;
+  SHORT small = 0;
+  BYTE tiny = 0;
+  char name[41] = {};
+  char fixed[7] = {};
+  ASSERT_EQ(AppServerBulkCopyInit(conn_, "t", 1), 0);
+  ASSERT_EQ(AppServerBulkCopyBind(conn_, &id, 0, "Id", 1, kParamInteger, 4), 0);
+  ASSERT_EQ(AppServerBulkCopyBind(conn_, &small, 0, "Small", 2, kParamInteger, 2), 0);
+  ASSERT_EQ(AppServerBulkCopyBind(conn_, &tiny, 0, "Tiny", 3, kParamInteger, 1), 0);
+  ASSERT_EQ(AppServerBulkCopyBind(conn_, name, 0, "Name", 4, kParamText, 0), 0);
+  ASSERT_EQ(AppServerBulkCopyBind(conn_, fixed, 0, "Fixed", 5, kParamText, 0), 0);
+  for (const Row& r : rows) {
+    id = r.id;
+    small = r.small;
+    tiny = r.tiny;
+    std::snprintf(name, sizeof name, "%s", r.name ? r.name : "");
+    std::snprintf(fixed, sizeof fixed, "ab");
+    AppServerBulkCopySetNull(conn_, 4, r.name == nullptr);
+    ASSERT_EQ(AppServerBulkCopySend(conn_), 0) << r.id;
+  }
+  ASSERT_EQ(AppServerBulkCopyDone(conn_), static_cast<LONG>(std::size(rows)));
+  const auto got = TextRows(conn_,
+                            "SELECT CAST(Id AS VARCHAR(20)), CAST(Small AS VARCHAR(20)), "
+                            "CAST(Tiny AS VARCHAR(20)), Name, Fixed FROM t",
+                            5);
+  ASSERT_EQ(got.size(), std::size(rows));
+  for (const Row& r : rows) {
+    const auto row = std::find_if(got.begin(), got.end(), [&](const auto& cells) {
+      return cells[0] == std::to_string(r.id);
+    });
+    ASSERT_NE(row, got.end()) << r.id;
+    EXPECT_EQ((*row)[1], std::to_string(r.small)) << r.id;
+    EXPECT_EQ((*row)[2], std::to_string(r.tiny)) << r.id;
+    EXPECT_EQ((*row)[3], r.name ? r.name : "<null>") << r.id;
+    // A fixed-length column pads as it does for any insert.
+    EXPECT_EQ((*row)[4].substr(0, 2), "ab") << r.id;
+  }
+}
+
+// Long texts with no batch between them: the sets are cut by their text
+// as well as by their rows, and every row arrives once.
+TEST_P(CallSetBackend, ACopyOfLongTextsInOneBatchArrivesWhole) {
+  ASSERT_TRUE(RunSql(conn_, "CREATE TABLE t (Id INTEGER PRIMARY KEY, Body VARCHAR(600))"));
+  constexpr LONG kRows = 20000;
+  LONG id = 0;
+  std::string body(500, 'x');
+  ASSERT_EQ(AppServerBulkCopyInit(conn_, "t", 1), 0);
+  ASSERT_EQ(AppServerBulkCopyBind(conn_, &id, 0, "Id", 1, kParamInteger, 4), 0);
+  ASSERT_EQ(AppServerBulkCopyBind(conn_, body.data(), 0, "Body", 2, kParamText, 0), 0);
+  for (id = 1; id <= kRows; ++id) {
+    std::snprintf(body.data(), 9, "%08d", static_cast<int>(id));
+    body[8] = '"';
+    ASSERT_EQ(AppServerBulkCopySend(conn_), 0) << id;
+  }
+  EXPECT_EQ(AppServerBulkCopyDone(conn_), kRows);
+  EXPECT_EQ(Count(conn_, "SELECT CAST(count(*) AS INTEGER) FROM t WHERE length(Body) = 500 AND "
+                         "CAST(substr(Body, 1, 8) AS INTEGER) = Id"),
+            kRows);
+}
+
+// A row the table refuses, in the middle of a set: the copy fails, its
+// count is short, and none of its rows stays, whether the copy ran in a
+// transaction of its own or in the caller's (rolled back).
+TEST_P(CallSetBackend, ARefusedRowFailsTheCopyAndLeavesNoneOfItsRows) {
+  struct Case {
+    const char* what;
+    bool sqliteRefuses;  // SQLite does not hold texts to their declared length
+    LONG badId;          // the id the bad row has
+    const char* badName;
+  };
+  const Case cases[] = {
+      {"a taken key", true, 3, "x"},
+      {"a null in a NOT NULL column", true, 6, nullptr},
+      {"a text too long for its column", false, 6, "longer than eight"},
+  };
+  for (const bool callersTransaction : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + (callersTransaction ? ", caller's transaction" : ""));
+      if (Sqlite() && !c.sqliteRefuses) continue;
+      ASSERT_TRUE(RunSql(conn_, "DROP TABLE IF EXISTS t"));
+      ASSERT_TRUE(RunSql(conn_, "CREATE TABLE t (Id INTEGER PRIMARY KEY, Name VARCHAR(8) NOT NULL)"));
+      if (callersTransaction) ASSERT_EQ(serverBeginTransaction(conn_), 0);
+      LONG id = 0;
+      char name[32] = {};
+      ASSERT_EQ(AppServerBulkCopyInit(conn_, "t", 1), 0);
+      ASSERT_EQ(AppServerBulkCopyBind(conn_, &id, 0, "Id", 1, kParamInteger, 4), 0);
+      ASSERT_EQ(AppServerBulkCopyBind(conn_, name, 0, "Name", 2, kParamText, 0), 0);
+      bool failed = false;
+      LONG counted = 0;
+      for (LONG n = 1; n <= 10 && !failed; ++n) {
+        const bool bad = n == 6;
+        id = bad ? c.badId : n;
+        std::snprintf(name, sizeof name, "%s", bad && c.badName ? c.badName : "ok");
+        AppServerBulkCopySetNull(conn_, 2, bad && c.badName == nullptr);
+        failed = AppServerBulkCopySend(conn_) != 0;
+      }
+      counted += AppServerBulkCopyDone(conn_);
+      EXPECT_TRUE(failed || counted != 10) << counted;
+      if (callersTransaction) serverRollback(conn_);
+      EXPECT_EQ(Count(conn_, "SELECT CAST(count(*) AS INTEGER) FROM t"), 0);
+      // The connection serves the next statement.
+      EXPECT_TRUE(RunSql(conn_, "INSERT INTO t (Id, Name) VALUES (1, 'after')"));
+    }
+  }
+}
+
+// A copy into a table that is not there fails with the server's reason.
+TEST_P(CallSetBackend, ACopyIntoAMissingTableFailsWithTheServersReason) {
+  LONG id = 1;
+  ASSERT_EQ(AppServerBulkCopyInit(conn_, "nosuchtable", 1), 0);
+  ASSERT_EQ(AppServerBulkCopyBind(conn_, &id, 0, "Id", 1, kParamInteger, 4), 0);
+  const bool sent = AppServerBulkCopySend(conn_) == 0;
+  const LONG counted = AppServerBulkCopyDone(conn_);
+  EXPECT_FALSE(sent && counted == 1);
+  ASSERT_FALSE(errors_.texts.empty());
+  std::string all;
+  for (const std::string& t : errors_.texts) all += t + "\n";
+  EXPECT_NE(all.find("nosuchtable"), std::string::npos) << all;
 }
 
 TEST_P(CallSetBackend, ProcedureOutputsLandInTheCallersBuffers) {
