@@ -221,6 +221,75 @@ bool MoveFirstBox(sModel* m) {
   return false;
 }
 
+// The rows of a list of the review, blank rows left out.
+std::vector<std::string> PaneRows(CUpdateScript& list) {
+  std::vector<std::string> rows;
+  for (int i = 0; i < list.RowCount(); ++i)
+    if (const std::string text = list.RowText(i); text.find_first_not_of("\t ") != std::string::npos)
+      rows.push_back(text);
+  return rows;
+}
+
+// Refresh after another process of the program moved a box and saved: the
+// refresh window shows the other process's change in its server pane and
+// nothing in the pane of this client, which changed nothing.
+TEST_P(CommandFlowTest, RefreshAfterAnotherProcessSavedShowsItsChangeAndNothingOfTheClient) {
+  // The sample shown in its window, saved as into the library and shown on.
+  sModel* sample = Sample();
+  ASSERT_NE(sample, nullptr);
+  Show(sample);
+  sModel* m = nullptr;
+  ASSERT_EQ(save_model_to_repository_as(sample, &m, 0, nullptr), 0) << LastLogged();
+  ASSERT_NE(m, nullptr);
+  Show(m);
+  std::string output;
+  ASSERT_EQ(RunSecondProcess("AnotherProcessMovesABoxAndSaves", &output), 0) << output;
+  ASSERT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;
+  std::vector<std::string> client, server;
+  std::string caption;
+  bool parallel = false;
+  pm::repodialogs::SetChangeManagerCalls({});
+  pm::repochanges::SetReviewDriverForTests([&](CUpdateFrame* frame) {
+    pm::repochanges::ReviewGuard(frame, 60000);
+    pm::repochanges::ReviewSettle(50);
+    caption = pm::repochanges::ReviewCaption(frame);
+    if (auto* both = dynamic_cast<CParallelScriptFrame*>(frame)) {
+      parallel = true;
+      client = PaneRows(both->Left()->List());
+      server = PaneRows(both->Right()->List());
+    }
+    pm::repochanges::ReviewGrab(frame, "/tmp/repository_refresh_panes.png");
+    pm::repochanges::ReviewClick(frame, pm::repochanges::kCmdCancel);
+  });
+  save_model_to_repository(nullptr, m, nullptr, 1, 0);
+  pm::repochanges::SetReviewDriverForTests(nullptr);
+  pm::repodialogs::SetChangeManagerCalls({&AcceptReview});
+  ASSERT_TRUE(parallel) << caption;
+  EXPECT_EQ(client, std::vector<std::string>{}) << "server pane: " << ::testing::PrintToString(server);
+  EXPECT_NE(std::find_if(server.begin(), server.end(),
+                         [](const std::string& row) {
+                           return row.find("XVBox") != std::string::npos &&
+                                  row.find("'XVBoxCoordinates'") != std::string::npos;
+                         }),
+            server.end())
+      << ::testing::PrintToString(server);
+}
+
+// The second process of the test above: opens the stored model, moves its
+// first box and saves it.
+TEST_P(CommandFlowTest, DISABLED_AnotherProcessMovesABoxAndSaves) {
+  if (!InSecondProcess()) GTEST_SKIP() << "run by the refresh test";
+  // The stored model opens with its windows; this test has no frame for them.
+  ExpectBoxes(1);
+  ASSERT_EQ(pm::repository::open_model_by_name("Sales", "Order handling"), 1) << LastLogged();
+  sModel* m = gp_modelhead;
+  ASSERT_NE(m, nullptr);
+  Show(m);
+  ASSERT_TRUE(MoveFirstBox(m));
+  sModel* saved = nullptr;
+  ASSERT_EQ(save_model_to_repository(nullptr, m, &saved, 0, 0), 0) << LastLogged();
+}
+
 TEST_P(CommandFlowTest, ReviewChangesOfAModelNotAttachedShowsNothing) {
   sModel* m = Sample();
   ASSERT_NE(m, nullptr);
