@@ -1174,6 +1174,14 @@ TEST_P(SaveFlowTest, TheReviewOfARenameADeletedBoxAndANewArrowShowsEachChange) {
                                              "D\tDelete XVBorder Top", "D\tDelete XVBorder Bottom",
                                              "D\tDelete XVBorder Left", "D\tDelete XVBorder Right"}))
       << all;
+  // The rename's record of the stored name property hangs under the
+  // rename, shown with Details only.
+  const auto rename = std::find(details.begin(), details.end(),
+                                "U\tChange XVActivity Ship goods name to Ship the goods");
+  ASSERT_NE(rename, details.end()) << all;
+  ASSERT_NE(rename + 1, details.end()) << all;
+  EXPECT_EQ(rename[1], "U\tSet XVActivity Ship goods 'Name' property to Ship the goods");
+  EXPECT_NE(std::find(marked.begin(), marked.end(), *rename), marked.end()) << listed;
   for (const std::string& row : marked)
     EXPECT_NE(std::find(details.begin(), details.end(), row), details.end()) << row;
   for (const std::string& row : details) {
