@@ -234,6 +234,7 @@ std::vector<std::string> PaneRows(CUpdateScript& list) {
 // refresh window shows the other process's change in its server pane and
 // nothing in the pane of this client, which changed nothing.
 TEST_P(CommandFlowTest, RefreshAfterAnotherProcessSavedShowsItsChangeAndNothingOfTheClient) {
+  UseProgramSemantics();
   // The sample shown in its window, saved as into the library and shown on.
   sModel* sample = Sample();
   ASSERT_NE(sample, nullptr);
@@ -273,12 +274,14 @@ TEST_P(CommandFlowTest, RefreshAfterAnotherProcessSavedShowsItsChangeAndNothingO
                          }),
             server.end())
       << ::testing::PrintToString(server);
+  for (const std::string& row : server) EXPECT_FALSE(NamesNoObject(row)) << row;
 }
 
 // The second process of the test above: opens the stored model, moves its
 // first box and saves it.
 TEST_P(CommandFlowTest, DISABLED_AnotherProcessMovesABoxAndSaves) {
   if (!InSecondProcess()) GTEST_SKIP() << "run by the refresh test";
+  UseProgramSemantics();
   // The stored model opens with its windows; this test has no frame for them.
   ExpectBoxes(1);
   ASSERT_EQ(pm::repository::open_model_by_name("Sales", "Order handling"), 1) << LastLogged();

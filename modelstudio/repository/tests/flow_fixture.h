@@ -20,6 +20,7 @@
 #include "framework/proptypes/proptypes_app.h"
 #include "framework/registryif/registryif_reset.h"
 #include "modelstudio/repository/xv_model_block.h"
+#include "modelstudio/repository/xv_registration.h"
 #include "modelstudio/repository/xv_repository_ui.h"
 #include "platform/core/testing/test_env.h"
 #include "procdata/core/globals.h"
@@ -237,6 +238,19 @@ class FlowTest : public repocore_test::RepoCoreTest, public ::testing::WithParam
   DWORD libId_ = 0;
   bool shared_ = false;
 };
+
+// The program's own registrations with the bridge (names, update ties), as
+// its start-up makes them.
+inline void UseProgramSemantics() {
+  UseProgramTargetFolder();
+  ASSERT_EQ(register_repository_semantics("Model"), 1);
+}
+// A row of a review that names no object: the class followed by an empty name.
+inline bool NamesNoObject(const std::string& row) {
+  const std::size_t at = row.find("\tXV");
+  const std::size_t space = at == std::string::npos ? at : row.find(' ', at);
+  return space != std::string::npos && row.compare(space, 2, "  ") == 0;
+}
 
 // The change manager's answer to every review: apply; the reviews are counted.
 inline int g_reviews = 0;

@@ -885,18 +885,6 @@ TEST(ModelBlockTitleTest, TheLibraryNameInBracketsAfterTwoBlanks) {
 // shows (pictured), and in `details` the rows it shows with View > Details on;
 // in `marked` the rows that carry the marker of changes hidden under them.
 constexpr UINT kShowDetails = 8042;
-// The program's own registrations with the bridge (names, update ties), as
-// its start-up makes them.
-void UseProgramSemantics() {
-  UseProgramTargetFolder();
-  ASSERT_EQ(register_repository_semantics("Model"), 1);
-}
-// A row that names no object: the class followed by an empty name.
-bool NamesNoObject(const std::string& row) {
-  const std::size_t at = row.find("\tXV");
-  const std::size_t space = at == std::string::npos ? at : row.find(' ', at);
-  return space != std::string::npos && row.compare(space, 2, "  ") == 0;
-}
 constexpr UINT kCancelReview = 8109;
 std::vector<std::string> ReviewedRows(sModel* model, std::vector<std::string>* details,
                                       std::vector<std::string>* marked = nullptr) {
