@@ -718,6 +718,72 @@ void ExtractAndCompare(benchmark::State& state, Backend backend) {
   g_reviewAnswer = 0;
 }
 
+// A library that keeps versions: a model of the size saved into it with
+// Save As (not timed), then one box moved and the model saved, each
+// iteration; every save first keeps the stored model as a version of it.
+// The first versioned save runs alone as the first run; the steady state
+// follows one such save made beforehand. The library keeps no versions
+// afterwards.
+void VersionedSaveAfterABoxMove(benchmark::State& state, Backend backend) {
+  Setup& s = *Open(backend);
+  if (!s.ok) {
+    state.SkipWithError(("no repository: " + s.why).c_str());
+    return;
+  }
+  auto keepVersions = [&](char keep) {
+    LONG library = static_cast<LONG>(s.sales->GetId());
+    return CQNObject::ServerCall("qn_Library_Set_Archive", nullptr, 2, 1,
+                                 static_cast<void*>(&library), 4, 1, static_cast<void*>(&keep),
+                                 1) == 0;
+  };
+  FreeModelsBut(nullptr);
+  s.stored = nullptr;
+  g_saveAsName = "Versioned model " + std::to_string(++s.saves);
+  sModel* m = MakeModel(static_cast<int>(state.range(0)), g_saveAsName,
+                        static_cast<BYTE>(0x40 + s.saves));
+  if (m != nullptr && m != gp_modelhead) {
+    m->next = gp_modelhead;
+    gp_modelhead = m;
+  }
+  sModel* model = nullptr;
+  if (m == nullptr || !keepVersions(1) ||
+      pm::repository::save_model_to_repository_as(m, &model, 0, nullptr) != 0 || model == nullptr) {
+    keepVersions(0);
+    state.SkipWithError("the versioned library or its model could not be made");
+    return;
+  }
+  g_reviewAnswer = 0;
+  // The steady state starts after the first versioned save, made here.
+  if (state.max_iterations > 1) {
+    MoveABox(model, ++s.saves);
+    sModel* saved = nullptr;
+    if (pm::repository::save_model_to_repository(nullptr, model, &saved, 0, 0) != 0 || saved == nullptr) {
+      keepVersions(0);
+      state.SkipWithError("the first versioned save failed");
+      return;
+    }
+    model = saved;
+    FreeModelsBut(saved);
+  }
+  for (auto _ : state) {
+    state.PauseTiming();
+    MoveABox(model, ++s.saves);
+    state.ResumeTiming();
+    sModel* saved = nullptr;
+    const int rc = pm::repository::save_model_to_repository(nullptr, model, &saved, 0, 0);
+    state.PauseTiming();
+    if (rc != 0 || saved == nullptr) {
+      state.SkipWithError(("the save failed: " + std::to_string(rc)).c_str());
+      break;
+    }
+    model = saved;
+    FreeModelsBut(saved);
+    state.ResumeTiming();
+  }
+  keepVersions(0);
+  FreeModelsBut(nullptr);
+}
+
 // Per backend and size, in this order: the Save As (the first, then in
 // steady state), the floor and our bulk copy of the last one's rows, the
 // first and second save after it (one run each), the steady state, the
@@ -739,6 +805,16 @@ PM_SAVE_BENCHMARKS(SQLite, kSmall);
 PM_SAVE_BENCHMARKS(SQLite, kLarge);
 PM_SAVE_BENCHMARKS(PostgreSQL, kSmall);
 PM_SAVE_BENCHMARKS(PostgreSQL, kLarge);
+
+#define PM_VERSIONED_SAVE_BENCHMARKS(backend, n)                                               \
+  BENCHMARK_CAPTURE(VersionedSaveAfterABoxMove, backend##_versioned_first, Backend::k##backend)  \
+      ->Arg(n)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);                     \
+  BENCHMARK_CAPTURE(VersionedSaveAfterABoxMove, backend##_versioned_steady, Backend::k##backend) \
+      ->Arg(n)->Iterations(4)->UseRealTime()->Unit(benchmark::kMillisecond)
+PM_VERSIONED_SAVE_BENCHMARKS(SQLite, kSmall);
+PM_VERSIONED_SAVE_BENCHMARKS(SQLite, kLarge);
+PM_VERSIONED_SAVE_BENCHMARKS(PostgreSQL, kSmall);
+PM_VERSIONED_SAVE_BENCHMARKS(PostgreSQL, kLarge);
 
 void TearDown() {
   if (g_setup == nullptr) return;

@@ -5,6 +5,8 @@
 
 #include <QAbstractButton>
 #include <QDialog>
+#include <QListWidget>
+#include <QTest>
 
 #include <algorithm>
 #include <chrono>
@@ -36,8 +38,12 @@
 #include "procdata/core/diagram.h"
 #include "procdata/core/model_open.h"
 #include "repository/repocore/tests/peer_process.h"
+#include "repository/repochanges/review_driver.h"
+#include "repository/repochanges/update_frame.h"
+#include "repository/repochanges/update_script_list.h"
 #include "repository/repodialogs/std_controls.h"
 #include "repository/repodialogs/std_object_tree.h"
+#include "repository/repodialogs/version_dialogs.h"
 #include "repository/repodialogs/version_manager.h"
 #include "repository/repomodels/persistence_unit.h"
 
@@ -203,6 +209,90 @@ TEST_P(CommandFlowTest, RefreshWithoutChangesShows11189AndKeepsModelAndBlock) {
   EXPECT_EQ(app_.status.back(), "Ready");
 }
 
+// The first box of the first page with boxes, moved right by 40.
+bool MoveFirstBox(sModel* m) {
+  for (int i = 0; i < m->dgrslots; ++i) {
+    sPage* page = m->dgrs[i].page;
+    if (page == nullptr || page->ndabs == 0) continue;
+    page->dabs[0].rect[0] += 40;
+    page->dabs[0].rect[2] += 40;
+    return true;
+  }
+  return false;
+}
+
+// The rows of a list of the review, blank rows left out.
+std::vector<std::string> PaneRows(CUpdateScript& list) {
+  std::vector<std::string> rows;
+  for (int i = 0; i < list.RowCount(); ++i)
+    if (const std::string text = list.RowText(i); text.find_first_not_of("\t ") != std::string::npos)
+      rows.push_back(text);
+  return rows;
+}
+
+// Refresh after another process of the program moved a box and saved: the
+// refresh window shows the other process's change in its server pane and
+// nothing in the pane of this client, which changed nothing.
+TEST_P(CommandFlowTest, RefreshAfterAnotherProcessSavedShowsItsChangeAndNothingOfTheClient) {
+  UseProgramSemantics();
+  // The sample shown in its window, saved as into the library and shown on.
+  sModel* sample = Sample();
+  ASSERT_NE(sample, nullptr);
+  Show(sample);
+  sModel* m = nullptr;
+  ASSERT_EQ(save_model_to_repository_as(sample, &m, 0, nullptr), 0) << LastLogged();
+  ASSERT_NE(m, nullptr);
+  Show(m);
+  std::string output;
+  ASSERT_EQ(RunSecondProcess("AnotherProcessMovesABoxAndSaves", &output), 0) << output;
+  ASSERT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;
+  std::vector<std::string> client, server;
+  std::string caption;
+  bool parallel = false;
+  pm::repodialogs::SetChangeManagerCalls({});
+  pm::repochanges::SetReviewDriverForTests([&](CUpdateFrame* frame) {
+    pm::repochanges::ReviewGuard(frame, 60000);
+    pm::repochanges::ReviewSettle(50);
+    caption = pm::repochanges::ReviewCaption(frame);
+    if (auto* both = dynamic_cast<CParallelScriptFrame*>(frame)) {
+      parallel = true;
+      client = PaneRows(both->Left()->List());
+      server = PaneRows(both->Right()->List());
+    }
+    pm::repochanges::ReviewGrab(frame, "/tmp/repository_refresh_panes.png");
+    pm::repochanges::ReviewClick(frame, pm::repochanges::kCmdCancel);
+  });
+  save_model_to_repository(nullptr, m, nullptr, 1, 0);
+  pm::repochanges::SetReviewDriverForTests(nullptr);
+  pm::repodialogs::SetChangeManagerCalls({&AcceptReview});
+  ASSERT_TRUE(parallel) << caption;
+  EXPECT_EQ(client, std::vector<std::string>{}) << "server pane: " << ::testing::PrintToString(server);
+  EXPECT_NE(std::find_if(server.begin(), server.end(),
+                         [](const std::string& row) {
+                           return row.find("XVBox") != std::string::npos &&
+                                  row.find("'XVBoxCoordinates'") != std::string::npos;
+                         }),
+            server.end())
+      << ::testing::PrintToString(server);
+  for (const std::string& row : server) EXPECT_FALSE(NamesNoObject(row)) << row;
+}
+
+// The second process of the test above: opens the stored model, moves its
+// first box and saves it.
+TEST_P(CommandFlowTest, DISABLED_AnotherProcessMovesABoxAndSaves) {
+  if (!InSecondProcess()) GTEST_SKIP() << "run by the refresh test";
+  UseProgramSemantics();
+  // The stored model opens with its windows; this test has no frame for them.
+  ExpectBoxes(1);
+  ASSERT_EQ(pm::repository::open_model_by_name("Sales", "Order handling"), 1) << LastLogged();
+  sModel* m = gp_modelhead;
+  ASSERT_NE(m, nullptr);
+  Show(m);
+  ASSERT_TRUE(MoveFirstBox(m));
+  sModel* saved = nullptr;
+  ASSERT_EQ(save_model_to_repository(nullptr, m, &saved, 0, 0), 0) << LastLogged();
+}
+
 TEST_P(CommandFlowTest, ReviewChangesOfAModelNotAttachedShowsNothing) {
   sModel* m = Sample();
   ASSERT_NE(m, nullptr);
@@ -264,18 +354,6 @@ TEST_P(CommandFlowTest, VersionsCommandRunsTheVersionManager) {
   EXPECT_NE(captions[0].find("Version"), std::string::npos) << captions[0];
 }
 
-// The first box of the first page with boxes, moved right by 40.
-bool MoveFirstBox(sModel* m) {
-  for (int i = 0; i < m->dgrslots; ++i) {
-    sPage* page = m->dgrs[i].page;
-    if (page == nullptr || page->ndabs == 0) continue;
-    page->dabs[0].rect[0] += 40;
-    page->dabs[0].rect[2] += 40;
-    return true;
-  }
-  return false;
-}
-
 // The line of the version manager's tree with that name, -1 when none.
 int TreeLine(CQNSelectDiffDlg& d, const std::string& name, std::string* all = nullptr) {
   for (int i = 0; i < d.Tree().GetLineCount(); ++i) {
@@ -296,10 +374,48 @@ void ClickButton(CDialog& d, int id) {
   widget->click();
 }
 
+// A click on the line of the version manager's tree with that name, with
+// Ctrl to add it to the selection.
+void PickLine(CQNSelectDiffDlg& d, const std::string& name, bool add = false) {
+  std::string all;
+  const int line = TreeLine(d, name, &all);
+  ASSERT_GE(line, 0) << name << " not among " << all;
+  CWnd* tree = d.GetDlgItem(CQNSelectDiffDlg::kTree);
+  ASSERT_NE(tree, nullptr);
+  auto* list = qobject_cast<QListWidget*>(tree->GetWidget());
+  ASSERT_NE(list, nullptr);
+  list->scrollToItem(list->item(line));
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, add ? Qt::ControlModifier : Qt::NoModifier,
+                    list->visualItemRect(list->item(line)).center());
+}
+
+// Quillon > Versions... as the menu runs it: `body` acts on the manager once
+// it is up; `other` on any dialog it opens in turn (the rest are cancelled).
+void DriveVersionManager(const std::function<void(CQNSelectDiffDlg&)>& body,
+                         const std::function<void(QDialog&)>& other = {}) {
+  pm::platform::ui::SetDialogDriver([&](QDialog& q) {
+    auto* d = dynamic_cast<CQNSelectDiffDlg*>(CWnd::FromWidget(&q));
+    if (d == nullptr) {
+      if (other)
+        other(q);
+      else
+        q.reject();
+      return;
+    }
+    d->Tree().OpenAll();
+    body(*d);
+    if (q.isVisible()) d->EndDialog(IDCANCEL);
+  });
+  pm::repository::show_model_versions(nullptr);
+  pm::platform::ui::SetDialogDriver({});
+}
+
 // Four saves of a model in a library that keeps versions (the library
-// manager's option set): each save keeps the version before it, so the
-// version manager lists the model with its three earlier versions; the
-// second version opens with its own contents and compares with the fourth.
+// manager's option set): each save keeps the version before it. Another
+// process of the program then lists the model with its three earlier
+// versions in its version manager, opens the second with its own contents,
+// compares it with the fourth, marks the third and purges the first; the
+// saving process saves on, and its next save is kept as a version too.
 TEST_P(CommandFlowTest, FourSavesInALibraryThatKeepsVersionsListOpenAndCompareInTheManager) {
   LONG library = static_cast<LONG>(sales_->GetId());
   char keep = 1;
@@ -314,28 +430,35 @@ TEST_P(CommandFlowTest, FourSavesInALibraryThatKeepsVersionsListOpenAndCompareIn
   const std::string objects = "SELECT CAST(COUNT(*) AS INTEGER) FROM qnObject WHERE COALESCE(MasterId, 0) <> " +
                               std::to_string(id) + " AND ContainerId = ";
   std::vector<std::string> counts{One(objects + std::to_string(id))};
-  for (int save = 2; save <= 4; ++save) {
-    SCOPED_TRACE(save);
+  auto save = [&] {
     ASSERT_TRUE(MoveFirstBox(m));
     sModel* saved = nullptr;
     ASSERT_EQ(save_model_to_repository(nullptr, m, &saved, 0, 0), 0) << LastLogged();
     m = saved;
     counts.push_back(One(objects + std::to_string(id)));
+  };
+  for (int n = 2; n <= 4; ++n) {
+    SCOPED_TRACE(n);
+    save();
   }
   EXPECT_EQ(One("SELECT Version FROM qnObject WHERE ObjectId = " + std::to_string(id)), "4");
-  EXPECT_EQ(Rows("SELECT ObjectName, Version, ContainerId FROM qnObject WHERE MasterId = " +
-                 std::to_string(id) + " AND ObjectId <> " + std::to_string(id) + " ORDER BY Version"),
-            (std::vector<std::string>{"Version 1|1|" + std::to_string(id),
-                                      "Version 2|2|" + std::to_string(id),
-                                      "Version 3|3|" + std::to_string(id)}));
+  const std::string versions = "SELECT ObjectName, Version, ContainerId FROM qnObject WHERE MasterId = " +
+                               std::to_string(id) + " AND ObjectId <> " + std::to_string(id) +
+                               " ORDER BY Version";
+  EXPECT_EQ(Rows(versions), (std::vector<std::string>{"Version 1|1|" + std::to_string(id),
+                                                      "Version 2|2|" + std::to_string(id),
+                                                      "Version 3|3|" + std::to_string(id)}));
+  auto versionId = [&](const std::string& name) {
+    return One("SELECT ObjectId FROM qnObject WHERE ObjectName = '" + name +
+               "' AND MasterId = " + std::to_string(id));
+  };
   // Each version holds a whole copy of the model as that save left it.
-  for (int v = 1; v <= 3; ++v) {
-    const std::string version = One("SELECT ObjectId FROM qnObject WHERE ObjectName = 'Version " +
-                                    std::to_string(v) + "' AND MasterId = " + std::to_string(id));
-    EXPECT_EQ(One(objects + version), counts[static_cast<std::size_t>(v - 1)]) << "version " << v;
-  }
-  const std::string version2 = One("SELECT ObjectId FROM qnObject WHERE ObjectName = 'Version 2' AND MasterId = " +
-                                   std::to_string(id));
+  for (int v = 1; v <= 3; ++v)
+    EXPECT_EQ(One(objects + versionId("Version " + std::to_string(v))),
+              counts[static_cast<std::size_t>(v - 1)])
+        << "version " << v;
+  const std::string version1 = versionId("Version 1"), version2 = versionId("Version 2"),
+                    version3 = versionId("Version 3");
   // The box's place differs between version 2 and the current model.
   const std::string places =
       "SELECT p.IntValue FROM qnObjectProperty p JOIN qnObject o ON o.ObjectId = p.ObjectId WHERE o.ContainerId = ";
@@ -364,44 +487,48 @@ TEST_P(CommandFlowTest, FourSavesInALibraryThatKeepsVersionsListOpenAndCompareIn
     EXPECT_EQ(listed.count(inside.front()), 0u) << query;
   }
 
-  // The manager through the menu's command: the model and its versions.
+  // The other process, with the model still open here.
+  {
+    std::ofstream(SecondProcessFolder() / "versions") << version2 << "\n";
+  }
+  std::string output;
+  EXPECT_EQ(RunSecondProcess("TheVersionManagerOfAnotherProcess", &output), 0) << output;
+  EXPECT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;
+  // Marked: renamed, no longer an archive; purged: gone with its contents.
+  EXPECT_EQ(One("SELECT ObjectName FROM qnObject WHERE ObjectId = " + version3), "Release 1");
+  EXPECT_EQ(One("SELECT IsArchive FROM qnLibrary WHERE ObjectId = " + version3), "0");
+  EXPECT_EQ(One("SELECT CAST(COUNT(*) AS INTEGER) FROM qnObject WHERE ObjectId = " + version1 +
+                " OR ContainerId = " + version1),
+            "0");
+  EXPECT_EQ(One(objects + version2), counts[1]) << "the version compared is kept whole";
+  // This process saves on: the fourth version is kept beside the others.
+  save();
+  EXPECT_EQ(Rows("SELECT ObjectName FROM qnObject WHERE MasterId = " + std::to_string(id) +
+                 " AND ObjectId <> " + std::to_string(id) + " ORDER BY Version"),
+            (std::vector<std::string>{"Version 2", "Release 1", "Version 4"}));
+  EXPECT_EQ(One(objects + versionId("Version 4")), counts[3]);
+}
+
+// The second process of the test above: the version manager of another
+// process of the program on the versions the first one's saves kept.
+TEST_P(CommandFlowTest, DISABLED_TheVersionManagerOfAnotherProcess) {
+  if (!InSecondProcess()) GTEST_SKIP() << "run by the test of four saves";
+  std::string version2;
+  std::ifstream(SecondProcessFolder() / "versions") >> version2;
+  ASSERT_FALSE(version2.empty());
+  // The pictures of the trees, as the program's start-up loads them.
+  ASSERT_EQ(app_.QNInitInstance(), 1);
   pm::repository::InstallRepositoryCommands();
   pm::repository::RepositoryDialogCalls dialogs = pm::repository::CurrentRepositoryDialogCalls();
   dialogs.saveAs = ChooseInSaveAs;
   pm::repository::SetRepositoryDialogCalls(dialogs);
-  auto drive = [&](const std::function<void(CQNSelectDiffDlg&)>& body) {
-    pm::platform::ui::SetDialogDriver([&](QDialog& q) {
-      auto* d = dynamic_cast<CQNSelectDiffDlg*>(CWnd::FromWidget(&q));
-      if (d == nullptr) {
-        q.reject();
-        return;
-      }
-      d->Tree().OpenAll();
-      body(*d);
-      if (q.isVisible()) d->EndDialog(IDCANCEL);
-    });
-    pm::repository::show_model_versions(nullptr);
-    pm::platform::ui::SetDialogDriver({});
-  };
-  auto select = [](CQNSelectDiffDlg& d, const std::vector<std::string>& names) {
-    for (int i = 0; i < d.Tree().GetLineCount(); ++i) d.Tree().SetSel(i, FALSE);
-    for (const std::string& name : names) {
-      std::string all;
-      const int line = TreeLine(d, name, &all);
-      ASSERT_GE(line, 0) << name << " not among " << all;
-      d.Tree().SetSel(line, TRUE);
-    }
-    d.OnSelChange();
-  };
-  const std::size_t before = gp_modelhead != nullptr ? 1 : 0;
-  (void)before;
-  drive([&](CQNSelectDiffDlg& d) {
+  DriveVersionManager([&](CQNSelectDiffDlg& d) {
     std::string all;
     const int model = TreeLine(d, "Order handling", &all);
     ASSERT_GE(model, 0) << all;
     for (const char* v : {"Version 1", "Version 2", "Version 3"})
       EXPECT_GT(TreeLine(d, v), model) << v << " below the model: " << all;
-    select(d, {"Version 2"});
+    PickLine(d, "Version 2");
     // The version opens with its windows; this test has no frame for them.
     ExpectBoxes(1);
     ClickButton(d, IDC_STD_OPEN);
@@ -420,12 +547,40 @@ TEST_P(CommandFlowTest, FourSavesInALibraryThatKeepsVersionsListOpenAndCompareIn
 
   // Compared with the fourth: the change manager shows the differences.
   g_reviews = 0;
-  drive([&](CQNSelectDiffDlg& d) {
-    select(d, {"Version 2", "Order handling"});
+  DriveVersionManager([&](CQNSelectDiffDlg& d) {
+    PickLine(d, "Version 2");
+    PickLine(d, "Order handling", true);
     ClickButton(d, IDC_STD_DIFF);
   });
   EXPECT_EQ(g_reviews, 1) << "the comparison is shown";
   EXPECT_EQ(BoxTexts().size(), 1u) << BoxTexts().back();
+
+  // Mark version... names the third "Release 1"; Purge, answered Yes,
+  // purges the first.
+  DriveVersionManager(
+      [&](CQNSelectDiffDlg& d) {
+        PickLine(d, "Version 3");
+        ClickButton(d, IDC_STD_VERSION);
+        EXPECT_GE(TreeLine(d, "Release 1"), 0) << "the tree read again";
+        box->Answer(IDYES);
+        PickLine(d, "Version 1");
+        ClickButton(d, IDC_STD_DELETE);
+        EXPECT_LT(TreeLine(d, "Version 1"), 0);
+      },
+      [&](QDialog& q) {
+        auto* label = dynamic_cast<QNUILabelVersionDlg*>(CWnd::FromWidget(&q));
+        ASSERT_NE(label, nullptr) << q.windowTitle().toStdString();
+        CWnd* name = label->GetDlgItem(QNUILabelVersionDlg::kName);
+        ASSERT_NE(name, nullptr);
+        QWidget* edit = name->GetWidget();
+        edit->setFocus();
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(edit, "Release 1");
+        ClickButton(*label, IDOK);
+      });
+  ASSERT_EQ(BoxTexts().size(), 2u);
+  EXPECT_EQ(BoxTexts()[1],
+            "You have selected a version for purging.\n\nAre you sure you want to purge version 'Version 1'?");
 }
 
 TEST_P(CommandFlowTest, LockModelTwiceLocksAndUnlocksWithTheItemCheckedBetween) {

@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "framework/proptypes/proptypes_app.h"
 #include "framework/registryif/registryif_reset.h"
 #include "modelstudio/repository/xv_model_block.h"
+#include "modelstudio/repository/xv_registration.h"
 #include "modelstudio/repository/xv_repository_ui.h"
 #include "platform/core/testing/test_env.h"
 #include "procdata/core/globals.h"
@@ -86,8 +88,27 @@ class FlowTest : public repocore_test::RepoCoreTest, public ::testing::WithParam
     pm::repository::InstallModelBlockHooks();
     repobridge::Initialize();
     CGVClassFactory::GetInstance()->AddRootType(1007);
-    pm::dbtest::UsePrivateOdbcConfiguration();
     QNSetAppInstance(pm::platform::GetOrCreateModule("repoobjects"));
+    if (const char* folder = std::getenv(kSecondProcessFolder); folder != nullptr) {
+      // The second process of a test: the first one's repository, reached
+      // through the driver configuration it inherited.
+      shared_ = true;
+      std::ifstream in(std::filesystem::path(folder) / "connection");
+      DWORD lib = 0, sales = 0;
+      std::getline(in, db_.dataSource);
+      std::getline(in, db_.user);
+      std::getline(in, db_.password);
+      in >> lib >> sales;
+      ASSERT_TRUE(in) << "no connection in " << folder;
+      CQNLibrary* opened = nullptr;
+      ASSERT_EQ(bridge3_test::OpenBridgeRepository(GetParam(), db_, proc_, repo_, opened, lib), "")
+          << LastLogged();
+      opened->Drop();
+      sales_ = new CQNLibrary("Sales", repo_, sales);
+      app_.UseRepository(repo_->GetHandle());
+      return;
+    }
+    pm::dbtest::UsePrivateOdbcConfiguration();
     std::string why;
     const pm::dbtest::FreshDatabase* source = bridge3_test::Template(GetParam(), &why, "process");
     if (source == nullptr) {
@@ -98,11 +119,40 @@ class FlowTest : public repocore_test::RepoCoreTest, public ::testing::WithParam
     CQNLibrary* lib = nullptr;
     ASSERT_EQ(bridge3_test::OpenBridgeRepository(GetParam(), db_, proc_, repo_, lib, 0), "")
         << LastLogged();
+    libId_ = lib->GetId();
     lib->Drop();
     sales_ = new CQNLibrary("Sales", repo_, 0);
     ASSERT_EQ(sales_->ServerCreate(), 0) << LastLogged();
     app_.UseRepository(repo_->GetHandle());
   }
+  // Runs the disabled test DISABLED_<name> of this suite and backend as a
+  // process of its own on this test's repository, with a session of its
+  // own; answers its exit status, its output in *output. Files the two
+  // processes share go in SecondProcessFolder().
+  int RunSecondProcess(const std::string& name, std::string* output) {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string suite = info->test_suite_name();  // "Backends/<Suite>"
+    const std::filesystem::path folder = SecondProcessFolder();
+    {
+      std::ofstream out(folder / "connection");
+      out << db_.dataSource << "\n" << db_.user << "\n" << db_.password << "\n"
+          << libId_ << " " << sales_->GetId() << "\n";
+    }
+    setenv(kSecondProcessFolder, folder.c_str(), 1);
+    const int status = pm::test::RunTestInChild(
+        suite + ".DISABLED_" + name + "/" + pm::dbtest::NameOf(GetParam()), 0, output);
+    unsetenv(kSecondProcessFolder);
+    return status;
+  }
+  static std::filesystem::path SecondProcessFolder() {
+    if (const char* folder = std::getenv(kSecondProcessFolder)) return folder;
+    const std::filesystem::path folder = pm::test::TempDir() / "second-process";
+    std::filesystem::create_directories(folder);
+    return folder;
+  }
+  // Whether this is the second process of a test (its body runs only then).
+  bool InSecondProcess() const { return shared_; }
+  static constexpr const char* kSecondProcessFolder = "PM_FLOW_SECOND_PROCESS";
   void TearDown() override {
     while (gp_modelhead != nullptr) {
       sModel* m = gp_modelhead;
@@ -133,7 +183,7 @@ class FlowTest : public repocore_test::RepoCoreTest, public ::testing::WithParam
     CQNObject::m_CurrentServer = nullptr;
     if (proc_ != nullptr) proc_->Close();
     proc_.reset();
-    if (GetParam() == Backend::kSQLite && !db_.dataSource.empty()) {
+    if (GetParam() == Backend::kSQLite && !db_.dataSource.empty() && !shared_) {
       std::error_code ec;
       // A copy of the repository, closed, for trying the program by hand.
       if (const char* keep = std::getenv("PM_KEEP_FLOW_REPOSITORY"); keep != nullptr && *keep != '\0')
@@ -185,7 +235,22 @@ class FlowTest : public repocore_test::RepoCoreTest, public ::testing::WithParam
   std::unique_ptr<CQNServerProc> proc_;
   CGVRepository* repo_ = nullptr;
   CQNLibrary* sales_ = nullptr;
+  DWORD libId_ = 0;
+  bool shared_ = false;
 };
+
+// The program's own registrations with the bridge (names, update ties), as
+// its start-up makes them.
+inline void UseProgramSemantics() {
+  UseProgramTargetFolder();
+  ASSERT_EQ(register_repository_semantics("Model"), 1);
+}
+// A row of a review that names no object: the class followed by an empty name.
+inline bool NamesNoObject(const std::string& row) {
+  const std::size_t at = row.find("\tXV");
+  const std::size_t space = at == std::string::npos ? at : row.find(' ', at);
+  return space != std::string::npos && row.compare(space, 2, "  ") == 0;
+}
 
 // The change manager's answer to every review: apply; the reviews are counted.
 inline int g_reviews = 0;

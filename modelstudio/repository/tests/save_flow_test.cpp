@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include <functional>
 #include <map>
@@ -21,6 +22,9 @@
 #include "procdata/core/diagram.h"
 #include "procdata/core/heap.h"
 #include "procdata/core/model_create.h"
+#include "procdata/core/objects.h"
+#include "procdata/core/segrecords.h"
+#include "procdata/geometry/linkdel.h"
 #include "samples/sample_model.h"
 #include "repository/repomodels/flat_functions/flat_functions.h"
 #include "repository/repomodels/persistence_unit.h"
@@ -881,18 +885,6 @@ TEST(ModelBlockTitleTest, TheLibraryNameInBracketsAfterTwoBlanks) {
 // shows (pictured), and in `details` the rows it shows with View > Details on;
 // in `marked` the rows that carry the marker of changes hidden under them.
 constexpr UINT kShowDetails = 8042;
-// The program's own registrations with the bridge (names, update ties), as
-// its start-up makes them.
-void UseProgramSemantics() {
-  UseProgramTargetFolder();
-  ASSERT_EQ(register_repository_semantics("Model"), 1);
-}
-// A row that names no object: the class followed by an empty name.
-bool NamesNoObject(const std::string& row) {
-  const std::size_t at = row.find("\tXV");
-  const std::size_t space = at == std::string::npos ? at : row.find(' ', at);
-  return space != std::string::npos && row.compare(space, 2, "  ") == 0;
-}
 constexpr UINT kCancelReview = 8109;
 std::vector<std::string> ReviewedRows(sModel* model, std::vector<std::string>* details,
                                       std::vector<std::string>* marked = nullptr) {
@@ -1012,6 +1004,182 @@ TEST_P(SaveFlowTest, AModelSavedAsAndShownThenReviewedUnchangedListsNoRows) {
   std::vector<std::string> details;
   EXPECT_EQ(ReviewedRows(saved, &details), std::vector<std::string>{});
   EXPECT_EQ(details, std::vector<std::string>{});
+}
+
+// The edits a user makes on the A0 page of the sample, as the diagram editor
+// leaves the model: a box renamed, another box deleted with its
+// decomposition and the two arrows at it, and one new arrow drawn from a
+// box's output to the border.
+struct PageEdit {
+  sModel* m;
+  int d;
+  sPage* page() const { return m->dgrs[d].page; }
+  int Box(const std::string& name) const {
+    for (int b = 0; b < page()->ndabs; ++b) {
+      const int a = page()->dabs[b].actid;
+      if (a >= 0 && m->acts[a].name != nullptr && name == m->acts[a].name) return b;
+    }
+    return -1;
+  }
+  // The links on the page of the arrow with that name.
+  std::vector<int> Links(const std::string& arrow) const {
+    std::vector<int> links;
+    for (int l = 0; l < page()->nlinks; ++l) {
+      const sNlink& link = page()->links[l];
+      if (!link.inuse || link.net < 0) continue;
+      const int icom = page()->nets[link.net].icom;
+      if (icom >= 0 && m->icoms[icom].name != nullptr && arrow == m->icoms[icom].name)
+        links.push_back(l);
+    }
+    return links;
+  }
+  void DeleteArrow(const std::string& arrow) {
+    _sCww ww{};
+    ww.page = page(), ww.model = m, ww.dgrs = m->dgrs, ww.dgrid = d;
+    for (std::vector<int> links = Links(arrow); !links.empty(); links = Links(arrow)) {
+      sNlink& link = page()->links[links.back()];
+      const int net = link.net;
+      del_link(&ww, links.back(), 0);
+      // A slot out of use keeps its ids, which the model's free passes by.
+      if (!link.inuse)
+        for (PtUCObjectId*& id : link.qnids) delete std::exchange(id, nullptr);
+      if (net >= 0 && !page()->nets[net].inuse) delete std::exchange(page()->nets[net].qnid, nullptr);
+    }
+  }
+  // Deleting a box takes its activity's decomposition with it; the boxes
+  // after it move up, as the editor leaves the page.
+  void DeleteBox(const std::string& name) {
+    const int b = Box(name);
+    ASSERT_GE(b, 0) << name;
+    const int a = page()->dabs[b].actid;
+    del_child_diagrams(m, a, d);
+    delete page()->dabs[b].qnid;
+    for (int k = b; k + 1 < page()->ndabs; ++k) page()->dabs[k] = page()->dabs[k + 1];
+    --page()->ndabs;
+    page()->dabs[page()->ndabs] = sDab{};
+    m->acts[a].orig = -1;
+    app_del_activ(m, a);
+  }
+  void NewArrowToTheRightBorder(const std::string& from, const char* name) {
+    const int b = Box(from);
+    ASSERT_GE(b, 0) << from;
+    const int icom = new_icom(m);
+    m->icoms[icom].name = pm::procdata::DupText(name);
+    const int link = new_link(&m->dgrs[d], -1);
+    page()->nets[page()->links[link].net].icom = icom;
+    const int* r = page()->dabs[b].rect;
+    sHseg s{};
+    s.y = (r[1] + r[3]) / 2 / 5 * 5;
+    s.x1 = r[2];
+    s.x2 = page()->xcells * 5 - 30;
+    s.lnk = link;
+    s.src_conn = 5;  // the box's output side
+    s.src_actid = page()->dabs[b].actid;
+    s.snk_conn = 5000;  // open, at the border
+    s.snk_actid = -1;
+    s.labd = 0x40;
+    s.live = 1;
+    add_hseg(&m->dgrs[d], &s);
+  }
+};
+
+// The review of a rename, a deleted box with its decomposition and two
+// arrows, and a new arrow, through the review's own window with clicks on
+// its toolbar: each change is a row at the top level, a row whose caused
+// changes are hidden carries the marker, every row names its object, and
+// no row sets a record the edits did not touch (the diagrams' revisions,
+// the current diagram, box types, borders of their own).
+TEST_P(SaveFlowTest, TheReviewOfARenameADeletedBoxAndANewArrowShowsEachChange) {
+  UseProgramSemantics();
+  sModel* stored = SavedSample();
+  ASSERT_NE(stored, nullptr);
+  int a0 = -1;
+  for (int i = 0; i < stored->dgrslots && a0 < 0; ++i) {
+    PageEdit probe{stored, i};
+    if ((stored->dgrs[i].inuse & kDiagInUse) != 0 && probe.page() != nullptr &&
+        probe.Box("Bill customer") >= 0)
+      a0 = i;
+  }
+  ASSERT_GE(a0, 0);
+  PageEdit edit{stored, a0};
+  sActiv& ship = stored->acts[stored->dgrs[a0].page->dabs[edit.Box("Ship goods")].actid];
+  farzfree(ship.name);
+  ship.name = pm::procdata::DupText("Ship the goods");
+  edit.DeleteArrow("Goods");
+  edit.DeleteArrow("Invoice");
+  edit.DeleteBox("Bill customer");
+  edit.NewArrowToTheRightBorder("Ship the goods", "Packing list");
+  stored->mflags |= kModelChanged;
+  app_.m_bReviewChanges = 1;
+
+  std::vector<std::string> rows, marked, details;
+  bool clicked = false;
+  pm::repodialogs::SetChangeManagerCalls({});
+  pm::repochanges::SetReviewDriverForTests([&](CUpdateFrame* frame) {
+    pm::repochanges::ReviewGuard(frame, 60000);
+    pm::repochanges::ReviewSettle(50);
+    for (int i = 0; i < pm::repochanges::ReviewRowCount(frame); ++i) {
+      rows.push_back(pm::repochanges::ReviewRowText(frame, i));
+      if (pm::repochanges::ReviewRowMarksHiddenChanges(frame, i)) marked.push_back(rows.back());
+    }
+    pm::repochanges::ReviewGrab(frame, "/tmp/repository_review_edits.png");
+    clicked = pm::repochanges::ReviewClick(frame, kShowDetails);
+    pm::repochanges::ReviewSettle(50);
+    for (int i = 0; i < pm::repochanges::ReviewRowCount(frame); ++i)
+      details.push_back(pm::repochanges::ReviewRowText(frame, i));
+    pm::repochanges::ReviewGrab(frame, "/tmp/repository_review_edits_details.png");
+    pm::repochanges::ReviewClick(frame, kCancelReview);
+  });
+  sModel* saved = nullptr;
+  save_model_to_repository(nullptr, stored, &saved, 0, 0);
+  pm::repochanges::SetReviewDriverForTests(nullptr);
+  pm::repodialogs::SetChangeManagerCalls({&AcceptReview});
+  ASSERT_TRUE(clicked) << "View > Details has its toolbar button";
+
+  const std::string listed = ::testing::PrintToString(rows);
+  for (const char* change :
+       {"U\tChange XVActivity Ship goods name to Ship the goods", "D\tDelete XVBox Bill customer",
+        "D\tDelete XVArrowLink Goods", "D\tDelete XVArrowLink Invoice",
+        "C\tCreate XVArrow Packing list ", "C\tCreate XVArrowLink Packing list "})
+    EXPECT_NE(std::find(rows.begin(), rows.end(), change), rows.end())
+        << change << " at the top level of " << listed;
+  // The deleted box's row tells that its activity, decomposition and the
+  // decomposition's contents are under it.
+  EXPECT_NE(std::find(marked.begin(), marked.end(), "D\tDelete XVBox Bill customer"), marked.end())
+      << listed;
+  for (const std::string& row : rows) {
+    for (const char* caused : {"XVBorder", "XVDiagram", "'XVBoxType'", "Write invoice"})
+      EXPECT_EQ(row.find(caused), std::string::npos) << row << " in " << listed;
+    EXPECT_FALSE(NamesNoObject(row)) << row;
+  }
+  // With View > Details the hidden rows follow the row that caused them.
+  const std::string all = ::testing::PrintToString(details);
+  const auto box = std::find(details.begin(), details.end(), "D\tDelete XVBox Bill customer");
+  ASSERT_NE(box, details.end()) << all;
+  const std::vector<std::string> under(box + 1, std::min(box + 7, details.end()));
+  EXPECT_EQ(under, (std::vector<std::string>{"D\tDelete XVActivity Bill customer",
+                                             "D\tDelete XVDiagram Bill customer",
+                                             "D\tDelete XVBorder Top", "D\tDelete XVBorder Bottom",
+                                             "D\tDelete XVBorder Left", "D\tDelete XVBorder Right"}))
+      << all;
+  // The rename's record of the stored name property hangs under the
+  // rename, shown with Details only.
+  const auto rename = std::find(details.begin(), details.end(),
+                                "U\tChange XVActivity Ship goods name to Ship the goods");
+  ASSERT_NE(rename, details.end()) << all;
+  ASSERT_NE(rename + 1, details.end()) << all;
+  EXPECT_EQ(rename[1], "U\tSet XVActivity Ship goods 'Name' property to Ship the goods");
+  EXPECT_NE(std::find(marked.begin(), marked.end(), *rename), marked.end()) << listed;
+  for (const std::string& row : marked)
+    EXPECT_NE(std::find(details.begin(), details.end(), row), details.end()) << row;
+  for (const std::string& row : details) {
+    EXPECT_FALSE(NamesNoObject(row)) << row << " in " << all;
+    for (const char* untouched : {"'XVVersion'", "'XVCurrentDiagram'"})
+      EXPECT_EQ(row.find(untouched), std::string::npos) << row << " in " << all;
+  }
+  // Nothing was stored: the review was cancelled.
+  EXPECT_EQ(One("SELECT CAST(COUNT(*) AS INTEGER) FROM qnObject WHERE ObjectName = 'Packing list'"),
+            "0");
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, SaveFlowTest,
