@@ -207,6 +207,56 @@ TEST_P(SaveFlowTest, SaveAsIntoANewLibraryStoresTheLibraryWithTheModelInIt) {
   EXPECT_EQ(StoredId("Second"), 0u);
 }
 
+// The rich sample is made as the program makes a model: its entities are
+// defined here and exchanged, so neither its save nor its open from the
+// repository asks whether to run the synchronizer (11183). A model with an
+// entity that has neither mark (one taken from a data model it no longer
+// references) is asked on both.
+TEST_P(SaveFlowTest, OnlyAnEntityWithNeitherMarkAsksForTheSynchronizer) {
+  const std::string question = LoadMsgStr(11183);
+  ASSERT_FALSE(question.empty());
+  auto asked = [&](std::size_t from) {
+    int n = 0;
+    for (std::size_t i = from; i < box->Calls().size(); ++i) n += box->Calls()[i].text == question;
+    return n;
+  };
+  const std::string path = (pm::test::TempDir() / "repository-flow-rich.xv1").string();
+  ASSERT_TRUE(pm::samples::WriteRichSampleModel(path));
+  const struct {
+    const char* name;
+    bool unmarked;
+  } cases[] = {{"Rich as made", false}, {"Rich unmarked", true}};
+  BYTE ids = 0x61;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string file = path;
+    sModel* m = pm::procdata::LoadModelFile(file.data(), 0);
+    ASSERT_NE(m, nullptr);
+    GiveIds(m, ids++);
+    m->next = gp_modelhead;
+    gp_modelhead = m;
+    ASSERT_EQ(m->nextrecs, 0) << "the sample references no data model";
+    ASSERT_GT(m->nents, 0);
+    if (c.unmarked) m->ents[0].xvonly = m->ents[0].generated = 0;
+    // Each display of the stored model: the fixture has no page windows
+    // (13038, "Diagram exists without a window."), then the question.
+    auto expectDisplay = [&] {
+      box->Answer(IDOK);
+      if (c.unmarked) box->Answer(IDNO);
+      return box->Calls().size();
+    };
+    std::size_t from = expectDisplay();
+    g_choice.model = c.name;
+    sModel* saved = nullptr;
+    ASSERT_EQ(save_model_to_repository_as(m, &saved, 1, nullptr), 0) << LastLogged();
+    EXPECT_EQ(asked(from), c.unmarked ? 1 : 0) << "on the save";
+    from = expectDisplay();
+    EXPECT_EQ(pm::repository::open_model_by_name("Sales", c.name), 1) << LastLogged();
+    EXPECT_EQ(asked(from), c.unmarked ? 1 : 0) << "on the open";
+    EXPECT_EQ(box->Pending(), 0u);
+  }
+}
+
 // The first box of the first page with boxes, moved right by 40.
 sDab* MoveABox(sModel* m) {
   for (int i = 0; i < m->dgrslots; ++i) {
