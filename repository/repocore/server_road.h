@@ -109,7 +109,6 @@ struct MasterInfoCalls {
 REPOOBJECTS_API MasterInfoCalls SetMasterInfoCalls(MasterInfoCalls calls);
 REPOOBJECTS_API const MasterInfoCalls& CurrentMasterInfoCalls();
 
-
 // While one lives, a procedure's refusal is kept here instead of being
 // shown: the caller may have better words for it (a session that another
 // connection ended) and shows one message. Holders nest; the innermost

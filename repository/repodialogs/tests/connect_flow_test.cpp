@@ -30,7 +30,6 @@
 #include "repository/repocore/lock_manager.h"
 #include "repository/repocore/master_info.h"
 #include "repository/repocore/qn_user.h"
-#include "repository/repomodels/update_script.h"
 #include "repository/repocore/tests/peer_process.h"
 #include "repository/repocore/tests/query_test_support.h"
 #include "repository/repocore/tests/repocore_fixture.h"
@@ -40,6 +39,7 @@
 #include "repository/repodialogs/log_dialogs.h"
 #include "repository/repodialogs/master_db_dialog.h"
 #include "repository/repodialogs/tests/connect_fixture.h"
+#include "repository/repomodels/update_script.h"
 
 namespace connect_test {
 namespace {
@@ -855,9 +855,10 @@ TEST_P(DeadPeerTest, AnEndedSessionIsRefusedItsNextLockAndSave) {
 // procedure's own reason, once.
 TEST_P(DeadPeerTest, AnyOtherRefusalOfALockShowsTheProceduresReasonOnce) {
   ASSERT_EQ(Connect(db_.dataSource), 0) << LastLogged();
-  ASSERT_TRUE(Run("UPDATE qnProcedure SET Body = "
-                  "'INSERT INTO qnRefusal (Reason) SELECT ''Refused: the object is archived''' "
-                  "WHERE Name = 'qn_Object_Lock'"));
+  ASSERT_TRUE(
+      Run("UPDATE qnProcedure SET Body = "
+          "'INSERT INTO qnRefusal (Reason) SELECT ''Refused: the object is archived''' "
+          "WHERE Name = 'qn_Object_Lock'"));
   CMessage::m_nMessageFlags &= ~kMsgNeverDisplay;
   const std::size_t from = box->Calls().size();
   box->Answer(IDOK);
@@ -865,8 +866,8 @@ TEST_P(DeadPeerTest, AnyOtherRefusalOfALockShowsTheProceduresReasonOnce) {
   QNObjectLock(40, &lock, kLockS, kIsolationC);
   CMessage::m_nMessageFlags |= kMsgNeverDisplay;
   EXPECT_EQ(lock, 0u);
-  EXPECT_EQ(ShownSince(from),
-            std::vector<std::string>{"The repository refused the request: the object is archived."});
+  EXPECT_EQ(ShownSince(from), std::vector<std::string>{
+                                  "The repository refused the request: the object is archived."});
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, OwnSchemaConnectTest,

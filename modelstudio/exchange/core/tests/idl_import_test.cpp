@@ -1100,7 +1100,8 @@ const std::vector<pm::testing::FieldAllowance>& NotInTheText() {
        "the model block holds description, scope, viewpoint, purpose, source and default status: "
        "no default note",
        R"(.* -> "")"},
-      {R"(model\.showactnums)", "how activity numbers are shown is a display option the text lacks"},
+      {R"(model\.showactnums)",
+       "how activity numbers are shown is a display option the text lacks"},
       {R"(dgr\[\d+\]\.title)",
        "a graphic diagram's TITLE is its parent activity's name, by which the import finds that "
        "activity and then drops it; a diagram's own title is written for FEO diagrams only",
