@@ -605,7 +605,10 @@ bool WriteRichModel(const std::string& path, bool everyClass) {
     m->acts[receive].aval0 = 2;
     m->acts[receive].aval1 = 40;
     // Entities, attributes, the order arrow's association and its CRUD and
-    // IRUN rows.
+    // IRUN rows. The entities and attributes are defined in the model and
+    // exchanged with the data-modelling product, as the entity editor makes
+    // them by default: each has the exchanged (pending) mark, none the
+    // local one (neither mark would say it came from a data model).
     m->ents = static_cast<sEnt*>(farzrecalloc(m->ents, static_cast<DWORD>(m->entslots), 2, sizeof(sEnt)));
     m->entslots = m->nents = 2;
     const char* entities[2] = {"Customer", "Order"};
@@ -614,6 +617,7 @@ bool WriteRichModel(const std::string& path, bool everyClass) {
       m->ents[i].defn = pm::procdata::DupText("An entity of the rich sample");
       m->ents[i].tvsrc = -1;
       m->ents[i].eflags = kEntityInUse;
+      m->ents[i].generated = 1;
     }
     m->atts = static_cast<sEA*>(farzrecalloc(m->atts, static_cast<DWORD>(m->attslots), 2, sizeof(sEA)));
     m->att_ids = static_cast<PtUCObjectId**>(
@@ -624,6 +628,7 @@ bool WriteRichModel(const std::string& path, bool everyClass) {
       m->atts[i].name = pm::procdata::DupText(attributes[i]);
       m->atts[i].ent = i;
       m->atts[i].eflags = kEntityInUse;
+      m->atts[i].generated = 1;
     }
     // The order comes into Receive order, which creates and reads the
     // order, inserts its number and reads the customer, and sends the

@@ -108,17 +108,16 @@ QNLockInfo QNLockManager::Lock(DWORD objectId, LockType_e type, IsolationLevel_e
   std::int16_t status = 0;
   LONG lockId = 0;
   LONG lockedObject = 0;
-  const TVRRC rc = CQNObject::ServerCall(
-      "qn_Object_Lock", nullptr, 7, kInteger, static_cast<void*>(&session), 4, kInteger,
-      static_cast<void*>(&object), 4, kText, static_cast<void*>(typeCode), 1, kText,
-      static_cast<void*>(levelCode), 1, kOutput, static_cast<void*>(&status), 2, kOutput,
-      static_cast<void*>(&lockId), 4, kOutput, static_cast<void*>(&lockedObject), 4);
-  if (rc == 0 && status == 1) {
+  const TVRRC rc = pm::repocore::CallUnderSession(static_cast<DWORD>(session), [&] {
+    return CQNObject::ServerCall(
+        "qn_Object_Lock", nullptr, 7, kInteger, static_cast<void*>(&session), 4, kInteger,
+        static_cast<void*>(&object), 4, kText, static_cast<void*>(typeCode), 1, kText,
+        static_cast<void*>(levelCode), 1, kOutput, static_cast<void*>(&status), 2, kOutput,
+        static_cast<void*>(&lockId), 4, kOutput, static_cast<void*>(&lockedObject), 4);
+  });
+  if (rc == 0 && status == 1)
     m_LastLock = {static_cast<DWORD>(lockedObject), static_cast<DWORD>(lockId),
                   static_cast<DWORD>(session), type, level};
-  } else if (rc != 0) {
-    pm::repocore::ReportIfSessionEnded(static_cast<DWORD>(session));
-  }
   return m_LastLock;
 }
 

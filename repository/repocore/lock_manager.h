@@ -5,6 +5,7 @@
 // Locks" lists every lock held on an object. QNLockManager, which each
 // repository owns, is the client side of that protocol; QNLock is a lock
 // held by a piece of client code for as long as the QNLock lives.
+#include <functional>
 #include <vector>
 
 #include "platform/core/wintypes.h"
@@ -12,6 +13,7 @@
 #include "reportdata/resulttable/resulttable.h"
 
 class CQNRepository;
+using TVRRC = int;
 
 enum LockType_e : int { kLockNone = 0, kLockE = 1, kLockS = 2, kLockU = 3, kLockX = 4 };
 enum IsolationLevel_e : int { kIsolationNone = 0, kIsolationL = 1, kIsolationC = 2 };
@@ -30,6 +32,10 @@ namespace pm::repocore {
 // connection ended it), tells the user why nothing more is locked or saved
 // under it and answers true; otherwise says nothing.
 REPOOBJECTS_API bool ReportIfSessionEnded(DWORD sessionId);
+// Runs a call made under the session (a lock, the start of a save). When
+// it fails, one message says why: that another connection ended the
+// session, else the procedure's own refusal when it gave one.
+REPOOBJECTS_API TVRRC CallUnderSession(DWORD sessionId, const std::function<TVRRC()>& call);
 }  // namespace pm::repocore
 
 class REPOOBJECTS_API QNLockManager {

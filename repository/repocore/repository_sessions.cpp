@@ -7,6 +7,7 @@
 #include "repository/repocore/message.h"
 #include "repository/repocore/qn_repository.h"
 #include "repository/repocore/query_execution.h"
+#include "repository/repocore/server_road.h"
 
 namespace {
 
@@ -62,6 +63,14 @@ bool ReportIfSessionEnded(DWORD sessionId) {
   if (rc != 0 || status == 0 || values[1] != 0) return false;
   ReportMessage("%s", kTvrRefused, kSeverityError, kSessionEndedText);
   return true;
+}
+
+TVRRC CallUnderSession(DWORD sessionId, const std::function<TVRRC()>& call) {
+  HeldRefusal held;
+  const TVRRC rc = call();
+  held.Release();
+  if (rc != 0 && !ReportIfSessionEnded(sessionId)) held.Show();
+  return rc;
 }
 
 }  // namespace pm::repocore

@@ -112,6 +112,50 @@ void UseRepositorySchema(CQNServerProc* conn, WORD dbms) {
 
 // --- The handlers ---
 
+namespace {
+// The innermost live holder of refusals (the layer runs on one thread).
+pm::repocore::HeldRefusal* g_pHeldRefusal = nullptr;
+}  // namespace
+
+namespace pm::repocore {
+
+HeldRefusal::HeldRefusal() : m_pOuter(g_pHeldRefusal) { g_pHeldRefusal = this; }
+
+HeldRefusal::~HeldRefusal() { Release(); }
+
+void HeldRefusal::Release() {
+  if (!m_bHolding) return;
+  m_bHolding = false;
+  // Holders end in the reverse order of their start; an outer one released
+  // first is passed over.
+  if (g_pHeldRefusal == this) {
+    HeldRefusal* outer = m_pOuter;
+    while (outer != nullptr && !outer->m_bHolding) outer = outer->m_pOuter;
+    g_pHeldRefusal = outer;
+  }
+}
+
+void HeldRefusal::Show() {
+  if (!m_bKept) return;
+  m_bKept = false;
+  ShowAndLog(new CMessage(kIdsRepositoryRefused, static_cast<DWORD>(m_nNumber), kSeverityError,
+                          m_strReason.c_str()));
+}
+
+bool HeldRefusal::Keep(const std::string& reason, LONG number) {
+  HeldRefusal* holder = g_pHeldRefusal;
+  if (holder == nullptr) return false;
+  // A second refusal in one call adds nothing the first did not say.
+  if (!holder->m_bKept) {
+    holder->m_bKept = true;
+    holder->m_strReason = reason;
+    holder->m_nNumber = number;
+  }
+  return true;
+}
+
+}  // namespace pm::repocore
+
 int ServerMessageHandler(SqlStruct*, const char* text, LONG number, const char* severityText) {
   CQNServerProc* conn = Connection();
   const WORD dbms = conn != nullptr ? static_cast<WORD>(conn->GetDbmsType()) : 0;
@@ -124,8 +168,9 @@ int ServerMessageHandler(SqlStruct*, const char* text, LONG number, const char* 
     static const std::string kPrefix = "Refused: ";
     if (reason.compare(0, kPrefix.size(), kPrefix) == 0) reason.erase(0, kPrefix.size());
     while (!reason.empty() && (reason.back() == '.' || reason.back() == ' ')) reason.pop_back();
-    ShowAndLog(new CMessage(kIdsRepositoryRefused, static_cast<DWORD>(number), kSeverityError,
-                            reason.c_str()));
+    if (!pm::repocore::HeldRefusal::Keep(reason, number))
+      ShowAndLog(new CMessage(kIdsRepositoryRefused, static_cast<DWORD>(number), kSeverityError,
+                              reason.c_str()));
     CQNServerProc::m_nLastServerError = number;
     return 0;
   }

@@ -109,4 +109,31 @@ struct MasterInfoCalls {
 REPOOBJECTS_API MasterInfoCalls SetMasterInfoCalls(MasterInfoCalls calls);
 REPOOBJECTS_API const MasterInfoCalls& CurrentMasterInfoCalls();
 
+// While one lives, a procedure's refusal is kept here instead of being
+// shown: the caller may have better words for it (a session that another
+// connection ended) and shows one message. Holders nest; the innermost
+// keeps the refusal.
+class REPOOBJECTS_API HeldRefusal {
+ public:
+  HeldRefusal();
+  ~HeldRefusal();
+  HeldRefusal(const HeldRefusal&) = delete;
+  HeldRefusal& operator=(const HeldRefusal&) = delete;
+
+  // Stops holding: later refusals are shown as they come.
+  void Release();
+  // Shows and logs the kept refusal, if there is one, as the handler would
+  // have shown it.
+  void Show();
+  // The handler's hand-over: true when a live holder kept the reason.
+  static bool Keep(const std::string& reason, LONG number);
+
+ private:
+  HeldRefusal* m_pOuter = nullptr;
+  bool m_bHolding = true;
+  bool m_bKept = false;
+  std::string m_strReason;
+  LONG m_nNumber = 0;
+};
+
 }  // namespace pm::repocore

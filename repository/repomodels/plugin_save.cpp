@@ -295,12 +295,29 @@ TVRRC CQNPluginRepository::InitialSave(CQNPersistenceUnit*& client, CQNPersisten
   // the unit's rows and its catalogue rows are written whole or not at all.
   const bool explicitTransaction = kind == kDbmsOracle || (kind == kDbmsSqlServer && version > 7) ||
                                    kind == kDbmsPostgreSql || kind == kDbmsSqlite;
-  library->ServerOpen(6);
-  TVRRC rc = root->SecureServerCreate(0, 1);
+  // A library the repository does not hold yet (a save into a new
+  // library) is created in the unit's transaction, after the permission
+  // check of a library's create: the unit is then stored in it, and a
+  // failure leaves neither. Without it the unit was stored in no library.
+  const bool newLibrary = library->GetId() == 0;
+  TVRRC rc = 0;
+  if (newLibrary) {
+    rc = library->SecureServerCreate(1, 1);
+  } else {
+    library->ServerOpen(6);
+    rc = root->SecureServerCreate(0, 1);
+  }
   bool began = false;
   if (rc == 0 && explicitTransaction) {
     proc->StartTransaction();
     began = true;
+  }
+  if (rc == 0 && newLibrary) {
+    rc = library->SecureServerCreate(1, 0);
+    if (rc == 0) {
+      library->ServerOpen(6);
+      rc = root->SecureServerCreate(0, 1);
+    }
   }
   if (rc == 0) {
     NewResolver(client);
@@ -312,23 +329,25 @@ TVRRC CQNPluginRepository::InitialSave(CQNPersistenceUnit*& client, CQNPersisten
       if (rc == 0 && root != nullptr) client->SetMasterId(root->GetId());
       if (rc == 0) rc = client->InitialSave();
     }
-    if (began) {
-      if (rc == 0) {
-        if (proc->Commit() != kTvrOk) {
-          proc->Rollback();
-          rc = kTvrCallFailed;
-        }
-      } else {
-        proc->Rollback();
-      }
-    }
-    if (rc == 0) client->PostRetrieveFromClient();
   }
+  if (began) {
+    if (rc == 0) {
+      if (proc->Commit() != kTvrOk) {
+        proc->Rollback();
+        rc = kTvrCallFailed;
+      }
+    } else {
+      proc->Rollback();
+    }
+  }
+  if (rc == 0) client->PostRetrieveFromClient();
   if (rc == 0) {
     result = client;
     return 0;
   }
   library->ServerClose(0);
+  // A library created here went with the rollback: it is new again.
+  if (newLibrary && began) library->SetId(0);
   root->Close(0);
   root->Drop();
   client = nullptr;

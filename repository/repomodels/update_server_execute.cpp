@@ -157,8 +157,8 @@ TVRRC CQNUpdateScript::ServerExecute() {
     } else {
       // Refused when another connection ended this session: nothing is
       // written under a session that no longer holds its locks.
-      rc = CallWithSession("qn_Script_Start");
-      if (rc != 0) pm::repocore::ReportIfSessionEnded(static_cast<DWORD>(session));
+      rc = pm::repocore::CallUnderSession(static_cast<DWORD>(session),
+                                          [] { return CallWithSession("qn_Script_Start"); });
     }
     if (rc == 0 && (proc == nullptr || proc->StartTransaction() != kTvrOk)) rc = kTvrCallFailed;
   }

@@ -139,7 +139,11 @@ TEST_P(SaveFlowTest, ARoundTripKeepsTheEntityFlagsAndTheModelsCurrency) {
     // synchronizer leave them.
     int marked = 0;
     for (int i = 0; m->ents != nullptr && i < m->entslots; ++i)
-      if (SlotInUse(m->ents[i])) (marked++ == 0 ? m->ents[i].xvonly : m->ents[i].generated) = 1;
+      if (SlotInUse(m->ents[i])) {
+        const bool local = marked++ == 0;
+        m->ents[i].xvonly = local ? 1 : 0;
+        m->ents[i].generated = local ? 0 : 1;
+      }
     ASSERT_EQ(marked, 2);
     ASSERT_NE(m->currency, nullptr);
     // The model's own currency setting: placement, symbol, unit name.
@@ -160,6 +164,100 @@ TEST_P(SaveFlowTest, ARoundTripKeepsTheEntityFlagsAndTheModelsCurrency) {
     ASSERT_NE(saved, nullptr);
     EXPECT_EQ(flagsOf(saved), before);
     EXPECT_EQ(currencyOf(saved), wanted);
+  }
+}
+
+// Save As into a library the repository does not hold yet (the save is
+// handed library id 0): the library is created in the save's transaction
+// and the model stored in it. A library the server refuses (its name is
+// taken) leaves neither the library nor the model.
+TEST_P(SaveFlowTest, SaveAsIntoANewLibraryStoresTheLibraryWithTheModelInIt) {
+  g_choice = {"Purchasing", 0, "Order handling", 0, true};
+  sModel* saved = SavedSample();
+  ASSERT_NE(saved, nullptr);
+  const std::string library =
+      One("SELECT ObjectId FROM qnObject WHERE ClassId = 2 AND ObjectName = 'Purchasing'");
+  ASSERT_NE(library, "none") << "the library is stored";
+  EXPECT_EQ(One("SELECT ContainerId FROM qnObject WHERE ObjectId = " +
+                std::to_string(StoredId("Order handling"))),
+            library)
+      << "the model is stored in it";
+  const XVQNModelBlock* block = ModelBlockOf(saved);
+  ASSERT_NE(block, nullptr);
+  ASSERT_NE(block->library, nullptr);
+  EXPECT_STREQ(block->library->GetName(), "Purchasing");
+  EXPECT_EQ(std::to_string(block->library->GetId()), library);
+  // The model opens from its new library (the fixture has no page windows:
+  // 13038, "Diagram exists without a window.").
+  box->Answer(IDOK);
+  EXPECT_EQ(pm::repository::open_model_by_name("Purchasing", "Order handling"), 1) << LastLogged();
+  ASSERT_NE(gp_modelhead, saved) << "a second copy is shown";
+
+  const std::string objects = One("SELECT CAST(COUNT(*) AS INTEGER) FROM qnObject");
+  const SqlErrorProc quiet = serverSetErrorProc(proc_->GetConnection(), &ServerErrorHandler);
+  box->Answer(IDOK);
+  g_choice = {"SALES", 0, "Second", 0, true};
+  const std::size_t shown = box->Calls().size();
+  sModel* again = Sample(0x5C);
+  ASSERT_NE(again, nullptr);
+  sModel* refused = nullptr;
+  EXPECT_NE(save_model_to_repository_as(again, &refused, 0, nullptr), 0);
+  serverSetErrorProc(proc_->GetConnection(), quiet);
+  EXPECT_EQ(refused, nullptr);
+  ASSERT_EQ(box->Calls().size(), shown + 1) << BoxTexts().back();
+  EXPECT_EQ(box->Calls()[shown].text,
+            "The repository refused the request: a library of that name exists.");
+  EXPECT_EQ(One("SELECT CAST(COUNT(*) AS INTEGER) FROM qnObject"), objects) << "nothing is stored";
+  EXPECT_EQ(StoredId("Second"), 0u);
+}
+
+// The rich sample is made as the program makes a model: its entities are
+// defined here and exchanged, so neither its save nor its open from the
+// repository asks whether to run the synchronizer (11183). A model with an
+// entity that has neither mark (one taken from a data model it no longer
+// references) is asked on both.
+TEST_P(SaveFlowTest, OnlyAnEntityWithNeitherMarkAsksForTheSynchronizer) {
+  const std::string question = LoadMsgStr(11183);
+  ASSERT_FALSE(question.empty());
+  auto asked = [&](std::size_t from) {
+    int n = 0;
+    for (std::size_t i = from; i < box->Calls().size(); ++i) n += box->Calls()[i].text == question;
+    return n;
+  };
+  const std::string path = (pm::test::TempDir() / "repository-flow-rich.xv1").string();
+  ASSERT_TRUE(pm::samples::WriteRichSampleModel(path));
+  const struct {
+    const char* name;
+    bool unmarked;
+  } cases[] = {{"Rich as made", false}, {"Rich unmarked", true}};
+  BYTE ids = 0x61;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string file = path;
+    sModel* m = pm::procdata::LoadModelFile(file.data(), 0);
+    ASSERT_NE(m, nullptr);
+    GiveIds(m, ids++);
+    m->next = gp_modelhead;
+    gp_modelhead = m;
+    ASSERT_EQ(m->nextrecs, 0) << "the sample references no data model";
+    ASSERT_GT(m->nents, 0);
+    if (c.unmarked) m->ents[0].xvonly = m->ents[0].generated = 0;
+    // Each display of the stored model: the fixture has no page windows
+    // (13038, "Diagram exists without a window."), then the question.
+    auto expectDisplay = [&] {
+      box->Answer(IDOK);
+      if (c.unmarked) box->Answer(IDNO);
+      return box->Calls().size();
+    };
+    std::size_t from = expectDisplay();
+    g_choice.model = c.name;
+    sModel* saved = nullptr;
+    ASSERT_EQ(save_model_to_repository_as(m, &saved, 1, nullptr), 0) << LastLogged();
+    EXPECT_EQ(asked(from), c.unmarked ? 1 : 0) << "on the save";
+    from = expectDisplay();
+    EXPECT_EQ(pm::repository::open_model_by_name("Sales", c.name), 1) << LastLogged();
+    EXPECT_EQ(asked(from), c.unmarked ? 1 : 0) << "on the open";
+    EXPECT_EQ(box->Pending(), 0u);
   }
 }
 

@@ -26,6 +26,7 @@
 #include "repository/repocore/app_info.h"
 #include "repository/repocore/application_profile.h"
 #include "repository/repocore/class_factory.h"
+#include "repository/repocore/library.h"
 #include "repository/repocore/lock_manager.h"
 #include "repository/repocore/master_info.h"
 #include "repository/repocore/qn_user.h"
@@ -38,6 +39,7 @@
 #include "repository/repodialogs/log_dialogs.h"
 #include "repository/repodialogs/master_db_dialog.h"
 #include "repository/repodialogs/tests/connect_fixture.h"
+#include "repository/repomodels/update_script.h"
 
 namespace connect_test {
 namespace {
@@ -329,6 +331,12 @@ class DeadPeerTest : public ConnectFlowTest {
   }
   LONG Count(const std::string& where) {
     return std::atol(Text("SELECT CAST(COUNT(*) AS INTEGER) FROM " + where).c_str());
+  }
+  // The texts of the message boxes shown from call `from` on.
+  std::vector<std::string> ShownSince(std::size_t from) const {
+    std::vector<std::string> texts;
+    for (std::size_t i = from; i < box->Calls().size(); ++i) texts.push_back(box->Calls()[i].text);
+    return texts;
   }
 };
 
@@ -808,13 +816,58 @@ TEST_P(DeadPeerTest, AnEndedSessionIsRefusedItsNextLockAndSave) {
   const DWORD mine = QNSessionId(app_.GetCurrentRepository());
   EXPECT_EQ(Count("qnSession WHERE SessionEnd IS NULL AND SessionId = " + std::to_string(mine)), 1);
   EXPECT_EQ(peer.Value("call qn_Session_Close " + std::to_string(mine)), 0);
-  CMessage::ClearEventLog();
+  // The refused lock and the refused save each show one message, the one
+  // that says why (the procedure's own refusal, shown as well, said less).
+  CMessage::m_nMessageFlags &= ~kMsgNeverDisplay;
+  const std::string ended = "Your Quillon session was ended from another connection";
+  std::size_t from = box->Calls().size();
+  box->Answer(IDOK);
   DWORD lock = 0;
   EXPECT_EQ(QNObjectLock(40, &lock, kLockS, kIsolationC), 0);
   EXPECT_EQ(lock, 0u);
-  EXPECT_EQ(LastLogged().rfind("Your Quillon session was ended from another connection", 0), 0u)
-      << LastLogged();
+  std::vector<std::string> shown = ShownSince(from);
+  ASSERT_EQ(shown.size(), 1u) << "the lock's refusal shows once";
+  EXPECT_EQ(shown[0].rfind(ended, 0), 0u) << shown[0];
+  EXPECT_EQ(LastLogged().rfind(ended, 0), 0u) << LastLogged();
   EXPECT_EQ(Count("qnLock WHERE SessionId = " + std::to_string(mine)), 0);
+
+  CQNObject* repository = CQNObject::GetCurrentRepository();
+  ASSERT_NE(repository, nullptr);
+  CQNLibrary* library = factory_.CreateLibrary("Refused", repository, 0);
+  ASSERT_NE(library, nullptr);
+  from = box->Calls().size();
+  box->Answer(IDOK);
+  {
+    std::unique_ptr<CQNUpdateScript> script(factory_.CreateSingleScript(repository));
+    ASSERT_NE(factory_.CreateDoCreate(static_cast<CQNObject*>(library), script.get()), nullptr);
+    EXPECT_NE(script->ServerExecute(), 0);
+  }
+  library->Drop();
+  shown = ShownSince(from);
+  ASSERT_EQ(shown.size(), 1u) << "the save's refusal shows once";
+  EXPECT_EQ(shown[0].rfind(ended, 0), 0u) << shown[0];
+  EXPECT_EQ(Count("qnObject WHERE ObjectName = 'Refused'"), 0) << "nothing is written";
+  EXPECT_EQ(Count("qnScriptRun WHERE SessionId = " + std::to_string(mine)), 0);
+  CMessage::m_nMessageFlags |= kMsgNeverDisplay;
+}
+
+// A refusal for another reason than an ended session shows the
+// procedure's own reason, once.
+TEST_P(DeadPeerTest, AnyOtherRefusalOfALockShowsTheProceduresReasonOnce) {
+  ASSERT_EQ(Connect(db_.dataSource), 0) << LastLogged();
+  ASSERT_TRUE(
+      Run("UPDATE qnProcedure SET Body = "
+          "'INSERT INTO qnRefusal (Reason) SELECT ''Refused: the object is archived''' "
+          "WHERE Name = 'qn_Object_Lock'"));
+  CMessage::m_nMessageFlags &= ~kMsgNeverDisplay;
+  const std::size_t from = box->Calls().size();
+  box->Answer(IDOK);
+  DWORD lock = 0;
+  QNObjectLock(40, &lock, kLockS, kIsolationC);
+  CMessage::m_nMessageFlags |= kMsgNeverDisplay;
+  EXPECT_EQ(lock, 0u);
+  EXPECT_EQ(ShownSince(from), std::vector<std::string>{
+                                  "The repository refused the request: the object is archived."});
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, OwnSchemaConnectTest,

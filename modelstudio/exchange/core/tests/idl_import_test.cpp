@@ -1073,6 +1073,11 @@ const std::vector<pm::testing::FieldAllowance>& NotInTheText() {
       {R"(model\.count\.dgrs)", "the same: only the IDEF0 diagrams travel"},
       {R"(model\.nextuow)",
        "the next unit-of-work number counts the IDEF3 units of work, which do not travel"},
+      {R"((ent|att)\[\d+\]\.(xvonly|generated))",
+       "an entity's or attribute's local and exchanged marks travel only in the id word of texts "
+       "before revision 69: the current text has none, and the import's entities and attributes "
+       "come without them",
+       R"(1 -> 0)"},
       {R"((role|roletype|resource|roleassoc)\[\d+\]\..*)",
        "no statement or table of the text holds roles, role types, resources or their "
        "associations",
@@ -1095,7 +1100,8 @@ const std::vector<pm::testing::FieldAllowance>& NotInTheText() {
        "the model block holds description, scope, viewpoint, purpose, source and default status: "
        "no default note",
        R"(.* -> "")"},
-      {R"(model\.showactnums)", "how activity numbers are shown is a display option the text lacks"},
+      {R"(model\.showactnums)",
+       "how activity numbers are shown is a display option the text lacks"},
       {R"(dgr\[\d+\]\.title)",
        "a graphic diagram's TITLE is its parent activity's name, by which the import finds that "
        "activity and then drops it; a diagram's own title is written for FEO diagrams only",
