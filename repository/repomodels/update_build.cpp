@@ -217,18 +217,27 @@ void Transform(CQNObject* i, CQNObject* c, CQNUpdateScript* script) {
 
 // --- Pairing by identity ---
 
+// Whether candidate c pairs with the pre-image object o, its verdict in `r`.
+// A pair is made on identity alone: Compare with properties answers Changed
+// only where identity answers Same, so asking for the properties here would
+// decide no pair and only repeat the comparison the update-record pass makes
+// for every pair (which then sets the pair's Same or Changed).
+bool Pairs(CQNObject* c, CQNObject* o, TVRCOMP& r) {
+  r = c->Compare(o, 0);
+  if (r == kTvrCompSame) r = c->PostCompareVerify(o, r);
+  return r == kTvrCompChanged || r == kTvrCompSame;
+}
+
 // The first object of the pool, of the pre-image object's class and in the
-// pool's order, that is not paired yet and compares Same or Changed with it
-// (its verdict in `r`); else null, `r` the verdict of the last unpaired
-// candidate tried (Different when none was). The walk of every candidate.
+// pool's order, that is not paired yet and pairs with it (its verdict in
+// `r`); else null, `r` the verdict of the last unpaired candidate tried
+// (Different when none was). The walk of every candidate.
 CQNObject* WalkForPartner(CQNObject* o, CQNObject* pool, unsigned short order, TVRCOMP& r) {
   CQNObject* taken = nullptr;
   r = kTvrCompDifferent;
   ForEach(pool, order, static_cast<SHORT>(o->GetClass()), [&](CQNObject* c) {
     if (c->GetImage() != nullptr) return true;
-    r = c->Compare(o, 1);
-    if (r == kTvrCompChanged || r == kTvrCompSame) r = c->PostCompareVerify(o, r);
-    if (r == kTvrCompChanged || r == kTvrCompSame) {
+    if (Pairs(c, o, r)) {
       taken = c;
       return false;
     }
@@ -242,10 +251,10 @@ CQNObject* WalkForPartner(CQNObject* o, CQNObject* pool, unsigned short order, T
 // for a candidate c against a pre-image object o): c is o; c's id is
 // nonzero and o's; both have origin ids and they are equal; either lacks
 // one (then contexts and the type's own rule decide). A candidate can
-// compare Same or Changed only in one of these cases, so the candidates
+// compare Same only in one of these cases, so the candidates
 // the index names for o, tried in pool order, hold every candidate the
-// walk could take, in the walk's order: the first of them that compares
-// Same or Changed is the walk's choice.
+// walk could take, in the walk's order: the first of them that pairs is
+// the walk's choice.
 class IdentityIndex {
  public:
   IdentityIndex(CQNObject* pool, unsigned short order, SHORT classId) {
@@ -265,12 +274,7 @@ class IdentityIndex {
   // meaningful only when a partner is found.
   CQNObject* Partner(CQNObject* o, TVRCOMP& r) {
     r = kTvrCompDifferent;
-    auto tryOne = [&](CQNObject* c) {
-      if (c->GetImage() != nullptr) return false;
-      r = c->Compare(o, 1);
-      if (r == kTvrCompChanged || r == kTvrCompSame) r = c->PostCompareVerify(o, r);
-      return r == kTvrCompChanged || r == kTvrCompSame;
-    };
+    auto tryOne = [&](CQNObject* c) { return c->GetImage() == nullptr && Pairs(c, o, r); };
     if (m_WalkAll || o->IsOriginIdNull()) {
       for (CQNObject* c : m_Order)
         if (tryOne(c)) return c;
@@ -608,43 +612,49 @@ TVRRC CQNUpdateScript::Build(CQNObject* preImage, CQNObject* postImage, int noDe
     return 0;
   }
 
-  // Path A: pairs by identity, class by class.
-  ForEach(postImage, 0x40, 0, [](CQNObject* c) {
-    c->PrepareForDiff();
-    return true;
-  });
+  // Path A: pairs by identity, class by class. Each image is walked once;
+  // the passes below go over the objects in that walk's order (none of them
+  // adds, removes or moves an object: they pair objects and make records).
+  auto walk = [](CQNObject* image) {
+    std::vector<CQNObject*> objects;
+    ForEach(image, 0x40, 0, [&](CQNObject* o) {
+      objects.push_back(o);
+      return true;
+    });
+    return objects;
+  };
+  const std::vector<CQNObject*> postObjects = walk(postImage);
+  for (CQNObject* c : postObjects) c->PrepareForDiff();
+  const std::vector<CQNObject*> preObjects = walk(preImage);
   {
     Stage s("In CQNUpdateScript::Build(), starting identity matching");
     IdentityPairing pairing(postImage, infoCopy);
-    ForEach(preImage, 0x40, 0, [&](CQNObject* o) {
-      pairing.Pair(o);
-      return true;
-    });
+    for (CQNObject* o : preObjects) pairing.Pair(o);
   }
   ApplyMergeOptions();
   {
     Stage s("In CQNUpdateScript::Build(), handling new objects");
-    ForEach(postImage, 0x40, 0, [&](CQNObject* c) {
+    for (CQNObject* c : postObjects)
       if (c->GetImage() == nullptr && !c->IsIncompleteForCreate()) MakeCreate(c, this, resetNewIds);
-      return true;
-    });
   }
   {
     Stage s("In CQNUpdateScript::Build(), handling deleted objects");
-    ForEach(preImage, 0x40, 0, [&](CQNObject* o) {
+    for (CQNObject* o : preObjects)
       if (o->GetImage() == nullptr && WantsDelete(o, noDeletes))
         CQNObject::m_pClassFactory->CreateDoDelete(o, this);
-      return true;
-    });
   }
   {
     Stage s("In CQNUpdateScript::Build(), handling updated objects");
     if (preImage->Compare(postImage, 1) == kTvrCompChanged) Transform(preImage, postImage, this);
-    ForEach(postImage, 0x40, 0, [&](CQNObject* c) {
+    // The one property comparison of each pair: it makes the records and
+    // gives the pair its Changed (the pairing left Same).
+    for (CQNObject* c : postObjects) {
       CQNObject* i = c->GetImage();
-      if (i != nullptr && i->IsModified(c)) Transform(i, c, this);
-      return true;
-    });
+      if (i == nullptr || !i->IsModified(c)) continue;
+      i->SetCompState(kTvrCompChanged);
+      c->SetCompState(kTvrCompChanged);
+      Transform(i, c, this);
+    }
   }
   Filter();
   Stage s("In CQNUpdateScript::Build(), linking updates");
