@@ -25,6 +25,7 @@
 #include "repository/repocore/text_prop_handler.h"
 #include "repository/repomodels/match_semantic_registry.h"
 #include "repository/repomodels/persistence_unit.h"
+#include "repository/repomodels/plugin_object.h"
 #include "repository/repomodels/ref_resolver.h"
 #include "repository/repomodels/update_records.h"
 #include "repository/repomodels/update_script.h"
@@ -259,15 +260,13 @@ class IdentityIndex {
  public:
   IdentityIndex(CQNObject* pool, unsigned short order, SHORT classId) {
     ForEach(pool, order, classId, [&](CQNObject* c) {
-      const auto at = static_cast<std::uint32_t>(m_Order.size());
-      m_Order.push_back(c);
-      m_At.emplace(c, at);
-      if (!c->IdentityFollowsKeys()) m_WalkAll = true;
-      if (c->GetId() != 0) m_ById[c->GetId()].push_back(at);
-      if (c->IsOriginIdNull()) m_NoOrigin.push_back(at);
-      else m_ByOrigin[OriginKey(c->GetOriginIdPtr())].push_back(at);
+      Add(c);
       return true;
     });
+  }
+  // The candidates given in pool order.
+  explicit IdentityIndex(const std::vector<CQNObject*>& candidates) {
+    for (CQNObject* c : candidates) Add(c);
   }
 
   // As WalkForPartner, trying only the candidates the keys allow; `r` is
@@ -301,6 +300,15 @@ class IdentityIndex {
   struct OriginHash {
     std::size_t operator()(const OriginKey& k) const { return HashOf(k.bytes.data()); }
   };
+  void Add(CQNObject* c) {
+    const auto at = static_cast<std::uint32_t>(m_Order.size());
+    m_Order.push_back(c);
+    m_At.emplace(c, at);
+    if (!c->IdentityFollowsKeys()) m_WalkAll = true;
+    if (c->GetId() != 0) m_ById[c->GetId()].push_back(at);
+    if (c->IsOriginIdNull()) m_NoOrigin.push_back(at);
+    else m_ByOrigin[OriginKey(c->GetOriginIdPtr())].push_back(at);
+  }
   template <typename Map, typename Key>
   void Add(const Map& map, const Key& key) {
     auto it = map.find(key);
@@ -325,8 +333,9 @@ class IdentityIndex {
 // keys change only once it is paired, and a paired object is no candidate.
 class IdentityPairing {
  public:
-  IdentityPairing(CQNObject* postImage, int infoCopy)
-      : m_pPostImage(postImage), m_nInfoCopy(infoCopy),
+  // postObjects: the post-image's walk of every class (order 0x40).
+  IdentityPairing(CQNObject* postImage, const std::vector<CQNObject*>& postObjects, int infoCopy)
+      : m_pPostImage(postImage), m_PostObjects(postObjects), m_nInfoCopy(infoCopy),
         m_pSemantics(QNMatchSemanticRegistry::Instance()) {}
 
   void Pair(CQNObject* o) {
@@ -372,15 +381,47 @@ class IdentityPairing {
   };
   IdentityIndex& IndexOf(CQNObject* pool, unsigned short order, SHORT classId) {
     auto it = m_Indexes.find(PoolKey{pool, classId});
-    if (it == m_Indexes.end())
+    if (it == m_Indexes.end()) {
+      const std::vector<CQNObject*>* ofClass = pool == m_pPostImage ? PostObjectsOf(classId) : nullptr;
       it = m_Indexes
                .emplace(PoolKey{pool, classId},
-                        std::make_unique<IdentityIndex>(pool, order, classId))
+                        ofClass != nullptr ? std::make_unique<IdentityIndex>(*ofClass)
+                                           : std::make_unique<IdentityIndex>(pool, order, classId))
                .first;
+    }
     return *it->second;
   }
 
+  // The post-image's objects of the class, in the walk's order, from the
+  // one walk of every class; null when that walk cannot stand for the walk
+  // of the class. A plug-in object's walk of one class is its walk of every
+  // class less the objects of other classes, in the same order, so the
+  // split holds when the image and every object in it are plug-in objects
+  // (another kind of object may walk its contents its own way).
+  const std::vector<CQNObject*>* PostObjectsOf(SHORT classId) {
+    // A walk of class 0 (or below) is a walk of every class.
+    if (classId <= 0) return nullptr;
+    if (!m_bSplit) {
+      m_bSplit = true;
+      m_bSplitHolds = dynamic_cast<CQNPluginObject*>(m_pPostImage) != nullptr;
+      for (std::size_t k = 0; m_bSplitHolds && k < m_PostObjects.size(); ++k) {
+        CQNObject* c = m_PostObjects[k];
+        if (dynamic_cast<CQNPluginObject*>(c) == nullptr) m_bSplitHolds = false;
+        else m_ByClass[static_cast<SHORT>(c->GetClass())].push_back(c);
+      }
+      if (!m_bSplitHolds) m_ByClass.clear();
+    }
+    if (!m_bSplitHolds) return nullptr;
+    static const std::vector<CQNObject*> kNone;
+    auto found = m_ByClass.find(classId);
+    return found != m_ByClass.end() ? &found->second : &kNone;
+  }
+
   CQNObject* m_pPostImage;
+  const std::vector<CQNObject*>& m_PostObjects;
+  std::unordered_map<SHORT, std::vector<CQNObject*>> m_ByClass;
+  bool m_bSplit = false;
+  bool m_bSplitHolds = false;
   int m_nInfoCopy;
   QNMatchSemanticRegistry* m_pSemantics;
   std::unordered_map<PoolKey, std::unique_ptr<IdentityIndex>, PoolHash> m_Indexes;
@@ -628,7 +669,7 @@ TVRRC CQNUpdateScript::Build(CQNObject* preImage, CQNObject* postImage, int noDe
   const std::vector<CQNObject*> preObjects = walk(preImage);
   {
     Stage s("In CQNUpdateScript::Build(), starting identity matching");
-    IdentityPairing pairing(postImage, infoCopy);
+    IdentityPairing pairing(postImage, postObjects, infoCopy);
     for (CQNObject* o : preObjects) pairing.Pair(o);
   }
   ApplyMergeOptions();
