@@ -222,10 +222,10 @@ void Transform(CQNObject* i, CQNObject* c, CQNUpdateScript* script) {
 // A pair is made on identity alone: Compare with properties answers Changed
 // only where identity answers Same, so asking for the properties here would
 // decide no pair and only repeat the comparison the update-record pass makes
-// for every pair (which then sets the pair's Same or Changed).
+// for every pair (which then gives a modified pair its Changed).
 bool Pairs(CQNObject* c, CQNObject* o, TVRCOMP& r) {
   r = c->Compare(o, 0);
-  if (r == kTvrCompSame) r = c->PostCompareVerify(o, r);
+  if (r == kTvrCompChanged || r == kTvrCompSame) r = c->PostCompareVerify(o, r);
   return r == kTvrCompChanged || r == kTvrCompSame;
 }
 
