@@ -69,10 +69,6 @@ void Walk(GVObject* start, F&& act) {
     if (GVObject* object = walker.GetValue()) act(object);
 }
 
-void VisitAll(GVObject* start, GVVisitor& visitor) {
-  Walk(start, [&visitor](GVObject* object) { object->AcceptVisitor(&visitor); });
-}
-
 // The FEO diagrams by decomposition number, each number's in insertion
 // order. Keyed by number rather than indexed, so that a large number read
 // from the repository makes no large table.
@@ -271,7 +267,17 @@ long xvModelRestore::CloneActivity(long index) {
 
 // --- the restore -----------------------------------------------------------------
 
+const std::vector<GVObject*>& xvModelRestore::CoreObjects() {
+  if (!m_bCoreWalked && m_pxModel != nullptr) {
+    Walk(m_pxModel, [this](GVObject* object) { m_xCoreObjects.push_back(object); });
+    m_bCoreWalked = true;
+  }
+  return m_xCoreObjects;
+}
+
 KWTBoolean xvModelRestore::RestoreFromCore() {
+  m_xCoreObjects.clear();
+  m_bCoreWalked = false;
   ReindexCoreModel();
   AllocateModel();
   if (m_pxRecord == nullptr) return KWTFalse;
@@ -283,7 +289,7 @@ KWTBoolean xvModelRestore::RestoreFromCore() {
 
 void xvModelRestore::ReindexCoreModel() {
   if (m_pxModel == nullptr) return;
-  Walk(m_pxModel, [](GVObject* object) {
+  ForEachCore([](GVObject* object) {
     auto* process = dynamic_cast<MBBaseObject*>(object);
     if (process == nullptr) return;
     if (auto* mixin = dynamic_cast<MBIndexMixin*>(process)) mixin->ResetIndex();
@@ -295,13 +301,13 @@ void xvModelRestore::AllocateModel() {
   if (m_pxModel == nullptr) return;
   // 1. Counting (and the first numbers).
   xvModelCountVisitor counts;
-  VisitAll(m_pxModel, counts);
+  ForEachCore([&counts](GVObject* object) { object->AcceptVisitor(&counts); });
   // 2. Diagrams: ordinary ones in walk order, then the FEO diagrams by
   // decomposition number (a missing or negative one counts as 0).
   {
     long next = 0;
     XVFEODiagramSorter sorter;
-    Walk(m_pxModel, [&next, &sorter](GVObject* object) {
+    ForEachCore([&next, &sorter](GVObject* object) {
       if (object->IsType(kDiagram, GVItem::inherit) != KWTTrue &&
           object->IsType(kNodeTree, GVItem::inherit) != KWTTrue)
         return;
@@ -322,7 +328,7 @@ void xvModelRestore::AllocateModel() {
   // 3. Boxes: those of IDEF activities from the front, the others from the back.
   {
     xvBoxReindexVisitor boxes(counts.GetBoxCount());
-    VisitAll(m_pxModel, boxes);
+    ForEachCore([&boxes](GVObject* object) { object->AcceptVisitor(&boxes); });
   }
   // 4. The record and its arrays, each once at its final size.
   auto* m = static_cast<sModel*>(AllocateMemory(sizeof(sModel)));
@@ -552,7 +558,7 @@ KWTBoolean xvModelRestore::RestoreModelStructures() {
       g_fill(*this, m_pxModel);
     } else {
       xvModelRestoreVisitor visitor(this);
-      VisitAll(m_pxModel, visitor);
+      ForEachCore([&visitor](GVObject* object) { object->AcceptVisitor(&visitor); });
     }
     ResolveDuplicateActivityReferences();
     borrow_referent_names(GetXVModel());

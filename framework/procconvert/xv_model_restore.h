@@ -8,6 +8,7 @@
 // segment ends turn from box positions into activity indexes).
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "framework/coretools/kwt_string.h"
 #include "framework/procconvert/xv_base_restore.h"
@@ -71,6 +72,15 @@ class PROCCONVERT_API xvModelRestore : public xvBaseRestore {
  private:
   friend class xvModelRestoreProbe;  // tests
 
+  // The framework model's objects in depth-first order (owners before
+  // ownees), walked once: the restore adds and removes no object, and its
+  // passes go over this list instead of walking the model each.
+  const std::vector<GVObject*>& CoreObjects();
+  template <class F>
+  void ForEachCore(F&& act) {
+    for (GVObject* object : CoreObjects()) act(object);
+  }
+
   void ReindexCoreModel();
   void AllocateModel();
   void LoadModel();
@@ -86,6 +96,8 @@ class PROCCONVERT_API xvModelRestore : public xvBaseRestore {
   void ReportFailure(const xvRestoreException& error) const;
 
   MBModel* m_pxModel;
+  std::vector<GVObject*> m_xCoreObjects;
+  bool m_bCoreWalked = false;
   sModel* m_pxRecord = nullptr;
   std::int32_t m_nDefaultPlacement = 0;
   KWTString m_xDefaultSymbol;

@@ -59,16 +59,13 @@ class ContextTops {
 
 void CQNQuickIterator::Add(CQNObject* context, CQNObject* object) {
   auto& entry = m_Map[context];
-  if (!entry) {
-    entry = std::make_unique<std::vector<CQNObject*>>();
-    entry->reserve(10);
-  }
-  entry->push_back(object);
+  if (entry.capacity() == 0) entry.reserve(10);
+  entry.push_back(object);
 }
 
 std::vector<CQNObject*>* CQNQuickIterator::Find(CQNObject* context) {
   const auto found = m_Map.find(context);
-  return found != m_Map.end() ? found->second.get() : nullptr;
+  return found != m_Map.end() ? &found->second : nullptr;
 }
 
 CQNRefResolver::CQNRefResolver(CQNObject* root)
@@ -80,9 +77,8 @@ CQNRefResolver::~CQNRefResolver() = default;
 
 void CQNRefResolver::SetRefInfo(DWORD id, DWORD contextId, CQNObject* object) {
   if (object == nullptr) return;
-  m_Refs.push_back(std::make_unique<CQNRef>(id, contextId, object));
-  if (id != object->GetId())
-    m_Refs.push_back(std::make_unique<CQNRef>(object->GetId(), contextId, object));
+  m_Refs.emplace_back(id, contextId, object);
+  if (id != object->GetId()) m_Refs.emplace_back(object->GetId(), contextId, object);
   const auto at = static_cast<std::size_t>(m_nPosition);
   if (at < m_Objects.size()) {
     m_Objects[at] = object;
@@ -120,15 +116,12 @@ void CQNRefResolver::ResolveContexts(CQNObject* root) {
   std::vector<Key> byId(n);
   std::vector<Key> byContext(n);
   for (std::size_t i = 0; i < n; ++i) {
-    byId[i] = {m_Refs[i]->m_nId, m_Refs[i].get()};
-    byContext[i] = {m_Refs[i]->m_nContextId, m_Refs[i].get()};
+    byId[i] = {m_Refs[i].m_nId, &m_Refs[i]};
+    byContext[i] = {m_Refs[i].m_nContextId, &m_Refs[i]};
   }
   const auto less = [](const Key& a, const Key& b) { return a.key < b.key; };
   std::sort(byId.begin(), byId.end(), less);
   std::stable_sort(byContext.begin(), byContext.end(), less);
-  // The registrations themselves go into id order.
-  for (auto& ref : m_Refs) ref.release();
-  for (std::size_t i = 0; i < n; ++i) m_Refs[i].reset(byId[i].ref);
   m_Index.resize(n);
   for (std::size_t i = 0; i < n; ++i) m_Index[i] = {byId[i].key, byId[i].ref->m_pObject};
 
@@ -159,6 +152,12 @@ void CQNRefResolver::ResolveContexts(CQNObject* root) {
       ref->m_nContextId = obj->GetContext()->GetId();
     if (obj->GetContext() != nullptr) m_pContextMap->Add(obj->GetContext(), obj);
   }
+  // The registrations themselves go into id order (the keys point into
+  // them, so they move only now).
+  std::vector<CQNRef> sorted;
+  sorted.reserve(n);
+  for (const Key& entry : byId) sorted.push_back(*entry.ref);
+  m_Refs = std::move(sorted);
 }
 
 CQNObject* CQNRefResolver::GetFirstObject() {

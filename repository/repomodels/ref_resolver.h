@@ -40,7 +40,9 @@ class REPOOBJECTS_API CQNQuickIterator {
 
  private:
   CQNObject* m_pRoot;
-  std::unordered_map<CQNObject*, std::unique_ptr<std::vector<CQNObject*>>> m_Map;
+  // A node holds its vector: one allocation per context, and node
+  // addresses (what Find hands out) outlive rehashing.
+  std::unordered_map<CQNObject*, std::vector<CQNObject*>> m_Map;
 };
 
 class REPOOBJECTS_API CQNRefResolver {
@@ -69,10 +71,12 @@ class REPOOBJECTS_API CQNRefResolver {
 
   std::size_t GetObjectCount() const { return m_Objects.size(); }
   std::size_t GetRegistrationCount() const { return m_Refs.size(); }
-  const CQNRef& GetRegistration(std::size_t index) const { return *m_Refs[index]; }
+  const CQNRef& GetRegistration(std::size_t index) const { return m_Refs[index]; }
 
  private:
-  std::vector<std::unique_ptr<CQNRef>> m_Refs;
+  // Held by value: a large unit makes and frees them in one block, not one
+  // allocation each.
+  std::vector<CQNRef> m_Refs;
   // The registrations' ids with their objects in id order, made by
   // ResolveContexts: what lookups search.
   std::vector<std::pair<DWORD, CQNObject*>> m_Index;

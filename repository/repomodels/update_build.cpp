@@ -25,6 +25,7 @@
 #include "repository/repocore/text_prop_handler.h"
 #include "repository/repomodels/match_semantic_registry.h"
 #include "repository/repomodels/persistence_unit.h"
+#include "repository/repomodels/plugin_object.h"
 #include "repository/repomodels/ref_resolver.h"
 #include "repository/repomodels/update_records.h"
 #include "repository/repomodels/update_script.h"
@@ -217,18 +218,27 @@ void Transform(CQNObject* i, CQNObject* c, CQNUpdateScript* script) {
 
 // --- Pairing by identity ---
 
+// Whether candidate c pairs with the pre-image object o, its verdict in `r`.
+// A pair is made on identity alone: Compare with properties answers Changed
+// only where identity answers Same, so asking for the properties here would
+// decide no pair and only repeat the comparison the update-record pass makes
+// for every pair (which then gives a modified pair its Changed).
+bool Pairs(CQNObject* c, CQNObject* o, TVRCOMP& r) {
+  r = c->Compare(o, 0);
+  if (r == kTvrCompChanged || r == kTvrCompSame) r = c->PostCompareVerify(o, r);
+  return r == kTvrCompChanged || r == kTvrCompSame;
+}
+
 // The first object of the pool, of the pre-image object's class and in the
-// pool's order, that is not paired yet and compares Same or Changed with it
-// (its verdict in `r`); else null, `r` the verdict of the last unpaired
-// candidate tried (Different when none was). The walk of every candidate.
+// pool's order, that is not paired yet and pairs with it (its verdict in
+// `r`); else null, `r` the verdict of the last unpaired candidate tried
+// (Different when none was). The walk of every candidate.
 CQNObject* WalkForPartner(CQNObject* o, CQNObject* pool, unsigned short order, TVRCOMP& r) {
   CQNObject* taken = nullptr;
   r = kTvrCompDifferent;
   ForEach(pool, order, static_cast<SHORT>(o->GetClass()), [&](CQNObject* c) {
     if (c->GetImage() != nullptr) return true;
-    r = c->Compare(o, 1);
-    if (r == kTvrCompChanged || r == kTvrCompSame) r = c->PostCompareVerify(o, r);
-    if (r == kTvrCompChanged || r == kTvrCompSame) {
+    if (Pairs(c, o, r)) {
       taken = c;
       return false;
     }
@@ -242,35 +252,28 @@ CQNObject* WalkForPartner(CQNObject* o, CQNObject* pool, unsigned short order, T
 // for a candidate c against a pre-image object o): c is o; c's id is
 // nonzero and o's; both have origin ids and they are equal; either lacks
 // one (then contexts and the type's own rule decide). A candidate can
-// compare Same or Changed only in one of these cases, so the candidates
+// compare Same only in one of these cases, so the candidates
 // the index names for o, tried in pool order, hold every candidate the
-// walk could take, in the walk's order: the first of them that compares
-// Same or Changed is the walk's choice.
+// walk could take, in the walk's order: the first of them that pairs is
+// the walk's choice.
 class IdentityIndex {
  public:
   IdentityIndex(CQNObject* pool, unsigned short order, SHORT classId) {
     ForEach(pool, order, classId, [&](CQNObject* c) {
-      const auto at = static_cast<std::uint32_t>(m_Order.size());
-      m_Order.push_back(c);
-      m_At.emplace(c, at);
-      if (!c->IdentityFollowsKeys()) m_WalkAll = true;
-      if (c->GetId() != 0) m_ById[c->GetId()].push_back(at);
-      if (c->IsOriginIdNull()) m_NoOrigin.push_back(at);
-      else m_ByOrigin[OriginKey(c->GetOriginIdPtr())].push_back(at);
+      Add(c);
       return true;
     });
+  }
+  // The candidates given in pool order.
+  explicit IdentityIndex(const std::vector<CQNObject*>& candidates) {
+    for (CQNObject* c : candidates) Add(c);
   }
 
   // As WalkForPartner, trying only the candidates the keys allow; `r` is
   // meaningful only when a partner is found.
   CQNObject* Partner(CQNObject* o, TVRCOMP& r) {
     r = kTvrCompDifferent;
-    auto tryOne = [&](CQNObject* c) {
-      if (c->GetImage() != nullptr) return false;
-      r = c->Compare(o, 1);
-      if (r == kTvrCompChanged || r == kTvrCompSame) r = c->PostCompareVerify(o, r);
-      return r == kTvrCompChanged || r == kTvrCompSame;
-    };
+    auto tryOne = [&](CQNObject* c) { return c->GetImage() == nullptr && Pairs(c, o, r); };
     if (m_WalkAll || o->IsOriginIdNull()) {
       for (CQNObject* c : m_Order)
         if (tryOne(c)) return c;
@@ -297,6 +300,15 @@ class IdentityIndex {
   struct OriginHash {
     std::size_t operator()(const OriginKey& k) const { return HashOf(k.bytes.data()); }
   };
+  void Add(CQNObject* c) {
+    const auto at = static_cast<std::uint32_t>(m_Order.size());
+    m_Order.push_back(c);
+    m_At.emplace(c, at);
+    if (!c->IdentityFollowsKeys()) m_WalkAll = true;
+    if (c->GetId() != 0) m_ById[c->GetId()].push_back(at);
+    if (c->IsOriginIdNull()) m_NoOrigin.push_back(at);
+    else m_ByOrigin[OriginKey(c->GetOriginIdPtr())].push_back(at);
+  }
   template <typename Map, typename Key>
   void Add(const Map& map, const Key& key) {
     auto it = map.find(key);
@@ -321,8 +333,9 @@ class IdentityIndex {
 // keys change only once it is paired, and a paired object is no candidate.
 class IdentityPairing {
  public:
-  IdentityPairing(CQNObject* postImage, int infoCopy)
-      : m_pPostImage(postImage), m_nInfoCopy(infoCopy),
+  // postObjects: the post-image's walk of every class (order 0x40).
+  IdentityPairing(CQNObject* postImage, const std::vector<CQNObject*>& postObjects, int infoCopy)
+      : m_pPostImage(postImage), m_PostObjects(postObjects), m_nInfoCopy(infoCopy),
         m_pSemantics(QNMatchSemanticRegistry::Instance()) {}
 
   void Pair(CQNObject* o) {
@@ -368,15 +381,47 @@ class IdentityPairing {
   };
   IdentityIndex& IndexOf(CQNObject* pool, unsigned short order, SHORT classId) {
     auto it = m_Indexes.find(PoolKey{pool, classId});
-    if (it == m_Indexes.end())
+    if (it == m_Indexes.end()) {
+      const std::vector<CQNObject*>* ofClass = pool == m_pPostImage ? PostObjectsOf(classId) : nullptr;
       it = m_Indexes
                .emplace(PoolKey{pool, classId},
-                        std::make_unique<IdentityIndex>(pool, order, classId))
+                        ofClass != nullptr ? std::make_unique<IdentityIndex>(*ofClass)
+                                           : std::make_unique<IdentityIndex>(pool, order, classId))
                .first;
+    }
     return *it->second;
   }
 
+  // The post-image's objects of the class, in the walk's order, from the
+  // one walk of every class; null when that walk cannot stand for the walk
+  // of the class. A plug-in object's walk of one class is its walk of every
+  // class less the objects of other classes, in the same order, so the
+  // split holds when the image and every object in it are plug-in objects
+  // (another kind of object may walk its contents its own way).
+  const std::vector<CQNObject*>* PostObjectsOf(SHORT classId) {
+    // A walk of class 0 (or below) is a walk of every class.
+    if (classId <= 0) return nullptr;
+    if (!m_bSplit) {
+      m_bSplit = true;
+      m_bSplitHolds = dynamic_cast<CQNPluginObject*>(m_pPostImage) != nullptr;
+      for (std::size_t k = 0; m_bSplitHolds && k < m_PostObjects.size(); ++k) {
+        CQNObject* c = m_PostObjects[k];
+        if (dynamic_cast<CQNPluginObject*>(c) == nullptr) m_bSplitHolds = false;
+        else m_ByClass[static_cast<SHORT>(c->GetClass())].push_back(c);
+      }
+      if (!m_bSplitHolds) m_ByClass.clear();
+    }
+    if (!m_bSplitHolds) return nullptr;
+    static const std::vector<CQNObject*> kNone;
+    auto found = m_ByClass.find(classId);
+    return found != m_ByClass.end() ? &found->second : &kNone;
+  }
+
   CQNObject* m_pPostImage;
+  const std::vector<CQNObject*>& m_PostObjects;
+  std::unordered_map<SHORT, std::vector<CQNObject*>> m_ByClass;
+  bool m_bSplit = false;
+  bool m_bSplitHolds = false;
   int m_nInfoCopy;
   QNMatchSemanticRegistry* m_pSemantics;
   std::unordered_map<PoolKey, std::unique_ptr<IdentityIndex>, PoolHash> m_Indexes;
@@ -608,43 +653,49 @@ TVRRC CQNUpdateScript::Build(CQNObject* preImage, CQNObject* postImage, int noDe
     return 0;
   }
 
-  // Path A: pairs by identity, class by class.
-  ForEach(postImage, 0x40, 0, [](CQNObject* c) {
-    c->PrepareForDiff();
-    return true;
-  });
-  {
-    Stage s("In CQNUpdateScript::Build(), starting identity matching");
-    IdentityPairing pairing(postImage, infoCopy);
-    ForEach(preImage, 0x40, 0, [&](CQNObject* o) {
-      pairing.Pair(o);
+  // Path A: pairs by identity, class by class. Each image is walked once;
+  // the passes below go over the objects in that walk's order (none of them
+  // adds, removes or moves an object: they pair objects and make records).
+  auto walk = [](CQNObject* image) {
+    std::vector<CQNObject*> objects;
+    ForEach(image, 0x40, 0, [&](CQNObject* o) {
+      objects.push_back(o);
       return true;
     });
+    return objects;
+  };
+  const std::vector<CQNObject*> postObjects = walk(postImage);
+  for (CQNObject* c : postObjects) c->PrepareForDiff();
+  const std::vector<CQNObject*> preObjects = walk(preImage);
+  {
+    Stage s("In CQNUpdateScript::Build(), starting identity matching");
+    IdentityPairing pairing(postImage, postObjects, infoCopy);
+    for (CQNObject* o : preObjects) pairing.Pair(o);
   }
   ApplyMergeOptions();
   {
     Stage s("In CQNUpdateScript::Build(), handling new objects");
-    ForEach(postImage, 0x40, 0, [&](CQNObject* c) {
+    for (CQNObject* c : postObjects)
       if (c->GetImage() == nullptr && !c->IsIncompleteForCreate()) MakeCreate(c, this, resetNewIds);
-      return true;
-    });
   }
   {
     Stage s("In CQNUpdateScript::Build(), handling deleted objects");
-    ForEach(preImage, 0x40, 0, [&](CQNObject* o) {
+    for (CQNObject* o : preObjects)
       if (o->GetImage() == nullptr && WantsDelete(o, noDeletes))
         CQNObject::m_pClassFactory->CreateDoDelete(o, this);
-      return true;
-    });
   }
   {
     Stage s("In CQNUpdateScript::Build(), handling updated objects");
     if (preImage->Compare(postImage, 1) == kTvrCompChanged) Transform(preImage, postImage, this);
-    ForEach(postImage, 0x40, 0, [&](CQNObject* c) {
+    // The one property comparison of each pair: it makes the records and
+    // gives the pair its Changed (the pairing left Same).
+    for (CQNObject* c : postObjects) {
       CQNObject* i = c->GetImage();
-      if (i != nullptr && i->IsModified(c)) Transform(i, c, this);
-      return true;
-    });
+      if (i == nullptr || !i->IsModified(c)) continue;
+      i->SetCompState(kTvrCompChanged);
+      c->SetCompState(kTvrCompChanged);
+      Transform(i, c, this);
+    }
   }
   Filter();
   Stage s("In CQNUpdateScript::Build(), linking updates");

@@ -35,7 +35,7 @@ using unit_client::kFolderClass;
 using unit_client::kItemClass;
 
 // A client object with the build's object rules the test chooses, and a
-// count of the identity comparisons made on it.
+// count of the identity and of the property comparisons made on it.
 class Probe : public ClientObject {
  public:
   Probe(unsigned short classId, const char* name, CQNObject* context, DWORD id)
@@ -61,7 +61,12 @@ class Probe : public ClientObject {
   int option = 0;
   DWORD copyFlags = 0;
   int GetSequence() override { return sequence; }
+  int IsModified(CQNObject* other) override {
+    ++propertiesCompared;
+    return ClientObject::IsModified(other);
+  }
   int compared = 0;
+  int propertiesCompared = 0;
   int autoDelete = 0;
   int sequence = -1;
 };
@@ -774,6 +779,38 @@ TEST_F(BuildTest, TheIdentityPairingTriesOnlyTheCandidatesItsKeysAllow) {
   ASSERT_EQ(Build(Root(2), Root(3)), 0);
   EXPECT_LE(comparisons(built), 2 * kObjects);
   EXPECT_TRUE(Lines().empty()) << Lines().front();
+}
+
+// The pairing decides on identity; each pair's properties are compared
+// once, by the pass that makes its records, and that comparison gives the
+// pair its Changed: the records and verdicts stay those of a build that
+// compared the properties while pairing too (the walk above).
+TEST_F(BuildTest, EachPairsPropertiesAreComparedOnceForItsRecords) {
+  std::vector<std::string> preNames, postNames;
+  const std::vector<Spec> preSpecs = Drawn(200, 11, preNames), postSpecs = Drawn(200, 11, postNames);
+  // The same drawing, three objects renamed.
+  for (int i : {3, 50, 120}) postNames[static_cast<std::size_t>(i)] += "x";
+  std::vector<Spec> renamed = postSpecs;
+  for (std::size_t i = 0; i < renamed.size(); ++i) renamed[i].name = postNames[i].c_str();
+  const std::vector<Probe*> walkPre = Image(preSpecs), walkPost = Image(renamed);
+  WalkPairing(Root(0), Root(1));
+  const std::vector<Probe*> pre = Image(preSpecs), post = Image(renamed);
+  ASSERT_EQ(Build(Root(2), Root(3)), 0);
+  EXPECT_EQ(PairingOf(pre, post), PairingOf(walkPre, walkPost));
+  int pairs = 0, changed = 0, compared = 0;
+  for (Probe* o : pre) {
+    if (o->GetImage() == nullptr) continue;
+    ++pairs;
+    changed += o->GetCompState() == kTvrCompChanged ? 1 : 0;
+    compared += o->propertiesCompared + static_cast<Probe*>(o->GetImage())->propertiesCompared;
+  }
+  ASSERT_GT(pairs, 100);
+  EXPECT_EQ(compared, pairs) << "one property comparison per pair";
+  std::vector<std::string> renames;
+  for (const std::string& line : Lines())
+    if (line.rfind("Change ", 0) == 0) renames.push_back(line);
+  EXPECT_EQ(static_cast<int>(renames.size()), changed) << "a record for every changed pair";
+  EXPECT_GE(changed, 3);
 }
 
 }  // namespace
