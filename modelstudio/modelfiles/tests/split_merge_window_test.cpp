@@ -664,7 +664,11 @@ TEST_F(SplitMergeWindowTest, ADumpKeyWritesItsFileAndSaysWhere) {
 // What a split and a merge back renew, with the reason.
 std::vector<pm::testing::FieldAllowance> Renewed(bool mergeControl) {
   std::vector<pm::testing::FieldAllowance> list = {
-      {R"(model\.filename)", "each save names its own file"}};
+      {R"(model\.filename)", "each save names its own file"},
+      {R"((ent|att)<.*>\.tvid)",
+       "the merge gives the entities and attributes that are this model's own (pending, not "
+       "from a data model) a new, empty data-model id",
+       R"(\(none\) -> \{0{8}-0{4}-0{4}-0{4}-0{12}\} \+ 0{8})"}};
   if (mergeControl)
     list.push_back({R"(model\.mflags)",
                     "a split under merge control makes the model split from the merge master "
