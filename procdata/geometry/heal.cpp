@@ -205,8 +205,8 @@ class Healer {
     for (int h = N(k) - 1; h >= 0; --h) {
       if (h >= N(k)) continue;
       Seg H = S(k, h);
-      const int group = Group(H);
       if (*H.snk_conn == -1) {
+        const int group = Group(H);
         const Pt P = SnkPt(H);
         bool vs_starts = false;
         const int NV = Touching(c, P, group, -1, -1, nullptr, &vs_starts);
@@ -291,7 +291,7 @@ class Healer {
       }
       if (h >= N(k)) continue;
       H = S(k, h);
-      if (*H.src_conn == -1 && Cut(k, h, group)) return true;
+      if (*H.src_conn == -1 && Cut(k, h, Group(H))) return true;
     }
     return false;
   }
@@ -437,10 +437,13 @@ class Healer {
         Seg s = S(k, i);
         if (*s.src_conn >= 1 || *s.snk_conn >= 1) continue;
         const int group = Group(s);
+        // The sink end first: on a settled page no other segment ends
+        // where a free piece ends, and then the source end is not needed.
         int es = 0, ss = 0, ek = 0, sk = 0;
-        chk_att_segs(group, k, i, 0, &es, &ss);
         chk_att_segs(group, k, i, 1, &ek, &sk);
-        if ((es == 0 || sk == 0) && ek > 0 && ss > 0) {
+        if (ek == 0) continue;
+        chk_att_segs(group, k, i, 0, &es, &ss);
+        if ((es == 0 || sk == 0) && ss > 0) {
           std::swap(*s.src, *s.snk);
           std::swap(*s.src_conn, *s.snk_conn);
           changed = true;
