@@ -23,7 +23,7 @@
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
-#include <queue>
+#include <functional>
 #include <vector>
 
 #include "modelstudio/arrows/core/route_internal.h"
@@ -153,8 +153,21 @@ bool Search(int ax, int ay, int out, int bx, int by, int in, std::vector<int>* c
 
   // States: 4 * point + direction of travel.
   t.Begin(4 * nodes);
-  using Entry = std::pair<long long, int>;  // estimate, state
-  std::priority_queue<Entry, std::vector<Entry>, std::greater<>> open;
+  // Ordered by estimate, then state; the cost it was reached at tells a
+  // stale entry (a cheaper one for its state came later) without working
+  // out the estimate again.
+  struct Entry {
+    long long f;
+    int s, c;
+    bool operator>(const Entry& o) const { return f != o.f ? f > o.f : s > o.s; }
+  };
+  // A binary heap on a table kept from call to call.
+  static std::vector<Entry> open;
+  open.clear();
+  auto push = [](const Entry& e) {
+    open.push_back(e);
+    std::push_heap(open.begin(), open.end(), std::greater<>{});
+  };
   // The distance still to go plus the bends that are still needed at the
   // least: never more than the cheapest rest of the path.
   auto estimate = [&](int i, int j, int dir) {
@@ -179,17 +192,19 @@ bool Search(int ax, int ay, int out, int bx, int by, int in, std::vector<int>* c
     t.cost[s] = c;
     t.parent[s] = from;
     const int n = s / 4;
-    open.push({c + estimate(n % nx, n / nx, s % 4), s});
+    push({c + estimate(n % nx, n / nx, s % 4), s, c});
   };
   const int start = static_cast<int>(4 * at(ai, aj)) + out;
   const int goal = static_cast<int>(4 * at(bi, bj)) + in;
   reach(start, 0, -1);
   bool found = false;
   while (!open.empty()) {
-    const auto [f, s] = open.top();
-    open.pop();
+    std::pop_heap(open.begin(), open.end(), std::greater<>{});
+    const Entry top = open.back();
+    open.pop_back();
+    const int s = top.s;
+    if (top.c != t.cost[s]) continue;  // a cheaper entry came later
     const int n = s / 4, dir = s % 4, i = n % nx, j = n / nx;
-    if (f != t.cost[s] + estimate(i, j, dir)) continue;  // a cheaper entry came later
     if (s == goal) {
       found = true;
       break;
@@ -377,6 +392,7 @@ int AssignLanes(bool vertical, int from, int to, const std::vector<int>& lanes,
         if (cost[S(i, 0, 0) + st] < across) across = cost[S(i, 0, 0) + st], across_from = st;
     if (across_from >= 0) across += SharePrice(LongestHeld(vertical, ev[i], lane_lo, lane_hi));
     const long long len = std::abs(ev[i + 1] - ev[i]);
+    const bool split = is_split(i);
     for (int l = 0; l < nl; ++l) {
       const int nh = is_held(l, i) ? 1 : 0;
       const long long step = nh ? kSharePrice * len : 0;
@@ -387,7 +403,7 @@ int AssignLanes(bool vertical, int from, int to, const std::vector<int>& lanes,
       for (int h = 0; h < 2; ++h) {
         const long long c = cost[S(i, l, h)];
         if (c >= kInf) continue;
-        relax(c + step + (h ? (nh && is_split(i) ? kStayShared : 0) : entry), 2 * l + h);
+        relax(c + step + (h ? (nh && split ? kStayShared : 0) : entry), 2 * l + h);
       }
       if (across_from >= 0 && across_from / 2 != l)
         relax(across + kAcrossPrice + step + entry, static_cast<int>(states) + across_from);
