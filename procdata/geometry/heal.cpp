@@ -397,8 +397,8 @@ class Healer {
     for (int h = 0; h < N(1); ++h) {
       for (const bool at_source : {true, false}) {
         Seg H = S(1, h);
-        const int group = Group(H);
         if ((at_source ? *H.src_conn : *H.snk_conn) != -1) continue;
+        const int group = Group(H);
         const Pt P = at_source ? SrcPt(H) : SnkPt(H);
         if (Touching(1, P, group, h, -1, nullptr, nullptr) != 0) continue;
         int v = -1;
@@ -429,6 +429,22 @@ class Healer {
     return changed;
   }
 
+  // Whether a segment of the group other than segment i of kind k, and not
+  // degenerate, ends at P (chk_att_segs' count of ends, stopped at the
+  // first).
+  bool OtherEndsAt(int k, int i, Pt P, int group) {
+    bool found = false;
+    for (int c = 1; c <= 2 && !found; ++c)
+      ForLine(p_, c, FixedOf(c, P), [&](int j) {
+        if (c == k && j == i) return true;
+        Seg s = S(c, j);
+        if (!(SnkPt(s) == P) || Degenerate(s) || Group(s) != group) return true;
+        found = true;
+        return false;
+      });
+    return found;
+  }
+
   // R6: a free piece that runs against the flow is turned round.
   bool R6() {
     bool changed = false;
@@ -437,11 +453,11 @@ class Healer {
         Seg s = S(k, i);
         if (*s.src_conn >= 1 || *s.snk_conn >= 1) continue;
         const int group = Group(s);
-        // The sink end first: on a settled page no other segment ends
-        // where a free piece ends, and then the source end is not needed.
+        // On a settled page no other segment ends where a free piece ends:
+        // that is tested first, and the ends are counted only past it.
+        if (!OtherEndsAt(k, i, SnkPt(s), group)) continue;
         int es = 0, ss = 0, ek = 0, sk = 0;
         chk_att_segs(group, k, i, 1, &ek, &sk);
-        if (ek == 0) continue;
         chk_att_segs(group, k, i, 0, &es, &ss);
         if ((es == 0 || sk == 0) && ss > 0) {
           std::swap(*s.src, *s.snk);
