@@ -33,7 +33,7 @@ namespace {
 
 constexpr int kBendCost = 200;  // a bend costs as much as 200 units of length
 constexpr int kWindowMargin = 400;
-constexpr int kRetries = 3;  // searches again round crowded channels
+constexpr int kRetries = 5;  // searches again round crowded channels
 constexpr int kCrowdedPrice = 4;  // extra price per unit in a crowded channel, each time found
 
 // A box grown by 5, closed: a path may touch none of its points.
@@ -490,12 +490,14 @@ int SpreadInnerLegs(const sPage* p, std::vector<int>& px, std::vector<int>& py) 
     Alternating alt;
     for (int c = mid, tries = 0; tries <= 2 * (chi - clo) / 5 + 2; ++tries, c += alt.Next())
       if (c >= clo && c <= chi) lanes.push_back(c);
-    // The first and the last leg run to the lane of the leg's first and
-    // last piece.
+    // The leg before runs on to the lane of the leg's first piece (the
+    // legs before it already have their lanes, and the move of this one
+    // stretches or shortens the last piece of that one), and the last leg
+    // from the lane of the leg's last piece.
     auto ends_held = [&](int c, bool first_piece, bool last_piece) {
       int held = 0;
-      if (first_piece && k == 1)
-        held = LongestHeld(vertical, from, std::min(fixed[0], c), std::max(fixed[0], c));
+      if (first_piece)
+        held = LongestHeld(vertical, from, std::min(fixed[k - 1], c), std::max(fixed[k - 1], c));
       if (last_piece && k + 2 == last)
         held = std::max(held, LongestHeld(vertical, to, std::min(fixed[last], c),
                                           std::max(fixed[last], c)));

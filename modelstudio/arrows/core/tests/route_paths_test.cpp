@@ -88,8 +88,8 @@ TEST_F(RoutePathsTest, EveryPairOfSidesGivesOneChainBetweenTheEndPoints) {
 // Pages filled like the grid benchmark's scenes: boxes in a grid and
 // seeded arrows from right sides to left sides, many of which find no path
 // of the case shapes. Every arrow is routed and no piece of one lies inside
-// a box; on the small page no two arrows run along a common stretch of a
-// lane, on the crowded one no common stretch is longer than two grid
+// a box; on the two small pages no two arrows run along a common stretch
+// of a lane, on the crowded one no common stretch is longer than two grid
 // pitches.
 struct GridScene {
   int boxes, arrows, longest_shared;
@@ -150,7 +150,8 @@ TEST_P(GridSceneTest, EveryArrowClearOfBoxesAndOfEachOther) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, GridSceneTest,
-                         testing::Values(GridScene{8, 60, 0}, GridScene{100, 500, 480}));
+                         testing::Values(GridScene{8, 60, 0}, GridScene{30, 150, 0},
+                                         GridScene{100, 500, 480}));
 
 }  // namespace
 }  // namespace pm::test
