@@ -12,6 +12,7 @@
 #include "platform/core/services.h"
 #include "procdata/core/message_strings.h"
 #include "procdata/core/model_create.h"
+#include "procdata/core/segrecords.h"
 #include "procdata/geometry/segstore.h"
 
 int s_sourcex = 0;
@@ -26,6 +27,67 @@ constexpr UINT kLastChanceFailure = 10422;
 
 bool IsSegment(int kind) { return kind == 1 || kind == 2; }
 bool IsBorderState(int state) { return state >= 23 && state <= 26; }
+
+// The live segments of the link on the page.
+int SegmentsOf(int link) {
+  const sPage* p = Page();
+  int n = 0;
+  for (int i = 0; p && link >= 0 && p->hsegs && i < p->nhsegs; ++i)
+    n += p->hsegs[i].live && p->hsegs[i].lnk == link;
+  for (int i = 0; p && link >= 0 && p->vsegs && i < p->nvsegs; ++i)
+    n += p->vsegs[i].live && p->vsegs[i].lnk == link;
+  return n;
+}
+
+// Whether a segment of the link runs inside a box.
+bool CrossesABox(int link) {
+  const sPage* p = Page();
+  if (!p || !p->dabs) return false;
+  auto inside = [&](bool h, int fixed, int a, int b) {
+    const int lo = std::min(a, b), hi = std::max(a, b);
+    for (int i = 0; i < p->dabslots; ++i) {
+      const sDab& d = p->dabs[i];
+      if (!d.inuse) continue;
+      const int al = h ? d.rect[0] : d.rect[1], ah = h ? d.rect[2] : d.rect[3];
+      const int cl = h ? d.rect[1] : d.rect[0], ch = h ? d.rect[3] : d.rect[2];
+      if (cl < fixed && fixed < ch && lo < ah && al < hi) return true;
+    }
+    return false;
+  };
+  for (int i = 0; p->hsegs && i < p->nhsegs; ++i) {
+    const sHseg& h = p->hsegs[i];
+    if (h.live && h.lnk == link && inside(true, h.y, h.x1, h.x2)) return true;
+  }
+  for (int i = 0; p->vsegs && i < p->nvsegs; ++i) {
+    const sVseg& v = p->vsegs[i];
+    if (v.live && v.lnk == link && inside(false, v.x, v.y1, v.y2)) return true;
+  }
+  return false;
+}
+
+// A path between two box sides that the cases left through a box becomes a
+// free path round the boxes where the page has one; the cases' path stays
+// where it has none. Where the cases built nothing, the free path comes
+// before the last chance, except on IDEF0 pages, whose last chance refuses
+// some pairs of sides. `link` had no segments before the cases ran, so
+// every segment it has now is theirs. Answers the link.
+int ClearOfBoxes(int kind, int link, int sside, int kside, int so, int ko) {
+  const bool built = g_made && link >= 0;
+  if (built ? !CrossesABox(link) : kind == kMethIdef0) return link;
+  std::vector<int> moves;
+  bool horizontal = true;
+  if (!FreePath(s_sourcex, s_sourcey, sside, s_sinkx, s_sinky, kside, &moves, &horizontal))
+    return link;
+  sDiagr* d = pm::procdata::WorkspaceDiagram(g_cww);
+  sPage* p = Page();
+  if (!d || !p) return link;
+  for (int i = p->nhsegs - 1; built && i >= 0; --i)
+    if (p->hsegs[i].lnk == link) del_hseg(d, i);
+  for (int i = p->nvsegs - 1; built && i >= 0; --i)
+    if (p->vsegs[i].lnk == link) del_vseg(d, i);
+  return BuildPath(horizontal, s_sourcex, s_sourcey, moves.data(), static_cast<int>(moves.size()),
+                   so, ko, link, -1);
+}
 
 // The left-to-right rank of every box slot: slots sorted by horizontal
 // centre (a free slot counts 0), equal centres by slot index so that the
@@ -366,8 +428,12 @@ int route_arrow(HWND, int srcidx, int srckind, int srcstate, int snkidx, int snk
   // and takes the last chance below.
   if (IsSegment(srckind) && srckind == snkkind && g_sourceidx == g_sinkidx) return Fail();
   if (srckind == 0 && snkkind == 0 && BoxInUse(srcbox) && BoxInUse(snkbox)) {
+    const bool fresh = SegmentsOf(link) == 0;
     const int r = BoxToBox(kind, srcside, snkside, srcorder, sinkorder, srcbox, snkbox, link);
     if (r != -2) link = r;
+    if (fresh && g_borderlink == -1 && srcside >= 3 && srcside <= 6 && snkside >= 3 &&
+        snkside <= 6)
+      link = ClearOfBoxes(kind, link, srcside, snkside, srcorder, sinkorder);
   } else {
     const int r = WithSegmentOrBorder(kind, srckind, srcside, snkkind, snkside, srcorder, sinkorder,
                                       srcidx, snkidx, link);

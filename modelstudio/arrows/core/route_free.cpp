@@ -173,17 +173,30 @@ bool Search(int ax, int ay, int out, int bx, int by, int in, std::vector<int>* c
   auto estimate = [&](int i, int j, int dir) {
     const int x = t.xs[i], y = t.ys[j];
     long long h = static_cast<long long>(std::abs(x - bx)) + std::abs(y - by);
-    if (in == 0) {
-      const bool along_row = dir < 2;
-      int bends = 0;
-      if (y != by)
-        bends = along_row ? 2 : 1;
-      else if (along_row)
-        bends = dir == 0 && x <= bx ? 0 : 2;
-      else
-        bends = 1;
-      h += static_cast<long long>(kBendCost) * bends;
+    // The picture turned so that the path arrives eastwards: the offset
+    // from the end point and the direction of travel.
+    int dx = x - bx, dy = y - by, d = dir;
+    if (in == 1) {
+      dx = -dx;
+      d = dir < 2 ? 1 - dir : dir;
+    } else if (in == 2) {
+      constexpr int kTurn[4] = {3, 2, 0, 1};
+      const int t = dx;
+      dx = dy, dy = -t, d = kTurn[dir];
+    } else if (in == 3) {
+      constexpr int kTurn[4] = {2, 3, 1, 0};
+      const int t = dx;
+      dx = -dy, dy = t, d = kTurn[dir];
     }
+    const bool along_row = d < 2;
+    int bends = 0;
+    if (dy != 0)
+      bends = along_row ? 2 : 1;
+    else if (along_row)
+      bends = d == 0 && dx <= 0 ? 0 : 2;
+    else
+      bends = 1;
+    h += static_cast<long long>(kBendCost) * bends;
     return h;
   };
   auto reach = [&](int s, int c, int from) {
@@ -524,25 +537,32 @@ int SpreadInnerLegs(const sPage* p, std::vector<int>& px, std::vector<int>& py) 
 
 }  // namespace
 
-bool FreePath(int sx, int sy, int tx, int ty, std::vector<int>* moves) {
+bool FreePath(int sx, int sy, int sside, int tx, int ty, int kside, std::vector<int>* moves,
+              bool* horizontal) {
   const sPage* p = Page();
-  if (!p || p->xcells < 2 || p->ycells < 2 || !moves) return false;
+  if (!p || p->xcells < 2 || p->ycells < 2 || !moves || !horizontal) return false;
   if (sx % 5 || sy % 5 || tx % 5 || ty % 5) return false;
+  if (sside < 3 || sside > 6 || kside < 3 || kside > 6) return false;
   const int maxx = (p->xcells - 1) * 5, maxy = (p->ycells - 1) * 5;
-  // The 10 units next to each box side are the path's own: the box would
-  // block them. The path leaves eastwards and arrives eastwards.
-  const int ax = sx + 10, bx = tx - 10;
-  if (ax < 0 || ax > maxx || bx < 0 || bx > maxx || sy < 0 || sy > maxy || ty < 0 || ty > maxy)
+  // The path leaves the source side outwards and enters the sink side
+  // inwards; the 10 units next to each side are its own: the box would
+  // block them.
+  constexpr int kOut[7] = {0, 0, 0, 1, 3, 0, 2};  // by side: left west, top north, ...
+  constexpr int kIn[7] = {0, 0, 0, 0, 2, 1, 3};   // into a left side eastwards, ...
+  const int out = kOut[sside], in = kIn[kside];
+  const int ax = sx + 10 * kDx[out], ay = sy + 10 * kDy[out];
+  const int bx = tx - 10 * kDx[in], by = ty - 10 * kDy[in];
+  if (ax < 0 || ax > maxx || bx < 0 || bx > maxx || ay < 0 || ay > maxy || by < 0 || by > maxy)
     return false;
   std::vector<int> cx, cy;
-  const int span = std::max(std::abs(ax - bx), std::abs(sy - ty));
+  const int span = std::max(std::abs(ax - bx), std::abs(ay - by));
   for (int margin = std::max(kWindowMargin, span / 2);; margin *= 4) {
     const int wx0 = std::max(0, Down5(std::min(ax, bx) - margin));
-    const int wy0 = std::max(0, Down5(std::min(sy, ty) - margin));
+    const int wy0 = std::max(0, Down5(std::min(ay, by) - margin));
     const int wx1 = std::min(maxx, Up5(std::max(ax, bx) + margin));
-    const int wy1 = std::min(maxy, Up5(std::max(sy, ty) + margin));
-    BuildGraph(p, wx0, wy0, wx1, wy1, ax, sy, bx, ty);
-    if (Search(ax, sy, 0, bx, ty, 0, &cx, &cy)) break;
+    const int wy1 = std::min(maxy, Up5(std::max(ay, by) + margin));
+    BuildGraph(p, wx0, wy0, wx1, wy1, ax, ay, bx, by);
+    if (Search(ax, ay, out, bx, by, in, &cx, &cy)) break;
     if (wx0 == 0 && wy0 == 0 && wx1 == maxx && wy1 == maxy) return false;
   }
   // The path's points: the two ends and the corners.
@@ -556,16 +576,24 @@ bool FreePath(int sx, int sy, int tx, int ty, std::vector<int>* moves) {
   int worst = SpreadInnerLegs(p, cx, cy);
   std::vector<int> next_x, next_y;
   for (int round = 0; round < kRetries && worst > 0; ++round) {
-    if (!Search(ax, sy, 0, bx, ty, 0, &next_x, &next_y)) break;
+    if (!Search(ax, ay, out, bx, by, in, &next_x, &next_y)) break;
     points(next_x, next_y);
     const int w = SpreadInnerLegs(p, next_x, next_y);
     if (w < worst) worst = w, cx.swap(next_x), cy.swap(next_y);
   }
   // The moves alternate: a corner reached along a row gives its x, one
-  // reached along a column its y; the path starts along the source's row.
+  // reached along a column its y; the path starts along the source side's
+  // normal.
+  *horizontal = out < 2;
   moves->clear();
-  for (std::size_t i = 1; i < cx.size(); ++i) moves->push_back(i % 2 == 1 ? cx[i] : cy[i]);
+  for (std::size_t i = 1; i < cx.size(); ++i)
+    moves->push_back((i % 2 == 1) == *horizontal ? cx[i] : cy[i]);
   return true;
+}
+
+bool FreePath(int sx, int sy, int tx, int ty, std::vector<int>* moves) {
+  bool horizontal = true;
+  return FreePath(sx, sy, 5, tx, ty, 3, moves, &horizontal);
 }
 
 }  // namespace pm::arrows
