@@ -9,6 +9,7 @@
 #include "modelstudio/arrows/core/route_last_chance.h"
 #include "modelstudio/arrows/core/route_segments.h"
 #include "modelstudio/arrows/core/side_choice.h"
+#include "modelstudio/diagramwin/core/group_moves.h"
 #include "platform/core/services.h"
 #include "procdata/core/message_strings.h"
 #include "procdata/core/model_create.h"
@@ -39,32 +40,6 @@ int SegmentsOf(int link) {
   return n;
 }
 
-// Whether a segment of the link runs inside a box.
-bool CrossesABox(int link) {
-  const sPage* p = Page();
-  if (!p || !p->dabs) return false;
-  auto inside = [&](bool h, int fixed, int a, int b) {
-    const int lo = std::min(a, b), hi = std::max(a, b);
-    for (int i = 0; i < p->dabslots; ++i) {
-      const sDab& d = p->dabs[i];
-      if (!d.inuse) continue;
-      const int al = h ? d.rect[0] : d.rect[1], ah = h ? d.rect[2] : d.rect[3];
-      const int cl = h ? d.rect[1] : d.rect[0], ch = h ? d.rect[3] : d.rect[2];
-      if (cl < fixed && fixed < ch && lo < ah && al < hi) return true;
-    }
-    return false;
-  };
-  for (int i = 0; p->hsegs && i < p->nhsegs; ++i) {
-    const sHseg& h = p->hsegs[i];
-    if (h.live && h.lnk == link && inside(true, h.y, h.x1, h.x2)) return true;
-  }
-  for (int i = 0; p->vsegs && i < p->nvsegs; ++i) {
-    const sVseg& v = p->vsegs[i];
-    if (v.live && v.lnk == link && inside(false, v.x, v.y1, v.y2)) return true;
-  }
-  return false;
-}
-
 // A path between two box sides that the cases left through a box becomes a
 // free path round the boxes where the page has one; the cases' path stays
 // where it has none. Where the cases built nothing, the free path comes
@@ -73,7 +48,7 @@ bool CrossesABox(int link) {
 // every segment it has now is theirs. Answers the link.
 int ClearOfBoxes(int kind, int link, int sside, int kside, int so, int ko) {
   const bool built = g_made && link >= 0;
-  if (built ? !CrossesABox(link) : kind == kMethIdef0) return link;
+  if (built ? !link_crosses_box(Page(), link) : kind == kMethIdef0) return link;
   std::vector<int> moves;
   bool horizontal = true;
   if (!FreePath(s_sourcex, s_sourcey, sside, s_sinkx, s_sinky, kside, &moves, &horizontal))
