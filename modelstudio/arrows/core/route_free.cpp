@@ -1,12 +1,14 @@
 // The search for a free path between two box sides when the lane searches
-// found no path of their shapes.
+// found no path of their shapes, or only one through a box.
 //
 // The search runs on the page's channel graph: its lines are the rows and
 // columns just outside every box near the two ends (10 units beyond each
 // side) and the lines of the two ends; its points are their crossings
 // outside the boxes grown by 5, joined along a line when no grown box lies
 // between them. A best-first search (length plus a price per bend, with the
-// distance still to go as its estimate) finds the cheapest path through it.
+// distance still to go and the bends still needed as its estimate) finds
+// the cheapest path through it, leaving the source side outwards and
+// entering the sink side inwards.
 // It looks first in a window around the two ends and then on the whole page,
 // so that the graph stays small on large pages.
 //
