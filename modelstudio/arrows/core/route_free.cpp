@@ -35,7 +35,7 @@ namespace {
 
 constexpr int kBendCost = 200;  // a bend costs as much as 200 units of length
 constexpr int kWindowMargin = 400;
-constexpr int kRetries = 5;  // searches again round crowded channels
+constexpr int kRetries = 4;  // searches again round crowded channels
 constexpr int kCrowdedPrice = 4;  // extra price per unit in a crowded channel, each time found
 
 // A box grown by 5, closed: a path may touch none of its points.
