@@ -397,15 +397,17 @@ int AssignLanes(bool vertical, int from, int to, const std::vector<int>& lanes,
   auto S = [&](int i, int l, int h) { return static_cast<std::size_t>(i) * states + 2 * l + h; };
   for (int l = 0; l < nl; ++l)
     cost[S(0, l, 0)] = static_cast<long long>(l) + SharePrice(ends_held(lanes[l], true, false));
+  // The cheapest state at the event reached last (the first of equals),
+  // noted as the stretch before it was walked.
+  long long reached_min = kInf;
+  int reached_at = -1;
   for (int i = 0; i < ni; ++i) {
     // A step across at this event, from the cheapest lane; dearer where
     // another segment runs along the step's line.
-    long long across = kInf;
-    int across_from = -1;
-    if (i > 0)
-      for (int st = 0; st < static_cast<int>(states); ++st)
-        if (cost[S(i, 0, 0) + st] < across) across = cost[S(i, 0, 0) + st], across_from = st;
+    long long across = i > 0 ? reached_min : kInf;
+    const int across_from = i > 0 ? reached_at : -1;
     if (across_from >= 0) across += SharePrice(LongestHeld(vertical, ev[i], lane_lo, lane_hi));
+    reached_min = kInf, reached_at = -1;
     const long long len = std::abs(ev[i + 1] - ev[i]);
     const bool split = is_split(i);
     for (int l = 0; l < nl; ++l) {
@@ -413,7 +415,10 @@ int AssignLanes(bool vertical, int from, int to, const std::vector<int>& lanes,
       const long long step = nh ? kSharePrice * len : 0;
       const long long entry = nh ? kShareEntry : 0;  // a stretch shared from here
       auto relax = [&](long long c, int from_state) {
-        if (c < cost[S(i + 1, l, nh)]) cost[S(i + 1, l, nh)] = c, back[S(i + 1, l, nh)] = from_state;
+        if (c >= cost[S(i + 1, l, nh)]) return;
+        cost[S(i + 1, l, nh)] = c, back[S(i + 1, l, nh)] = from_state;
+        const int st = 2 * l + nh;
+        if (c < reached_min || (c == reached_min && st < reached_at)) reached_min = c, reached_at = st;
       };
       for (int h = 0; h < 2; ++h) {
         const long long c = cost[S(i, l, h)];
