@@ -1,0 +1,184 @@
+// A box drawn with the box tool on a real diagram window onto a straight
+// arrow between two boxes: the arrow is routed anew round the new box, still
+// from the one box's side into the other's, grabbed to a picture.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <cstdlib>
+#include <filesystem>
+
+#include "modelstudio/arrows/core/upkeep_calls.h"
+#include "modelstudio/diagramwin/core/deletion.h"
+#include "modelstudio/diagramwin/core/edit_state.h"
+#include "modelstudio/diagramwin/core/editor_calls.h"
+#include "modelstudio/diagramwin/core/group_moves.h"
+#include "modelstudio/diagramwin/core/mouse_editing.h"
+#include "modelstudio/diagramwin/core/new_boxes.h"
+#include "modelstudio/diagramwin/diagram_windows.h"
+#include "modelstudio/diagramwin/tests/window_test_teardown.h"
+#include "modelstudio/drawing/core/drawing_install.h"
+#include "modelstudio/drawing/core/feedback_seams.h"
+#include "modelstudio/drawing/core/highlight_feedback.h"
+#include "modelstudio/shell/core/activity_move.h"
+#include "modelstudio/shell/tests/program_fixture.h"
+#include "procdata/core/globals.h"
+#include "procdata/geometry/segstore.h"
+
+namespace pm::test {
+namespace {
+
+UINT g_tool = 25900;
+
+class BoxDrawWindowTest : public StartedProgramTest {
+ protected:
+  BoxDrawWindowTest() {
+    CChildFrame::ResetClassState();
+    pm::diagramwin::ResetEditState();
+    pm::diagramwin::ResetMouseEditing();
+    pm::diagramwin::InstallDiagramWindow();
+    pm::drawing::InstallDrawingHooks();
+    pm::diagramwin::InstallDeletion();
+    pm::diagramwin::EditorCalls calls;
+    calls.currentTool = [] { return g_tool; };
+    calls.hiliteLink = [](HWND w, int link, int state) {
+      pm::drawing::hilite_link(w, link, state);
+    };
+    calls.unhiliteDabs = [](HWND w, int keep, int mode) {
+      pm::drawing::unhilite_dabs(w, keep, mode);
+    };
+    calls.unhiliteSegs = [](HWND w, int kind, int keep) {
+      pm::drawing::unhilite_segs(w, kind, keep);
+    };
+    pm::diagramwin::SetEditorCalls(calls);
+  }
+  ~BoxDrawWindowTest() override {
+    pm::diagramwin::ResetEditorCalls();
+    CloseDiagramWindowsAndModels(frame_, boxes_);
+    pm::diagramwin::ResetMouseEditing();
+    pm::diagramwin::ResetEditState();
+    pm::arrows::ResetArrowsState();
+    pm::drawing::ResetFeedbackCalls();
+    pm::shell::ResetActivityMove();
+    g_tool = 25900;
+  }
+  static QPoint Client(CChildFrame* f, int x, int y) {
+    const _sCww* ww = f->GetWorkspace();
+    return QPoint((x - ww->dispoff[0]) * ww->sclnum / ww->sclden,
+                  (y - ww->dispoff[1]) * ww->sclnum / ww->sclden);
+  }
+  static void Mouse(QWidget* w, QEvent::Type type, QPoint at) {
+    const Qt::MouseButtons held =
+        type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent e(type, QPointF(at), w->mapToGlobal(QPointF(at)), Qt::LeftButton, held,
+                  Qt::NoModifier);
+    QApplication::sendEvent(w, &e);
+    QApplication::processEvents();
+  }
+  static void Click(QWidget* w, QPoint at) {
+    Mouse(w, QEvent::MouseButtonPress, at);
+    Mouse(w, QEvent::MouseButtonRelease, at);
+  }
+};
+
+// Whether (x, y) lies on a side of the rectangle.
+bool OnSide(const int* r, int x, int y) {
+  return ((x == r[0] || x == r[2]) && y >= r[1] && y <= r[3]) ||
+         ((y == r[1] || y == r[3]) && x >= r[0] && x <= r[2]);
+}
+
+TEST_F(BoxDrawWindowTest, BoxDrawnOntoAStraightArrowGetsTheArrowRoutedRoundIt) {
+  ASSERT_TRUE(started_);
+  g_extype = 0;
+  frame_->CreateNewModel("Draw");
+  QApplication::processEvents();
+  auto* f = dynamic_cast<CChildFrame*>(frame_->MDIGetActive());
+  ASSERT_NE(f, nullptr);
+  f->SetZoom(100);
+  QApplication::processEvents();
+  _sCww* ww = f->GetWorkspace();
+  sPage* page = ww->page;
+  // The box tool makes more than one box on a decomposition only.
+  ww->dgrs[ww->dgrid].kind = kDiagDecomposition;
+  const int second = new_dab_at(f->GetSafeHwnd(), page->dabs[0].rect[2] + 400,
+                                page->dabs[0].rect[1] + 20, 0, 1, -1);
+  ww->dgrs[ww->dgrid].kind = kDiagContext;
+  ASSERT_EQ(second, 1);
+  // Two boxes far apart on one row (the box table may have moved).
+  int* r0 = page->dabs[0].rect;
+  int* r1 = page->dabs[1].rect;
+  r0[0] = 100, r0[1] = 150, r0[2] = 240, r0[3] = 250;
+  r1[0] = 700, r1[1] = 150, r1[2] = 840, r1[3] = 250;
+  ::InvalidateRect(f->GetSafeHwnd(), nullptr, TRUE);
+  f->ScrollHTo(ww, r0[0] - 50);
+  f->ScrollVTo(ww, r0[1] - 100);
+  QApplication::processEvents();
+  QWidget* view = f->GetView()->GetWidget();
+
+  // The arrow tool: box 0's right side to box 1's left side, straight.
+  g_tool = 25902;
+  const int y = (r0[1] + r0[3]) / 2 / 5 * 5;
+  Click(view, Client(f, r0[2], y));
+  Click(view, Client(f, r1[0], y));
+  ASSERT_EQ(page->nlinks, 1);
+  ASSERT_EQ(page->nhsegs, 1);
+  ASSERT_EQ(page->nvsegs, 0);
+  const int link = page->hsegs[0].lnk;
+
+  // The box tool: a click halfway between the boxes, 30 below the arrow
+  // (a click on the arrow picks the arrow), for a box as large as the two
+  // that reaches over the arrow's row.
+  g_tool = 25901;
+  ww->dgrs[ww->dgrid].kind = kDiagDecomposition;
+  Click(view, Client(f, 470, y + 30));
+  ww->dgrs[ww->dgrid].kind = kDiagContext;
+  EXPECT_EQ(g_substate, 0);
+  // The boxes are kept in the order of their centres: the new one comes
+  // between the two.
+  int boxes = 0;
+  for (int i = 0; i < page->dabslots; ++i) boxes += page->dabs[i].inuse != 0;
+  ASSERT_EQ(boxes, 3);
+  const int* nr = page->dabs[1].rect;
+  ASSERT_TRUE(nr[0] > 240 && nr[2] < 700) << nr[0] << "-" << nr[2];
+  ASSERT_TRUE(nr[1] < y && y < nr[3]) << "the new box lies on the arrow's row";
+  r0 = page->dabs[0].rect;
+  r1 = page->dabs[2].rect;
+
+  // One chain from box 0's right side into box 1's left side, round the
+  // new box.
+  int sources = 0, sinks = 0;
+  auto end = [&](int order, int act, int x, int yy, bool sink) {
+    if (order <= 0 || order == 5000) return;
+    const int* r = sink ? r1 : r0;
+    EXPECT_EQ(act, page->dabs[sink ? 2 : 0].actid);
+    EXPECT_TRUE(OnSide(r, x, yy)) << x << "," << yy;
+    ++(sink ? sinks : sources);
+  };
+  for (int i = 0; i < page->nhsegs; ++i) {
+    const sHseg& s = page->hsegs[i];
+    if (s.lnk != link) continue;
+    end(s.src_conn, s.src_actid, s.x1, s.y, false);
+    end(s.snk_conn, s.snk_actid, s.x2, s.y, true);
+  }
+  for (int i = 0; i < page->nvsegs; ++i) {
+    const sVseg& s = page->vsegs[i];
+    if (s.lnk != link) continue;
+    end(s.src_conn, s.src_actid, s.x, s.y1, false);
+    end(s.snk_conn, s.snk_actid, s.x, s.y2, true);
+  }
+  EXPECT_EQ(sources, 1);
+  EXPECT_EQ(sinks, 1);
+  EXPECT_GE(page->nvsegs, 1) << "the arrow bends";
+  EXPECT_EQ(link_crosses_box(page, link), 0);
+  EXPECT_EQ(g_lkstkcnt, 0);
+  EXPECT_EQ(pm::procdata::CheckSegmentTables(page), "");
+
+  QApplication::processEvents();
+  const QImage picture = view->grab().toImage();
+  if (const char* dir = std::getenv("PM_GRAB_DIR"))
+    picture.save(
+        QString::fromStdString((std::filesystem::path(dir) / "box_drawn_on_arrow.png").string()));
+}
+
+}  // namespace
+}  // namespace pm::test
