@@ -36,6 +36,10 @@ int Sign(int v) { return (v > 0) - (v < 0); }
 // for many segments of a large page: a point with too few ends answers
 // without a scan of its row and column. Counts may only be too high, never
 // too low, while a rule runs; each rule fills them anew.
+// Pages with fewer segments than this scan their short rows faster than
+// they count.
+constexpr int kCountFrom = 2000;
+
 class PointCounts {
  public:
   void Reset(std::size_t ends) {
@@ -259,8 +263,11 @@ class Healer {
     const int c = 3 - k;
     // The source ends of this kind: a bend's continuation on its line
     // starts where the bend is.
-    starts_.Reset(static_cast<std::size_t>(N(k)));
-    for (int i = 0; i < N(k); ++i) starts_.Add(SrcPt(S(k, i)));
+    const bool counted = N(1) + N(2) >= kCountFrom;
+    if (counted) {
+      starts_.Reset(static_cast<std::size_t>(N(k)));
+      for (int i = 0; i < N(k); ++i) starts_.Add(SrcPt(S(k, i)));
+    }
     for (int h = N(k) - 1; h >= 0; --h) {
       if (h >= N(k)) continue;
       Seg H = S(k, h);
@@ -332,7 +339,8 @@ class Healer {
         });
         if (restart) return true;
         (void)changed;
-      } else if (*H.snk_conn == 0 && starts_.Count(SnkPt(H)) > (Degenerate(H) ? 1 : 0)) {
+      } else if (*H.snk_conn == 0 &&
+                 (!counted || starts_.Count(SnkPt(H)) > (Degenerate(H) ? 1 : 0))) {
         const Pt P = SnkPt(H);
         int found = -1;
         ForLine(p_, k, FixedOf(k, P), [&](int kk) {
@@ -508,17 +516,20 @@ class Healer {
   bool R6() {
     bool changed = false;
     // The sink ends of the segments that are not points.
-    ends_.Reset(static_cast<std::size_t>(N(1) + N(2)));
-    for (int k = 1; k <= 2; ++k)
-      for (int i = 0; i < N(k); ++i)
-        if (Seg s = S(k, i); !Degenerate(s)) ends_.Add(SnkPt(s));
+    const bool counted = N(1) + N(2) >= kCountFrom;
+    if (counted) {
+      ends_.Reset(static_cast<std::size_t>(N(1) + N(2)));
+      for (int k = 1; k <= 2; ++k)
+        for (int i = 0; i < N(k); ++i)
+          if (Seg s = S(k, i); !Degenerate(s)) ends_.Add(SnkPt(s));
+    }
     for (int k = 1; k <= 2; ++k) {
       for (int i = 0; i < N(k); ++i) {
         Seg s = S(k, i);
         if (*s.src_conn >= 1 || *s.snk_conn >= 1) continue;
         // On a settled page no other segment ends where a free piece ends:
         // that is tested first, and the ends are counted only past it.
-        if (ends_.Count(SnkPt(s)) <= (Degenerate(s) ? 0 : 1)) continue;
+        if (counted && ends_.Count(SnkPt(s)) <= (Degenerate(s) ? 0 : 1)) continue;
         const int group = Group(s);
         if (!OtherEndsAt(k, i, SnkPt(s), group)) continue;
         int es = 0, ss = 0, ek = 0, sk = 0;
@@ -527,7 +538,7 @@ class Healer {
         if ((es == 0 || sk == 0) && ss > 0) {
           std::swap(*s.src, *s.snk);
           std::swap(*s.src_conn, *s.snk_conn);
-          ends_.Add(SnkPt(s));
+          if (counted) ends_.Add(SnkPt(s));
           changed = true;
         }
       }
