@@ -1,6 +1,9 @@
 #include "procdata/geometry/heal.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <cstdlib>
+#include <vector>
 
 #include "platform/core/errlog.h"
 #include "procdata/core/globals.h"
@@ -28,6 +31,62 @@ int FreeOf(int kind, Pt p) { return kind == 1 ? p.x : p.y; }
 Pt SrcPt(const Seg& s) { return {s.SrcX(), s.SrcY()}; }
 Pt SnkPt(const Seg& s) { return {s.SnkX(), s.SnkY()}; }
 int Sign(int v) { return (v > 0) - (v < 0); }
+
+// How many segment ends lie at each point, for the tests that a rule asks
+// for many segments of a large page: a point with too few ends answers
+// without a scan of its row and column. Counts may only be too high, never
+// too low, while a rule runs; each rule fills them anew.
+// Pages with fewer segments than this scan their short rows faster than
+// they count.
+constexpr int kCountFrom = 2000;
+
+class PointCounts {
+ public:
+  void Reset(std::size_t ends) {
+    std::size_t cap = 64;
+    while (cap < 2 * ends) cap *= 2;
+    if (slots_.size() < cap) slots_.assign(cap, Slot{});
+    mask_ = cap - 1;
+    if (++gen_ == 0) {
+      for (Slot& sl : slots_) sl.gen = 0;
+      gen_ = 1;
+    }
+  }
+  void Add(Pt pt) {
+    for (std::size_t i = Hash(pt) & mask_;; i = (i + 1) & mask_) {
+      Slot& sl = slots_[i];
+      if (sl.gen != gen_) {
+        sl = Slot{pt.x, pt.y, 1, gen_};
+        return;
+      }
+      if (sl.x == pt.x && sl.y == pt.y) {
+        ++sl.count;
+        return;
+      }
+    }
+  }
+  int Count(Pt pt) const {
+    for (std::size_t i = Hash(pt) & mask_;; i = (i + 1) & mask_) {
+      const Slot& sl = slots_[i];
+      if (sl.gen != gen_) return 0;
+      if (sl.x == pt.x && sl.y == pt.y) return sl.count;
+    }
+  }
+
+ private:
+  struct Slot {
+    int x = 0, y = 0, count = 0;
+    unsigned gen = 0;
+  };
+  static std::size_t Hash(Pt pt) {
+    const std::uint64_t k = (static_cast<std::uint64_t>(static_cast<std::uint32_t>(pt.x)) << 32) |
+                            static_cast<std::uint32_t>(pt.y);
+    return static_cast<std::size_t>((k * 0x9E3779B97F4A7C15ull) >> 20);
+  }
+  std::vector<Slot> slots_;
+  std::size_t mask_ = 0;
+  unsigned gen_ = 0;
+};
 
 class Healer {
  public:
@@ -202,11 +261,18 @@ class Healer {
   // R3 (kind 1) and R4 (kind 2): joins, last to first.
   bool R3(int k) {
     const int c = 3 - k;
+    // The source ends of this kind: a bend's continuation on its line
+    // starts where the bend is.
+    const bool counted = N(1) + N(2) >= kCountFrom;
+    if (counted) {
+      starts_.Reset(static_cast<std::size_t>(N(k)));
+      for (int i = 0; i < N(k); ++i) starts_.Add(SrcPt(S(k, i)));
+    }
     for (int h = N(k) - 1; h >= 0; --h) {
       if (h >= N(k)) continue;
       Seg H = S(k, h);
-      const int group = Group(H);
       if (*H.snk_conn == -1) {
+        const int group = Group(H);
         const Pt P = SnkPt(H);
         bool vs_starts = false;
         const int NV = Touching(c, P, group, -1, -1, nullptr, &vs_starts);
@@ -273,7 +339,8 @@ class Healer {
         });
         if (restart) return true;
         (void)changed;
-      } else if (*H.snk_conn == 0) {
+      } else if (*H.snk_conn == 0 &&
+                 (!counted || starts_.Count(SnkPt(H)) > (Degenerate(H) ? 1 : 0))) {
         const Pt P = SnkPt(H);
         int found = -1;
         ForLine(p_, k, FixedOf(k, P), [&](int kk) {
@@ -291,7 +358,7 @@ class Healer {
       }
       if (h >= N(k)) continue;
       H = S(k, h);
-      if (*H.src_conn == -1 && Cut(k, h, group)) return true;
+      if (*H.src_conn == -1 && Cut(k, h, Group(H))) return true;
     }
     return false;
   }
@@ -397,8 +464,8 @@ class Healer {
     for (int h = 0; h < N(1); ++h) {
       for (const bool at_source : {true, false}) {
         Seg H = S(1, h);
-        const int group = Group(H);
         if ((at_source ? *H.src_conn : *H.snk_conn) != -1) continue;
+        const int group = Group(H);
         const Pt P = at_source ? SrcPt(H) : SnkPt(H);
         if (Touching(1, P, group, h, -1, nullptr, nullptr) != 0) continue;
         int v = -1;
@@ -429,20 +496,49 @@ class Healer {
     return changed;
   }
 
+  // Whether a segment of the group other than segment i of kind k, and not
+  // degenerate, ends at P (chk_att_segs' count of ends, stopped at the
+  // first).
+  bool OtherEndsAt(int k, int i, Pt P, int group) {
+    bool found = false;
+    for (int c = 1; c <= 2 && !found; ++c)
+      ForLine(p_, c, FixedOf(c, P), [&](int j) {
+        if (c == k && j == i) return true;
+        Seg s = S(c, j);
+        if (!(SnkPt(s) == P) || Degenerate(s) || Group(s) != group) return true;
+        found = true;
+        return false;
+      });
+    return found;
+  }
+
   // R6: a free piece that runs against the flow is turned round.
   bool R6() {
     bool changed = false;
+    // The sink ends of the segments that are not points.
+    const bool counted = N(1) + N(2) >= kCountFrom;
+    if (counted) {
+      ends_.Reset(static_cast<std::size_t>(N(1) + N(2)));
+      for (int k = 1; k <= 2; ++k)
+        for (int i = 0; i < N(k); ++i)
+          if (Seg s = S(k, i); !Degenerate(s)) ends_.Add(SnkPt(s));
+    }
     for (int k = 1; k <= 2; ++k) {
       for (int i = 0; i < N(k); ++i) {
         Seg s = S(k, i);
         if (*s.src_conn >= 1 || *s.snk_conn >= 1) continue;
+        // On a settled page no other segment ends where a free piece ends:
+        // that is tested first, and the ends are counted only past it.
+        if (counted && ends_.Count(SnkPt(s)) <= (Degenerate(s) ? 0 : 1)) continue;
         const int group = Group(s);
+        if (!OtherEndsAt(k, i, SnkPt(s), group)) continue;
         int es = 0, ss = 0, ek = 0, sk = 0;
-        chk_att_segs(group, k, i, 0, &es, &ss);
         chk_att_segs(group, k, i, 1, &ek, &sk);
-        if ((es == 0 || sk == 0) && ek > 0 && ss > 0) {
+        chk_att_segs(group, k, i, 0, &es, &ss);
+        if ((es == 0 || sk == 0) && ss > 0) {
           std::swap(*s.src, *s.snk);
           std::swap(*s.src_conn, *s.snk_conn);
+          if (counted) ends_.Add(SnkPt(s));
           changed = true;
         }
       }
@@ -494,6 +590,13 @@ class Healer {
     return false;
   }
 
+  // Kept from call to call: a page is healed after every edit.
+  static PointCounts& Counts(int which) {
+    static PointCounts counts[2];
+    return counts[which];
+  }
+  PointCounts& starts_ = Counts(0);
+  PointCounts& ends_ = Counts(1);
   HWND hwnd_;
   _sCww* ww_;
   sPage* p_;

@@ -105,8 +105,13 @@ bool Degenerate(const typename T::Seg& s) {
   return T::Src(s) == T::Snk(s);
 }
 
-// The group of a segment, -1 without one.
-inline int GroupOf(const sPage* p, int link) { return LinkGroup(p, link); }
+// The group of a segment, -1 without one: LinkGroup, inline because the
+// page heal asks it for most segments it looks at.
+inline int GroupOf(const sPage* p, int link) {
+  if (!p || !p->links || link < 0 || link >= p->linkslots) return -1;
+  const int net = p->links[link].net;
+  return p->nets && net >= 0 && net < p->netslots ? p->nets[net].pnet : -1;
+}
 
 // The segment of kind k at index i of the page, null when out of range.
 inline sHseg* HAt(const sPage* p, int i) {

@@ -63,14 +63,19 @@ inline sNlink* LinkOf(const sPage* p, int lnk) {
 }
 // The net of a link, -1 when the link is missing or names no net slot.
 inline int NetOf(const sPage* p, int lnk) {
-  const int net = LinkNet(p, lnk);
-  return p && p->nets && net >= 0 && net < p->netslots ? net : -1;
+  if (!p || !p->links || lnk < 0 || lnk >= p->linkslots) return -1;
+  const int net = p->links[lnk].net;
+  return p->nets && net >= 0 && net < p->netslots ? net : -1;
 }
 inline sNet* NetRec(const sPage* p, int net) {
   return p && p->nets && net >= 0 && net < p->netslots ? &p->nets[net] : nullptr;
 }
 inline int IcomOf(const sPage* p, int lnk) { return SegIcom(p, lnk); }
-inline int GroupOf(const sPage* p, int lnk) { return LinkGroup(p, lnk); }
+// LinkGroup, inline: the page heal asks it for most segments it looks at.
+inline int GroupOf(const sPage* p, int lnk) {
+  const int net = NetOf(p, lnk);
+  return net >= 0 ? p->nets[net].pnet : -1;
+}
 
 // Calls fn(index) for every segment of the given kind whose fixed
 // coordinate is `fixed`, through the row (column) index of a sorted page.

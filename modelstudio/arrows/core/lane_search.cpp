@@ -44,11 +44,12 @@ void ForLine(bool horizontal, int fixed, Fn fn) {
   if (cell >= cells) return;
   int i = index[cell];
   if (i < 0) return;
-  for (; i < n; ++i) {
-    SegEnds e{};
-    ReadSeg(horizontal, i, &e);
-    if (e.fixed != fixed) break;
-    fn(i, e);
+  if (horizontal) {
+    for (const sHseg* t = p->hsegs; i < n && t[i].y == fixed; ++i)
+      fn(i, SegEnds{t[i].y, t[i].x1, t[i].x2, t[i].src_actid, t[i].snk_actid, t[i].labd});
+  } else {
+    for (const sVseg* t = p->vsegs; i < n && t[i].x == fixed; ++i)
+      fn(i, SegEnds{t[i].x, t[i].y1, t[i].y2, t[i].src_actid, t[i].snk_actid, t[i].labd});
   }
 }
 

@@ -9,9 +9,11 @@
 #include "modelstudio/arrows/core/route_last_chance.h"
 #include "modelstudio/arrows/core/route_segments.h"
 #include "modelstudio/arrows/core/side_choice.h"
+#include "modelstudio/diagramwin/core/group_moves.h"
 #include "platform/core/services.h"
 #include "procdata/core/message_strings.h"
 #include "procdata/core/model_create.h"
+#include "procdata/core/segrecords.h"
 #include "procdata/geometry/segstore.h"
 
 int s_sourcex = 0;
@@ -26,6 +28,41 @@ constexpr UINT kLastChanceFailure = 10422;
 
 bool IsSegment(int kind) { return kind == 1 || kind == 2; }
 bool IsBorderState(int state) { return state >= 23 && state <= 26; }
+
+// The live segments of the link on the page.
+int SegmentsOf(int link) {
+  const sPage* p = Page();
+  int n = 0;
+  for (int i = 0; p && link >= 0 && p->hsegs && i < p->nhsegs; ++i)
+    n += p->hsegs[i].live && p->hsegs[i].lnk == link;
+  for (int i = 0; p && link >= 0 && p->vsegs && i < p->nvsegs; ++i)
+    n += p->vsegs[i].live && p->vsegs[i].lnk == link;
+  return n;
+}
+
+// A path between two box sides that the cases left through a box becomes a
+// free path round the boxes where the page has one; the cases' path stays
+// where it has none. Where the cases built nothing, the free path comes
+// before the last chance, except on IDEF0 pages, whose last chance refuses
+// some pairs of sides. `link` had no segments before the cases ran, so
+// every segment it has now is theirs. Answers the link.
+int ClearOfBoxes(int kind, int link, int sside, int kside, int so, int ko) {
+  const bool built = g_made && link >= 0;
+  if (built ? !link_crosses_box(Page(), link) : kind == kMethIdef0) return link;
+  std::vector<int> moves;
+  bool horizontal = true;
+  if (!FreePath(s_sourcex, s_sourcey, sside, s_sinkx, s_sinky, kside, &moves, &horizontal))
+    return link;
+  sDiagr* d = pm::procdata::WorkspaceDiagram(g_cww);
+  sPage* p = Page();
+  if (!d || !p) return link;
+  for (int i = p->nhsegs - 1; built && i >= 0; --i)
+    if (p->hsegs[i].lnk == link) del_hseg(d, i);
+  for (int i = p->nvsegs - 1; built && i >= 0; --i)
+    if (p->vsegs[i].lnk == link) del_vseg(d, i);
+  return BuildPath(horizontal, s_sourcex, s_sourcey, moves.data(), static_cast<int>(moves.size()),
+                   so, ko, link, -1);
+}
 
 // The left-to-right rank of every box slot: slots sorted by horizontal
 // centre (a free slot counts 0), equal centres by slot index so that the
@@ -366,8 +403,12 @@ int route_arrow(HWND, int srcidx, int srckind, int srcstate, int snkidx, int snk
   // and takes the last chance below.
   if (IsSegment(srckind) && srckind == snkkind && g_sourceidx == g_sinkidx) return Fail();
   if (srckind == 0 && snkkind == 0 && BoxInUse(srcbox) && BoxInUse(snkbox)) {
+    const bool fresh = SegmentsOf(link) == 0;
     const int r = BoxToBox(kind, srcside, snkside, srcorder, sinkorder, srcbox, snkbox, link);
     if (r != -2) link = r;
+    if (fresh && g_borderlink == -1 && srcside >= 3 && srcside <= 6 && snkside >= 3 &&
+        snkside <= 6)
+      link = ClearOfBoxes(kind, link, srcside, snkside, srcorder, sinkorder);
   } else {
     const int r = WithSegmentOrBorder(kind, srckind, srcside, snkkind, snkside, srcorder, sinkorder,
                                       srcidx, snkidx, link);

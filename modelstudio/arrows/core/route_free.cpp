@@ -1,12 +1,14 @@
 // The search for a free path between two box sides when the lane searches
-// found no path of their shapes.
+// found no path of their shapes, or only one through a box.
 //
 // The search runs on the page's channel graph: its lines are the rows and
 // columns just outside every box near the two ends (10 units beyond each
 // side) and the lines of the two ends; its points are their crossings
 // outside the boxes grown by 5, joined along a line when no grown box lies
 // between them. A best-first search (length plus a price per bend, with the
-// distance still to go as its estimate) finds the cheapest path through it.
+// distance still to go and the bends still needed as its estimate) finds
+// the cheapest path through it, leaving the source side outwards and
+// entering the sink side inwards.
 // It looks first in a window around the two ends and then on the whole page,
 // so that the graph stays small on large pages.
 //
@@ -23,7 +25,7 @@
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
-#include <queue>
+#include <functional>
 #include <vector>
 
 #include "modelstudio/arrows/core/route_internal.h"
@@ -33,7 +35,7 @@ namespace {
 
 constexpr int kBendCost = 200;  // a bend costs as much as 200 units of length
 constexpr int kWindowMargin = 400;
-constexpr int kRetries = 3;  // searches again round crowded channels
+constexpr int kRetries = 4;  // searches again round crowded channels
 constexpr int kCrowdedPrice = 4;  // extra price per unit in a crowded channel, each time found
 
 // A box grown by 5, closed: a path may touch none of its points.
@@ -153,24 +155,50 @@ bool Search(int ax, int ay, int out, int bx, int by, int in, std::vector<int>* c
 
   // States: 4 * point + direction of travel.
   t.Begin(4 * nodes);
-  using Entry = std::pair<long long, int>;  // estimate, state
-  std::priority_queue<Entry, std::vector<Entry>, std::greater<>> open;
+  // Ordered by estimate, then state; the cost it was reached at tells a
+  // stale entry (a cheaper one for its state came later) without working
+  // out the estimate again.
+  struct Entry {
+    long long f;
+    int s, c;
+    bool operator>(const Entry& o) const { return f != o.f ? f > o.f : s > o.s; }
+  };
+  // A binary heap on a table kept from call to call.
+  static std::vector<Entry> open;
+  open.clear();
+  auto push = [](const Entry& e) {
+    open.push_back(e);
+    std::push_heap(open.begin(), open.end(), std::greater<>{});
+  };
   // The distance still to go plus the bends that are still needed at the
   // least: never more than the cheapest rest of the path.
   auto estimate = [&](int i, int j, int dir) {
     const int x = t.xs[i], y = t.ys[j];
     long long h = static_cast<long long>(std::abs(x - bx)) + std::abs(y - by);
-    if (in == 0) {
-      const bool along_row = dir < 2;
-      int bends = 0;
-      if (y != by)
-        bends = along_row ? 2 : 1;
-      else if (along_row)
-        bends = dir == 0 && x <= bx ? 0 : 2;
-      else
-        bends = 1;
-      h += static_cast<long long>(kBendCost) * bends;
+    // The picture turned so that the path arrives eastwards: the offset
+    // from the end point and the direction of travel.
+    int dx = x - bx, dy = y - by, d = dir;
+    if (in == 1) {
+      dx = -dx;
+      d = dir < 2 ? 1 - dir : dir;
+    } else if (in == 2) {
+      constexpr int kTurn[4] = {3, 2, 0, 1};
+      const int t = dx;
+      dx = dy, dy = -t, d = kTurn[dir];
+    } else if (in == 3) {
+      constexpr int kTurn[4] = {2, 3, 1, 0};
+      const int t = dx;
+      dx = -dy, dy = t, d = kTurn[dir];
     }
+    const bool along_row = d < 2;
+    int bends = 0;
+    if (dy != 0)
+      bends = along_row ? 2 : 1;
+    else if (along_row)
+      bends = d == 0 && dx <= 0 ? 0 : 2;
+    else
+      bends = 1;
+    h += static_cast<long long>(kBendCost) * bends;
     return h;
   };
   auto reach = [&](int s, int c, int from) {
@@ -179,17 +207,19 @@ bool Search(int ax, int ay, int out, int bx, int by, int in, std::vector<int>* c
     t.cost[s] = c;
     t.parent[s] = from;
     const int n = s / 4;
-    open.push({c + estimate(n % nx, n / nx, s % 4), s});
+    push({c + estimate(n % nx, n / nx, s % 4), s, c});
   };
   const int start = static_cast<int>(4 * at(ai, aj)) + out;
   const int goal = static_cast<int>(4 * at(bi, bj)) + in;
   reach(start, 0, -1);
   bool found = false;
   while (!open.empty()) {
-    const auto [f, s] = open.top();
-    open.pop();
+    std::pop_heap(open.begin(), open.end(), std::greater<>{});
+    const Entry top = open.back();
+    open.pop_back();
+    const int s = top.s;
+    if (top.c != t.cost[s]) continue;  // a cheaper entry came later
     const int n = s / 4, dir = s % 4, i = n % nx, j = n / nx;
-    if (f != t.cost[s] + estimate(i, j, dir)) continue;  // a cheaper entry came later
     if (s == goal) {
       found = true;
       break;
@@ -367,27 +397,33 @@ int AssignLanes(bool vertical, int from, int to, const std::vector<int>& lanes,
   auto S = [&](int i, int l, int h) { return static_cast<std::size_t>(i) * states + 2 * l + h; };
   for (int l = 0; l < nl; ++l)
     cost[S(0, l, 0)] = static_cast<long long>(l) + SharePrice(ends_held(lanes[l], true, false));
+  // The cheapest state at the event reached last (the first of equals),
+  // noted as the stretch before it was walked.
+  long long reached_min = kInf;
+  int reached_at = -1;
   for (int i = 0; i < ni; ++i) {
     // A step across at this event, from the cheapest lane; dearer where
     // another segment runs along the step's line.
-    long long across = kInf;
-    int across_from = -1;
-    if (i > 0)
-      for (int st = 0; st < static_cast<int>(states); ++st)
-        if (cost[S(i, 0, 0) + st] < across) across = cost[S(i, 0, 0) + st], across_from = st;
+    long long across = i > 0 ? reached_min : kInf;
+    const int across_from = i > 0 ? reached_at : -1;
     if (across_from >= 0) across += SharePrice(LongestHeld(vertical, ev[i], lane_lo, lane_hi));
+    reached_min = kInf, reached_at = -1;
     const long long len = std::abs(ev[i + 1] - ev[i]);
+    const bool split = is_split(i);
     for (int l = 0; l < nl; ++l) {
       const int nh = is_held(l, i) ? 1 : 0;
       const long long step = nh ? kSharePrice * len : 0;
       const long long entry = nh ? kShareEntry : 0;  // a stretch shared from here
       auto relax = [&](long long c, int from_state) {
-        if (c < cost[S(i + 1, l, nh)]) cost[S(i + 1, l, nh)] = c, back[S(i + 1, l, nh)] = from_state;
+        if (c >= cost[S(i + 1, l, nh)]) return;
+        cost[S(i + 1, l, nh)] = c, back[S(i + 1, l, nh)] = from_state;
+        const int st = 2 * l + nh;
+        if (c < reached_min || (c == reached_min && st < reached_at)) reached_min = c, reached_at = st;
       };
       for (int h = 0; h < 2; ++h) {
         const long long c = cost[S(i, l, h)];
         if (c >= kInf) continue;
-        relax(c + step + (h ? (nh && is_split(i) ? kStayShared : 0) : entry), 2 * l + h);
+        relax(c + step + (h ? (nh && split ? kStayShared : 0) : entry), 2 * l + h);
       }
       if (across_from >= 0 && across_from / 2 != l)
         relax(across + kAcrossPrice + step + entry, static_cast<int>(states) + across_from);
@@ -474,12 +510,14 @@ int SpreadInnerLegs(const sPage* p, std::vector<int>& px, std::vector<int>& py) 
     Alternating alt;
     for (int c = mid, tries = 0; tries <= 2 * (chi - clo) / 5 + 2; ++tries, c += alt.Next())
       if (c >= clo && c <= chi) lanes.push_back(c);
-    // The first and the last leg run to the lane of the leg's first and
-    // last piece.
+    // The leg before runs on to the lane of the leg's first piece (the
+    // legs before it already have their lanes, and the move of this one
+    // stretches or shortens the last piece of that one), and the last leg
+    // from the lane of the leg's last piece.
     auto ends_held = [&](int c, bool first_piece, bool last_piece) {
       int held = 0;
-      if (first_piece && k == 1)
-        held = LongestHeld(vertical, from, std::min(fixed[0], c), std::max(fixed[0], c));
+      if (first_piece)
+        held = LongestHeld(vertical, from, std::min(fixed[k - 1], c), std::max(fixed[k - 1], c));
       if (last_piece && k + 2 == last)
         held = std::max(held, LongestHeld(vertical, to, std::min(fixed[last], c),
                                           std::max(fixed[last], c)));
@@ -506,25 +544,32 @@ int SpreadInnerLegs(const sPage* p, std::vector<int>& px, std::vector<int>& py) 
 
 }  // namespace
 
-bool FreePath(int sx, int sy, int tx, int ty, std::vector<int>* moves) {
+bool FreePath(int sx, int sy, int sside, int tx, int ty, int kside, std::vector<int>* moves,
+              bool* horizontal) {
   const sPage* p = Page();
-  if (!p || p->xcells < 2 || p->ycells < 2 || !moves) return false;
+  if (!p || p->xcells < 2 || p->ycells < 2 || !moves || !horizontal) return false;
   if (sx % 5 || sy % 5 || tx % 5 || ty % 5) return false;
+  if (sside < 3 || sside > 6 || kside < 3 || kside > 6) return false;
   const int maxx = (p->xcells - 1) * 5, maxy = (p->ycells - 1) * 5;
-  // The 10 units next to each box side are the path's own: the box would
-  // block them. The path leaves eastwards and arrives eastwards.
-  const int ax = sx + 10, bx = tx - 10;
-  if (ax < 0 || ax > maxx || bx < 0 || bx > maxx || sy < 0 || sy > maxy || ty < 0 || ty > maxy)
+  // The path leaves the source side outwards and enters the sink side
+  // inwards; the 10 units next to each side are its own: the box would
+  // block them.
+  constexpr int kOut[7] = {0, 0, 0, 1, 3, 0, 2};  // by side: left west, top north, ...
+  constexpr int kIn[7] = {0, 0, 0, 0, 2, 1, 3};   // into a left side eastwards, ...
+  const int out = kOut[sside], in = kIn[kside];
+  const int ax = sx + 10 * kDx[out], ay = sy + 10 * kDy[out];
+  const int bx = tx - 10 * kDx[in], by = ty - 10 * kDy[in];
+  if (ax < 0 || ax > maxx || bx < 0 || bx > maxx || ay < 0 || ay > maxy || by < 0 || by > maxy)
     return false;
   std::vector<int> cx, cy;
-  const int span = std::max(std::abs(ax - bx), std::abs(sy - ty));
+  const int span = std::max(std::abs(ax - bx), std::abs(ay - by));
   for (int margin = std::max(kWindowMargin, span / 2);; margin *= 4) {
     const int wx0 = std::max(0, Down5(std::min(ax, bx) - margin));
-    const int wy0 = std::max(0, Down5(std::min(sy, ty) - margin));
+    const int wy0 = std::max(0, Down5(std::min(ay, by) - margin));
     const int wx1 = std::min(maxx, Up5(std::max(ax, bx) + margin));
-    const int wy1 = std::min(maxy, Up5(std::max(sy, ty) + margin));
-    BuildGraph(p, wx0, wy0, wx1, wy1, ax, sy, bx, ty);
-    if (Search(ax, sy, 0, bx, ty, 0, &cx, &cy)) break;
+    const int wy1 = std::min(maxy, Up5(std::max(ay, by) + margin));
+    BuildGraph(p, wx0, wy0, wx1, wy1, ax, ay, bx, by);
+    if (Search(ax, ay, out, bx, by, in, &cx, &cy)) break;
     if (wx0 == 0 && wy0 == 0 && wx1 == maxx && wy1 == maxy) return false;
   }
   // The path's points: the two ends and the corners.
@@ -538,16 +583,24 @@ bool FreePath(int sx, int sy, int tx, int ty, std::vector<int>* moves) {
   int worst = SpreadInnerLegs(p, cx, cy);
   std::vector<int> next_x, next_y;
   for (int round = 0; round < kRetries && worst > 0; ++round) {
-    if (!Search(ax, sy, 0, bx, ty, 0, &next_x, &next_y)) break;
+    if (!Search(ax, ay, out, bx, by, in, &next_x, &next_y)) break;
     points(next_x, next_y);
     const int w = SpreadInnerLegs(p, next_x, next_y);
     if (w < worst) worst = w, cx.swap(next_x), cy.swap(next_y);
   }
   // The moves alternate: a corner reached along a row gives its x, one
-  // reached along a column its y; the path starts along the source's row.
+  // reached along a column its y; the path starts along the source side's
+  // normal.
+  *horizontal = out < 2;
   moves->clear();
-  for (std::size_t i = 1; i < cx.size(); ++i) moves->push_back(i % 2 == 1 ? cx[i] : cy[i]);
+  for (std::size_t i = 1; i < cx.size(); ++i)
+    moves->push_back((i % 2 == 1) == *horizontal ? cx[i] : cy[i]);
   return true;
+}
+
+bool FreePath(int sx, int sy, int tx, int ty, std::vector<int>* moves) {
+  bool horizontal = true;
+  return FreePath(sx, sy, 5, tx, ty, 3, moves, &horizontal);
 }
 
 }  // namespace pm::arrows

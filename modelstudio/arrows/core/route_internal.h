@@ -114,5 +114,9 @@ inline int BuildV(int x, int y, std::initializer_list<int> moves, int so, int ko
 // only where every lane is taken, and never for long. The moves for
 // BuildPath, starting horizontal; false when the page has no such path.
 bool FreePath(int sx, int sy, int tx, int ty, std::vector<int>* moves);
+// The same between any two box sides (3 left, 4 top, 5 right, 6 bottom):
+// `horizontal` tells whether the moves start along a row.
+bool FreePath(int sx, int sy, int sside, int tx, int ty, int kside, std::vector<int>* moves,
+              bool* horizontal);
 
 }  // namespace pm::arrows

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "modelstudio/arrows/core/route_arrow.h"
 #include "modelstudio/arrows/core/side_spreading.h"
@@ -16,6 +17,7 @@
 #include "modelstudio/diagramwin/core/editor_calls.h"
 #include "modelstudio/diagramwin/core/end_picks.h"
 #include "modelstudio/diagramwin/core/end_rules.h"
+#include "modelstudio/diagramwin/core/link_stack.h"
 #include "modelstudio/diagramwin/core/mouse_parts.h"
 #include "modelstudio/diagramwin/core/new_boxes.h"
 #include "modelstudio/diagramwin/core/page_window_calls.h"
@@ -68,11 +70,42 @@ void SubStateDispatch(MouseWindow& w, UINT flags, POINT exact, POINT snapped, in
 using pm::arrows::invalid_dab;
 using pm::arrows::invalid_lrect;
 
+// The arrows a new box lands on (a segment touching the box grown by 5,
+// where the router keeps every path off) are routed anew round it; every
+// other arrow keeps its path.
+void RerouteArrowsUnder(HWND window, int box) {
+  const sPage* p = Page();
+  if (!p || !p->dabs || box < 0 || box >= p->dabslots || !p->dabs[box].inuse) return;
+  const int* r = p->dabs[box].rect;
+  std::vector<int> under;
+  auto note = [&](int link, bool horizontal, int fixed, int a, int b) {
+    const int lo = std::min(a, b), hi = std::max(a, b);
+    const int along_lo = (horizontal ? r[0] : r[1]) - 5, along_hi = (horizontal ? r[2] : r[3]) + 5;
+    const int across_lo = (horizontal ? r[1] : r[0]) - 5, across_hi = (horizontal ? r[3] : r[2]) + 5;
+    if (across_lo <= fixed && fixed <= across_hi && lo <= along_hi && along_lo <= hi &&
+        std::find(under.begin(), under.end(), link) == under.end())
+      under.push_back(link);
+  };
+  for (int i = 0; p->hsegs && i < p->nhsegs; ++i) {
+    const sHseg& s = p->hsegs[i];
+    if (s.live) note(s.lnk, true, s.y, s.x1, s.x2);
+  }
+  for (int i = 0; p->vsegs && i < p->nvsegs; ++i) {
+    const sVseg& s = p->vsegs[i];
+    if (s.live) note(s.lnk, false, s.x, s.y1, s.y2);
+  }
+  if (under.empty()) return;
+  g_lkstkcnt = 0;
+  for (const int link : under) push_link_stack(link, 0, 0);
+  if (g_lkstkcnt > 0) reroute_link_stack(window, -1, 0);
+  g_lkstkcnt = 0;
+}
+
 void BoxTool(MouseWindow& w, POINT p, int subtype) {
   sModel* m = Model();
   const HWND window = w.Handle();
   const int before = m->dianumconv;
-  new_dab_at(window, p.x, p.y, 0, subtype, -1);
+  RerouteArrowsUnder(window, new_dab_at(window, p.x, p.y, 0, subtype, -1));
   update_cutpaste_state(g_cww);
   // The large-diagram mark changes how every activity box and the frame
   // corners are drawn.
@@ -91,6 +124,7 @@ void PlaceChosenBox(MouseWindow& w, POINT p, int subtype) {
   const int box = new_dab_at(window, p.x, p.y, g_atyp, subtype, -1);
   g_atyp = 0;
   g_activid = -1;
+  RerouteArrowsUnder(window, box);
   if (box >= 0) invalid_dab(Model(), window, box);
   dirty_cdgr();
   w.Update();

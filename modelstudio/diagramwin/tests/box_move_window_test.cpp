@@ -1,6 +1,7 @@
 // A box dragged with the mouse on a real diagram window so far that the
-// straight arrow into it has to bend: the arrow is routed anew, still from
-// the other box's side into the moved box's side, grabbed to a picture.
+// straight arrow into it has to bend, and a box drawn with the box tool
+// onto a straight arrow: the arrow is routed anew, still from the one box's
+// side into the other's, grabbed to a picture.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -173,6 +174,102 @@ TEST_F(BoxMoveWindowTest, BoxDraggedBelowItsStraightArrowGetsTheArrowRoutedAnew)
   if (const char* dir = std::getenv("PM_GRAB_DIR"))
     picture.save(
         QString::fromStdString((std::filesystem::path(dir) / "box_move_reroute.png").string()));
+}
+
+// A box drawn with the box tool onto the straight arrow between two boxes:
+// the arrow is routed anew round the new box, still from the one box's side
+// into the other's.
+TEST_F(BoxMoveWindowTest, BoxDrawnOntoAStraightArrowGetsTheArrowRoutedRoundIt) {
+  ASSERT_TRUE(started_);
+  g_extype = 0;
+  frame_->CreateNewModel("Draw");
+  QApplication::processEvents();
+  auto* f = dynamic_cast<CChildFrame*>(frame_->MDIGetActive());
+  ASSERT_NE(f, nullptr);
+  f->SetZoom(100);
+  QApplication::processEvents();
+  _sCww* ww = f->GetWorkspace();
+  sPage* page = ww->page;
+  // The box tool makes more than one box on a decomposition only.
+  ww->dgrs[ww->dgrid].kind = kDiagDecomposition;
+  const int second = new_dab_at(f->GetSafeHwnd(), page->dabs[0].rect[2] + 400,
+                                page->dabs[0].rect[1] + 20, 0, 1, -1);
+  ww->dgrs[ww->dgrid].kind = kDiagContext;
+  ASSERT_EQ(second, 1);
+  // Two boxes far apart on one row (the box table may have moved).
+  int* r0 = page->dabs[0].rect;
+  int* r1 = page->dabs[1].rect;
+  r0[0] = 100, r0[1] = 150, r0[2] = 240, r0[3] = 250;
+  r1[0] = 700, r1[1] = 150, r1[2] = 840, r1[3] = 250;
+  ::InvalidateRect(f->GetSafeHwnd(), nullptr, TRUE);
+  f->ScrollHTo(ww, r0[0] - 50);
+  f->ScrollVTo(ww, r0[1] - 100);
+  QApplication::processEvents();
+  QWidget* view = f->GetView()->GetWidget();
+
+  // The arrow tool: box 0's right side to box 1's left side, straight.
+  g_tool = 25902;
+  const int y = (r0[1] + r0[3]) / 2 / 5 * 5;
+  Click(view, Client(f, r0[2], y));
+  Click(view, Client(f, r1[0], y));
+  ASSERT_EQ(page->nlinks, 1);
+  ASSERT_EQ(page->nhsegs, 1);
+  ASSERT_EQ(page->nvsegs, 0);
+  const int link = page->hsegs[0].lnk;
+
+  // The box tool: a click halfway between the boxes, 30 below the arrow
+  // (a click on the arrow picks the arrow), for a box as large as the two
+  // that reaches over the arrow's row.
+  g_tool = 25901;
+  ww->dgrs[ww->dgrid].kind = kDiagDecomposition;
+  Click(view, Client(f, 470, y + 30));
+  ww->dgrs[ww->dgrid].kind = kDiagContext;
+  EXPECT_EQ(g_substate, 0);
+  // The boxes are kept in the order of their centres: the new one comes
+  // between the two.
+  int boxes = 0;
+  for (int i = 0; i < page->dabslots; ++i) boxes += page->dabs[i].inuse != 0;
+  ASSERT_EQ(boxes, 3);
+  const int* nr = page->dabs[1].rect;
+  ASSERT_TRUE(nr[0] > 240 && nr[2] < 700) << nr[0] << "-" << nr[2];
+  ASSERT_TRUE(nr[1] < y && y < nr[3]) << "the new box lies on the arrow's row";
+  r0 = page->dabs[0].rect;
+  r1 = page->dabs[2].rect;
+
+  // One chain from box 0's right side into box 1's left side, round the
+  // new box.
+  int sources = 0, sinks = 0;
+  auto end = [&](int order, int act, int x, int yy, bool sink) {
+    if (order <= 0 || order == 5000) return;
+    const int* r = sink ? r1 : r0;
+    EXPECT_EQ(act, page->dabs[sink ? 2 : 0].actid);
+    EXPECT_TRUE(OnSide(r, x, yy)) << x << "," << yy;
+    ++(sink ? sinks : sources);
+  };
+  for (int i = 0; i < page->nhsegs; ++i) {
+    const sHseg& s = page->hsegs[i];
+    if (s.lnk != link) continue;
+    end(s.src_conn, s.src_actid, s.x1, s.y, false);
+    end(s.snk_conn, s.snk_actid, s.x2, s.y, true);
+  }
+  for (int i = 0; i < page->nvsegs; ++i) {
+    const sVseg& s = page->vsegs[i];
+    if (s.lnk != link) continue;
+    end(s.src_conn, s.src_actid, s.x, s.y1, false);
+    end(s.snk_conn, s.snk_actid, s.x, s.y2, true);
+  }
+  EXPECT_EQ(sources, 1);
+  EXPECT_EQ(sinks, 1);
+  EXPECT_GE(page->nvsegs, 1) << "the arrow bends";
+  EXPECT_EQ(link_crosses_box(page, link), 0);
+  EXPECT_EQ(g_lkstkcnt, 0);
+  EXPECT_EQ(pm::procdata::CheckSegmentTables(page), "");
+
+  QApplication::processEvents();
+  const QImage picture = view->grab().toImage();
+  if (const char* dir = std::getenv("PM_GRAB_DIR"))
+    picture.save(
+        QString::fromStdString((std::filesystem::path(dir) / "box_drawn_on_arrow.png").string()));
 }
 
 }  // namespace

@@ -86,13 +86,14 @@ TEST_F(RoutePathsTest, EveryPairOfSidesGivesOneChainBetweenTheEndPoints) {
 }
 
 // Pages filled like the grid benchmark's scenes: boxes in a grid and
-// seeded arrows from right sides to left sides, many of which find no path
-// of the case shapes. Every arrow is routed and no piece of one lies inside
-// a box; on the small page no two arrows run along a common stretch of a
-// lane, on the crowded one no common stretch is longer than two grid
-// pitches.
+// seeded arrows from right sides to left sides (or between another pair of
+// sides), many of which find no path of the case shapes. Every arrow is
+// routed and no piece of one lies inside a box; from right to left on the
+// two small pages no two arrows run along a common stretch of a lane, on
+// the crowded one no common stretch is longer than two grid pitches.
 struct GridScene {
   int boxes, arrows, longest_shared;
+  int sside = 5, kside = 3;
 };
 class GridSceneTest : public RoutePathsTest, public testing::WithParamInterface<GridScene> {};
 
@@ -116,8 +117,10 @@ TEST_P(GridSceneTest, EveryArrowClearOfBoxesAndOfEachOther) {
     const int* ra = page()->dabs[a].rect;
     const int* rb = page()->dabs[b].rect;
     g_relink = -1;
-    ASSERT_GE(RouteBoxes(a, 5, ra[2], (ra[1] + ra[3]) / 2, b, 3, rb[0], (rb[1] + rb[3]) / 2), 0)
-        << "arrow " << i;
+    int sx = 0, sy = 0, tx = 0, ty = 0;
+    SidePoint(ra, scene.sside, &sx, &sy);
+    SidePoint(rb, scene.kside, &tx, &ty);
+    ASSERT_GE(RouteBoxes(a, scene.sside, sx, sy, b, scene.kside, tx, ty), 0) << "arrow " << i;
     heal_segs(nullptr);
   }
   const sPage* p = page();
@@ -150,7 +153,15 @@ TEST_P(GridSceneTest, EveryArrowClearOfBoxesAndOfEachOther) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, GridSceneTest,
-                         testing::Values(GridScene{8, 60, 0}, GridScene{100, 500, 480}));
+                         testing::Values(GridScene{8, 60, 0}, GridScene{30, 150, 0},
+                                         GridScene{100, 500, 480},
+                                         // Other pairs of sides: clear of
+                                         // the boxes, shares as the cases
+                                         // leave them.
+                                         GridScene{30, 150, 480, 3, 5},
+                                         GridScene{30, 150, 480, 6, 4},
+                                         GridScene{30, 150, 480, 5, 4},
+                                         GridScene{30, 150, 480, 5, 5}));
 
 }  // namespace
 }  // namespace pm::test

@@ -2,6 +2,7 @@
 // clicks of the arrow tool and the child diagram of a box.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "platform/core/messages.h"
 #include "procdata/core/heap.h"
 #include "procdata/core/objects.h"
+#include "procdata/geometry/segstore.h"
 
 namespace pm::test {
 namespace {
@@ -242,6 +244,76 @@ TEST_F(ReleaseTest, ABoxToolMakesABoxAtTheSnappedPoint) {
   const int* r = page()->dabs[0].rect;
   EXPECT_EQ((r[0] + r[2]) / 2, 505);
   EXPECT_EQ(finished_, 0);
+}
+
+// A box drawn with the box tool (or a junction with the junction tool)
+// onto an arrow's path: that arrow is routed anew round it, from and to the
+// same box sides, clear of every box; an arrow the box does not touch keeps
+// its path.
+TEST_F(ReleaseTest, ABoxDrawnOntoAnArrowReroutesOnlyTheArrowsItLandsOn) {
+  const struct {
+    const char* name;
+    BYTE meth;
+    UINT tool;
+    int junction;
+  } cases[] = {{"activity box", kMethDfd, 25901, 0}, {"junction", kMethIdef3, 25917, 5}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Page(c.meth);
+    m_->dgrs[0].kind = kDiagDecomposition;  // room for more than one activity
+    Box(100, 100, 200, 160);  // 0
+    Box(600, 100, 700, 160);  // 1
+    Box(100, 400, 200, 460);  // 2
+    Box(600, 400, 700, 460);  // 3
+    SetTool(25902);
+    auto draw_arrow = [&](int y) {
+      Release(200, y);
+      Release(600, y);
+      return page()->hsegs[page()->nhsegs - 1].lnk;
+    };
+    const int on_path = draw_arrow(130);
+    const int apart = draw_arrow(430);
+    ASSERT_NE(on_path, apart);
+    ASSERT_EQ(Dirs(on_path), (std::vector<std::string>{"H130:200-600"}));
+    const std::vector<std::string> apart_before = Dirs(apart);
+
+    SetTool(c.tool);
+    junction_ = c.junction;
+    Release(400, 130);
+    int boxes = 0, made = -1;
+    for (int i = 0; i < page()->dabslots; ++i) {
+      if (!page()->dabs[i].inuse) continue;
+      ++boxes;
+      if (page()->dabs[i].rect[0] > 200 && page()->dabs[i].rect[2] < 600) made = i;
+    }
+    ASSERT_EQ(boxes, 5);
+    ASSERT_GE(made, 0);
+    const int* nr = page()->dabs[made].rect;
+    ASSERT_TRUE(nr[0] < 400 && 400 < nr[2] && nr[1] < 130 && 130 < nr[3]);
+
+    // The new path keeps its ends and passes no box.
+    const std::vector<SegRow> path = Segs(on_path);
+    ASSERT_GT(path.size(), 1u) << testing::PrintToString(Dirs(on_path));
+    int left_end = 0, right_end = 0;
+    for (const SegRow& s : path) {
+      const bool h = s.dir == 'H';
+      const int lo = std::min(s.e1, s.e2), hi = std::max(s.e1, s.e2);
+      if (h && s.fixed == 130 && lo == 200) ++left_end;
+      if (h && s.fixed == 130 && hi == 600) ++right_end;
+      for (int b = 0; b < page()->dabslots; ++b) {
+        if (!page()->dabs[b].inuse) continue;
+        const int* q = page()->dabs[b].rect;
+        const bool inside = h ? q[1] < s.fixed && s.fixed < q[3] && lo < q[2] && q[0] < hi
+                              : q[0] < s.fixed && s.fixed < q[2] && lo < q[3] && q[1] < hi;
+        EXPECT_FALSE(inside) << s << " inside box " << b;
+      }
+    }
+    EXPECT_EQ(left_end, 1);
+    EXPECT_EQ(right_end, 1);
+    EXPECT_EQ(Dirs(apart), apart_before);
+    EXPECT_EQ(g_lkstkcnt, 0);
+    EXPECT_EQ(pm::procdata::CheckSegmentTables(page()), "");
+  }
 }
 
 TEST_F(ReleaseTest, SwitchingTheLargeDiagramMarkRepaintsEveryActivityBox) {
