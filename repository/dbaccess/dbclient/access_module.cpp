@@ -158,7 +158,9 @@ class AccessServerModule final : public ServerModule {
   }
   int Close(SqlStruct* conn) const override { return access::Close(conn); }
   void Cleanup(SqlStruct* conn) const override { access::Cleanup(conn); }
-  int Command(SqlStruct* conn, const char* sql) const override { return access::Command(conn, sql); }
+  int Command(SqlStruct* conn, const char* sql) const override {
+    return access::Command(conn, sql);
+  }
   int Results(SqlStruct* conn, SHORT*) const override { return access::Results(conn); }
   int FetchRow(SqlStruct* conn) const override { return access::FetchRow(conn); }
   int CommandEnd(SqlStruct* conn) const override { return access::CommandEnd(conn); }

@@ -704,7 +704,9 @@ class CtLibServerModule final : public ServerModule {
   }
   int FetchRow(SqlStruct* conn) const override { return ctlib::FetchRow(conn); }
   int CommandEnd(SqlStruct* conn) const override { return ctlib::CommandEnd(conn); }
-  int Begin(SqlStruct* conn) const override { return RunTransactionText(conn, "BEGIN TRANSACTION"); }
+  int Begin(SqlStruct* conn) const override {
+    return RunTransactionText(conn, "BEGIN TRANSACTION");
+  }
   int EndTransaction(SqlStruct* conn, int rollback) const override {
     return RunTransactionText(conn, rollback ? "ROLLBACK TRANSACTION" : "COMMIT TRANSACTION");
   }

@@ -728,7 +728,9 @@ class DbLibServerModule final : public ServerModule {
   int Results(SqlStruct* conn, SHORT*) const override { return dblib::Results(conn); }
   int FetchRow(SqlStruct* conn) const override { return dblib::FetchRow(conn); }
   int CommandEnd(SqlStruct* conn) const override { return dblib::CommandEnd(conn); }
-  int Begin(SqlStruct* conn) const override { return RunTransactionText(conn, "BEGIN TRANSACTION"); }
+  int Begin(SqlStruct* conn) const override {
+    return RunTransactionText(conn, "BEGIN TRANSACTION");
+  }
   int EndTransaction(SqlStruct* conn, int rollback) const override {
     return RunTransactionText(conn, rollback ? "ROLLBACK TRANSACTION" : "COMMIT TRANSACTION");
   }

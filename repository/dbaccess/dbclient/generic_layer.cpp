@@ -37,8 +37,8 @@ bool IsTable(const SqlStruct* conn) {
 // logged with the bound value.
 int ColumnBind(SqlStruct* conn, const char* name, short bufferType, void* address,
                SqlIndicator length, int column, SqlIndicator* indicator, DWORD logFlags) {
-  int result = conn ? ModuleOf(conn).BindColumn(conn, {name, bufferType, address, length, column,
-                                                       indicator, logFlags})
+  int result = conn ? ModuleOf(conn).BindColumn(
+                          conn, {name, bufferType, address, length, column, indicator, logFlags})
                     : 2;
   LogBind(column, logFlags, static_cast<LONG>(length), address);
   LogCall(conn, name, nullptr, result, column);

@@ -277,7 +277,11 @@ class InformixServerModule final : public ServerModule {
   int BindColumn(SqlStruct* conn, const ColumnBindRequest& r) const override {
     const bool isString = IsEntry(r.name, "serverBindString");
     const bool isChar = IsEntry(r.name, "serverBindChar");
-    SHORT hostType = isString ? 109 : isChar ? 100 : r.length == 1 ? 100 : r.length == 2 ? 101 : 103;
+    SHORT hostType = isString        ? 109
+                     : isChar        ? 100
+                     : r.length == 1 ? 100
+                     : r.length == 2 ? 101
+                                     : 103;
     SHORT size = isString ? static_cast<SHORT>(r.length) : isChar ? 1 : 0;
     return infx::Bind(conn, r.address, size, r.column, r.indicator, hostType);
   }

@@ -20,13 +20,13 @@
 
 #include "platform/core/dynlib.h"
 #include "platform/core/liveness_lock.h"
-#include "platform/core/odbc.h"
 #include "platform/core/messages.h"
-#include "repository/dbaccess/dbclient/informix_module.h"
-#include "repository/dbaccess/dbclient/server_module.h"
+#include "platform/core/odbc.h"
 #include "platform/core/private_file.h"
 #include "repository/dbaccess/dbclient/call_set_internal.h"
 #include "repository/dbaccess/dbclient/dbclient_internal.h"
+#include "repository/dbaccess/dbclient/informix_module.h"
+#include "repository/dbaccess/dbclient/server_module.h"
 
 #ifdef PM_DIRECT_SQLITE
 namespace {

@@ -335,8 +335,12 @@ class OracleServerModule final : public ServerModule {
   }
   int Close(SqlStruct* conn) const override { return oracle::Close(conn); }
   void Cleanup(SqlStruct* conn) const override { oracle::Cleanup(conn); }
-  int Prepare(SqlStruct* conn, const char* sql) const override { return oracle::Command(conn, sql); }
-  int Command(SqlStruct* conn, const char* sql) const override { return oracle::Command(conn, sql); }
+  int Prepare(SqlStruct* conn, const char* sql) const override {
+    return oracle::Command(conn, sql);
+  }
+  int Command(SqlStruct* conn, const char* sql) const override {
+    return oracle::Command(conn, sql);
+  }
   int Exec(SqlStruct* conn) const override { return oracle::Exec(conn); }
   int FetchRow(SqlStruct* conn) const override { return oracle::FetchRow(conn); }
   int CommandEnd(SqlStruct* conn) const override { return oracle::CommandEnd(conn); }

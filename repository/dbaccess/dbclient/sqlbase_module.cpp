@@ -325,8 +325,12 @@ class SqlBaseServerModule final : public ServerModule {
   }
   int Close(SqlStruct* conn) const override { return sqlbase::Close(conn); }
   void Cleanup(SqlStruct* conn) const override { sqlbase::Cleanup(conn); }
-  int Prepare(SqlStruct* conn, const char* sql) const override { return sqlbase::Command(conn, sql); }
-  int Command(SqlStruct* conn, const char* sql) const override { return sqlbase::Command(conn, sql); }
+  int Prepare(SqlStruct* conn, const char* sql) const override {
+    return sqlbase::Command(conn, sql);
+  }
+  int Command(SqlStruct* conn, const char* sql) const override {
+    return sqlbase::Command(conn, sql);
+  }
   int Exec(SqlStruct* conn) const override { return sqlbase::Exec(conn); }
   int Results(SqlStruct* conn, SHORT*) const override { return sqlbase::Results(conn); }
   int FetchRow(SqlStruct* conn) const override { return sqlbase::FetchRow(conn); }
@@ -340,7 +344,8 @@ class SqlBaseServerModule final : public ServerModule {
   }
   // Short and tiny parameters are not bound; the others by their size.
   int BindParam(SqlStruct* conn, const ParamBindRequest& r) const override {
-    return r.shortOrTiny ? 0 : sqlbase::BindParam(conn, r.index, r.value, r.bufferType == 4 ? 8 : 2);
+    return r.shortOrTiny ? 0
+                         : sqlbase::BindParam(conn, r.index, r.value, r.bufferType == 4 ? 8 : 2);
   }
   // The fetch code 7 marks a null column.
   bool BoundTextIsNull(const std::string&, SqlIndicator indicator) const override {

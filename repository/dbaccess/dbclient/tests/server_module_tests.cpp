@@ -34,8 +34,12 @@ class JournalModule final : public ServerModule {
   }
   int Close(SqlStruct*) const override { return Note("Close", 41); }
   void Cleanup(SqlStruct*) const override { Note("Cleanup", 0); }
-  int Prepare(SqlStruct*, const char* sql) const override { return Note("Prepare " + std::string(sql), 42); }
-  int Command(SqlStruct*, const char* sql) const override { return Note("Command " + std::string(sql), 0); }
+  int Prepare(SqlStruct*, const char* sql) const override {
+    return Note("Prepare " + std::string(sql), 42);
+  }
+  int Command(SqlStruct*, const char* sql) const override {
+    return Note("Command " + std::string(sql), 0);
+  }
   int Exec(SqlStruct*) const override { return Note("Exec", 0); }
   int Results(SqlStruct*, SHORT* hasRows) const override {
     // A result with rows while rows are left, then the end of the results.
