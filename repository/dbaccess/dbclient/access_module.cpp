@@ -3,6 +3,7 @@
 // this module maps the generic calls onto its operations and keeps whether
 // a record set is open.
 #include "repository/dbaccess/dbclient/access_module.h"
+#include "repository/dbaccess/dbclient/server_module.h"
 
 #include "platform/core/messages.h"
 #include "repository/dbaccess/dbclient/client_entries.h"
@@ -145,3 +146,49 @@ LONG_PTR Access8ExecDAOCommand(HSQL conn, LONG_PTR first, LONG_PTR second) {
 }
 
 }  // extern "C"
+
+namespace pm::dbclient {
+namespace {
+
+class AccessServerModule final : public ServerModule {
+ public:
+  int Init(SqlStruct* conn, LONG_PTR) const override { return access::Init(conn); }
+  int Open(SqlStruct* conn, const OpenRequest& r) const override {
+    return access::Open(conn, r.database, r.user, r.password, r.server, r.accessOption);
+  }
+  int Close(SqlStruct* conn) const override { return access::Close(conn); }
+  void Cleanup(SqlStruct* conn) const override { access::Cleanup(conn); }
+  int Command(SqlStruct* conn, const char* sql) const override {
+    return access::Command(conn, sql);
+  }
+  int Results(SqlStruct* conn, SHORT*) const override { return access::Results(conn); }
+  int FetchRow(SqlStruct* conn) const override { return access::FetchRow(conn); }
+  int CommandEnd(SqlStruct* conn) const override { return access::CommandEnd(conn); }
+  int Begin(SqlStruct* conn) const override { return access::Begin(conn); }
+  int EndTransaction(SqlStruct* conn, int rollback) const override {
+    return rollback ? access::Rollback(conn) : access::Commit(conn);
+  }
+  // Columns are read from the record set; only short and tiny parameters
+  // are bound, through the ODBC binder.
+  int BindParam(SqlStruct* conn, const ParamBindRequest& r) const override {
+    return r.shortOrTiny ? odbc::BindParam(conn, r.index, r.bufferType, r.sqlType, r.size, 0,
+                                           r.value, r.indicator, r.bufferLength)
+                         : 0;
+  }
+  int BindTimeParam(SqlStruct* conn, const pm::platform::CalendarTime* value, int index,
+                    SqlIndicator* indicator) const override {
+    return odbc::BindTimeParam(conn, index, value, indicator);
+  }
+  int RetrieveText(SqlStruct* conn, int column, char** text) const override {
+    return text ? access::ColumnText(conn, column, text) : 2;
+  }
+};
+
+}  // namespace
+
+const ServerModule& AccessServer() {
+  static const AccessServerModule server;
+  return server;
+}
+
+}  // namespace pm::dbclient

@@ -4,6 +4,7 @@
 // columns described and bound in a process-wide array, client and server
 // messages routed to the connection's callbacks.
 #include "repository/dbaccess/dbclient/ctlib_module.h"
+#include "repository/dbaccess/dbclient/server_module.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -681,3 +682,56 @@ int IsConnected(SqlStruct* conn) {
 }
 
 }  // namespace pm::dbclient::ctlib
+
+namespace pm::dbclient {
+namespace {
+
+class CtLibServerModule final : public ServerModule {
+ public:
+  int Init(SqlStruct* conn, LONG_PTR) const override { return ctlib::Init(conn); }
+  int Open(SqlStruct* conn, const OpenRequest& r) const override {
+    return ctlib::Open(conn, r.database, r.user, r.password, r.server);
+  }
+  int Close(SqlStruct* conn) const override { return ctlib::Close(conn); }
+  void Cleanup(SqlStruct* conn) const override { ctlib::Cleanup(conn); }
+  int Command(SqlStruct* conn, const char* sql) const override {
+    return ctlib::Command(conn, sql, ctlib::kLanguageCommand);
+  }
+  int Exec(SqlStruct* conn) const override { return ctlib::Exec(conn); }
+  int Results(SqlStruct* conn, SHORT* hasRows) const override {
+    if (hasRows) *hasRows = 1;
+    return ctlib::Results(conn, hasRows);
+  }
+  int FetchRow(SqlStruct* conn) const override { return ctlib::FetchRow(conn); }
+  int CommandEnd(SqlStruct* conn) const override { return ctlib::CommandEnd(conn); }
+  int Begin(SqlStruct* conn) const override {
+    return RunTransactionText(conn, "BEGIN TRANSACTION");
+  }
+  int EndTransaction(SqlStruct* conn, int rollback) const override {
+    return RunTransactionText(conn, rollback ? "ROLLBACK TRANSACTION" : "COMMIT TRANSACTION");
+  }
+  int BindColumn(SqlStruct* conn, const ColumnBindRequest& r) const override {
+    return ctlib::Bind(conn, BindKindOf(r.bufferType, r.logFlags), r.address,
+                       static_cast<int>(r.length), r.column, r.indicator);
+  }
+  DoubleBind DoubleBinding() const override { return DoubleBind::kRefused; }
+  // A null indicator or a text of blanks only is no value.
+  bool BoundTextIsNull(const std::string& text, SqlIndicator indicator) const override {
+    return indicator == -1 || text.find_first_not_of(" \t\r\n\f\v") == std::string::npos;
+  }
+  int RetrieveText(SqlStruct* conn, int column, char** text) const override {
+    return ctlib::RetrieveText(conn, column, text);
+  }
+  int GetRtmVal(SqlStruct* conn, int column, HRTM table, HRTMROW row) const override {
+    return ctlib::GetRtmVal(conn, column, table, row);
+  }
+};
+
+}  // namespace
+
+const ServerModule& CtLibServer() {
+  static const CtLibServerModule server;
+  return server;
+}
+
+}  // namespace pm::dbclient

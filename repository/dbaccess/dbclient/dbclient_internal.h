@@ -31,9 +31,13 @@ struct AppServerParam {
 namespace pm::dbclient {
 struct ProcedureHostCall;
 struct HostDefinitionCache;
+class ServerModule;
 }
 
 struct SqlStruct {
+  // The client module serving the connection, given when the record is
+  // made and kept for its life.
+  const pm::dbclient::ServerModule* Module = nullptr;
   LONG DbmsKind = 0;
   LONG DbmsVersion = 0;
   LONG ServerType = 0;

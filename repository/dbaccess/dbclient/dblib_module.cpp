@@ -3,6 +3,7 @@
 // connection; the first initialised state starts the library and installs
 // the message and error handlers, the last clean-up releases it.
 #include "repository/dbaccess/dbclient/dblib_module.h"
+#include "repository/dbaccess/dbclient/server_module.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -710,3 +711,47 @@ int dbwinErrorHandler(void* process, int severity, int error, int osError, const
 }
 
 }  // extern "C"
+
+namespace pm::dbclient {
+namespace {
+
+class DbLibServerModule final : public ServerModule {
+ public:
+  int Init(SqlStruct* conn, LONG_PTR) const override { return dblib::Init(conn); }
+  int Open(SqlStruct* conn, const OpenRequest& r) const override {
+    return dblib::Open(conn, r.database, r.user, r.password, r.server, r.windowsAuth);
+  }
+  int Close(SqlStruct* conn) const override { return dblib::Close(conn); }
+  void Cleanup(SqlStruct* conn) const override { dblib::Cleanup(conn); }
+  int Command(SqlStruct* conn, const char* sql) const override { return dblib::Command(conn, sql); }
+  int Exec(SqlStruct* conn) const override { return dblib::Exec(conn); }
+  int Results(SqlStruct* conn, SHORT*) const override { return dblib::Results(conn); }
+  int FetchRow(SqlStruct* conn) const override { return dblib::FetchRow(conn); }
+  int CommandEnd(SqlStruct* conn) const override { return dblib::CommandEnd(conn); }
+  int Begin(SqlStruct* conn) const override {
+    return RunTransactionText(conn, "BEGIN TRANSACTION");
+  }
+  int EndTransaction(SqlStruct* conn, int rollback) const override {
+    return RunTransactionText(conn, rollback ? "ROLLBACK TRANSACTION" : "COMMIT TRANSACTION");
+  }
+  int BindColumn(SqlStruct* conn, const ColumnBindRequest& r) const override {
+    return dblib::Bind(conn, BindKindOf(r.bufferType, r.logFlags), r.address,
+                       static_cast<int>(r.length), r.column);
+  }
+  DoubleBind DoubleBinding() const override { return DoubleBind::kRefused; }
+  int RetrieveText(SqlStruct* conn, int column, char** text) const override {
+    return dblib::RetrieveText(conn, column, text);
+  }
+  int GetRtmVal(SqlStruct* conn, int column, HRTM table, HRTMROW row) const override {
+    return dblib::GetRtmVal(conn, column, table, row);
+  }
+};
+
+}  // namespace
+
+const ServerModule& DbLibServer() {
+  static const DbLibServerModule server;
+  return server;
+}
+
+}  // namespace pm::dbclient

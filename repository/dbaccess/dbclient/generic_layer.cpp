@@ -6,13 +6,11 @@
 #include <string>
 
 #include "repository/dbaccess/dbclient/access_module.h"
-#include "repository/dbaccess/dbclient/ctlib_module.h"
-#include "repository/dbaccess/dbclient/dblib_module.h"
 #include "repository/dbaccess/dbclient/dbclient_internal.h"
 #include "repository/dbaccess/dbclient/informix_module.h"
 #include "repository/dbaccess/dbclient/oracle_module.h"
+#include "repository/dbaccess/dbclient/server_module.h"
 #include "repository/dbaccess/dbclient/table_drivers.h"
-#include "repository/dbaccess/dbclient/sqlbase_module.h"
 
 namespace pm::dbclient {
 namespace {
@@ -35,63 +33,13 @@ bool IsTable(const SqlStruct* conn) {
   Route r = RouteOf(conn);
   return r == Route::kTableDriver || r == Route::kAscii;
 }
-bool Named(const char* name, const char* what) { return std::strcmp(name, what) == 0; }
-
-// The Oracle and Informix forms of the column binds, told apart by entry.
-int ModuleColumnBind(SqlStruct* conn, const char* name, void* address, SqlIndicator length,
-                     int column, SqlIndicator* indicator) {
-  const bool isChar = Named(name, "serverBindChar");
-  const bool isString = Named(name, "serverBindString");
-  if (RouteOf(conn) == Route::kOracle) {
-    oracle::Kind kind = isString ? oracle::Kind::kString
-                        : isChar ? oracle::Kind::kChar
-                        : length == 1 ? oracle::Kind::kTiny
-                        : length == 2 ? oracle::Kind::kInt
-                                      : oracle::Kind::kLong;
-    return oracle::BindColumn(conn, kind, address, static_cast<int>(length), column, indicator);
-  }
-  SHORT hostType = isString ? 109 : isChar ? 100 : length == 1 ? 100 : length == 2 ? 101 : 103;
-  SHORT size = isString ? static_cast<SHORT>(length) : isChar ? 1 : 0;
-  return infx::Bind(conn, address, size, column, indicator, hostType);
-}
-
-// The module answer of a column bind: modules not built answer 2, the
-// fixed answers of the dispatch table as given.
+// A column bind handed to the connection's module (no connection: 2),
+// logged with the bound value.
 int ColumnBind(SqlStruct* conn, const char* name, short bufferType, void* address,
                SqlIndicator length, int column, SqlIndicator* indicator, DWORD logFlags) {
-  int result;
-  switch (RouteOf(conn)) {
-    case Route::kNone:
-      result = 2;
-      break;
-    case Route::kTableDriver:
-    case Route::kAscii:
-    case Route::kAccess:
-      result = 0;
-      break;
-    case Route::kOdbc:
-      result = odbc::BindColumn(conn, column, bufferType, address, length, indicator);
-      break;
-    case Route::kOracle:
-    case Route::kInformix:
-      result = ModuleColumnBind(conn, name, address, length, column, indicator);
-      break;
-    case Route::kDbLib:
-      result = dblib::Bind(conn, BindKindOf(bufferType, logFlags), address,
-                           static_cast<int>(length), column);
-      break;
-    case Route::kCtLib:
-      result = ctlib::Bind(conn, BindKindOf(bufferType, logFlags), address,
-                           static_cast<int>(length), column, indicator);
-      break;
-    case Route::kSqlBase:
-      result = sqlbase::Bind(conn, BindKindOf(bufferType, logFlags), address,
-                             static_cast<int>(length), column, indicator);
-      break;
-    default:
-      result = kUnbuilt;
-      break;
-  }
+  int result = conn ? ModuleOf(conn).BindColumn(
+                          conn, {name, bufferType, address, length, column, indicator, logFlags})
+                    : 2;
   LogBind(column, logFlags, static_cast<LONG>(length), address);
   LogCall(conn, name, nullptr, result, column);
   return result;
@@ -100,55 +48,9 @@ int ColumnBind(SqlStruct* conn, const char* name, short bufferType, void* addres
 int ParamBind(SqlStruct* conn, const char* name, short bufferType, short sqlType,
               std::uint64_t size, void* value, int index, SqlIndicator* indicator,
               SqlIndicator bufferLength, bool shortOrTiny) {
-  int result;
-  switch (RouteOf(conn)) {
-    case Route::kNone:
-      result = 2;
-      break;
-    case Route::kTableDriver:
-    case Route::kAscii:
-      result = 0;
-      break;
-    case Route::kAccess:
-      result = shortOrTiny ? odbc::BindParam(conn, index, bufferType, sqlType, size, 0, value,
-                                             indicator, bufferLength)
-                           : 0;
-      break;
-    case Route::kInformix:
-      if (shortOrTiny)
-        result = odbc::BindParam(conn, index, bufferType, sqlType, size, 0, value, indicator,
-                                 bufferLength);
-      else if (Named(name, "serverBindIntParam"))
-        result = infx::BindIntParam(conn, static_cast<LONG*>(value), index);
-      else if (Named(name, "serverBindTextParam"))
-        result = infx::BindTextParam(conn, static_cast<char*>(value), index);
-      else
-        result = infx::BindStringParam(conn, static_cast<char*>(value), index);
-      break;
-    case Route::kOracle: {
-      oracle::ParamKind kind = Named(name, "serverBindIntParam")     ? oracle::ParamKind::kInt
-                               : Named(name, "serverBindShortParam") ? oracle::ParamKind::kShort
-                               : Named(name, "serverBindTinyParam")  ? oracle::ParamKind::kTiny
-                               : Named(name, "serverBindTextParam")  ? oracle::ParamKind::kText
-                                                                     : oracle::ParamKind::kString;
-      result = oracle::BindParam(conn, kind, value, static_cast<int>(bufferLength), index);
-      break;
-    }
-    case Route::kDbLib:
-    case Route::kCtLib:
-      result = 0;
-      break;
-    case Route::kSqlBase:
-      result = shortOrTiny ? 0 : sqlbase::BindParam(conn, index, value, bufferType == 4 ? 8 : 2);
-      break;
-    case Route::kOdbc:
-      result = odbc::BindParam(conn, index, bufferType, sqlType, size, 0, value, indicator,
-                               bufferLength);
-      break;
-    default:
-      result = kUnbuilt;
-      break;
-  }
+  int result = conn ? ModuleOf(conn).BindParam(conn, {name, bufferType, sqlType, size, value, index,
+                                                      indicator, bufferLength, shortOrTiny})
+                    : 2;
   LogCall(conn, name, nullptr, result, index);
   return result;
 }
@@ -214,21 +116,7 @@ void serverAppendQuery(HSQL conn, const char* text) {
 }
 
 int serverPrepare(HSQL conn, const char* sql) {
-  int result;
-  switch (RouteOf(conn)) {
-    case Route::kOdbc:
-      result = odbc::Command(conn, sql);
-      break;
-    case Route::kOracle:
-      result = oracle::Command(conn, sql);
-      break;
-    case Route::kSqlBase:
-      result = sqlbase::Command(conn, sql);
-      break;
-    default:
-      result = 2;
-      break;
-  }
+  int result = conn ? ModuleOf(conn).Prepare(conn, sql) : 2;
   LogCall(conn, "serverPrepare", sql, result);
   return result;
 }
@@ -236,78 +124,14 @@ int serverPrepare(HSQL conn, const char* sql) {
 int serverCommand(HSQL conn, const char* sql, int) {
   TraceStamp("Before command -- ");
   TraceSql(sql);
-  int result;
-  switch (RouteOf(conn)) {
-    case Route::kNone:
-      result = 2;
-      break;
-    case Route::kTableDriver:
-    case Route::kAscii:
-      result = 0;
-      break;
-    case Route::kOdbc:
-      result = odbc::Command(conn, sql);
-      break;
-    case Route::kOracle:
-      result = oracle::Command(conn, sql);
-      break;
-    case Route::kInformix:
-      result = infx::Command(conn, sql);
-      break;
-    case Route::kDbLib:
-      result = dblib::Command(conn, sql);
-      break;
-    case Route::kCtLib:
-      result = ctlib::Command(conn, sql, ctlib::kLanguageCommand);
-      break;
-    case Route::kSqlBase:
-      result = sqlbase::Command(conn, sql);
-      break;
-    case Route::kAccess:
-      result = access::Command(conn, sql);
-      break;
-    default:
-      result = kUnbuilt;
-      break;
-  }
+  int result = conn ? ModuleOf(conn).Command(conn, sql) : 2;
   TraceStamp("After command -- ");
   LogCommand(conn, sql);
   return result;
 }
 
 int serverExec(HSQL conn) {
-  int result;
-  switch (RouteOf(conn)) {
-    case Route::kNone:
-      result = 2;
-      break;
-    case Route::kTableDriver:
-    case Route::kAscii:
-    case Route::kAccess:
-      result = 0;
-      break;
-    case Route::kOdbc:
-      result = odbc::Exec(conn);
-      break;
-    case Route::kOracle:
-      result = oracle::Exec(conn);
-      break;
-    case Route::kInformix:
-      result = infx::Exec(conn);
-      break;
-    case Route::kDbLib:
-      result = dblib::Exec(conn);
-      break;
-    case Route::kCtLib:
-      result = ctlib::Exec(conn);
-      break;
-    case Route::kSqlBase:
-      result = sqlbase::Exec(conn);
-      break;
-    default:
-      result = kUnbuilt;
-      break;
-  }
+  int result = conn ? ModuleOf(conn).Exec(conn) : 2;
   LogCall(conn, "serverExec", nullptr, result);
   return result;
 }
@@ -330,78 +154,14 @@ int serverParams(HSQL conn, void* params, int count) {
 }
 
 int serverResults(HSQL conn, SHORT* hasRows) {
-  int result;
-  switch (RouteOf(conn)) {
-    case Route::kNone:
-      result = 2;
-      break;
-    case Route::kTableDriver:
-    case Route::kAscii:
-      result = 0;
-      break;
-    case Route::kCtLib:
-      if (hasRows) *hasRows = 1;
-      result = ctlib::Results(conn, hasRows);
-      break;
-    case Route::kOdbc:
-      result = odbc::Results(conn);
-      break;
-    case Route::kOracle:
-      result = 0;
-      break;
-    case Route::kInformix:
-      result = infx::Results(conn);
-      break;
-    case Route::kDbLib:
-      result = dblib::Results(conn);
-      break;
-    case Route::kSqlBase:
-      result = sqlbase::Results(conn);
-      break;
-    case Route::kAccess:
-      result = access::Results(conn);
-      break;
-    default:
-      result = kUnbuilt;
-      break;
-  }
+  int result = conn ? ModuleOf(conn).Results(conn, hasRows) : 2;
   if (result != 0) LogResultsFailed();
   LogCall(conn, "serverResults", nullptr, result);
   return result;
 }
 
 int serverFetchRow(HSQL conn) {
-  int result;
-  switch (RouteOf(conn)) {
-    case Route::kOdbc:
-      result = odbc::FetchRow(conn);
-      break;
-    case Route::kTableDriver:
-    case Route::kAscii:
-      result = tables::FetchRow(conn);
-      break;
-    case Route::kOracle:
-      result = oracle::FetchRow(conn);
-      break;
-    case Route::kInformix:
-      result = infx::FetchRow(conn);
-      break;
-    case Route::kDbLib:
-      result = dblib::FetchRow(conn);
-      break;
-    case Route::kCtLib:
-      result = ctlib::FetchRow(conn);
-      break;
-    case Route::kSqlBase:
-      result = sqlbase::FetchRow(conn);
-      break;
-    case Route::kAccess:
-      result = access::FetchRow(conn);
-      break;
-    default:
-      result = 2;
-      break;
-  }
+  int result = conn ? ModuleOf(conn).FetchRow(conn) : 2;
   LogFetchRow(conn, result);
   return result;
 }
@@ -421,38 +181,7 @@ int serverFetchAll(HSQL conn) {
 }
 
 int serverCommandEnd(HSQL conn) {
-  int result;
-  switch (RouteOf(conn)) {
-    case Route::kNone:
-      result = 2;
-      break;
-    case Route::kTableDriver:
-    case Route::kAscii:
-    case Route::kSqlBase:
-      result = 0;
-      break;
-    case Route::kOdbc:
-      result = odbc::CommandEnd(conn);
-      break;
-    case Route::kOracle:
-      result = oracle::CommandEnd(conn);
-      break;
-    case Route::kInformix:
-      result = infx::CommandEnd(conn);
-      break;
-    case Route::kDbLib:
-      result = dblib::CommandEnd(conn);
-      break;
-    case Route::kCtLib:
-      result = ctlib::CommandEnd(conn);
-      break;
-    case Route::kAccess:
-      result = access::CommandEnd(conn);
-      break;
-    default:
-      result = kUnbuilt;
-      break;
-  }
+  int result = conn ? ModuleOf(conn).CommandEnd(conn) : 2;
   LogCommandEnd(conn);
   return result;
 }
@@ -503,68 +232,14 @@ int serverBeginTransaction(HSQL conn) {
   if (!conn) return 2;
   conn->InTransaction = 1;
   ++conn->TransactionSerial;
-  int result;
-  switch (RouteOf(conn)) {
-    case Route::kTableDriver:
-    case Route::kAscii:
-    case Route::kInformix:
-      result = 0;
-      break;
-    case Route::kOdbc:
-      result = odbc::Begin(conn);
-      break;
-    case Route::kOracle:
-      result = oracle::Begin(conn);
-      break;
-    case Route::kDbLib:
-    case Route::kCtLib:
-      result = serverExecString(conn, "BEGIN TRANSACTION", 1) == 1 ? 0 : 2;
-      break;
-    case Route::kSqlBase:
-      result = sqlbase::Begin(conn);
-      break;
-    case Route::kAccess:
-      result = access::Begin(conn);
-      break;
-    default:
-      result = kUnbuilt;
-      break;
-  }
+  int result = ModuleOf(conn).Begin(conn);
   LogCall(conn, "serverBeginTransaction", nullptr, result);
   return result;
 }
 
 static int EndTransaction(HSQL conn, int rollback, const char* name) {
   if (!conn) return 2;
-  int result;
-  switch (RouteOf(conn)) {
-    case Route::kTableDriver:
-    case Route::kAscii:
-    case Route::kInformix:
-      result = 0;
-      break;
-    case Route::kOdbc:
-      result = odbc::Transact(conn, rollback);
-      break;
-    case Route::kOracle:
-      result = oracle::Transact(conn, rollback);
-      break;
-    case Route::kDbLib:
-    case Route::kCtLib:
-      result = serverExecString(conn, rollback ? "ROLLBACK TRANSACTION" : "COMMIT TRANSACTION", 1) == 1
-                   ? 0
-                   : 2;
-      break;
-    case Route::kSqlBase:
-      result = rollback ? sqlbase::Rollback(conn) : sqlbase::Commit(conn);
-      break;
-    case Route::kAccess:
-      result = rollback ? access::Rollback(conn) : access::Commit(conn);
-      break;
-    default:
-      result = kUnbuilt;
-      break;
-  }
+  int result = ModuleOf(conn).EndTransaction(conn, rollback);
   conn->InTransaction = 0;
   ++conn->TransactionSerial;
   LogCall(conn, name, nullptr, result);
@@ -586,19 +261,17 @@ int serverBindLong(HSQL conn, void* variable, int column, SqlIndicator* indicato
   return ColumnBind(conn, "serverBindLong", 4, variable, 4, column, indicator, 1);
 }
 int serverBindDouble(HSQL conn, void* variable, int column, SqlIndicator* indicator) {
-  switch (RouteOf(conn)) {
-    case Route::kDbLib:
-    case Route::kCtLib:
-    case Route::kOracle:
+  switch (conn ? ModuleOf(conn).DoubleBinding() : DoubleBind::kColumn) {
+    case DoubleBind::kColumn:
+      return ColumnBind(conn, "serverBindDouble", 8, variable, 8, column, indicator, 8);
+    case DoubleBind::kRefused:
       LogCall(conn, "serverBindDouble", nullptr, 2, column);
       return 2;
-    case Route::kOdbc:
-    case Route::kNone:
-      return ColumnBind(conn, "serverBindDouble", 8, variable, 8, column, indicator, 8);
-    default:
-      LogCall(conn, "serverBindDouble", nullptr, 0, column);
-      return 0;
+    case DoubleBind::kAccepted:
+      break;
   }
+  LogCall(conn, "serverBindDouble", nullptr, 0, column);
+  return 0;
 }
 int serverBindChar(HSQL conn, void* variable, int column, SqlIndicator* indicator) {
   return ColumnBind(conn, "serverBindChar", 1, variable, 2, column, indicator, 1);
@@ -623,17 +296,7 @@ bool StoresBoundValue(const SqlStruct* conn) {
 char* BoundTextCopy(SqlStruct* conn, const char* bound, int size, SqlIndicator indicator) {
   if (!bound || size <= 0) return nullptr;
   std::string text(bound, strnlen(bound, static_cast<std::size_t>(size)));
-  switch (RouteOf(conn)) {
-    case Route::kCtLib:
-      if (indicator == -1 || text.find_first_not_of(" \t\r\n\f\v") == std::string::npos)
-        return nullptr;
-      break;
-    case Route::kSqlBase:
-      if (indicator == 7) return nullptr;
-      break;
-    default:
-      break;
-  }
+  if (ModuleOf(conn).BoundTextIsNull(text, indicator)) return nullptr;
   return text.empty() ? nullptr : HeapCopy(text);
 }
 }  // namespace
@@ -759,27 +422,7 @@ int serverSetFromBoundString(HSQL conn, const char* bound, int size, SqlIndicato
 
 int serverRetrieveText(HSQL conn, int column, char** text) {
   if (text) *text = nullptr;
-  int result = 2;
-  if (IsOdbc(conn) && text) result = odbc::RetrieveText(conn, column, text);
-  if (IsTable(conn)) result = tables::Text(conn, column, text);
-  if (RouteOf(conn) == Route::kOracle) result = oracle::RetrieveText(conn, column, text);
-  if (RouteOf(conn) == Route::kInformix) result = infx::RetrieveText(conn, text);
-  switch (RouteOf(conn)) {
-    case Route::kDbLib:
-      result = dblib::RetrieveText(conn, column, text);
-      break;
-    case Route::kCtLib:
-      result = ctlib::RetrieveText(conn, column, text);
-      break;
-    case Route::kSqlBase:
-      result = sqlbase::RetrieveText(conn, column, text);
-      break;
-    case Route::kAccess:
-      if (text) result = access::ColumnText(conn, column, text);
-      break;
-    default:
-      break;
-  }
+  int result = conn ? ModuleOf(conn).RetrieveText(conn, column, text) : 2;
   LogCall(conn, "serverRetrieveText", text && *text ? *text : nullptr, result, column);
   return result;
 }
@@ -825,27 +468,7 @@ int serverBindArrayParam(HSQL conn, void* value, int index, int length, int flag
 
 int serverBindTimeParam(HSQL conn, const pm::platform::CalendarTime* value, int index,
                         SqlIndicator* indicator) {
-  int result;
-  switch (RouteOf(conn)) {
-    case Route::kOdbc:
-    case Route::kInformix:
-    case Route::kAccess:
-      result = odbc::BindTimeParam(conn, index, value, indicator);
-      break;
-    case Route::kOracle: {
-      // The slot holds the Oracle date; without a value the initial date.
-      void* date = const_cast<pm::platform::CalendarTime*>(value);
-      if (!date && conn->Params && index >= 1 && index <= kParamSlots) {
-        date = conn->Params[index - 1].Buffer;
-        oracle::InitialDate(static_cast<BYTE*>(date));
-      }
-      result = date ? oracle::BindParam(conn, oracle::ParamKind::kDate, date, 7, index) : 2;
-      break;
-    }
-    default:
-      result = 2;
-      break;
-  }
+  int result = conn ? ModuleOf(conn).BindTimeParam(conn, value, index, indicator) : 2;
   LogCall(conn, "serverBindTimeParam", nullptr, result, index);
   return result;
 }
@@ -873,24 +496,7 @@ int serverGetNullValueLen(HSQL conn) { return conn && conn->ServerType == 14 ? -
 
 int AppServerGetRtmVal(HSQL conn, int column, HRTM table, HRTMROW row) {
   LogGetRtmVal(table, row);
-  switch (RouteOf(conn)) {
-    case Route::kNone:
-      return 2;
-    case Route::kTableDriver:
-    case Route::kAscii:
-    case Route::kSqlBase:
-      return 0;
-    case Route::kOdbc:
-      return odbc::GetRtmVal(conn, column, table, row);
-    case Route::kOracle:
-      return oracle::GetRtmVal(conn, column, table, row);
-    case Route::kDbLib:
-      return dblib::GetRtmVal(conn, column, table, row);
-    case Route::kCtLib:
-      return ctlib::GetRtmVal(conn, column, table, row);
-    default:
-      return kUnbuilt;
-  }
+  return conn ? ModuleOf(conn).GetRtmVal(conn, column, table, row) : 2;
 }
 
 }  // extern "C"

@@ -8,6 +8,7 @@
 #include "platform/core/services.h"
 #include "repository/dbaccess/dbclient/host_calls.h"
 #include "repository/dbaccess/dbclient/informix_module.h"
+#include "repository/dbaccess/dbclient/server_module.h"
 
 namespace pm::dbclient {
 namespace {
@@ -255,3 +256,60 @@ extern "C" LONG informix_se_connection(HSQL conn) {
   if (conn->InformixSE) ::MessageBeep(static_cast<UINT>(-1));
   return conn->InformixSE;
 }
+
+namespace pm::dbclient {
+namespace {
+
+class InformixServerModule final : public ServerModule {
+ public:
+  int Init(SqlStruct* conn, LONG_PTR) const override { return infx::Init(conn); }
+  int Open(SqlStruct* conn, const OpenRequest& r) const override {
+    return infx::Open(conn, r.database, r.user, r.password, r.server);
+  }
+  int Close(SqlStruct* conn) const override { return infx::Close(conn); }
+  void Cleanup(SqlStruct* conn) const override { infx::Cleanup(conn); }
+  int Command(SqlStruct* conn, const char* sql) const override { return infx::Command(conn, sql); }
+  int Exec(SqlStruct* conn) const override { return infx::Exec(conn); }
+  int Results(SqlStruct* conn, SHORT*) const override { return infx::Results(conn); }
+  int FetchRow(SqlStruct* conn) const override { return infx::FetchRow(conn); }
+  int CommandEnd(SqlStruct* conn) const override { return infx::CommandEnd(conn); }
+  // The host type and size of a column bind by its entry and length.
+  int BindColumn(SqlStruct* conn, const ColumnBindRequest& r) const override {
+    const bool isString = IsEntry(r.name, "serverBindString");
+    const bool isChar = IsEntry(r.name, "serverBindChar");
+    SHORT hostType = isString        ? 109
+                     : isChar        ? 100
+                     : r.length == 1 ? 100
+                     : r.length == 2 ? 101
+                                     : 103;
+    SHORT size = isString ? static_cast<SHORT>(r.length) : isChar ? 1 : 0;
+    return infx::Bind(conn, r.address, size, r.column, r.indicator, hostType);
+  }
+  // Short and tiny parameters through the ODBC binder, the others by kind.
+  int BindParam(SqlStruct* conn, const ParamBindRequest& r) const override {
+    if (r.shortOrTiny)
+      return odbc::BindParam(conn, r.index, r.bufferType, r.sqlType, r.size, 0, r.value,
+                             r.indicator, r.bufferLength);
+    if (IsEntry(r.name, "serverBindIntParam"))
+      return infx::BindIntParam(conn, static_cast<LONG*>(r.value), r.index);
+    if (IsEntry(r.name, "serverBindTextParam"))
+      return infx::BindTextParam(conn, static_cast<char*>(r.value), r.index);
+    return infx::BindStringParam(conn, static_cast<char*>(r.value), r.index);
+  }
+  int BindTimeParam(SqlStruct* conn, const pm::platform::CalendarTime* value, int index,
+                    SqlIndicator* indicator) const override {
+    return odbc::BindTimeParam(conn, index, value, indicator);
+  }
+  int RetrieveText(SqlStruct* conn, int, char** text) const override {
+    return infx::RetrieveText(conn, text);
+  }
+};
+
+}  // namespace
+
+const ServerModule& InformixServer() {
+  static const InformixServerModule server;
+  return server;
+}
+
+}  // namespace pm::dbclient

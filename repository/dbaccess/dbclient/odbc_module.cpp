@@ -20,10 +20,13 @@
 
 #include "platform/core/dynlib.h"
 #include "platform/core/liveness_lock.h"
+#include "platform/core/messages.h"
 #include "platform/core/odbc.h"
 #include "platform/core/private_file.h"
 #include "repository/dbaccess/dbclient/call_set_internal.h"
 #include "repository/dbaccess/dbclient/dbclient_internal.h"
+#include "repository/dbaccess/dbclient/informix_module.h"
+#include "repository/dbaccess/dbclient/server_module.h"
 
 #ifdef PM_DIRECT_SQLITE
 namespace {
@@ -1603,3 +1606,56 @@ int iOdbc_Support_CD_Default(HSQL c) { return LiveBit(c, 130, 0x2); }
 int iOdbc_Support_CD_Constraint(HSQL c) { return LiveBit(c, 130, 0x4); }
 
 }  // extern "C"
+
+namespace pm::dbclient {
+namespace {
+
+class OdbcServerModule final : public ServerModule {
+ public:
+  int Init(SqlStruct* conn, LONG_PTR) const override { return odbc::Init(conn); }
+  // Informix SE through ODBC (server type 18) is told apart once open.
+  int Open(SqlStruct* conn, const OpenRequest& r) const override {
+    int result = odbc::Open(conn, r.database, r.user, r.password, ::GetFocus(), r.prompt);
+    if (result == 0 && conn->ServerType == 18) InformixSeCheck(conn);
+    return result;
+  }
+  int Close(SqlStruct* conn) const override { return odbc::Close(conn); }
+  void Cleanup(SqlStruct* conn) const override { odbc::Cleanup(conn); }
+  int Prepare(SqlStruct* conn, const char* sql) const override { return odbc::Command(conn, sql); }
+  int Command(SqlStruct* conn, const char* sql) const override { return odbc::Command(conn, sql); }
+  int Exec(SqlStruct* conn) const override { return odbc::Exec(conn); }
+  int Results(SqlStruct* conn, SHORT*) const override { return odbc::Results(conn); }
+  int FetchRow(SqlStruct* conn) const override { return odbc::FetchRow(conn); }
+  int CommandEnd(SqlStruct* conn) const override { return odbc::CommandEnd(conn); }
+  int Begin(SqlStruct* conn) const override { return odbc::Begin(conn); }
+  int EndTransaction(SqlStruct* conn, int rollback) const override {
+    return odbc::Transact(conn, rollback);
+  }
+  int BindColumn(SqlStruct* conn, const ColumnBindRequest& r) const override {
+    return odbc::BindColumn(conn, r.column, r.bufferType, r.address, r.length, r.indicator);
+  }
+  DoubleBind DoubleBinding() const override { return DoubleBind::kColumn; }
+  int BindParam(SqlStruct* conn, const ParamBindRequest& r) const override {
+    return odbc::BindParam(conn, r.index, r.bufferType, r.sqlType, r.size, 0, r.value, r.indicator,
+                           r.bufferLength);
+  }
+  int BindTimeParam(SqlStruct* conn, const pm::platform::CalendarTime* value, int index,
+                    SqlIndicator* indicator) const override {
+    return odbc::BindTimeParam(conn, index, value, indicator);
+  }
+  int RetrieveText(SqlStruct* conn, int column, char** text) const override {
+    return text ? odbc::RetrieveText(conn, column, text) : 2;
+  }
+  int GetRtmVal(SqlStruct* conn, int column, HRTM table, HRTMROW row) const override {
+    return odbc::GetRtmVal(conn, column, table, row);
+  }
+};
+
+}  // namespace
+
+const ServerModule& OdbcServer() {
+  static const OdbcServerModule server;
+  return server;
+}
+
+}  // namespace pm::dbclient

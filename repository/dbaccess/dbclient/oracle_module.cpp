@@ -7,6 +7,7 @@
 
 #include "platform/core/dynlib.h"
 #include "repository/dbaccess/dbclient/oracle_module.h"
+#include "repository/dbaccess/dbclient/server_module.h"
 
 namespace pm::dbclient {
 namespace {
@@ -321,4 +322,74 @@ int InitialDate(BYTE* buffer) {
 }
 
 }  // namespace oracle
+}  // namespace pm::dbclient
+
+namespace pm::dbclient {
+namespace {
+
+class OracleServerModule final : public ServerModule {
+ public:
+  int Init(SqlStruct* conn, LONG_PTR) const override { return oracle::Init(conn); }
+  int Open(SqlStruct* conn, const OpenRequest& r) const override {
+    return oracle::Open(conn, r.database, r.user, r.password, r.windowsAuth);
+  }
+  int Close(SqlStruct* conn) const override { return oracle::Close(conn); }
+  void Cleanup(SqlStruct* conn) const override { oracle::Cleanup(conn); }
+  int Prepare(SqlStruct* conn, const char* sql) const override {
+    return oracle::Command(conn, sql);
+  }
+  int Command(SqlStruct* conn, const char* sql) const override {
+    return oracle::Command(conn, sql);
+  }
+  int Exec(SqlStruct* conn) const override { return oracle::Exec(conn); }
+  int FetchRow(SqlStruct* conn) const override { return oracle::FetchRow(conn); }
+  int CommandEnd(SqlStruct* conn) const override { return oracle::CommandEnd(conn); }
+  int Begin(SqlStruct* conn) const override { return oracle::Begin(conn); }
+  int EndTransaction(SqlStruct* conn, int rollback) const override {
+    return oracle::Transact(conn, rollback);
+  }
+  // The kind of a column bind by its entry and length.
+  int BindColumn(SqlStruct* conn, const ColumnBindRequest& r) const override {
+    oracle::Kind kind = IsEntry(r.name, "serverBindString") ? oracle::Kind::kString
+                        : IsEntry(r.name, "serverBindChar") ? oracle::Kind::kChar
+                        : r.length == 1                     ? oracle::Kind::kTiny
+                        : r.length == 2                     ? oracle::Kind::kInt
+                                                            : oracle::Kind::kLong;
+    return oracle::BindColumn(conn, kind, r.address, static_cast<int>(r.length), r.column,
+                              r.indicator);
+  }
+  DoubleBind DoubleBinding() const override { return DoubleBind::kRefused; }
+  int BindParam(SqlStruct* conn, const ParamBindRequest& r) const override {
+    oracle::ParamKind kind = IsEntry(r.name, "serverBindIntParam")     ? oracle::ParamKind::kInt
+                             : IsEntry(r.name, "serverBindShortParam") ? oracle::ParamKind::kShort
+                             : IsEntry(r.name, "serverBindTinyParam")  ? oracle::ParamKind::kTiny
+                             : IsEntry(r.name, "serverBindTextParam")  ? oracle::ParamKind::kText
+                                                                       : oracle::ParamKind::kString;
+    return oracle::BindParam(conn, kind, r.value, static_cast<int>(r.bufferLength), r.index);
+  }
+  // The slot holds the Oracle date; without a value the initial date.
+  int BindTimeParam(SqlStruct* conn, const pm::platform::CalendarTime* value, int index,
+                    SqlIndicator*) const override {
+    void* date = const_cast<pm::platform::CalendarTime*>(value);
+    if (!date && conn->Params && index >= 1 && index <= kParamSlots) {
+      date = conn->Params[index - 1].Buffer;
+      oracle::InitialDate(static_cast<BYTE*>(date));
+    }
+    return date ? oracle::BindParam(conn, oracle::ParamKind::kDate, date, 7, index) : 2;
+  }
+  int RetrieveText(SqlStruct* conn, int column, char** text) const override {
+    return oracle::RetrieveText(conn, column, text);
+  }
+  int GetRtmVal(SqlStruct* conn, int column, HRTM table, HRTMROW row) const override {
+    return oracle::GetRtmVal(conn, column, table, row);
+  }
+};
+
+}  // namespace
+
+const ServerModule& OracleServer() {
+  static const OracleServerModule server;
+  return server;
+}
+
 }  // namespace pm::dbclient

@@ -9,15 +9,9 @@
 #include "platform/core/messages.h"
 #include "platform/core/resources.h"
 #include "platform/core/services.h"
-#include "repository/dbaccess/dbclient/access_module.h"
-#include "repository/dbaccess/dbclient/ctlib_module.h"
-#include "repository/dbaccess/dbclient/dblib_module.h"
 #include "repository/dbaccess/dbclient/dbclient_internal.h"
-#include "repository/dbaccess/dbclient/informix_module.h"
-#include "repository/dbaccess/dbclient/oracle_module.h"
-#include "repository/dbaccess/dbclient/sqlbase_module.h"
 #include "repository/dbaccess/dbclient/procedure_host.h"
-#include "repository/dbaccess/dbclient/table_drivers.h"
+#include "repository/dbaccess/dbclient/server_module.h"
 
 namespace pm::dbclient {
 namespace {
@@ -221,18 +215,18 @@ void DeleteRegistry() {
 
 }  // namespace pm::dbclient
 
-using namespace pm::dbclient;
+namespace pm::dbclient {
 
-extern "C" {
-
-int serverInitSqlStruct(HSQL* out, int, int, int serverType, int dbmsKind, int version, int,
-                        int exportDbms, const char* dbmsName, int isRepository,
-                        const int* versionPtr) {
+int InitSqlStructServedBy(const ServerModule* module, HSQL* out, int serverType, int dbmsKind,
+                          int version, int exportDbms, const char* dbmsName, int isRepository,
+                          const int* versionPtr) {
   if (!out) return 2;
   *out = nullptr;
+  if (!module) return 2;
   auto conn = std::make_unique<SqlStruct>();
   conn->Params = new (std::nothrow) AppServerParam[kParamSlots]();
   if (!conn->Params) return 2;
+  conn->Module = module;
   conn->ServerType = serverType;
   conn->DbmsKind = dbmsKind;
   if (versionPtr) {
@@ -251,6 +245,19 @@ int serverInitSqlStruct(HSQL* out, int, int, int serverType, int dbmsKind, int v
   *out = conn.release();
   LogInitSqlStruct(*out);
   return 0;
+}
+
+}  // namespace pm::dbclient
+
+using namespace pm::dbclient;
+
+extern "C" {
+
+int serverInitSqlStruct(HSQL* out, int, int, int serverType, int dbmsKind, int version, int,
+                        int exportDbms, const char* dbmsName, int isRepository,
+                        const int* versionPtr) {
+  return InitSqlStructServedBy(&ModuleOfServerType(serverType), out, serverType, dbmsKind, version,
+                               exportDbms, dbmsName, isRepository, versionPtr);
 }
 
 void serverSetVersion(HSQL conn, int value) {
@@ -314,7 +321,7 @@ SqlErrorProc serverSetErrorProc(HSQL conn, SqlErrorProc proc) {
 void* server_lock_conn_data(HSQL conn) {
   if (!conn) return nullptr;
   // The table drivers' state is a movable memory block.
-  if (RouteOf(conn) == Route::kTableDriver) {
+  if (ModuleOf(conn).MovableModuleData()) {
     if (!conn->ModuleDataLocked && conn->ModuleData)
       conn->ModuleDataLocked = GlobalLock(static_cast<HGLOBAL>(conn->ModuleData));
   } else {
@@ -325,124 +332,36 @@ void* server_lock_conn_data(HSQL conn) {
 
 void server_unlock_conn_data(HSQL conn) {
   if (!conn) return;
-  if (RouteOf(conn) == Route::kTableDriver && conn->ModuleDataLocked && conn->ModuleData)
+  if (ModuleOf(conn).MovableModuleData() && conn->ModuleDataLocked && conn->ModuleData)
     GlobalUnlock(static_cast<HGLOBAL>(conn->ModuleData));
   conn->ModuleDataLocked = nullptr;
 }
 
 int serverInitServers(HSQL conn, LONG_PTR value) {
-  int result = 2;
-  switch (RouteOf(conn)) {
-    case Route::kNone:
-      result = 2;
-      break;
-    case Route::kTableDriver:
-    case Route::kAscii:
-      result = tables::Init(conn, value);
-      break;
-    case Route::kOdbc:
-      result = odbc::Init(conn);
-      break;
-    case Route::kDbLib:
-      result = dblib::Init(conn);
-      break;
-    case Route::kCtLib:
-      result = ctlib::Init(conn);
-      break;
-    case Route::kSqlBase:
-      result = sqlbase::Init(conn);
-      break;
-    case Route::kAccess:
-      result = access::Init(conn);
-      break;
-    case Route::kOracle:
-      result = oracle::Init(conn);
-      break;
-    case Route::kInformix:
-      result = infx::Init(conn);
-      break;
-  }
+  int result = conn ? ModuleOf(conn).Init(conn, value) : 2;
   LogCall(conn, "serverInitServers", nullptr, result);
   return result;
 }
 
 int serverOpenDatabase(HSQL conn, const char* database, int windowsAuth, const char* user,
                        const char* password, const char* server, int prompt, int accessOption) {
-  int result = kUnbuilt;
-  switch (RouteOf(conn)) {
-    case Route::kNone:
-      result = 2;
-      break;
-    case Route::kTableDriver:
-    case Route::kAscii:
-      result = tables::Open(conn, database, user, password, server);
-      break;
-    case Route::kOracle:
-      result = oracle::Open(conn, database, user, password, windowsAuth);
-      break;
-    case Route::kInformix:
-      result = infx::Open(conn, database, user, password, server);
-      break;
-    case Route::kOdbc:
-      result = odbc::Open(conn, database, user, password, ::GetFocus(), prompt);
-      if (result == 0 && conn->ServerType == 18) InformixSeCheck(conn);
-      break;
-    case Route::kDbLib:
-      result = dblib::Open(conn, database, user, password, server, windowsAuth);
-      break;
-    case Route::kCtLib:
-      result = ctlib::Open(conn, database, user, password, server);
-      break;
-    case Route::kSqlBase:
-      result = sqlbase::Open(conn, database, user, password);
-      break;
-    case Route::kAccess:
-      result = access::Open(conn, database, user, password, server, accessOption);
-      break;
-    default:
-      break;
-  }
+  int result = conn ? ModuleOf(conn).Open(conn, {database, windowsAuth, user, password, server,
+                                                 prompt, accessOption})
+                    : 2;
   // The data source is logged; the user and the password never are.
   LogCall(conn, "serverOpenDatabase", database, result);
   return result;
 }
 
 int serverCloseDatabase(HSQL conn) {
-  int result = kUnbuilt;
-  // What the procedure host made for this connection (its liveness token
-  // and slot, its parsed definitions) ends with it: a connection opened
-  // again on the handle makes its own.
-  if (conn) ReleaseHostState(conn);
-  switch (RouteOf(conn)) {
-    case Route::kTableDriver:
-    case Route::kAscii:
-      result = tables::Close(conn);
-      break;
-    case Route::kOracle:
-      result = oracle::Close(conn);
-      break;
-    case Route::kInformix:
-      result = infx::Close(conn);
-      break;
-    case Route::kOdbc:
-      result = odbc::Close(conn);
-      break;
-    case Route::kDbLib:
-      result = dblib::Close(conn);
-      break;
-    case Route::kCtLib:
-      result = ctlib::Close(conn);
-      break;
-    case Route::kSqlBase:
-      result = sqlbase::Close(conn);
-      break;
-    case Route::kAccess:
-      result = access::Close(conn);
-      break;
-    default:
-      break;
+  int result = 2;
+  if (conn) {
+    // What the procedure host made for this connection (its liveness token
+    // and slot, its parsed definitions) ends with it: a connection opened
+    // again on the handle makes its own.
+    ReleaseHostState(conn);
+    result = ModuleOf(conn).Close(conn);
   }
-  if (!conn) result = 2;
   LogCall(conn, "serverCloseDatabase", nullptr, result);
   return result;
 }
@@ -451,34 +370,7 @@ int serverCleanup(HSQL* handle) {
   if (!handle || !*handle) return 2;
   SqlStruct* conn = *handle;
   ReleaseHostState(conn);
-  switch (RouteOf(conn)) {
-    case Route::kTableDriver:
-      tables::Cleanup(conn);
-      break;
-    case Route::kOracle:
-      oracle::Cleanup(conn);
-      break;
-    case Route::kInformix:
-      infx::Cleanup(conn);
-      break;
-    case Route::kOdbc:
-      odbc::Cleanup(conn);
-      break;
-    case Route::kDbLib:
-      dblib::Cleanup(conn);
-      break;
-    case Route::kCtLib:
-      ctlib::Cleanup(conn);
-      break;
-    case Route::kSqlBase:
-      sqlbase::Cleanup(conn);
-      break;
-    case Route::kAccess:
-      access::Cleanup(conn);
-      break;
-    default:
-      break;
-  }
+  ModuleOf(conn).Cleanup(conn);
   if (conn->ClientLibrary && conn->DbmsKind != 174) ::FreeLibrary(conn->ClientLibrary);
   conn->ClientLibrary = nullptr;
   FreeText(conn->Login);

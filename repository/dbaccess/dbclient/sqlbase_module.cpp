@@ -2,6 +2,7 @@
 // library, loaded by name. One cursor per connection; plain statements are
 // compiled, STORE and ERASE go to the library's stored-command entries.
 #include "repository/dbaccess/dbclient/sqlbase_module.h"
+#include "repository/dbaccess/dbclient/server_module.h"
 
 #include <algorithm>
 #include <cctype>
@@ -312,3 +313,55 @@ int Rollback(SqlStruct* conn) {
 }
 
 }  // namespace pm::dbclient::sqlbase
+
+namespace pm::dbclient {
+namespace {
+
+class SqlBaseServerModule final : public ServerModule {
+ public:
+  int Init(SqlStruct* conn, LONG_PTR) const override { return sqlbase::Init(conn); }
+  int Open(SqlStruct* conn, const OpenRequest& r) const override {
+    return sqlbase::Open(conn, r.database, r.user, r.password);
+  }
+  int Close(SqlStruct* conn) const override { return sqlbase::Close(conn); }
+  void Cleanup(SqlStruct* conn) const override { sqlbase::Cleanup(conn); }
+  int Prepare(SqlStruct* conn, const char* sql) const override {
+    return sqlbase::Command(conn, sql);
+  }
+  int Command(SqlStruct* conn, const char* sql) const override {
+    return sqlbase::Command(conn, sql);
+  }
+  int Exec(SqlStruct* conn) const override { return sqlbase::Exec(conn); }
+  int Results(SqlStruct* conn, SHORT*) const override { return sqlbase::Results(conn); }
+  int FetchRow(SqlStruct* conn) const override { return sqlbase::FetchRow(conn); }
+  int Begin(SqlStruct* conn) const override { return sqlbase::Begin(conn); }
+  int EndTransaction(SqlStruct* conn, int rollback) const override {
+    return rollback ? sqlbase::Rollback(conn) : sqlbase::Commit(conn);
+  }
+  int BindColumn(SqlStruct* conn, const ColumnBindRequest& r) const override {
+    return sqlbase::Bind(conn, BindKindOf(r.bufferType, r.logFlags), r.address,
+                         static_cast<int>(r.length), r.column, r.indicator);
+  }
+  // Short and tiny parameters are not bound; the others by their size.
+  int BindParam(SqlStruct* conn, const ParamBindRequest& r) const override {
+    return r.shortOrTiny ? 0
+                         : sqlbase::BindParam(conn, r.index, r.value, r.bufferType == 4 ? 8 : 2);
+  }
+  // The fetch code 7 marks a null column.
+  bool BoundTextIsNull(const std::string&, SqlIndicator indicator) const override {
+    return indicator == 7;
+  }
+  int RetrieveText(SqlStruct* conn, int column, char** text) const override {
+    return sqlbase::RetrieveText(conn, column, text);
+  }
+  int GetRtmVal(SqlStruct*, int, HRTM, HRTMROW) const override { return 0; }
+};
+
+}  // namespace
+
+const ServerModule& SqlBaseServer() {
+  static const SqlBaseServerModule server;
+  return server;
+}
+
+}  // namespace pm::dbclient

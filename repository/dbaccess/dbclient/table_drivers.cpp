@@ -10,6 +10,7 @@
 #include "platform/core/dynlib.h"
 #include "platform/core/global_memory.h"
 #include "repository/dbaccess/dbclient/host_calls.h"
+#include "repository/dbaccess/dbclient/server_module.h"
 #include "repository/dbaccess/dbclient/table_drivers.h"
 #include "repository/drivers/ascii_server.h"
 #include "repository/drivers/xbase_server.h"
@@ -403,3 +404,44 @@ void dbf_set_index_file(HSQL conn, const char* name) {
 }
 
 }  // extern "C"
+
+namespace pm::dbclient {
+namespace {
+
+// The file server types: the table drivers (whose state is a movable
+// memory block) and the ASCII driver.
+class TableServer final : public ServerModule {
+ public:
+  explicit TableServer(bool driver) : driver_(driver) {}
+  int Init(SqlStruct* conn, LONG_PTR value) const override { return tables::Init(conn, value); }
+  int Open(SqlStruct* conn, const OpenRequest& r) const override {
+    return tables::Open(conn, r.database, r.user, r.password, r.server);
+  }
+  int Close(SqlStruct* conn) const override { return tables::Close(conn); }
+  void Cleanup(SqlStruct* conn) const override {
+    if (driver_) tables::Cleanup(conn);
+  }
+  bool MovableModuleData() const override { return driver_; }
+  int FetchRow(SqlStruct* conn) const override { return tables::FetchRow(conn); }
+  int RetrieveText(SqlStruct* conn, int column, char** text) const override {
+    return tables::Text(conn, column, text);
+  }
+  int GetRtmVal(SqlStruct*, int, HRTM, HRTMROW) const override { return 0; }
+
+ private:
+  bool driver_;
+};
+
+}  // namespace
+
+const ServerModule& TableDriverServer() {
+  static const TableServer server(true);
+  return server;
+}
+
+const ServerModule& AsciiServer() {
+  static const TableServer server(false);
+  return server;
+}
+
+}  // namespace pm::dbclient

@@ -1,0 +1,139 @@
+#pragma once
+// The calls the generic server layer hands to a connection's client module.
+// Each client module implements this interface in its own file; a
+// connection is given its module once, when its record is made, and every
+// later call goes to that object. A member a module does not override
+// gives the answer most modules share (noted at each member).
+#include <cstring>
+#include <string>
+
+#include "repository/dbaccess/dbclient/dbclient_internal.h"
+
+namespace pm::dbclient {
+
+// A column bind as the generic layer's entries make it: the entry's name
+// (the Oracle and Informix modules tell the kinds apart by it), the ODBC
+// buffer type, the variable and its length, the column and its indicator,
+// and the bind flags of the log.
+struct ColumnBindRequest {
+  const char* name = nullptr;
+  short bufferType = 0;
+  void* address = nullptr;
+  SqlIndicator length = 0;
+  int column = 0;
+  SqlIndicator* indicator = nullptr;
+  DWORD logFlags = 0;
+};
+
+// A parameter bind: the entry's name, the ODBC buffer and SQL types, the
+// column size, the value, its position and indicator, the buffer length,
+// and whether the entry is the short or the tiny one.
+struct ParamBindRequest {
+  const char* name = nullptr;
+  short bufferType = 0;
+  short sqlType = 0;
+  std::uint64_t size = 0;
+  void* value = nullptr;
+  int index = 0;
+  SqlIndicator* indicator = nullptr;
+  SqlIndicator bufferLength = 0;
+  bool shortOrTiny = false;
+};
+
+// The arguments of a database open.
+struct OpenRequest {
+  const char* database = nullptr;
+  int windowsAuth = 0;
+  const char* user = nullptr;
+  const char* password = nullptr;
+  const char* server = nullptr;
+  int prompt = 0;
+  int accessOption = 0;
+};
+
+// How a module takes a double column bind.
+enum class DoubleBind {
+  kColumn,    // bound as a column of eight bytes
+  kRefused,   // the module has no double binds: answer 2
+  kAccepted,  // nothing to bind: answer 0
+};
+
+class DBCLIENT_API ServerModule {
+ public:
+  virtual ~ServerModule() = default;
+
+  // Connection lifecycle. Init and Open answer 2 by default, Close
+  // kUnbuilt; Cleanup does nothing.
+  virtual int Init(SqlStruct* conn, LONG_PTR value) const;
+  virtual int Open(SqlStruct* conn, const OpenRequest& request) const;
+  virtual int Close(SqlStruct* conn) const;
+  virtual void Cleanup(SqlStruct* conn) const;
+  // Whether the module's state is a movable memory block, locked and
+  // unlocked around its use (default no).
+  virtual bool MovableModuleData() const;
+
+  // Statements. Prepare answers 2 by default (only some modules prepare);
+  // Command, Exec, Results and CommandEnd 0; FetchRow 2 (no rows).
+  virtual int Prepare(SqlStruct* conn, const char* sql) const;
+  virtual int Command(SqlStruct* conn, const char* sql) const;
+  virtual int Exec(SqlStruct* conn) const;
+  virtual int Results(SqlStruct* conn, SHORT* hasRows) const;
+  virtual int FetchRow(SqlStruct* conn) const;
+  virtual int CommandEnd(SqlStruct* conn) const;
+
+  // Transactions (0 by default: nothing to do).
+  virtual int Begin(SqlStruct* conn) const;
+  virtual int EndTransaction(SqlStruct* conn, int rollback) const;
+
+  // Binds. Column and parameter binds answer 0 by default, doubles are
+  // accepted, time parameters answer 2.
+  virtual int BindColumn(SqlStruct* conn, const ColumnBindRequest& request) const;
+  virtual DoubleBind DoubleBinding() const;
+  virtual int BindParam(SqlStruct* conn, const ParamBindRequest& request) const;
+  virtual int BindTimeParam(SqlStruct* conn, const pm::platform::CalendarTime* value, int index,
+                            SqlIndicator* indicator) const;
+
+  // Values. Of a module that stores the bound value as it is: whether the
+  // bound text (read up to its size) makes no value (default no).
+  virtual bool BoundTextIsNull(const std::string& text, SqlIndicator indicator) const;
+  // A long text of the current row (2 by default: none).
+  virtual int RetrieveText(SqlStruct* conn, int column, char** text) const;
+  // A column of the current row into a result-table cell (kUnbuilt).
+  virtual int GetRtmVal(SqlStruct* conn, int column, HRTM table, HRTMROW row) const;
+};
+
+// The module of each client, one object each for the program's life.
+DBCLIENT_API const ServerModule& TableDriverServer();
+DBCLIENT_API const ServerModule& AsciiServer();
+DBCLIENT_API const ServerModule& DbLibServer();
+DBCLIENT_API const ServerModule& CtLibServer();
+DBCLIENT_API const ServerModule& OracleServer();
+DBCLIENT_API const ServerModule& SqlBaseServer();
+DBCLIENT_API const ServerModule& InformixServer();
+DBCLIENT_API const ServerModule& AccessServer();
+DBCLIENT_API const ServerModule& OdbcServer();
+
+// The module that serves a server-type number (ODBC for every number no
+// other module serves).
+DBCLIENT_API const ServerModule& ModuleOfServerType(int serverType);
+
+// Makes a connection record served by the given module (what
+// serverInitSqlStruct does with the module of the server type). Without a
+// module no record is made and the answer is 2.
+DBCLIENT_API int InitSqlStructServedBy(const ServerModule* module, HSQL* out, int serverType,
+                                       int dbmsKind, int version, int exportDbms,
+                                       const char* dbmsName, int isRepository,
+                                       const int* versionPtr);
+
+// Whether an entry is the one named (modules that tell bind kinds apart by
+// the generic layer's entry).
+inline bool IsEntry(const char* name, const char* what) { return std::strcmp(name, what) == 0; }
+
+// A transaction statement run through the generic layer and its rows read
+// (the modules without transaction calls): 0 when it ran, else 2.
+int RunTransactionText(SqlStruct* conn, const char* sql);
+
+// The module of a connection (which has one: every record is made with one).
+inline const ServerModule& ModuleOf(const SqlStruct* conn) { return *conn->Module; }
+
+}  // namespace pm::dbclient
