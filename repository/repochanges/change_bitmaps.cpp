@@ -10,6 +10,7 @@
 #include "reports/reportnav/shell/core/trans_bitmap.h"
 #include "repository/repochanges/update_app.h"
 #include "repository/repocore/qn_object.h"
+#include "repository/repomodels/plugin_repository.h"
 #include "repository/repomodels/update_display.h"
 #include "repository/repomodels/update_records.h"
 
@@ -32,18 +33,29 @@ Pictures& Cache() {
 
 }  // namespace
 
-IconPair RowIcon(DWORD status, DWORD operation, bool topLevel) {
+IconPair RowIcon(DWORD status, DWORD operation, bool topLevel, int markedType) {
   if (operation == 0) return {};
   if (status == 1) return {2148, 2147};
   if (status == 2) return {2173, 2172};
+  const bool marked = topLevel && markedType != 0;
   switch (operation) {
     case 1:
+      if (marked && markedType == 1) return {9016, 9015};
       return {2141, topLevel ? 2138u : 2046u};
     case 2:
       return {2142, topLevel ? 2136u : 2048u};
     default:
+      if (marked && markedType != 1) return {9014, 9013};
       return {2139, topLevel ? 2140u : 2047u};
   }
+}
+
+int MarkedOperationType(QNOChangeConsistencyCheckerI* inspector, QNOChangeRecordDisplayI* display) {
+  QNOChangeRecordI* record = display != nullptr ? display->Record() : nullptr;
+  if (inspector == nullptr || record == nullptr || !inspector->IsMarked(record)) return 0;
+  // A marked record of an unknown type still counts as marked.
+  const int type = record->OperationType();
+  return type != 0 ? type : -1;
 }
 
 UINT ClassIcon(const std::string& className) {

@@ -8,6 +8,7 @@
 #include "repochanges_export.h"
 
 class QNOChangeRecordDisplayI;
+class QNOChangeConsistencyCheckerI;
 
 namespace pm::repochanges {
 
@@ -23,8 +24,15 @@ struct IconPair {
   UINT picture = 0;
 };
 
-// The row icon of a display line (no icon when the operation is 0).
-REPOCHANGES_API IconPair RowIcon(DWORD status, DWORD operation, bool topLevel);
+// The row icon of a display line (no icon when the operation is 0). A
+// top-level create or update line whose change record the review's toggle
+// inspector marks takes the alternate pair: `markedType` is then the
+// record's operation type (a create when it is 1), 0 for an unmarked one.
+REPOCHANGES_API IconPair RowIcon(DWORD status, DWORD operation, bool topLevel, int markedType = 0);
+// The operation type of the line's change record when the inspector (may be
+// null) marks it, else 0.
+REPOCHANGES_API int MarkedOperationType(QNOChangeConsistencyCheckerI* inspector,
+                                        QNOChangeRecordDisplayI* display);
 inline constexpr IconPair kGraphicalMarker{8008, 8007};
 
 // The picture of an object's class: "library" 6045, "diagram" 6046 (in any

@@ -211,8 +211,12 @@ void CUpdateScriptListBox::DrawItem(DRAWITEMSTRUCT* item) {
   if (list.HasHiddenChildren(r)) DrawHiddenChangesMarker(dc, rc.left + x, rc.bottom - 1);
   x += app.m_nIconWidth;
   const DWORD status = Cell(r, kStatus);
+  const CUpdateFrame* frame = m_pView->Frame();
+  const QNOScriptConfiguration* options = frame != nullptr ? frame->Args().options : nullptr;
+  const int markedType = pm::repochanges::MarkedOperationType(
+      options != nullptr ? options->m_pConsistencyChecker : nullptr, Layer().asDisplay(r));
   const pm::repochanges::IconPair icon =
-      pm::repochanges::RowIcon(status, Cell(r, kOperation), Cell(r, kTopLevel) != 0);
+      pm::repochanges::RowIcon(status, Cell(r, kOperation), Cell(r, kTopLevel) != 0, markedType);
   if (icon.mask != 0) pm::repochanges::DrawIconPair(dc, rc.left + x, rc.top + 1, icon, back);
   DeleteObject(back);
   x += app.m_nIconWidth + app.m_nMargin + 2;

@@ -41,4 +41,15 @@ TVRRC CQNClientObject::WindowClearPhysicalProp(HWND, unsigned propertyId, int) {
   return kTvrNotSupported;
 }
 
+TVRRC CQNClientObject::WindowRetrieveSASD(HWND, CQNSubjectArea*) {
+  const char* className = m_pObject != nullptr ? m_pObject->GetClassName() : nullptr;
+  if (className == nullptr) className = "";
+  const char* name = m_pObject != nullptr ? m_pObject->GetName() : nullptr;
+  if (name == nullptr) name = "";
+  pm::repocore::ReportMessage(
+      "Attempt to retrieve features for %s '%s' from edit window.Not supported for %s objects",
+      kTvrNotSupported, kSeverityError, className, name, className);
+  return kTvrNotSupported;
+}
+
 CQNStateContext::~CQNStateContext() = default;

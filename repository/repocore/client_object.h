@@ -65,8 +65,14 @@ class REPOOBJECTS_API CQNClientObject {
   virtual TVRRC WindowSetPhysicalProp(HWND window, unsigned propertyId, int valueIndex,
                                       int value);
   virtual TVRRC WindowClearPhysicalProp(HWND window, unsigned propertyId, int valueIndex);
-  virtual TVRRC WindowModifySASD(HWND, int, int&, int) { return 0; }
-  virtual TVRRC WindowRetrieveSASD(HWND, CQNSubjectArea*) { return 0; }
+  // Nothing of a subject area is modified in the window: the changed count
+  // is set to 0.
+  virtual TVRRC WindowModifySASD(HWND, int, int& changed, int) {
+    changed = 0;
+    return 0;
+  }
+  // Not supported for the shadowed object's class: shown, logged, 5.
+  virtual TVRRC WindowRetrieveSASD(HWND window, CQNSubjectArea* subjectArea);
   virtual void LoadSubObjects() {}
   virtual void* WindowGetUdpHandle(HWND, int) { return nullptr; }
   virtual TVRRC Show(HWND, int, int, int) { return kTvrNotSupported; }

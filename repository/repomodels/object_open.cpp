@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/core/errlog.h"
+#include "repository/repocore/debug_dump.h"
 #include "repository/repocore/message.h"
 #include "repository/repocore/qn_repository.h"
 #include "repository/repocore/qn_timer.h"
@@ -86,6 +87,9 @@ LONG CQNPhysicalPropCallback::Filter(DWORD rowLow, DWORD rowHigh, void* context)
 int CQNPhysicalPropCallback::FilterRow(HRTMROW row, OBJECT_OPEN_WORKAREA* area) {
   CQNObject* opened = area->object;
   if (opened == nullptr || area->columnsMissing != 0) return 0;
+  // Load tracing: the trace lines below go to the dump of the opened object.
+  QNODebugDumpControllerI* dump = ATActivated() ? DebugDumpController() : nullptr;
+  if (dump != nullptr) dump->SetDumpName(opened->GetName(), true);
   if (area->table == 0) {
     area->table = rtm_get_hrtm(row);
     bool missing = false;
@@ -117,6 +121,9 @@ int CQNPhysicalPropCallback::FilterRow(HRTMROW row, OBJECT_OPEN_WORKAREA* area) 
   } else {
     current = openedId == objectId ? opened : opened->ResolveReference(objectId, area);
     if (current == nullptr) {
+      if (dump != nullptr)
+        dump->DumpPrintf("%8i    %6i    %8i  !!!Object MISSED!!!\n", static_cast<int>(objectId),
+                         static_cast<int>(propertyId), sequence);
       opened->HandleMissingObject();
       LOG_ERROR(7, kDataErrorCategory, pm::repomodels::kDataErrorInvalidObject,
                 PropertyName(propertyId).c_str(), static_cast<int>(propertyId),
@@ -147,6 +154,10 @@ int CQNPhysicalPropCallback::FilterRow(HRTMROW row, OBJECT_OPEN_WORKAREA* area) 
       MetadataFlags(propertyId, mdNumber, mdString, mdObject);
     }
   }
+  if (dump != nullptr)
+    dump->DumpPrintf("%1i%1i%1i%1i%1i%1i %8i   %8i   %8i  ", hasNumber, mdNumber, hasText, mdString,
+                     hasReference, mdObject, static_cast<int>(objectId),
+                     static_cast<int>(propertyId), sequence);
 
   if (hasReference != 0 || mdObject != 0) {
     if (hasReference != 0) {
@@ -157,25 +168,34 @@ int CQNPhysicalPropCallback::FilterRow(HRTMROW row, OBJECT_OPEN_WORKAREA* area) 
       }
       if (target == nullptr) {
         opened->HandleMissingObject();
+        if (dump != nullptr)
+          dump->DumpPrintf("#:%i -- [MISSED!]\n", static_cast<int>(valueObjectId));
         LOG_ERROR(3, kDataErrorCategory, pm::repomodels::kDataErrorReferenceMissing,
                   PropertyName(propertyId).c_str(), static_cast<int>(propertyId),
                   ClassNameOf(current), static_cast<int>(objectId),
                   static_cast<int>(valueObjectId));
         return 0;
       }
-      if (current->SetPhysicalProp(propertyId, target, sequence, 1, 0) != 0)
+      const TVRRC rc = current->SetPhysicalProp(propertyId, target, sequence, 1, 0);
+      if (dump != nullptr)
+        dump->DumpPrintf("#: %i%s\n", static_cast<int>(valueObjectId), rc != 0 ? " -- [FAILED!]" : "");
+      if (rc != 0)
         LOG_ERROR(4, kDataErrorCategory, pm::repomodels::kDataErrorReferenceSet,
                   PropertyName(propertyId).c_str(), static_cast<int>(propertyId),
                   ClassNameOf(current), static_cast<int>(objectId),
                   static_cast<int>(valueObjectId));
-    } else if (current->SetPhysicalProp(propertyId, static_cast<CQNObject*>(nullptr), sequence,
-                                        1, 1) != 0) {
-      LOG_ERROR(4, kDataErrorCategory, pm::repomodels::kDataErrorReferenceSet,
-                PropertyName(propertyId).c_str(), static_cast<int>(propertyId),
-                ClassNameOf(current), static_cast<int>(objectId), 0);
+    } else {
+      const TVRRC rc =
+          current->SetPhysicalProp(propertyId, static_cast<CQNObject*>(nullptr), sequence, 1, 1);
+      if (dump != nullptr) dump->DumpPrintf("#: %i%s\n", 0, rc != 0 ? " -- [FAILED!]" : "");
+      if (rc != 0)
+        LOG_ERROR(4, kDataErrorCategory, pm::repomodels::kDataErrorReferenceSet,
+                  PropertyName(propertyId).c_str(), static_cast<int>(propertyId),
+                  ClassNameOf(current), static_cast<int>(objectId), 0);
     }
   } else if (hasText != 0 || mdString != 0) {
     if (text == nullptr && propertyId != 487 && propertyId != 3 && propertyId != 706) {
+      if (dump != nullptr) dump->DumpPrintf("[NULL STRING VALUE!]\n");
       LOG_ERROR(2, kDataErrorCategory, pm::repomodels::kDataErrorNullString,
                 PropertyName(propertyId).c_str(), static_cast<int>(propertyId),
                 ClassNameOf(current), static_cast<int>(objectId));
@@ -183,6 +203,7 @@ int CQNPhysicalPropCallback::FilterRow(HRTMROW row, OBJECT_OPEN_WORKAREA* area) 
     }
     const char* value = text != nullptr ? text : "";
     const TVRRC rc = current->SetPhysicalProp(propertyId, value, sequence, 1);
+    if (dump != nullptr) dump->DumpPrintf("%s%s\n", rc != 0 ? "[STR FAILED!] : " : "", value);
     SetObjectName(current, propertyId, value, 0);
     if (rc != 0)
       LOG_ERROR(5, kDataErrorCategory, pm::repomodels::kDataErrorStringSet,
@@ -193,8 +214,16 @@ int CQNPhysicalPropCallback::FilterRow(HRTMROW row, OBJECT_OPEN_WORKAREA* area) 
     TVRRC rc = 0;
     if (repository != nullptr && repository->IsUDP(propertyId)) {
       rc = current->SetPhysicalProp(propertyId, static_cast<const char*>(nullptr), sequence, 1);
+      if (dump != nullptr)
+        dump->DumpPrintf("%i %s%s\n", static_cast<int>(intValue),
+                         hasNumber == 0 ? "(TYPE UNDEFINED; ASSUMED STRING (UDP))" : "",
+                         rc != 0 ? " [STR FAILED!]" : "");
     } else {
       rc = current->SetPhysicalProp(propertyId, static_cast<DWORD>(intValue), sequence, 1);
+      if (dump != nullptr)
+        dump->DumpPrintf("%i %s%s\n", static_cast<int>(intValue),
+                         hasNumber == 0 ? "(TYPE UNDEFINED; ASSUMED INT)" : "",
+                         rc != 0 ? " [INT FAILED!]" : "");
     }
     if (rc != 0)
       LOG_ERROR(6, kDataErrorCategory, pm::repomodels::kDataErrorIntegerSet,

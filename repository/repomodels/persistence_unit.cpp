@@ -10,6 +10,7 @@
 #include "platform/core/errlog.h"
 #include "repository/repocore/class_factory.h"
 #include "repository/repocore/class_names.h"
+#include "repository/repocore/debug_dump.h"
 #include "repository/repocore/iterator.h"
 #include "repository/repocore/library.h"
 #include "repository/repocore/phys_prop_handler.h"
@@ -462,6 +463,9 @@ TVRRC CQNPersistenceUnit::RetrieveFromServer(unsigned long openFlags, int,
   }
   QNOStackTimer scope(QNOStackTimer::kAccumulating, kSaveTimingKey,
                       "CQNPersistenceUnit::RetrieveFromServer()", false, false);
+  // The per-object dumps of the load go to the unit's load dump.
+  QNODebugDumpControllerI* dump = ATActivated() ? DebugDumpController() : nullptr;
+  if (dump != nullptr) dump->SetDumpName(NameOf(unitObject), true);
   m_pResolver = std::make_unique<CQNRefResolver>(unitObject);
   CQNTimer timer(1, 10);
   if ((openFlags & 0x20) != 0 && (openFlags & 0x40) == 0) return unitObject->ServerOpen(flags);
@@ -479,6 +483,13 @@ TVRRC CQNPersistenceUnit::RetrieveFromServer(unsigned long openFlags, int,
     m_pResolver->SetRefInfo(unitObject->GetId(), contextId, unitObject);
     OBJECT_OPEN_WORKAREA area;
     area.resolver = m_pResolver.get();
+    if (dump != nullptr) {
+      dump->StartDump(NameOf(unitObject), true);
+      dump->DumpPrintf(
+          "Loading pre-image objects:\nContnrId  ContxtId  ClassId   ObjectId  MasterId  Version   "
+          "qnRefs(Oid,Ctx,pOid...) \n========  ========  ========  ========  ========  ========  "
+          "==========================\n");
+    }
     const char* query = (openFlags & 0x1000) != 0 ? "Persistence Unit Get Objects Syncer"
                                                   : "Delta-Archive Punit Get Objects";
     rc = CQNObject::ServerExecuteQuery(query, nullptr, nullptr, 0,
@@ -494,6 +505,10 @@ TVRRC CQNPersistenceUnit::RetrieveFromServer(unsigned long openFlags, int,
     OBJECT_OPEN_WORKAREA area;
     area.object = unitObject;
     area.resolver = m_pResolver.get();
+    if (dump != nullptr)
+      dump->DumpPrintf(
+          "Loading pre-image properties:\nType   ObjectId  PropertyId  Sequence  Value\n====== "
+          "========  ==========  ========  =====\n");
     LONG masterId = context != nullptr ? static_cast<LONG>(context->MasterId()) : 0;
     LONG pieces = 0;
     CQNObject::ServerCall("qn_MaxSeqCnt", nullptr, 2, pm::repocore::kParamInteger,
@@ -583,12 +598,22 @@ int CQNPersistenceUnitObjectCallback::FilterRow(HRTMROW row, OBJECT_OPEN_WORKARE
   area->lastObjectId = objectId;
   CQNClassFactory* factory = CQNObject::GetCurrentClassFactory();
   m_pCreated = factory != nullptr ? factory->CreateObject(classId, area->object, &made) : nullptr;
+  QNODebugDumpControllerI* dump = ATActivated() ? DebugDumpController() : nullptr;
+  if (dump != nullptr)
+    dump->DumpPrintf("%8i  %8i  %8i  %8i  %8i  %8i", static_cast<int>(unitObject->GetId()),
+                     static_cast<int>(contextId), static_cast<int>(classId),
+                     static_cast<int>(objectId), static_cast<int>(masterId),
+                     static_cast<int>(version));
   if (m_pCreated != nullptr) {
     m_pCreated->SetId(objectId);
     m_pCreated->SetVersion(version);
     m_pCreated->SetMasterId(masterId);
     if (hasOrigin) m_pCreated->SetOriginId(origin);
     if (resolver != nullptr) resolver->SetRefInfo(masterId, contextId, m_pCreated);
+    if (dump != nullptr)
+      dump->DumpPrintf("  (%i,%i,%i...)", static_cast<int>(masterId), static_cast<int>(contextId),
+                       static_cast<int>(objectId));
   }
+  if (dump != nullptr) dump->DumpPrintf("\n");
   return 0;
 }

@@ -23,6 +23,7 @@ class CQNFactoryContext;
 class CQNLibrary;
 class CQNPersistenceUnit;
 class CQNUpdateScript;
+class QNOChangeRecordI;
 
 // One finding of a consistency check: the modification it makes to the
 // model, shown to the user.
@@ -50,6 +51,13 @@ class REPOOBJECTS_API QNOChangeConsistencyCheckerI {
   virtual QNOChangeConsistencyResultI* GetResult(int index) {
     (void)index;
     return nullptr;
+  }
+  // Seen by a review as its toggle inspector: whether the change record is
+  // marked, which the review shows with the alternate create and update
+  // icons.
+  virtual bool IsMarked(QNOChangeRecordI* record) {
+    (void)record;
+    return false;
   }
 
  protected:

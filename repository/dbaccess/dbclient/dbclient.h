@@ -253,6 +253,14 @@ DBCLIENT_API int ODBCUsesOwners(HSQL conn);
 DBCLIENT_API int ODBCSupportsPK(HSQL conn);
 DBCLIENT_API int ODBCSupportsFK(HSQL conn);
 DBCLIENT_API LONG* ODBCGetMaxLenStruct(HSQL conn);
+// The data sources of the driver manager, each name (up to 32 characters)
+// handed to `add` in the manager's order: 0 when at least one was handed,
+// else 2; 2 for the server types no data source serves (the table drivers,
+// DB-Library, CT-Library, Oracle, SQLBase, the Informix bridge, Access).
+// The combo box of a dialog is filled from it on the window side
+// (ODBCFillDataSourcesCombo, dbclient_windows).
+DBCLIENT_API int ODBCListDataSources(HSQL conn, void (*add)(const char* name, void* context),
+                                     void* context);
 DBCLIENT_API LONG ODBCSetUDSDataTypeMapping(HSQL conn, LONG value);
 DBCLIENT_API LONG ODBCGetUDSDataTypeMapping(HSQL conn);
 DBCLIENT_API LONG odbc_set_dynamic_types(HSQL conn, LONG value);

@@ -1499,6 +1499,29 @@ LONG* ODBCGetMaxLenStruct(HSQL conn) {
   return m ? m->lengths : nullptr;
 }
 
+int ODBCListDataSources(HSQL conn, void (*add)(const char* name, void* context), void* context) {
+  if (conn == nullptr || add == nullptr) return 2;
+  switch (conn->ServerType) {
+    case 1: case 2: case 3: case 4: case 5: case 9: case 10: case 13: case 16: case 17: case 27:
+      return 2;
+    default:
+      break;
+  }
+  OdbcModule* m = dbo::State(conn);
+  if (!m || !m->environment || !m->e.SQLDataSources) return 2;
+  SQLCHAR name[33];
+  SQLCHAR description[300];
+  SQLSMALLINT nameLength = 0, descriptionLength = 0;
+  int added = 0;
+  while (dbo::Ok(m->e.SQLDataSources(m->environment, 1, name, sizeof name, &nameLength,
+                                     description, sizeof description, &descriptionLength))) {
+    name[32] = 0;
+    add(reinterpret_cast<const char*>(name), context);
+    ++added;
+  }
+  return added > 0 ? 0 : 2;
+}
+
 LONG ODBCSetUDSDataTypeMapping(HSQL conn, LONG value) {
   OdbcModule* m = dbo::State(conn);
   if (!m) return 0;

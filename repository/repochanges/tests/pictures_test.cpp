@@ -3,6 +3,7 @@
 // mouse input.
 #include <QAction>
 #include <QToolBar>
+#include <algorithm>
 #include <vector>
 
 #include "platform/core/messages.h"
@@ -11,6 +12,7 @@
 #include "repository/repochanges/change_bitmaps.h"
 #include "repository/repochanges/heading_bar.h"
 #include "repository/repochanges/tests/change_fixture.h"
+#include "repository/repomodels/plugin_repository.h"
 
 using namespace repochanges_test;
 using namespace pm::repochanges;
@@ -83,6 +85,76 @@ TEST_F(PictureTest, RowsDrawTheirKindsIconOverTheRowBackground) {
   });
 }
 
+// The review options' toggle inspector: the records it marks show the
+// alternate create and update pictures (a yellow corner) when their line is
+// top-level; a deletion and a line below another keep their own picture.
+class MarkingInspector : public QNOChangeConsistencyCheckerI {
+ public:
+  bool Check(CQNUpdateScript*, CQNUpdateScript*) override { return false; }
+  void Release() override {}
+  bool IsMarked(QNOChangeRecordI* record) override {
+    return std::find(marked.begin(), marked.end(), record) != marked.end();
+  }
+  std::vector<QNOChangeRecordI*> marked;
+};
+
+TEST_F(PictureTest, RecordsTheToggleInspectorMarksShowTheAlternatePictures) {
+  constexpr COLORREF kYellow = 0x00D0FF;
+  struct Case {
+    const char* name;
+    DWORD operation;
+    bool topLevel, marked;
+    COLORREF colour;      // the picture's colour at (5, 5)
+    bool yellowCorner;    // the alternate picture's mark at (9, 9)
+  };
+  const Case cases[] = {
+      {"marked create", 1, true, true, 0x009600, true},
+      {"marked update", 3, true, true, 0xC00000, true},
+      {"unmarked create", 1, true, false, 0x009600, false},
+      {"unmarked update", 3, true, false, 0xC00000, false},
+      {"marked delete", 2, true, true, 0x0000C0, false},
+      {"marked update below another", 3, false, true, 0xE88060, false},
+  };
+  layer.objects[77] = {"diagram", "D"};
+  MarkingInspector inspector;
+  std::vector<FakeRecord*> made;
+  for (const Case& c : cases) {
+    made.push_back(&layer.Add(1, c.operation, c.name, c.topLevel, c.topLevel ? 0 : 1));
+    if (c.marked) inspector.marked.push_back(made.back());
+  }
+  QNOScriptConfiguration options;
+  options.m_pConsistencyChecker = &inspector;
+  const CQNUpdateApp& app = UpdateApp();
+  Review(
+      [&](CUpdateFrame& f) {
+        auto& frame = static_cast<CSingleScriptFrame&>(f);
+        if (!Checked(f, kCmdShowDetails)) Click(f, kCmdShowDetails);
+        Grab(f, "marked_row_icons");
+        CUpdateScript& list = frame.View()->List();
+        for (size_t row = 0; row < std::size(cases); ++row) {
+          const Case& c = cases[row];
+          const int at = list.RowOf(static_cast<QNOChangeRecordDisplayI*>(made[row]));
+          ASSERT_GE(at, 0) << c.name;
+          HDC dc = CreateCompatibleDC(nullptr);
+          HBITMAP bitmap = CreateBitmap(300, 20, 1, 32, nullptr);
+          HGDIOBJ old = SelectObject(dc, bitmap);
+          DRAWITEMSTRUCT item{};
+          item.itemID = static_cast<UINT>(at);
+          item.hDC = dc;
+          item.rcItem = RECT{0, 0, 300, 20};
+          frame.View()->ListBox().DrawItem(&item);
+          const int x = app.m_nMargin + (c.topLevel ? 0 : app.m_nIconWidth) + app.m_nIconWidth;
+          EXPECT_EQ(GetPixel(dc, x + 5, 1 + 5), c.colour) << c.name;
+          EXPECT_EQ(GetPixel(dc, x + 9, 1 + 9) == kYellow, c.yellowCorner) << c.name;
+          SelectObject(dc, old);
+          DeleteObject(bitmap);
+          DeleteDC(dc);
+        }
+        Click(f, kCmdCancel);
+      },
+      0, 0, 0, &options);
+}
+
 TEST_F(PictureTest, EveryToolbarButtonShowsItsOwnPicture) {
   layer.objects[77] = {"diagram", "D"};
   layer.Add(1, 3, "x");
@@ -123,6 +195,25 @@ TEST(RowIconTest, TheKindPicksTheMaskAndPicture) {
   };
   for (const Case& c : cases) {
     const IconPair icon = RowIcon(c.status, c.operation, c.topLevel);
+    EXPECT_EQ(icon.mask, c.mask) << c.status << "/" << c.operation << "/" << c.topLevel;
+    EXPECT_EQ(icon.picture, c.picture) << c.status << "/" << c.operation << "/" << c.topLevel;
+  }
+  // Marked by the toggle inspector, with the record's operation type: the
+  // alternate pairs only on top-level creates (type 1) and updates (not 1).
+  struct Marked {
+    DWORD status, operation;
+    bool topLevel;
+    int type;
+    UINT mask, picture;
+  };
+  const Marked marked[] = {
+      {0, 1, true, 1, 9016, 9015},  {0, 3, true, 3, 9014, 9013},  {0, 3, true, 2, 9014, 9013},
+      {0, 1, true, 3, 2141, 2138},  {0, 3, true, 1, 2139, 2140},  {0, 1, false, 1, 2141, 2046},
+      {0, 3, false, 3, 2139, 2047}, {0, 2, true, 2, 2142, 2136},  {1, 3, true, 3, 2148, 2147},
+      {2, 1, true, 1, 2173, 2172},
+  };
+  for (const Marked& c : marked) {
+    const IconPair icon = RowIcon(c.status, c.operation, c.topLevel, c.type);
     EXPECT_EQ(icon.mask, c.mask) << c.status << "/" << c.operation << "/" << c.topLevel;
     EXPECT_EQ(icon.picture, c.picture) << c.status << "/" << c.operation << "/" << c.topLevel;
   }

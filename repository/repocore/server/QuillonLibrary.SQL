@@ -1,8 +1,9 @@
 -- Libraries: the creation of a library ("qn_Library_New"), which writes
--- the trace log and refuses a name (case ignored) that a current library
--- already has; the library's versions option ("qn_Library_Set_Archive",
--- kept in qnLibrary of QuillonUnits) and the number of its models per
--- client application ("qn_CountModelType"); the versions of a unit: a
+-- its "Create Object" entry in the trace log and refuses a name (case
+-- ignored) that a current library already has; the library's versions
+-- option ("qn_Library_Set_Archive", kept in qnLibrary of QuillonUnits)
+-- and the number of its models per client application
+-- ("qn_CountModelType"); the versions of a unit: a
 -- version purged with its contents ("qn_Version_Purge") and a version
 -- marked with a name and description ("qn_Version_Label"). Runs after QuillonSchema. Library rows carry class id 2,
 -- the built-in class of "Library". Every statement may run again: each
@@ -25,9 +26,10 @@ INSERT INTO qnObject (ObjectId, ClassId, ObjectName, ContainerId, ContextId, Ori
   CreatedBy, MasterId, StartVersion)
  VALUES (:id, 2, :name, 0, 0, :origin, 1, :$login, :id, 1);
 UPDATE qnNextId SET NextId = NextId WHERE Kind = ''trace'';
-INSERT INTO qnTrace (Sequence, TraceTime, SessionId, EventId, ObjectId, ClassId, ContainerId,
-  ObjectName, Login)
- SELECT COALESCE(MAX(Sequence), 0) + 1, CURRENT_TIMESTAMP, NULL, 1, CAST(:id AS INTEGER), 2, 0,
+INSERT INTO qnTrace (Sequence, TraceTime, SessionId, UserId, EventId, ObjectId, ClassId,
+  ContainerId, ObjectName, Login)
+ SELECT COALESCE(MAX(Sequence), 0) + 1, CURRENT_TIMESTAMP, NULL,
+  (SELECT MIN(u.UserId) FROM qnUser u WHERE u.ServerName = :$login), 4, CAST(:id AS INTEGER), 2, 0,
   :name, :$login FROM qnTrace')
 go
 DELETE FROM qnProcedure WHERE Name = 'qn_Library_Set_Archive'

@@ -40,8 +40,8 @@ INSERT INTO qnTrace (Sequence, TraceTime, SessionId, UserId, EventId, ObjectId, 
   CAST(:classid AS INTEGER), CAST(:container AS INTEGER), :name, :$login
  FROM qnTrace')
 go
--- An object and everything in its context; an id that names no object
--- deletes nothing.
+-- An object and everything in its context, with a "Delete Object" entry
+-- for it in the trace log; an id that names no object deletes nothing.
 DELETE FROM qnProcedure WHERE Name = 'qn_Object_Delete'
 go
 INSERT INTO qnProcedure (Name, Family, Params, Body) VALUES ('qn_Object_Delete', 'qnObject',
@@ -52,7 +52,7 @@ withcontents int4',
 INSERT INTO qnTrace (Sequence, TraceTime, SessionId, EventId, ObjectId, ClassId, ContainerId,
   ObjectName, Login)
  SELECT (SELECT COALESCE(MAX(Sequence), 0) + 1 FROM qnTrace), CURRENT_TIMESTAMP,
-  CAST(:session AS INTEGER), 2, o.ObjectId, o.ClassId, o.ContainerId, o.ObjectName, :$login
+  CAST(:session AS INTEGER), 5, o.ObjectId, o.ClassId, o.ContainerId, o.ObjectName, :$login
  FROM qnObject o WHERE o.ObjectId = CAST(:object AS INTEGER);
 DELETE FROM qnObjectProperty WHERE ObjectId IN (WITH RECURSIVE c (Id) AS (
   SELECT ObjectId FROM qnObject WHERE ObjectId = CAST(:object AS INTEGER)

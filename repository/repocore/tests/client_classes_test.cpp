@@ -172,7 +172,8 @@ TEST_F(ClientClassesTest, ClientObjectBaseAnswersTheUnsupportedWindowOperations)
   EXPECT_EQ(client.Show(window, 0, 0, 0), 5);
   EXPECT_EQ(client.IsBuiltin(), 0);
   // The neutral operations answer 0 or null, the group that does nothing
-  // leaves its references alone.
+  // leaves its references alone; a subject area modified in the window
+  // reports no change.
   EXPECT_EQ(client.RetrieveFromWindow(window, 1), 0);
   EXPECT_EQ(client.WindowGetUdpHandle(window, 1), nullptr);
   EXPECT_EQ(client.GetTvrRelId(), nullptr);
@@ -183,7 +184,7 @@ TEST_F(ClientClassesTest, ClientObjectBaseAnswersTheUnsupportedWindowOperations)
   EXPECT_EQ(a, &client);
   int changed = 4;
   EXPECT_EQ(client.WindowModifySASD(window, 0, changed, 0), 0);
-  EXPECT_EQ(changed, 4);
+  EXPECT_EQ(changed, 0);
   // Without a shadowed object there is nothing to write or clear.
   EXPECT_EQ(client.WindowCreateFromDBMS(window), 0);
   EXPECT_EQ(client.WindowDelete(window), 0);
@@ -227,6 +228,23 @@ TEST_F(ClientClassesTest, PhysicalPropertiesInADiagramAreNotSupported) {
     EXPECT_EQ(CMessage::LastEvent()->GetMessageNo(), 5u);
     EXPECT_EQ(CMessage::LastEvent()->GetSeverity(), 16u);
   }
+}
+
+TEST_F(ClientClassesTest, RetrievingSubjectAreaFeaturesFromTheWindowIsRefusedNamingTheObject) {
+  auto* object = new CQNBaseObject(1, "Orders", nullptr, 7);
+  CQNClientObject client;
+  client.SetQNObject(object);
+  const char* text =
+      "Attempt to retrieve features for Quillon 'Orders' from edit window.Not supported for "
+      "Quillon objects";
+  ExpectBoxes(1);
+  EXPECT_EQ(client.WindowRetrieveSASD(nullptr, nullptr), 5);
+  EXPECT_EQ(LastBoxText(), text);
+  ASSERT_NE(CMessage::LastEvent(), nullptr);
+  EXPECT_EQ(CMessage::LastEvent()->GetMessageText(), text);
+  EXPECT_EQ(CMessage::LastEvent()->GetMessageNo(), 5u);
+  EXPECT_EQ(CMessage::LastEvent()->GetSeverity(), 16u);
+  Release(object);
 }
 
 TEST_F(ClientClassesTest, WindowDeleteClearsTheShadowedObjectsClientHandle) {

@@ -421,7 +421,10 @@ TEST_P(LibraryServerTest, ALibraryIsCreatedRefusedAPropertyAndDeletedWithItsRows
   EXPECT_FALSE(QNOLongId(library->GetOriginIdPtr()).IsNull());
   const std::string id = std::to_string(library->GetId());
   EXPECT_EQ(Count("qnObject WHERE ObjectName = 'Models' AND ObjectId = " + id), 1);
-  EXPECT_EQ(Count("qnTrace WHERE EventId = 1 AND ObjectId = " + id), 1) << "the trace log";
+  // The trace log: the library's "Create Object" entry (4), not an "Open
+  // Repository" (1).
+  EXPECT_EQ(Count("qnTrace WHERE EventId = 4 AND ObjectId = " + id), 1);
+  EXPECT_EQ(Count("qnTrace WHERE EventId = 1 AND ObjectId = " + id), 0);
   // A second library takes the next id.
   auto* second = factory.CreateLibrary("More", repository_.get(), 0);
   ASSERT_EQ(second->ServerCreate(), 0);
@@ -454,7 +457,8 @@ TEST_P(LibraryServerTest, ALibraryIsCreatedRefusedAPropertyAndDeletedWithItsRows
     EXPECT_EQ(Count(table), 0) << table;
   EXPECT_EQ(Count("qnObject WHERE ObjectId IN (" + id + ", " + child + ")"), 0);
   EXPECT_EQ(Count("qnObject WHERE ObjectName = 'More'"), 1) << "the other library stays";
-  EXPECT_EQ(Count("qnTrace WHERE EventId = 2 AND ObjectId = " + id), 1);
+  EXPECT_EQ(Count("qnTrace WHERE EventId = 5 AND ObjectId = " + id), 1) << "Delete Object";
+  EXPECT_EQ(Count("qnTrace WHERE EventId = 2 AND ObjectId = " + id), 0) << "no Close Repository";
   Release(second);
   Release(library);
 }
@@ -648,7 +652,8 @@ TEST_P(LibraryServerTest, TheCataloguesQueriesBuildTheTreeAndArchiveTheTraceLog)
   EXPECT_EQ(rtm_get_nrows(segments[0].tables[5]), 1u) << "the library among the trace objects";
   EXPECT_EQ(rtm_get_nrows(segments[0].tables[2]), 1u) << "the session";
   const int event = rtm_col_index(segments[1].tables[7], "EventId");
-  EXPECT_EQ(rtm_row_val(event, rtm_nth_row(segments[1].tables[7], 0)).AsLong(), 2);
+  EXPECT_EQ(rtm_row_val(event, rtm_nth_row(segments[1].tables[7], 0)).AsLong(), 5)
+      << "the deletion's Delete Object entry";
   pm::repocore::FreeArchiveSegments(segments);
   Release(library);
 }

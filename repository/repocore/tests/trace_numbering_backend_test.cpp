@@ -30,7 +30,8 @@ using pm::repocore::kParamOutput;
 using pm::repocore::ServerCallParam;
 
 constexpr int kTraceOpen = 1;
-constexpr int kTraceDelete = 2;
+constexpr int kTraceCreate = 4;
+constexpr int kTraceDelete = 5;
 constexpr int kTraceVersion = 6;
 
 class TraceNumberingTest : public RepoCoreTest, public ::testing::WithParamInterface<Backend> {
@@ -164,7 +165,7 @@ TEST_P(TraceNumberingTest, AConnectWaitsForAnUnfinishedTraceWriterAndTakesTheNex
        [](LONG session, LONG object) {
          return CallInts("qn_Object_Delete", {session, object, 1}) == 0;
        }},
-      {"a library made", 1,
+      {"a library made", kTraceCreate,
        [](LONG, LONG object) { return NewLibrary("Lib" + std::to_string(object)) != 0; }},
   };
   for (const Holder& h : holders) {

@@ -11,9 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/diagnostics_folder.h"
 #include "platform/core/services.h"
+#include "platform/core/testing/test_env.h"
 #include "platform/core/testing/child_process.h"
 #include "repository/repocore/class_names.h"
+#include "repository/repocore/debug_dump.h"
 #include "repository/repocore/library.h"
 #include "repository/repocore/qn_object.h"
 #include "repository/repomodels/quillon.h"
@@ -145,6 +148,72 @@ TEST_P(OpeningTest, ClosingTheLibraryClosesAndDropsTheModelsOfItsOpenUnits) {
   EXPECT_FALSE(CQNObject::IsValidObject(model)) << "the model object is dropped";
   library->Drop();
   EXPECT_EQ(CQNObject::m_nObjects, objects);
+}
+
+// With load tracing on (switch 3), a unit's retrieval writes its load dump:
+// a line per object row with the object's references, then a line per
+// property row with its value kinds and the value stored.
+TEST_P(OpeningTest, ALoadTracedOnSwitchThreeDumpsEveryObjectAndPropertyRow) {
+  const DWORD id = FirstSave("Model", Model(1));
+  ASSERT_NE(id, 0u);
+  setenv("XDG_STATE_HOME", (pm::test::TempDir() / "state").c_str(), 1);
+  DebugDumpController()->SetSwitch(3, 1);
+  CQNPersistenceUnit* unit = Quillon()->LoadPersistenceUnit(id, 0x42, nullptr, 1, 0, false);
+  DebugDumpController()->SetSwitch(3, 0);
+  ASSERT_NE(unit, nullptr) << LastLogged();
+  const std::string dump =
+      pm::test::ReadFile(pm::platform::DiagnosticsFolder() + "QNDbgLOAD-Model.txt");
+  pm::repocore::ResetDebugDump();
+  unsetenv("XDG_STATE_HOME");
+  ASSERT_FALSE(dump.empty());
+  const size_t objects = dump.find(
+      "Loading pre-image objects:\nContnrId  ContxtId  ClassId   ObjectId  MasterId  Version   "
+      "qnRefs(Oid,Ctx,pOid...) \n========  ========  ========  ========  ========  ========  "
+      "==========================\n");
+  const size_t properties = dump.find(
+      "Loading pre-image properties:\nType   ObjectId  PropertyId  Sequence  Value\n====== "
+      "========  ==========  ========  =====\n");
+  ASSERT_NE(objects, std::string::npos) << dump;
+  ASSERT_NE(properties, std::string::npos) << dump;
+  EXPECT_LT(objects, properties);
+  // Every object of the model (two folders and an item) has its row line,
+  // with the unit as its container and its own ids in its references.
+  const std::string objectPart = dump.substr(objects, properties - objects);
+  CQNObject* item = nullptr;
+  int lines = 0;
+  const CQNRefResolver& resolver = *unit->GetResolver();
+  for (std::size_t i = 0; i < resolver.GetRegistrationCount(); ++i) {
+    const CQNRef& ref = resolver.GetRegistration(i);
+    CQNObject* o = ref.m_pObject;
+    if (o == unit->GetObjectA()) continue;
+    char expected[160];
+    std::snprintf(expected, sizeof expected, "%8i  %8i  %8i  %8i  %8i  %8i  (%i,%i,%i...)\n",
+                  static_cast<int>(id), static_cast<int>(ref.m_nContextId),
+                  static_cast<int>(o->GetClass()), static_cast<int>(o->GetId()),
+                  static_cast<int>(ref.m_nId), static_cast<int>(o->GetVersion()),
+                  static_cast<int>(ref.m_nId), static_cast<int>(ref.m_nContextId),
+                  static_cast<int>(o->GetId()));
+    EXPECT_NE(objectPart.find(expected), std::string::npos) << expected << "\n" << objectPart;
+    if (std::string(o->GetName()) == "I0") item = o;
+    ++lines;
+  }
+  EXPECT_EQ(lines, 3);
+  ASSERT_NE(item, nullptr);
+  // The item's note: a text row (kinds 001000), then the text stored.
+  char note[96];
+  std::snprintf(note, sizeof note, "001000 %8i   %8i   %8i  note 0\n", static_cast<int>(item->GetId()),
+                static_cast<int>(kNote), 0);
+  EXPECT_NE(dump.find(note, properties), std::string::npos) << note << "\n" << dump;
+  Release(unit);
+
+  // Switch 3 off: a load writes no dump.
+  const std::filesystem::path quiet = pm::test::TempDir() / "quiet";
+  setenv("XDG_STATE_HOME", quiet.c_str(), 1);
+  CQNPersistenceUnit* again = Quillon()->LoadPersistenceUnit(id, 0x42, nullptr, 1, 0, false);
+  ASSERT_NE(again, nullptr);
+  EXPECT_FALSE(std::filesystem::exists(quiet / "modelstudio" / "QNDbgLOAD-Model.txt"));
+  unsetenv("XDG_STATE_HOME");
+  Release(again);
 }
 
 TEST_P(OpeningTest, AnOpenTheServerRefusesLeavesNothingInMemory) {

@@ -50,15 +50,21 @@ choose_file() {
 export_to() {
   local d
   d=$(waitwin "^Export from Data Browser$")
-  [ -n "$d" ] || { echo "FAILED: no export dialog"; fail=1; return; }
+  [ -n "$d" ] || { echo "FAILED: no export dialog"; fail=1; shot "no-export-${2##*/}"; return; }
   typed "$1"
   [ -n "${3:-}" ] && shot "$3"
   keys Return
   choose_file "^Save As$" "$2"
 }
-file_export() {
+# The File menu by the mouse (the browser stands at 60,40): its title,
+# then the item's row.
+file_menu() {
   xdotool windowactivate --sync "$win"
-  keys alt+f o
+  click 79 48
+  click 118 "$1"
+}
+file_export() {
+  file_menu 205               # Export...
   export_to "$@"
 }
 
@@ -83,9 +89,13 @@ shot 2-node-menu
 click 400 267
 sheet=$(waitwin "^Report Format")
 check "the node's menu opens Report Format" "[ -n '$sheet' ]"
-click 459 351                # Customer's check
+# The sheet opens where the window manager puts it: its points are taken
+# from its own top left corner.
+X=0 Y=0
+[ -n "$sheet" ] && eval "$(xdotool getwindowgeometry --shell "$sheet")"
+click $((X + 31)) $((Y + 71))    # Customer's check
 shot 3-sheet
-click 627 577                # OK
+click $((X + 199)) $((Y + 297))  # OK
 sleep 1
 shot 4-formatted
 # Export result set... from the node's menu: CSV.
@@ -98,8 +108,7 @@ check "HTML written" "test -s '$work/orig.htm'"
 file_export B "$work/result.brs"
 check "result-set file written" "test -s '$work/result.brs'"
 # File > Import...: the result-set file comes back as the current result.
-xdotool windowactivate --sync "$win"
-keys alt+f i
+file_menu 227                # Import...
 d=$(waitwin "^Import to Data Browser$")
 check "File > Import... opens" "[ -n '$d' ]"
 typed B                      # the source combo: "BRS file"

@@ -1216,6 +1216,11 @@ void InstallQueryFrame() {
     CQueryFrame* f = BrowserFrame();
     return f != nullptr && r != nullptr && f->CurrentReport() == r;
   };
+  results.outputList = []() -> frame::CQueryOutputList* {
+    CQueryFrame* f = BrowserFrame();
+    frame::CQueryOutputView* view = f != nullptr ? f->OutputView() : nullptr;
+    return view != nullptr ? &view->Grid() : nullptr;
+  };
   report::SetReportPartCalls(results);
 
   print::PrintPartCalls printing = print::PrintParts();

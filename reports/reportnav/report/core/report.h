@@ -19,6 +19,9 @@
 namespace pm::reportnav {
 class CReportDef;
 }
+namespace pm::reportnav::frame {
+class CQueryOutputList;
+}
 
 namespace pm::reportnav::report {
 
@@ -413,6 +416,8 @@ class CReport {
   LONG GetSelectedCount() const;
   void CountVisible(DWORD& rows, DWORD& columns);
   BOOL IsCurrentReport() const;
+  // The frame's result grid while this report is the current result, else null.
+  frame::CQueryOutputList* GetOutputList() const;
   static int IndexOfReport(const CReport* report);
   BOOL HasDisplayLines() const;
   BOOL GetLinkedColumn(LONG column, LONG& linked) const;

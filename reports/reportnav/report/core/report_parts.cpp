@@ -78,6 +78,7 @@ ReportPartCalls WithDefaults(ReportPartCalls c) {
   });
   Default(c.compileColumnTest, [](CReport*, LONG, const char*) { return false; });
   Default(c.isCurrentReport, [](const CReport*) { return false; });
+  Default(c.outputList, []() -> frame::CQueryOutputList* { return nullptr; });
   Default(c.showRow, [](CReport*, QWORD) {});
   Default(c.columnResized, [](CReport*, DWORD, LONG, bool) {});
   Default(c.headingWidthNeeded, [](void*, DWORD) { return 0; });

@@ -14,6 +14,9 @@ namespace pm::reportnav {
 class CReportDef;
 class CViewDef;
 }  // namespace pm::reportnav
+namespace pm::reportnav::frame {
+class CQueryOutputList;
+}
 
 namespace pm::reportnav::report {
 
@@ -123,6 +126,8 @@ struct ReportPartCalls {
   // --- shown result --------------------------------------------------------------
   // Whether the report is the frame's current result (default false).
   std::function<bool(const CReport* report)> isCurrentReport;
+  // The browser frame's result grid (default null: no frame).
+  std::function<frame::CQueryOutputList*()> outputList;
   // The grid shows the row of the line id (default nothing).
   std::function<void(CReport* report, QWORD lineId)> showRow;
   // The grid's heading bar at the display position takes the width; the

@@ -188,6 +188,10 @@ void CReport::SetCurrentRow(QWORD id) {
 
 BOOL CReport::IsCurrentReport() const { return ReportParts().isCurrentReport(this) ? TRUE : FALSE; }
 
+frame::CQueryOutputList* CReport::GetOutputList() const {
+  return IsCurrentReport() ? ReportParts().outputList() : nullptr;
+}
+
 int CReport::IndexOfReport(const CReport* report) {
   const std::vector<CReport*>& reports = OpenReports();
   for (size_t i = 0; i < reports.size(); ++i)

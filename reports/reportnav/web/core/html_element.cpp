@@ -151,6 +151,12 @@ bool CHtmlElement::IsKwxRepeat() const {
 
 const std::string& CHtmlElement::GetTextPtr() const { return kEmpty; }
 
+void CHtmlElement::AddMenuItems(std::vector<HtmlMenuItem>& menu) const {
+  menu.push_back({kCmdInsertComponent, LoadBrowserString(IsComponent() ? 6333 : 6309)});
+  menu.push_back({kCmdEditHtml, LoadBrowserString(6305)});
+  if (row_ != nullptr && !RowHas(kTagStructural)) menu.push_back({kCmdDelete, LoadBrowserString(6303)});
+}
+
 bool CHtmlElement::GetDisplayText(std::string& out) const {
   out.clear();
   if (RowHas(kTagTextLike)) {

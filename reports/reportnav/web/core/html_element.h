@@ -15,6 +15,7 @@ namespace pm::reportnav::web {
 
 class CWebPage;
 class CKwElement;
+class CHtmlElement;
 
 // Element flags.
 inline constexpr WORD kElemOpen = 0x01;
@@ -24,6 +25,27 @@ inline constexpr WORD kElemShownInTree = 0x08;
 inline constexpr WORD kElemExpanded = 0x10;
 inline constexpr WORD kElemWritten = 0x20;
 inline constexpr WORD kElemInRun = 0x40;
+
+// The commands of an element's context menu in the page editor.
+inline constexpr UINT kCmdInsertComponent = 6308;
+inline constexpr UINT kCmdEditHtml = 6306;
+inline constexpr UINT kCmdDelete = 6304;
+
+// One string item of a context menu: its command and text.
+struct HtmlMenuItem {
+  UINT command;
+  std::string text;
+};
+
+// The page tree as the elements see it: rows shown and hidden by element.
+class CHtmlElementTree {
+ public:
+  virtual void ShowElement(CHtmlElement* element) = 0;
+  virtual void HideElement(CHtmlElement* element) = 0;
+
+ protected:
+  ~CHtmlElementTree() = default;
+};
 
 // What an export target offers the generation of a page: the current text
 // and the attributes set for the current item.
@@ -63,6 +85,10 @@ class CHtmlElement {
   virtual bool WriteStartTag(std::string& out) const;
   virtual bool WriteEndTag(std::string& out) const;
   virtual bool IsComponent() const { return false; }
+  // Appends the element's context-menu items: insert (or, on a component,
+  // edit) a component, edit the HTML and, unless the element is
+  // structural, delete it.
+  virtual void AddMenuItems(std::vector<HtmlMenuItem>& menu) const;
 
   // Links and identity.
   CHtmlElement* FirstChild() const { return firstChild_; }

@@ -460,7 +460,7 @@ bool CWebPage::GetPropertyValue(int index, std::string& out) const {
 
 // ---- runs ----
 
-CHtmlElementRun::CHtmlElementRun(CHtmlElement* element, void* /*tree*/) {
+CHtmlElementRun::CHtmlElementRun(CHtmlElement* element, CHtmlElementTree* tree) : tree_(tree) {
   if (element == nullptr) return;
   if (element->TagId() != kTagText) {
     elements_.push_back(element);
@@ -495,6 +495,15 @@ bool CHtmlElementRun::GetText(std::string& out) const {
     }
   }
   return !out.empty();
+}
+
+void CHtmlElementRun::ShowInTree() const {
+  if (tree_ != nullptr && firstBlock_ != nullptr) tree_->ShowElement(firstBlock_);
+}
+
+void CHtmlElementRun::RemoveFromTree() const {
+  if (tree_ == nullptr) return;
+  for (CHtmlElement* e : elements_) tree_->HideElement(e);
 }
 
 void CHtmlElementRun::MoveTo(CHtmlElement* target) {

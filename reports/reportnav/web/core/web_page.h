@@ -97,11 +97,15 @@ void ReportMissingElement(WORD tag);
 // alone.
 class CHtmlElementRun {
  public:
-  // The page tree (not used by these operations) may be null.
-  explicit CHtmlElementRun(CHtmlElement* element, void* tree = nullptr);
+  // The page tree that shows the run's rows; may be null.
+  explicit CHtmlElementRun(CHtmlElement* element, CHtmlElementTree* tree = nullptr);
   const std::vector<CHtmlElement*>& Elements() const { return elements_; }
   CHtmlElement* FirstBlock() const { return firstBlock_; }
   bool GetText(std::string& out) const;
+  // Shows the run's first block element in the tree; removes every element
+  // of the run from it. Nothing without a tree.
+  void ShowInTree() const;
+  void RemoveFromTree() const;
   void MoveTo(CHtmlElement* target);
   void Detach();
   void DeleteAll();
@@ -109,6 +113,7 @@ class CHtmlElementRun {
   CHtmlElement* GetNext() const;
 
  private:
+  CHtmlElementTree* tree_ = nullptr;
   CHtmlElement* firstBlock_ = nullptr;
   std::vector<CHtmlElement*> elements_;
 };

@@ -574,8 +574,9 @@ void CWebPageEditDlg::ContextMenu(int row, POINT screen) {
   CHtmlElement* element = rows_.Rows()[static_cast<size_t>(row)];
   CMenu menu;
   if (!menu.CreatePopupMenu()) return;
-  for (const TreeMenuItem& item : CWebPageTreeRows::MenuItems(*element))
-    menu.AppendMenu(MF_STRING, item.command, item.text.c_str());
+  std::vector<HtmlMenuItem> items;
+  element->AddMenuItems(items);
+  for (const HtmlMenuItem& item : items) menu.AppendMenu(MF_STRING, item.command, item.text.c_str());
   const UINT command = static_cast<UINT>(menu.TrackPopupMenu(TPM_RETURNCMD, screen.x, screen.y, this));
   tree_.SetCurSel(row);
   if (command != 0) RunCommand(command, element);

@@ -402,6 +402,9 @@ TEST_P(QueryFrameTest, AdHocRunsEmptyResultsAndWalkingTheResults) {
   QTest::keyClick(grid, Qt::Key_Tab, Qt::ControlModifier);
   Pump();
   EXPECT_EQ(frame->CurrentReport(), report::OpenReports()[2]);
+  // Only the shown result answers the frame's grid.
+  EXPECT_EQ(report::OpenReports()[2]->GetOutputList(), &frame->OutputView()->Grid());
+  EXPECT_EQ(report::OpenReports()[3]->GetOutputList(), nullptr);
   // Previous after the current result is deleted steps down from the old index.
   frame->ShowReport(report::OpenReports()[3]);
   EXPECT_EQ(CurrentResultIndex(), 3);

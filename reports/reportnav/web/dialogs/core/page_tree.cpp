@@ -10,10 +10,6 @@
 namespace pm::reportnav::web {
 namespace {
 
-constexpr UINT kStrDelete = 6303;
-constexpr UINT kStrEditHtml = 6305;
-constexpr UINT kStrInsertComponent = 6309;
-constexpr UINT kStrEditComponent = 6333;
 constexpr size_t kTextCut = 48;
 constexpr size_t kTextLimit = 60;
 constexpr UINT kStrAnyText = 6332;
@@ -171,15 +167,6 @@ std::vector<TreeRowLines> CWebPageTreeRows::ConnectorLines(const std::vector<int
   return lines;
 }
 
-std::vector<TreeMenuItem> CWebPageTreeRows::MenuItems(const CHtmlElement& element) {
-  std::vector<TreeMenuItem> items;
-  items.push_back({kCmdInsertComponent,
-                   LoadBrowserString(element.IsComponent() ? kStrEditComponent : kStrInsertComponent)});
-  items.push_back({kCmdEditHtml, LoadBrowserString(kStrEditHtml)});
-  if (CanDelete(element)) items.push_back({kCmdDelete, LoadBrowserString(kStrDelete)});
-  return items;
-}
-
 bool CWebPageTreeRows::CanDelete(const CHtmlElement& element) {
   return element.TagRow() != nullptr && !element.RowHas(kTagStructural);
 }
@@ -191,12 +178,12 @@ bool CWebPageTreeRows::CanDrop(CHtmlElement& dragged, CHtmlElement& target, bool
 
 CHtmlElement* CWebPageTreeRows::DeleteElement(CHtmlElement* element) {
   if (element == nullptr || !CanDelete(*element)) return nullptr;
-  CHtmlElementRun run(element);
+  CHtmlElementRun run(element, this);
   if (run.Elements().empty()) return nullptr;
   CHtmlElement* before = run.Elements().front()->GetPrevious();
   CHtmlElement* firstChild = element->FirstChild();
   const bool keepsChildren = !element->RowHas(kTagOwnsContent) && firstChild != nullptr;
-  for (CHtmlElement* e : run.Elements()) HideElement(e);
+  run.RemoveFromTree();
   if (run.Elements().size() == 1) {
     // Deleted in place: an element that does not own its content hands its
     // children to its parent.
@@ -222,10 +209,14 @@ CHtmlElement* CWebPageTreeRows::Drop(CHtmlElement* dragged, CHtmlElement* target
   CHtmlElement* shown = dragged;
   if (dragged->RowHas(kTagTextLike)) {
     // A text run always moves, whole.
-    CHtmlElementRun run(dragged);
-    for (CHtmlElement* e : run.Elements()) HideElement(e);
+    CHtmlElementRun run(dragged, this);
+    run.RemoveFromTree();
     run.MoveTo(target);
-    shown = run.FirstBlock() != nullptr ? run.FirstBlock() : dragged;
+    if (run.FirstBlock() != nullptr) {
+      run.ShowInTree();
+      if (page_ != nullptr) page_->modified = 1;
+      return run.FirstBlock();
+    }
   } else if (copying) {
     shown = dragged->CloneTree();
     const int depth = shown->GetDepth();

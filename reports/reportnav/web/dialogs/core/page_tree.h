@@ -12,10 +12,6 @@ namespace pm::reportnav::web {
 
 class CWebPage;
 
-inline constexpr UINT kCmdInsertComponent = 6308;
-inline constexpr UINT kCmdEditHtml = 6306;
-inline constexpr UINT kCmdDelete = 6304;
-
 // The connector lines of a row of an outline: up from its line to the row
 // above, down to a later sibling, down from its icon to its first child,
 // and through the row in each ancestor's column whose siblings go on below.
@@ -26,18 +22,13 @@ struct TreeRowLines {
   std::vector<char> through;  // by level, below the row's own
 };
 
-struct TreeMenuItem {
-  UINT command;
-  std::string text;
-};
-
-class CWebPageTreeRows {
+class CWebPageTreeRows : public CHtmlElementTree {
  public:
   // The page's top elements expanded and shown; null empties the rows.
   void SetPage(CWebPage* page);
-  void ShowElement(CHtmlElement* element);
+  void ShowElement(CHtmlElement* element) override;
   void ShowChildren(CHtmlElement* element);
-  void HideElement(CHtmlElement* element);
+  void HideElement(CHtmlElement* element) override;
   // Collapses an expanded element or expands a collapsed one.
   void Toggle(CHtmlElement* element);
   // Drops rows of elements no longer listed; shows the listed elements
@@ -53,8 +44,6 @@ class CWebPageTreeRows {
   static std::string RowDisplayText(const CHtmlElement& element);
   // The lines of rows of the given indentation levels, in order.
   static std::vector<TreeRowLines> ConnectorLines(const std::vector<int>& levels);
-  // The context menu of a row.
-  static std::vector<TreeMenuItem> MenuItems(const CHtmlElement& element);
   // Delete is refused for structural elements (HTML, HEAD, BODY...).
   static bool CanDelete(const CHtmlElement& element);
   // A drop target: inside a HEAD exactly when the dragged element is, and

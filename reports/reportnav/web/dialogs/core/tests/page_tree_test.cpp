@@ -51,9 +51,12 @@ TEST(PageTreeTest, StructuralElementsAreNotDeletedAndDeletionKeepsOrTakesChildre
     ASSERT_NE(e, nullptr) << name;
     EXPECT_FALSE(CWebPageTreeRows::CanDelete(*e)) << name;
     EXPECT_EQ(tree.DeleteElement(e), nullptr);
-    for (const TreeMenuItem& item : CWebPageTreeRows::MenuItems(*e)) EXPECT_NE(item.command, kCmdDelete);
+    std::vector<HtmlMenuItem> items;
+    e->AddMenuItems(items);
+    for (const HtmlMenuItem& item : items) EXPECT_NE(item.command, kCmdDelete);
   }
-  const auto menu = CWebPageTreeRows::MenuItems(*FindNamed(*page, "div"));
+  std::vector<HtmlMenuItem> menu;
+  FindNamed(*page, "div")->AddMenuItems(menu);
   ASSERT_EQ(menu.size(), 3u);
   EXPECT_EQ(menu[0].text, "Insert Halvane Report Component...");
   EXPECT_EQ(menu[2].text, "Delete");
@@ -105,6 +108,54 @@ TEST(PageTreeTest, DropsFollowTheHeadAndTheTargetsState) {
   EXPECT_EQ(table->NextSibling(), copy);
   EXPECT_EQ(div->FirstChild(), h);
   EXPECT_GE(tree.IndexOfElement(copy), 0);
+  tree.SetPage(nullptr);
+}
+
+// A run leaves the page tree whole and comes back as its first block
+// element, through the tree the run was made with.
+TEST(PageTreeTest, ARunLeavesTheTreeWholeAndComesBackAsItsFirstBlock) {
+  // P is text-like: the run is P, "one ", B, "two" and " three".
+  auto page = Page(
+      "<BODY><DIV ID=\"src\"><P>one <B>two</B> three</DIV><DIV ID=\"div\"></DIV></BODY>");
+  ASSERT_NE(page, nullptr);
+  CHtmlElement* src = FindNamed(*page, "src");
+  CHtmlElement* div = FindNamed(*page, "div");
+  ASSERT_NE(src, nullptr);
+  ASSERT_NE(div, nullptr);
+  ASSERT_NE(src->FirstChild(), nullptr);
+  CHtmlElement* one = src->FirstChild()->NextSibling();
+  ASSERT_NE(one, nullptr);
+  ASSERT_EQ(one->TagId(), kTagText);
+  CWebPageTreeRows tree;
+  tree.SetPage(page.get());
+  // An element's run is the element alone: its row goes and comes back.
+  CHtmlElementRun block(src, &tree);
+  ASSERT_GE(tree.IndexOfElement(src), 0);
+  block.RemoveFromTree();
+  EXPECT_EQ(tree.IndexOfElement(src), -1);
+  block.ShowInTree();
+  EXPECT_GE(tree.IndexOfElement(src), 0);
+  // A text run has no row of its own (its elements are not listed);
+  // removing it leaves the other rows alone.
+  CHtmlElementRun run(one, &tree);
+  ASSERT_EQ(run.Elements().size(), 5u);
+  const size_t rows = tree.Rows().size();
+  run.RemoveFromTree();
+  for (CHtmlElement* e : run.Elements()) EXPECT_EQ(tree.IndexOfElement(e), -1) << e->Name();
+  EXPECT_EQ(tree.Rows().size(), rows);
+  EXPECT_GE(tree.IndexOfElement(src), 0);
+
+  // A dragged text-like element (B) goes through its run as well: it lands
+  // first in the expanded DIV, which keeps its row.
+  CHtmlElement* bold = one->NextSibling();
+  ASSERT_NE(bold, nullptr);
+  ASSERT_EQ(bold->Name(), "B");
+  div->SetFlags(kElemExpanded, true);
+  ASSERT_EQ(tree.Drop(bold, div, false), bold);
+  EXPECT_EQ(bold->Parent(), div);
+  EXPECT_EQ(div->FirstChild(), bold);
+  EXPECT_GE(tree.IndexOfElement(div), 0);
+  EXPECT_EQ(one->NextSibling()->TagId(), kTagText) << "the texts stay";
   tree.SetPage(nullptr);
 }
 
