@@ -261,8 +261,9 @@ int save_model_to_repository(HWND frame, sModel* model, sModel** saved, int refr
       displayer.Connect(images.m_pCurrentUnit);
     }
     if (client != nullptr && client->IsOpen()) client->Close(1);
-    if (result == 1 || result == 81) {
-      if (result == 81 && client != nullptr) ShowBox(LoadMsgStr1(kMsgNoChanges, client->GetName()), MB_OK);
+    if (result == kTvrCancelled || result == kTvrNothingToDo) {
+      if (result == kTvrNothingToDo && client != nullptr)
+        ShowBox(LoadMsgStr1(kMsgNoChanges, client->GetName()), MB_OK);
       if (client != nullptr) client->Drop();
     }
     if (remembered != nullptr) remembered->Drop();
@@ -281,7 +282,8 @@ int save_model_to_repository(HWND frame, sModel* model, sModel** saved, int refr
     ShowReady();
     return 0;
   }
-  if (result != 1 && result != 2 && result != 17 && result != 19 && newUnit != nullptr)
+  if (result != kTvrCancelled && result != kTvrFailure && result != kTvrUserBeingChanged &&
+      result != kTvrProcedureFailed && newUnit != nullptr)
     CloseKeepingLocks(newUnit);
   ShowReady();
   return result;
@@ -419,7 +421,7 @@ void review_model_changes() {
   }
   ShowReady();
   if (client != nullptr && CQNObject::IsValidObject(client)) {
-    if (result == 81) ShowBox(LoadMsgStr1(kMsgNoChanges, client->GetName()), MB_OK);
+    if (result == kTvrNothingToDo) ShowBox(LoadMsgStr1(kMsgNoChanges, client->GetName()), MB_OK);
     if (client->IsOpen()) client->Close(1);
     client->Drop();
   }
