@@ -44,12 +44,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   expected.tm_mday = checkStamp ? 1 : kAnyCacheStamp;
   const std::size_t handles = pm::platform::OpenHandleCount();
   const TVRRC rc = repository->LoadSystemTablesFromFile(expected);
-  if (rc != 0 && rc != kTvrCacheFileUnusable && rc != kTvrCacheTableUnreadable) std::abort();
+  if (rc != 0 && rc != kTvrFileUnusable && rc != kTvrCacheTableUnreadable) std::abort();
   if (pm::platform::OpenHandleCount() != handles) std::abort();
   for (int n = 0; n < CQNRepository::kSystemTableCount; ++n) {
     const HRTM table = repository->SystemTable(n);
     if (rc == 0 && (table == 0 || rtm_name(table) == nullptr)) std::abort();
-    if (rc == kTvrCacheFileUnusable && table != 0) std::abort();
+    if (rc == kTvrFileUnusable && table != 0) std::abort();
   }
   repository->Drop();
   // The repository freed every table it took, and no other was left.

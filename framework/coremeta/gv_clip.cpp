@@ -11,12 +11,13 @@
 #include "framework/coremeta/gv_meta_info.h"
 #include "framework/coremeta/gv_object.h"
 #include "framework/coremeta/gv_paste_stream.h"
+#include "procdata/objectapi/zq_property_ids.h"
 
 namespace {
 
 constexpr std::int16_t kParentType = 152;
-constexpr std::int16_t kReferenceType = 89;
-constexpr std::int16_t kReferenceListType = 90;
+constexpr std::int16_t kReferenceType = ZQProperty::kReference;
+constexpr std::int16_t kReferenceListType = ZQProperty::kReferenceList;
 
 unsigned HashObject(GVObject* const& object) {
   return GVIdSpace::HashId(static_cast<long>(reinterpret_cast<std::uintptr_t>(object)));

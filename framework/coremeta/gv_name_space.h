@@ -15,6 +15,7 @@
 #include "framework/coretools/kwt_hash.h"
 #include "framework/coretools/kwt_iter.h"
 #include "framework/coretools/kwt_string.h"
+#include "procdata/objectapi/zq_property_ids.h"
 
 class GVStringInfo;
 
@@ -39,9 +40,9 @@ class GVFactoryT : public GVFactory {
 class COREMETA_API GVNameSpace : public GVObject {
  public:
   static constexpr std::int16_t kType = 301;
-  static constexpr std::int16_t kStringInfoListType = 303;
-  static constexpr std::int16_t kValidTypeListType = 304;
-  static constexpr std::int16_t kNameSpacesType = 307;
+  static constexpr std::int16_t kStringInfoListType = ZQProperty::kStringInfoList;
+  static constexpr std::int16_t kValidTypeListType = ZQProperty::kValidTypeList;
+  static constexpr std::int16_t kNameSpacesType = ZQProperty::kNameSpaces;
   static constexpr std::int16_t kAncestorType = 583;
 
   // Enters the object's name (147). Refused (false, nothing changed) for a

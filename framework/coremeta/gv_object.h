@@ -22,6 +22,7 @@
 #include "framework/coretools/kwt_hash.h"
 #include "framework/coretools/kwt_iter.h"
 #include "framework/coretools/kwt_list.h"
+#include "procdata/objectapi/zq_property_ids.h"
 
 class GVObject;
 class GVObjectEqualStrategy;
@@ -319,9 +320,9 @@ class COREMETA_API GVObject : public GVItem,
                               public GVDumpable {
  public:
   static constexpr std::int16_t kType = 1;
-  static constexpr std::int16_t kIdType = 132;
-  static constexpr std::int16_t kNameType = 147;
-  static constexpr std::int16_t kCloneIdType = 582;
+  static constexpr std::int16_t kIdType = ZQProperty::kId;
+  static constexpr std::int16_t kNameType = ZQProperty::kName;
+  static constexpr std::int16_t kCloneIdType = ZQProperty::kCloneId;
   // Object flags.
   static constexpr std::uint16_t kOwnedOnly = 0x0001;
   static constexpr std::uint16_t kInLargerRemoval = 0x4000;

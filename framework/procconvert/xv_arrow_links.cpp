@@ -12,17 +12,18 @@
 #include "framework/procmeta/mb_diagram_items.h"
 #include "framework/procmeta/mb_segment.h"
 #include "procdata/geometry/segwalk.h"
+#include "procdata/objectapi/zq_property_ids.h"
 
 namespace {
 
 constexpr int kHorizontal = 1;
-constexpr std::int16_t kLeftRef = 877;
-constexpr std::int16_t kRightRef = 920;
-constexpr std::int16_t kTopRef = 962;
-constexpr std::int16_t kBottomRef = 806;
-constexpr std::int16_t kExternalRef = 863;
-constexpr std::int16_t kOffpageRef = 901;
-constexpr std::int16_t kPointLocation = 1103;
+constexpr std::int16_t kLeftRef = ZQProperty::kLeftRef;
+constexpr std::int16_t kRightRef = ZQProperty::kRightRef;
+constexpr std::int16_t kTopRef = ZQProperty::kTopRef;
+constexpr std::int16_t kBottomRef = ZQProperty::kBottomRef;
+constexpr std::int16_t kExternalRef = ZQProperty::kExternalRef;
+constexpr std::int16_t kOffpageRef = ZQProperty::kOffpageRef;
+constexpr std::int16_t kPointLocation = ZQProperty::kPointLocation;
 constexpr int kTunnelStyle = 3;
 
 int IsSourceConnectedToTunnel(const MBSegment& s) {

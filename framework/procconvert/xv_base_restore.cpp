@@ -15,21 +15,22 @@
 #include "framework/procmeta/mb_udp.h"
 #include "framework/proptypes/graphic_values.h"
 #include "procdata/core/ucid.h"
+#include "procdata/objectapi/zq_property_ids.h"
 
 namespace {
 
-constexpr std::int16_t kSequenceNumber = 926;
+constexpr std::int16_t kSequenceNumber = ZQProperty::kSequenceNumber;
 constexpr std::int16_t kUDPInstance = 1015;
 constexpr std::int16_t kUDPValue = 1018;
-constexpr std::int16_t kDefinedByRef = 971;
-constexpr std::int16_t kValueOfRef = 967;
-constexpr std::int16_t kValueOfRefSet = 1201;
-constexpr std::int16_t kSequenceUDPValue = 927;
-constexpr std::int16_t kValueType = 968;
-constexpr std::int16_t kStringUDPValue = 948;
-constexpr std::int16_t kIntUDPValue = 872;
-constexpr std::int16_t kDateUDPValue = 830;
-constexpr std::int16_t kFloatUDPValue = 867;
+constexpr std::int16_t kDefinedByRef = ZQProperty::kDefinedByRef;
+constexpr std::int16_t kValueOfRef = ZQProperty::kValueOfRef;
+constexpr std::int16_t kValueOfRefSet = ZQProperty::kValueOfRefSet;
+constexpr std::int16_t kSequenceUDPValue = ZQProperty::kSequenceUDPValue;
+constexpr std::int16_t kValueType = ZQProperty::kValueType;
+constexpr std::int16_t kStringUDPValue = ZQProperty::kStringUDPValue;
+constexpr std::int16_t kIntUDPValue = ZQProperty::kIntUDPValue;
+constexpr std::int16_t kDateUDPValue = ZQProperty::kDateUDPValue;
+constexpr std::int16_t kFloatUDPValue = ZQProperty::kFloatUDPValue;
 constexpr int kOriginIdDigits = 40;
 
 bool ReadLong(MBBaseObject* object, std::int16_t code, long& value) {

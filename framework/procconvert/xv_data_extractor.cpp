@@ -25,6 +25,7 @@
 #include "framework/procmeta/procmeta.h"
 #include "framework/registryif/mil_target_registry.h"
 #include "procdata/geometry/role_dict.h"
+#include "procdata/objectapi/zq_property_ids.h"
 
 namespace {
 
@@ -33,18 +34,18 @@ constexpr int kColorSlots = 255;
 constexpr int kModelSlotCount = 12;
 
 // Property codes set by the model-level passes.
-constexpr std::int16_t kSequenceNumber = 926;
-constexpr std::int16_t kDataRevision = 1101;
-constexpr std::int16_t kShapeIdList = 1246;
-constexpr std::int16_t kBitmapRefList = 1247;
-constexpr std::int16_t kBitmapRef = 1224;
-constexpr std::int16_t kRoleTypeRef = 1280;
-constexpr std::int16_t kRoleRef = 1254;
-constexpr std::int16_t kResourceRef = 1304;
-constexpr std::int16_t kCategories = 813;
-constexpr std::int16_t kNameColorReference = 883;
-constexpr std::int16_t kTextColorReference = 954;
-constexpr std::int16_t kDefinedByRef = 971;
+constexpr std::int16_t kSequenceNumber = ZQProperty::kSequenceNumber;
+constexpr std::int16_t kDataRevision = ZQProperty::kDataRevision;
+constexpr std::int16_t kShapeIdList = ZQProperty::kShapeIdList;
+constexpr std::int16_t kBitmapRefList = ZQProperty::kBitmapRefList;
+constexpr std::int16_t kBitmapRef = ZQProperty::kBitmapRef;
+constexpr std::int16_t kRoleTypeRef = ZQProperty::kRoleTypeRef;
+constexpr std::int16_t kRoleRef = ZQProperty::kRoleRef;
+constexpr std::int16_t kResourceRef = ZQProperty::kResourceRef;
+constexpr std::int16_t kCategories = ZQProperty::kCategories;
+constexpr std::int16_t kNameColorReference = ZQProperty::kNameColorReference;
+constexpr std::int16_t kTextColorReference = ZQProperty::kTextColorReference;
+constexpr std::int16_t kDefinedByRef = ZQProperty::kDefinedByRef;
 
 }  // namespace
 

@@ -23,37 +23,38 @@
 #include "framework/procmeta/mb_roles.h"
 #include "framework/procmeta/mb_udp.h"
 #include "procdata/geometry/page_ruler.h"
+#include "procdata/objectapi/zq_property_ids.h"
 
 namespace {
 
-constexpr std::int16_t kActivityRef = 788;
-constexpr std::int16_t kArrowColorReference = 790;
-constexpr std::int16_t kArrowNameColorReference = 791;
-constexpr std::int16_t kArrowRef = 792;
-constexpr std::int16_t kBackgroundColorReference = 800;
-constexpr std::int16_t kCostCenterRef = 823;
-constexpr std::int16_t kDecompositionOfRef = 834;
-constexpr std::int16_t kEntityRef = 861;
-constexpr std::int16_t kObjectFontReference = 899;
-constexpr std::int16_t kRepresentedActivityRef = 919;
-constexpr std::int16_t kTextBlockColorReference = 951;
-constexpr std::int16_t kTextBlockFontRef = 952;
-constexpr std::int16_t kTextColorReference = 954;
-constexpr std::int16_t kTextFontRef = 955;
-constexpr std::int16_t kTitleColorReference = 959;
-constexpr std::int16_t kDefinedByRef = 971;
-constexpr std::int16_t kParentDiagramRef = 1063;
-constexpr std::int16_t kSwimLaneBKColorRef = 1221;
-constexpr std::int16_t kSwimLaneUDPRef = 1222;
-constexpr std::int16_t kSwimLaneRoleRef = 1223;
-constexpr std::int16_t kBitmapRef = 1224;
-constexpr std::int16_t kOrgBoxId = 1234;
-constexpr std::int16_t kOrgBoxBKColorReference = 1241;
-constexpr std::int16_t kShapeColorReference = 1242;
-constexpr std::int16_t kRRGAssocRefList = 1248;
-constexpr std::int16_t kSwimLaneStyle = 1257;
-constexpr std::int16_t kRRGAssocRef = 1311;
-constexpr std::int16_t kOrgRowId = 1313;
+constexpr std::int16_t kActivityRef = ZQProperty::kActivityRef;
+constexpr std::int16_t kArrowColorReference = ZQProperty::kArrowColorReference;
+constexpr std::int16_t kArrowNameColorReference = ZQProperty::kArrowNameColorReference;
+constexpr std::int16_t kArrowRef = ZQProperty::kArrowRef;
+constexpr std::int16_t kBackgroundColorReference = ZQProperty::kBackgroundColorReference;
+constexpr std::int16_t kCostCenterRef = ZQProperty::kCostCenterRef;
+constexpr std::int16_t kDecompositionOfRef = ZQProperty::kDecompositionOfRef;
+constexpr std::int16_t kEntityRef = ZQProperty::kEntityRef;
+constexpr std::int16_t kObjectFontReference = ZQProperty::kObjectFontReference;
+constexpr std::int16_t kRepresentedActivityRef = ZQProperty::kRepresentedActivityRef;
+constexpr std::int16_t kTextBlockColorReference = ZQProperty::kTextBlockColorReference;
+constexpr std::int16_t kTextBlockFontRef = ZQProperty::kTextBlockFontRef;
+constexpr std::int16_t kTextColorReference = ZQProperty::kTextColorReference;
+constexpr std::int16_t kTextFontRef = ZQProperty::kTextFontRef;
+constexpr std::int16_t kTitleColorReference = ZQProperty::kTitleColorReference;
+constexpr std::int16_t kDefinedByRef = ZQProperty::kDefinedByRef;
+constexpr std::int16_t kParentDiagramRef = ZQProperty::kParentDiagramRef;
+constexpr std::int16_t kSwimLaneBKColorRef = ZQProperty::kSwimLaneBKColorRef;
+constexpr std::int16_t kSwimLaneUDPRef = ZQProperty::kSwimLaneUDPRef;
+constexpr std::int16_t kSwimLaneRoleRef = ZQProperty::kSwimLaneRoleRef;
+constexpr std::int16_t kBitmapRef = ZQProperty::kBitmapRef;
+constexpr std::int16_t kOrgBoxId = ZQProperty::kOrgBoxId;
+constexpr std::int16_t kOrgBoxBKColorReference = ZQProperty::kOrgBoxBKColorReference;
+constexpr std::int16_t kShapeColorReference = ZQProperty::kShapeColorReference;
+constexpr std::int16_t kRRGAssocRefList = ZQProperty::kRRGAssocRefList;
+constexpr std::int16_t kSwimLaneStyle = ZQProperty::kSwimLaneStyle;
+constexpr std::int16_t kRRGAssocRef = ZQProperty::kRRGAssocRef;
+constexpr std::int16_t kOrgRowId = ZQProperty::kOrgRowId;
 
 constexpr int kMethSwimLanes = 3;
 constexpr int kMethOrgCharts = 4;

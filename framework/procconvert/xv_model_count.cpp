@@ -11,13 +11,14 @@
 #include "framework/procmeta/mb_box.h"
 #include "framework/procmeta/mb_model_items.h"
 #include "framework/procmeta/mb_udp.h"
+#include "procdata/objectapi/zq_property_ids.h"
 
 namespace {
 
-constexpr std::int16_t kActivityRef = 788;
+constexpr std::int16_t kActivityRef = ZQProperty::kActivityRef;
 constexpr std::int16_t kDatastore = 999;
 constexpr std::int16_t kExternal = 1003;
-constexpr std::int16_t kSequenceNumber = 926;
+constexpr std::int16_t kSequenceNumber = ZQProperty::kSequenceNumber;
 
 // The object's XVSequenceNumber, when it has one; a number outside 32 bits
 // reads as -1, which no array has a record for. Keeps the highest.

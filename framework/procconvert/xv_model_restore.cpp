@@ -32,24 +32,25 @@
 #include "procdata/core/model_file.h"
 #include "procdata/core/model_free.h"
 #include "procdata/geometry/role_dict.h"
+#include "procdata/objectapi/zq_property_ids.h"
 
 namespace {
 
 constexpr std::int16_t kDiagram = 1000;
 constexpr std::int16_t kNodeTree = 1009;
-constexpr std::int16_t kFEOFlag = 864;
-constexpr std::int16_t kDecompositionNumber = 833;
-constexpr std::int16_t kDataRevision = 1101;
-constexpr std::int16_t kDictSettingStrings = 1258;
+constexpr std::int16_t kFEOFlag = ZQProperty::kFEOFlag;
+constexpr std::int16_t kDecompositionNumber = ZQProperty::kDecompositionNumber;
+constexpr std::int16_t kDataRevision = ZQProperty::kDataRevision;
+constexpr std::int16_t kDictSettingStrings = ZQProperty::kDictSettingStringsRef;
 constexpr std::int16_t kDefaultNote = 1340;
 constexpr std::int16_t kModelQNId3 = 1341;
 constexpr std::int16_t kBranchLogIds = 1342;
 constexpr std::int16_t kBranchLogWords = 1343;
-constexpr std::int16_t kShapeIdList = 1246;
-constexpr std::int16_t kBitmapRefList = 1247;
-constexpr std::int16_t kCurrencyPlacement = 1210;
-constexpr std::int16_t kCurrencySymbol = 1209;
-constexpr std::int16_t kCostUnit = 825;
+constexpr std::int16_t kShapeIdList = ZQProperty::kShapeIdList;
+constexpr std::int16_t kBitmapRefList = ZQProperty::kBitmapRefList;
+constexpr std::int16_t kCurrencyPlacement = ZQProperty::kCurrencyPlacement;
+constexpr std::int16_t kCurrencySymbol = ZQProperty::kCurrencySymbol;
+constexpr std::int16_t kCostUnit = ZQProperty::kCostUnit;
 constexpr UINT kRestoreErrorCaption = 11166;
 constexpr int kModelSlotCount = 12;
 constexpr int kMinCategorySlots = 32;

@@ -13,13 +13,14 @@
 #include "framework/procmeta/mb_model_items.h"
 #include "framework/procmeta/mb_referenced_model.h"
 #include "platform/core/strcompare.h"
+#include "procdata/objectapi/zq_property_ids.h"
 
 namespace {
 
-constexpr std::int16_t kActivityRef = 788;
-constexpr std::int16_t kAttributeRef = 795;
-constexpr std::int16_t kEntityRef = 861;
-constexpr std::int16_t kTVModelRef = 1303;
+constexpr std::int16_t kActivityRef = ZQProperty::kActivityRef;
+constexpr std::int16_t kAttributeRef = ZQProperty::kAttributeRef;
+constexpr std::int16_t kEntityRef = ZQProperty::kEntityRef;
+constexpr std::int16_t kTVModelRef = ZQProperty::kTVModelRef;
 
 void SetRef(GVObject* object, std::int16_t property, GVObject* target) {
   GVSRefAccessor reference(target);

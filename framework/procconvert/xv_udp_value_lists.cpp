@@ -3,15 +3,16 @@
 
 #include "base/basicutil/memory_hooks.h"
 #include "framework/procmeta/mb_udp.h"
+#include "procdata/objectapi/zq_property_ids.h"
 
 namespace {
 
 constexpr std::int16_t kUDPValue = 1018;
-constexpr std::int16_t kSequenceUDPValue = 927;
-constexpr std::int16_t kStringUDPValue = 948;
-constexpr std::int16_t kIntUDPValue = 872;
-constexpr std::int16_t kFloatUDPValue = 867;
-constexpr std::int16_t kDateUDPValue = 830;
+constexpr std::int16_t kSequenceUDPValue = ZQProperty::kSequenceUDPValue;
+constexpr std::int16_t kStringUDPValue = ZQProperty::kStringUDPValue;
+constexpr std::int16_t kIntUDPValue = ZQProperty::kIntUDPValue;
+constexpr std::int16_t kFloatUDPValue = ZQProperty::kFloatUDPValue;
+constexpr std::int16_t kDateUDPValue = ZQProperty::kDateUDPValue;
 
 }  // namespace
 

@@ -10,14 +10,15 @@
 #include "framework/proptypes/graphic_values.h"
 #include "procdata/core/diagram.h"
 #include "procdata/core/model.h"
+#include "procdata/objectapi/zq_property_ids.h"
 
 namespace {
 
 constexpr std::int16_t kModelType = 1007;
 constexpr std::int16_t kBoxType = 995;
-constexpr std::int16_t kBoxCoordinates = 1102;
-constexpr std::int16_t kPersistentBoxNumber = 910;
-constexpr std::int16_t kDecompositionNumber = 833;
+constexpr std::int16_t kBoxCoordinates = ZQProperty::kBoxCoordinates;
+constexpr std::int16_t kPersistentBoxNumber = ZQProperty::kPersistentBoxNumber;
+constexpr std::int16_t kDecompositionNumber = ZQProperty::kDecompositionNumber;
 
 const sActiv* ActivityRecord(GVObjectSemContext* context) {
   if (context == nullptr) return nullptr;

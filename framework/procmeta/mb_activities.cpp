@@ -8,6 +8,7 @@
 #include "framework/procmeta/mb_semantics.h"
 #include "framework/procmeta/mb_visitors.h"
 #include "procdata/core/model.h"
+#include "procdata/objectapi/zq_property_ids.h"
 
 MBExternal::MBExternal(std::int16_t type, GVFactorySignature& signature, GVFactoryContext* context)
     : MBAbstractExternal(type, signature, context) {
@@ -90,8 +91,8 @@ namespace {
 
 constexpr std::int16_t kModelType = 1007;
 constexpr std::int16_t kTunnelType = 1012;
-constexpr std::int16_t kActivityRef = 788;
-constexpr std::int16_t kParentActivityRef = 908;
+constexpr std::int16_t kActivityRef = ZQProperty::kActivityRef;
+constexpr std::int16_t kParentActivityRef = ZQProperty::kParentActivityRef;
 
 template <class T>
 T* Record(GVObjectSemContext* context) {

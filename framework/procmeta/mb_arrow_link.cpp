@@ -11,6 +11,7 @@
 
 #include "framework/procmeta/mb_registration.h"
 #include "framework/procmeta/mb_visitors.h"
+#include "procdata/objectapi/zq_property_ids.h"
 
 MBArrowLink::MBArrowLink(std::int16_t type, GVFactorySignature& signature,
                          GVFactoryContext* context)
@@ -32,10 +33,10 @@ namespace {
 
 constexpr short kSourceRef = 944;
 constexpr short kSinkRef = 940;
-constexpr short kSourceTunnel = 946;
-constexpr short kSinkTunnel = 942;
-constexpr short kLabeledSegment = 876;
-constexpr short kVertices = 969;
+constexpr short kSourceTunnel = ZQProperty::kSourceTunnelStyleFlag;
+constexpr short kSinkTunnel = ZQProperty::kSinkTunnelStyleFlag;
+constexpr short kLabeledSegment = ZQProperty::kLabeledSegment;
+constexpr short kVertices = ZQProperty::kVertices;
 
 using pm::pmeta::Referred;
 

@@ -12,11 +12,12 @@
 #include "framework/proptypes/graphic_values.h"
 #include "procdata/core/diagram.h"
 #include "procdata/core/model.h"
+#include "procdata/objectapi/zq_property_ids.h"
 
 namespace {
 
 constexpr std::int16_t kModelType = 1007;
-constexpr std::int16_t kMergeChangeFlag = 1208;
+constexpr std::int16_t kMergeChangeFlag = ZQProperty::kMergeChangeFlag;
 
 // The record of a one-record process context of type T; null otherwise.
 template <class T>

@@ -14,6 +14,7 @@
 #include "framework/procmeta/mb_registration.h"
 #include "framework/procmeta/mb_visitors.h"
 #include "framework/proptypes/graphic_values.h"
+#include "procdata/objectapi/zq_property_ids.h"
 
 namespace pm::pmeta {
 
@@ -420,7 +421,7 @@ KWTBoolean MBArrowLinkFilter::Test(GVObject*& object) {
 
 KWTBoolean MBUnitOfWorkPSObjectFilter::Test(GVObject*& object) {
   static constexpr std::int16_t kBox = 995;
-  static constexpr std::int16_t kFEOFlag = 864;
+  static constexpr std::int16_t kFEOFlag = ZQProperty::kFEOFlag;
   if (object == nullptr || object == m_pxLeftOut) return KWTFalse;
   GVObject* candidate = object;
   if (MBFilterOnTypeAndNotExpunging(kBox).Test(candidate) != KWTTrue) return KWTFalse;

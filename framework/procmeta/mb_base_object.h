@@ -12,6 +12,7 @@
 #include "framework/coremeta/gv_property_sem.h"
 #include "platform/core/wintypes.h"
 #include "procdata/core/ucid.h"
+#include "procdata/objectapi/zq_property_ids.h"
 #include "procmeta_export.h"
 
 class MBBaseObject;
@@ -40,7 +41,7 @@ class PROCMETA_API MBIndexMixin {
 class PROCMETA_API MBBaseObject : public GVObject {
  public:
   static constexpr std::int16_t kType = 987;
-  static constexpr std::int16_t kQuillonIdType = 1053;
+  static constexpr std::int16_t kQuillonIdType = ZQProperty::kQuillonId;
 
   void AcceptVisitor(GVVisitor* visitor) override;
   // True here; levels that keep an index in an owner take it there.

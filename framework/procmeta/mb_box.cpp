@@ -16,6 +16,7 @@
 #include "framework/procmeta/mb_visitors.h"
 #include "framework/proptypes/graphic_values.h"
 #include "procdata/core/diagram.h"
+#include "procdata/objectapi/zq_property_ids.h"
 
 MBBox::MBBox(std::int16_t type, GVFactorySignature& signature, GVFactoryContext* context)
     : MBAbstractLinkable(type, signature, context) {
@@ -36,21 +37,21 @@ namespace {
 constexpr std::int16_t kModelType = 1007;
 constexpr std::int16_t kDiagramType = 1000;
 constexpr std::int16_t kBorderType = 994;
-constexpr std::int16_t kPersistentBoxNumber = 910;
-constexpr std::int16_t kUowIdNumber = 963;
-constexpr std::int16_t kBoxCoordinates = 1102;
-constexpr std::int16_t kShapeId = 1225;
-constexpr std::int16_t kDrawStyle = 1226;
-constexpr std::int16_t kBitmapJustification = 1227;
-constexpr std::int16_t kActivityRef = 788;
-constexpr std::int16_t kParentActivityRef = 908;
-constexpr std::int16_t kDecompositionOfRef = 834;
-constexpr std::int16_t kFEOFlag = 864;
-constexpr std::int16_t kVertices = 969;
-constexpr std::int16_t kSinkConnectionRef = 940;
-constexpr std::int16_t kSinkTunnelStyleFlag = 942;
-constexpr std::int16_t kSourceConnectionRef = 944;
-constexpr std::int16_t kSourceTunnelStyleFlag = 946;
+constexpr std::int16_t kPersistentBoxNumber = ZQProperty::kPersistentBoxNumber;
+constexpr std::int16_t kUowIdNumber = ZQProperty::kUowIdNumber;
+constexpr std::int16_t kBoxCoordinates = ZQProperty::kBoxCoordinates;
+constexpr std::int16_t kShapeId = ZQProperty::kShapeId;
+constexpr std::int16_t kDrawStyle = ZQProperty::kDrawStyle;
+constexpr std::int16_t kBitmapJustification = ZQProperty::kBitmapJustification;
+constexpr std::int16_t kActivityRef = ZQProperty::kActivityRef;
+constexpr std::int16_t kParentActivityRef = ZQProperty::kParentActivityRef;
+constexpr std::int16_t kDecompositionOfRef = ZQProperty::kDecompositionOfRef;
+constexpr std::int16_t kFEOFlag = ZQProperty::kFEOFlag;
+constexpr std::int16_t kVertices = ZQProperty::kVertices;
+constexpr std::int16_t kSinkConnectionRef = ZQProperty::kSinkConnectionRef;
+constexpr std::int16_t kSinkTunnelStyleFlag = ZQProperty::kSinkTunnelStyleFlag;
+constexpr std::int16_t kSourceConnectionRef = ZQProperty::kSourceConnectionRef;
+constexpr std::int16_t kSourceTunnelStyleFlag = ZQProperty::kSourceTunnelStyleFlag;
 constexpr long kSegmentKindOne = 1;
 constexpr long kSegmentKindTwo = 2;
 

@@ -10,6 +10,7 @@
 #include "framework/procmeta/mb_semantics.h"
 #include "framework/procmeta/mb_visitors.h"
 #include "procdata/core/diagram.h"
+#include "procdata/objectapi/zq_property_ids.h"
 
 MBBorder::MBBorder(std::int16_t type, GVFactorySignature& signature, GVFactoryContext* context)
     : MBAbstractLinkable(type, signature, context) {
@@ -42,20 +43,20 @@ void MBDiagram::AcceptVisitor(GVVisitor* visitor) {
 }
 
 namespace {
-constexpr std::int16_t kMethodologyCode = 882;
-constexpr std::int16_t kFEOFlag = 864;
+constexpr std::int16_t kMethodologyCode = ZQProperty::kMethodologyCode;
+constexpr std::int16_t kFEOFlag = ZQProperty::kFEOFlag;
 constexpr std::int16_t kScenario = 923;
-constexpr std::int16_t kOriginOffset = 903;
-constexpr std::int16_t kDimension = 846;
-constexpr std::int16_t kActiveAreaDimension = 786;
-constexpr std::int16_t kTopRef = 962;
-constexpr std::int16_t kBottomRef = 806;
-constexpr std::int16_t kLeftRef = 877;
-constexpr std::int16_t kRightRef = 920;
-constexpr std::int16_t kDecompositionOfRef = 834;
-constexpr std::int16_t kParentDiagramRef = 1063;
-constexpr std::int16_t kSinkConnectionRef = 940;
-constexpr std::int16_t kSourceConnectionRef = 944;
+constexpr std::int16_t kOriginOffset = ZQProperty::kOriginOffset;
+constexpr std::int16_t kDimension = ZQProperty::kDimension;
+constexpr std::int16_t kActiveAreaDimension = ZQProperty::kActiveAreaDimension;
+constexpr std::int16_t kTopRef = ZQProperty::kTopRef;
+constexpr std::int16_t kBottomRef = ZQProperty::kBottomRef;
+constexpr std::int16_t kLeftRef = ZQProperty::kLeftRef;
+constexpr std::int16_t kRightRef = ZQProperty::kRightRef;
+constexpr std::int16_t kDecompositionOfRef = ZQProperty::kDecompositionOfRef;
+constexpr std::int16_t kParentDiagramRef = ZQProperty::kParentDiagramRef;
+constexpr std::int16_t kSinkConnectionRef = ZQProperty::kSinkConnectionRef;
+constexpr std::int16_t kSourceConnectionRef = ZQProperty::kSourceConnectionRef;
 constexpr std::int16_t kAbstractDiagramType = 981;
 constexpr std::int16_t kArrowLinkType = 991;
 constexpr long kIdef0 = 0;

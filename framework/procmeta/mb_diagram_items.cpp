@@ -9,6 +9,7 @@
 #include "framework/proptypes/graphic_values.h"
 #include "procdata/core/diagram.h"
 #include "procdata/geometry/page_ruler.h"
+#include "procdata/objectapi/zq_property_ids.h"
 
 MBNode::MBNode(std::int16_t type, GVFactorySignature& signature, GVFactoryContext* context)
     : MBAbstractLinkable(type, signature, context) {
@@ -123,10 +124,10 @@ void MBPageRuler::AcceptVisitor(GVVisitor* visitor) {
 
 namespace {
 
-constexpr std::int16_t kMethodologyCode = 882;
-constexpr std::int16_t kBoxCoordinates = 1102;
-constexpr std::int16_t kDecompositionOfRef = 834;
-constexpr std::int16_t kFEOFlag = 864;
+constexpr std::int16_t kMethodologyCode = ZQProperty::kMethodologyCode;
+constexpr std::int16_t kBoxCoordinates = ZQProperty::kBoxCoordinates;
+constexpr std::int16_t kDecompositionOfRef = ZQProperty::kDecompositionOfRef;
+constexpr std::int16_t kFEOFlag = ZQProperty::kFEOFlag;
 
 using NodeTreeContext = MBTriplexFactoryCtxT<sPage, sDiagr, sNtree>;
 using ChartRowContext = MBTriplexFactoryCtxT<sModel, sNrow, sDiagr>;

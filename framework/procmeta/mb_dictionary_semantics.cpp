@@ -19,18 +19,19 @@
 #include "procdata/core/model.h"
 #include "procdata/geometry/role_bitmap.h"
 #include "procdata/geometry/role_items.h"
+#include "procdata/objectapi/zq_property_ids.h"
 
 namespace {
 
 using pm::pmeta::ContextAs;
 
 constexpr std::int16_t kName = GVObject::kNameType;  // the name property of every object
-constexpr std::int16_t kSequenceNumber = 926;
-constexpr std::int16_t kDefinitionString = 838;
-constexpr std::int16_t kDescriptionString = 840;
-constexpr std::int16_t kQuillonId = 1053;
-constexpr std::int16_t kArdelOnlyFlag = 798;
-constexpr std::int16_t kArdelGeneratedFlag = 799;
+constexpr std::int16_t kSequenceNumber = ZQProperty::kSequenceNumber;
+constexpr std::int16_t kDefinitionString = ZQProperty::kDefinitionString;
+constexpr std::int16_t kDescriptionString = ZQProperty::kDescriptionString;
+constexpr std::int16_t kQuillonId = ZQProperty::kQuillonId;
+constexpr std::int16_t kArdelOnlyFlag = ZQProperty::kArdelOnlyFlag;
+constexpr std::int16_t kArdelGeneratedFlag = ZQProperty::kArdelGeneratedFlag;
 constexpr std::int16_t kAssociationType = 993;
 
 template <class T>

@@ -10,13 +10,14 @@
 #include "framework/procmeta/mb_arrow_link.h"
 #include "framework/procmeta/mb_diagram.h"
 #include "framework/procmeta/mb_semantics.h"
+#include "procdata/objectapi/zq_property_ids.h"
 
 namespace {
 
-constexpr std::int16_t kSourceConnectionRef = 944;
-constexpr std::int16_t kSinkConnectionRef = 940;
-constexpr std::int16_t kSinkTunnelStyleFlag = 942;
-constexpr std::int16_t kSourceTunnelStyleFlag = 946;
+constexpr std::int16_t kSourceConnectionRef = ZQProperty::kSourceConnectionRef;
+constexpr std::int16_t kSinkConnectionRef = ZQProperty::kSinkConnectionRef;
+constexpr std::int16_t kSinkTunnelStyleFlag = ZQProperty::kSinkTunnelStyleFlag;
+constexpr std::int16_t kSourceTunnelStyleFlag = ZQProperty::kSourceTunnelStyleFlag;
 
 bool EndRefersTo(GVObject* link, std::int16_t end, const GVObject* linkable) {
   GVSRefAccessor reference;

@@ -8,11 +8,12 @@
 #include "framework/procmeta/mb_semantics.h"
 #include "framework/procmeta/mb_visitors.h"
 #include "procdata/core/model.h"
+#include "procdata/objectapi/zq_property_ids.h"
 
 namespace {
 
-constexpr std::int16_t kNextBoxNumber = 885;
-constexpr std::int16_t kUowIdNumber = 963;
+constexpr std::int16_t kNextBoxNumber = ZQProperty::kNextBoxNumber;
+constexpr std::int16_t kUowIdNumber = ZQProperty::kUowIdNumber;
 
 // Raises next above the unit-of-work numbers of the boxes below object. The
 // walk goes down every ownee, as the boxes lie below diagrams that the box

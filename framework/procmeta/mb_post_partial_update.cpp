@@ -7,13 +7,14 @@
 #include "framework/procmeta/mb_arrow.h"
 #include "framework/procmeta/mb_arrow_link.h"
 #include "framework/procmeta/mb_diagram.h"
+#include "procdata/objectapi/zq_property_ids.h"
 
 namespace {
 
-constexpr std::int16_t kSourceConnectionRef = 944;
-constexpr std::int16_t kSinkConnectionRef = 940;
-constexpr std::int16_t kSourceTunnelStyle = 946;
-constexpr std::int16_t kSinkTunnelStyle = 942;
+constexpr std::int16_t kSourceConnectionRef = ZQProperty::kSourceConnectionRef;
+constexpr std::int16_t kSinkConnectionRef = ZQProperty::kSinkConnectionRef;
+constexpr std::int16_t kSourceTunnelStyle = ZQProperty::kSourceTunnelStyleFlag;
+constexpr std::int16_t kSinkTunnelStyle = ZQProperty::kSinkTunnelStyleFlag;
 constexpr long kSquareTunnel = 2;
 
 MBAbstractLinkable* LinkableAt(MBArrowLink* link, std::int16_t end) {

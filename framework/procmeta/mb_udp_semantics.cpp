@@ -13,6 +13,7 @@
 #include "framework/procmeta/mb_udp.h"
 #include "framework/procmeta/mb_visitors.h"
 #include "procdata/core/model.h"
+#include "procdata/objectapi/zq_property_ids.h"
 
 namespace {
 
@@ -20,14 +21,14 @@ using pm::pmeta::ContextAs;
 using pm::pmeta::ReadInteger;
 
 constexpr std::int16_t kName = GVObject::kNameType;  // the name property of every object
-constexpr std::int16_t kSequenceNumber = 926;
-constexpr std::int16_t kValueType = 968;
-constexpr std::int16_t kMultiSelectFlag = 1200;
-constexpr std::int16_t kDefinedByRef = 971;
-constexpr std::int16_t kValueOfRef = 967;
-constexpr std::int16_t kValueOfRefSet = 1201;
-constexpr std::int16_t kSequenceUDPValue = 927;
-constexpr std::int16_t kSequenceUdpValueSet = 1199;
+constexpr std::int16_t kSequenceNumber = ZQProperty::kSequenceNumber;
+constexpr std::int16_t kValueType = ZQProperty::kValueType;
+constexpr std::int16_t kMultiSelectFlag = ZQProperty::kUDPMultiSelectFlag;
+constexpr std::int16_t kDefinedByRef = ZQProperty::kDefinedByRef;
+constexpr std::int16_t kValueOfRef = ZQProperty::kValueOfRef;
+constexpr std::int16_t kValueOfRefSet = ZQProperty::kValueOfRefSet;
+constexpr std::int16_t kSequenceUDPValue = ZQProperty::kSequenceUDPValue;
+constexpr std::int16_t kSequenceUdpValueSet = ZQProperty::kSequenceUdpValueSet;
 constexpr std::int16_t kStringValue = 948;
 constexpr std::int16_t kIntValue = 872;
 constexpr std::int16_t kDateValue = 830;

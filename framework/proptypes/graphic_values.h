@@ -15,6 +15,7 @@
 #include "framework/coremeta/gv_stream.h"
 #include "framework/coremeta/gv_vproperty.h"
 #include "platform/core/wintypes.h"
+#include "procdata/objectapi/zq_property_ids.h"
 #include "proptypes_export.h"
 
 class RWvistream;
@@ -50,10 +51,10 @@ PROPTYPES_API bool operator!=(const LOGFONT& a, const LOGFONT& b);
 inline bool operator==(const POINT& a, const POINT& b) { return a.x == b.x && a.y == b.y; }
 
 namespace pm::proptypes {
-constexpr std::int16_t kGraphicPointType = 601;
-constexpr std::int16_t kGraphicPointListType = 602;
-constexpr std::int16_t kLogicalFontType = 403;
-constexpr std::int16_t kRectType = 978;
+constexpr std::int16_t kGraphicPointType = ZQProperty::kGraphicPoint;
+constexpr std::int16_t kGraphicPointListType = ZQProperty::kGraphicPointList;
+constexpr std::int16_t kLogicalFontType = ZQProperty::kLogicalFont;
+constexpr std::int16_t kRectType = ZQProperty::kRect;
 }  // namespace pm::proptypes
 
 extern template class PROPTYPES_API GVSPropertyT<POINT>;

@@ -6,11 +6,8 @@
 #include <vector>
 
 #include "base/basicutil/string_functions.h"
-#include "modelstudio/arrows/core/upkeep_calls.h"
 #include "modelstudio/dictionaries/core/shared_names.h"
 #include "modelstudio/dictionaries/core/udp_table.h"
-#include "modelstudio/shell/activity_explorer.h"
-#include "modelstudio/shell/core/dictionary_purge.h"
 #include "platform/core/services.h"
 #include "platform/core/window_scroll.h"
 #include "platform/gdi/bmp_codec.h"
@@ -319,27 +316,3 @@ void draw_item_bitmap(const DRAWITEMSTRUCT* item, int base, int focusOffset, int
   DeleteDC(memory);
   DeleteObject(bitmap);
 }
-
-namespace pm::dictionaries {
-
-// udp_dictionary_core.h (its grid header clashes with this file's window
-// scroll constants).
-void InstallUdpColumns();
-
-void InstallDictionaries() {
-  pm::shell::ActivityExplorerCalls activity = pm::shell::CurrentActivityExplorerCalls();
-  activity.findActidByName = &find_actid_by_name;
-  pm::shell::SetActivityExplorerCalls(activity);
-  pm::shell::PurgeCalls purge = pm::shell::CurrentPurgeCalls();
-  purge.icomInUse = &icom_in_use;
-  pm::shell::SetPurgeCalls(purge);
-  pm::arrows::UpkeepCalls upkeep = pm::arrows::CurrentUpkeepCalls();
-  upkeep.findAudf = &::find_audf;
-  upkeep.isMultiselUdf = &::is_multisel_udf;
-  pm::arrows::SetUpkeepCalls(upkeep);
-  InstallDictionaryEditors();
-  InstallDictionaryWindows();
-  InstallUdpColumns();
-}
-
-}  // namespace pm::dictionaries

@@ -7,6 +7,7 @@
 // updates. All are static objects that hold nothing but their code.
 #include <cstdint>
 
+#include "procdata/objectapi/zq_property_ids.h"
 #include "repository/repobridge/link_semantics.h"
 
 class CGVBaseObject;
@@ -22,18 +23,36 @@ constexpr std::int16_t kOrgChartBox = 1212, kOrgChartRow = 1211,
                        kUDPValue = 1018, kUDPCategory = 1013, kTevroAttribute = 1001,
                        kTevroEntity = 1002, kActivity = 1005, kExternal = 1003,
                        kDatastore = 999, kCostCenter = 997;
-constexpr std::int16_t kVersion = 1061, kSinkTunnelStyleFlag = 942, kSourceTunnelStyleFlag = 946,
-                       kLabeledSegment = 876, kPointLocation = 1103, kTextBoundingBox = 953,
-                       kLabelConnectPoint = 875, kSegmentConnectPoint = 925,
-                       kTextFontRef = 955, kDrawSquiggleFlag = 853, kValueType = 968,
-                       kPrecision = 911, kDateStyleFlag = 829, kDimension = 846,
-                       kOriginOffset = 903, kActiveAreaDimension = 786, kArcRadius = 789,
-                       kMethodologyCode = 882, kRoleTypeRef = 1280, kRoleRef = 1254,
-                       kResourceRef = 1304, kQuillonId = 1053, kUDPMultiSelectFlag = 1200,
-                       kValueOfRef = 967, kValueOfRefSet = 1201, kLineWidth = 1203,
-                       kOrgBoxHasParent = 1240, kOrgBoxParentId = 1235, kOrgBoxId = 1234,
-                       kFirstBoxInRow = 1231, kRowBoxCount = 1232, kMaxRowBoxCount = 1233,
-                       kSequenceNumber = 926;
+constexpr std::int16_t kVersion = ZQProperty::kVersion,
+                       kSinkTunnelStyleFlag = ZQProperty::kSinkTunnelStyleFlag,
+                       kSourceTunnelStyleFlag = ZQProperty::kSourceTunnelStyleFlag,
+                       kLabeledSegment = ZQProperty::kLabeledSegment,
+                       kPointLocation = ZQProperty::kPointLocation,
+                       kTextBoundingBox = ZQProperty::kTextBoundingBox,
+                       kLabelConnectPoint = ZQProperty::kLabelConnectPoint,
+                       kSegmentConnectPoint = ZQProperty::kSegmentConnectPoint,
+                       kTextFontRef = ZQProperty::kTextFontRef,
+                       kDrawSquiggleFlag = ZQProperty::kDrawSquiggleFlag,
+                       kValueType = ZQProperty::kValueType, kPrecision = ZQProperty::kPrecision,
+                       kDateStyleFlag = ZQProperty::kDateStyleFlag,
+                       kDimension = ZQProperty::kDimension,
+                       kOriginOffset = ZQProperty::kOriginOffset,
+                       kActiveAreaDimension = ZQProperty::kActiveAreaDimension,
+                       kArcRadius = ZQProperty::kArcRadius,
+                       kMethodologyCode = ZQProperty::kMethodologyCode,
+                       kRoleTypeRef = ZQProperty::kRoleTypeRef, kRoleRef = ZQProperty::kRoleRef,
+                       kResourceRef = ZQProperty::kResourceRef, kQuillonId = ZQProperty::kQuillonId,
+                       kUDPMultiSelectFlag = ZQProperty::kUDPMultiSelectFlag,
+                       kValueOfRef = ZQProperty::kValueOfRef,
+                       kValueOfRefSet = ZQProperty::kValueOfRefSet,
+                       kLineWidth = ZQProperty::kLineWidth,
+                       kOrgBoxHasParent = ZQProperty::kOrgBoxHasParent,
+                       kOrgBoxParentId = ZQProperty::kOrgBoxParentId,
+                       kOrgBoxId = ZQProperty::kOrgBoxId,
+                       kFirstBoxInRow = ZQProperty::kFirstBoxInRow,
+                       kRowBoxCount = ZQProperty::kRowBoxCount,
+                       kMaxRowBoxCount = ZQProperty::kMaxRowBoxCount,
+                       kSequenceNumber = ZQProperty::kSequenceNumber;
 }  // namespace xvcodes
 
 namespace xvsem {

@@ -8,6 +8,7 @@
 #include "framework/procmeta/mb_box.h"
 #include "modelstudio/repository/xv_link_ends.h"
 #include "procdata/core/ucid.h"
+#include "procdata/objectapi/zq_property_ids.h"
 #include "repository/repobridge/gv_base_object.h"
 #include "repository/repomodels/update_records.h"
 
@@ -15,7 +16,7 @@ using namespace xvcodes;
 
 namespace {
 // XVBoxType: an activity's box type (0 when no box shows it).
-constexpr std::int16_t kActivityBoxType = 1256;
+constexpr std::int16_t kActivityBoxType = ZQProperty::kBoxType;
 }  // namespace
 using xvsem::CreateDeleteOf;
 using xvsem::PropertyUpdateOf;

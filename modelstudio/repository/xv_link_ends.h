@@ -8,21 +8,34 @@
 // 9 an end that is not connected.
 #include <cstdint>
 
+#include "procdata/objectapi/zq_property_ids.h"
+
 class GVObject;
 
 namespace xvcodes {
 constexpr std::int16_t kArrow = 990, kArrowLink = 991, kArrowNameScope = 992, kBorder = 994,
                        kBox = 995, kDiagram = 1000, kFont = 1004, kModel = 1007, kNodeTree = 1009;
-constexpr std::int16_t kName = 147, kActivityRef = 788, kArrowRef = 792, kArrowType = 794,
-                       kAttributeRef = 795, kParentname = 801, kBottomRef = 806,
-                       kCostCenterRef = 823, kDecompositionOfRef = 834, kEntityRef = 861,
-                       kExternalRef = 863, kFEOFlag = 864, kIsPurposeFlag = 873,
-                       kIsViewpointFlag = 874, kLeftRef = 877, kLogfont = 878, kOffpageRef = 901,
-                       kPurpose = 915, kRepresentedActivityRef = 919, kRightRef = 920,
-                       kSinkConnectionRef = 940, kSourceConnectionRef = 944, kTextString = 956,
-                       kTopRef = 962, kVertices = 969, kViewpoint = 970, kDefinedByRef = 971,
-                       kArrowDrawingStyleFlag = 1056, kParentDiagramRef = 1063,
-                       kBoxCoordinates = 1102;
+constexpr std::int16_t kName = ZQProperty::kName, kActivityRef = ZQProperty::kActivityRef,
+                       kArrowRef = ZQProperty::kArrowRef, kArrowType = ZQProperty::kArrowType,
+                       kAttributeRef = ZQProperty::kAttributeRef,
+                       kParentname = ZQProperty::kParentname, kBottomRef = ZQProperty::kBottomRef,
+                       kCostCenterRef = ZQProperty::kCostCenterRef,
+                       kDecompositionOfRef = ZQProperty::kDecompositionOfRef,
+                       kEntityRef = ZQProperty::kEntityRef, kExternalRef = ZQProperty::kExternalRef,
+                       kFEOFlag = ZQProperty::kFEOFlag, kIsPurposeFlag = ZQProperty::kIsPurposeFlag,
+                       kIsViewpointFlag = ZQProperty::kIsViewpointFlag,
+                       kLeftRef = ZQProperty::kLeftRef, kLogfont = ZQProperty::kLogfont,
+                       kOffpageRef = ZQProperty::kOffpageRef, kPurpose = ZQProperty::kPurpose,
+                       kRepresentedActivityRef = ZQProperty::kRepresentedActivityRef,
+                       kRightRef = ZQProperty::kRightRef,
+                       kSinkConnectionRef = ZQProperty::kSinkConnectionRef,
+                       kSourceConnectionRef = ZQProperty::kSourceConnectionRef,
+                       kTextString = ZQProperty::kTextString, kTopRef = ZQProperty::kTopRef,
+                       kVertices = ZQProperty::kVertices, kViewpoint = ZQProperty::kViewpoint,
+                       kDefinedByRef = ZQProperty::kDefinedByRef,
+                       kArrowDrawingStyleFlag = ZQProperty::kArrowDrawingStyleFlag,
+                       kParentDiagramRef = ZQProperty::kParentDiagramRef,
+                       kBoxCoordinates = ZQProperty::kBoxCoordinates;
 }  // namespace xvcodes
 
 class XVArrowLinkEnds {

@@ -18,6 +18,7 @@
 #include "framework/procmeta/mb_udp.h"
 #include "modelstudio/repository/xv_link_ends.h"
 #include "procdata/core/message_strings.h"
+#include "procdata/objectapi/zq_property_ids.h"
 
 using namespace xvcodes;
 
@@ -50,7 +51,7 @@ enum : unsigned {
 
 constexpr std::size_t kTextBlockNameLength = 10;
 // XVDiagramNumber: the diagram's node number text.
-constexpr std::int16_t kDiagramNumber = 842;
+constexpr std::int16_t kDiagramNumber = ZQProperty::kDiagramNumber;
 
 std::string Msg(unsigned id) { return LoadMsgStr(id); }
 

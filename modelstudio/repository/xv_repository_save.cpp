@@ -22,6 +22,7 @@
 #include "procdata/core/heap.h"
 #include "procdata/core/model_create.h"
 #include "procdata/core/model_free.h"
+#include "procdata/objectapi/zq_property_ids.h"
 #include "procdata/objectapi/zqid_hash_map.h"
 #include "repository/repobridge/bridge_plugin.h"
 #include "repository/repobridge/bridge_unit.h"
@@ -43,7 +44,6 @@ constexpr UINT kMsgDuplicateIds = 11196, kMsgOldVersion = 16654;
 constexpr UINT kMsgSaving = 14152, kMsgChecking = 14153, kMsgNoChanges = 11189, kMsgDeleting = 11190;
 // Our own: the replaced model of a Save As could not be deleted.
 constexpr UINT kMsgNotReplaced = 33830;
-constexpr unsigned short kNameProperty = 147;
 constexpr unsigned long kLoadOpenFlags = 0x2002;
 
 std::string Text(const char* t) { return t != nullptr ? t : ""; }
@@ -235,7 +235,7 @@ int save_model_to_repository(HWND frame, sModel* model, sModel** saved, int refr
       ShowBox(LoadMsgStr(kMsgOldVersion), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES) {
     CQNPersistenceUnit* current = nullptr;
     if (repository != nullptr &&
-        repository->LoadCurrentVersion(block->unit, newUnit, false, kNameProperty, current) &&
+        repository->LoadCurrentVersion(block->unit, newUnit, false, ZQProperty::kName, current) &&
         current != nullptr)
       block->unit = current;
   }
@@ -261,8 +261,9 @@ int save_model_to_repository(HWND frame, sModel* model, sModel** saved, int refr
       displayer.Connect(images.m_pCurrentUnit);
     }
     if (client != nullptr && client->IsOpen()) client->Close(1);
-    if (result == 1 || result == 81) {
-      if (result == 81 && client != nullptr) ShowBox(LoadMsgStr1(kMsgNoChanges, client->GetName()), MB_OK);
+    if (result == kTvrCancelled || result == kTvrNothingToDo) {
+      if (result == kTvrNothingToDo && client != nullptr)
+        ShowBox(LoadMsgStr1(kMsgNoChanges, client->GetName()), MB_OK);
       if (client != nullptr) client->Drop();
     }
     if (remembered != nullptr) remembered->Drop();
@@ -281,7 +282,8 @@ int save_model_to_repository(HWND frame, sModel* model, sModel** saved, int refr
     ShowReady();
     return 0;
   }
-  if (result != 1 && result != 2 && result != 17 && result != 19 && newUnit != nullptr)
+  if (result != kTvrCancelled && result != kTvrFailure && result != kTvrUserBeingChanged &&
+      result != kTvrProcedureFailed && newUnit != nullptr)
     CloseKeepingLocks(newUnit);
   ShowReady();
   return result;
@@ -419,7 +421,7 @@ void review_model_changes() {
   }
   ShowReady();
   if (client != nullptr && CQNObject::IsValidObject(client)) {
-    if (result == 81) ShowBox(LoadMsgStr1(kMsgNoChanges, client->GetName()), MB_OK);
+    if (result == kTvrNothingToDo) ShowBox(LoadMsgStr1(kMsgNoChanges, client->GetName()), MB_OK);
     if (client->IsOpen()) client->Close(1);
     client->Drop();
   }

@@ -4,6 +4,7 @@
 
 #include "procdata/core/heap.h"
 #include "procdata/core/objects.h"
+#include "procdata/objectapi/zq_property_ids.h"
 #include "procdata/objectapi/zq_record_util.h"
 #include "procdata/objectapi/zq_vocabulary.h"
 
@@ -11,26 +12,6 @@ using namespace pm::procdata::zq;
 
 namespace {
 
-constexpr LONG kName = 147;
-constexpr LONG kDefinition = 838;
-constexpr LONG kStatus = 947;
-constexpr LONG kAuthor = 796;
-constexpr LONG kSource = 943;
-constexpr LONG kTitleColor = 959;
-constexpr LONG kTextColor = 954;
-constexpr LONG kBackColor = 800;
-constexpr LONG kRRGAssocs = 1248;
-constexpr LONG kBoxType = 1256;
-constexpr LONG kFrequency = 868;
-constexpr LONG kDuration = 854;
-constexpr LONG kOverrideCosts = 905;
-constexpr LONG kParentActivity = 908;
-constexpr LONG kArrowRef = 792;
-constexpr LONG kEntityRef = 861;
-constexpr LONG kDatastoreNumber = 828;
-constexpr LONG kExternalNumber = 862;
-constexpr LONG kJunctionType = 1033;
-constexpr LONG kJunctionNumber = 1055;
 constexpr LONG kRRGAssociationClass = 1218;
 constexpr LONG kArrowClass = 990;
 constexpr LONG kEntityClass = 1002;
@@ -54,7 +35,10 @@ BYTE KindOfBoxType(int boxType) {
 BYTE ColorByte(const uProp& v) { return v.pRef ? static_cast<BYTE>(v.pRef->GetKey()) : 0xFF; }
 
 int ColorSlot(LONG id) {
-  return id == kTextColor ? 0 : id == kBackColor ? 1 : id == kTitleColor ? 2 : -1;
+  return id == ZQProperty::kTextColorReference         ? 0
+         : id == ZQProperty::kBackgroundColorReference ? 1
+         : id == ZQProperty::kTitleColorReference      ? 2
+                                                       : -1;
 }
 
 void SetBoxTypeAndKind(sModel* m, sActiv& a, int boxType) {
@@ -106,22 +90,22 @@ int ZQBaseActivity::IsValid() { return ZQBase::IsValid(); }
 
 int ZQBaseActivity::PValueIsValid(LONG id, uProp v) {
   switch (id) {
-    case kName:
-    case kDefinition:
-    case kStatus:
-    case kAuthor:
-    case kSource:
+    case ZQProperty::kName:
+    case ZQProperty::kDefinitionString:
+    case ZQProperty::kStatusString:
+    case ZQProperty::kAuthor:
+    case ZQProperty::kSource:
       return 1;
-    case kTitleColor:
-    case kTextColor:
-    case kBackColor:
+    case ZQProperty::kTitleColorReference:
+    case ZQProperty::kTextColorReference:
+    case ZQProperty::kBackgroundColorReference:
       return IsNullOrColorRef(v);
-    case kRRGAssocs:
+    case ZQProperty::kRRGAssocRefList:
       if (v.refs.count == 0 || !v.refs.items) return 1;
       for (LONG i = 0; i < v.refs.count; ++i)
         if (!IsClassOf(v.refs.items[i], kRRGAssociationClass)) return 0;
       return 1;
-    case kBoxType:
+    case ZQProperty::kBoxType:
       switch (GetObjectType()) {
         case ZQDataStore::kClassId:
           return v.lVal == 4;
@@ -181,31 +165,31 @@ int ZQBaseActivity::Commit(ZQModel* zqModel, sModel* m) {
     sProp& r = m_pProps[i];
     if (!IsPending(r)) continue;
     switch (r.id) {
-      case kName:
+      case ZQProperty::kName:
         // Kinds 2 and 3 show the name of their arrow or entity.
         if (r.value.pszVal && a.kind != 2 && a.kind != 3) {
           CommitTextProp(r, &a.name);
           r.id = 0;
         }
         break;
-      case kDefinition:
+      case ZQProperty::kDefinitionString:
         CommitTextProp(r, &a.defn);
         break;
-      case kSource:
+      case ZQProperty::kSource:
         CommitTextProp(r, &a.source);
         break;
-      case kStatus:
+      case ZQProperty::kStatusString:
         CommitStatus(r, a.status);
         break;
-      case kAuthor:
+      case ZQProperty::kAuthor:
         CommitAuthor(r, a.author, zqModel ? zqModel->AuthorAfterCommit() : m->author);
         break;
-      case kTitleColor:
-      case kTextColor:
-      case kBackColor:
+      case ZQProperty::kTitleColorReference:
+      case ZQProperty::kTextColorReference:
+      case ZQProperty::kBackgroundColorReference:
         a.clr[ColorSlot(r.id)] = ColorByte(r.value);
         break;
-      case kRRGAssocs: {
+      case ZQProperty::kRRGAssocRefList: {
         a.extra = static_cast<DWORD*>(farzfree(a.extra));
         a.nextra = 0;
         const LONG n = r.value.refs.items ? r.value.refs.count : 0;
@@ -218,7 +202,7 @@ int ZQBaseActivity::Commit(ZQModel* zqModel, sModel* m) {
             a.extra[e] = static_cast<DWORD>(r.value.refs.items[e]->GetKey());
         break;
       }
-      case kBoxType:
+      case ZQProperty::kBoxType:
         SetBoxTypeAndKind(m, a, r.value.lVal & 0xFF);
         break;
       default:
@@ -246,7 +230,7 @@ int ZQBaseActivity::CommitAs(ZQModel* zqModel, sModel* m, Own own) {
 }
 
 int ZQBaseActivity::CommitReference(sModel* m, sActiv& a, const sProp& r) {
-  if (r.id != kArrowRef && r.id != kEntityRef) return 0;
+  if (r.id != ZQProperty::kArrowRef && r.id != ZQProperty::kEntityRef) return 0;
   if (r.state == PROP_REMOVED) {
     // Without its reference the record names itself: a copy of the name it
     // showed, as the library's load repair makes such records.
@@ -254,7 +238,7 @@ int ZQBaseActivity::CommitReference(sModel* m, sActiv& a, const sProp& r) {
     if (a.kind == 2 || a.kind == 3) set_activ_kind(m, &a, 4);
   } else if (r.value.pRef) {
     a.xref = r.value.pRef->GetKey();
-    set_activ_kind(m, &a, r.id == kArrowRef ? 2 : 3);
+    set_activ_kind(m, &a, r.id == ZQProperty::kArrowRef ? 2 : 3);
   }
   return 1;
 }
@@ -264,21 +248,23 @@ int ZQBaseActivity::ReadReference(LONG id, uProp& value, DWORD&) {
   const sActiv* a = Record();
   ZQModel* zq = GetModel();
   if (!a || !zq) return 0;
-  if (id == kArrowRef && a->kind == 2 && a->xref >= 0 && a->xref < m->icomslots)
+  if (id == ZQProperty::kArrowRef && a->kind == 2 && a->xref >= 0 && a->xref < m->icomslots)
     return zq->TransArrowRef(a->xref, value);
-  if (id == kEntityRef && a->kind == 3 && a->xref >= 0 && a->xref < m->entslots)
+  if (id == ZQProperty::kEntityRef && a->kind == 3 && a->xref >= 0 && a->xref < m->entslots)
     return zq->TransEntityRef(a->xref, value);
   return 0;
 }
 
 int ZQBaseActivity::ReferenceIsValid(LONG id, uProp v) {
-  if (id == kArrowRef) return IsNullOrArrowRef(v);
-  if (id == kEntityRef) return IsNullOrTevroEntityRef(v);
+  if (id == ZQProperty::kArrowRef) return IsNullOrArrowRef(v);
+  if (id == ZQProperty::kEntityRef) return IsNullOrTevroEntityRef(v);
   return -1;
 }
 
 int ZQBaseActivity::IsValidNamed() {
-  if (LiveRef(this, kArrowRef, kArrowClass) && LiveRef(this, kEntityRef, kEntityClass)) return 0;
+  if (LiveRef(this, ZQProperty::kArrowRef, kArrowClass) &&
+      LiveRef(this, ZQProperty::kEntityRef, kEntityClass))
+    return 0;
   return ZQBase::IsValid();
 }
 
@@ -289,26 +275,26 @@ int ZQBaseActivity::GetProperty(LONG id, uProp& value, DWORD& flags) {
   if (!a) return 0;
   const DWORD loaded = PROP_LOADED;
   switch (id) {
-    case kName:
+    case ZQProperty::kName:
       value.pszVal = a->name;
       break;
-    case kDefinition:
+    case ZQProperty::kDefinitionString:
       value.pszVal = a->defn;
       break;
-    case kSource:
+    case ZQProperty::kSource:
       value.pszVal = a->source;
       break;
-    case kStatus:
+    case ZQProperty::kStatusString:
       return TextOrModelDefault(a->status, m->status, true, value, flags);
-    case kAuthor:
+    case ZQProperty::kAuthor:
       return TextOrModelDefault(a->author, m->author, false, value, flags);
-    case kTitleColor:
-    case kTextColor:
-    case kBackColor: {
+    case ZQProperty::kTitleColorReference:
+    case ZQProperty::kTextColorReference:
+    case ZQProperty::kBackgroundColorReference: {
       ZQModel* zq = GetModel();
       return zq ? zq->TransColorRef(a->clr[ColorSlot(id)], value) : 0;
     }
-    case kRRGAssocs: {
+    case ZQProperty::kRRGAssocRefList: {
       if (a->nextra <= 0 || !a->extra) break;
       auto* items =
           static_cast<ZQBase**>(farzcalloc(static_cast<DWORD>(a->nextra), sizeof(ZQBase*)));
@@ -321,7 +307,7 @@ int ZQBaseActivity::GetProperty(LONG id, uProp& value, DWORD& flags) {
       value.refs = {a->nextra, items};
       break;
     }
-    case kBoxType:
+    case ZQProperty::kBoxType:
       value.lVal = a->boxtype;
       break;
     default:
@@ -347,12 +333,12 @@ ZQActivity::ZQActivity(ZQModel* owner, LONG key, PtUCObjectId* originId)
 
 int ZQActivity::PValueIsValid(LONG id, uProp v) {
   switch (id) {
-    case kDuration:
-    case kFrequency:
+    case ZQProperty::kDuration:
+    case ZQProperty::kFrequency:
       return 1;
-    case kOverrideCosts:
+    case ZQProperty::kOverrideCostsFlag:
       return v.byVal == 0 || v.byVal == 0x40;
-    case kParentActivity:
+    case ZQProperty::kParentActivityRef:
       return IsNullOrActivityRef(v);
     default:
       return ZQBaseActivity::PValueIsValid(id, v);
@@ -364,13 +350,13 @@ struct ActivityOwn {
   void Prepare(sModel*, sActiv&) {}
   void Write(sModel*, sActiv& a, const sProp& r, bool removed) {
     switch (r.id) {
-      case kDuration:
+      case ZQProperty::kDuration:
         a.aval0 = removed ? 0.0 : r.value.dVal;
         break;
-      case kFrequency:
+      case ZQProperty::kFrequency:
         a.aval1 = removed ? 1.0 : r.value.dVal;
         break;
-      case kOverrideCosts:
+      case ZQProperty::kOverrideCostsFlag:
         a.inuse = static_cast<BYTE>((a.inuse & ~kActInuseOverrideCosts) |
                                     (removed ? 0 : (r.value.byVal & kActInuseOverrideCosts)));
         break;
@@ -388,16 +374,16 @@ int ZQActivity::GetProperty(LONG id, uProp& value, DWORD& flags) {
   const sActiv* a = Record();
   if (!a) return 0;
   switch (id) {
-    case kDuration:
+    case ZQProperty::kDuration:
       value.dVal = a->aval0;
       break;
-    case kFrequency:
+    case ZQProperty::kFrequency:
       value.dVal = a->aval1;
       break;
-    case kOverrideCosts:
+    case ZQProperty::kOverrideCostsFlag:
       value.byVal = a->inuse & kActInuseOverrideCosts;
       break;
-    case kParentActivity:
+    case ZQProperty::kParentActivityRef:
       value.pRef = nullptr;
       break;
     default:
@@ -445,7 +431,8 @@ struct NamedOwn {
   }                                                                                          \
   int Class::GetProperty(LONG id, uProp& value, DWORD& flags) {                              \
     if (ZQBaseActivity::GetProperty(id, value, flags)) return 1;                             \
-    if (id == kArrowRef || id == kEntityRef) return ReadReference(id, value, flags);         \
+    if (id == ZQProperty::kArrowRef || id == ZQProperty::kEntityRef)                         \
+      return ReadReference(id, value, flags);                                                \
     const sActiv* a = Record();                                                              \
     if (!a || !(NumberId) || id != (NumberId)) return 0;                                     \
     value.lVal = a->num;                                                                     \
@@ -453,8 +440,8 @@ struct NamedOwn {
     return 1;                                                                                \
   }
 
-PM_NAMED_ACTIVITY(ZQDataStore, 4, kDatastoreNumber)
-PM_NAMED_ACTIVITY(ZQExternal, 5, kExternalNumber)
+PM_NAMED_ACTIVITY(ZQDataStore, 4, ZQProperty::kDatastoreNumber)
+PM_NAMED_ACTIVITY(ZQExternal, 5, ZQProperty::kExternalNumber)
 PM_NAMED_ACTIVITY(ZQReferent, 6, 0)
 
 #undef PM_NAMED_ACTIVITY
@@ -469,13 +456,13 @@ const char* ZQJunction::BoxTypeText(int boxType) {
 }
 
 int ZQJunction::PValueIsValid(LONG id, uProp v) {
-  if (id == kJunctionType) {
+  if (id == ZQProperty::kJunctionBoxTypeString) {
     if (!v.pszVal) return 0;
     for (const char* text : kJunctionTexts)
       if (std::strcmp(v.pszVal, text) == 0) return 1;
     return 0;
   }
-  if (id == kJunctionNumber) return v.lVal >= 0;
+  if (id == ZQProperty::kJunctionBoxNumber) return v.lVal >= 0;
   return ZQBaseActivity::PValueIsValid(id, v);
 }
 
@@ -483,9 +470,9 @@ namespace {
 struct JunctionOwn {
   void Prepare(sModel*, sActiv&) {}
   void Write(sModel* m, sActiv& a, const sProp& r, bool removed) {
-    if (r.id == kJunctionNumber) {
+    if (r.id == ZQProperty::kJunctionBoxNumber) {
       a.num = removed ? -1 : r.value.lVal;
-    } else if (r.id == kJunctionType) {
+    } else if (r.id == ZQProperty::kJunctionBoxTypeString) {
       if (removed) {
         SetBoxTypeAndKind(m, a, 7);
         return;
@@ -507,9 +494,9 @@ int ZQJunction::GetProperty(LONG id, uProp& value, DWORD& flags) {
   if (ZQBaseActivity::GetProperty(id, value, flags)) return 1;
   const sActiv* a = Record();
   if (!a) return 0;
-  if (id == kJunctionNumber) {
+  if (id == ZQProperty::kJunctionBoxNumber) {
     value.lVal = a->num;
-  } else if (id == kJunctionType) {
+  } else if (id == ZQProperty::kJunctionBoxTypeString) {
     // The constant text itself, not a copy.
     value.pszVal = const_cast<char*>(BoxTypeText(a->boxtype));
   } else {
@@ -522,6 +509,8 @@ int ZQJunction::GetProperty(LONG id, uProp& value, DWORD& flags) {
 int ZQJunction::IsValid() {
   uProp v;
   DWORD f = 0;
-  if (!GetProperty(kJunctionType, v, f) || f == PROP_REMOVED || !v.pszVal || !*v.pszVal) return 0;
+  if (!GetProperty(ZQProperty::kJunctionBoxTypeString, v, f) || f == PROP_REMOVED || !v.pszVal ||
+      !*v.pszVal)
+    return 0;
   return ZQBase::IsValid();
 }

@@ -3,26 +3,17 @@
 #include "procdata/core/heap.h"
 #include "procdata/core/objects.h"
 #include "procdata/objectapi/zq_activity.h"
+#include "procdata/objectapi/zq_property_ids.h"
 #include "procdata/objectapi/zq_record_util.h"
 
 using namespace pm::procdata::zq;
 
 namespace {
 
-constexpr LONG kName = 147;
-constexpr LONG kDefinition = 838;
-constexpr LONG kStatus = 947;
-constexpr LONG kAuthor = 796;
-constexpr LONG kNameColor = 883;
-constexpr LONG kTextColor = 954;
-constexpr LONG kMergeChange = 1208;
 constexpr BYTE kMergeChangeBit = 0x20;
-constexpr LONG kOffpageRef = 901;
-constexpr LONG kExternalRef = 863;
-constexpr LONG kPointLocation = 1103;
 constexpr LONG kDiagramClass = 1000;
 
-int ColorSlot(LONG id) { return id == kNameColor ? 0 : 1; }
+int ColorSlot(LONG id) { return id == ZQProperty::kNameColorReference ? 0 : 1; }
 
 // Data stores, externals and referents named by the arrow show its name:
 // a renamed arrow's new one (the old text is gone).
@@ -75,15 +66,15 @@ int ZQArrow::GetZQID(VARIANT& id) {
 
 int ZQArrow::PValueIsValid(LONG id, uProp v) {
   switch (id) {
-    case kName:
-    case kDefinition:
-    case kStatus:
-    case kAuthor:
+    case ZQProperty::kName:
+    case ZQProperty::kDefinitionString:
+    case ZQProperty::kStatusString:
+    case ZQProperty::kAuthor:
       return 1;
-    case kNameColor:
-    case kTextColor:
+    case ZQProperty::kNameColorReference:
+    case ZQProperty::kTextColorReference:
       return IsNullOrColorRef(v);
-    case kMergeChange:
+    case ZQProperty::kMergeChangeFlag:
       return (v.byVal & ~kMergeChangeBit) == 0;
     default:
       return IsNoteId(id) ? 1 : 0;
@@ -117,27 +108,27 @@ int ZQArrow::Commit(ZQModel* zqModel, sModel* m) {
     sProp& r = m_pProps[i];
     if (IsPending(r)) {
       switch (r.id) {
-        case kName:
+        case ZQProperty::kName:
           if (r.value.pszVal) {
             char* old = c.name;
             CommitTextProp(r, &c.name);
             ShareName(m, m_lKey, old, c.name);
           }
           break;
-        case kDefinition:
+        case ZQProperty::kDefinitionString:
           CommitTextProp(r, &c.defn);
           break;
-        case kAuthor:
+        case ZQProperty::kAuthor:
           CommitAuthor(r, c.author, zqModel ? zqModel->AuthorAfterCommit() : m->author);
           break;
-        case kStatus:
+        case ZQProperty::kStatusString:
           CommitStatus(r, c.status);
           break;
-        case kNameColor:
-        case kTextColor:
+        case ZQProperty::kNameColorReference:
+        case ZQProperty::kTextColorReference:
           c.clr[ColorSlot(r.id)] = r.value.pRef ? static_cast<BYTE>(r.value.pRef->GetKey()) : 255;
           break;
-        case kMergeChange:
+        case ZQProperty::kMergeChangeFlag:
           c.inuse =
               static_cast<BYTE>((c.inuse & ~kMergeChangeBit) | (r.value.byVal & kMergeChangeBit));
           break;
@@ -147,23 +138,23 @@ int ZQArrow::Commit(ZQModel* zqModel, sModel* m) {
       }
     } else if (r.state == PROP_REMOVED) {
       switch (r.id) {
-        case kName:
+        case ZQProperty::kName:
           return 0;  // an arrow keeps its name
-        case kDefinition:
+        case ZQProperty::kDefinitionString:
           c.defn = static_cast<char*>(farzfree(c.defn));
           break;
-        case kAuthor:
+        case ZQProperty::kAuthor:
           c.author = static_cast<char*>(farzfree(c.author));
           break;
-        case kStatus:
+        case ZQProperty::kStatusString:
           ZQFreeStatus(c.status);
           c.status = nullptr;
           break;
-        case kNameColor:
-        case kTextColor:
+        case ZQProperty::kNameColorReference:
+        case ZQProperty::kTextColorReference:
           c.clr[ColorSlot(r.id)] = 255;
           break;
-        case kMergeChange:
+        case ZQProperty::kMergeChangeFlag:
           c.inuse = static_cast<BYTE>(c.inuse & ~kMergeChangeBit);
           break;
         default:
@@ -184,23 +175,23 @@ int ZQArrow::GetProperty(LONG id, uProp& value, DWORD& flags) {
   sModel* m = XVModelOf(this);
   if (!c) return 0;
   switch (id) {
-    case kName:
+    case ZQProperty::kName:
       value.pszVal = c->name;
       break;
-    case kDefinition:
+    case ZQProperty::kDefinitionString:
       value.pszVal = c->defn;
       break;
-    case kStatus:
+    case ZQProperty::kStatusString:
       return TextOrModelDefault(c->status, m->status, true, value, flags);
-    case kAuthor:
+    case ZQProperty::kAuthor:
       return TextOrModelDefault(c->author, m->author, false, value, flags);
-    case kNameColor:
-    case kTextColor: {
+    case ZQProperty::kNameColorReference:
+    case ZQProperty::kTextColorReference: {
       ZQModel* zq = GetModel();
       if (!zq || !zq->TransColorRef(c->clr[ColorSlot(id)], value)) return 0;
       break;
     }
-    case kMergeChange:
+    case ZQProperty::kMergeChangeFlag:
       value.byVal = c->inuse & kMergeChangeBit;
       break;
     default:
@@ -280,7 +271,8 @@ int ZQTunnel::GetZQID(VARIANT& id) {
 }
 
 int ZQTunnel::PValueIsValid(LONG id, uProp v) {
-  return (id == kOffpageRef || id == kExternalRef) && v.pRef && IsNullOrBaseActivityRef(v);
+  return (id == ZQProperty::kOffpageRef || id == ZQProperty::kExternalRef) && v.pRef &&
+         IsNullOrBaseActivityRef(v);
 }
 
 int ZQTunnel::Commit(ZQModel*, sModel*) {
@@ -289,8 +281,8 @@ int ZQTunnel::Commit(ZQModel*, sModel*) {
 }
 
 int ZQTunnel::IsValid() {
-  const bool offpage = LiveRef(this, kOffpageRef, ZQActivity::kClassId) != nullptr;
-  const bool external = LiveRef(this, kExternalRef, ZQExternal::kClassId) != nullptr;
+  const bool offpage = LiveRef(this, ZQProperty::kOffpageRef, ZQActivity::kClassId) != nullptr;
+  const bool external = LiveRef(this, ZQProperty::kExternalRef, ZQExternal::kClassId) != nullptr;
   return offpage != external;
 }
 
@@ -305,7 +297,7 @@ int ZQNode::GetZQID(VARIANT& id) {
   return IdToVariant(m_pOriginId, id);
 }
 
-int ZQNode::PValueIsValid(LONG id, uProp) { return id == kPointLocation; }
+int ZQNode::PValueIsValid(LONG id, uProp) { return id == ZQProperty::kPointLocation; }
 
 int ZQNode::Commit(ZQModel*, sModel*) {
   ResetDirty();
@@ -315,6 +307,7 @@ int ZQNode::Commit(ZQModel*, sModel*) {
 int ZQNode::IsValid() {
   uProp v;
   DWORD f = 0;
-  if (!GetProperty(kPointLocation, v, f) || f == PROP_FREE || f == PROP_REMOVED) return 0;
+  if (!GetProperty(ZQProperty::kPointLocation, v, f) || f == PROP_FREE || f == PROP_REMOVED)
+    return 0;
   return IsPointInPage(v);
 }

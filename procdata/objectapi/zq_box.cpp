@@ -4,34 +4,22 @@
 #include "procdata/core/objects.h"
 #include "procdata/objectapi/zq_activity.h"
 #include "procdata/objectapi/zq_diagram.h"
+#include "procdata/objectapi/zq_property_ids.h"
 #include "procdata/objectapi/zq_record_util.h"
 
 using namespace pm::procdata::zq;
 
 namespace {
 
-constexpr LONG kCoordinates = 1102;
-constexpr LONG kActivityRef = 788;
-constexpr LONG kUowId = 963;
-constexpr LONG kPersistentNumber = 910;
-constexpr LONG kDrawStyle = 1226;
-constexpr LONG kFontRef = 899;
-constexpr LONG kTextColor = 954;
-constexpr LONG kTitleColor = 959;
-constexpr LONG kBackColor = 800;
-constexpr LONG kBitmapRef = 1224;
-constexpr LONG kBitmapJust = 1227;
-constexpr LONG kShapeId = 1225;
-
 // The number of a box is its unit-of-work number on IDEF3 and swim lane
 // diagrams and its persistent number on the others.
 bool NumberIsUow(const sDiagr& d) { return d.meth == kMethIdef3 || d.meth == kMethSwimLane; }
 
 BYTE* ColorField(sDab& b, LONG id) {
-  return id == kTextColor    ? &b.txtclr
-         : id == kTitleColor ? &b.titleclr
-         : id == kBackColor  ? &b.bkclr
-                             : nullptr;
+  return id == ZQProperty::kTextColorReference         ? &b.txtclr
+         : id == ZQProperty::kTitleColorReference      ? &b.titleclr
+         : id == ZQProperty::kBackgroundColorReference ? &b.bkclr
+                                                       : nullptr;
 }
 
 // The classes a box may show on a diagram of the methodology.
@@ -82,26 +70,26 @@ int ZQBox::GetZQID(VARIANT& id) {
 
 int ZQBox::PValueIsValid(LONG id, uProp v) {
   switch (id) {
-    case kCoordinates:
+    case ZQProperty::kBoxCoordinates:
       return 1;
-    case kActivityRef:
+    case ZQProperty::kActivityRef:
       return IsNullOrBaseActivityRef(v);
-    case kUowId:
-    case kPersistentNumber:
+    case ZQProperty::kUowIdNumber:
+    case ZQProperty::kPersistentBoxNumber:
       return v.lVal >= 0;
-    case kDrawStyle:
+    case ZQProperty::kDrawStyle:
       return IsDrawStyleByte(v);
-    case kFontRef:
+    case ZQProperty::kObjectFontReference:
       return IsNullOrFontRef(v);
-    case kTextColor:
-    case kTitleColor:
-    case kBackColor:
+    case ZQProperty::kTextColorReference:
+    case ZQProperty::kTitleColorReference:
+    case ZQProperty::kBackgroundColorReference:
       return IsNullOrColorRef(v);
-    case kBitmapRef:
+    case ZQProperty::kBitmapRef:
       return IsNullOrBitmapRef(v);
-    case kBitmapJust:
+    case ZQProperty::kBitmapJustification:
       return IsByteInRange(v, 0, 2);
-    case kShapeId:
+    case ZQProperty::kShapeId:
       return IsLongInRange(v, -1, 44);
     default:
       return 0;
@@ -166,39 +154,39 @@ int ZQBox::Commit(ZQModel* zqModel, sModel* m) {
     sDab& b = p->dabs[m_lKey];
     const uProp& v = r.value;
     switch (r.id) {
-      case kCoordinates:
+      case ZQProperty::kBoxCoordinates:
         b.rect[0] = v.rc.left;
         b.rect[1] = v.rc.top;
         b.rect[2] = v.rc.right;
         b.rect[3] = v.rc.bottom;
         break;
-      case kActivityRef:
+      case ZQProperty::kActivityRef:
         AttachActivity(m, b, v.pRef);
         break;
-      case kUowId:
+      case ZQProperty::kUowIdNumber:
         if (uow) b.boxnum = v.lVal;
         break;
-      case kPersistentNumber:
+      case ZQProperty::kPersistentBoxNumber:
         if (!uow) b.boxnum = v.lVal;
         break;
-      case kDrawStyle:
+      case ZQProperty::kDrawStyle:
         b.drawstyle = v.byVal;
         break;
-      case kFontRef:
+      case ZQProperty::kObjectFontReference:
         b.fnt = v.pRef ? (v.pRef->GetKey() & 0xFF) : 255;
         break;
-      case kTextColor:
-      case kTitleColor:
-      case kBackColor:
+      case ZQProperty::kTextColorReference:
+      case ZQProperty::kTitleColorReference:
+      case ZQProperty::kBackgroundColorReference:
         *ColorField(b, r.id) = v.pRef ? static_cast<BYTE>(v.pRef->GetKey()) : 0xFF;
         break;
-      case kBitmapRef:
+      case ZQProperty::kBitmapRef:
         if (v.pRef) b.bmp = v.pRef->GetKey();
         break;
-      case kBitmapJust:
+      case ZQProperty::kBitmapJustification:
         b.bmpjust = v.byVal;
         break;
-      case kShapeId:
+      case ZQProperty::kShapeId:
         b.shape = v.lVal;
         break;
       default:
@@ -217,10 +205,10 @@ int ZQBox::GetProperty(LONG id, uProp& value, DWORD& flags) {
   sModel* m = XVModelOf(this);
   if (!b || !d || !zq || !m) return 0;
   switch (id) {
-    case kCoordinates:
+    case ZQProperty::kBoxCoordinates:
       value.rc = {b->rect[0], b->rect[1], b->rect[2], b->rect[3]};
       break;
-    case kActivityRef: {
+    case ZQProperty::kActivityRef: {
       LONG at = b->actid;
       if (at < 0) return 0;
       // A further occurrence reads as its master.
@@ -231,26 +219,26 @@ int ZQBox::GetProperty(LONG id, uProp& value, DWORD& flags) {
       }
       return zq->TransActivityRef(at, value);
     }
-    case kUowId:
-    case kPersistentNumber:
-      if (NumberIsUow(*d) != (id == kUowId)) return 0;
+    case ZQProperty::kUowIdNumber:
+    case ZQProperty::kPersistentBoxNumber:
+      if (NumberIsUow(*d) != (id == ZQProperty::kUowIdNumber)) return 0;
       value.lVal = b->boxnum;
       break;
-    case kDrawStyle:
+    case ZQProperty::kDrawStyle:
       value.byVal = b->drawstyle;
       break;
-    case kFontRef:
+    case ZQProperty::kObjectFontReference:
       return zq->TransFontRef(b->fnt, value);
-    case kTextColor:
-    case kTitleColor:
-    case kBackColor:
+    case ZQProperty::kTextColorReference:
+    case ZQProperty::kTitleColorReference:
+    case ZQProperty::kBackgroundColorReference:
       return zq->TransColorRef(*ColorField(*b, id), value);
-    case kBitmapRef:
+    case ZQProperty::kBitmapRef:
       return zq->TransBitmapRef(b->bmp, value);
-    case kBitmapJust:
+    case ZQProperty::kBitmapJustification:
       value.byVal = b->bmpjust;
       break;
-    case kShapeId:
+    case ZQProperty::kShapeId:
       value.lVal = b->shape;
       break;
     default:
@@ -263,9 +251,10 @@ int ZQBox::GetProperty(LONG id, uProp& value, DWORD& flags) {
 int ZQBox::IsValid() {
   uProp v;
   DWORD f = 0;
-  if (GetProperty(kCoordinates, v, f) && f != PROP_FREE && f != PROP_REMOVED && !IsRectInPage(v))
+  if (GetProperty(ZQProperty::kBoxCoordinates, v, f) && f != PROP_FREE && f != PROP_REMOVED &&
+      !IsRectInPage(v))
     return 0;
-  if (GetProperty(kActivityRef, v, f) && f != PROP_REMOVED && v.pRef &&
+  if (GetProperty(ZQProperty::kActivityRef, v, f) && f != PROP_REMOVED && v.pRef &&
       !FitsMethodology(v.pRef->GetObjectType(), g_lZQMethodology))
     return 0;
   return 1;

@@ -3,17 +3,10 @@
 #include "procdata/core/heap.h"
 #include "procdata/core/model_create.h"
 #include "procdata/objectapi/zq_activity.h"
+#include "procdata/objectapi/zq_property_ids.h"
 #include "procdata/objectapi/zq_record_util.h"
 
 using namespace pm::procdata::zq;
-
-namespace {
-constexpr LONG kName = 147;
-constexpr LONG kDefinition = 838;
-constexpr LONG kCost = 822;
-constexpr LONG kCostCenterRef = 823;
-constexpr LONG kOverrideLeaves = 906;
-}  // namespace
 
 // ------------------------------------------------------------ ZQCostCenter
 
@@ -36,8 +29,8 @@ int ZQCostCenter::GetZQID(VARIANT& id) {
 }
 
 int ZQCostCenter::PValueIsValid(LONG id, uProp v) {
-  if (id == kName) return v.pszVal != nullptr;
-  return id == kDefinition;
+  if (id == ZQProperty::kName) return v.pszVal != nullptr;
+  return id == ZQProperty::kDefinitionString;
 }
 
 int ZQCostCenter::Commit(ZQModel* zqModel, sModel* m) {
@@ -62,12 +55,12 @@ int ZQCostCenter::Commit(ZQModel* zqModel, sModel* m) {
   for (SHORT i = 0; m_pProps && i < m_nPropAlloc; ++i) {
     sProp& r = m_pProps[i];
     if (IsPending(r)) {
-      if (r.id == kName && r.value.pszVal) CommitTextProp(r, &c.name);
-      if (r.id == kDefinition) CommitTextProp(r, &c.defn);
+      if (r.id == ZQProperty::kName && r.value.pszVal) CommitTextProp(r, &c.name);
+      if (r.id == ZQProperty::kDefinitionString) CommitTextProp(r, &c.defn);
     } else if (r.state == PROP_REMOVED) {
       // A cost centre cannot lose its name.
-      if (r.id == kName) return 0;
-      if (r.id == kDefinition) ClearTextProp(r, &c.defn);
+      if (r.id == ZQProperty::kName) return 0;
+      if (r.id == ZQProperty::kDefinitionString) ClearTextProp(r, &c.defn);
     }
   }
   ResetDirty();
@@ -80,9 +73,9 @@ int ZQCostCenter::GetProperty(LONG id, uProp& value, DWORD& flags) {
   sModel* m = XVModelOf(this);
   if (m_lKey < 0 || !m || !m->costctrs || m_lKey >= m->costctrslots) return 0;
   const sCcent& c = m->costctrs[m_lKey];
-  if (id == kName)
+  if (id == ZQProperty::kName)
     value.pszVal = c.name;
-  else if (id == kDefinition)
+  else if (id == ZQProperty::kDefinitionString)
     value.pszVal = c.defn;
   else
     return 0;
@@ -93,7 +86,7 @@ int ZQCostCenter::GetProperty(LONG id, uProp& value, DWORD& flags) {
 int ZQCostCenter::IsValid() {
   uProp v;
   DWORD f = 0;
-  return GetProperty(kName, v, f) && f != PROP_REMOVED && v.pszVal && *v.pszVal;
+  return GetProperty(ZQProperty::kName, v, f) && f != PROP_REMOVED && v.pszVal && *v.pszVal;
 }
 
 void ZQCostCenter::DeleteArdelObject(sModel* m) {
@@ -140,11 +133,11 @@ int ZQActivityCost::GetZQID(VARIANT& id) {
 
 int ZQActivityCost::PValueIsValid(LONG id, uProp v) {
   switch (id) {
-    case kCost:
+    case ZQProperty::kCost:
       return 1;
-    case kCostCenterRef:
+    case ZQProperty::kCostCenterRef:
       return !v.pRef || IsClassOf(v.pRef, ZQCostCenter::kClassId);
-    case kOverrideLeaves:
+    case ZQProperty::kOverrideLeavesFlag:
       return IsByteInRange(v, 1, 2);
     default:
       return 0;
@@ -186,19 +179,19 @@ int ZQActivityCost::Commit(ZQModel*, sModel*) {
   for (SHORT i = 0; m_pProps && i < m_nPropAlloc; ++i) {
     sProp& r = m_pProps[i];
     if (IsPending(r)) {
-      if (r.id == kCost) c.cost = r.value.dVal;
-      if (r.id == kCostCenterRef && IsClassOf(r.value.pRef, ZQCostCenter::kClassId))
+      if (r.id == ZQProperty::kCost) c.cost = r.value.dVal;
+      if (r.id == ZQProperty::kCostCenterRef && IsClassOf(r.value.pRef, ZQCostCenter::kClassId))
         c.ccent = r.value.pRef->GetKey();
-      if (r.id == kOverrideLeaves)
+      if (r.id == ZQProperty::kOverrideLeavesFlag)
         c.ovflags = static_cast<BYTE>((c.ovflags & ~3) | (r.value.byVal & 3));
     } else if (r.state == PROP_REMOVED) {
-      if (r.id == kCost) c.cost = 0.0;
-      if (r.id == kCostCenterRef) {
+      if (r.id == ZQProperty::kCost) c.cost = 0.0;
+      if (r.id == ZQProperty::kCostCenterRef) {
         c.ccent = -1;
         c.ovflags = 0;
         freed = true;
       }
-      if (r.id == kOverrideLeaves && c.ovflags) c.ovflags = 1;
+      if (r.id == ZQProperty::kOverrideLeavesFlag && c.ovflags) c.ovflags = 1;
     }
   }
   if (freed && c.ovflags == 0) {
@@ -218,13 +211,13 @@ int ZQActivityCost::GetProperty(LONG id, uProp& value, DWORD& flags) {
   const sAcost* c = Record();
   if (!c) return 0;
   switch (id) {
-    case kCost:
+    case ZQProperty::kCost:
       value.dVal = c->cost;
       break;
-    case kOverrideLeaves:
+    case ZQProperty::kOverrideLeavesFlag:
       value.byVal = c->ovflags & 3;
       break;
-    case kCostCenterRef: {
+    case ZQProperty::kCostCenterRef: {
       ZQModel* zq = GetModel();
       return zq ? zq->TransCostCenterRef(c->ccent, value) : 0;
     }
@@ -236,7 +229,7 @@ int ZQActivityCost::GetProperty(LONG id, uProp& value, DWORD& flags) {
 }
 
 int ZQActivityCost::IsValid() {
-  return LiveRef(this, kCostCenterRef, ZQCostCenter::kClassId) != nullptr;
+  return LiveRef(this, ZQProperty::kCostCenterRef, ZQCostCenter::kClassId) != nullptr;
 }
 
 void ZQActivityCost::DeleteArdelObject(sModel*) {

@@ -1,23 +1,13 @@
 #include "procdata/objectapi/zq_data_usage.h"
 
 #include "procdata/core/objects.h"
+#include "procdata/objectapi/zq_property_ids.h"
 #include "procdata/objectapi/zq_record_util.h"
 
 using namespace pm::procdata::zq;
 
 namespace {
 
-constexpr LONG kEntityRef = 861;
-constexpr LONG kAttributeRef = 795;
-constexpr LONG kMergeChange = 1208;
-constexpr LONG kArrowType = 794;
-constexpr LONG kActivityRef = 788;
-constexpr LONG kReadFlag = 916;
-constexpr LONG kUpdateFlag = 964;
-constexpr LONG kCreateFlag = 826;
-constexpr LONG kDeleteFlag = 839;
-constexpr LONG kInsertFlag = 871;
-constexpr LONG kNullFlag = 895;
 constexpr LONG kArrowClass = 990;
 constexpr LONG kEntityClass = 1002;
 constexpr LONG kAttributeClass = 1001;
@@ -29,17 +19,17 @@ constexpr BYTE kUsageMergeBit = 0x80;
 // IRUN (insert, read, update, null) record; 0 for any other id.
 BYTE FlagBit(bool crud, LONG id) {
   switch (id) {
-    case kReadFlag:
+    case ZQProperty::kReadFlag:
       return 0x02;
-    case kUpdateFlag:
+    case ZQProperty::kUpdateFlag:
       return 0x04;
-    case kCreateFlag:
+    case ZQProperty::kCreateFlag:
       return crud ? 0x01 : 0;
-    case kDeleteFlag:
+    case ZQProperty::kDeleteFlag:
       return crud ? 0x08 : 0;
-    case kInsertFlag:
+    case ZQProperty::kInsertFlag:
       return crud ? 0 : 0x01;
-    case kNullFlag:
+    case ZQProperty::kNullFlag:
       return crud ? 0 : 0x08;
     default:
       return 0;
@@ -115,11 +105,11 @@ int ZQAssociation::GetZQID(VARIANT& id) {
 
 int ZQAssociation::PValueIsValid(LONG id, uProp v) {
   switch (id) {
-    case kAttributeRef:
+    case ZQProperty::kAttributeRef:
       return IsClassOf(v.pRef, kAttributeClass);
-    case kEntityRef:
+    case ZQProperty::kEntityRef:
       return IsNullOrTevroEntityRef(v);
-    case kMergeChange:
+    case ZQProperty::kMergeChangeFlag:
       return v.byVal == 0 || v.byVal == kAssocMergeBit;
     default:
       return 0;
@@ -146,10 +136,11 @@ int ZQAssociation::Commit(ZQModel* zqModel, sModel* m) {
     const sProp& r = m_pProps[i];
     const bool removed = r.state == PROP_REMOVED;
     if (!removed && !IsPending(r)) continue;
-    if (r.id == kAttributeRef) a.att = removed || !r.value.pRef ? -1 : r.value.pRef->GetKey();
-    if (r.id == kEntityRef && (removed || r.value.pRef))
+    if (r.id == ZQProperty::kAttributeRef)
+      a.att = removed || !r.value.pRef ? -1 : r.value.pRef->GetKey();
+    if (r.id == ZQProperty::kEntityRef && (removed || r.value.pRef))
       a.ent = removed ? -1 : r.value.pRef->GetKey();
-    if (r.id == kMergeChange)
+    if (r.id == ZQProperty::kMergeChangeFlag)
       a.aflags = removed ? static_cast<BYTE>(a.aflags & ~kAssocMergeBit)
                          : static_cast<BYTE>(r.value.byVal & kAssocMergeBit);
   }
@@ -165,17 +156,17 @@ int ZQAssociation::GetProperty(LONG id, uProp& value, DWORD& flags) {
   ZQModel* zq = GetModel();
   if (m_lKey < 0 || !m || !zq || !m->assocs || m_lKey >= m->assocslots) return 0;
   const sAssoc& a = m->assocs[m_lKey];
-  if (id == kAttributeRef) return zq->TransAttributeRef(a.att, value);
-  if (id == kEntityRef) return zq->TransEntityRef(a.ent, value);
-  if (id != kMergeChange) return 0;
+  if (id == ZQProperty::kAttributeRef) return zq->TransAttributeRef(a.att, value);
+  if (id == ZQProperty::kEntityRef) return zq->TransEntityRef(a.ent, value);
+  if (id != ZQProperty::kMergeChangeFlag) return 0;
   value.byVal = a.aflags & kAssocMergeBit;
   flags = PROP_LOADED;
   return 1;
 }
 
 int ZQAssociation::IsValid() {
-  const bool entity = LiveRef(this, kEntityRef, kEntityClass) != nullptr;
-  const bool attribute = LiveRef(this, kAttributeRef, kAttributeClass) != nullptr;
+  const bool entity = LiveRef(this, ZQProperty::kEntityRef, kEntityClass) != nullptr;
+  const bool attribute = LiveRef(this, ZQProperty::kAttributeRef, kAttributeClass) != nullptr;
   return entity != attribute;
 }
 
@@ -221,11 +212,11 @@ int ZQUsageRecord::GetZQID(VARIANT& id) {
 
 int ZQUsageRecord::PValueIsValid(LONG id, uProp v) {
   switch (id) {
-    case kArrowType:
+    case ZQProperty::kArrowType:
       return v.cVal == 'I' || v.cVal == 'C' || v.cVal == 'O' || v.cVal == 'M' || v.cVal == '?';
-    case kActivityRef:
+    case ZQProperty::kActivityRef:
       return IsNullOrActivityRef(v);
-    case kMergeChange:
+    case ZQProperty::kMergeChangeFlag:
       return v.byVal == 0 || v.byVal == kUsageMergeBit;
     default: {
       const BYTE bit = FlagBit(IsCrud(), id);
@@ -244,8 +235,8 @@ int ZQUsageRecord::CommitTo(sModel* m, Record*& table, PtUCObjectId**& ids, int&
     const int at = TakeUsageRecord(table, slots);
     if (at < 0 || !ids) return 0;
     // The association's entity (CRUD) or attribute (IRUN) as it is now.
-    const LONG third = crud ? RefKey(m_pOwner, kEntityRef, kEntityClass)
-                            : RefKey(m_pOwner, kAttributeRef, kAttributeClass);
+    const LONG third = crud ? RefKey(m_pOwner, ZQProperty::kEntityRef, kEntityClass)
+                            : RefKey(m_pOwner, ZQProperty::kAttributeRef, kAttributeClass);
     table[at] = Record{arrow, -1, third, 0, static_cast<BYTE>('?')};
     TakeIdSlot(ids[at], m_pOriginId);
     m_ownsId = false;
@@ -259,15 +250,15 @@ int ZQUsageRecord::CommitTo(sModel* m, Record*& table, PtUCObjectId**& ids, int&
     if (!removed && !IsPending(p)) continue;
     if (const BYTE bit = FlagBit(crud, p.id)) {
       r.cflags = static_cast<BYTE>((r.cflags & ~bit) | (removed ? 0 : (p.value.byVal & bit)));
-    } else if (p.id == kActivityRef) {
+    } else if (p.id == ZQProperty::kActivityRef) {
       if (removed)
         r.act = -1;
       else if (IsClassOf(p.value.pRef, kActivityClass))
         r.act = p.value.pRef->GetKey();
-    } else if (p.id == kArrowType) {
+    } else if (p.id == ZQProperty::kArrowType) {
       r.arrtype =
           static_cast<BYTE>((r.arrtype & kUsageMergeBit) | (removed ? 0 : (p.value.byVal & 0x7F)));
-    } else if (p.id == kMergeChange) {
+    } else if (p.id == ZQProperty::kMergeChangeFlag) {
       r.arrtype =
           static_cast<BYTE>((r.arrtype & 0x7F) | (removed ? 0 : (p.value.byVal & kUsageMergeBit)));
     } else if (!crud) {
@@ -294,10 +285,10 @@ int ZQUsageRecord::GetProperty(LONG id, uProp& value, DWORD& flags) {
   UsageFields f{};
   ZQModel* zq = GetModel();
   if (!zq || !Fields(XVModelOf(this), IsCrud(), m_lKey, f)) return 0;
-  if (id == kActivityRef) return zq->TransActivityRef(*f.act, value);
-  if (id == kArrowType) {
+  if (id == ZQProperty::kActivityRef) return zq->TransActivityRef(*f.act, value);
+  if (id == ZQProperty::kArrowType) {
     value.cVal = static_cast<CHAR>(*f.arrtype & 0x7F);
-  } else if (id == kMergeChange) {
+  } else if (id == ZQProperty::kMergeChangeFlag) {
     value.byVal = *f.arrtype & kUsageMergeBit;
   } else if (const BYTE bit = FlagBit(IsCrud(), id)) {
     value.byVal = *f.cflags & bit;
@@ -309,13 +300,13 @@ int ZQUsageRecord::GetProperty(LONG id, uProp& value, DWORD& flags) {
 }
 
 int ZQUsageRecord::IsValid() {
-  if (!LiveRef(this, kActivityRef, kActivityClass)) return 0;
+  if (!LiveRef(this, ZQProperty::kActivityRef, kActivityClass)) return 0;
   uProp v;
   DWORD f = 0;
-  if (GetProperty(kArrowType, v, f) && f != PROP_REMOVED && v.cVal == 0) return 0;
+  if (GetProperty(ZQProperty::kArrowType, v, f) && f != PROP_REMOVED && v.cVal == 0) return 0;
   const bool crud = IsCrud();
-  for (LONG id :
-       {crud ? kCreateFlag : kInsertFlag, kReadFlag, kUpdateFlag, crud ? kDeleteFlag : kNullFlag})
+  for (LONG id : {crud ? ZQProperty::kCreateFlag : ZQProperty::kInsertFlag, ZQProperty::kReadFlag,
+                  ZQProperty::kUpdateFlag, crud ? ZQProperty::kDeleteFlag : ZQProperty::kNullFlag})
     if (GetProperty(id, v, f) && f != PROP_REMOVED && v.byVal != 0) return 1;
   return 0;
 }

@@ -11,6 +11,7 @@
 #include "procdata/objectapi/zq_activity.h"
 #include "procdata/objectapi/zq_arrow.h"
 #include "procdata/objectapi/zq_box.h"
+#include "procdata/objectapi/zq_property_ids.h"
 #include "procdata/objectapi/zq_record_util.h"
 #include "procdata/objectapi/zq_vocabulary.h"
 
@@ -20,26 +21,8 @@ LONG g_lZQMethodology = 0;
 
 namespace {
 
-constexpr LONG kName = 147;
 // The diagram's own title, whether or not `Name` shows the activity's name.
-constexpr LONG kTitle = 961;
-constexpr LONG kDecompositionOf = 834;
-constexpr LONG kStatus = 947;
-constexpr LONG kCurrent = 1315;
-constexpr LONG kMethodology = 882;
-constexpr LONG kDrawStyle = 1226;
-constexpr LONG kLaneUdp = 1222;
-constexpr LONG kLaneRole = 1223;
-constexpr LONG kLaneKind = 1251;
-constexpr LONG kRepresented = 919;
-constexpr LONG kParent = 1063;
-constexpr LONG kDimension = 846;
-constexpr LONG kFeo = 864;
-constexpr LONG kScenario = 923;
 constexpr LONG kBorderRefs[4] = {877, 962, 920, 806};  // left, top, right, bottom
-constexpr LONG kActivityRef = 788;
-constexpr LONG kSourceConnection = 944;
-constexpr LONG kSinkConnection = 940;
 constexpr LONG kBoxClass = 995;
 constexpr LONG kLabelClass = 992;
 constexpr LONG kSegmentClass = 991;
@@ -87,7 +70,7 @@ Field Date(uDate* d) {
 // Where a common property lives in the diagram (d) and page (p) records.
 Field DiagramField(sDiagr& d, sPage& p, LONG id) {
   switch (id) {
-    case kTitle:
+    case ZQProperty::kTitleString:
       return Text(&d.title);
     case 965:
       return Text(&d.usedat);
@@ -159,14 +142,14 @@ Field DiagramField(sDiagr& d, sPage& p, LONG id) {
       return Long(&p.box_fnt, Store::kFont);
     case 837:
       return Long(&p.lab_fnt, Store::kFont);
-    case kName:
-    case kDecompositionOf:
-    case kStatus:
-    case kCurrent:
-    case kLaneUdp:
-    case kLaneRole:
-    case kRepresented:
-    case kParent:
+    case ZQProperty::kName:
+    case ZQProperty::kDecompositionOfRef:
+    case ZQProperty::kStatusString:
+    case ZQProperty::kCurrentDiagram:
+    case ZQProperty::kSwimLaneUDPRef:
+    case ZQProperty::kSwimLaneRoleRef:
+    case ZQProperty::kRepresentedActivityRef:
+    case ZQProperty::kParentDiagramRef:
       return Field{Store::kSpecial};
     default:
       return Field{};
@@ -179,7 +162,8 @@ bool IsNullOr(const uProp& v, LONG classId) { return !v.pRef || IsClassOf(v.pRef
 ZQBase* BoxActivity(ZQBase* box) {
   uProp v;
   DWORD f = 0;
-  if (!IsClassOf(box, kBoxClass) || !box->GetProperty(kActivityRef, v, f) || f == PROP_REMOVED)
+  if (!IsClassOf(box, kBoxClass) || !box->GetProperty(ZQProperty::kActivityRef, v, f) ||
+      f == PROP_REMOVED)
     return nullptr;
   return v.pRef;
 }
@@ -229,7 +213,7 @@ LONG ZQBaseDiagram::GetValidPropertyCount() { return ZQVocabulary::kBaseDiagramP
 
 int ZQBaseDiagram::PValueIsValid(LONG id, uProp v) {
   switch (id) {
-    case kDecompositionOf:
+    case ZQProperty::kDecompositionOfRef:
       return IsNullOr(v, kBoxClass);
     case 936:
     case 938:
@@ -241,15 +225,15 @@ int ZQBaseDiagram::PValueIsValid(LONG id, uProp v) {
       return v.lVal >= 0;
     case 789:
       return v.lVal == 6;
-    case kRepresented:
+    case ZQProperty::kRepresentedActivityRef:
       return IsNullOrActivityRef(v);
-    case kParent:
+    case ZQProperty::kParentDiagramRef:
       return IsNullOr(v, ZQDiagram::kClassId);
-    case kCurrent:
+    case ZQProperty::kCurrentDiagram:
       return (v.byVal & ~kCurrentBit) == 0;
-    case kMethodology:
+    case ZQProperty::kMethodologyCode:
       return IsByteInRange(v, 0, 4);
-    case kDrawStyle:
+    case ZQProperty::kDrawStyle:
       return (v.byVal & 7) <= 4;
     case 1305:
     case 1306:
@@ -258,9 +242,9 @@ int ZQBaseDiagram::PValueIsValid(LONG id, uProp v) {
     case 1309:
     case 1310:
       return IsByteInRange(v, 0, 15);
-    case kLaneUdp:
+    case ZQProperty::kSwimLaneUDPRef:
       return IsNullOr(v, kUdpDefinitionClass);
-    case kLaneRole:
+    case ZQProperty::kSwimLaneRoleRef:
       return IsNullOr(v, kRoleGroupClass);
     case 1202:
       return IsLongInRange(v, 10, 800);
@@ -307,12 +291,13 @@ int ZQBaseDiagram::GetProperty(LONG id, uProp& value, DWORD& flags) {
       return zq->TransFontRef(*f.number, value);
     case Store::kSpecial:
       switch (id) {
-        case kName: {
+        case ZQProperty::kName: {
           uProp act = ZQNullValue();
           if (!d->sub && d->actid >= 0 && zq->TransActivityRef(d->actid, act) && act.pRef) {
             uProp name;
             DWORD nf = 0;
-            if (act.pRef->GetProperty(kName, name, nf) && nf != PROP_REMOVED && name.pszVal) {
+            if (act.pRef->GetProperty(ZQProperty::kName, name, nf) && nf != PROP_REMOVED &&
+                name.pszVal) {
               value.pszVal = name.pszVal;
               flags = PROP_DEFAULT;
               return 1;
@@ -322,7 +307,7 @@ int ZQBaseDiagram::GetProperty(LONG id, uProp& value, DWORD& flags) {
           value.pszVal = d->title;
           break;
         }
-        case kStatus: {
+        case ZQProperty::kStatusString: {
           if (d->status) {
             value.pszVal = d->status;
             break;
@@ -330,7 +315,8 @@ int ZQBaseDiagram::GetProperty(LONG id, uProp& value, DWORD& flags) {
           uProp act = ZQNullValue();
           if (d->actid >= 0 && zq->TransActivityRef(d->actid, act) && act.pRef) {
             DWORD af = 0;
-            if (!act.pRef->GetProperty(kStatus, value, af) || af == PROP_REMOVED) return 0;
+            if (!act.pRef->GetProperty(ZQProperty::kStatusString, value, af) || af == PROP_REMOVED)
+              return 0;
           } else {
             sModel* m = XVModelOf(this);
             if (!m->status) return 0;
@@ -339,10 +325,11 @@ int ZQBaseDiagram::GetProperty(LONG id, uProp& value, DWORD& flags) {
           flags = PROP_DEFAULT;
           return 1;
         }
-        case kDecompositionOf: {
+        case ZQProperty::kDecompositionOfRef: {
           uProp act = ZQNullValue();
           if (d->actid < 0 || !zq->TransActivityRef(d->actid, act) || !act.pRef) return 0;
-          auto* parent = dynamic_cast<ZQChildren*>(RefProperty(this, kParent));
+          auto* parent =
+              dynamic_cast<ZQChildren*>(RefProperty(this, ZQProperty::kParentDiagramRef));
           if (!parent) return 0;
           for (ZQBase* child : parent->GetChildArray()) {
             if (BoxActivity(child) == act.pRef) {
@@ -353,18 +340,18 @@ int ZQBaseDiagram::GetProperty(LONG id, uProp& value, DWORD& flags) {
           }
           return 0;
         }
-        case kCurrent:
+        case ZQProperty::kCurrentDiagram:
           value.byVal = d->inuse & kCurrentBit;
           break;
-        case kLaneUdp:
+        case ZQProperty::kSwimLaneUDPRef:
           if (d->meth != kMethSwimLane || p->lanes_by_udf != 1) return 0;
           return zq->TransUdpDefRef(p->lane_udf, value);
-        case kLaneRole:
+        case ZQProperty::kSwimLaneRoleRef:
           if (d->meth != kMethSwimLane || p->lanes_by_udf != 2) return 0;
           return zq->TransRoleTypeRef(p->lane_udf, value);
-        case kRepresented:
+        case ZQProperty::kRepresentedActivityRef:
           return zq->TransActivityRef(d->actid, value);
-        case kParent:
+        case ZQProperty::kParentDiagramRef:
           return zq->TransDiagramRef(d->parent, value);
         default:
           return 0;
@@ -382,7 +369,7 @@ int ZQBaseDiagram::Commit(ZQModel*, sModel* m) {
   if (!d || !p || !m) return 0;
   bool ownTitle = false;
   for (SHORT i = 0; m_pProps && i < m_nPropAlloc; ++i)
-    ownTitle = ownTitle || (m_pProps[i].id == kTitle && IsPending(m_pProps[i]));
+    ownTitle = ownTitle || (m_pProps[i].id == ZQProperty::kTitleString && IsPending(m_pProps[i]));
   for (SHORT i = 0; m_pProps && i < m_nPropAlloc; ++i) {
     sProp& r = m_pProps[i];
     if (!IsPending(r)) continue;
@@ -415,9 +402,9 @@ int ZQBaseDiagram::Commit(ZQModel*, sModel* m) {
         break;
       case Store::kSpecial:
         switch (r.id) {
-          case kName:
+          case ZQProperty::kName:
             if (GetObjectType() == ZQDiagram::kClassId && !d->sub &&
-                RefProperty(this, kDecompositionOf)) {
+                RefProperty(this, ZQProperty::kDecompositionOfRef)) {
               // Titled by the activity it decomposes, unless the same
               // commit gives the diagram a title of its own.
               if (!ownTitle) d->title = static_cast<char*>(farzfree(d->title));
@@ -425,24 +412,26 @@ int ZQBaseDiagram::Commit(ZQModel*, sModel* m) {
               CommitTextProp(r, &d->title);
             }
             break;
-          case kStatus:
+          case ZQProperty::kStatusString:
             CommitStatus(r, d->status);
             r.id = 0;
             r.state = PROP_FREE;
             --m_nPropCount;
             break;
-          case kCurrent:
+          case ZQProperty::kCurrentDiagram:
             d->inuse = static_cast<BYTE>((d->inuse & ~kCurrentBit) | (v.byVal & kCurrentBit));
             break;
-          case kDecompositionOf:
+          case ZQProperty::kDecompositionOfRef:
             if (ZQBase* act = BoxActivity(v.pRef)) d->actid = act->GetKey();
             break;
-          case kRepresented:
-          case kParent:
-            if (v.pRef) (r.id == kRepresented ? d->actid : d->parent) = v.pRef->GetKey();
+          case ZQProperty::kRepresentedActivityRef:
+          case ZQProperty::kParentDiagramRef:
+            if (v.pRef)
+              (r.id == ZQProperty::kRepresentedActivityRef ? d->actid : d->parent) =
+                  v.pRef->GetKey();
             break;
-          case kLaneUdp:
-          case kLaneRole:
+          case ZQProperty::kSwimLaneUDPRef:
+          case ZQProperty::kSwimLaneRoleRef:
             if (v.pRef) p->lane_udf = v.pRef->GetKey();
             break;
           default:
@@ -458,11 +447,12 @@ int ZQBaseDiagram::Commit(ZQModel*, sModel* m) {
 int ZQBaseDiagram::IsValid() {
   uProp dim;
   DWORD f = 0;
-  if (!GetProperty(kDimension, dim, f) || f == PROP_REMOVED) return 0;
+  if (!GetProperty(ZQProperty::kDimension, dim, f) || f == PROP_REMOVED) return 0;
   g_lZQPageLimitX = dim.pt.x - 10;
   g_lZQPageLimitY = dim.pt.y - 10;
   uProp meth;
-  if (GetProperty(kMethodology, meth, f) && f != PROP_REMOVED) g_lZQMethodology = meth.byVal;
+  if (GetProperty(ZQProperty::kMethodologyCode, meth, f) && f != PROP_REMOVED)
+    g_lZQMethodology = meth.byVal;
   return ZQBase::IsValid();
 }
 
@@ -498,9 +488,9 @@ ZQDiagram::~ZQDiagram() = default;
 
 int ZQDiagram::PValueIsValid(LONG id, uProp v) {
   switch (id) {
-    case kFeo:
+    case ZQProperty::kFEOFlag:
       return v.lVal == 0 || v.lVal == 1;
-    case kScenario:
+    case ZQProperty::kScenerio:
       return 1;
     case 877:
       return IsNullOrBorderRef(v, 3);
@@ -520,9 +510,9 @@ int ZQDiagram::GetProperty(LONG id, uProp& value, DWORD& flags) {
   sDiagr* d = Record();
   sPage* p = Page();
   if (!d || !p) return 0;
-  if (id == kFeo)
+  if (id == ZQProperty::kFEOFlag)
     value.lVal = d->sub;
-  else if (id == kScenario)
+  else if (id == ZQProperty::kScenerio)
     value.pszVal = p->scenario;
   else
     return 0;
@@ -595,10 +585,11 @@ int ZQDiagram::Commit(ZQModel* zqModel, sModel* m) {
   if (m_lKey < 0) {
     uProp v;
     DWORD f = 0;
-    const BYTE meth = GetProperty(kMethodology, v, f) && f != PROP_REMOVED ? v.byVal : BYTE{0};
-    const int feo = GetProperty(kFeo, v, f) && f != PROP_REMOVED ? v.lVal : 0;
-    ZQBase* parent = RefProperty(this, kParent);
-    ZQBase* box = RefProperty(this, kDecompositionOf);
+    const BYTE meth =
+        GetProperty(ZQProperty::kMethodologyCode, v, f) && f != PROP_REMOVED ? v.byVal : BYTE{0};
+    const int feo = GetProperty(ZQProperty::kFEOFlag, v, f) && f != PROP_REMOVED ? v.lVal : 0;
+    ZQBase* parent = RefProperty(this, ZQProperty::kParentDiagramRef);
+    ZQBase* box = RefProperty(this, ZQProperty::kDecompositionOfRef);
     const int kind = parent == this ? kDiagContext : kDiagDecomposition;
     ZQBase* act = BoxActivity(box);
     g_parentid = act ? act->GetKey() : -1;
@@ -619,9 +610,9 @@ int ZQDiagram::Commit(ZQModel* zqModel, sModel* m) {
     // No property of a diagram can be removed.
     if (r.state == PROP_REMOVED) return 0;
     if (!IsPending(r)) continue;
-    if (r.id == kFeo) {
+    if (r.id == ZQProperty::kFEOFlag) {
       d.sub = r.value.lVal;
-    } else if (r.id == kScenario) {
+    } else if (r.id == ZQProperty::kScenerio) {
       CommitTextProp(r, &p.scenario);
     } else {
       for (LONG side = 3; side <= 6; ++side) {
@@ -666,8 +657,8 @@ void ZQDiagram::JoinNets(sPage* p) {
       if (!IsClassOf(label, kLabelClass) || !segments) continue;
       for (ZQBase* seg : segments->GetChildArray()) {
         if (!IsClassOf(seg, kSegmentClass)) continue;
-        if (RefProperty(seg, kSourceConnection) != node &&
-            RefProperty(seg, kSinkConnection) != node)
+        if (RefProperty(seg, ZQProperty::kSourceConnectionRef) != node &&
+            RefProperty(seg, ZQProperty::kSinkConnectionRef) != node)
           continue;
         const LONG link = seg->GetKey();
         if (!p->links || link < 0 || link >= p->linkslots) continue;

@@ -11,14 +11,13 @@
 #include "procdata/core/heap.h"
 #include "procdata/geometry/startup.h"
 #include "procdata/objectapi/zq_connection.h"
+#include "procdata/objectapi/zq_property_ids.h"
 #include "procdata/objectapi/zq_vocabulary.h"
 
 namespace {
 
 constexpr const char* kOpenFailed = "WARNING -- Can't OPEN DUMP FILE";
 constexpr const char* kMetaWriteFailed = "WARNING -- ZQAPI Meta-dump WRITE ERROR";
-constexpr LONG kParentDiagramRef = 1063;
-constexpr LONG kValueOfRefSet = 1201;
 
 void Warn(const char* text) { MessageBox(nullptr, text, "", MB_OK | MB_ICONEXCLAMATION); }
 
@@ -116,7 +115,7 @@ int ZQAPIConnection::APIDumpObject(std::FILE* f, ZQBase* object, int depth) {
                              Text(ZQBase::GetPropertyDataTypeAsText(id))) + text))
       return -1;
     const DataType::DataType_e type = ZQBase::GetPropertyDataType(id);
-    if (type != DataType::DT_ref && id != kValueOfRefSet) continue;
+    if (type != DataType::DT_ref && id != ZQProperty::kValueOfRefSet) continue;
     uProp value;
     DWORD flags = 0;
     if (!object->GetProperty(id, value, flags)) continue;
@@ -131,7 +130,7 @@ int ZQAPIConnection::APIDumpObject(std::FILE* f, ZQBase* object, int depth) {
     if (refs.empty()) continue;
     if (!Line(f, pad + 6, ">>>> Start Reference Dump")) return -1;
     for (ZQBase* ref : refs) {
-      if (id == kParentDiagramRef) {
+      if (id == ZQProperty::kParentDiagramRef) {
         if (!Line(f, pad, "    Can't step into parent or we'll loop infinitely")) return -1;
       } else if (APIDumpObject(f, ref, depth + 2) == -1) {
         return -1;

@@ -5,29 +5,13 @@
 #include "procdata/core/objects.h"
 #include "procdata/core/udp.h"
 #include "procdata/objectapi/zq_diagram.h"
+#include "procdata/objectapi/zq_property_ids.h"
 #include "procdata/objectapi/zq_record_util.h"
 
 using namespace pm::procdata::zq;
 
 namespace {
 
-constexpr LONG kBoundingBox = 953;
-constexpr LONG kTextFont = 955;
-constexpr LONG kSegmentPoint = 925;
-constexpr LONG kLabelPoint = 875;
-constexpr LONG kArrowRef = 792;
-constexpr LONG kSquiggle = 853;
-constexpr LONG kArrowColor = 790;
-constexpr LONG kNameColor = 791;
-constexpr LONG kIsLane = 1220;
-constexpr LONG kLaneColor = 1221;
-constexpr LONG kLaneRole = 1223;
-constexpr LONG kLaneStyle = 1257;
-constexpr LONG kText = 956;
-constexpr LONG kBlockFont = 952;
-constexpr LONG kBlockColor = 951;
-constexpr LONG kViewpoint = 874;
-constexpr LONG kPurpose = 873;
 constexpr LONG kArrowClass = 990;
 constexpr LONG kRoleClass = 1216;
 constexpr LONG kInstanceClass = 1015;
@@ -40,10 +24,10 @@ ZQBaseDiagram* DiagramOf(ZQBase* o) {
 
 // The colour byte of a label colour property, null for another id.
 BYTE* LabelColor(sNet& n, LONG id) {
-  return id == kNameColor    ? &n.clr[0]
-         : id == kArrowColor ? &n.clr[1]
-         : id == kLaneColor  ? &n.clr[2]
-                             : nullptr;
+  return id == ZQProperty::kArrowNameColorReference ? &n.clr[0]
+         : id == ZQProperty::kArrowColorReference   ? &n.clr[1]
+         : id == ZQProperty::kSwimLaneBKColorRef    ? &n.clr[2]
+                                                    : nullptr;
 }
 
 BYTE ColorIndex(const uProp& v) { return v.pRef ? static_cast<BYTE>(v.pRef->GetKey()) : 255; }
@@ -91,24 +75,24 @@ int ZQArrowLabel::GetZQID(VARIANT& id) {
 
 int ZQArrowLabel::PValueIsValid(LONG id, uProp v) {
   switch (id) {
-    case kBoundingBox:
-    case kSegmentPoint:
-    case kLabelPoint:
-    case kIsLane:
+    case ZQProperty::kTextBoundingBox:
+    case ZQProperty::kSegmentConnectPoint:
+    case ZQProperty::kLabelConnectPoint:
+    case ZQProperty::kIsASwimLaneFlag:
       return 1;
-    case kArrowColor:
-    case kNameColor:
-    case kLaneColor:
+    case ZQProperty::kArrowColorReference:
+    case ZQProperty::kArrowNameColorReference:
+    case ZQProperty::kSwimLaneBKColorRef:
       return IsNullOrColorRef(v);
-    case kArrowRef:
+    case ZQProperty::kArrowRef:
       return IsNullOrArrowRef(v);
-    case kTextFont:
+    case ZQProperty::kTextFontRef:
       return IsNullOrFontRef(v);
-    case kSquiggle:
+    case ZQProperty::kDrawSquiggleFlag:
       return (v.byVal & 0x9E) == 0;
-    case kLaneRole:
+    case ZQProperty::kSwimLaneRoleRef:
       return !v.pRef || IsClassOf(v.pRef, kRoleClass);
-    case kLaneStyle:
+    case ZQProperty::kSwimLaneStyle:
       return IsByteInRange(v, 0, 31);
     default:
       return 0;
@@ -123,34 +107,34 @@ int ZQArrowLabel::GetProperty(LONG id, uProp& value, DWORD& flags) {
   if (!n || !zq || !diagram) return 0;
   const bool lane = (n->labflags & kNetLabelSwimLane) != 0;
   switch (id) {
-    case kBoundingBox:
+    case ZQProperty::kTextBoundingBox:
       value.rc = {n->lab_rect[0], n->lab_rect[1], n->lab_rect[2], n->lab_rect[3]};
       break;
-    case kTextFont:
+    case ZQProperty::kTextFontRef:
       return n->fnt >= 0 && zq->TransFontRef(n->fnt, value);
-    case kSegmentPoint:
+    case ZQProperty::kSegmentConnectPoint:
       value.pt = {n->zag_ax, n->zag_ay};
       break;
-    case kLabelPoint:
+    case ZQProperty::kLabelConnectPoint:
       value.pt = {n->zag_tx, n->zag_ty};
       break;
-    case kArrowRef:
+    case ZQProperty::kArrowRef:
       return !lane && zq->TransArrowRef(n->icom, value);
-    case kSquiggle:
+    case ZQProperty::kDrawSquiggleFlag:
       value.byVal = n->netflags;
       break;
-    case kArrowColor:
-    case kNameColor:
-    case kLaneColor:
+    case ZQProperty::kArrowColorReference:
+    case ZQProperty::kArrowNameColorReference:
+    case ZQProperty::kSwimLaneBKColorRef:
       return zq->TransColorRef(*LabelColor(*n, id), value);
-    case kIsLane:
+    case ZQProperty::kIsASwimLaneFlag:
       if (!lane) return 0;
       value.byVal = kNetLabelSwimLane;
       break;
-    case kLaneRole:
+    case ZQProperty::kSwimLaneRoleRef:
       if (!lane || !RoleLanes(*diagram->Record())) return 0;
       return zq->TransRoleRef(n->icom, value);
-    case kLaneStyle:
+    case ZQProperty::kSwimLaneStyle:
       if (!lane) return 0;
       value.byVal = n->labflags & kLaneStyleBits;
       break;
@@ -164,12 +148,13 @@ int ZQArrowLabel::GetProperty(LONG id, uProp& value, DWORD& flags) {
 int ZQArrowLabel::IsValid() {
   uProp v;
   DWORD f = 0;
-  if (GetProperty(kArrowRef, v, f) && f != PROP_REMOVED) {
+  if (GetProperty(ZQProperty::kArrowRef, v, f) && f != PROP_REMOVED) {
     if (!IsClassOf(v.pRef, kArrowClass)) return 0;
     uProp box;
-    if (!Has(this, kBoundingBox, box) || !IsRectInPage(box)) return 0;
+    if (!Has(this, ZQProperty::kTextBoundingBox, box) || !IsRectInPage(box)) return 0;
   }
-  if (Has(this, kLaneStyle, v) && (v.byVal & kNetLabelSwimLane) && !Has(this, kLaneRole, v)) {
+  if (Has(this, ZQProperty::kSwimLaneStyle, v) && (v.byVal & kNetLabelSwimLane) &&
+      !Has(this, ZQProperty::kSwimLaneRoleRef, v)) {
     bool instance = false;
     for (ZQBase* child : GetChildArray()) instance = instance || IsClassOf(child, kInstanceClass);
     if (!instance) return 0;
@@ -196,49 +181,50 @@ int ZQArrowLabel::Commit(ZQModel* zqModel, sModel* m) {
   }
   // A lane by the bit the flag writes (a value of 1 leaves the net none).
   uProp lane = ZQNullValue();
-  const bool isLane = Has(this, kIsLane, lane) && (lane.byVal & kNetLabelSwimLane) != 0;
+  const bool isLane =
+      Has(this, ZQProperty::kIsASwimLaneFlag, lane) && (lane.byVal & kNetLabelSwimLane) != 0;
   for (SHORT i = 0; m_pProps && i < m_nPropAlloc; ++i) {
     const sProp& r = m_pProps[i];
     sNet& n = d->page->nets[m_lKey];
     const uProp& v = r.value;
     if (IsPending(r)) {
       switch (r.id) {
-        case kBoundingBox:
+        case ZQProperty::kTextBoundingBox:
           n.lab_rect[0] = v.rc.left;
           n.lab_rect[1] = v.rc.top;
           n.lab_rect[2] = v.rc.right;
           n.lab_rect[3] = v.rc.bottom;
           break;
-        case kSegmentPoint:
+        case ZQProperty::kSegmentConnectPoint:
           n.zag_ax = v.pt.x;
           n.zag_ay = v.pt.y;
           break;
-        case kLabelPoint:
+        case ZQProperty::kLabelConnectPoint:
           n.zag_tx = v.pt.x;
           n.zag_ty = v.pt.y;
           break;
-        case kArrowColor:
-        case kNameColor:
-        case kLaneColor:
+        case ZQProperty::kArrowColorReference:
+        case ZQProperty::kArrowNameColorReference:
+        case ZQProperty::kSwimLaneBKColorRef:
           *LabelColor(n, r.id) = ColorIndex(v);
           break;
-        case kTextFont:
+        case ZQProperty::kTextFontRef:
           n.fnt = FontIndex(v);
           break;
-        case kArrowRef:
+        case ZQProperty::kArrowRef:
           if (v.pRef && !isLane) n.icom = v.pRef->GetKey();
           break;
-        case kSquiggle:
+        case ZQProperty::kDrawSquiggleFlag:
           n.netflags = static_cast<BYTE>(v.byVal | kSquiggleRead);
           break;
-        case kIsLane:
+        case ZQProperty::kIsASwimLaneFlag:
           n.labflags =
               static_cast<BYTE>((n.labflags & ~kNetLabelSwimLane) | (v.byVal & kNetLabelSwimLane));
           break;
-        case kLaneRole:
+        case ZQProperty::kSwimLaneRoleRef:
           if (RoleLanes(*d) && v.pRef && isLane) n.icom = v.pRef->GetKey();
           break;
-        case kLaneStyle:
+        case ZQProperty::kSwimLaneStyle:
           n.labflags =
               static_cast<BYTE>((n.labflags & ~kLaneStyleBits) | (v.byVal & kLaneStyleBits));
           break;
@@ -247,33 +233,33 @@ int ZQArrowLabel::Commit(ZQModel* zqModel, sModel* m) {
       }
     } else if (r.state == PROP_REMOVED) {
       switch (r.id) {
-        case kSegmentPoint:
+        case ZQProperty::kSegmentConnectPoint:
           n.zag_ax = n.zag_ay = 0;
           break;
-        case kLabelPoint:
+        case ZQProperty::kLabelConnectPoint:
           n.zag_tx = n.zag_ty = 0;
           break;
-        case kArrowColor:
-        case kNameColor:
-        case kLaneColor:
+        case ZQProperty::kArrowColorReference:
+        case ZQProperty::kArrowNameColorReference:
+        case ZQProperty::kSwimLaneBKColorRef:
           *LabelColor(n, r.id) = 255;
           break;
-        case kArrowRef:
+        case ZQProperty::kArrowRef:
           n.icom = -1;
           break;
-        case kSquiggle:
+        case ZQProperty::kDrawSquiggleFlag:
           n.netflags = 0;
           break;
-        case kTextFont:
+        case ZQProperty::kTextFontRef:
           n.fnt = d->kind == kDiagDecomposition ? m->ddi_fnt : m->cdi_fnt;
           break;
-        case kIsLane:
+        case ZQProperty::kIsASwimLaneFlag:
           n.labflags = static_cast<BYTE>(n.labflags & ~kNetLabelSwimLane);
           break;
-        case kLaneStyle:
+        case ZQProperty::kSwimLaneStyle:
           n.labflags = static_cast<BYTE>(n.labflags & ~kLaneStyleBits);
           break;
-        case kLaneRole:
+        case ZQProperty::kSwimLaneRoleRef:
           if (RoleLanes(*d)) n.icom = -1;
           break;
         default:
@@ -332,16 +318,16 @@ int ZQTextBlock::GetZQID(VARIANT& id) {
 
 int ZQTextBlock::PValueIsValid(LONG id, uProp v) {
   switch (id) {
-    case kPurpose:
+    case ZQProperty::kIsPurposeFlag:
       return v.byVal == 0 || v.byVal == 2;
-    case kViewpoint:
+    case ZQProperty::kIsViewpointFlag:
       return v.byVal == 0 || v.byVal == 1;
-    case kBlockColor:
+    case ZQProperty::kTextBlockColorReference:
       return IsNullOrColorRef(v);
-    case kBlockFont:
+    case ZQProperty::kTextBlockFontRef:
       return IsNullOrFontRef(v);
-    case kBoundingBox:
-    case kText:
+    case ZQProperty::kTextBoundingBox:
+    case ZQProperty::kTextString:
       return 1;
     default:
       return 0;
@@ -354,22 +340,22 @@ int ZQTextBlock::GetProperty(LONG id, uProp& value, DWORD& flags) {
   ZQModel* zq = GetModel();
   if (!t || !zq) return 0;
   switch (id) {
-    case kText:
+    case ZQProperty::kTextString:
       if (!IsRealText(t->text)) return 0;
       value.pszVal = t->text;
       break;
-    case kBoundingBox:
+    case ZQProperty::kTextBoundingBox:
       value.rc = {t->rect[0], t->rect[1], t->rect[2], t->rect[3]};
       break;
-    case kBlockFont:
+    case ZQProperty::kTextBlockFontRef:
       return zq->TransFontRef(t->fnt, value);
-    case kBlockColor:
+    case ZQProperty::kTextBlockColorReference:
       return zq->TransColorRef(t->clr, value);
-    case kViewpoint:
+    case ZQProperty::kIsViewpointFlag:
       if (t->text != kNoteViewpoint) return 0;
       value.byVal = 1;
       break;
-    case kPurpose:
+    case ZQProperty::kIsPurposeFlag:
       if (t->text != kNotePurpose) return 0;
       value.byVal = 2;
       break;
@@ -382,10 +368,10 @@ int ZQTextBlock::GetProperty(LONG id, uProp& value, DWORD& flags) {
 
 int ZQTextBlock::IsValid() {
   uProp v;
-  if (Has(this, kBoundingBox, v) && !IsRectInPage(v)) return 0;
-  if (Has(this, kViewpoint, v) && v.byVal == 1) return 1;
-  if (Has(this, kPurpose, v) && v.byVal == 2) return 1;
-  return Has(this, kText, v) && v.pszVal && *v.pszVal;
+  if (Has(this, ZQProperty::kTextBoundingBox, v) && !IsRectInPage(v)) return 0;
+  if (Has(this, ZQProperty::kIsViewpointFlag, v) && v.byVal == 1) return 1;
+  if (Has(this, ZQProperty::kIsPurposeFlag, v) && v.byVal == 2) return 1;
+  return Has(this, ZQProperty::kTextString, v) && v.pszVal && *v.pszVal;
 }
 
 int ZQTextBlock::Commit(ZQModel*, sModel* m) {
@@ -412,26 +398,26 @@ int ZQTextBlock::Commit(ZQModel*, sModel* m) {
     };
     if (IsPending(r)) {
       switch (r.id) {
-        case kPurpose:
-        case kViewpoint:
+        case ZQProperty::kIsPurposeFlag:
+        case ZQProperty::kIsViewpointFlag:
           if (r.value.byVal) {
             freeText();
-            t.text = r.id == kPurpose ? kNotePurpose : kNoteViewpoint;
+            t.text = r.id == ZQProperty::kIsPurposeFlag ? kNotePurpose : kNoteViewpoint;
           }
           break;
-        case kBlockColor:
+        case ZQProperty::kTextBlockColorReference:
           t.clr = ColorIndex(r.value);
           break;
-        case kBlockFont:
+        case ZQProperty::kTextBlockFontRef:
           t.fnt = FontIndex(r.value);
           break;
-        case kBoundingBox:
+        case ZQProperty::kTextBoundingBox:
           t.rect[0] = r.value.rc.left;
           t.rect[1] = r.value.rc.top;
           t.rect[2] = r.value.rc.right;
           t.rect[3] = r.value.rc.bottom;
           break;
-        case kText:
+        case ZQProperty::kTextString:
           if (NoteShowsModelText(t.text) || r.value.pszVal) {
             freeText();
             t.text = r.value.pszVal;
@@ -444,22 +430,22 @@ int ZQTextBlock::Commit(ZQModel*, sModel* m) {
       }
     } else if (r.state == PROP_REMOVED) {
       switch (r.id) {
-        case kPurpose:
+        case ZQProperty::kIsPurposeFlag:
           if (t.text == kNotePurpose) t.text = nullptr;
           break;
-        case kViewpoint:
+        case ZQProperty::kIsViewpointFlag:
           if (t.text == kNoteViewpoint) t.text = nullptr;
           break;
-        case kBlockColor:
+        case ZQProperty::kTextBlockColorReference:
           t.clr = 255;
           break;
-        case kBlockFont:
+        case ZQProperty::kTextBlockFontRef:
           t.fnt = -1;
           break;
-        case kBoundingBox:
+        case ZQProperty::kTextBoundingBox:
           t.rect[0] = t.rect[1] = t.rect[2] = t.rect[3] = 0;
           break;
-        case kText:
+        case ZQProperty::kTextString:
           freeText();
           break;
         default:

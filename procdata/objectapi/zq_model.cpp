@@ -10,19 +10,14 @@
 #include "procdata/core/globals.h"
 #include "procdata/core/heap.h"
 #include "procdata/geometry/role_dict.h"
+#include "procdata/objectapi/zq_property_ids.h"
 #include "procdata/objectapi/zq_vocabulary.h"
 
 namespace {
 
 constexpr int kModelSlotCount = 12;
 constexpr std::size_t kCurrencySymbolRoom = 10;
-constexpr LONG kCostUnit = 825;
-constexpr LONG kCurrencySymbol = 1209;
-constexpr LONG kCurrencyPlacement = 1210;
-constexpr LONG kInchOrMM = 1327;
-constexpr LONG kSheetSize = 1328;
 // The model's default note text.
-constexpr LONG kDefaultNote = 1329;
 
 // How a model property is stored in the sModel.
 enum class Store {
@@ -125,7 +120,8 @@ Field ModelField(sModel* m, LONG id) {
     case 958: return TextField(&m->timeunits);
     case 866: return TextField(&m->filename);
     case 894: return TextField(&m->note);
-    case kDefaultNote: return TextField(&m->defnote);
+    case ZQProperty::kDefaultNoteString:
+      return TextField(&m->defnote);
     case 810: return TextField(&m->xvxpath);
     case 947: {
       Field f = TextField(&m->status);
@@ -206,10 +202,10 @@ Field ModelField(sModel* m, LONG id) {
     case 903: return PointField(&m->skoffx, &m->skoffy);
     case 786: return PointField(&m->aawdt, &m->aahgt);
     case 1249: return Field{Store::kDouble};
-    case kCostUnit:
-    case kCurrencySymbol:
+    case ZQProperty::kCostUnit:
+    case ZQProperty::kCurrencySymbol:
       return Field{Store::kCurrency};
-    case kCurrencyPlacement:
+    case ZQProperty::kCurrencyPlacement:
       return Field{Store::kCurrency, Rule::kLongRange, 0, 4};
     case 1246: {
       Field f{Store::kSlotArray};
@@ -288,10 +284,11 @@ int ReadModelProperty(sModel* m, ZQModel* zqModel, LONG id, uProp& v) {
     case Store::kPoint: v.pt = {*f.number, *f.y}; return 1;
     case Store::kDouble: v.dVal = m->rval; return 1;
     case Store::kCurrency:
-      if (id == kCurrencyPlacement)
+      if (id == ZQProperty::kCurrencyPlacement)
         v.lVal = m->currency ? static_cast<BYTE>(m->currency[0]) : 0;
       else if (m->currency)
-        v.pszVal = m->currency + (id == kCostUnit ? kCurrencyNameOffset : kCurrencySymbolOffset);
+        v.pszVal = m->currency +
+                   (id == ZQProperty::kCostUnit ? kCurrencyNameOffset : kCurrencySymbolOffset);
       return 1;
     case Store::kSlotArray: v.longs = {kModelSlotCount, f.number}; return 1;
     case Store::kStrings: v.strs = {m->nstrtab, m->strtab}; return 1;
@@ -381,7 +378,8 @@ void WriteModelProperty(sModel* m, sProp& record) {
 // model keeps its record).
 int RebuildCurrency(sModel* m, const sProp* pending[3]) {
   uProp parts[3];
-  const LONG ids[3] = {kCostUnit, kCurrencySymbol, kCurrencyPlacement};
+  const LONG ids[3] = {ZQProperty::kCostUnit, ZQProperty::kCurrencySymbol,
+                       ZQProperty::kCurrencyPlacement};
   for (int i = 0; i < 3; ++i) {
     if (pending[i] && pending[i]->state != PROP_REMOVED)
       parts[i] = pending[i]->value;
@@ -412,9 +410,9 @@ void WriteModelRecords(sModel* m, ZQBase& object, bool everyState) {
     const bool write = everyState ? r.state != PROP_FREE
                                   : (r.state == PROP_ADDED || r.state == PROP_CHANGED);
     if (!write) continue;
-    if (r.id == kCostUnit) pending[0] = &r;
-    if (r.id == kCurrencySymbol) pending[1] = &r;
-    if (r.id == kCurrencyPlacement) pending[2] = &r;
+    if (r.id == ZQProperty::kCostUnit) pending[0] = &r;
+    if (r.id == ZQProperty::kCurrencySymbol) pending[1] = &r;
+    if (r.id == ZQProperty::kCurrencyPlacement) pending[2] = &r;
     WriteModelProperty(m, r);
   }
   if (pending[0] || pending[1] || pending[2]) RebuildCurrency(m, pending);
@@ -623,10 +621,9 @@ int ZQModel::GetProperty(LONG id, uProp& value, DWORD& flags) {
 int ZQModel::PValueIsValid(LONG id, uProp value) { return ModelValueIsValid(id, value); }
 
 const char* ZQModel::AuthorAfterCommit() {
-  constexpr LONG kAuthor = 796;
   uProp value;
   DWORD flags = 0;
-  if (ZQBase::GetProperty(kAuthor, value, flags) &&
+  if (ZQBase::GetProperty(ZQProperty::kAuthor, value, flags) &&
       (flags == PROP_ADDED || flags == PROP_CHANGED))
     return value.pszVal;
   return m_pModel ? m_pModel->author : nullptr;
@@ -667,8 +664,9 @@ bool IsDefaultsProperty(LONG id) {
 }  // namespace
 
 int ZQNewModelDefaults::PValueIsValid(LONG id, uProp value) {
-  if (!IsDefaultsProperty(id) || id == kInchOrMM || id == kSheetSize) return 0;
-  if (id == kCurrencyPlacement) return IsLongInRange(value, 0, 3);
+  if (!IsDefaultsProperty(id) || id == ZQProperty::kInch_OR_MM || id == ZQProperty::kSheetSize)
+    return 0;
+  if (id == ZQProperty::kCurrencyPlacement) return IsLongInRange(value, 0, 3);
   return ModelValueIsValid(id, value);
 }
 

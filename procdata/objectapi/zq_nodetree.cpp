@@ -5,51 +5,26 @@
 #include "procdata/core/globals.h"
 #include "procdata/core/heap.h"
 #include "procdata/core/model_create.h"
+#include "procdata/objectapi/zq_property_ids.h"
 #include "procdata/objectapi/zq_record_util.h"
 
 using namespace pm::procdata::zq;
 
 namespace {
 
-constexpr LONG kDrawBorder = 851;
-constexpr LONG kBoxWidthPref = 809;
-constexpr LONG kBulletLast = 811;
-constexpr LONG kDrawBox = 852;
-constexpr LONG kNumberInBox = 897;
-constexpr LONG kNumLevels = 896;
-constexpr LONG kDefaultBoxWidth = 1228;
-constexpr LONG kBitmapHeight = 1229;
-constexpr LONG kOrthogonal = 1230;
-constexpr LONG kDisplayFlags = 1243;
-constexpr LONG kMethodology = 882;
-constexpr LONG kDecompositionOf = 834;
-constexpr LONG kParent = 1063;
-constexpr LONG kActivityRef = 788;
-constexpr LONG kFirstBox = 1231;
-constexpr LONG kRowBoxCount = 1232;
-constexpr LONG kMaxRowBoxCount = 1233;
-constexpr LONG kRowId = 1313;
-constexpr LONG kHasParent = 1240;
-constexpr LONG kParentId = 1235;
-constexpr LONG kCoordinates = 1102;
-constexpr LONG kAssociation = 1311;
-constexpr LONG kBackColor = 1241;
-constexpr LONG kShapeColor = 1242;
-constexpr LONG kTextColor = 954;
-constexpr LONG kBoxId = 1234;
 constexpr LONG kRRGAssociationClass = 1218;
 
 BYTE* BlockByte(sNtree& t, LONG id) {
   switch (id) {
-    case kDrawBorder:
+    case ZQProperty::kDrawBorderFlag:
       return &t.drawborder;
-    case kBoxWidthPref:
+    case ZQProperty::kBoxWidthPrefFlag:
       return &t.boxwdtpref;
-    case kBulletLast:
+    case ZQProperty::kBulletLastFlag:
       return &t.bulletlast;
-    case kDrawBox:
+    case ZQProperty::kDrawBoxFlag:
       return &t.drawbox;
-    case kOrthogonal:
+    case ZQProperty::kOrthogonalFlag:
       return &t.orthogonal;
     default:
       return nullptr;
@@ -58,11 +33,11 @@ BYTE* BlockByte(sNtree& t, LONG id) {
 
 int* BlockLong(sNtree& t, LONG id) {
   switch (id) {
-    case kNumLevels:
+    case ZQProperty::kNumLevels:
       return &t.numlevels;
-    case kDefaultBoxWidth:
+    case ZQProperty::kDefaultBoxWidth:
       return &t.defboxwdt;
-    case kBitmapHeight:
+    case ZQProperty::kBitmapHeight:
       return &t.bmphgt;
     default:
       return nullptr;
@@ -128,21 +103,21 @@ sNtree* ZQNodeTree::Block() {
 
 int ZQNodeTree::PValueIsValid(LONG id, uProp v) {
   switch (id) {
-    case kDrawBorder:
-    case kBulletLast:
-    case kDrawBox:
-    case kNumberInBox:
-    case kOrthogonal:
+    case ZQProperty::kDrawBorderFlag:
+    case ZQProperty::kBulletLastFlag:
+    case ZQProperty::kDrawBoxFlag:
+    case ZQProperty::kNumberInBoxFlag:
+    case ZQProperty::kOrthogonalFlag:
       return IsByteInRange(v, 0, 1);
-    case kBoxWidthPref:
+    case ZQProperty::kBoxWidthPrefFlag:
       return IsByteInRange(v, 0, 2);
-    case kNumLevels:
+    case ZQProperty::kNumLevels:
       return v.lVal > 0;
-    case kDefaultBoxWidth:
+    case ZQProperty::kDefaultBoxWidth:
       return v.lVal >= 0;
-    case kBitmapHeight:
+    case ZQProperty::kBitmapHeight:
       return 1;
-    case kDisplayFlags:
+    case ZQProperty::kBoxDisplayFlags:
       return (v.byVal & 1) == 0;
     default:
       return ZQBaseDiagram::PValueIsValid(id, v);
@@ -157,9 +132,9 @@ int ZQNodeTree::GetProperty(LONG id, uProp& value, DWORD& flags) {
     value.byVal = *b;
   else if (int* n = BlockLong(*t, id))
     value.lVal = *n;
-  else if (id == kNumberInBox)
+  else if (id == ZQProperty::kNumberInBoxFlag)
     value.byVal = t->dispflags & 1;
-  else if (id == kDisplayFlags)
+  else if (id == ZQProperty::kBoxDisplayFlags)
     value.byVal = t->dispflags & 0xFE;
   else
     return 0;
@@ -173,9 +148,10 @@ int ZQNodeTree::Commit(ZQModel* zqModel, sModel* m) {
   if (m_lKey < 0) {
     uProp v;
     DWORD f = 0;
-    const BYTE meth = GetProperty(kMethodology, v, f) && f != PROP_REMOVED ? v.byVal : BYTE{0};
-    ZQBase* act = Ref(Ref(this, kDecompositionOf), kActivityRef);
-    ZQBase* parent = Ref(this, kParent);
+    const BYTE meth =
+        GetProperty(ZQProperty::kMethodologyCode, v, f) && f != PROP_REMOVED ? v.byVal : BYTE{0};
+    ZQBase* act = Ref(Ref(this, ZQProperty::kDecompositionOfRef), ZQProperty::kActivityRef);
+    ZQBase* parent = Ref(this, ZQProperty::kParentDiagramRef);
     g_parentid = act ? act->GetKey() : -1;
     g_parentdiagid = parent ? parent->GetKey() : -1;
     gs_newdiagname = nullptr;
@@ -194,9 +170,9 @@ int ZQNodeTree::Commit(ZQModel* zqModel, sModel* m) {
       if (BYTE* b = BlockByte(*t, r.id)) *b = r.value.byVal;
       if (int* n = BlockLong(*t, r.id)) *n = r.value.lVal;
       // The display byte from its two parts: each changed one replaces its bits.
-      if (r.id == kNumberInBox)
+      if (r.id == ZQProperty::kNumberInBoxFlag)
         t->dispflags = static_cast<BYTE>((t->dispflags & 0xFE) | (r.value.byVal & 1));
-      if (r.id == kDisplayFlags)
+      if (r.id == ZQProperty::kBoxDisplayFlags)
         t->dispflags = static_cast<BYTE>((t->dispflags & 1) | (r.value.byVal & 0xFE));
     }
   }
@@ -227,11 +203,11 @@ int ZQOrgChartRow::GetZQID(VARIANT& id) {
 
 int ZQOrgChartRow::PValueIsValid(LONG id, uProp v) {
   switch (id) {
-    case kFirstBox:
-    case kRowBoxCount:
-    case kMaxRowBoxCount:
+    case ZQProperty::kFirstBoxInRow:
+    case ZQProperty::kRowBoxCount:
+    case ZQProperty::kMaxRowBoxCount:
       return v.lVal >= 0;
-    case kRowId:
+    case ZQProperty::kOrgRowId:
       return IsChartIndex(v, 0);
     default:
       return 0;
@@ -244,16 +220,16 @@ int ZQOrgChartRow::GetProperty(LONG id, uProp& value, DWORD& flags) {
   if (m_lKey < 0 || !t || !t->rows || m_lKey >= t->rowslots) return 0;
   const sNrow& r = t->rows[m_lKey];
   switch (id) {
-    case kFirstBox:
+    case ZQProperty::kFirstBoxInRow:
       value.lVal = r.firstbox;
       break;
-    case kRowBoxCount:
+    case ZQProperty::kRowBoxCount:
       value.lVal = r.nrowboxes;
       break;
-    case kMaxRowBoxCount:
+    case ZQProperty::kMaxRowBoxCount:
       value.lVal = r.maxrowboxes;
       break;
-    case kRowId:
+    case ZQProperty::kOrgRowId:
       value.lVal = m_lKey;
       break;
     default:
@@ -266,7 +242,7 @@ int ZQOrgChartRow::GetProperty(LONG id, uProp& value, DWORD& flags) {
 int ZQOrgChartRow::Commit(ZQModel*, sModel*) {
   if (!IsDirty()) return 1;
   sNtree* t = BlockOf(this);
-  const LONG index = ChartIndex(this, kRowId);
+  const LONG index = ChartIndex(this, ZQProperty::kOrgRowId);
   if (!t || index < 0) return 0;
   if (!MakeRoom(t->rows, t->nrows, t->rowslots, index)) return 0;
   // The row keeps its identity: its identifier goes into the record.
@@ -277,9 +253,9 @@ int ZQOrgChartRow::Commit(ZQModel*, sModel*) {
   for (SHORT i = 0; m_pProps && i < m_nPropAlloc; ++i) {
     const sProp& r = m_pProps[i];
     if (!IsPending(r)) continue;
-    if (r.id == kFirstBox) row.firstbox = r.value.lVal;
-    if (r.id == kRowBoxCount) row.nrowboxes = r.value.lVal;
-    if (r.id == kMaxRowBoxCount) row.maxrowboxes = r.value.lVal;
+    if (r.id == ZQProperty::kFirstBoxInRow) row.firstbox = r.value.lVal;
+    if (r.id == ZQProperty::kRowBoxCount) row.nrowboxes = r.value.lVal;
+    if (r.id == ZQProperty::kMaxRowBoxCount) row.maxrowboxes = r.value.lVal;
   }
   ResetDirty();
   return 1;
@@ -306,19 +282,19 @@ int ZQOrgChartBox::GetZQID(VARIANT& id) {
 
 int ZQOrgChartBox::PValueIsValid(LONG id, uProp v) {
   switch (id) {
-    case kHasParent:
+    case ZQProperty::kOrgBoxHasParent:
       return v.lVal == 0 || v.lVal == 1;
-    case kParentId:
+    case ZQProperty::kOrgBoxParentId:
       return v.lVal >= -1;
-    case kCoordinates:
+    case ZQProperty::kBoxCoordinates:
       return 1;
-    case kAssociation:
+    case ZQProperty::kRRGAssocRef:
       return !v.pRef || IsClassOf(v.pRef, kRRGAssociationClass);
-    case kBackColor:
-    case kShapeColor:
-    case kTextColor:
+    case ZQProperty::kOrgBoxBKColorReference:
+    case ZQProperty::kShapeColorReference:
+    case ZQProperty::kTextColorReference:
       return IsNullOrColorRef(v);
-    case kBoxId:
+    case ZQProperty::kOrgBoxId:
       return IsChartIndex(v, -1);
     default:
       return 0;
@@ -327,10 +303,10 @@ int ZQOrgChartBox::PValueIsValid(LONG id, uProp v) {
 
 namespace {
 BYTE* BoxColor(sNbox& b, LONG id) {
-  return id == kBackColor    ? &b.clr[0]
-         : id == kShapeColor ? &b.clr[1]
-         : id == kTextColor  ? &b.clr[2]
-                             : nullptr;
+  return id == ZQProperty::kOrgBoxBKColorReference ? &b.clr[0]
+         : id == ZQProperty::kShapeColorReference  ? &b.clr[1]
+         : id == ZQProperty::kTextColorReference   ? &b.clr[2]
+                                                   : nullptr;
 }
 }  // namespace
 
@@ -341,22 +317,22 @@ int ZQOrgChartBox::GetProperty(LONG id, uProp& value, DWORD& flags) {
   if (m_lKey < 0 || !t || !zq || !t->boxes || m_lKey >= t->boxslots) return 0;
   sNbox& b = t->boxes[m_lKey];
   switch (id) {
-    case kHasParent:
+    case ZQProperty::kOrgBoxHasParent:
       value.lVal = b.hasparent;
       break;
-    case kParentId:
+    case ZQProperty::kOrgBoxParentId:
       value.lVal = b.parent;
       break;
-    case kCoordinates:
+    case ZQProperty::kBoxCoordinates:
       value.rc = {b.rect[0], b.rect[1], b.rect[2], b.rect[3]};
       break;
-    case kAssociation:
+    case ZQProperty::kRRGAssocRef:
       return zq->TransRRGAssocRef(b.rrgref, value);
-    case kBackColor:
-    case kShapeColor:
-    case kTextColor:
+    case ZQProperty::kOrgBoxBKColorReference:
+    case ZQProperty::kShapeColorReference:
+    case ZQProperty::kTextColorReference:
       return zq->TransColorRef(*BoxColor(b, id), value);
-    case kBoxId:
+    case ZQProperty::kOrgBoxId:
       value.lVal = m_lKey;
       break;
     default:
@@ -370,7 +346,7 @@ int ZQOrgChartBox::Commit(ZQModel*, sModel*) {
   if (!IsDirty()) return 1;
   sNtree* t = BlockOf(this);
   const bool isNew = m_lKey < 0;
-  const LONG index = ChartIndex(this, kBoxId);
+  const LONG index = ChartIndex(this, ZQProperty::kOrgBoxId);
   if (!t || index < 0) return 0;
   if (!MakeRoom(t->boxes, t->nboxes, t->boxslots, index)) return 0;
   sNbox& b = t->boxes[index];
@@ -386,24 +362,24 @@ int ZQOrgChartBox::Commit(ZQModel*, sModel*) {
     if (!IsPending(r)) continue;
     const uProp& v = r.value;
     switch (r.id) {
-      case kHasParent:
+      case ZQProperty::kOrgBoxHasParent:
         b.hasparent = v.lVal;
         break;
-      case kParentId:
+      case ZQProperty::kOrgBoxParentId:
         b.parent = v.lVal;
         break;
-      case kCoordinates:
+      case ZQProperty::kBoxCoordinates:
         b.rect[0] = v.rc.left;
         b.rect[1] = v.rc.top;
         b.rect[2] = v.rc.right;
         b.rect[3] = v.rc.bottom;
         break;
-      case kAssociation:
+      case ZQProperty::kRRGAssocRef:
         b.rrgref = v.pRef ? v.pRef->GetKey() : -1;
         break;
-      case kBackColor:
-      case kShapeColor:
-      case kTextColor:
+      case ZQProperty::kOrgBoxBKColorReference:
+      case ZQProperty::kShapeColorReference:
+      case ZQProperty::kTextColorReference:
         *BoxColor(b, r.id) = v.pRef ? static_cast<BYTE>(v.pRef->GetKey()) : 255;
         break;
       default:

@@ -8,21 +8,12 @@
 #include "procdata/core/heap.h"
 #include "procdata/geometry/role_dict.h"
 #include "procdata/geometry/role_lists.h"
+#include "procdata/objectapi/zq_property_ids.h"
 #include "procdata/objectapi/zq_record_util.h"
 
 using namespace pm::procdata::zq;
 
 namespace {
-
-constexpr LONG kLogfont = 878;
-constexpr LONG kFontSize = 1161;
-constexpr LONG kVersion = 1061;
-constexpr LONG kSequence = 926;
-constexpr LONG kRed = 1057;
-constexpr LONG kGreen = 1058;
-constexpr LONG kBlue = 1059;
-constexpr LONG kNameCopy = 148;
-constexpr LONG kBitmapData = 1276;
 
 sModel* XVModel(ZQBase* o) {
   ZQModel* m = o->GetModel();
@@ -77,8 +68,8 @@ int ZQFont::GetZQID(VARIANT& id) {
 }
 
 int ZQFont::PValueIsValid(LONG id, uProp value) {
-  if (id == kLogfont) return value.pLogFont != nullptr;
-  if (id == kFontSize) return value.lVal > 0;
+  if (id == ZQProperty::kLogfont) return value.pLogFont != nullptr;
+  if (id == ZQProperty::kFontSize) return value.lVal > 0;
   return 0;
 }
 
@@ -87,9 +78,9 @@ int ZQFont::GetProperty(LONG id, uProp& value, DWORD& flags) {
   sModel* m = XVModel(this);
   if (m_lKey < 0 || !m || !m->fonts || m_lKey >= m->fontslots) return 0;
   sTparms& slot = m->fonts[m_lKey];
-  if (id == kLogfont)
+  if (id == ZQProperty::kLogfont)
     value.pLogFont = &slot.logfont;
-  else if (id == kFontSize)
+  else if (id == ZQProperty::kFontSize)
     value.lVal = slot.ptsize;
   else
     return 0;
@@ -99,8 +90,8 @@ int ZQFont::GetProperty(LONG id, uProp& value, DWORD& flags) {
 
 int ZQFont::Commit(ZQModel* zqModel, sModel* m) {
   if (!IsDirty()) return 1;
-  sProp* font = FindRecord(this, kLogfont);
-  sProp* size = FindRecord(this, kFontSize);
+  sProp* font = FindRecord(this, ZQProperty::kLogfont);
+  sProp* size = FindRecord(this, ZQProperty::kFontSize);
   if (!m) return 0;
   if (m_lKey < 0) {
     if (!font || font->state == PROP_REMOVED || !font->value.pLogFont) return 1;
@@ -153,19 +144,21 @@ int ZQPalette::GetZQID(VARIANT& id) {
   return IdToVariant(m_pOriginId, id);
 }
 
-int ZQPalette::PValueIsValid(LONG id, uProp value) { return id == kVersion && value.lVal == 0x300; }
+int ZQPalette::PValueIsValid(LONG id, uProp value) {
+  return id == ZQProperty::kVersion && value.lVal == 0x300;
+}
 
 int ZQPalette::GetProperty(LONG id, uProp& value, DWORD& flags) {
   if (ZQBase::GetProperty(id, value, flags)) return 1;
   if (m_lKey < 0) {
-    if (id == kVersion) {
+    if (id == ZQProperty::kVersion) {
       value.lVal = 0x300;
       flags = PROP_DEFAULT;
     }
     return 1;
   }
   sModel* m = XVModel(this);
-  if (id != kVersion || !m || !m->pal) return 0;
+  if (id != ZQProperty::kVersion || !m || !m->pal) return 0;
   value.lVal = m->pal->palVersion;
   flags = PROP_LOADED;
   return 1;
@@ -180,8 +173,8 @@ int ZQPalette::Commit(ZQModel* zqModel, sModel* m) {
   for (ZQBase* child : GetChildArray()) {
     uProp v;
     DWORD f = 0;
-    if (child && child->GetProperty(kSequence, v, f) && f != PROP_REMOVED && v.lVal >= 0 &&
-        v.lVal <= ZQColor::kMaxIndex)
+    if (child && child->GetProperty(ZQProperty::kSequenceNumber, v, f) && f != PROP_REMOVED &&
+        v.lVal >= 0 && v.lVal <= ZQColor::kMaxIndex)
       n = std::max(n, v.lVal + 1);
   }
   n = RoundUp16(n);
@@ -223,7 +216,7 @@ int ZQPalette::Commit(ZQModel* zqModel, sModel* m) {
   }
   uProp version;
   DWORD vf = 0;
-  pal->palVersion = ZQBase::GetProperty(kVersion, version, vf) && vf != PROP_REMOVED
+  pal->palVersion = ZQBase::GetProperty(ZQProperty::kVersion, version, vf) && vf != PROP_REMOVED
                         ? static_cast<WORD>(version.lVal)
                         : kPaletteVersion;
   for (ZQBase* child : GetChildArray()) {
@@ -231,7 +224,8 @@ int ZQPalette::Commit(ZQModel* zqModel, sModel* m) {
     if (!color || !color->IsDirty()) continue;
     uProp v[4];
     DWORD f = 0;
-    const LONG ids[4] = {kSequence, kRed, kGreen, kBlue};
+    const LONG ids[4] = {ZQProperty::kSequenceNumber, ZQProperty::kRedIntensity,
+                         ZQProperty::kGreenIntensity, ZQProperty::kBlueIntensity};
     for (int i = 0; i < 4; ++i)
       if (!color->GetProperty(ids[i], v[i], f) || f == PROP_REMOVED) return 0;
     const LONG index = v[0].lVal;
@@ -288,8 +282,9 @@ int ZQColor::GetZQID(VARIANT& id) {
 }
 
 int ZQColor::PValueIsValid(LONG id, uProp value) {
-  if (id == kSequence) return IsLongInRange(value, 0, kMaxIndex);
-  return id == kRed || id == kGreen || id == kBlue;
+  if (id == ZQProperty::kSequenceNumber) return IsLongInRange(value, 0, kMaxIndex);
+  return id == ZQProperty::kRedIntensity || id == ZQProperty::kGreenIntensity ||
+         id == ZQProperty::kBlueIntensity;
 }
 
 int ZQColor::GetProperty(LONG id, uProp& value, DWORD& flags) {
@@ -298,10 +293,18 @@ int ZQColor::GetProperty(LONG id, uProp& value, DWORD& flags) {
   if (m_lKey < 0 || !m || !m->pal || !m->pal->palPalEntry || m_lKey >= m->pal->palNumEntries) return 0;
   const sPalEntry& e = m->pal->palPalEntry[m_lKey];
   switch (id) {
-    case kSequence: value.lVal = m_lKey; break;
-    case kRed: value.byVal = e.peRed; break;
-    case kGreen: value.byVal = e.peGreen; break;
-    case kBlue: value.byVal = e.peBlue; break;
+    case ZQProperty::kSequenceNumber:
+      value.lVal = m_lKey;
+      break;
+    case ZQProperty::kRedIntensity:
+      value.byVal = e.peRed;
+      break;
+    case ZQProperty::kGreenIntensity:
+      value.byVal = e.peGreen;
+      break;
+    case ZQProperty::kBlueIntensity:
+      value.byVal = e.peBlue;
+      break;
     default: return 0;
   }
   flags = PROP_LOADED;
@@ -340,8 +343,8 @@ int ZQBitmap::GetZQID(VARIANT& id) {
 }
 
 int ZQBitmap::PValueIsValid(LONG id, uProp value) {
-  if (id == kNameCopy) return value.pStr && !value.pStr->empty();
-  if (id == kBitmapData)
+  if (id == ZQProperty::kNameCopy) return value.pStr && !value.pStr->empty();
+  if (id == ZQProperty::kBitmapData)
     return value.pszVal && *value.pszVal && CRDBitmapImage::ConvertStringtoDIB(value.pszVal) != nullptr;
   return 0;
 }
@@ -350,9 +353,9 @@ int ZQBitmap::GetProperty(LONG id, uProp& value, DWORD& flags) {
   if (ZQBase::GetProperty(id, value, flags)) return 1;
   CRDBitmapImage* image = Image();
   if (!image) return 0;
-  if (id == kNameCopy)
+  if (id == ZQProperty::kNameCopy)
     value.pStr = new (std::nothrow) std::string(image->GetBitmapName());
-  else if (id == kBitmapData)
+  else if (id == ZQProperty::kBitmapData)
     value.pszVal = image->ConvertDIBtoString();
   else
     return 0;
@@ -394,9 +397,9 @@ int ZQBitmap::Commit(ZQModel* zqModel, sModel* m) {
   for (SHORT i = 0; m_pProps && i < m_nPropAlloc; ++i) {
     sProp& r = m_pProps[i];
     if (!IsPending(r)) continue;
-    if (r.id == kNameCopy && r.value.pStr) {
+    if (r.id == ZQProperty::kNameCopy && r.value.pStr) {
       image->SetBitmapName(*r.value.pStr);
-    } else if (r.id == kBitmapData && r.value.pszVal) {
+    } else if (r.id == ZQProperty::kBitmapData && r.value.pszVal) {
       if (auto dib = CRDBitmapImage::ConvertStringtoDIB(r.value.pszVal)) {
         image->FreeDib();
         image->SethDib(std::move(dib));

@@ -7,6 +7,7 @@
 #include "procdata/core/udp.h"
 #include "procdata/geometry/role_dict.h"
 #include "procdata/geometry/role_lists.h"
+#include "procdata/objectapi/zq_property_ids.h"
 #include "procdata/objectapi/zq_record_util.h"
 #include "procdata/objectapi/zq_udp.h"
 
@@ -21,15 +22,6 @@ constexpr BYTE kResourceKind = 4;
 constexpr BYTE kAssociationKind = 5;
 constexpr BYTE kUdpValueKind = 7;
 constexpr BYTE kUdpDefinitionKind = 8;
-
-constexpr LONG kNameCopy = 148;
-constexpr LONG kDescription = 879;
-constexpr LONG kBitmapRef = 1224;
-constexpr LONG kShapeId = 1225;
-constexpr LONG kImportance = 1278;
-constexpr LONG kRoleRef = 1254;
-constexpr LONG kRoleTypeRef = 1280;
-constexpr LONG kResourceRef = 1304;
 
 CRDRoleDictionary* Dict(ZQBase* o) {
   ZQModel* m = o->GetModel();
@@ -55,7 +47,7 @@ std::string Text(const std::string* s) { return s ? *s : std::string(); }
 bool HasName(ZQBase* o) {
   uProp v;
   DWORD f = 0;
-  if (!o->GetProperty(kNameCopy, v, f)) return false;
+  if (!o->GetProperty(ZQProperty::kNameCopy, v, f)) return false;
   const bool named = f != PROP_REMOVED && v.pStr && !v.pStr->empty();
   if (f != PROP_REMOVED) delete v.pStr;
   return named;
@@ -66,20 +58,20 @@ template <class Item>
 int ReadNamed(ZQModel* zq, Item* item, LONG id, uProp& value) {
   std::string s;
   switch (id) {
-    case kNameCopy:
+    case ZQProperty::kNameCopy:
       item->GetName(s);
       value.pStr = new (std::nothrow) std::string(s);
       return 1;
-    case kDescription:
+    case ZQProperty::kDescriptionStringCopy:
       item->GetDescription(s);
       value.pStr = new (std::nothrow) std::string(s);
       return 1;
-    case kBitmapRef:
+    case ZQProperty::kBitmapRef:
       return item->GetBitmapId() >= 0 && zq && zq->TransBitmapRef(item->GetBitmapId(), value);
-    case kShapeId:
+    case ZQProperty::kShapeId:
       value.lVal = item->GetShapeType();
       return 1;
-    case kImportance:
+    case ZQProperty::kImportance:
       value.lVal = item->GetImportance();
       return 1;
     default:
@@ -90,22 +82,37 @@ int ReadNamed(ZQModel* zq, Item* item, LONG id, uProp& value) {
 template <class Item>
 void WriteNamed(Item* item, const sProp& r) {
   switch (r.id) {
-    case kNameCopy: item->SetName(Text(r.value.pStr)); break;
-    case kDescription: item->SetDescription(Text(r.value.pStr)); break;
-    case kBitmapRef: item->SetBitmapId(KeyOf(r.value.pRef, 1214)); break;
-    case kShapeId: item->SetShapeType(r.value.lVal); break;
-    case kImportance: item->SetImportance(static_cast<RoleImportance::Importance>(r.value.lVal)); break;
+    case ZQProperty::kNameCopy:
+      item->SetName(Text(r.value.pStr));
+      break;
+    case ZQProperty::kDescriptionStringCopy:
+      item->SetDescription(Text(r.value.pStr));
+      break;
+    case ZQProperty::kBitmapRef:
+      item->SetBitmapId(KeyOf(r.value.pRef, 1214));
+      break;
+    case ZQProperty::kShapeId:
+      item->SetShapeType(r.value.lVal);
+      break;
+    case ZQProperty::kImportance:
+      item->SetImportance(static_cast<RoleImportance::Importance>(r.value.lVal));
+      break;
     default: break;
   }
 }
 
 int NamedValueIsValid(LONG id, uProp v) {
   switch (id) {
-    case kNameCopy: return v.pStr && !v.pStr->empty();
-    case kDescription: return 1;
-    case kBitmapRef: return IsNullOrBitmapRef(v);
-    case kShapeId: return IsLongInRange(v, 0, RDShapeTypes::kShapeCount - 1);
-    case kImportance: return IsLongInRange(v, RoleImportance::Low, RoleImportance::High);
+    case ZQProperty::kNameCopy:
+      return v.pStr && !v.pStr->empty();
+    case ZQProperty::kDescriptionStringCopy:
+      return 1;
+    case ZQProperty::kBitmapRef:
+      return IsNullOrBitmapRef(v);
+    case ZQProperty::kShapeId:
+      return IsLongInRange(v, 0, RDShapeTypes::kShapeCount - 1);
+    case ZQProperty::kImportance:
+      return IsLongInRange(v, RoleImportance::Low, RoleImportance::High);
     default: return 0;
   }
 }
@@ -174,10 +181,11 @@ int ZQRoleDictEntry::GetProperty(LONG id, uProp& value, DWORD& flags) {
       if (d->GetRoleList()->IsValidIndex(m_lKey)) got = ReadNamed(zq, d->GetRoleList()->GetItemAt(m_lKey), id, value);
       break;
     case kResourceKind:
-      if (d->GetResourceList()->IsValidIndex(m_lKey) && (id == kNameCopy || id == kDescription)) {
+      if (d->GetResourceList()->IsValidIndex(m_lKey) &&
+          (id == ZQProperty::kNameCopy || id == ZQProperty::kDescriptionStringCopy)) {
         std::string s;
         CRDResource* r = d->GetResourceList()->GetItemAt(m_lKey);
-        if (id == kNameCopy)
+        if (id == ZQProperty::kNameCopy)
           r->GetName(s);
         else
           r->GetDescription(s);
@@ -188,9 +196,9 @@ int ZQRoleDictEntry::GetProperty(LONG id, uProp& value, DWORD& flags) {
     default:
       if (d->GetAssociationList()->IsValidIndex(m_lKey) && zq) {
         CRDAssociation* a = d->GetAssociationList()->GetItemAt(m_lKey);
-        if (id == kRoleRef) got = zq->TransRoleRef(a->GetRoleID(), value);
-        if (id == kRoleTypeRef) got = zq->TransRoleTypeRef(a->GetRoleGroupID(), value);
-        if (id == kResourceRef) got = zq->TransResourceRef(a->GetResourceID(), value);
+        if (id == ZQProperty::kRoleRef) got = zq->TransRoleRef(a->GetRoleID(), value);
+        if (id == ZQProperty::kRoleTypeRef) got = zq->TransRoleTypeRef(a->GetRoleGroupID(), value);
+        if (id == ZQProperty::kResourceRef) got = zq->TransResourceRef(a->GetResourceID(), value);
       }
       break;
   }
@@ -262,8 +270,8 @@ int ZQRoleDictEntry::Commit(ZQModel* zqModel, sModel* model) {
       case kResourceKind:
         if (d->GetResourceList()->IsValidIndex(m_lKey)) {
           CRDResource* res = d->GetResourceList()->GetItemAt(m_lKey);
-          if (r.id == kNameCopy) res->SetName(Text(r.value.pStr));
-          if (r.id == kDescription) res->SetDescription(Text(r.value.pStr));
+          if (r.id == ZQProperty::kNameCopy) res->SetName(Text(r.value.pStr));
+          if (r.id == ZQProperty::kDescriptionStringCopy) res->SetDescription(Text(r.value.pStr));
         }
         break;
       default:
@@ -271,9 +279,10 @@ int ZQRoleDictEntry::Commit(ZQModel* zqModel, sModel* model) {
           CRDAssociation* a = d->GetAssociationList()->GetItemAt(m_lKey);
           // SetRoleID and its siblings ignore -1; a null resource is written
           // as none.
-          if (r.id == kRoleRef) a->SetRoleID(KeyOf(r.value.pRef, ZQRole::kClassId));
-          if (r.id == kRoleTypeRef) a->SetRoleGroupID(KeyOf(r.value.pRef, ZQRoleGroup::kClassId));
-          if (r.id == kResourceRef) {
+          if (r.id == ZQProperty::kRoleRef) a->SetRoleID(KeyOf(r.value.pRef, ZQRole::kClassId));
+          if (r.id == ZQProperty::kRoleTypeRef)
+            a->SetRoleGroupID(KeyOf(r.value.pRef, ZQRoleGroup::kClassId));
+          if (r.id == ZQProperty::kResourceRef) {
             const LONG key = KeyOf(r.value.pRef, ZQResource::kClassId);
             if (key < 0)
               a->ClearResourceID();
@@ -308,7 +317,7 @@ int NamedIsValid(ZQBase* o) {
   if (!HasName(o)) return 0;
   uProp v;
   DWORD f = 0;
-  if (o->GetProperty(kBitmapRef, v, f) && f != PROP_REMOVED)
+  if (o->GetProperty(ZQProperty::kBitmapRef, v, f) && f != PROP_REMOVED)
     if (!v.pRef || v.pRef->ToDelete() || v.pRef->GetObjectType() != 1214) return 0;
   return 1;
 }
@@ -322,8 +331,8 @@ ZQResource::ZQResource(ZQModel* owner, LONG key, PtUCObjectId* originId)
   Register(this);
 }
 int ZQResource::PValueIsValid(LONG id, uProp value) {
-  if (id == kNameCopy) return value.pStr && !value.pStr->empty();
-  return id == kDescription;
+  if (id == ZQProperty::kNameCopy) return value.pStr && !value.pStr->empty();
+  return id == ZQProperty::kDescriptionStringCopy;
 }
 int ZQResource::IsValid() { return HasName(this) ? 1 : 0; }
 
@@ -333,9 +342,12 @@ ZQRRGAssociation::ZQRRGAssociation(ZQModel* owner, LONG key, PtUCObjectId* origi
 }
 int ZQRRGAssociation::PValueIsValid(LONG id, uProp value) {
   switch (id) {
-    case kRoleRef: return value.pRef && value.pRef->GetObjectType() == ZQRole::kClassId;
-    case kRoleTypeRef: return value.pRef && value.pRef->GetObjectType() == ZQRoleGroup::kClassId;
-    case kResourceRef: return !value.pRef || value.pRef->GetObjectType() == ZQResource::kClassId;
+    case ZQProperty::kRoleRef:
+      return value.pRef && value.pRef->GetObjectType() == ZQRole::kClassId;
+    case ZQProperty::kRoleTypeRef:
+      return value.pRef && value.pRef->GetObjectType() == ZQRoleGroup::kClassId;
+    case ZQProperty::kResourceRef:
+      return !value.pRef || value.pRef->GetObjectType() == ZQResource::kClassId;
     default: return 0;
   }
 }

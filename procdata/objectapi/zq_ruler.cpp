@@ -5,33 +5,13 @@
 
 #include "procdata/geometry/page_ruler.h"
 #include "procdata/objectapi/zq_diagram.h"
+#include "procdata/objectapi/zq_property_ids.h"
 #include "procdata/objectapi/zq_record_util.h"
 
 using namespace pm::procdata::zq;
 
 namespace {
 
-constexpr LONG kLabel = 1281;
-constexpr LONG kUnitsUdp = 1282;
-constexpr LONG kLeftLong = 1283;
-constexpr LONG kRightLong = 1284;
-constexpr LONG kLeftDate = 1285;
-constexpr LONG kRightDate = 1286;
-constexpr LONG kLeftDbl = 1287;
-constexpr LONG kRightDbl = 1288;
-constexpr LONG kMajorLong = 1289;
-constexpr LONG kMinorLong = 1290;
-constexpr LONG kMajorDbl = 1291;
-constexpr LONG kMinorDbl = 1292;
-constexpr LONG kStyle = 1293;
-constexpr LONG kBkColor = 1294;
-constexpr LONG kMajorDivColor = 1295;
-constexpr LONG kMinorDivColor = 1296;
-constexpr LONG kUnitsColor = 1297;
-constexpr LONG kLabelColor = 1298;
-constexpr LONG kDisplayFlags = 1299;
-constexpr LONG kUnitsFont = 1300;
-constexpr LONG kLabelFont = 1302;
 constexpr LONG kUdpDefinitionClass = 1014;
 
 // Which value of the ruler a typed property carries, and of which type.
@@ -43,25 +23,25 @@ struct Typed {
 
 Typed TypedOf(LONG id) {
   switch (id) {
-    case kLeftLong:
+    case ZQProperty::kRulerLeftValueLong:
       return {Slot::kLeft, 3};
-    case kRightLong:
+    case ZQProperty::kRulerRightValueLong:
       return {Slot::kRight, 3};
-    case kLeftDate:
+    case ZQProperty::kRulerLeftValueDate:
       return {Slot::kLeft, 6};
-    case kRightDate:
+    case ZQProperty::kRulerRightValueDate:
       return {Slot::kRight, 6};
-    case kLeftDbl:
+    case ZQProperty::kRulerLeftValueDbl:
       return {Slot::kLeft, 7};
-    case kRightDbl:
+    case ZQProperty::kRulerRightValueDbl:
       return {Slot::kRight, 7};
-    case kMajorLong:
+    case ZQProperty::kRulerMajorIncLong:
       return {Slot::kMajor, 3};
-    case kMinorLong:
+    case ZQProperty::kRulerMinorIncLong:
       return {Slot::kMinor, 3};
-    case kMajorDbl:
+    case ZQProperty::kRulerMajorIncDbl:
       return {Slot::kMajor, 7};
-    case kMinorDbl:
+    case ZQProperty::kRulerMinorIncDbl:
       return {Slot::kMinor, 7};
     default:
       return {};
@@ -160,21 +140,21 @@ int ZQRuler::GetZQID(VARIANT& id) {
 
 int ZQRuler::PValueIsValid(LONG id, uProp v) {
   switch (id) {
-    case kUnitsUdp:
+    case ZQProperty::kRulerUnitsUDPRef:
       return !v.pRef || IsClassOf(v.pRef, kUdpDefinitionClass);
-    case kBkColor:
-    case kMajorDivColor:
-    case kMinorDivColor:
-    case kUnitsColor:
-    case kLabelColor:
+    case ZQProperty::kRulerBKColorRef:
+    case ZQProperty::kRulerMajorDivColorRef:
+    case ZQProperty::kRulerMinorDivColorRef:
+    case ZQProperty::kRulerUnitsColorRef:
+    case ZQProperty::kRulerLabelColorRef:
       return IsNullOrColorRef(v);
-    case kDisplayFlags:
+    case ZQProperty::kRulerDisplayFlags:
       return (v.byVal & ~3) == 0;
-    case kUnitsFont:
-    case kLabelFont:
+    case ZQProperty::kRulerUnitsTextFontRef:
+    case ZQProperty::kRulerUnitsLabelFontRef:
       return IsNullOrFontRef(v);
-    case kLabel:
-    case kStyle:
+    case ZQProperty::kRulerLabel:
+    case ZQProperty::kRulerStyle:
       return 1;
     default:
       return TypedOf(id).slot != Slot::kNone ? 1 : 0;
@@ -197,34 +177,34 @@ int ZQRuler::GetProperty(LONG id, uProp& value, DWORD& flags) {
     return 1;
   }
   switch (id) {
-    case kLabel:
+    case ZQProperty::kRulerLabel:
       value.pszVal = const_cast<char*>(r->GetLabelStr());
       break;
-    case kUnitsUdp: {
+    case ZQProperty::kRulerUnitsUDPRef: {
       uProp def = ZQNullValue();
       if (!zq->TransUdpDefRef(r->GetUdpId(), def) || !def.pRef) return 0;
       value = def;
       break;
     }
-    case kStyle:
+    case ZQProperty::kRulerStyle:
       value.lVal = r->GetStyle();
       break;
-    case kDisplayFlags:
+    case ZQProperty::kRulerDisplayFlags:
       value.byVal = r->GetDisplayFlags();
       break;
-    case kBkColor:
+    case ZQProperty::kRulerBKColorRef:
       return zq->TransColorRef(r->GetBKColor(), value);
-    case kMajorDivColor:
+    case ZQProperty::kRulerMajorDivColorRef:
       return zq->TransColorRef(static_cast<BYTE>(r->GetHashColor()), value);
-    case kMinorDivColor:
+    case ZQProperty::kRulerMinorDivColorRef:
       return zq->TransColorRef(r->GetMinorUnitColor(), value);
-    case kUnitsColor:
+    case ZQProperty::kRulerUnitsColorRef:
       return zq->TransColorRef(static_cast<BYTE>(r->GetUnitColor()), value);
-    case kLabelColor:
+    case ZQProperty::kRulerLabelColorRef:
       return zq->TransColorRef(static_cast<BYTE>(r->GetLabelTextColor()), value);
-    case kUnitsFont:
+    case ZQProperty::kRulerUnitsTextFontRef:
       return zq->TransFontRef(r->GetUnitFont(), value);
-    case kLabelFont:
+    case ZQProperty::kRulerUnitsLabelFontRef:
       return zq->TransFontRef(r->GetLabelFont(), value);
     default:
       return 0;
@@ -236,7 +216,7 @@ int ZQRuler::GetProperty(LONG id, uProp& value, DWORD& flags) {
 int ZQRuler::IsValid() {
   uProp v;
   DWORD f = 0;
-  return GetProperty(kUnitsUdp, v, f) && f != PROP_FREE && f != PROP_REMOVED &&
+  return GetProperty(ZQProperty::kRulerUnitsUDPRef, v, f) && f != PROP_FREE && f != PROP_REMOVED &&
          IsClassOf(v.pRef, kUdpDefinitionClass);
 }
 
@@ -260,7 +240,8 @@ int ZQRuler::Commit(ZQModel*, sModel* m) {
   }
   uProp units;
   DWORD f = 0;
-  if (!GetProperty(kUnitsUdp, units, f) || f == PROP_REMOVED || !units.pRef) return 0;
+  if (!GetProperty(ZQProperty::kRulerUnitsUDPRef, units, f) || f == PROP_REMOVED || !units.pRef)
+    return 0;
   r.SetUdpId(units.pRef->GetKey());
   const int type = RulerType(m, units.pRef->GetKey());
   for (SHORT i = 0; m_pProps && i < m_nPropAlloc; ++i) {
@@ -278,34 +259,34 @@ int ZQRuler::Commit(ZQModel*, sModel* m) {
       continue;
     }
     switch (pr.id) {
-      case kLabel:
+      case ZQProperty::kRulerLabel:
         r.SetLabelStr(v.pszVal ? v.pszVal : "");
         break;
-      case kStyle:
+      case ZQProperty::kRulerStyle:
         r.SetStyle(v.lVal);
         break;
-      case kDisplayFlags:
+      case ZQProperty::kRulerDisplayFlags:
         r.SetDisplayFlags(v.byVal);
         break;
-      case kBkColor:
+      case ZQProperty::kRulerBKColorRef:
         r.SetBKColor(ColorByte(v));
         break;
-      case kMajorDivColor:
+      case ZQProperty::kRulerMajorDivColorRef:
         r.SetHashColor(ColorByte(v));
         break;
-      case kMinorDivColor:
+      case ZQProperty::kRulerMinorDivColorRef:
         r.SetMinorUnitColor(ColorByte(v));
         break;
-      case kUnitsColor:
+      case ZQProperty::kRulerUnitsColorRef:
         r.SetUnitColor(ColorByte(v));
         break;
-      case kLabelColor:
+      case ZQProperty::kRulerLabelColorRef:
         r.SetLabelTextColor(ColorByte(v));
         break;
-      case kUnitsFont:
+      case ZQProperty::kRulerUnitsTextFontRef:
         if (v.pRef) r.SetUnitFont(v.pRef->GetKey());
         break;
-      case kLabelFont:
+      case ZQProperty::kRulerUnitsLabelFontRef:
         if (v.pRef) r.SetLabelFont(v.pRef->GetKey());
         break;
       default:

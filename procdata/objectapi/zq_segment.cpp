@@ -12,6 +12,7 @@
 #include "procdata/objectapi/zq_box.h"
 #include "procdata/objectapi/zq_diagram.h"
 #include "procdata/objectapi/zq_labels.h"
+#include "procdata/objectapi/zq_property_ids.h"
 #include "procdata/objectapi/zq_record_util.h"
 #include "procdata/objectapi/zq_udp_values.h"
 
@@ -19,14 +20,6 @@ using namespace pm::procdata::zq;
 
 namespace {
 
-constexpr LONG kVertices = 969;
-constexpr LONG kLabeled = 876;
-constexpr LONG kSourceStyle = 946;
-constexpr LONG kSinkStyle = 942;
-constexpr LONG kSource = 944;
-constexpr LONG kSink = 940;
-constexpr LONG kDrawingStyle = 1056;
-constexpr LONG kLineWidth = 1203;
 constexpr LONG kBorderRefs[4] = {877, 962, 920, 806};  // sides 3 to 6
 constexpr int kBoxOrder = 2000;
 constexpr int kNodeOrder = -1;
@@ -207,9 +200,9 @@ void ZQArrowSegment::ReadEnds(const End& source, const End& sink) {
   const int codes[2] = {code(source, true, styles[0]), code(sink, false, styles[1])};
   uProp v = ZQNullValue();
   v.byVal = static_cast<BYTE>(styles[0]);
-  SetProperty(kSourceStyle, v);
+  SetProperty(ZQProperty::kSourceTunnelStyleFlag, v);
   v.byVal = static_cast<BYTE>(styles[1]);
-  SetProperty(kSinkStyle, v);
+  SetProperty(ZQProperty::kSinkTunnelStyleFlag, v);
   for (int e = 0; e < 2; ++e) {
     const End& end = e == 0 ? source : sink;
     const int c = codes[e];
@@ -227,7 +220,9 @@ void ZQArrowSegment::ReadEnds(const End& source, const End& sink) {
     } else if (c == -1 && end.order == kNodeOrder) {
       ref = diagram->AddZQNode(end.point.x, end.point.y, group, m_lKey, e);
     }
-    if (ref) SetProperty(e == 0 ? kSource : kSink, RefValueOf(ref));
+    if (ref)
+      SetProperty(e == 0 ? ZQProperty::kSourceConnectionRef : ZQProperty::kSinkConnectionRef,
+                  RefValueOf(ref));
   }
   // A swim lane line across the page carries the lane's UDP instance.
   sNet* net = p->nets && l->net >= 0 && l->net < p->netslots ? &p->nets[l->net] : nullptr;
@@ -244,19 +239,19 @@ void ZQArrowSegment::ReadEnds(const End& source, const End& sink) {
 
 int ZQArrowSegment::PValueIsValid(LONG id, uProp v) {
   switch (id) {
-    case kVertices:
+    case ZQProperty::kVertices:
       return VerticesAreValid(v.points);
-    case kLabeled:
+    case ZQProperty::kLabeledSegment:
       return v.lVal >= 0;
-    case kSourceStyle:
-    case kSinkStyle:
+    case ZQProperty::kSourceTunnelStyleFlag:
+    case ZQProperty::kSinkTunnelStyleFlag:
       return IsByteInRange(v, 0, 3);
-    case kSource:
-    case kSink:
+    case ZQProperty::kSourceConnectionRef:
+    case ZQProperty::kSinkConnectionRef:
       return v.pRef != nullptr;
-    case kDrawingStyle:
+    case ZQProperty::kArrowDrawingStyleFlag:
       return IsByteInRange(v, 0, 15);
-    case kLineWidth:
+    case ZQProperty::kLineWidth:
       return IsByteInRange(v, 1, 15);
     default:
       return 0;
@@ -273,7 +268,7 @@ int ZQArrowSegment::GetProperty(LONG id, uProp& value, DWORD& flags) {
     return s.first == 1 ? p->hsegs[s.second].labd : p->vsegs[s.second].labd;
   };
   switch (id) {
-    case kVertices: {
+    case ZQProperty::kVertices: {
       if (m_segments.empty()) return 0;
       const LONG n = static_cast<LONG>(m_segments.size());
       auto* points = static_cast<POINT*>(farzcalloc(static_cast<DWORD>(2 * n + 1), sizeof(POINT)));
@@ -288,7 +283,7 @@ int ZQArrowSegment::GetProperty(LONG id, uProp& value, DWORD& flags) {
       value.points = {2 * n + 1, points};
       break;
     }
-    case kLabeled: {
+    case ZQProperty::kLabeledSegment: {
       if (m_segments.empty()) return 0;
       value.lVal = 0;
       for (std::size_t k = 0; k < m_segments.size(); ++k)
@@ -298,18 +293,18 @@ int ZQArrowSegment::GetProperty(LONG id, uProp& value, DWORD& flags) {
         }
       break;
     }
-    case kSourceStyle:
+    case ZQProperty::kSourceTunnelStyleFlag:
       if (m_segments.empty()) return 0;
       value.byVal = (flagOf(m_segments.front()) >> 1) & 3;
       break;
-    case kSinkStyle:
+    case ZQProperty::kSinkTunnelStyleFlag:
       if (m_segments.empty()) return 0;
       value.byVal = (flagOf(m_segments.back()) >> 3) & 3;
       break;
-    case kDrawingStyle:
+    case ZQProperty::kArrowDrawingStyleFlag:
       value.byVal = l->lkflags >> 4;
       break;
-    case kLineWidth:
+    case ZQProperty::kLineWidth:
       value.byVal = l->width;
       break;
     default:
@@ -322,8 +317,10 @@ int ZQArrowSegment::GetProperty(LONG id, uProp& value, DWORD& flags) {
 int ZQArrowSegment::IsValid() {
   uProp v;
   DWORD f = 0;
-  if (!GetProperty(kVertices, v, f) || f == PROP_REMOVED || !VerticesAreValid(v.points)) {
-    if (f != PROP_REMOVED && ZQBase::GetPropertyDataType(kVertices) == DataType::DT_sPointArray)
+  if (!GetProperty(ZQProperty::kVertices, v, f) || f == PROP_REMOVED ||
+      !VerticesAreValid(v.points)) {
+    if (f != PROP_REMOVED &&
+        ZQBase::GetPropertyDataType(ZQProperty::kVertices) == DataType::DT_sPointArray)
       farzfree(v.points.items);
     return 0;
   }
@@ -333,12 +330,15 @@ int ZQArrowSegment::IsValid() {
     inside = inside && IsXYInPage(v.points.items[i].x, v.points.items[i].y);
   farzfree(v.points.items);
   if (!inside) return 0;
-  ZQBase* ends[2] = {Ref(this, kSource), Ref(this, kSink)};
+  ZQBase* ends[2] = {Ref(this, ZQProperty::kSourceConnectionRef),
+                     Ref(this, ZQProperty::kSinkConnectionRef)};
   if (!ends[0] || !ends[1]) return 0;
-  if (!GetProperty(kDrawingStyle, v, f) || f == PROP_REMOVED) return 0;
+  if (!GetProperty(ZQProperty::kArrowDrawingStyleFlag, v, f) || f == PROP_REMOVED) return 0;
   for (int e = 0; e < 2; ++e) {
     const bool hasStyle =
-        GetProperty(e == 0 ? kSourceStyle : kSinkStyle, v, f) && f != PROP_REMOVED;
+        GetProperty(e == 0 ? ZQProperty::kSourceTunnelStyleFlag : ZQProperty::kSinkTunnelStyleFlag,
+                    v, f) &&
+        f != PROP_REMOVED;
     if (IsClassOf(ends[e], ZQBorder::kClassId) && !hasStyle) return 0;
     if (IsClassOf(ends[e], ZQBox::kClassId) && hasStyle && v.byVal > 2) return 0;
   }
@@ -355,7 +355,8 @@ void ZQArrowSegment::Rebuild(sModel* m, sDiagr& d, sNlink& link, const ZQArray<P
     const int* box = nullptr;  // the rectangle of the box at this end
   } ends[2];
   for (int e = 0; e < 2; ++e) {
-    ZQBase* ref = Ref(this, e == 0 ? kSource : kSink);
+    ZQBase* ref =
+        Ref(this, e == 0 ? ZQProperty::kSourceConnectionRef : ZQProperty::kSinkConnectionRef);
     PtUCObjectId*& endId = link.qnids[1 + e];
     auto setEndId = [&endId](const PtUCObjectId* id) {
       delete endId;
@@ -392,10 +393,10 @@ void ZQArrowSegment::Rebuild(sModel* m, sDiagr& d, sNlink& link, const ZQArray<P
   uProp v;
   DWORD f = 0;
   LONG labeled = -1;
-  if (GetProperty(kLabeled, v, f) && f != PROP_REMOVED) labeled = v.lVal;
-  if (GetProperty(kSourceStyle, v, f) && f != PROP_REMOVED)
+  if (GetProperty(ZQProperty::kLabeledSegment, v, f) && f != PROP_REMOVED) labeled = v.lVal;
+  if (GetProperty(ZQProperty::kSourceTunnelStyleFlag, v, f) && f != PROP_REMOVED)
     ends[0].flag |= static_cast<BYTE>((v.byVal & 3) << 1);
-  if (GetProperty(kSinkStyle, v, f) && f != PROP_REMOVED)
+  if (GetProperty(ZQProperty::kSinkTunnelStyleFlag, v, f) && f != PROP_REMOVED)
     ends[1].flag |= static_cast<BYTE>((v.byVal & 3) << 3);
   sNet* net = p->nets && link.net >= 0 && link.net < p->netslots ? &p->nets[link.net] : nullptr;
   POINT at = vertices.items[0];
@@ -479,11 +480,11 @@ int ZQArrowSegment::Commit(ZQModel*, sModel* m) {
     const sProp& r = m_pProps[i];
     if (!IsPending(r)) continue;
     sNlink& l = d->page->links[m_lKey];
-    if (r.id == kVertices && VerticesAreValid(r.value.points))
+    if (r.id == ZQProperty::kVertices && VerticesAreValid(r.value.points))
       Rebuild(m, *d, l, r.value.points);
-    else if (r.id == kDrawingStyle)
+    else if (r.id == ZQProperty::kArrowDrawingStyleFlag)
       l.lkflags = static_cast<BYTE>((l.lkflags & 0x0F) | ((r.value.byVal & 0x0F) << 4));
-    else if (r.id == kLineWidth)
+    else if (r.id == ZQProperty::kLineWidth)
       l.width = r.value.byVal;
   }
   ResetDirty();

@@ -3,22 +3,13 @@
 #include <cstring>
 
 #include "procdata/core/heap.h"
+#include "procdata/objectapi/zq_property_ids.h"
 #include "procdata/objectapi/zq_record_util.h"
 
 using namespace pm::procdata::zq;
 
 namespace {
 
-constexpr LONG kName = 147;
-constexpr LONG kModelQNId = 1312;
-constexpr LONG kEntityId = 858;
-constexpr LONG kModelRef = 1303;
-constexpr LONG kDefinition = 838;
-constexpr LONG kOnly = 798;
-constexpr LONG kGenerated = 799;
-constexpr LONG kAttributeId = 856;
-constexpr LONG kParentName = 801;
-constexpr LONG kDataType = 1252;
 constexpr BYTE kNewRecordFlags = 0x50;
 
 char g_empty[1] = {'\0'};
@@ -80,16 +71,18 @@ int ZQTevroModel::GetZQID(VARIANT& id) {
   return IdToVariant(m_pOriginId, id);
 }
 
-int ZQTevroModel::PValueIsValid(LONG id, uProp) { return id == kName || id == kModelQNId; }
+int ZQTevroModel::PValueIsValid(LONG id, uProp) {
+  return id == ZQProperty::kName || id == ZQProperty::kTVModelQNId;
+}
 
 int ZQTevroModel::GetProperty(LONG id, uProp& value, DWORD& flags) {
   if (ZQBase::GetProperty(id, value, flags)) return 1;
   sModel* m = XVModel(this);
   if (m_lKey < 0 || !m || !m->extrecs || m_lKey >= m->nextrecs) return 0;
   const sTVSource& r = m->extrecs[m_lKey];
-  if (id == kName) {
+  if (id == ZQProperty::kName) {
     value.pszVal = r.name;
-  } else if (id == kModelQNId && IsRealId(r.qnid)) {
+  } else if (id == ZQProperty::kTVModelQNId && IsRealId(r.qnid)) {
     value.pId = r.qnid;
   } else {
     return 0;
@@ -98,7 +91,9 @@ int ZQTevroModel::GetProperty(LONG id, uProp& value, DWORD& flags) {
   return 1;
 }
 
-int ZQTevroModel::IsValid() { return HasText(this, kName) || HasNonNull(this, kModelQNId); }
+int ZQTevroModel::IsValid() {
+  return HasText(this, ZQProperty::kName) || HasNonNull(this, ZQProperty::kTVModelQNId);
+}
 
 int ZQTevroModel::Commit(ZQModel* zqModel, sModel* m) {
   if (!IsDirty()) return 1;
@@ -122,12 +117,12 @@ int ZQTevroModel::Commit(ZQModel* zqModel, sModel* m) {
   for (SHORT i = 0; m_pProps && i < m_nPropAlloc; ++i) {
     sProp& p = m_pProps[i];
     if (IsPending(p)) {
-      if (p.id == kName && p.value.pszVal) CommitTextProp(p, &r.name);
-      if (p.id == kModelQNId) TakeId(p, r.qnid);
+      if (p.id == ZQProperty::kName && p.value.pszVal) CommitTextProp(p, &r.name);
+      if (p.id == ZQProperty::kTVModelQNId) TakeId(p, r.qnid);
     } else if (p.state == PROP_REMOVED) {
       // A data model cannot lose its name.
-      if (p.id == kName) return 0;
-      if (p.id == kModelQNId) {
+      if (p.id == ZQProperty::kName) return 0;
+      if (p.id == ZQProperty::kTVModelQNId) {
         delete r.qnid;
         r.qnid = nullptr;
         p.state = PROP_LOADED;
@@ -175,12 +170,17 @@ int ZQTevroEntity::GetZQID(VARIANT& id) {
 
 int ZQTevroEntity::PValueIsValid(LONG id, uProp v) {
   switch (id) {
-    case kName: return v.pszVal != nullptr;
-    case kDefinition: return 1;
-    case kOnly:
-    case kGenerated: return IsLongInRange(v, 0, 1);
-    case kEntityId: return 1;
-    case kModelRef: return !v.pRef || v.pRef->GetObjectType() == ZQTevroModel::kClassId;
+    case ZQProperty::kName:
+      return v.pszVal != nullptr;
+    case ZQProperty::kDefinitionString:
+      return 1;
+    case ZQProperty::kArdelOnlyFlag:
+    case ZQProperty::kArdelGeneratedFlag:
+      return IsLongInRange(v, 0, 1);
+    case ZQProperty::kTVEntityId:
+      return 1;
+    case ZQProperty::kTVModelRef:
+      return !v.pRef || v.pRef->GetObjectType() == ZQTevroModel::kClassId;
     default: return 0;
   }
 }
@@ -191,15 +191,23 @@ int ZQTevroEntity::GetProperty(LONG id, uProp& value, DWORD& flags) {
   if (m_lKey < 0 || !m || !m->ents || m_lKey >= m->entslots) return 0;
   const sEnt& e = m->ents[m_lKey];
   switch (id) {
-    case kName: value.pszVal = e.name; break;
-    case kDefinition: value.pszVal = e.defn; break;
-    case kOnly: value.lVal = e.xvonly; break;
-    case kGenerated: value.lVal = e.generated; break;
-    case kEntityId:
+    case ZQProperty::kName:
+      value.pszVal = e.name;
+      break;
+    case ZQProperty::kDefinitionString:
+      value.pszVal = e.defn;
+      break;
+    case ZQProperty::kArdelOnlyFlag:
+      value.lVal = e.xvonly;
+      break;
+    case ZQProperty::kArdelGeneratedFlag:
+      value.lVal = e.generated;
+      break;
+    case ZQProperty::kTVEntityId:
       if (!IsRealId(e.tvid)) return 0;
       value.pId = e.tvid;
       break;
-    case kModelRef: {
+    case ZQProperty::kTVModelRef: {
       ZQModel* zq = GetModel();
       return zq && e.tvsrc >= 0 ? zq->TransTVModelRef(e.tvsrc, value) : 0;
     }
@@ -210,9 +218,10 @@ int ZQTevroEntity::GetProperty(LONG id, uProp& value, DWORD& flags) {
 }
 
 int ZQTevroEntity::IsValid() {
-  if (!HasText(this, kName)) return 0;
-  if (!FlagSet(this, kGenerated) && !FlagSet(this, kOnly) &&
-      (!HasNonNull(this, kEntityId) || !HasNonNull(this, kModelRef)))
+  if (!HasText(this, ZQProperty::kName)) return 0;
+  if (!FlagSet(this, ZQProperty::kArdelGeneratedFlag) &&
+      !FlagSet(this, ZQProperty::kArdelOnlyFlag) &&
+      (!HasNonNull(this, ZQProperty::kTVEntityId) || !HasNonNull(this, ZQProperty::kTVModelRef)))
     return 0;
   return ZQBase::IsValid();
 }
@@ -241,15 +250,25 @@ int ZQTevroEntity::Commit(ZQModel* zqModel, sModel* m) {
     sProp& p = m_pProps[i];
     if (!IsPending(p)) continue;
     switch (p.id) {
-      case kDefinition: CommitTextProp(p, &e.defn); break;
-      case kName:
+      case ZQProperty::kDefinitionString:
+        CommitTextProp(p, &e.defn);
+        break;
+      case ZQProperty::kName:
         // A data model's entity keeps the name it has there.
         if (e.generated || e.xvonly || p.state == PROP_ADDED) CommitTextProp(p, &e.name);
         break;
-      case kOnly: e.xvonly = p.value.byVal; break;
-      case kGenerated: e.generated = p.value.byVal; break;
-      case kEntityId: TakeId(p, e.tvid); break;
-      case kModelRef: e.tvsrc = p.value.pRef ? p.value.pRef->GetKey() : -1; break;
+      case ZQProperty::kArdelOnlyFlag:
+        e.xvonly = p.value.byVal;
+        break;
+      case ZQProperty::kArdelGeneratedFlag:
+        e.generated = p.value.byVal;
+        break;
+      case ZQProperty::kTVEntityId:
+        TakeId(p, e.tvid);
+        break;
+      case ZQProperty::kTVModelRef:
+        e.tvsrc = p.value.pRef ? p.value.pRef->GetKey() : -1;
+        break;
       default: break;
     }
   }
@@ -293,13 +312,16 @@ int ZQTevroAttribute::GetZQID(VARIANT& id) {
 
 int ZQTevroAttribute::PValueIsValid(LONG id, uProp v) {
   switch (id) {
-    case kName: return v.pszVal != nullptr;
-    case kDefinition:
-    case kParentName:
-    case kDataType:
-    case kAttributeId: return 1;
-    case kOnly:
-    case kGenerated: return IsLongInRange(v, 0, 1);
+    case ZQProperty::kName:
+      return v.pszVal != nullptr;
+    case ZQProperty::kDefinitionString:
+    case ZQProperty::kParentname:
+    case ZQProperty::kTVDataType:
+    case ZQProperty::kTVAttributeId:
+      return 1;
+    case ZQProperty::kArdelOnlyFlag:
+    case ZQProperty::kArdelGeneratedFlag:
+      return IsLongInRange(v, 0, 1);
     default: return 0;
   }
 }
@@ -311,25 +333,35 @@ int ZQTevroAttribute::GetProperty(LONG id, uProp& value, DWORD& flags) {
   const sEA& a = m->atts[m_lKey];
   ZQBase* entity = GetOwner();
   switch (id) {
-    case kName: value.pszVal = a.name ? a.name : a.parentname; break;
-    case kParentName: value.pszVal = a.name ? a.parentname : g_empty; break;
-    case kDefinition: value.pszVal = a.defn; break;
-    case kDataType: value.pszVal = a.datatype; break;
-    case kAttributeId:
+    case ZQProperty::kName:
+      value.pszVal = a.name ? a.name : a.parentname;
+      break;
+    case ZQProperty::kParentname:
+      value.pszVal = a.name ? a.parentname : g_empty;
+      break;
+    case ZQProperty::kDefinitionString:
+      value.pszVal = a.defn;
+      break;
+    case ZQProperty::kTVDataType:
+      value.pszVal = a.datatype;
+      break;
+    case ZQProperty::kTVAttributeId:
       if (!IsRealId(a.tvid)) return 0;
       value.pId = a.tvid;
       break;
-    case kOnly: {
+    case ZQProperty::kArdelOnlyFlag: {
       uProp v;
       DWORD f = 0;
-      const bool entityOnly = entity && entity->GetProperty(kOnly, v, f) && f != PROP_REMOVED && v.lVal;
+      const bool entityOnly = entity && entity->GetProperty(ZQProperty::kArdelOnlyFlag, v, f) &&
+                              f != PROP_REMOVED && v.lVal;
       value.lVal = entityOnly ? v.lVal : a.xvonly;
       break;
     }
-    case kGenerated: {
+    case ZQProperty::kArdelGeneratedFlag: {
       uProp v;
       DWORD f = 0;
-      const bool entityOff = entity && entity->GetProperty(kGenerated, v, f) && f != PROP_REMOVED && !v.lVal;
+      const bool entityOff = entity && entity->GetProperty(ZQProperty::kArdelGeneratedFlag, v, f) &&
+                             f != PROP_REMOVED && !v.lVal;
       value.lVal = entityOff ? 0 : a.generated;
       break;
     }
@@ -340,8 +372,10 @@ int ZQTevroAttribute::GetProperty(LONG id, uProp& value, DWORD& flags) {
 }
 
 int ZQTevroAttribute::IsValid() {
-  if (!HasText(this, kName)) return 0;
-  if (!FlagSet(this, kGenerated) && !FlagSet(this, kOnly) && !HasNonNull(this, kAttributeId)) return 0;
+  if (!HasText(this, ZQProperty::kName)) return 0;
+  if (!FlagSet(this, ZQProperty::kArdelGeneratedFlag) &&
+      !FlagSet(this, ZQProperty::kArdelOnlyFlag) && !HasNonNull(this, ZQProperty::kTVAttributeId))
+    return 0;
   return ZQBase::IsValid();
 }
 
@@ -379,17 +413,27 @@ int ZQTevroAttribute::Commit(ZQModel* zqModel, sModel* m) {
     if (!IsPending(p)) continue;
     const bool mayRename = a.generated || a.xvonly || p.state == PROP_ADDED;
     switch (p.id) {
-      case kParentName:
+      case ZQProperty::kParentname:
         if (mayRename) CommitTextProp(p, &a.parentname);
         break;
-      case kName:
+      case ZQProperty::kName:
         if (mayRename) CommitTextProp(p, &a.name);
         break;
-      case kOnly: a.xvonly = p.value.byVal; break;
-      case kGenerated: a.generated = p.value.byVal; break;
-      case kDefinition: CommitTextProp(p, &a.defn); break;
-      case kAttributeId: TakeId(p, a.tvid); break;
-      case kDataType: CommitTextProp(p, &a.datatype); break;
+      case ZQProperty::kArdelOnlyFlag:
+        a.xvonly = p.value.byVal;
+        break;
+      case ZQProperty::kArdelGeneratedFlag:
+        a.generated = p.value.byVal;
+        break;
+      case ZQProperty::kDefinitionString:
+        CommitTextProp(p, &a.defn);
+        break;
+      case ZQProperty::kTVAttributeId:
+        TakeId(p, a.tvid);
+        break;
+      case ZQProperty::kTVDataType:
+        CommitTextProp(p, &a.datatype);
+        break;
       default: break;
     }
   }

@@ -6,6 +6,7 @@
 
 #include "procdata/core/heap.h"
 #include "procdata/core/udp.h"
+#include "procdata/objectapi/zq_property_ids.h"
 #include "procdata/objectapi/zq_record_util.h"
 
 using namespace pm::procdata::zq;
@@ -13,17 +14,8 @@ using pm::procdata::IsListType;
 
 namespace {
 
-constexpr LONG kName = 147;
-constexpr LONG kCategories = 813;
-constexpr LONG kValueType = 968;
-constexpr LONG kPrecision = 911;
-constexpr LONG kDateStyle = 829;
-constexpr LONG kSequence = 926;
-constexpr LONG kDescription = 1219;
-constexpr LONG kMultiSelect = 1200;
 constexpr LONG kDispFlags[4] = {847, 848, 849, 850};
 constexpr LONG kUdpValueClass = 1018;
-constexpr LONG kValueSequence = 927;
 
 ZQUdpValueRemoval* g_removals = nullptr;
 LONG g_removalCount = 0;
@@ -53,7 +45,7 @@ LONG CategorySlot(ZQBase* category) {
   if (!category || category->GetObjectType() != ZQUDPCategory::kClassId) return -1;
   uProp v;
   DWORD f = 0;
-  if (!category->GetProperty(kSequence, v, f) || f == PROP_REMOVED) return -1;
+  if (!category->GetProperty(ZQProperty::kSequenceNumber, v, f) || f == PROP_REMOVED) return -1;
   return v.lVal >= 0 && v.lVal <= kZQMaxUdpSlot ? v.lVal : -1;
 }
 
@@ -111,14 +103,21 @@ int ZQUDPDefinition::GetZQID(VARIANT& id) {
 
 int ZQUDPDefinition::PValueIsValid(LONG id, uProp v) {
   switch (id) {
-    case kName: return v.pszVal && v.pszVal[0] != '0';
-    case kCategories: return 1;
-    case kValueType: return IsByteInRange(v, 0, 13);
-    case kPrecision:
-    case kDateStyle: return IsByteInRange(v, 0, 127);
-    case kSequence: return IsLongInRange(v, 0, kZQMaxUdpSlot);
-    case kDescription: return 1;
-    case kMultiSelect: return v.byVal == 0 || v.byVal == 0x80;
+    case ZQProperty::kName:
+      return v.pszVal && v.pszVal[0] != '0';
+    case ZQProperty::kCategories:
+      return 1;
+    case ZQProperty::kValueType:
+      return IsByteInRange(v, 0, 13);
+    case ZQProperty::kPrecision:
+    case ZQProperty::kDateStyleFlag:
+      return IsByteInRange(v, 0, 127);
+    case ZQProperty::kSequenceNumber:
+      return IsLongInRange(v, 0, kZQMaxUdpSlot);
+    case ZQProperty::kUDPDescription:
+      return 1;
+    case ZQProperty::kUDPMultiSelectFlag:
+      return v.byVal == 0 || v.byVal == 0x80;
     default: return 0;
   }
 }
@@ -129,23 +128,31 @@ int ZQUDPDefinition::GetProperty(LONG id, uProp& value, DWORD& flags) {
   if (m_lKey < 0 || !m || !m->udfs || m_lKey >= m->udfslots) return 0;
   const sUdf& u = m->udfs[m_lKey];
   switch (id) {
-    case kSequence: value.lVal = m_lKey; break;
-    case kName: value.pszVal = u.name; break;
-    case kDescription: value.pszVal = u.descr; break;
-    case kValueType: value.byVal = u.type; break;
-    case kDateStyle:
+    case ZQProperty::kSequenceNumber:
+      value.lVal = m_lKey;
+      break;
+    case ZQProperty::kName:
+      value.pszVal = u.name;
+      break;
+    case ZQProperty::kUDPDescription:
+      value.pszVal = u.descr;
+      break;
+    case ZQProperty::kValueType:
+      value.byVal = u.type;
+      break;
+    case ZQProperty::kDateStyleFlag:
       if (!IsDateType(u.type)) return 0;
       value.byVal = u.fmt & 0x7F;
       break;
-    case kPrecision:
+    case ZQProperty::kPrecision:
       if (!IsRealType(u.type)) return 0;
       value.byVal = u.fmt & 0x7F;
       break;
-    case kMultiSelect:
+    case ZQProperty::kUDPMultiSelectFlag:
       if (!IsListType(u.type)) return 0;
       value.byVal = u.fmt & 0x80;
       break;
-    case kCategories: {
+    case ZQProperty::kCategories: {
       const std::size_t want = u.catbits ? u.catbits->sum() : 0;
       if (!want) return 0;
       auto* items = static_cast<ZQBase**>(farzcalloc(static_cast<DWORD>(want), sizeof(ZQBase*)));
@@ -179,7 +186,7 @@ int ZQUDPDefinition::Commit(ZQModel* zqModel, sModel* m) {
   // Everything that may have to grow grows first, so that a failure leaves
   // the model as it was.
   LONG capacity = m->udpcatslots;
-  if (sProp* cats = FindRecord(this, kCategories); cats && IsPending(*cats))
+  if (sProp* cats = FindRecord(this, ZQProperty::kCategories); cats && IsPending(*cats))
     for (LONG e = 0; cats->value.refs.items && e < cats->value.refs.count; ++e) {
       const LONG n = CategorySlot(cats->value.refs.items[e]);
       if (n >= capacity) capacity = n + 1;
@@ -218,36 +225,36 @@ int ZQUDPDefinition::Commit(ZQModel* zqModel, sModel* m) {
     if (r.state == PROP_FREE || r.state == PROP_LOADED) continue;
     const bool removed = r.state == PROP_REMOVED;
     switch (r.id) {
-      case kSequence:
+      case ZQProperty::kSequenceNumber:
         // The record chosen above stays the definition's record.
         break;
-      case kDateStyle:
-      case kPrecision:
-      case kMultiSelect: {
+      case ZQProperty::kDateStyleFlag:
+      case ZQProperty::kPrecision:
+      case ZQProperty::kUDPMultiSelectFlag: {
         uProp t;
         DWORD f = 0;
-        if (!GetProperty(kValueType, t, f)) return 0;
+        if (!GetProperty(ZQProperty::kValueType, t, f)) return 0;
         const int type = f == PROP_REMOVED ? 0 : t.byVal;
-        if (r.id == kMultiSelect) {
+        if (r.id == ZQProperty::kUDPMultiSelectFlag) {
           if (IsListType(type)) u.fmt = static_cast<BYTE>((u.fmt & 0x7F) | (r.value.byVal & 0x80));
-        } else if (r.id == kDateStyle ? IsDateType(type) : IsRealType(type)) {
+        } else if (r.id == ZQProperty::kDateStyleFlag ? IsDateType(type) : IsRealType(type)) {
           u.fmt = static_cast<BYTE>((u.fmt & 0x80) | (r.value.byVal & 0x7F));
         }
         break;
       }
-      case kValueType:
+      case ZQProperty::kValueType:
         u.type = r.value.byVal;
         break;
-      case kName:
+      case ZQProperty::kName:
         if (removed)
           r.state = PROP_LOADED;
         else if (r.value.pszVal)
           CommitTextProp(r, &u.name);
         break;
-      case kDescription:
+      case ZQProperty::kUDPDescription:
         CommitTextProp(r, &u.descr);
         break;
-      case kCategories:
+      case ZQProperty::kCategories:
         if (removed) {
           delete u.catbits;
           u.catbits = nullptr;
@@ -270,8 +277,9 @@ int ZQUDPDefinition::Commit(ZQModel* zqModel, sModel* m) {
       if (!child || child->GetObjectType() != kUdpValueClass) continue;
       uProp v;
       DWORD f = 0;
-      const sProp* seq = FindRecord(child, kValueSequence);
-      if (!child->GetProperty(kValueSequence, v, f) || (seq && seq->state == PROP_ADDED)) {
+      const sProp* seq = FindRecord(child, ZQProperty::kSequenceUDPValue);
+      if (!child->GetProperty(ZQProperty::kSequenceUDPValue, v, f) ||
+          (seq && seq->state == PROP_ADDED)) {
         ++fresh;
       } else if (seq && seq->state == PROP_REMOVED && child->GetKey() >= 0) {
         // The removed record reads 0: the value is named by its own index.
@@ -325,17 +333,17 @@ int ZQUDPCategory::GetZQID(VARIANT& id) {
 }
 
 int ZQUDPCategory::PValueIsValid(LONG id, uProp v) {
-  if (id == kSequence) return IsLongInRange(v, 0, kZQMaxUdpSlot);
-  return id == kName || (id >= kDispFlags[0] && id <= kDispFlags[3]);
+  if (id == ZQProperty::kSequenceNumber) return IsLongInRange(v, 0, kZQMaxUdpSlot);
+  return id == ZQProperty::kName || (id >= kDispFlags[0] && id <= kDispFlags[3]);
 }
 
 int ZQUDPCategory::GetProperty(LONG id, uProp& value, DWORD& flags) {
   if (ZQBase::GetProperty(id, value, flags)) return 1;
   sModel* m = XVModel(this);
   if (m_lKey < 0 || !m || m_lKey >= m->udpcatslots) return 0;
-  if (id == kName) {
+  if (id == ZQProperty::kName) {
     value.pszVal = m->udpcat_names ? m->udpcat_names[m_lKey] : nullptr;
-  } else if (id == kSequence) {
+  } else if (id == ZQProperty::kSequenceNumber) {
     value.lVal = m_lKey;
   } else if (id >= kDispFlags[0] && id <= kDispFlags[3]) {
     const RWBitVec* set = m->catsets[id - kDispFlags[0]];
@@ -361,7 +369,8 @@ int ZQUDPCategory::Commit(ZQModel* zqModel, sModel* m) {
   // number set, else the first slot no category holds. A category keeps its
   // slot: its identifier cannot be in two.
   LONG slot = m_lKey;
-  if (sProp* seq = FindRecord(this, kSequence); slot < 0 && seq && seq->state != PROP_REMOVED)
+  if (sProp* seq = FindRecord(this, ZQProperty::kSequenceNumber);
+      slot < 0 && seq && seq->state != PROP_REMOVED)
     slot = seq->value.lVal;
   if (slot < 0) {
     slot = 0;
@@ -370,7 +379,7 @@ int ZQUDPCategory::Commit(ZQModel* zqModel, sModel* m) {
       ++slot;
   }
   if (slot > kZQMaxUdpSlot || !ZQGrowUdpCategories(m, slot + 1)) return 0;
-  if (sProp* name = FindRecord(this, kName); name && name->value.pszVal) {
+  if (sProp* name = FindRecord(this, ZQProperty::kName); name && name->value.pszVal) {
     farzfree(m->udpcat_names[slot]);
     m->udpcat_names[slot] = name->value.pszVal;
     name->value.pszVal = nullptr;

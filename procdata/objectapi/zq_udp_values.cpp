@@ -3,6 +3,7 @@
 #include "procdata/core/heap.h"
 #include "procdata/core/udp.h"
 #include "procdata/objectapi/zq_activity.h"
+#include "procdata/objectapi/zq_property_ids.h"
 #include "procdata/objectapi/zq_record_util.h"
 #include "procdata/objectapi/zq_udp.h"
 
@@ -11,14 +12,6 @@ using pm::procdata::IsListType;
 
 namespace {
 
-constexpr LONG kFloatValue = 867;
-constexpr LONG kDateValue = 830;
-constexpr LONG kStringValue = 948;
-constexpr LONG kIntValue = 872;
-constexpr LONG kSequenceValue = 927;
-constexpr LONG kDefinedBy = 971;
-constexpr LONG kValueOf = 967;
-constexpr LONG kValueOfSet = 1201;
 constexpr LONG kArrowClass = 990;
 constexpr LONG kArrowLabelClass = 992;
 constexpr BYTE kMultiSelect = 0x80;
@@ -82,7 +75,7 @@ const sUdf* Definition(sModel* m, int udf) {
 ZQBase* DefinitionOf(ZQBase* instance) {
   uProp v;
   DWORD f = 0;
-  if (!instance->GetProperty(kDefinedBy, v, f) || f == PROP_REMOVED) return nullptr;
+  if (!instance->GetProperty(ZQProperty::kDefinedByRef, v, f) || f == PROP_REMOVED) return nullptr;
   if (!IsClassOf(v.pRef, ZQUDPDefinition::kClassId) || v.pRef->GetKey() < 0) return nullptr;
   return v.pRef;
 }
@@ -168,13 +161,13 @@ int ZQUDPValue::GetZQID(VARIANT& id) {
 
 int ZQUDPValue::PValueIsValid(LONG id, uProp v) {
   switch (id) {
-    case kFloatValue:
-    case kStringValue:
-    case kIntValue:
+    case ZQProperty::kFloatUDPValue:
+    case ZQProperty::kStringUDPValue:
+    case ZQProperty::kIntUDPValue:
       return 1;
-    case kDateValue:
+    case ZQProperty::kDateUDPValue:
       return IsDateOrNoDate(v);
-    case kSequenceValue:
+    case ZQProperty::kSequenceUDPValue:
       return v.sVal >= 0;
     default:
       return 0;
@@ -191,18 +184,18 @@ int ZQUDPValue::GetProperty(LONG id, uProp& value, DWORD& flags) {
       return 0;
     const void* vals = u->list->vals;
     const int t = u->type;
-    if (id == kFloatValue && t == 12) {
+    if (id == ZQProperty::kFloatUDPValue && t == 12) {
       value.dVal = static_cast<const double*>(vals)[m_lKey];
-    } else if (id == kDateValue && t == 11) {
+    } else if (id == ZQProperty::kDateUDPValue && t == 11) {
       const uDate& d = static_cast<const uDate*>(vals)[m_lKey];
       value.date = ZQPackDate(d.year, d.month, d.day);
-    } else if (id == kStringValue && (t == 8 || t == 10)) {
+    } else if (id == ZQProperty::kStringUDPValue && (t == 8 || t == 10)) {
       value.pszVal = static_cast<char* const*>(vals)[m_lKey];
-    } else if (id == kStringValue && t == 13) {
+    } else if (id == ZQProperty::kStringUDPValue && t == 13) {
       value.byVal = static_cast<const BYTE*>(vals)[m_lKey];
-    } else if (id == kIntValue && t == 9) {
+    } else if (id == ZQProperty::kIntUDPValue && t == 9) {
       value.lVal = static_cast<const LONG*>(vals)[m_lKey];
-    } else if (id == kSequenceValue) {
+    } else if (id == ZQProperty::kSequenceUDPValue) {
       value.sVal = static_cast<SHORT>(m_lKey);
     } else {
       return 0;
@@ -213,17 +206,17 @@ int ZQUDPValue::GetProperty(LONG id, uProp& value, DWORD& flags) {
     const sUdf* u = rec ? Definition(m, rec->udf) : nullptr;
     if (!u) return 0;
     const int t = u->type;
-    if (id == kFloatValue && t == 7) {
+    if (id == ZQProperty::kFloatUDPValue && t == 7) {
       value.dVal = rec->val.dval;
-    } else if (id == kDateValue && t == 6) {
+    } else if (id == ZQProperty::kDateUDPValue && t == 6) {
       value.date = ZQPackDate(rec->val.date.year, rec->val.date.month, rec->val.date.day);
-    } else if (id == kStringValue && (t == 1 || t == 2 || t == 4)) {
+    } else if (id == ZQProperty::kStringUDPValue && (t == 1 || t == 2 || t == 4)) {
       value.pszVal = rec->val.text;
-    } else if (id == kStringValue && t == 5) {
+    } else if (id == ZQProperty::kStringUDPValue && t == 5) {
       value.byVal = rec->val.cval;
-    } else if (id == kIntValue && t == 3) {
+    } else if (id == ZQProperty::kIntUDPValue && t == 3) {
       value.lVal = rec->val.ival;
-    } else if (id == kSequenceValue && IsListType(t)) {
+    } else if (id == ZQProperty::kSequenceUDPValue && IsListType(t)) {
       value.sVal = rec->val.sel.one;
     } else {
       return 0;
@@ -248,7 +241,7 @@ int ZQUDPValue::StoredType() {
 }
 
 int ZQUDPValue::GetPropertyAsText(LONG id, std::string& text) {
-  if (id == kStringValue) {
+  if (id == ZQProperty::kStringUDPValue) {
     // A pending value is a text whatever the definition.
     uProp pending = ZQNullValue();
     DWORD flags = 0;
@@ -293,10 +286,13 @@ int ZQUDPValue::Commit(ZQModel*, sModel* m) {
   for (SHORT i = 0; m_pProps && i < m_nPropAlloc; ++i) {
     sProp& r = m_pProps[i];
     if (r.state == PROP_FREE || r.state == PROP_REMOVED) continue;
-    if (r.id == kDateValue && (type == 6 || type == 11)) hasDate = true, date = r.value.date;
-    if (r.id == kFloatValue && (type == 7 || type == 12)) hasReal = true, real = r.value.dVal;
-    if (r.id == kIntValue && (type == 3 || type == 9)) hasInt = true, number = r.value.lVal;
-    if (r.id == kStringValue && r.value.pszVal) {
+    if (r.id == ZQProperty::kDateUDPValue && (type == 6 || type == 11))
+      hasDate = true, date = r.value.date;
+    if (r.id == ZQProperty::kFloatUDPValue && (type == 7 || type == 12))
+      hasReal = true, real = r.value.dVal;
+    if (r.id == ZQProperty::kIntUDPValue && (type == 3 || type == 9))
+      hasInt = true, number = r.value.lVal;
+    if (r.id == ZQProperty::kStringUDPValue && r.value.pszVal) {
       farzfree(text);
       text = IsTextType(type) ? r.value.pszVal : static_cast<char*>(farzfree(r.value.pszVal));
       r.value.pszVal = nullptr;
@@ -416,7 +412,7 @@ int ZQUDPInstance::GetZQID(VARIANT& id) {
 
 int ZQUDPInstance::PValueIsValid(LONG id, uProp v) {
   switch (id) {
-    case kDefinedBy:
+    case ZQProperty::kDefinedByRef:
       if (!IsClassOf(v.pRef, ZQUDPDefinition::kClassId)) return 0;
       // One value per definition: an object that has an instance of the
       // definition takes no second one (its commit could keep only one).
@@ -425,14 +421,15 @@ int ZQUDPInstance::PValueIsValid(LONG id, uProp v) {
           if (!other || other == this || !IsClassOf(other, kClassId) || other->ToDelete()) continue;
           uProp def;
           DWORD f = 0;
-          if (other->GetProperty(kDefinedBy, def, f) && f != PROP_REMOVED && def.pRef == v.pRef)
+          if (other->GetProperty(ZQProperty::kDefinedByRef, def, f) && f != PROP_REMOVED &&
+              def.pRef == v.pRef)
             return 0;
         }
       }
       return 1;
-    case kValueOf:
+    case ZQProperty::kValueOfRef:
       return IsClassOf(v.pRef, ZQUDPValue::kClassId);
-    case kValueOfSet:
+    case ZQProperty::kValueOfRefSet:
       for (LONG e = 0; v.refs.items && e < v.refs.count; ++e)
         if (v.refs.items[e] && !IsClassOf(v.refs.items[e], ZQUDPValue::kClassId)) return 0;
       return 1;
@@ -446,13 +443,13 @@ int ZQUDPInstance::GetProperty(LONG id, uProp& value, DWORD& flags) {
   const sIudf* rec = Record();
   ZQModel* zq = GetModel();
   if (!rec || !zq) return 0;
-  if (id == kDefinedBy) return zq->TransUdpDefRef(rec->udf, value);
-  if (id != kValueOf && id != kValueOfSet) return 0;
+  if (id == ZQProperty::kDefinedByRef) return zq->TransUdpDefRef(rec->udf, value);
+  if (id != ZQProperty::kValueOfRef && id != ZQProperty::kValueOfRefSet) return 0;
   const sUdf* u = Definition(XVModelOf(this), rec->udf);
   uProp def = ZQNullValue();
   if (!u || !u->list || !IsListType(u->type) || !zq->TransUdpDefRef(rec->udf, def)) return 0;
   const bool multi = (u->fmt & kMultiSelect) != 0;
-  if (id == kValueOf) {
+  if (id == ZQProperty::kValueOfRef) {
     if (multi || rec->val.sel.count != 1) return 0;
     value.pRef = ListValue(def.pRef, rec->val.sel.one);
     return value.pRef != nullptr;
@@ -491,7 +488,7 @@ int ZQUDPInstance::Commit(ZQModel* zqModel, sModel* m) {
     // Only a swim lane line's net holds an instance; a multiple selection
     // is not one a lane can show.
     if (!net || !IsLaneNet(*page, *net)) return 0;
-    if (sProp* set = FindRecord(this, kValueOfSet); set && IsPending(*set)) return 0;
+    if (sProp* set = FindRecord(this, ZQProperty::kValueOfRefSet); set && IsPending(*set)) return 0;
   }
   sIudf* rec = Record();
   if (!rec) {
@@ -523,11 +520,11 @@ int ZQUDPInstance::Commit(ZQModel* zqModel, sModel* m) {
     sProp& r = m_pProps[i];
     if (r.state == PROP_REMOVED) break;
     if (!IsPending(r)) continue;
-    if (r.id == kDefinedBy) {
+    if (r.id == ZQProperty::kDefinedByRef) {
       rec->udf = def->GetKey();
-    } else if (r.id == kValueOf) {
+    } else if (r.id == ZQProperty::kValueOfRef) {
       if (list && !multi && IsIndexedValue(r.value.pRef)) SelectOne(*rec, r.value.pRef->GetKey());
-    } else if (r.id == kValueOfSet && list && multi) {
+    } else if (r.id == ZQProperty::kValueOfRefSet && list && multi) {
       const ZQArray<ZQBase*>& set = r.value.refs;
       const LONG n = set.items ? set.count : 0;
       if (n == 1) {

@@ -25,7 +25,7 @@ namespace {
 constexpr UINT kIdsSubsystemCaption = 16652;
 
 void ShowUnknownStoredType() {
-  const std::string message = LoadMsgStr(static_cast<UINT>(CGVPersistenceUnit::kUnknownStoredType));
+  const std::string message = LoadMsgStr(static_cast<UINT>(kTvrUnknownStoredType));
   const std::string caption = LoadMsgStr(kIdsSubsystemCaption);
   MessageBox(nullptr, message.c_str(), caption.c_str(), MB_OK | MB_ICONEXCLAMATION);
 }
@@ -188,7 +188,7 @@ TVRRC CGVPersistenceUnit::RetrieveFromServer(unsigned long openFlags, int unused
   // Opening a model without the objects that could not be built would let
   // the next save delete them from the repository.
   if (IsOpen()) Close(0);
-  return kUnknownStoredType;
+  return kTvrUnknownStoredType;
 }
 
 int CGVPersistenceUnit::PostObjectLoad() {

@@ -36,10 +36,6 @@ class REPOBRIDGE_API CGVUnitObjectCallback : public CQNPersistenceUnitObjectCall
 
 class REPOBRIDGE_API CGVPersistenceUnit : public CGVBaseObject, public CQNPersistenceUnit {
  public:
-  // The message shown, and the result of the retrieval, when a stored
-  // object's framework object cannot be built.
-  static constexpr TVRRC kUnknownStoredType = 16653;
-
   ~CGVPersistenceUnit() override;
 
   // --- Direct stream save and restore of the whole model ---
@@ -86,7 +82,7 @@ class REPOBRIDGE_API CGVPersistenceUnit : public CGVBaseObject, public CQNPersis
   CQNObject* GetObjectA() override { return this; }
   void NotifySaveAsPending() override {}
   // Restore state 1, then the layer's retrieval; refused (closed, the
-  // result kUnknownStoredType) when a stored object could not be built.
+  // result kTvrUnknownStoredType) when a stored object could not be built.
   TVRRC RetrieveFromServer(unsigned long openFlags, int unused,
                            CQNFactoryContext* context) override;
   // Hands the model and the cloned objects to the host's callback, then

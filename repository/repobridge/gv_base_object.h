@@ -18,6 +18,7 @@
 #include "framework/coretools/kwt_iter.h"
 #include "framework/coretools/kwt_string.h"
 #include "procdata/core/ucid.h"
+#include "procdata/objectapi/zq_property_ids.h"
 #include "repobridge_export.h"
 #include "repository/repomodels/plugin_object.h"
 
@@ -32,9 +33,9 @@ class REPOBRIDGE_API CGVBaseObject : public CQNPluginObject, public GVSubscriber
     kUnknown = 3,
   };
   // Framework property types the base object reads and writes.
-  static constexpr std::int16_t kIdType = 132;
-  static constexpr std::int16_t kNameType = 147;
-  static constexpr std::int16_t kQuillonIdType = 1053;
+  static constexpr std::int16_t kIdType = ZQProperty::kId;
+  static constexpr std::int16_t kNameType = ZQProperty::kName;
+  static constexpr std::int16_t kQuillonIdType = ZQProperty::kQuillonId;
   // Item flag of a property that holds no value.
   static constexpr std::uint16_t kNoValueFlag = 0x0008;
 

@@ -124,8 +124,8 @@ TVRRC CQNBaseObject::WindowSetPhysicalProps(HWND window) {
     const unsigned values = GetPhysicalPropValueCount(n);
     for (unsigned i = 0; i < values; ++i) {
       const TVRRC rc = m_pClientObject->WindowSetPhysicalProp(window, id, static_cast<int>(i), n);
-      // 79: the client did not take this value; the others still go.
-      if (rc != 0 && rc != 79) return rc;
+      // A value the client did not take; the others still go.
+      if (rc != 0 && rc != kTvrClientRefused) return rc;
     }
   }
   return 0;

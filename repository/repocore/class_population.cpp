@@ -15,7 +15,6 @@ namespace {
 
 using pm::repocore::BulkTable;
 
-constexpr TVRRC kTvrNothing = 81;
 constexpr UINT kIdsCreatingClasses = 21460;
 constexpr UINT kIdsCreatingProperties = 21461;
 constexpr std::size_t kNameColumn = 255;
@@ -68,7 +67,7 @@ BulkTable* g_pDynamicCopy = nullptr;
 }  // namespace
 
 TVRRC CQNRepository::PopulateClasses(HRTM table, int clientId) {
-  if (table == 0 || rtm_get_nrows(table) == 0) return kTvrNothing;
+  if (table == 0 || rtm_get_nrows(table) == 0) return kTvrNothingToDo;
   const char* repository = GetName() != nullptr ? GetName() : "";
   pm::repocore::Status(kIdsCreatingClasses, repository);
   const int cId = rtm_col_index(table, "ClassId");

@@ -8,7 +8,6 @@
 
 namespace pm::repocore {
 
-inline constexpr TVRRC kTvrMetadataSave = 57;
 inline constexpr UINT kIdsCopyInit = 21324;
 inline constexpr UINT kIdsCopyBind = 21325;
 inline constexpr UINT kIdsCopySend = 21326;

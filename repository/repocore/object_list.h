@@ -15,13 +15,6 @@
 
 // The class id of every list.
 inline constexpr SHORT kListClass = -1;
-// A member failed to copy.
-inline constexpr TVRRC kTvrMemberCopyFailed = 60;
-// The master information names no repository database.
-inline constexpr TVRRC kTvrNoRepositoryDatabase = 73;
-// No current repository.
-inline constexpr TVRRC kTvrNoCurrentRepository = 10;
-
 class REPOOBJECTS_API CQNList : public CQNBaseObject {
  public:
   CQNList(const char* kind, CQNObject* parent);

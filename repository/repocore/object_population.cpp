@@ -19,8 +19,6 @@ namespace {
 
 constexpr DWORD kIdBlock = 1024;
 constexpr unsigned long kTextRowLength = 250;
-constexpr TVRRC kTvrCopyStart = 39;
-constexpr TVRRC kTvrCopyBind = 40;
 constexpr LONG kCharsetMismatch = 2402;
 constexpr UINT kIdsWriteObjectTable = 21328;
 constexpr UINT kIdsWriteSubjectAreas = 21329;
@@ -163,11 +161,11 @@ TVRRC CQNObject::ServerPopulate(CQNIterator* iterator) {
   if (expected == 0) return 0;
   CQNRepository* repository = m_pCurrentRepository;
   CQNServerProc* proc = GetServerProc();
-  if (repository == nullptr || proc == nullptr) return kTvrCopyStart;
+  if (repository == nullptr || proc == nullptr) return kTvrBulkStartFailed;
   CQNObject* container = iterator->GetObject();
   pm::repocore::PopulationTransaction transaction;
   repository->StartBulkCopy(static_cast<DWORD>(expected));
-  if (proc->BulkCopyInit("qnObject") != kTvrOk) return transaction.End(kTvrCopyStart);
+  if (proc->BulkCopyInit("qnObject") != kTvrOk) return transaction.End(kTvrBulkStartFailed);
 
   struct ObjectRow {
     LONG containerId = 0;
@@ -194,7 +192,7 @@ TVRRC CQNObject::ServerPopulate(CQNIterator* iterator) {
   for (const Bind& b : binds) {
     if (proc->BulkCopyBind(b.value, 0, b.column, column++, b.type, b.length) != kTvrOk) {
       proc->BulkCopyDone();
-      return transaction.End(kTvrCopyBind);
+      return transaction.End(kTvrBindFailed);
     }
   }
 
@@ -213,7 +211,7 @@ TVRRC CQNObject::ServerPopulate(CQNIterator* iterator) {
     if (proc->BulkCopyBind(row.originId, 0, "OriginId", 8, noOrigin ? 0x240 : 0x40,
                            noOrigin ? 0 : QNOLongId::kBufferBytes) != kTvrOk) {
       proc->BulkCopyDone();
-      return transaction.End(kTvrCopyBind);
+      return transaction.End(kTvrBindFailed);
     }
     CQNObject* context = object->GetContext();
     row.contextId = context != nullptr ? static_cast<LONG>(context->GetId()) : 0;
@@ -233,7 +231,7 @@ TVRRC CQNObject::ServerPopulate(CQNIterator* iterator) {
   {
     CQNPhysPropBulkSave saver(container, &saved);
     if (saved != 0) {
-      rc = kTvrCopyBind;
+      rc = kTvrBindFailed;
     } else {
       std::vector<CQNObject*> owners;
       if (container != nullptr) owners.push_back(container);
@@ -287,7 +285,7 @@ TVRRC CQNSubjectArea::ServerPopulate(CQNIterator* iterator) {
   CQNRepository* repository = m_pCurrentRepository;
   CQNServerProc* proc = GetServerProc();
   if (iterator == nullptr) return 0;
-  if (repository == nullptr || proc == nullptr) return kTvrCopyStart;
+  if (repository == nullptr || proc == nullptr) return kTvrBulkStartFailed;
   pm::repocore::PopulationTransaction transaction;
   return transaction.End(WriteSubjectAreas(iterator, repository, proc));
 }
@@ -300,10 +298,10 @@ TVRRC WriteSubjectAreas(CQNIterator* iterator, CQNRepository* repository, CQNSer
   CQNTimer timer(1, 10);
   LONG areaId = 0;
   LONG memberId = 0;
-  if (proc->BulkCopyInit("qnSubjectArea") != kTvrOk) return kTvrCopyStart;
+  if (proc->BulkCopyInit("qnSubjectArea") != kTvrOk) return kTvrBulkStartFailed;
   if (proc->BulkCopyBind(&areaId, 0, "SubjectAreaId", 1, 0x1, 4) != kTvrOk) {
     proc->BulkCopyDone();
-    return kTvrCopyBind;
+    return kTvrBindFailed;
   }
   std::vector<CQNSubjectArea*> areas;
   for (CQNObject* o = iterator->GetFirst(areaClass); o != nullptr; o = iterator->GetNext()) {
@@ -318,11 +316,11 @@ TVRRC WriteSubjectAreas(CQNIterator* iterator, CQNRepository* repository, CQNSer
   }
   TVRRC rc = repository->FlushBulkCopy();
   if (rc != 0) return rc;
-  if (proc->BulkCopyInit("tvr_Subject_Area_Member") != kTvrOk) return kTvrCopyStart;
+  if (proc->BulkCopyInit("tvr_Subject_Area_Member") != kTvrOk) return kTvrBulkStartFailed;
   if (proc->BulkCopyBind(&areaId, 0, "SubjectAreaId", 1, 0x1, 4) != kTvrOk ||
       proc->BulkCopyBind(&memberId, 0, "MemberId", 2, 0x1, 4) != kTvrOk) {
     proc->BulkCopyDone();
-    return kTvrCopyBind;
+    return kTvrBindFailed;
   }
   for (CQNSubjectArea* area : areas) {
     areaId = static_cast<LONG>(area->GetId());

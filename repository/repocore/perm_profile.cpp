@@ -14,7 +14,6 @@
 namespace {
 
 constexpr UINT kIdsBadProfilePropertyType = 21409;
-constexpr TVRRC kTvrBadType = 28;
 constexpr int kText = 0x2;
 constexpr int kNumber = 0x1;
 constexpr int kOutNumber = static_cast<int>(0xFFFF8001u);
@@ -125,9 +124,9 @@ TVRRC CQNPermProfile::TransformTo(CQNObject* other, const char* propertyName,
 
 TVRRC CQNPermProfile::SetProperty(const char* name, int type, WORD length, const void* value) {
   if (type != 1) {
-    pm::repocore::ReportString(kIdsBadProfilePropertyType, kTvrBadType, kSeverityError,
+    pm::repocore::ReportString(kIdsBadProfilePropertyType, kTvrBadDataType, kSeverityError,
                                name != nullptr ? name : "");
-    return kTvrBadType;
+    return kTvrBadDataType;
   }
   SetPermission(name, static_cast<int>(pm::repocore::GetIntValue(type, length, value)));
   return 0;

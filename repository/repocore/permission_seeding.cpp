@@ -17,7 +17,6 @@ namespace {
 
 using pm::repocore::BulkTable;
 
-constexpr TVRRC kTvrNothing = 81;
 constexpr UINT kIdsCreatingPermissions = 21322;
 constexpr UINT kIdsBadProfileIndex = 33808;
 constexpr std::size_t kPermissionTypeName = 128;
@@ -70,7 +69,7 @@ HRTM CQNRepository::CreateMetaPropertyAssociationRTM() {
 }
 
 TVRRC CQNRepository::PopulateMetaPropertyAssociations(HRTM table, int clientId) {
-  if (table == 0) return kTvrNothing;
+  if (table == 0) return kTvrNothingToDo;
   if (rtm_get_nrows(table) == 0) return 0;
   const int cClass = rtm_col_index(table, "ClassId");
   const int cProperty = rtm_col_index(table, "PropertyId");

@@ -55,11 +55,6 @@ inline constexpr WORD kRepUserOpen = 0x10;
 inline constexpr WORD kRepLibraryFiltering = 0x40;
 inline constexpr WORD kRepFastLibraryCreates = 0x80;
 
-// Return codes of the system-table cache file.
-inline constexpr TVRRC kTvrCacheFileUnusable = 64;
-inline constexpr TVRRC kTvrCacheTableUnreadable = 67;
-inline constexpr TVRRC kTvrCacheTableUnwritable = 68;
-
 // Messages of the cache file.
 inline constexpr UINT kIdsSystemTablesReadError = 21458;
 inline constexpr UINT kIdsSystemTablesWriteError = 21459;

@@ -3,11 +3,6 @@
 #include "platform/core/wintypes.h"
 #include "repository/dbaccess/serverprocs/serverprocs.h"
 
-// Return codes of the layer beyond the server-procedure object's.
-inline constexpr TVRRC kTvrFailure = 2;
-inline constexpr TVRRC kTvrNotSupported = 5;
-inline constexpr TVRRC kTvrObjectNotFound = 15;
-
 // Comparison verdict of an object and its image.
 using TVRCOMP = int;
 inline constexpr TVRCOMP kTvrCompUndetermined = 0;

@@ -15,8 +15,6 @@ using pm::repocore::ReportString;
 
 namespace {
 
-constexpr TVRRC kTvrQueryFileMissing = 75;
-constexpr TVRRC kTvrQueryLoad = 43;
 constexpr UINT kIdsQueryFileSyntax = 21443;
 constexpr UINT kIdsQueryBulkInit = 21444;
 constexpr UINT kIdsQueryBulkBind = 21445;

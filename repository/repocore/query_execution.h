@@ -21,11 +21,6 @@ inline constexpr UINT kIdsUnknownQuery = 21554;
 // A caller's value that would change what the query does (our own text).
 inline constexpr UINT kIdsQueryValueRefused = 33802;
 
-inline constexpr TVRRC kTvrCancelled = 1;
-inline constexpr TVRRC kTvrQueryFailed = 20;
-inline constexpr TVRRC kTvrNoQueryConnection = 9;
-inline constexpr TVRRC kTvrSystemTableLoad = 26;
-
 namespace pm::repocore {
 
 struct QueryPartnerCalls {

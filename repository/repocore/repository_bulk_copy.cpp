@@ -7,7 +7,6 @@
 namespace {
 
 constexpr DWORD kBatchRows = 3000;
-constexpr TVRRC kTvrSendFailed = 41;
 // Our own texts: the layer's string tables have none for these two.
 constexpr UINT kIdsBulkCopySendFailed = 33800;
 constexpr UINT kIdsBulkCopyCountDiffers = 33801;

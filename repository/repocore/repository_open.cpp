@@ -20,11 +20,6 @@
 
 namespace {
 
-constexpr TVRRC kTvrDatabaseNotOpened = 8;
-constexpr TVRRC kTvrUserBeingChanged = 17;
-// The login has no user in the repository: a refusal of its rights.
-constexpr TVRRC kTvrNotAUser = kTvrPermissionRefused;
-constexpr TVRRC kTvrLibrariesOpen = 35;
 constexpr UINT kIdsLibrariesOpen = 21447;
 constexpr UINT kIdsNoQueryConnection = 21448;
 constexpr int kCmdUseDatabase = 11;
@@ -117,8 +112,8 @@ TVRRC CQNRepository::Open(unsigned short mode, bool integratedLogin, const char*
           loginName[0] != '\0' ? std::string(loginName) : proc->GetUserName();
       ShowAndLog(new CMessage("The login '%s' is not a user of the Quillon '%s'. Ask its "
                               "administrator to add the login as a user.",
-                              kTvrNotAUser, kSeverityError, login.c_str(), GetName()));
-      return kTvrNotAUser;
+                              kTvrPermissionRefused, kSeverityError, login.c_str(), GetName()));
+      return kTvrPermissionRefused;
     }
     return rc;
   }

@@ -35,8 +35,6 @@ class QueryConnectionSelection {
   CQNServerProc* previous_;
 };
 
-// The answer of a refused procedure call.
-constexpr TVRRC kTvrRefused = 19;
 constexpr const char* kSessionEndedText =
     "Your Quillon session was ended from another connection (for example in the Session "
     "Manager), and its locks were released. Nothing more is locked or saved under it: close "
@@ -61,7 +59,7 @@ bool ReportIfSessionEnded(DWORD sessionId) {
       kInteger | kOutput, static_cast<void*>(&values[2]), 2);
   // A recorded session whose user is no longer open: it was ended.
   if (rc != 0 || status == 0 || values[1] != 0) return false;
-  ReportMessage("%s", kTvrRefused, kSeverityError, kSessionEndedText);
+  ReportMessage("%s", kTvrProcedureFailed, kSeverityError, kSessionEndedText);
   return true;
 }
 

@@ -8,8 +8,6 @@
 
 namespace {
 
-constexpr TVRRC kTvrNoCurrentRepository = 10;
-
 void Unload(HRTM& table) {
   if (table != 0) rtm_delete(table);
   table = 0;

@@ -25,9 +25,6 @@ constexpr SHORT kSynchronizerClientId = 1;
 constexpr LONG kSynchronizerBuild = 4415;
 constexpr LONG kRepositoryVersion = 400;
 constexpr LONG kInformixIgnored = -350;
-constexpr TVRRC kTvrNothingToDo = 1;
-constexpr TVRRC kTvrNewerRepository = 76;
-constexpr TVRRC kTvrRefusedName = 19;
 constexpr UINT kIdsControlEntry = 21517;
 constexpr UINT kIdsTables = 21518;
 constexpr UINT kIdsSystemTables = 21519;
@@ -117,9 +114,9 @@ TVRRC CQNRepository::ServerCreate() {
   // The name goes into the master and into every script: refused before
   // anything is sent.
   if (!HasValidNameParts() || !ScriptName(master != nullptr ? master : "", true)) {
-    pm::repocore::ReportString(kIdsRefusedScriptName, kTvrRefusedName, kSeverityError,
+    pm::repocore::ReportString(kIdsRefusedScriptName, kTvrProcedureFailed, kSeverityError,
                                name.c_str());
-    return kTvrRefusedName;
+    return kTvrProcedureFailed;
   }
   CMessage progress(kIdsControlEntry, 0, kSeverityInfo, name.c_str());
   CQNServerProc* proc = GetServerProc();
@@ -169,7 +166,7 @@ bool CQNRepository::IsInitNeeded(short clientId, CString& displayName, CString& 
         LayerText(kIdsNewerRepository).c_str(), display, static_cast<int>(build),
         static_cast<int>(generation), display, static_cast<int>(clientBuild),
         static_cast<int>(kSchemaGeneration));
-    pm::repocore::ReportMessage("%s", kTvrNewerRepository, kSeverityError, text.c_str());
+    pm::repocore::ReportMessage("%s", kTvrNotApplied, kSeverityError, text.c_str());
     return true;
   }
   return false;
@@ -189,9 +186,9 @@ TVRRC CQNRepository::UpdateQuillon(bool create) {
   // The names go into the scripts as identifiers: refused before the first
   // script runs.
   if (!HasValidNameParts() || !ScriptName(masterName != nullptr ? masterName : "", true)) {
-    pm::repocore::ReportString(kIdsRefusedScriptName, kTvrRefusedName, kSeverityError,
+    pm::repocore::ReportString(kIdsRefusedScriptName, kTvrProcedureFailed, kSeverityError,
                                name.c_str());
-    return kTvrRefusedName;
+    return kTvrProcedureFailed;
   }
   // 2. What the repository records.
   bool schema = true, client = true;
@@ -206,19 +203,19 @@ TVRRC CQNRepository::UpdateQuillon(bool create) {
     }
     if (IsInitNeeded(m_nClientId, display, application, storedGeneration, storedBuild, schema,
                      client))
-      return kTvrNewerRepository;
+      return kTvrNotApplied;
     if (!schema && !client) {
       const std::string text = pm::platform::FormatMessageTextF(
           LayerText(kIdsCurrent).c_str(), display.c_str(), static_cast<int>(storedBuild));
-      CMessage message("%s", kTvrNothingToDo, kSeverityInfo, text.c_str());
+      CMessage message("%s", kTvrCancelled, kSeverityInfo, text.c_str());
       message.Display(m_hWndClient);
-      return kTvrNothingToDo;
+      return kTvrCancelled;
     }
   }
   // 3. The repository's database, the master's name and the kind.
   UseDB();
   CQNServerProc* proc = GetServerProc();
-  if (proc == nullptr) return kTvrProcFailed;
+  if (proc == nullptr) return kTvrProcedureFailed;
   ScriptArguments args{static_cast<WORD>(proc->GetDbmsType()), name, m_strIndexTablespace,
                        m_strRoleName, masterName != nullptr ? masterName : ""};
   const WORD dbms = args.dbms;
@@ -250,9 +247,9 @@ TVRRC CQNRepository::UpdateQuillon(bool create) {
       Status(pm::platform::FormatMessageTextF(LayerText(kIdsClientUpgrade).c_str(),
                                               display.c_str()));
       if (!ScriptName(application, true)) {
-        pm::repocore::ReportString(kIdsRefusedScriptName, kTvrRefusedName, kSeverityError,
+        pm::repocore::ReportString(kIdsRefusedScriptName, kTvrProcedureFailed, kSeverityError,
                                    application.c_str());
-        return kTvrRefusedName;
+        return kTvrProcedureFailed;
       }
       const LONG upTo = masterBuild != 0 ? masterBuild : clientBuild;
       for (LONG b = storedBuild; !application.empty() && b < upTo; ++b) {

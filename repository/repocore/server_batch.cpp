@@ -136,7 +136,7 @@ TVRRC CQNObject::ServerExecuteBatch() {
   CQNServerProc* conn = GetServerProc();
   if (m_pstrBatch != nullptr && m_pDisplayUpdateScript == nullptr) {
     if (conn == nullptr) {
-      rc = kTvrProcFailed;
+      rc = kTvrProcedureFailed;
     } else {
       conn->ResetColmCount();
       CQNServerProc::m_nLastServerError = 0;
@@ -150,13 +150,13 @@ TVRRC CQNObject::ServerExecuteBatch() {
       rc = conn->ExecuteCommand(m_pstrBatch->c_str(), 0, 0);
       if (rc == 0) {
         conn->FlushResults();
-        if (CQNServerProc::m_nLastServerError != 0) rc = kTvrProcFailed;
+        if (CQNServerProc::m_nLastServerError != 0) rc = kTvrProcedureFailed;
       } else if (rc != kTvrCallFailed && rc != kTvrNothingToRun) {
         // A statement the server refused without reporting a number still
         // failed: it is not passed off as run.
-        rc = kTvrProcFailed;
+        rc = kTvrProcedureFailed;
       }
-      if (rc != kTvrProcFailed && rc != kTvrCallFailed) rc = 0;
+      if (rc != kTvrProcedureFailed && rc != kTvrCallFailed) rc = 0;
       if (rc != 0) conn->FlushResults();
       conn->CallEnd();
       if (ownCommit) {
@@ -178,12 +178,12 @@ TVRRC CQNObject::ServerExecuteBatchFile(const char* script, const char* arg1, co
                                         const char* arg9) {
   CString path;
   if (!GetBatchFileName(script != nullptr ? script : "", path)) {
-    CMessage message(kIdsBatchFileMissing, kTvrBatchFileMissing, kSeverityError, path.c_str());
+    CMessage message(kIdsBatchFileMissing, kTvrQueryFileMissing, kSeverityError, path.c_str());
     message.Display(m_hWndClient);
-    return kTvrBatchFileMissing;
+    return kTvrQueryFileMissing;
   }
   CQNServerProc* conn = GetServerProc();
-  if (conn == nullptr) return kTvrProcFailed;
+  if (conn == nullptr) return kTvrProcedureFailed;
   const std::vector<const char*> args = {arg1, arg2, arg3, arg4, arg5, arg6, arg7, arg8, arg9};
   // Arguments become part of the statements: each must be a plain name
   // (letters, digits, "_", "$") or one of the fixed words the schema
@@ -191,10 +191,10 @@ TVRRC CQNObject::ServerExecuteBatchFile(const char* script, const char* arg1, co
   for (const char* a : args) {
     if (a != nullptr && *a != '\0' && !pm::dbclient::IsPlainIdentifier(a) &&
         !IsScriptKeyword(a)) {
-      (new CMessage(kIdsRefusedName, kTvrProcFailed, kSeverityError, a,
+      (new CMessage(kIdsRefusedName, kTvrProcedureFailed, kSeverityError, a,
                     script != nullptr ? script : ""))
           ->Log();
-      return kTvrProcFailed;
+      return kTvrProcedureFailed;
     }
   }
   const WORD dbms = static_cast<WORD>(conn->GetDbmsType());

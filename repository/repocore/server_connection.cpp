@@ -321,9 +321,9 @@ TVRRC CQNObject::ServerInit(DisplayStatusProc status, const char* server, bool w
   CQNServerProc::m_nLastServerError = 0;
   if (conn->Connect(windowsAuth ? 1 : 0, userName.c_str(), pass != nullptr ? pass : "",
                     serverName.c_str()) != 0) {
-    ShowAndLog(new CMessage(kIdsLogonFailed, kTvrLogonFailed, kSeverityError,
+    ShowAndLog(new CMessage(kIdsLogonFailed, kTvrNoDatabase, kSeverityError,
                             static_cast<int>(CQNServerProc::m_nLastServerError)));
-    return fail(kTvrLogonFailed);
+    return fail(kTvrNoDatabase);
   }
   const AppServerInfo* type = conn->GetDbmsSql();
   const WORD dbms = static_cast<WORD>(conn->GetDbmsType());
@@ -379,13 +379,13 @@ TVRRC CQNObject::ServerInit(DisplayStatusProc status, const char* server, bool w
     if (named == nullptr) {
       MessageBox(m_hWndClient, "Please, enter Database Name", CMessage::m_pMessageCaption,
                  MB_OK | MB_ICONSTOP);
-      return fail(kTvrLogonFailed);
+      return fail(kTvrNoDatabase);
     }
     CQNServerProc::m_nLastServerError = 0;
     const std::string use = "USE " + QuotedIdentifier(named, dbms);
     conn->ExecuteCommand(use.c_str(), 0, 0);
     conn->FlushResults();
-    if (CQNServerProc::m_nLastServerError != 0) return fail(kTvrLogonFailed);
+    if (CQNServerProc::m_nLastServerError != 0) return fail(kTvrNoDatabase);
     if (master.readClientBuildNumber) master.readClientBuildNumber();
   }
   if (!m_bInstalling && dbms == kDbmsPostgreSql) UseRepositorySchema(conn, dbms);
@@ -483,7 +483,7 @@ TVRRC CQNRepository::ServerAddCurrentUser() {
 
 TVRRC CQNRepository::ServerSetIndexTablespace() {
   CQNServerProc* conn = GetServerProc();
-  if (conn == nullptr) return kTvrProcFailed;
+  if (conn == nullptr) return kTvrProcedureFailed;
   conn->ResetColmCount();
   char buffer[256] = {};
   TVRRC rc = conn->ExecuteCommand(12);

@@ -30,7 +30,6 @@ namespace {
 
 using pm::repocore::ServerCallParam;
 
-constexpr TVRRC kTvrProcedureFailed = 19;
 constexpr DWORD kOutputBits = 0xFFFF8000u;
 constexpr DWORD kArrayBits = 0x3000u;
 

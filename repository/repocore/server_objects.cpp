@@ -311,7 +311,7 @@ TVRRC CQNObject::ServerHasPermission(unsigned short action, unsigned short class
                               static_cast<void*>(&id), 4, kNumber, static_cast<void*>(&act),
                               2, kNumber, static_cast<void*>(&cls), 2,
                               kOutNumber, static_cast<void*>(&granted), 4);
-  if (rc != 0) return kTvrProcFailed;
+  if (rc != 0) return kTvrProcedureFailed;
   return granted != 0 ? 0 : 1;
 }
 
@@ -331,7 +331,7 @@ TVRRC CQNObject::SecureServerCreate(int withPhysicalProps, int checkOnly) {
     CQNObject* on = m_pContext != nullptr ? m_pContext : this;
     const TVRRC check =
         on->ServerHasPermission(CQNRepository::m_nDoCreate, static_cast<unsigned short>(m_nClass));
-    if (check == kTvrProcFailed) return kTvrProcFailed;
+    if (check == kTvrProcedureFailed) return kTvrProcedureFailed;
     if (check != 0) {
       const char* label = KWGetLabelFromName(GetClassName());
       return Refuse(kIdsMayNotCreate, label != nullptr ? label : GetClassName(), GetName());
@@ -345,7 +345,7 @@ TVRRC CQNObject::SecureServerDelete(int checkOnly) {
   if (GetCurrentRepository() != nullptr) {
     const TVRRC check =
         ServerHasPermission(CQNRepository::m_nDoDelete, static_cast<unsigned short>(m_nClass));
-    if (check == kTvrProcFailed) return kTvrProcFailed;
+    if (check == kTvrProcedureFailed) return kTvrProcedureFailed;
     if (check != 0) return Refuse(kIdsMayNotDelete, GetClassName(), GetName());
   }
   if (checkOnly != 0) return 0;
@@ -356,7 +356,7 @@ TVRRC CQNObject::SecureServerRename(const char* name, int checkOnly) {
   if (GetCurrentRepository() != nullptr) {
     const TVRRC check = ServerHasPermission(CQNRepository::m_nDoSetProperty,
                                             static_cast<unsigned short>(m_nClass));
-    if (check == kTvrProcFailed) return kTvrProcFailed;
+    if (check == kTvrProcedureFailed) return kTvrProcedureFailed;
     if (check != 0) return Refuse(kIdsMayNotRename, GetClassName(), GetName());
   }
   if (checkOnly != 0) return 0;
@@ -442,7 +442,7 @@ TVRRC CQNTextPropHandler::ServerSetTextProp(WORD) { return 0; }
 
 TVRRC CQNRepository::ServerDelete() {
   CQNServerProc* conn = GetServerProc();
-  if (conn == nullptr) return kTvrProcFailed;
+  if (conn == nullptr) return kTvrProcedureFailed;
   const WORD dbms = static_cast<WORD>(conn->GetDbmsType());
   const pm::repocore::MasterInfoCalls& master = pm::repocore::CurrentMasterInfoCalls();
   const std::string server = master.loadedServerName ? master.loadedServerName() : std::string();

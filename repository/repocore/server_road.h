@@ -43,19 +43,6 @@ inline constexpr UINT kIdsDeleteWithoutMaster = 33804;
 // Our own: a procedure's refusal, with the reason it gave.
 inline constexpr UINT kIdsRepositoryRefused = 33820;
 
-// Result codes of the server road.
-inline constexpr TVRRC kTvrNoServerName = 6;
-inline constexpr TVRRC kTvrLogonFailed = 7;
-inline constexpr TVRRC kTvrProcFailed = 19;
-inline constexpr TVRRC kTvrInvalidProperty = 27;
-inline constexpr TVRRC kTvrBadDataType = 28;
-inline constexpr TVRRC kTvrBufferTooSmall = 29;
-inline constexpr TVRRC kTvrBulkStartFailed = 39;
-inline constexpr TVRRC kTvrNoProfile = 45;
-inline constexpr TVRRC kTvrPermissionRefused = 47;
-inline constexpr TVRRC kTvrNoInstallMaster = 63;
-inline constexpr TVRRC kTvrBatchFileMissing = 75;
-
 // The connection's two handlers (server_connection.cpp).
 REPOOBJECTS_API int ServerMessageHandler(SqlStruct* conn, const char* text, LONG number,
                                          const char* severity);

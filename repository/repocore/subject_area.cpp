@@ -13,7 +13,6 @@
 namespace {
 
 constexpr DWORD kIn = pm::repocore::kParamInteger;
-constexpr TVRRC kTvrEnrolledTooEarly = 32;
 // The layer's internal-error exception: an operation that is not offered.
 constexpr int kNotReached = 666;
 

@@ -239,7 +239,7 @@ TVRRC CQNRepository::SaveSystemTablesToFile(const pm::platform::CalendarTime& st
   bool fileError = false;
   TVRRC rc = 0;
   if (!CreateSystemTableFile(file, fileName, tempName, stamp, fileError)) {
-    if (!fileError) return kTvrCacheFileUnusable;
+    if (!fileError) return kTvrFileUnusable;
     rc = kTvrCacheTableUnreadable;
   }
   for (int n = 0; n < kSystemTableCount && rc == 0; ++n) {
@@ -273,7 +273,7 @@ TVRRC CQNRepository::LoadSystemTablesFromFile(const pm::platform::CalendarTime& 
   bool fileError = false;
   TVRRC rc = 0;
   if (!OpenSystemTableFile(file, fileName, expected, fileError)) {
-    if (!fileError) return kTvrCacheFileUnusable;
+    if (!fileError) return kTvrFileUnusable;
     rc = kTvrCacheTableUnreadable;
   }
   for (int n = 0; n < kSystemTableCount && rc == 0; ++n) {

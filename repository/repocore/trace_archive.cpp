@@ -211,7 +211,7 @@ TVRRC CQNRepository::ArchiveReadHeader(const char* fileName, HFILE file, ARCHIVE
 TVRRC CQNRepository::ArchiveOpen(const char* fileName, HFILE& file, ARCHIVE_HEADER& header) {
   header = ARCHIVE_HEADER{};
   file = fileName != nullptr ? _lopen(fileName, OF_READWRITE) : HFILE_ERROR;
-  if (file == HFILE_ERROR) return kTvrArchiveDoesNotOpen;
+  if (file == HFILE_ERROR) return kTvrFileUnusable;
   const TVRRC rc = ArchiveReadHeader(fileName, file, header);
   if (rc != 0) {
     _lclose(file);
@@ -341,7 +341,7 @@ TVRRC ReadTraceArchive(const char* fileName, ARCHIVE_HEADER& header,
                        std::vector<ArchiveSegment>& segments) {
   header = ARCHIVE_HEADER{};
   const HFILE file = fileName != nullptr ? _lopen(fileName, OF_READ) : HFILE_ERROR;
-  if (file == HFILE_ERROR) return kTvrArchiveDoesNotOpen;
+  if (file == HFILE_ERROR) return kTvrFileUnusable;
   TVRRC rc = 0;
   const LONG size = FileLength(file);
   if (size < ARCHIVE_HEADER::kSize || !ReadHeaderAt(file, 0, header) || !header.HasMagic()) {

@@ -15,9 +15,6 @@
 
 inline constexpr UINT kIdsArchiveOtherRepository = 21406;
 inline constexpr UINT kIdsArchiveInvalid = 21407;
-inline constexpr TVRRC kTvrArchiveDoesNotOpen = 64;
-inline constexpr TVRRC kTvrArchiveOtherRepository = 65;
-inline constexpr TVRRC kTvrArchiveInvalid = 66;
 
 struct REPOOBJECTS_API ARCHIVE_HEADER {
   static constexpr int kSize = 289;

@@ -35,9 +35,6 @@ constexpr UINT kIdsNoRepository = 20786;
 constexpr UINT kIdsMasterNameTooLong = 20790;
 constexpr UINT kIdsLoadingSystemObjects = 20831;
 
-constexpr TVRRC kRcDeclined = 1;
-constexpr TVRRC kRcNoRepository = 8;
-constexpr TVRRC kRcNoServerType = 70;
 // The built-in command that names the current login.
 constexpr int kCommandCurrentLogin = 14;
 
@@ -155,7 +152,7 @@ TVRRC CQNBaseApp::ConnectToQN(char* server, bool windowsAuth, const char* login,
     if (!IsInstalling()) rc = StartSession();
   }
   if (rc == 0) DisplayUser(user);
-  if (rc == kRcDeclined) {
+  if (rc == kTvrCancelled) {
     // The list belongs to the connection: dropped before it closes.
     DropRepositoryList();
     CQNObject::ServerExit();
@@ -168,7 +165,7 @@ TVRRC CQNBaseApp::StartSession() {
   const DWORD repository = GetRepositoryAt(0);
   if (repository == 0) {
     Ask(Text(kIdsNoRepository), MB_OK | MB_ICONEXCLAMATION);
-    return kRcNoRepository;
+    return kTvrDatabaseNotOpened;
   }
   if (CQNApplication* application = GetQNApplication()) QNBindRepository(application, repository);
   QNUseRepositoryDB(repository);
@@ -176,7 +173,7 @@ TVRRC CQNBaseApp::StartSession() {
   {
     auto* object = dynamic_cast<CQNRepository*>(CQNObject::Deref(repository, 0xFFFF));
     const WORD clientId = object != nullptr ? static_cast<WORD>(object->ClientId()) : 0;
-    if (!ValidateBuildNumber(clientId)) rc = kRcDeclined;
+    if (!ValidateBuildNumber(clientId)) rc = kTvrCancelled;
   }
   bool openRows = false;
   if (rc == 0) {
@@ -194,7 +191,7 @@ TVRRC CQNBaseApp::StartSession() {
                 ? pm::platform::FormatMessageTextF(Text(kIdsOpenDiagrams).c_str(), diagrams.c_str())
                 : Text(kIdsAlreadyLoggedIn);
         if (Ask(question, MB_YESNO | MB_ICONQUESTION) != IDYES)
-          rc = kRcDeclined;
+          rc = kTvrCancelled;
         else
           rc = EndDeadSessions(repository, dead);
       }
@@ -220,7 +217,7 @@ TVRRC CQNBaseApp::StartSession() {
             sessionId = 0;
             break;
           default:
-            rc = kRcDeclined;
+            rc = kTvrCancelled;
             break;
         }
       }
@@ -243,7 +240,7 @@ TVRRC CQNBaseApp::StartSession() {
 TVRRC CQNBaseApp::ConnectToQN(char* server, bool windowsAuth, const char* login,
                               const char* password, char* masterDb, WORD serverTypeIndex) {
   AppServerInfo* type = QNFindServerTypeByNdx(serverTypeIndex);
-  if (type == nullptr) return kRcNoServerType;
+  if (type == nullptr) return kTvrInitFailed;
   return ConnectToQN(server, windowsAuth, login, password, masterDb, type);
 }
 

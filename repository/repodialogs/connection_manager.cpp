@@ -32,7 +32,6 @@ constexpr int kIdHistory = 30055;
 constexpr UINT kIdsStatusFormat = 20714;
 constexpr UINT kIdsConnectTextRefused = 20791;
 constexpr UINT kIdsHistoryWithMaster = 30154;
-constexpr TVRRC kRcCancelled = 55;
 constexpr int kMasterBuffer = 256;
 
 std::string Text(UINT id) {
@@ -285,7 +284,7 @@ void CQNServerConnectDlg::OnConnect() {
     UpdateSavedQuillons();
     pm::repodialogs::WipeText(m_strPassword);
     EndDialog(IDOK);
-  } else if (rc == kRcCancelled) {
+  } else if (rc == kTvrConnectCancelled) {
     pm::repodialogs::WipeText(m_strPassword);
     EndDialog(IDCANCEL);
   } else {

@@ -255,7 +255,7 @@ bool CLogDlg::MakeSureOfArchive() {
   const DWORD repository = app != nullptr ? app->GetCurrentRepository() : 0;
   ARCHIVE_HEADER header;
   const TVRRC rc = QNArchiveStatus(repository, full.c_str(), &header);
-  if (rc == kTvrArchiveDoesNotOpen) {
+  if (rc == kTvrFileUnusable) {
     const std::string question =
         pm::platform::FormatMessageTextF(Text(kIdsArchiveMissing).c_str(), full.c_str());
     if (AfxMessageBox(question.c_str(), MB_OKCANCEL | MB_ICONEXCLAMATION, 0) != IDOK) return false;

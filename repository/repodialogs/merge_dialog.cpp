@@ -15,7 +15,6 @@ namespace {
 
 constexpr UINT kIdsCreatedFrom = 20711, kIdsUsingSnapshot = 20712, kIdsNoSnapshot = 20713,
                kIdsNone = 30150;
-constexpr TVRRC kMerge = 0, kCancelled = 1, kNoMerge = 36;
 
 std::string Raw(UINT id) {
   char buffer[1024] = {};
@@ -94,20 +93,20 @@ const pm::platform::ui::MessageMap* CMergeDlg::GetMessageMap() const {
 TVRRC CQNBaseApp::GetQNPunitMergeInfo(CWnd* parent, const char* filePath, DWORD unitId,
                                       DWORD snapshotId, CQNFactoryContext* unit,
                                       CQNFactoryContext* snapshot, CQNFactoryContext* library) {
-  if (unitId == 0) return kCancelled;
+  if (unitId == 0) return kTvrCancelled;
   const DWORD repository = GetCurrentRepository();
   CRepositoryMap map;
   map.SetQuery("Repository Map To Punit Versions");
-  if (repository == 0 || map.Attach(repository) == 0) return kCancelled;
+  if (repository == 0 || map.Attach(repository) == 0) return kTvrCancelled;
   const HRTMROW unitRow = map.Find(static_cast<LONG>(unitId));
   if (unitRow == 0 || QNIsPersistenceUnit(repository, static_cast<SHORT>(map.ClassId(unitRow))) == 0)
-    return kNoMerge;
+    return kTvrNotApplicable;
   const std::string unitName = map.Name(unitRow) != nullptr ? map.Name(unitRow) : "";
   const std::string unitClass = map.Class(unitRow) != nullptr ? map.Class(unitRow) : "";
   const HRTMROW libraryRow = map.Find(map.Container(unitRow));
   if (libraryRow == 0 || map.Class(libraryRow) == nullptr ||
       std::string(map.Class(libraryRow)) != "Library")
-    return kNoMerge;
+    return kTvrNotApplicable;
   const std::string libraryName = map.Name(libraryRow) != nullptr ? map.Name(libraryRow) : "";
   std::string snapshotName;
   if (snapshotId != 0) {
@@ -135,8 +134,8 @@ TVRRC CQNBaseApp::GetQNPunitMergeInfo(CWnd* parent, const char* filePath, DWORD 
   dialog.m_nSelectedSnapshot = snapshotId;
   dialog.m_strModelClass = unitClass;
   const INT_PTR result = dialog.DoModal();
-  if (result == IDCANCEL) return kCancelled;
-  if (result == IDNO) return kNoMerge;
+  if (result == IDCANCEL) return kTvrCancelled;
+  if (result == IDNO) return kTvrNotApplicable;
   if (unit != nullptr) map.InitializeFactoryContext(unit, unitRow);
   if (library != nullptr) map.InitializeFactoryContext(library, libraryRow);
   for (std::size_t i = 0; i < snapshotRows.size(); ++i) {
@@ -145,5 +144,5 @@ TVRRC CQNBaseApp::GetQNPunitMergeInfo(CWnd* parent, const char* filePath, DWORD 
       break;
     }
   }
-  return kMerge;
+  return kTvrOk;
 }

@@ -157,7 +157,7 @@ class LayerServer : public CQNRepositoryServer {
   }
   TVRRC Reconnect() override {
     CQNBaseApp* app = QNGetBaseApp();
-    if (app == nullptr) return kTvrLogonFailed;
+    if (app == nullptr) return kTvrNoDatabase;
     // The login is taken from the connection while it exists and kept
     // until a connect succeeds.
     if (const CQNServerProc* conn = CQNObject::m_CurrentServer; conn != nullptr) {
@@ -170,7 +170,7 @@ class LayerServer : public CQNRepositoryServer {
       login_.master = Safe(QNGetUJMMasterDB());
       login_.known = true;
     }
-    if (!login_.known) return kTvrLogonFailed;
+    if (!login_.known) return kTvrNoDatabase;
     std::vector<char> server(login_.server.begin(), login_.server.end());
     server.push_back('\0');
     std::vector<char> master(login_.master.begin(), login_.master.end());

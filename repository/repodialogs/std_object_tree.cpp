@@ -24,7 +24,6 @@ namespace {
 constexpr UINT kIdsSessionsHaveItOpen = 20716;
 constexpr UINT kIdsParentNotFound = 20727;
 constexpr UINT kIdsNotPermittedToUpdate = 21107;
-constexpr TVRRC kRcNoObject = 2;
 
 HBITMAP HandleOf(CBitmap* bitmap) { return bitmap != nullptr ? bitmap->GetSafeHandle() : nullptr; }
 
@@ -365,7 +364,7 @@ TVRRC Permitted(CQNObject* object, unsigned short action) {
 
 TVRRC CStdObjectTree::WriteObjectDescription(DWORD objectHandle, const char* text) {
   CQNObject* object = CQNObject::Deref(objectHandle, 0xFFFF);
-  if (object == nullptr) return kRcNoObject;
+  if (object == nullptr) return kTvrFailure;
   if (TVRRC rc = Permitted(object, CQNRepository::m_nDoSetProperty); rc != 0) return rc;
   CQNRepository* repository = CQNObject::GetCurrentRepository();
   SHORT property = static_cast<SHORT>(
@@ -388,7 +387,7 @@ TVRRC CStdObjectTree::WriteObjectDescription(DWORD objectHandle, const char* tex
 
 TVRRC CStdObjectTree::SetObjectArchiveOption(DWORD objectHandle, BOOL archive) {
   CQNObject* object = CQNObject::Deref(objectHandle, 0xFFFF);
-  if (object == nullptr) return kRcNoObject;
+  if (object == nullptr) return kTvrFailure;
   if (TVRRC rc = Permitted(object, CQNRepository::m_nDoUpdate); rc != 0) return rc;
   LONG id = static_cast<LONG>(object->GetId());
   char flag = archive != 0 ? 1 : 0;

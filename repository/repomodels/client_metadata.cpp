@@ -153,13 +153,13 @@ TVRRC PopulateClientMetadata(CQNRepository& repository, bool schema, bool client
     if (dump) DumpMetaObjects(repository, own.handle);
     rc = repository.PopulateClasses(own.handle, -1);
     // A client without classes of its own has nothing to add.
-    if (rc == 81) rc = 0;
+    if (rc == kTvrNothingToDo) rc = 0;
   }
   for (std::size_t i = 0; i < marked.size() && rc == 0; ++i) {
     Table other(CQNRepository::CreateClassRTM());
     LoadMetaObjects(other.handle, marked[i]);
     rc = repository.PopulateClasses(other.handle, marked[i]);
-    if (rc == 81) rc = 0;
+    if (rc == kTvrNothingToDo) rc = 0;
   }
   if (rc != 0) return transaction.End(rc);
   // 5b. The new classes are needed for the associations.
@@ -185,7 +185,7 @@ TVRRC PopulateClientMetadata(CQNRepository& repository, bool schema, bool client
   CommitOnOracle();
   // 5e, 5f. A permission row the server refused (a shortfall of the copy)
   // could cost the administrator a right: the population stops there.
-  const TVRRC refused = pm::repocore::kTvrMetadataSave;
+  const TVRRC refused = kTvrMetadataSave;
   if (schema && calls.builtinPermissions && !calls.builtinPermissions())
     return transaction.End(refused);
   if (client) {

@@ -23,8 +23,6 @@
 
 namespace {
 
-constexpr TVRRC kTvrBulkFailed = 39;
-constexpr TVRRC kTvrFurtherStoreFailure = 40;
 constexpr DWORD kMissingColumns = 42;
 constexpr UINT kIdsSaveModel = 21318;
 constexpr UINT kIdsObjectColumnsMissing = 21434;
@@ -251,7 +249,7 @@ TVRRC CQNPersistenceUnit::Create() {
   // counts on (the saving one), never on the query connection: binding on
   // one and sending on the other lost the catalogue rows.
   CQNServerProc* server = CQNObject::GetServerProc();
-  if (server == nullptr || server->BulkCopyInit("qnLibrary") != 0) return kTvrBulkFailed;
+  if (server == nullptr || server->BulkCopyInit("qnLibrary") != 0) return kTvrBulkStartFailed;
   LONG objectId = static_cast<LONG>(unitObject->GetId());
   LONG archive = m_bArchive;
   char createdBy[kCatalogueNameChars + 1];
@@ -269,7 +267,7 @@ TVRRC CQNPersistenceUnit::Create() {
       server->BulkCopyBind(objectName, 1, "ObjectName", 2, 0x2, textLength(objectName)) == 0;
   if (!bound) {
     server->BulkCopyDone();
-    return kTvrBulkFailed;
+    return kTvrBulkStartFailed;
   }
   server->BulkCopySetNull(6, 0);
   server->BulkCopySetNull(2, 0);
@@ -288,7 +286,7 @@ TVRRC CQNPersistenceUnit::Create() {
     objectId = static_cast<LONG>(container->GetId());
     CopyCut(objectName, NameOf(container));
     if (server->BulkCopyBind(objectName, 1, "ObjectName", 2, 0x2, textLength(objectName)) != 0)
-      return fail(kTvrBulkFailed);
+      return fail(kTvrBulkStartFailed);
     if (rc = send(); rc != 0) return fail(rc);
   }
   if (repository != nullptr) return repository->FlushBulkCopy();
@@ -309,8 +307,8 @@ TVRRC CQNPersistenceUnit::InitialSave() {
   CQNIterator* iterator = unitObject->GetIterator(32, -1);
   rc = SaveCalls().populate ? SaveCalls().populate(iterator) : CQNObject::ServerPopulate(iterator);
   if (rc != 0) {
-    const UINT text = rc == kTvrBulkFailed               ? kIdsPopulateBulkFailed
-                      : rc == kTvrFurtherStoreFailure ? kIdsPopulateFurtherFailure
+    const UINT text = rc == kTvrBulkStartFailed               ? kIdsPopulateBulkFailed
+                      : rc == kTvrBindFailed ? kIdsPopulateFurtherFailure
                                                       : kIdsPopulateFailed;
     pm::repocore::ReportString(text, static_cast<DWORD>(rc), kSeverityError, NameOf(unitObject));
     CQNServerProc* server = CQNObject::GetServerProc();
@@ -321,7 +319,7 @@ TVRRC CQNPersistenceUnit::InitialSave() {
   } else {
     rc = unitObject->UpdateVersion();
   }
-  if (rc != 0 && rc != kTvrBulkFailed && repository != nullptr) repository->EndBulkCopy();
+  if (rc != 0 && rc != kTvrBulkStartFailed && repository != nullptr) repository->EndBulkCopy();
   if (rc == 0) {
     long objects = 0;
     if (iterator != nullptr)

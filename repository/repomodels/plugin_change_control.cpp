@@ -21,7 +21,6 @@ constexpr UINT kIdsRefreshTitle = 21099;
 constexpr UINT kIdsReviewTitle = 21100;
 constexpr UINT kIdsConflictTitle = 21101;
 constexpr UINT kIdsUnknownMode = 21771;
-constexpr TVRRC kTvrNothingToActOn = 81;
 constexpr TVRURC kReviewEndsAtOnce = 2;
 
 std::string LayerText(UINT id) {
@@ -275,7 +274,7 @@ TVRRC CQNPluginRepository::ExecuteChangeControl(ChangeControlMode mode, CQNObjec
   const bool older = base->MasterId() != 0 && baseRoot->GetId() != base->MasterId();
   if (mode == kRefreshClient && modified == 0 && !older) {
     releaseBuilt();
-    return kTvrNothingToActOn;
+    return kTvrNothingToDo;
   }
 
   CQNPersistenceUnit* current = nullptr;
@@ -383,7 +382,7 @@ TVRRC CQNPluginRepository::ExecuteChangeControl(ChangeControlMode mode, CQNObjec
       } else if (mode == kReviewChanges) {
         rc = ClientId() == 2 && (!s->IsEmpty() || (k != nullptr && !k->IsEmpty()))
                  ? 1
-                 : kTvrNothingToActOn;
+                 : kTvrNothingToDo;
       }
     } else {
       rc = 1;

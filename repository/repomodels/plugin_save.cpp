@@ -30,7 +30,6 @@ constexpr UINT kIdsNoChangesSinceCheckout = 3286;
 constexpr UINT kIdsReviewTitle = 21100;
 constexpr UINT kIdsSecurityReversalTrouble = 21776;
 constexpr UINT kIdsSaveCouldNotStart = 59318;
-constexpr TVRRC kLayerReversed = 76;
 constexpr LONG kIdBatch = 1024;
 // The counter values of the security-cancel guard: the sixth straight save
 // of a chain records, the seventh checks.
@@ -552,7 +551,7 @@ TVRRC CQNPluginRepository::ApplyPartialScript(CQNUpdateScript* script, CQNPersis
     configuration->m_pConsistencyChecker->Release();
     configuration->m_pConsistencyChecker = nullptr;
   }
-  const bool layerUndid = rc == kLayerReversed;
+  const bool layerUndid = rc == kTvrNotApplied;
   if (layerUndid) rc = 0;
   if (refresh != 0) {
     if (rc == 0) saved = nullptr;

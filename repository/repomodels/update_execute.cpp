@@ -17,8 +17,6 @@
 
 namespace {
 
-constexpr TVRRC kClientRefused = 79;
-constexpr TVRRC kReversed = 76;
 constexpr unsigned kSetOnlyPhysProp = 392;
 constexpr int kNoArgument = -2;
 
@@ -117,7 +115,7 @@ TVRRC CQNUpdateScript::WindowExecute(HWND window, int flag) {
     CQNUpdate* r = GetNext(pos);
     if (r->IsCancelled()) continue;
     rc = r->WindowExecute(window, flag);
-    if (rc == kClientRefused) {
+    if (rc == kTvrClientRefused) {
       r->CancelWithChildren(nullptr, kUpdUserCancel);
     } else if (rc != 0) {
       stopped = true;
@@ -226,7 +224,7 @@ TVRRC CQNUpdateScript::InverseExecute() {
     }
   if (rc != 0) return rc;
   for (CQNObject* o : cancelledOf(kTvrUpdateCreate, true)) o->DestroyClientObject();
-  return kReversed;
+  return kTvrNotApplied;
 }
 
 // --- The pre-image after a successful execution ---

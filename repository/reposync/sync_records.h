@@ -13,13 +13,16 @@
 #include <vector>
 
 #include "platform/core/wintypes.h"
+#include "procdata/objectapi/zq_property_ids.h"
 
 namespace pm::reposync {
 
 // Property ids of the data model and their counterparts in the process
 // model; a property not in the table is never carried over.
 inline constexpr long kDataName = 1, kDataType = 2, kDataDefinition = 3;
-inline constexpr long kProcessName = 147, kProcessEntityType = 859, kProcessDefinition = 838;
+inline constexpr long kProcessName = ZQProperty::kName,
+                      kProcessEntityType = ZQProperty::kTVEntityType,
+                      kProcessDefinition = ZQProperty::kDefinitionString;
 // The process model's properties the synchronizer reads and writes (the
 // process modeller declares its properties to the repository under their
 // framework codes).

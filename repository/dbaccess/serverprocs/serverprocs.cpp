@@ -357,11 +357,11 @@ TVRRC CQNServerProc::GetResults() {
 TVRRC CQNServerProc::FetchRow() {
   if (m_pRecorder) {
     TVRRC recorded = m_pRecorder->Step(this, "FetchRow", "");
-    if (m_nLastServerError) return kTvrFetchError;
+    if (m_nLastServerError) return kTvrQueryFailed;
     return recorded;
   }
   int rc = AppServerFetchRow(m_pConnection);
-  if (m_nLastServerError) return kTvrFetchError;
+  if (m_nLastServerError) return kTvrQueryFailed;
   return rc == 0 ? kTvrOk : kTvrNoMore;
 }
 

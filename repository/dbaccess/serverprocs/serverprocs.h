@@ -11,18 +11,7 @@
 #include "repository/dbaccess/dbclient/dbclient.h"
 #include "serverprocs_export.h"
 
-using TVRRC = int;
-
-// Return codes of the object.
-inline constexpr TVRRC kTvrOk = 0;
-inline constexpr TVRRC kTvrNoDatabase = 7;
-inline constexpr TVRRC kTvrFetchError = 20;
-inline constexpr TVRRC kTvrCallFailed = 69;
-inline constexpr TVRRC kTvrInitFailed = 70;
-inline constexpr TVRRC kTvrNoMore = 71;
-inline constexpr TVRRC kTvrNoRows = 72;
-inline constexpr TVRRC kTvrCommandFailed = 74;
-inline constexpr TVRRC kTvrNothingToRun = 78;
+#include "repository/dbaccess/serverprocs/result_codes.h"
 
 // A row callback of CallRetrieveRTM: nonzero keeps the row.
 class SERVERPROCS_API CKWAbstractQueryCallback {

@@ -435,14 +435,14 @@ TEST_P(RoundTripTest, AStoredObjectOfAnUnknownClassRefusesTheOpenAndKeepsTheStor
   CGVPersistenceUnit* unit = Stored(id, "Order model", &rc);
   ASSERT_NE(unit, nullptr);
   dropLater_.push_back(unit);
-  EXPECT_EQ(rc, CGVPersistenceUnit::kUnknownStoredType);
+  EXPECT_EQ(rc, kTvrUnknownStoredType);
   EXPECT_FALSE(unit->IsOpen());
   EXPECT_EQ(unit->GetRestoreState(), CGVBaseObject::kNotRestoring);
   // Nothing was deleted: a later open is refused the same way.
   EXPECT_EQ(Snapshot(), stored);
   CGVPersistenceUnit* again = Stored(id, "Order model", &rc);
   dropLater_.push_back(again);
-  EXPECT_EQ(rc, CGVPersistenceUnit::kUnknownStoredType);
+  EXPECT_EQ(rc, kTvrUnknownStoredType);
   EXPECT_EQ(Snapshot(), stored);
 }
 

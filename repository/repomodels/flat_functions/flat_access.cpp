@@ -592,7 +592,7 @@ TVRRC QNLibraryTree(DWORD repository, DWORD first, DWORD second) {
     // The builder of the built-in "Library Trees" row: (0, first, r, table).
     HRTM* out = reinterpret_cast<HRTM*>(static_cast<std::uintptr_t>(second));
     (void)first;
-    if (r == nullptr) return kTvrNoRepository;
+    if (r == nullptr) return kTvrNoCurrentRepository;
     return LibraryTreesBuild("Repository Map To Diagrams", r, out);
   });
 }
@@ -908,7 +908,7 @@ TVRRC QNOpenPersistenceUnitFromContext(DWORD repository, CQNFactoryContext* unit
                         "QNOpenPersistenceUnitFromContext()", false, false);
     if (unit != nullptr) *unit = nullptr;
     CQNRepository* r = Repo(repository);
-    if (r == nullptr) return kTvrNoRepository;
+    if (r == nullptr) return kTvrNoCurrentRepository;
     CQNPersistenceUnit* opened = nullptr;
     const TVRRC rc =
         Partners().openPersistenceUnitFromContext(r, unitContext, libraryContext, mode, &opened, 1);
@@ -925,7 +925,7 @@ TVRRC QNOpenPersistenceUnit(DWORD repository, DWORD library, CQNFactoryContext* 
   return Guard("QNOpenPersistenceUnit", kTvrFailure, [&]() -> TVRRC {
     if (unit != nullptr) *unit = nullptr;
     CQNRepository* r = Repo(repository);
-    if (r == nullptr) return kTvrNoRepository;
+    if (r == nullptr) return kTvrNoCurrentRepository;
     CQNPersistenceUnit* opened = nullptr;
     const TVRRC rc = Partners().openPersistenceUnit(r, ObjOrNone(library), context, mode, &opened);
     if (rc == 0 && unit != nullptr) *unit = opened;
@@ -946,7 +946,7 @@ TVRRC QNUpdatePersistenceUnit(DWORD repository, CQNPersistenceUnit* unit,
     QNOStackTimer timer(QNOStackTimer::kAccumulating, "DDCSaveTiming", "QNUpdatePersistenceUnit",
                         false, false);
     CQNRepository* r = Repo(repository);
-    if (r == nullptr) return kTvrNoRepository;
+    if (r == nullptr) return kTvrNoCurrentRepository;
     CQNPersistenceUnit* local = second;
     CQNPersistenceUnit* made = nullptr;
     const TVRRC rc =
@@ -978,7 +978,7 @@ void QNBindRepository(CQNApplication* application, DWORD repository) {
 TVRRC QNServerUpdate(DWORD repository, QNORepositoryCreationInfo* info) {
   return Guard("QNServerUpdate", kTvrFailure, [&]() -> TVRRC {
     CQNRepository* r = Repo(repository);
-    if (r == nullptr) return kTvrNoRepository;
+    if (r == nullptr) return kTvrNoCurrentRepository;
     r->SetCreationInfo(info);
     return Partners().serverUpdate(r);
   });

@@ -35,12 +35,6 @@ inline constexpr DWORD kQNLayerBuild = 4415;
 // report definitions and of the owner and user names: 128 and the end).
 inline constexpr std::size_t kQNNameBuffer = 129;
 
-// Codes of the flat set beyond the layer's.
-inline constexpr TVRRC kTvrNoRepository = 10;
-inline constexpr TVRRC kTvrBadHandle = 14;
-inline constexpr TVRRC kTvrNotAList = 22;
-inline constexpr TVRRC kTvrBuildsIncompatible = 95;
-
 using QNStatusProc = void (*)(const char*);
 // The master-database callback: the layer's buffer and its size.
 using QNMasterDbProc = int (*)(char* buffer, int size);

@@ -134,14 +134,16 @@ int QNObjectEnableValidation(int on) {
 }
 
 TVRRC RepositoryUpdate(DWORD repository) {
-  return Guard("RepositoryUpdate", kTvrNoRepository, [&]() -> TVRRC {
+  return Guard("RepositoryUpdate", kTvrNoCurrentRepository, [&]() -> TVRRC {
     CQNRepository* r = Repo(repository);
-    if (r == nullptr) return kTvrNoRepository;
+    if (r == nullptr) return kTvrNoCurrentRepository;
     return QNServerUpdate(repository, r->CreationInfo());
   });
 }
 
-TVRRC QNRefreshSystemTable(DWORD repository) { return repository == 0 ? kTvrNoRepository : 0; }
+TVRRC QNRefreshSystemTable(DWORD repository) {
+  return repository == 0 ? kTvrNoCurrentRepository : 0;
+}
 TVRRC QNDiagnose() { return 4; }
 TVRRC QNRepairDefect() { return 4; }
 void QNMemoryDump() {}
@@ -193,10 +195,10 @@ const char* QNSessionUserName(DWORD repository) {
 }
 
 TVRRC QNSessionResume(DWORD repository, DWORD sessionId) {
-  return Guard("QNSessionResume", kTvrNoRepository, [&]() -> TVRRC {
-    if (repository == 0) return kTvrNoRepository;
+  return Guard("QNSessionResume", kTvrNoCurrentRepository, [&]() -> TVRRC {
+    if (repository == 0) return kTvrNoCurrentRepository;
     CQNRepository* r = dynamic_cast<CQNRepository*>(Obj(repository));
-    return r != nullptr ? r->ResumeSession(sessionId) : kTvrNoRepository;
+    return r != nullptr ? r->ResumeSession(sessionId) : kTvrNoCurrentRepository;
   });
 }
 
@@ -220,16 +222,16 @@ void QNSessionEnd(DWORD repository, DWORD sessionId) {
 }
 
 TVRRC QNEndAllSessions(DWORD repository, DWORD selector) {
-  return Guard("QNEndAllSessions", kTvrNoRepository, [&]() -> TVRRC {
+  return Guard("QNEndAllSessions", kTvrNoCurrentRepository, [&]() -> TVRRC {
     CQNRepository* r = Repo(repository);
-    return r != nullptr ? r->EndAllSessions(selector) : kTvrNoRepository;
+    return r != nullptr ? r->EndAllSessions(selector) : kTvrNoCurrentRepository;
   });
 }
 
 TVRRC QNUseRepositoryDB(DWORD repository) {
-  return Guard("QNUseRepositoryDB", kTvrNoRepository, [&]() -> TVRRC {
+  return Guard("QNUseRepositoryDB", kTvrNoCurrentRepository, [&]() -> TVRRC {
     CQNRepository* r = Repo(repository);
-    return r != nullptr ? r->UseDB() : kTvrNoRepository;
+    return r != nullptr ? r->UseDB() : kTvrNoCurrentRepository;
   });
 }
 
@@ -275,7 +277,7 @@ TVRRC Allocate(DWORD id, const char* name, const char* className, DWORD* ids, in
                DWORD context, DWORD* object) {
   if (object != nullptr) *object = 0;
   CQNRepository* r = CQNObject::GetCurrentRepository();
-  if (r == nullptr) return kTvrNoRepository;
+  if (r == nullptr) return kTvrNoCurrentRepository;
   const unsigned short classId = r->GetClassId(className != nullptr ? className : "");
   CQNObject* made = nullptr;
   const TVRRC rc = r->Allocate(classId, 0, name, ObjOrNone(context), id, ids, count, made, nullptr);
@@ -301,7 +303,7 @@ TVRRC QNObjectAllocateClosed(DWORD id, DWORD context, DWORD* object) {
   return Guard("QNObjectAllocateClosed", kTvrFailure, [&]() -> TVRRC {
     if (object != nullptr) *object = 0;
     CQNRepository* r = CQNObject::GetCurrentRepository();
-    if (r == nullptr) return kTvrNoRepository;
+    if (r == nullptr) return kTvrNoCurrentRepository;
     CQNObject* made = nullptr;
     DWORD work[4] = {};
     const TVRRC rc = r->Allocate(id, ObjOrNone(context), made, work);
@@ -750,9 +752,9 @@ DWORD QNTraceArchive(DWORD repository, const char* fileName) {
 }
 
 TVRRC QNArchiveStatus(DWORD repository, const char* fileName, ARCHIVE_HEADER* header) {
-  return Guard("QNArchiveStatus", kTvrNoRepository, [&]() -> TVRRC {
+  return Guard("QNArchiveStatus", kTvrNoCurrentRepository, [&]() -> TVRRC {
     CQNRepository* r = Repo(repository);
-    if (r == nullptr) return kTvrNoRepository;
+    if (r == nullptr) return kTvrNoCurrentRepository;
     ARCHIVE_HEADER local;
     HFILE file = HFILE_ERROR;
     const TVRRC rc = r->ArchiveOpen(fileName, file, header != nullptr ? *header : local);

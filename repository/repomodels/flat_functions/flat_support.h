@@ -2,6 +2,7 @@
 // What the flat entries share: the guard that keeps exceptions inside, and
 // the turning of handles into objects.
 #include <exception>
+#include <type_traits>
 #include <utility>
 
 #include "repository/repocore/message.h"
@@ -12,9 +13,10 @@
 namespace pm::repomodels::flat {
 
 // Runs the body; an exception is logged under the entry's name and the
-// entry answers its failure value.
-template <typename R, typename F>
-R Guard(const char* entry, R failure, F&& body) noexcept {
+// entry answers its failure value (of the body's type, so a named code
+// converts to it).
+template <typename F, typename R = std::invoke_result_t<F&&>>
+R Guard(const char* entry, std::type_identity_t<R> failure, F&& body) noexcept {
   try {
     return std::forward<F>(body)();
   } catch (const std::exception& e) {

@@ -11,9 +11,6 @@ using namespace pm::repomodels::flat;
 
 namespace {
 
-constexpr TVRRC kTvrForeignPath = 36;
-constexpr TVRRC kTvrModelNotFound = 34;
-constexpr TVRRC kTvrUnchanged = 81;
 const char* const kNoStamp = "--------------";
 
 bool SameNoCase(const std::string& a, const std::string& b) {
@@ -49,12 +46,12 @@ TVRRC FindModel(DWORD first, const CString& path, CString& stamp, CArray<CString
   parameters.clear();
   parameters.push_back(std::to_string(first));
   const QNOPath parsed(path);
-  if (!parsed.IsQuillonService()) return kTvrForeignPath;
+  if (!parsed.IsQuillonService()) return kTvrNotApplicable;
   const CString library = parsed.Library();
   const CString model = parsed.Model();
   if (!QNIsConnected()) {
     stamp = kNoStamp;
-    return kTvrNoRepository;
+    return kTvrNoCurrentRepository;
   }
   const DWORD repository = QNGetCurrentRepository();
   HRTM table = QNQueryExecute(repository, "Client Based Models Map", &parameters, nullptr, 20);
@@ -98,7 +95,7 @@ TVRRC FindModel(DWORD first, const CString& path, CString& stamp, CArray<CString
     stamp = kNoStamp;
     return kTvrModelNotFound;
   }
-  if (SameNoCase(stamp, modelStamp)) return kTvrUnchanged;
+  if (SameNoCase(stamp, modelStamp)) return kTvrNothingToDo;
   stamp = modelStamp;
   parameters.push_back(std::to_string(modelId));
   return 0;

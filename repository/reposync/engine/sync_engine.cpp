@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/core/resources.h"
+#include "procdata/objectapi/zq_property_ids.h"
 #include "repository/repocore/lock_manager.h"
 #include "repository/repocore/population.h"
 #include "repository/repocore/qn_object.h"
@@ -20,9 +21,11 @@ namespace pm::reposync {
 namespace {
 
 // Process-model properties beyond name and definition.
-constexpr long kOnlyFlag = 798, kGeneratedFlag = 799, kEntityLink = 858, kModelRef = 1303,
-               kAttributeLink = 856, kModelLinkText = 1312, kEntityRef = 861,
-               kAttributeRef = 795, kActivityRef = 788;
+constexpr long kOnlyFlag = ZQProperty::kArdelOnlyFlag,
+               kGeneratedFlag = ZQProperty::kArdelGeneratedFlag, kEntityLink = 858,
+               kModelRef = ZQProperty::kTVModelRef, kAttributeLink = 856, kModelLinkText = 1312,
+               kEntityRef = ZQProperty::kEntityRef, kAttributeRef = ZQProperty::kAttributeRef,
+               kActivityRef = ZQProperty::kActivityRef;
 // Data-model properties of new objects.
 constexpr long kSkipA = 686, kSkipB = 196, kMember = 467, kBlobRef = 476, kDrawnEntity = 751;
 constexpr long kPhysicalModel = 2, kSkippedEntityType = 17;

@@ -88,7 +88,7 @@ TEST_F(ServerProc, RecordedServerErrorsBecomeTheCallsFailure) {
   ASSERT_EQ(proc_.ExecuteCommand("SELECT a FROM x"), kTvrOk);
   EXPECT_EQ(proc_.GetResults(), kTvrOk);
   EXPECT_EQ(proc_.FetchRow(), kTvrOk);
-  EXPECT_EQ(proc_.FetchRow(), kTvrFetchError);
+  EXPECT_EQ(proc_.FetchRow(), kTvrQueryFailed);
   proc_.Close();
   odbc_.connectResult = -1;
   ASSERT_EQ(proc_.Init(&Record, &Record), kTvrOk);

@@ -66,7 +66,7 @@ TVRRC SaveNewModel(const std::string& name, DWORD libraryId, const std::string& 
   *id = 0;
   CQNRepository* repository = CQNObject::GetCurrentRepository();
   CQNClassFactory* factory = CQNObject::GetCurrentClassFactory();
-  if (repository == nullptr || factory == nullptr) return kTvrNoRepository;
+  if (repository == nullptr || factory == nullptr) return kTvrNoCurrentRepository;
   CQNObject* library = factory->CreateLibrary(libraryName.c_str(), repository, libraryId);
   if (library == nullptr) return kTvrFailure;
   const SHORT modelClass = QNClassNames::_ModelId();

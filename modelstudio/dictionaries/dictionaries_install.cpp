@@ -1,0 +1,31 @@
+// Where the dictionaries meet the rest of the program at start-up: the
+// shell's and the arrows' calls that the dictionaries' routines answer, then
+// the installs of the dialog editors, the dictionary windows and the UDP
+// grid's columns.
+#include "modelstudio/arrows/core/upkeep_calls.h"
+#include "modelstudio/dictionaries/core/shared_names.h"
+#include "modelstudio/dictionaries/core/udp_table.h"
+#include "modelstudio/dictionaries/dialog_helpers.h"
+#include "modelstudio/dictionaries/udp_dictionary_core.h"
+#include "modelstudio/shell/activity_explorer.h"
+#include "modelstudio/shell/core/dictionary_purge.h"
+
+namespace pm::dictionaries {
+
+void InstallDictionaries() {
+  pm::shell::ActivityExplorerCalls activity = pm::shell::CurrentActivityExplorerCalls();
+  activity.findActidByName = &find_actid_by_name;
+  pm::shell::SetActivityExplorerCalls(activity);
+  pm::shell::PurgeCalls purge = pm::shell::CurrentPurgeCalls();
+  purge.icomInUse = &icom_in_use;
+  pm::shell::SetPurgeCalls(purge);
+  pm::arrows::UpkeepCalls upkeep = pm::arrows::CurrentUpkeepCalls();
+  upkeep.findAudf = &::find_audf;
+  upkeep.isMultiselUdf = &::is_multisel_udf;
+  pm::arrows::SetUpkeepCalls(upkeep);
+  InstallDictionaryEditors();
+  InstallDictionaryWindows();
+  InstallUdpColumns();
+}
+
+}  // namespace pm::dictionaries
