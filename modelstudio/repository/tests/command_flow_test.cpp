@@ -13,9 +13,11 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <sstream>
 #include <memory>
 #include <thread>
+#include <tuple>
 #include <functional>
 #include <set>
 #include <string>
@@ -275,6 +277,88 @@ TEST_P(CommandFlowTest, RefreshAfterAnotherProcessSavedShowsItsChangeAndNothingO
             server.end())
       << ::testing::PrintToString(server);
   for (const std::string& row : server) EXPECT_FALSE(NamesNoObject(row)) << row;
+}
+
+// Every box of a model as its rectangle, sorted: activity numbers and diagram
+// slots are given anew by a restore, the places of the boxes are not.
+std::multiset<std::tuple<int, int, int, int>> BoxRects(const sModel* m) {
+  std::multiset<std::tuple<int, int, int, int>> rects;
+  for (int i = 0; m != nullptr && i < m->dgrslots; ++i) {
+    const sPage* page = m->dgrs[i].page;
+    if (page == nullptr) continue;
+    for (int b = 0; b < page->ndabs; ++b) {
+      const int* r = page->dabs[b].rect;
+      rects.insert({r[0], r[1], r[2], r[3]});
+    }
+  }
+  return rects;
+}
+
+// The rectangles of `a` that `b` does not have.
+std::vector<std::tuple<int, int, int, int>> RectsOnlyIn(const std::multiset<std::tuple<int, int, int, int>>& a,
+                                                        const std::multiset<std::tuple<int, int, int, int>>& b) {
+  std::vector<std::tuple<int, int, int, int>> only;
+  std::set_difference(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(only));
+  return only;
+}
+
+// Refresh applied with the green tick after another process moved a box and
+// saved: the model shown afterwards has the moved box, is bound to the
+// current version and saves again. The sanitizer's leak check covers the
+// units the refresh made and let go (client image, loaded current version).
+TEST_P(CommandFlowTest, RefreshAppliedAfterAnotherProcessSavedShowsItsChangeAndSavesOn) {
+  UseProgramSemantics();
+  sModel* sample = Sample();
+  ASSERT_NE(sample, nullptr);
+  Show(sample);
+  sModel* m = nullptr;
+  ASSERT_EQ(save_model_to_repository_as(sample, &m, 0, nullptr), 0) << LastLogged();
+  ASSERT_NE(m, nullptr);
+  Show(m);
+  const auto rects = BoxRects(m);
+  ASSERT_FALSE(rects.empty());
+  const unsigned long before = ModelBlockOf(m)->unit->GetObjectA()->GetVersion();
+  std::string output;
+  ASSERT_EQ(RunSecondProcess("AnotherProcessMovesABoxAndSaves", &output), 0) << output;
+  ASSERT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;
+  int reviews = 0;
+  pm::repodialogs::SetChangeManagerCalls({});
+  pm::repochanges::SetReviewDriverForTests([&](CUpdateFrame* frame) {
+    ++reviews;
+    pm::repochanges::ReviewGuard(frame, 60000);
+    pm::repochanges::ReviewSettle(50);
+    pm::repochanges::ReviewClick(frame, pm::repochanges::kCmdApply);
+  });
+  const int result = save_model_to_repository(nullptr, m, nullptr, 1, 0);
+  pm::repochanges::SetReviewDriverForTests(nullptr);
+  pm::repodialogs::SetChangeManagerCalls({&AcceptReview});
+  ASSERT_EQ(result, 0) << LastLogged();
+  EXPECT_EQ(reviews, 1);
+  // The refreshed model replaced the one shown before.
+  sModel* refreshed = gp_modelhead;
+  ASSERT_NE(refreshed, nullptr);
+  EXPECT_EQ(refreshed->next, nullptr);
+  // Exactly the box the other process moved, 40 units to the right.
+  const auto now = BoxRects(refreshed);
+  const auto gone = RectsOnlyIn(rects, now), come = RectsOnlyIn(now, rects);
+  ASSERT_EQ(gone.size(), 1u) << ::testing::PrintToString(gone);
+  ASSERT_EQ(come.size(), 1u) << ::testing::PrintToString(come);
+  const auto [l, t, r, b] = gone[0];
+  EXPECT_EQ(come[0], std::make_tuple(l + 40, t, r + 40, b));
+  XVQNModelBlock* block = ModelBlockOf(refreshed);
+  ASSERT_NE(block, nullptr);
+  ASSERT_NE(block->unit, nullptr);
+  ASSERT_NE(block->unit->GetObjectA(), nullptr);
+  EXPECT_EQ(block->unit->GetObjectA()->GetVersion(), before + 1);
+  // Usable: a further edit saves on top of the other process's version.
+  Show(refreshed);
+  ASSERT_TRUE(MoveFirstBox(refreshed));
+  const auto edited = BoxRects(refreshed);
+  sModel* saved = nullptr;
+  ASSERT_EQ(save_model_to_repository(nullptr, refreshed, &saved, 0, 0), 0) << LastLogged();
+  ASSERT_NE(saved, nullptr);
+  EXPECT_EQ(BoxRects(saved), edited);
+  EXPECT_EQ(ModelBlockOf(saved)->unit->GetObjectA()->GetVersion(), before + 2);
 }
 
 // The second process of the test above: opens the stored model, moves its
