@@ -258,14 +258,24 @@ int save_model_to_repository(HWND frame, sModel* model, sModel** saved, int refr
       remembered = block->library;
       displayer.Clear(newUnit);
       displayer.Display(newUnit);
-      displayer.Connect(images.m_pCurrentUnit);
+      // The model was restored from the client image; from now on it stands
+      // for the current version. The image forgets the displayer first, so
+      // that dropping it below leaves the model's block bound to the current
+      // unit, which the block owns from here on.
+      newUnit->ForgetCallback();
+      images.m_pCurrentUnit->BindApplication(&displayer);
+      // The old block's use of its library goes only when the current unit
+      // came with a library of its own; loaded into the one given, the new
+      // block holds that use on.
+      const XVQNModelBlock* bound = ModelBlockOf(displayer.GetModel());
+      if (bound != nullptr && bound->library == remembered) remembered = nullptr;
     }
+    // The client image is this call's own on every result (0, 1, 81 and a
+    // failure): nothing else holds it once the call ends.
     if (client != nullptr && client->IsOpen()) client->Close(1);
-    if (result == kTvrCancelled || result == kTvrNothingToDo) {
-      if (result == kTvrNothingToDo && client != nullptr)
-        ShowBox(LoadMsgStr1(kMsgNoChanges, client->GetName()), MB_OK);
-      if (client != nullptr) client->Drop();
-    }
+    if (result == kTvrNothingToDo && client != nullptr)
+      ShowBox(LoadMsgStr1(kMsgNoChanges, client->GetName()), MB_OK);
+    if (client != nullptr) client->Drop();
     if (remembered != nullptr) remembered->Drop();
     ShowReady();
     return result;
