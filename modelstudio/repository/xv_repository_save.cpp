@@ -263,12 +263,22 @@ int save_model_to_repository(HWND frame, sModel* model, sModel** saved, int refr
       // that dropping it below leaves the model's block bound to the current
       // unit, which the block owns from here on.
       newUnit->ForgetCallback();
-      images.m_pCurrentUnit->BindApplication(&displayer);
-      // The old block's use of its library goes only when the current unit
-      // came with a library of its own; loaded into the one given, the new
-      // block holds that use on.
-      const XVQNModelBlock* bound = ModelBlockOf(displayer.GetModel());
-      if (bound != nullptr && bound->library == remembered) remembered = nullptr;
+      if (displayer.GetModel() != nullptr) {
+        images.m_pCurrentUnit->BindApplication(&displayer);
+        // The old block's use of its library goes only when the current unit
+        // came with a library of its own; loaded into the one given, the new
+        // block holds that use on.
+        const XVQNModelBlock* bound = ModelBlockOf(displayer.GetModel());
+        if (bound != nullptr && bound->library == remembered) remembered = nullptr;
+      } else {
+        // The model could not be restored: no block takes the current unit,
+        // and the refresh did not succeed.
+        if (CQNObject* current = images.m_pCurrentUnit->GetObjectA()) {
+          current->Close(0);
+          current->Drop();
+        }
+        result = 1;
+      }
     }
     // The client image is this call's own on every result (0, 1, 81 and a
     // failure): nothing else holds it once the call ends.
