@@ -277,11 +277,12 @@ int save_model_to_repository(HWND frame, sModel* model, sModel** saved, int refr
           current->Close(0);
           current->Drop();
         }
-        result = 1;
+        result = kTvrFailure;
       }
     }
-    // The client image is this call's own on every result (0, 1, 81 and a
-    // failure): nothing else holds it once the call ends.
+    // The client image is this call's own on every result (applied,
+    // cancelled, nothing to do, failed): nothing else holds it once the call
+    // ends.
     if (client != nullptr && client->IsOpen()) client->Close(1);
     if (result == kTvrNothingToDo && client != nullptr)
       ShowBox(LoadMsgStr1(kMsgNoChanges, client->GetName()), MB_OK);
