@@ -2,7 +2,7 @@
 
 #include "base/basicutil/string_functions.h"
 #include "modelstudio/arrows/core/route_arrow.h"
-#include "modelstudio/diagramwin/core/page_window_calls.h"
+#include "modelstudio/diagramwin/core/page_window_host.h"
 #include "modelstudio/shell/core/diagram_navigation.h"
 #include "platform/core/services.h"
 #include "platform/core/window_services.h"
@@ -216,8 +216,7 @@ void OffPageRefDlg::apply_offpage_ref(int go) {
   if (go) {
     const sDiagr& dest = m_pModel->dgrs[target];
     if (dest.hwnd != nullptr) {
-      if (const auto activate = pm::diagramwin::CurrentPageWindowCalls().activateWindow)
-        activate(dest.hwnd);
+      pm::diagramwin::CurrentPageWindowHost().activateWindow(dest.hwnd);
     } else if (const auto open = pm::shell::CurrentNavigationCalls().openDiagramWindow) {
       open(m_pModel, target);
     }

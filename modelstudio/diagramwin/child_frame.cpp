@@ -407,7 +407,6 @@ int CChildFrame::OnCreateDiagram() {
     // A failed copy leaves no page: the window paints and edits nothing.
     if (ww->page != nullptr && EntryOf(ww) != nullptr) FitFresh(ww);
   } else {
-    gh_passwin = self;
     // Opened for an entry that keeps no workspace: bound to no diagram, the
     // window paints and edits nothing (no path reads a missing page).
     if (g_loadflg == 2 && !kept && ww->page != nullptr && EntryOf(ww) != nullptr) FitFresh(ww);

@@ -142,10 +142,11 @@ void InstallDiagramWindow() {
   pm::shell::SetDiagramViewFactory([] { return std::make_unique<CArdel2View>(); });
 
   pm::shell::NewModelCalls newModel = pm::shell::CurrentNewModelCalls();
-  newModel.openContextWindow = [](sModel*) {
+  newModel.openContextWindow = [](sModel*) -> HWND {
     g_loadflg = 0;
     g_copyidx = -1;
-    CXVContextWnd::Open();
+    CXVContextWnd* window = CXVContextWnd::Open();
+    return window ? window->DiagramHwnd() : nullptr;
   };
   pm::shell::SetNewModelCalls(newModel);
 

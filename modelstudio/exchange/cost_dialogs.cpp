@@ -3,7 +3,7 @@
 #include <map>
 #include <string>
 
-#include "modelstudio/diagramwin/core/page_window_calls.h"
+#include "modelstudio/diagramwin/core/page_window_host.h"
 #include "modelstudio/diagramwin/core/window_commands.h"
 #include "modelstudio/diagramwin/diagram_windows.h"
 #include "modelstudio/dictionaries/dialog_helpers.h"
@@ -352,9 +352,8 @@ void InstallCostExchange() {
   calls.activateDiagram = [](sModel* model, int dgrid) {
     if (!model || dgrid < 0 || dgrid >= model->dgrslots) return;
     const HWND window = model->dgrs[dgrid].hwnd;
-    const auto activate = pm::diagramwin::CurrentPageWindowCalls().activateWindow;
-    if (window && activate) {
-      activate(window);
+    if (window) {
+      pm::diagramwin::CurrentPageWindowHost().activateWindow(window);
     } else {
       gp_cm = model;
       open_dgr_window(dgrid);

@@ -1,7 +1,6 @@
 #include "modelstudio/modelfiles/model_files_install.h"
 
 #include "modelstudio/diagramkinds/node_tree_wnd.h"
-#include "modelstudio/diagramwin/core/page_window_calls.h"
 #include "modelstudio/diagramwin/diagram_windows.h"
 #include "modelstudio/modelfiles/core/model_load.h"
 #include "modelstudio/modelfiles/core/model_merge.h"
@@ -31,71 +30,80 @@ CMDIChildWnd* ChildOf(HWND window) {
   return nullptr;
 }
 
-void CreateFrame(int type) {
-  switch (type) {
-    case kDiagContext:
-      CXVContextWnd::Open();
-      break;
-    case kDiagDecomposition:
-      CXVDecompWnd::Open();
-      break;
-    case kDiagNodeTree:
-      if (CXVNodeTreeWnd* tree = CXVNodeTreeWnd::Open(MainFrame(), gp_cww))
-        gh_passwin = tree->m_hWnd;
-      break;
-    default:
-      break;
-  }
-}
-
 }  // namespace
 
 namespace pm::modelfiles {
 
-void InstallModelFiles() {
-  pm::diagramwin::PageWindowCalls w;
-  w.createFrame = &CreateFrame;
-  w.openWindowCount = [] { return CChildFrame::OpenWindowCount(); };
-  w.activateWindow = [](HWND window) {
-    if (_hWndMDIClient != nullptr) {
-      ::SendMessage(_hWndMDIClient, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(window), 0);
-    } else if (CMDIChildWnd* child = ChildOf(window)) {
-      child->MDIActivate();
-    }
-  };
-  w.explorerExists = [] { return Explorer() != nullptr; };
-  w.suspendExplorer = [] {
-    if (CDockExplorer* e = Explorer()) e->SuspendUpdates();
-  };
-  w.resumeExplorer = [] {
-    if (CDockExplorer* e = Explorer()) e->ResumeUpdates();
-  };
-  w.explorerAddModel = [](sModel* model) {
-    if (CDockExplorer* e = Explorer()) e->AddModel(model, FALSE);
-  };
-  w.explorerSelectDiagram = [](sModel* model, int page) {
-    if (CDockExplorer* e = Explorer()) e->SelectDiagram(model, page);
-  };
-  w.repaintExplorer = [] {
-    if (CDockExplorer* e = Explorer()) {
-      e->Invalidate();
-      e->UpdateWindow();
-    }
-  };
-  w.refreshExplorerTrees = [] {
-    if (CDockExplorer* e = Explorer()) e->RefreshTrees();
-  };
-  w.updateToolbars = [](int methodology) {
-    if (CMainFrame* main = MainFrame()) main->UpdateToolbars(methodology);
-  };
-  w.repaintWindow = [](HWND window) {
-    if (CWnd* wnd = CWnd::FromHandle(window)) {
-      wnd->Invalidate(TRUE);
-      wnd->UpdateWindow();
-    }
-  };
-  pm::diagramwin::SetPageWindowCalls(w);
+HWND DiagramPageWindows::createFrame(int type) {
+  CChildFrame* frame = nullptr;
+  switch (type) {
+    case kDiagContext:
+      frame = CXVContextWnd::Open();
+      break;
+    case kDiagDecomposition:
+      frame = CXVDecompWnd::Open();
+      break;
+    case kDiagNodeTree:
+      // A node tree is its own diagram window.
+      if (CXVNodeTreeWnd* tree = CXVNodeTreeWnd::Open(MainFrame(), gp_cww)) return tree->m_hWnd;
+      return nullptr;
+    default:
+      return nullptr;
+  }
+  return frame ? frame->DiagramHwnd() : nullptr;
+}
 
+int DiagramPageWindows::openWindowCount() { return CChildFrame::OpenWindowCount(); }
+
+void DiagramPageWindows::activateWindow(HWND window) {
+  if (_hWndMDIClient != nullptr) {
+    ::SendMessage(_hWndMDIClient, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(window), 0);
+  } else if (CMDIChildWnd* child = ChildOf(window)) {
+    child->MDIActivate();
+  }
+}
+
+bool DiagramPageWindows::explorerExists() { return Explorer() != nullptr; }
+
+void DiagramPageWindows::suspendExplorer() {
+  if (CDockExplorer* e = Explorer()) e->SuspendUpdates();
+}
+
+void DiagramPageWindows::resumeExplorer() {
+  if (CDockExplorer* e = Explorer()) e->ResumeUpdates();
+}
+
+void DiagramPageWindows::explorerAddModel(sModel* model) {
+  if (CDockExplorer* e = Explorer()) e->AddModel(model, FALSE);
+}
+
+void DiagramPageWindows::explorerSelectDiagram(sModel* model, int page) {
+  if (CDockExplorer* e = Explorer()) e->SelectDiagram(model, page);
+}
+
+void DiagramPageWindows::repaintExplorer() {
+  if (CDockExplorer* e = Explorer()) {
+    e->Invalidate();
+    e->UpdateWindow();
+  }
+}
+
+void DiagramPageWindows::refreshExplorerTrees() {
+  if (CDockExplorer* e = Explorer()) e->RefreshTrees();
+}
+
+void DiagramPageWindows::updateToolbars(int methodology) {
+  if (CMainFrame* main = MainFrame()) main->UpdateToolbars(methodology);
+}
+
+void DiagramPageWindows::repaintWindow(HWND window) {
+  if (CWnd* wnd = CWnd::FromHandle(window)) {
+    wnd->Invalidate(TRUE);
+    wnd->UpdateWindow();
+  }
+}
+
+void InstallModelFiles() {
   InstallModelFileOpeners();
   InstallXmlExchange();
   InstallModelMerge();

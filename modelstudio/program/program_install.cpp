@@ -64,6 +64,9 @@ void InstallProgram() {
   pm::gridcells::InstallGridCells();
   pm::dictionaries::InstallUdpListCalls();
   pm::modelfiles::InstallModelFiles();
+  // The model file code opens its diagram windows through this one host.
+  static pm::modelfiles::DiagramPageWindows pageWindows;
+  pm::diagramwin::SetPageWindowHost(&pageWindows);
   pm::modelfiles::InstallPaletteAndOldModelFiles();
   pm::proppages::InstallPages();
   pm::proppages::InstallModelPages();

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "modelstudio/diagramwin/core/page_window_calls.h"
+#include "modelstudio/diagramwin/core/page_window_host.h"
 #include "modelstudio/dictionaries/core/shared_names.h"
 #include "modelstudio/propframework/core/name_lists.h"
 #include "modelstudio/proppages/order_siblings_dlg.h"
@@ -202,7 +202,7 @@ void CXVDiagramMgrDlg::OpenDiagram(int page) {
   if (!ValidPage(m_pModel, page)) return;
   const sDiagr& d = m_pModel->dgrs[page];
   if (d.hwnd) {
-    if (auto activate = pm::diagramwin::CurrentPageWindowCalls().activateWindow) activate(d.hwnd);
+    pm::diagramwin::CurrentPageWindowHost().activateWindow(d.hwnd);
     return;
   }
   gp_cm = m_pModel;

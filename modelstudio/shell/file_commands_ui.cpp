@@ -81,10 +81,10 @@ int save_model_as_dialog(sModel* model, int /*option*/) {
   return pm::shell::SaveModelAsChosen(model, dialog.GetPathName());
 }
 
-void CMainFrame::CreateNewModel(const char* name) {
+HWND CMainFrame::CreateNewModel(const char* name) {
   // The name may be gs_newdiagname itself, which the creation reuses.
   const std::string copy = name ? name : "";
-  pm::shell::CreateNewModel(copy.c_str());
+  return pm::shell::OpenNewModel(copy.c_str()).window;
 }
 
 namespace pm::shell {

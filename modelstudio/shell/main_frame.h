@@ -62,8 +62,9 @@ class CMainFrame : public CMDIFrameWnd {
   // Shows the one arrow-type tool of the type in the high four bits.
   void ShowArrowTypeButton(BYTE arrowType);
   void SelectTool(UINT id);
-  // A new model named `name` of the methodology in g_extype (file_commands_ui.cpp).
-  void CreateNewModel(const char* name);
+  // A new model named `name` of the methodology in g_extype (file_commands_ui.cpp);
+  // answers the window of its context diagram (null without one).
+  HWND CreateNewModel(const char* name);
   BOOL OnSelectTool(UINT id);
   // The current diagram window's zoom into the combo of the standard bar.
   void UpdateZoomCombo();

@@ -99,7 +99,6 @@ int g_lbd_mx = {};
 int g_lbd_my = {};
 RECT g_ir = {};
 sDab g_svdab = {};
-HWND gh_passwin = {};
 int g_spreading = {};
 
 // Arrow engine.
@@ -373,7 +372,6 @@ void ResetGlobalState() {
   g_lbd_my = {};
   g_ir = {};
   g_svdab = {};
-  gh_passwin = {};
   g_spreading = {};
   g_arrtyp = {};
   g_atyp = {};

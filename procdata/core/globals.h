@@ -110,7 +110,6 @@ PROCDATA_API extern int g_lbd_mx;
 PROCDATA_API extern int g_lbd_my;
 PROCDATA_API extern RECT g_ir;
 PROCDATA_API extern sDab g_svdab;
-PROCDATA_API extern HWND gh_passwin;
 PROCDATA_API extern int g_spreading;
 
 // Arrow engine.

@@ -18,7 +18,7 @@
 
 #include "base/basicutil/string_functions.h"
 #include "modelstudio/arrows/core/tests/router_fixture.h"
-#include "modelstudio/diagramwin/core/page_window_calls.h"
+#include "modelstudio/diagramwin/core/page_window_host.h"
 #include "modelstudio/shell/core/diagram_navigation.h"
 #include "platform/core/resources.h"
 #include "platform/qt/qt_controls.h"
@@ -52,7 +52,7 @@ class OffPageRefDlgTest : public RouterPageTest {
   ~OffPageRefDlgTest() override {
     pm::platform::ui::SetDialogDriver(nullptr);
     pm::arrows::SetOffPageRefCalls({});
-    pm::diagramwin::SetPageWindowCalls({});
+    pm::diagramwin::SetPageWindowHost(nullptr);
     pm::shell::SetNavigationCalls({});
   }
 
@@ -242,16 +242,18 @@ TEST_F(OffPageRefDlgTest, OnAnFeoDiagramTheEndIsMarkedButNoArrowIsMade) {
 
 TEST_F(OffPageRefDlgTest, GoToDiagramActivatesOrOpensTheDestination) {
   static std::vector<std::string> done;
+  // Records the activations of diagram windows.
+  struct Activations : pm::diagramwin::NoPageWindows {
+    void activateWindow(HWND w) override {
+      done.push_back("activate " + std::to_string(reinterpret_cast<std::uintptr_t>(w)));
+    }
+  } windows;
+  pm::diagramwin::SetPageWindowHost(&windows);
   for (const bool open : {true, false}) {
     SCOPED_TRACE(open);
     done.clear();
     Diagrams(false);
     m_->dgrs[0].hwnd = open ? reinterpret_cast<HWND>(std::uintptr_t{0x77}) : nullptr;
-    pm::diagramwin::PageWindowCalls windows;
-    windows.activateWindow = [](HWND w) {
-      done.push_back("activate " + std::to_string(reinterpret_cast<std::uintptr_t>(w)));
-    };
-    pm::diagramwin::SetPageWindowCalls(windows);
     pm::shell::NavigationCalls nav;
     nav.openDiagramWindow = [](sModel*, int d) { done.push_back("open " + std::to_string(d)); };
     pm::shell::SetNavigationCalls(nav);

@@ -20,7 +20,7 @@
 #include "modelstudio/diagramwin/core/link_stack.h"
 #include "modelstudio/diagramwin/core/mouse_parts.h"
 #include "modelstudio/diagramwin/core/new_boxes.h"
-#include "modelstudio/diagramwin/core/page_window_calls.h"
+#include "modelstudio/diagramwin/core/page_window_host.h"
 #include "modelstudio/diagramwin/core/selection.h"
 #include "modelstudio/drawing/core/highlight_feedback.h"
 #include "modelstudio/drawing/core/invalidation.h"
@@ -651,8 +651,7 @@ void decompose_dab(_sCww* ww, int box) {
     if (c.sub != 0 && !idef3) continue;
     if (c.actid != b.actid) continue;
     if (c.hwnd != nullptr) {
-      if (const auto activate = pm::diagramwin::CurrentPageWindowCalls().activateWindow)
-        activate(c.hwnd);
+      pm::diagramwin::CurrentPageWindowHost().activateWindow(c.hwnd);
     } else if (const auto open = pm::shell::CurrentNavigationCalls().openDiagramWindow) {
       open(m, i);
     }

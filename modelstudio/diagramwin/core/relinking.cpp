@@ -12,7 +12,7 @@
 #include "modelstudio/diagramwin/core/end_picks.h"
 #include "modelstudio/diagramwin/core/end_rules.h"
 #include "modelstudio/diagramwin/core/mouse_parts.h"
-#include "modelstudio/diagramwin/core/page_window_calls.h"
+#include "modelstudio/diagramwin/core/page_window_host.h"
 #include "modelstudio/diagramwin/core/selection.h"
 #include "modelstudio/drawing/core/highlight_feedback.h"
 #include "modelstudio/shell/core/diagram_navigation.h"
@@ -120,7 +120,7 @@ void GoToReferencedDiagram(int link) {
   }
   const sDiagr& d = m->dgrs[target];
   if (d.hwnd != nullptr) {
-    if (const auto activate = CurrentPageWindowCalls().activateWindow) activate(d.hwnd);
+    CurrentPageWindowHost().activateWindow(d.hwnd);
   } else if (const auto open = pm::shell::CurrentNavigationCalls().openDiagramWindow) {
     open(m, target);
   }

@@ -5,7 +5,7 @@
 
 #include "modelstudio/arrows/core/model_edits.h"
 #include "modelstudio/arrows/core/workspace.h"
-#include "modelstudio/diagramwin/core/page_window_calls.h"
+#include "modelstudio/diagramwin/core/page_window_host.h"
 #include "modelstudio/exchange/core/idl_parser.h"
 #include "modelstudio/exchange/core/idl_scanner.h"
 #include "modelstudio/modelfiles/core/model_load.h"
@@ -23,7 +23,7 @@
 
 namespace {
 
-using pm::diagramwin::CurrentPageWindowCalls;
+using pm::diagramwin::CurrentPageWindowHost;
 
 constexpr UINT kWarn = MB_OK | MB_ICONEXCLAMATION;
 constexpr int kLowResourcePercent = 5;
@@ -31,8 +31,7 @@ constexpr int kLowResourcePercent = 5;
 constexpr short kFirstRevisionWithBoxTypes = 69;
 
 bool ExplorerExists() {
-  const auto& w = CurrentPageWindowCalls();
-  return w.explorerExists && w.explorerExists();
+  return CurrentPageWindowHost().explorerExists();
 }
 
 bool IsIdlName(const char* path) {
@@ -50,7 +49,7 @@ bool IsIdlName(const char* path) {
 // The windows of the diagrams, last to first; true when a diagram that
 // "winsonload" asked for got none.
 bool OpenWindows(sModel* m, int winsonload) {
-  const auto& w = CurrentPageWindowCalls();
+  auto& w = CurrentPageWindowHost();
   const bool asked = winsonload != 0;
   bool passed = false;
   for (int i = m->dgrslots - 1; m->dgrs && i >= 0; --i) {
@@ -63,7 +62,7 @@ bool OpenWindows(sModel* m, int winsonload) {
       const pm::modelfiles::ScrollLimits s = pm::modelfiles::PageScrollLimits(*d.page);
       g_hscrollmin = s.hmin, g_hscrollmax = s.hmax, g_vscrollmin = s.vmin, g_vscrollmax = s.vmax;
     }
-    if (w.openWindowCount && w.openWindowCount() >= pm::modelfiles::kMaxLoadWindows) winsonload = 0;
+    if (w.openWindowCount() >= pm::modelfiles::kMaxLoadWindows) winsonload = 0;
     const bool context = d.kind == kDiagContext && d.sub == 0;
     if (context || (winsonload && get_free_system_resources() > kLowResourcePercent))
       pm::modelfiles::OpenPageWindow(m, i);
@@ -83,24 +82,24 @@ bool OpenWindows(sModel* m, int winsonload) {
 // Activates the page's window and shows the model in the explorer; the
 // page is selected there when `select`.
 void Activate(sModel* m, int page, bool select) {
-  const auto& w = CurrentPageWindowCalls();
+  auto& w = CurrentPageWindowHost();
   sDiagr& d = m->dgrs[page];
   gp_cww = d.ww;
   if (!d.hwnd) {
     AfxMessageBox(LoadMsgStr(13037), kWarn);
   } else {
-    if (w.activateWindow) w.activateWindow(d.hwnd);
+    w.activateWindow(d.hwnd);
     gp_cww = d.ww;
     activate_cww();
   }
   if (ExplorerExists()) {
-    if (w.resumeExplorer) w.resumeExplorer();
+    w.resumeExplorer();
     _sCww* const current = g_cww;
     g_cww = gp_cww;
-    if (w.explorerAddModel) w.explorerAddModel(m);
-    if (select && w.explorerSelectDiagram) w.explorerSelectDiagram(m, page);
+    w.explorerAddModel(m);
+    if (select) w.explorerSelectDiagram(m, page);
     g_cww = current;
-    if (w.repaintExplorer) w.repaintExplorer();
+    w.repaintExplorer();
   }
   fix_orphans(m, static_cast<WORD>(g_datarev), 0);
 }
@@ -121,8 +120,8 @@ int Fail(sModel* m, HANDLE file) {
   g_cww = gp_cww = nullptr;
   g_loadflg = 0;
   // The explorer is not left without updates.
-  const auto& w = CurrentPageWindowCalls();
-  if (ExplorerExists() && w.resumeExplorer) w.resumeExplorer();
+  auto& w = CurrentPageWindowHost();
+  if (ExplorerExists()) w.resumeExplorer();
   return 1;
 }
 
@@ -142,8 +141,8 @@ int open_idl_file(const char* path) {
     return 1;
   }
   if (g_cww) clear_cww();
-  const auto& w = CurrentPageWindowCalls();
-  if (ExplorerExists() && w.suspendExplorer) w.suspendExplorer();
+  auto& w = CurrentPageWindowHost();
+  if (ExplorerExists()) w.suspendExplorer();
   g_extype = 0;
   new_app_model(g_modno++, kMethIdef0);
   sModel* m = gp_cm;

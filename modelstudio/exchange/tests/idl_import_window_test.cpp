@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "modelstudio/diagramwin/core/page_window_calls.h"
+#include "modelstudio/diagramwin/core/page_window_host.h"
 #include "modelstudio/diagramwin/diagram_windows.h"
 #include "modelstudio/drawing/core/drawing_install.h"
 #include "modelstudio/drawing/core/drawing_seams.h"
@@ -65,11 +65,13 @@ constexpr const char* kFile =
 
 class IdlImportWindowTest : public StartedProgramTest {
  protected:
+  pm::modelfiles::DiagramPageWindows windows_;
   IdlImportWindowTest() {
     CChildFrame::ResetClassState();
     pm::diagramwin::InstallDiagramWindow();
     pm::drawing::InstallDrawingHooks();
     pm::modelfiles::InstallModelFiles();
+    pm::diagramwin::SetPageWindowHost(&windows_);
     pm::exchange::InstallExchange();
   }
   ~IdlImportWindowTest() override {
@@ -84,7 +86,7 @@ class IdlImportWindowTest : public StartedProgramTest {
     pm::exchange::SetExchangeWindowCalls({});
     pm::drawing::ResetDrawingSeams();
     pm::shell::SetDiagramViewFactory(nullptr);
-    pm::diagramwin::SetPageWindowCalls({});
+    pm::diagramwin::SetPageWindowHost(nullptr);
   }
   CChildFrame* Active() const { return dynamic_cast<CChildFrame*>(frame_->MDIGetActive()); }
 };
@@ -123,7 +125,7 @@ TEST_F(IdlImportWindowTest, DashMOpensEveryDiagramWithTheContextDiagramActive) {
   if (const char* keep = std::getenv("PM_KEEP_PNG")) shot.save(keep);
 
   // The decomposition's window, brought forward as the explorer does.
-  pm::diagramwin::CurrentPageWindowCalls().activateWindow(m->dgrs[1].hwnd);
+  pm::diagramwin::CurrentPageWindowHost().activateWindow(m->dgrs[1].hwnd);
   QApplication::processEvents();
   CChildFrame* other = Active();
   ASSERT_NE(other, nullptr);

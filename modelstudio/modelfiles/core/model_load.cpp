@@ -6,7 +6,7 @@
 
 #include "modelstudio/arrows/core/swim_lanes.h"
 #include "modelstudio/arrows/core/workspace.h"
-#include "modelstudio/diagramwin/core/page_window_calls.h"
+#include "modelstudio/diagramwin/core/page_window_host.h"
 #include "modelstudio/dictionaries/core/udp_table.h"
 #include "modelstudio/modelfiles/core/duplicate_merges.h"
 #include "modelstudio/modelfiles/core/load_reports.h"
@@ -33,7 +33,7 @@
 
 namespace {
 
-using pm::diagramwin::CurrentPageWindowCalls;
+using pm::diagramwin::CurrentPageWindowHost;
 
 constexpr UINT kLowResources = 10396;
 constexpr UINT kDamagedArrowQuestion = 13035;
@@ -51,22 +51,16 @@ pm::modelfiles::XvxFileReader g_xvxReader = nullptr;
 void Warn(UINT message) { AfxMessageBox(LoadMsgStr(message), MB_OK | MB_ICONEXCLAMATION); }
 
 bool ExplorerExists() {
-  const auto& w = CurrentPageWindowCalls();
-  return w.explorerExists && w.explorerExists();
+  return CurrentPageWindowHost().explorerExists();
 }
 void ResumeExplorer() {
-  const auto& w = CurrentPageWindowCalls();
-  if (ExplorerExists() && w.resumeExplorer) w.resumeExplorer();
+  if (ExplorerExists()) CurrentPageWindowHost().resumeExplorer();
 }
 void ToolbarsForPending() {
-  const auto& w = CurrentPageWindowCalls();
   const sDiagr* d = pm::procdata::WorkspaceDiagram(gp_cww);
-  if (gp_cww && w.updateToolbars) w.updateToolbars(d ? d->meth : 0);
+  if (gp_cww) CurrentPageWindowHost().updateToolbars(d ? d->meth : 0);
 }
-int OpenWindowCount() {
-  const auto& w = CurrentPageWindowCalls();
-  return w.openWindowCount ? w.openWindowCount() : 0;
-}
+int OpenWindowCount() { return CurrentPageWindowHost().openWindowCount(); }
 
 // What the page loop of a load decides per page.
 struct LoadWindows {
@@ -177,7 +171,7 @@ void DropBrokenAssociations(sModel* m) {
 // A restored model (restored) has neither the draw-style step of old files
 // nor a linked exchange file read here.
 int ActivatePage(sModel* m, short revision, bool missing, int active, bool restored = false) {
-  const auto& w = CurrentPageWindowCalls();
+  auto& w = CurrentPageWindowHost();
   int found = -1;
   for (int i = 0; m->dgrs && i < m->dgrslots && found < 0; ++i) {
     const sDiagr& d = m->dgrs[i];
@@ -208,7 +202,7 @@ int ActivatePage(sModel* m, short revision, bool missing, int active, bool resto
   if (!d.hwnd) {
     Warn(kPageWithoutWindow);
   } else {
-    if (w.activateWindow) w.activateWindow(d.hwnd);
+    w.activateWindow(d.hwnd);
     gp_cww = d.ww;
     activate_cww();
     // The whole path, however long.
@@ -220,18 +214,26 @@ int ActivatePage(sModel* m, short revision, bool missing, int active, bool resto
   end_decurse();
   resourceReport();
   if (ExplorerExists()) {
-    if (w.resumeExplorer) w.resumeExplorer();
+    w.resumeExplorer();
     if (gp_cm && gp_cww) {
       _sCww* const current = g_cww;
       g_cww = gp_cww;
-      if (w.explorerAddModel) w.explorerAddModel(gp_cm);
-      if (w.explorerSelectDiagram) w.explorerSelectDiagram(gp_cm, found);
+      w.explorerAddModel(gp_cm);
+      w.explorerSelectDiagram(gp_cm, found);
       g_cww = current;
     }
-    if (w.repaintExplorer) w.repaintExplorer();
+    w.repaintExplorer();
   }
   ToolbarsForPending();
   return 1;
+}
+
+// The window of the page a load activated: the page that keeps the pending
+// workspace, when it got a window.
+HWND ActivatedWindow(const sModel* m) {
+  for (int i = 0; gp_cww && m->dgrs && i < m->dgrslots; ++i)
+    if (DiagSlotInUse(m->dgrs[i]) && m->dgrs[i].ww == gp_cww) return m->dgrs[i].hwnd;
+  return nullptr;
 }
 
 // The repairs of the model file command after the library's reader.
@@ -332,10 +334,9 @@ ScrollLimits PageScrollLimits(const sPage& p) {
 HWND OpenPageWindow(sModel* m, int slot) {
   if (!m || !m->dgrs || slot < 0 || slot >= m->dgrslots) return nullptr;
   sDiagr& d = m->dgrs[slot];
-  gh_passwin = nullptr;
-  const auto& w = CurrentPageWindowCalls();
-  if (d.kind >= kDiagContext && d.kind <= kDiagNodeTree && w.createFrame) w.createFrame(d.kind);
-  d.hwnd = gh_passwin;
+  d.hwnd = d.kind >= kDiagContext && d.kind <= kDiagNodeTree
+               ? CurrentPageWindowHost().createFrame(d.kind)
+               : nullptr;
   if (d.hwnd) nonfeo_win_title(m, slot);
   return d.hwnd;
 }
@@ -347,7 +348,7 @@ int ReadXvxFile(sModel* model, const char* path) {
 
 void InstallModelFileOpeners() {
   pm::shell::StartupOpeners open = pm::shell::CurrentStartupOpeners();
-  open.openModel = [](const std::string& path) { return ::open_model_file(path.c_str()) != 0; };
+  open.openModel = [](const std::string& path) { return OpenModelFile(path.c_str()); };
   pm::shell::SetStartupOpeners(open);
   pm::shell::NavigationCalls nav = pm::shell::CurrentNavigationCalls();
   nav.openDiagramWindow = &OpenDiagramWindowOf;
@@ -363,29 +364,32 @@ void ResetModelLoad() { g_xvxReader = nullptr; }
 
 }  // namespace pm::modelfiles
 
-int open_model_file(const char* path) {
-  if (!path) return 0;
+int open_model_file(const char* path) { return pm::modelfiles::OpenModelFile(path).model ? 1 : 0; }
+
+pm::modelfiles::OpenedModel pm::modelfiles::OpenModelFile(const char* path) {
+  if (!path) return {};
   _sCww* const pending = gp_cww;
   _sCww* const current = g_cww;
   sModel* const model = gp_cm;
   // Set for the model file reader; the setting "paraflg" keeps it at exit.
   g_to_para_flg = 2;
-  const auto& w = CurrentPageWindowCalls();
+  auto& w = CurrentPageWindowHost();
   const bool explorer = ExplorerExists();
-  if (explorer && w.suspendExplorer) w.suspendExplorer();
+  if (explorer) w.suspendExplorer();
   // No diagram window is current while the model is read.
   g_cww = nullptr;
   pm::procdata::LoadSteps steps;
   steps.repairs = &RepairReadModel;
   std::vector<char> copy(path, path + std::strlen(path) + 1);
-  if (pm::procdata::LoadModelFile(copy.data(), kOpenInteractive, steps)) return 1;
+  if (sModel* opened = pm::procdata::LoadModelFile(copy.data(), kOpenInteractive, steps))
+    return {opened, ActivatedWindow(opened)};
   gp_cww = pending;
   g_cww = current;
   gp_cm = model;
   end_decurse();
   ResumeExplorer();
   ToolbarsForPending();
-  return 0;
+  return {};
 }
 
 int pm::modelfiles::ActivateRestoredPage(sModel* model, bool missing, int active) {

@@ -4,15 +4,14 @@
 // model (those the setting "winsonload" and the window limit allow), and
 // the routine that opens the window of one diagram of the current model.
 // The windows and the explorer are reached through the diagram window's
-// page window calls (modelstudio/diagramwin/core/page_window_calls.h).
+// page window host (modelstudio/diagramwin/core/page_window_host.h).
+#include "modelstudio/shell/core/startup_args.h"
 #include "platform/core/wintypes.h"
 
 struct sModel;
 struct sPage;
 
-// Opens a native model file as a new model, repaired, in the model list as
-// the current model and shown in its windows. 1, or 0 after the user was
-// told why (the current model and windows are as before).
+// OpenModelFile's success as 1, or 0.
 int open_model_file(const char* path);
 
 // The model-level repairs of a model just read (not yet in the model list)
@@ -31,6 +30,14 @@ int repair_model_links(sModel* model, short revision, const int* missing, int ac
 HWND open_dgr_window(int index);
 
 namespace pm::modelfiles {
+
+// What opening a model file made: the model and the diagram window of its
+// activated page (null when that page got none). No model: the load failed.
+using OpenedModel = pm::shell::OpenedModel;
+// Opens a native model file as a new model, repaired, in the model list as
+// the current model and shown in its windows. On failure the user was told
+// why and the current model and windows are as before.
+OpenedModel OpenModelFile(const char* path);
 
 // The scroll range of the next diagram window from a page's extent, each
 // division cut toward zero.

@@ -6,7 +6,7 @@
 
 #include "base/basicutil/file_strings.h"
 #include "base/basicutil/string_functions.h"
-#include "modelstudio/diagramwin/core/page_window_calls.h"
+#include "modelstudio/diagramwin/core/page_window_host.h"
 #include "platform/core/messages.h"
 #include "platform/core/services.h"
 #include "platform/core/winfile.h"
@@ -109,10 +109,10 @@ bool GrowPalette(sModel* m, int n) {
 }
 
 void RepaintModel(const sModel* m) {
-  const auto& w = pm::diagramwin::CurrentPageWindowCalls();
+  auto& w = pm::diagramwin::CurrentPageWindowHost();
   for (int i = 0; m->dgrs && i < m->dgrslots; ++i) {
     const sDiagr& d = m->dgrs[i];
-    if (DiagSlotInUse(d) && d.hwnd && w.repaintWindow) w.repaintWindow(d.hwnd);
+    if (DiagSlotInUse(d) && d.hwnd) w.repaintWindow(d.hwnd);
   }
 }
 

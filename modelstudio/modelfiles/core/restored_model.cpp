@@ -4,7 +4,7 @@
 
 #include "modelstudio/arrows/core/box_order.h"
 #include "modelstudio/arrows/core/workspace.h"
-#include "modelstudio/diagramwin/core/page_window_calls.h"
+#include "modelstudio/diagramwin/core/page_window_host.h"
 #include "modelstudio/modelfiles/core/duplicate_merges.h"
 #include "modelstudio/modelfiles/core/load_reports.h"
 #include "modelstudio/modelfiles/core/model_load.h"
@@ -33,7 +33,7 @@
 
 namespace {
 
-using pm::diagramwin::CurrentPageWindowCalls;
+using pm::diagramwin::CurrentPageWindowHost;
 
 constexpr UINT kMsgCutDiagrams = 11028;
 constexpr UINT kMsgNotSaved = 14473;
@@ -48,8 +48,7 @@ constexpr int kCutDiagram = -5;
 pm::modelfiles::RepositorySaveCalls g_saveCalls;
 
 bool ExplorerExists() {
-  const auto& w = CurrentPageWindowCalls();
-  return w.explorerExists && w.explorerExists();
+  return CurrentPageWindowHost().explorerExists();
 }
 
 void Clip(BYTE& colour, BYTE n) {
@@ -167,8 +166,7 @@ void RestorePages(sModel* m, int current, bool openAll, bool* missing) {
     d.inuse = static_cast<BYTE>(d.inuse & 0x0F);
     if (!DiagSlotInUse(d)) continue;
     pm::procdata::CreateLoadWorkspace(m, i);
-    const auto& w = CurrentPageWindowCalls();
-    if (w.openWindowCount && w.openWindowCount() >= pm::modelfiles::kMaxLoadWindows)
+    if (CurrentPageWindowHost().openWindowCount() >= pm::modelfiles::kMaxLoadWindows)
       openAll = false;
     index_restored_segments(d);
     const bool resources = get_free_system_resources() > kLowResourcePercent;
@@ -216,9 +214,9 @@ void index_restored_segments(sDiagr& d) {
 
 void display_restored_model(sModel* m, short revision) {
   if (!m) return;
-  const auto& w = CurrentPageWindowCalls();
+  auto& w = CurrentPageWindowHost();
   const bool explorer = ExplorerExists();
-  if (explorer && w.suspendExplorer) w.suspendExplorer();
+  if (explorer) w.suspendExplorer();
   const bool openAll = GetDefaultSectProfileInt("winsonload", 0) != 0;
   set_decurse();
   m->xcells = (m->aawdt + 9) / 5;

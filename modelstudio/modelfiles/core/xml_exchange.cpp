@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "modelstudio/diagramwin/core/page_window_calls.h"
+#include "modelstudio/diagramwin/core/page_window_host.h"
 #include "modelstudio/shell/core/model_files.h"
 #include "modelstudio/shell/core/model_utils.h"
 #include "modelstudio/shell/core/startup_args.h"
@@ -149,15 +149,12 @@ int open_xml_model_file(const char* path) {
     farzfree(m->filename);
     m->filename = pm::procdata::DupText(own.c_str());
   }
-  const auto& w = pm::diagramwin::CurrentPageWindowCalls();
-  if (w.explorerExists && w.explorerExists() && w.refreshExplorerTrees) w.refreshExplorerTrees();
-  if (w.updateToolbars) {
-    const sModel* m = gp_cww->model;
-    const int meth = m && m->dgrs && gp_cww->dgrid >= 0 && gp_cww->dgrid < m->dgrslots
-                         ? m->dgrs[gp_cww->dgrid].meth
-                         : 0;
-    w.updateToolbars(meth);
-  }
+  auto& w = pm::diagramwin::CurrentPageWindowHost();
+  if (w.explorerExists()) w.refreshExplorerTrees();
+  const sModel* shown = gp_cww->model;
+  w.updateToolbars(shown && shown->dgrs && gp_cww->dgrid >= 0 && gp_cww->dgrid < shown->dgrslots
+                       ? shown->dgrs[gp_cww->dgrid].meth
+                       : 0);
   const DWORD attributes = GetFileAttributes(path);
   if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) {
     AfxMessageBox("File is not writeable -- delete GUID", MB_OK | MB_ICONEXCLAMATION);
@@ -174,7 +171,7 @@ int open_xml_model_file(const char* path) {
       m->qnid3 = fresh;
     }
   }
-  if (gp_cww && w.repaintWindow) {
+  if (gp_cww) {
     const sModel* m = gp_cww->model;
     if (m && m->dgrs && gp_cww->dgrid >= 0 && gp_cww->dgrid < m->dgrslots)
       w.repaintWindow(m->dgrs[gp_cww->dgrid].hwnd);

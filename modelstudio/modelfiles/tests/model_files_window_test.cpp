@@ -14,10 +14,11 @@
 #include <string>
 
 #include "framework/procconvert/tests/procconvert_generated_model.h"
-#include "modelstudio/diagramwin/core/page_window_calls.h"
+#include "modelstudio/diagramwin/core/page_window_host.h"
 #include "modelstudio/diagramwin/diagram_windows.h"
 #include "modelstudio/drawing/core/drawing_install.h"
 #include "modelstudio/drawing/core/drawing_seams.h"
+#include "modelstudio/modelfiles/core/model_load.h"
 #include "modelstudio/modelfiles/core/restored_model.h"
 #include "modelstudio/modelfiles/model_files_install.h"
 #include "modelstudio/shell/core/autosave.h"
@@ -38,11 +39,13 @@ namespace {
 
 class ModelFilesWindowTest : public StartedProgramTest {
  protected:
+  pm::modelfiles::DiagramPageWindows windows_;
   ModelFilesWindowTest() {
     CChildFrame::ResetClassState();
     pm::diagramwin::InstallDiagramWindow();
     pm::drawing::InstallDrawingHooks();
     pm::modelfiles::InstallModelFiles();
+    pm::diagramwin::SetPageWindowHost(&windows_);
   }
   ~ModelFilesWindowTest() override {
     if (frame_ != nullptr && ::IsWindow(frame_->m_hWnd)) {
@@ -55,7 +58,7 @@ class ModelFilesWindowTest : public StartedProgramTest {
     gp_cm = nullptr;
     pm::drawing::ResetDrawingSeams();
     pm::shell::SetDiagramViewFactory(nullptr);
-    pm::diagramwin::SetPageWindowCalls({});
+    pm::diagramwin::SetPageWindowHost(nullptr);
   }
   CChildFrame* Active() const { return dynamic_cast<CChildFrame*>(frame_->MDIGetActive()); }
 };
@@ -113,6 +116,39 @@ TEST_F(ModelFilesWindowTest, SampleModelOpensInItsContextWindowAndTheTreeOpensAn
   QApplication::processEvents();
   EXPECT_EQ(m->dgrs[other].hwnd, nullptr);
   EXPECT_EQ(gp_modelhead, m);
+}
+
+// Opening a model file and making a new model hand back the diagram window
+// each made: the one that is active and shows the page.
+TEST_F(ModelFilesWindowTest, OpenAndNewAnswerTheirDiagramWindow) {
+  ASSERT_TRUE(started_);
+  const std::string path = (TempDir() / "answer.xv1").string();
+  ASSERT_TRUE(pm::samples::WriteSampleModel(path));
+  while (gp_modelhead) gp_modelhead = free_model(gp_modelhead);
+  gp_cm = nullptr;
+  g_cww = gp_cww = nullptr;
+
+  const pm::modelfiles::OpenedModel opened = pm::modelfiles::OpenModelFile(path.c_str());
+  QApplication::processEvents();
+  ASSERT_NE(opened.model, nullptr);
+  EXPECT_STREQ(opened.model->name, pm::samples::kSampleModelName);
+  CChildFrame* f = Active();
+  ASSERT_NE(f, nullptr);
+  EXPECT_NE(dynamic_cast<CXVContextWnd*>(f), nullptr);
+  EXPECT_EQ(opened.window, f->DiagramHwnd());
+  EXPECT_EQ(opened.model->dgrs[get_context_dgrid(opened.model)].hwnd, opened.window);
+
+  g_extype = kMethIdef0;
+  const HWND fresh = frame_->CreateNewModel("Fresh");
+  QApplication::processEvents();
+  ASSERT_NE(fresh, nullptr);
+  CChildFrame* n = Active();
+  ASSERT_NE(n, nullptr);
+  EXPECT_NE(n, f);
+  EXPECT_EQ(fresh, n->DiagramHwnd());
+  ASSERT_NE(gp_cm, opened.model);
+  EXPECT_EQ(gp_cm->dgrs[get_context_dgrid(gp_cm)].hwnd, fresh);
+  EXPECT_TRUE((*boxes_)->Calls().empty()) << (*boxes_)->Calls().front().text;
 }
 
 // Automatic saving into the temporary copy, with the keyboard in the

@@ -27,8 +27,13 @@ namespace {
 
 class MergeWindowTest : public StartedProgramTest {
  protected:
-  MergeWindowTest() { pm::modelfiles::InstallModelFiles(); }
+  pm::modelfiles::DiagramPageWindows windows_;
+  MergeWindowTest() {
+    pm::modelfiles::InstallModelFiles();
+    pm::diagramwin::SetPageWindowHost(&windows_);
+  }
   ~MergeWindowTest() override {
+    pm::diagramwin::SetPageWindowHost(nullptr);
     if (frame_ != nullptr && ::IsWindow(frame_->m_hWnd)) {
       for (int i = 0; i < 8; ++i) (*boxes_)->Answer(IDNO);
       frame_->SendMessage(WM_CLOSE, 0, 0);

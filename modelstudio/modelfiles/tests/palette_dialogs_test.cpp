@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "modelstudio/diagramwin/core/page_window_calls.h"
+#include "modelstudio/diagramwin/core/page_window_host.h"
 #include "modelstudio/diagramwin/diagram_windows.h"
 #include "modelstudio/drawing/core/drawing_install.h"
 #include "modelstudio/drawing/core/drawing_seams.h"
@@ -31,11 +31,13 @@ namespace {
 
 class PaletteDialogsTest : public StartedProgramTest {
  protected:
+  pm::modelfiles::DiagramPageWindows windows_;
   PaletteDialogsTest() {
     CChildFrame::ResetClassState();
     pm::diagramwin::InstallDiagramWindow();
     pm::drawing::InstallDrawingHooks();
     pm::modelfiles::InstallModelFiles();
+    pm::diagramwin::SetPageWindowHost(&windows_);
     pm::modelfiles::InstallPaletteAndOldModelFiles();
   }
   ~PaletteDialogsTest() override {
@@ -49,7 +51,7 @@ class PaletteDialogsTest : public StartedProgramTest {
     gp_cm = nullptr;
     pm::drawing::ResetDrawingSeams();
     pm::shell::SetDiagramViewFactory(nullptr);
-    pm::diagramwin::SetPageWindowCalls({});
+    pm::diagramwin::SetPageWindowHost(nullptr);
   }
 
   // The sample model written as a revision-60 file and opened with "-m".

@@ -60,12 +60,14 @@ namespace {
 
 class SplitMergeWindowTest : public StartedProgramTest {
  protected:
+  pm::modelfiles::DiagramPageWindows windows_;
   SplitMergeWindowTest() {
     CChildFrame::ResetClassState();
     pm::diagramwin::ResetEditState();
     pm::diagramwin::InstallDiagramWindow();
     pm::drawing::InstallDrawingHooks();
     pm::modelfiles::InstallModelFiles();
+    pm::diagramwin::SetPageWindowHost(&windows_);
     pm::modelfiles::InstallSplitMerge();
     pm::modelfiles::ResetDumpCounter();
   }
@@ -73,6 +75,7 @@ class SplitMergeWindowTest : public StartedProgramTest {
     pm::platform::ui::SetDialogDriver([](QDialog& d) { d.reject(); });
     CloseDiagramWindowsAndModels(frame_, boxes_);
     pm::shell::SetDiagramViewFactory(nullptr);
+    pm::diagramwin::SetPageWindowHost(nullptr);
     pm::diagramwin::SetDiagramWindowCalls({});
     pm::diagramwin::SetWindowCommandCalls({});
     pm::modelfiles::ResetDumpCounter();

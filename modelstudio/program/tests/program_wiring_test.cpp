@@ -29,7 +29,7 @@
 #include "modelstudio/diagramwin/core/drag_completion.h"
 #include "modelstudio/diagramwin/core/edit_state.h"
 #include "modelstudio/diagramwin/core/mouse_editing.h"
-#include "modelstudio/diagramwin/core/page_window_calls.h"
+#include "modelstudio/diagramwin/core/page_window_host.h"
 #include "modelstudio/diagramwin/core/window_commands.h"
 #include "modelstudio/dictionaries/core/shared_names.h"
 #include "modelstudio/drawing/core/diagram_printing.h"
@@ -111,7 +111,9 @@ Unset UnsetAfterStartUp() {
         &pm::diagramwin::MouseCalls::leftButtonUp,
         &pm::diagramwin::MouseCalls::hitObjectKind);
   Check(report, "pm::diagramwin::CompletionCalls", pm::diagramwin::CurrentCompletionCalls());
-  Check(report, "pm::diagramwin::PageWindowCalls", pm::diagramwin::CurrentPageWindowCalls());
+  // The page window host is an object: only the default one is "unset".
+  if (dynamic_cast<pm::diagramwin::NoPageWindows*>(&pm::diagramwin::CurrentPageWindowHost()))
+    report["pm::diagramwin::PageWindowHost"] = {0};
   Check(report, "pm::diagramwin::DeletionCalls", pm::diagramwin::CurrentDeletionCalls());
   // Left empty, these take the built routine (a test puts a double in).
   Check(report, "pm::diagramwin::ReleaseCalls", pm::diagramwin::CurrentReleaseCalls(),

@@ -39,7 +39,7 @@ void RememberFolder(const std::string& path) {
 }  // namespace
 
 int open_model_file(const char* path) {
-  return path && CurrentStartupOpeners().openModel(path) ? 1 : 0;
+  return path && CurrentStartupOpeners().openModel(path).model ? 1 : 0;
 }
 
 int OpenModelFileByLibrary(const char* path) {
@@ -103,8 +103,7 @@ int OpenChosenModelFile(const std::string& path) {
       break;
   }
   if (!MayOpenAgain(path)) return 1;
-  open.openModel(path);
-  return gp_cww ? 1 : 0;
+  return open.openModel(path).window ? 1 : 0;
 }
 
 SaveAsStart SaveAsStartFor(const sModel* model) {
@@ -151,7 +150,7 @@ ModelFileWriters CurrentModelFileWriters() { return g_writers; }
 
 bool OpenRecentModelFile(const std::string& path) {
   if (path.empty() || !MayOpenAgain(path)) return false;
-  return CurrentStartupOpeners().openModel(path);
+  return CurrentStartupOpeners().openModel(path).model != nullptr;
 }
 
 void SetDictionaryTextCalls(const DictionaryTextCalls& calls) { g_dictionaryText = calls; }

@@ -15,8 +15,9 @@ namespace {
 // Without diagram windows the context diagram is made as the window's
 // creation would make it, from the new-diagram globals, with a workspace
 // of its own and no window.
-void ContextDiagramWithoutWindow(sModel* model) {
+HWND ContextDiagramWithoutWindow(sModel* model) {
   new_api_diag(model, kDiagContext, g_newdiagfeoflg, model->meth);
+  return nullptr;
 }
 
 NewModelCalls Defaults() {
@@ -42,7 +43,9 @@ void SetNewModelCalls(const NewModelCalls& calls) {
 NewModelCalls CurrentNewModelCalls() { return g_calls; }
 void ResetNewModel() { g_calls = Defaults(); }
 
-sModel* CreateNewModel(const char* name) {
+sModel* CreateNewModel(const char* name) { return OpenNewModel(name).model; }
+
+NewModel OpenNewModel(const char* name) {
   const int meth = g_extype;
   g_parentid = 0;
   g_parentdiagid = 0;
@@ -51,7 +54,7 @@ sModel* CreateNewModel(const char* name) {
   // new_app_model: the new empty model heads the open models as the current one.
   new_base_model(g_modno, static_cast<BYTE>(meth), 0);
   sModel* model = gp_cm;
-  if (!model) return nullptr;
+  if (!model) return {};
   farzfree(model->name);
   model->name = pm::procdata::DupText(name);
   switch (meth) {
@@ -68,7 +71,7 @@ sModel* CreateNewModel(const char* name) {
       break;
     default:
       g_extype = 0;
-      return model;
+      return {model, nullptr};
   }
   farzfree(gs_newdiagname);
   gs_newdiagname = pm::procdata::DupText(LoadMsgStr(10334));
@@ -76,7 +79,7 @@ sModel* CreateNewModel(const char* name) {
   gs_newdiagno = pm::procdata::DupText(NewContextDiagramNumber(g_extype, model->ctxno).c_str());
   g_newdiagtype = 0;
   ++g_modno;
-  g_calls.openContextWindow(model);
+  const HWND window = g_calls.openContextWindow(model);
   // A title the diagram did not take is not left for the next diagram.
   gs_newdiagname = static_cast<char*>(farzfree(gs_newdiagname));
   g_newdiagtype = 1;
@@ -84,7 +87,7 @@ sModel* CreateNewModel(const char* name) {
   g_calls.frameAfterNewModel();
   nonfeo_win_titles(model);
   g_calls.explorerShowModel(model, get_context_dgrid(model));
-  return model;
+  return {model, window};
 }
 
 }  // namespace pm::shell

@@ -11,9 +11,10 @@ namespace pm::shell {
 
 struct NewModelCalls {
   // Opens the context diagram window of the current model (the window's
-  // creation makes the diagram from the new-diagram globals). Default: the
-  // context diagram is made without a window, so the model is whole.
-  void (*openContextWindow)(sModel* model) = nullptr;
+  // creation makes the diagram from the new-diagram globals) and answers
+  // it. Default: the context diagram is made without a window (null), so
+  // the model is whole.
+  HWND (*openContextWindow)(sModel* model) = nullptr;
   // The frame selects the pointer tool, renews its toolbars and layout.
   void (*frameAfterNewModel)() = nullptr;
   // The model explorer adds the model to both trees and selects and opens
@@ -28,7 +29,14 @@ void ResetNewModel();
 // g_extype (0 IDEF0, 1 DFD, 2 IDEF3) named `name` becomes the current model
 // with its context diagram "Context" (numbered 1 for IDEF3, otherwise the
 // model's context number). Another methodology leaves the empty model in
-// the list without a diagram. Answers the new model.
+// the list without a diagram. Answers the new model and the window of its
+// context diagram (null without one).
+struct NewModel {
+  sModel* model = nullptr;
+  HWND window = nullptr;
+};
+NewModel OpenNewModel(const char* name);
+// OpenNewModel's model.
 sModel* CreateNewModel(const char* name);
 
 }  // namespace pm::shell

@@ -20,9 +20,9 @@ bool NoStored(const StoredModelArgument&) { return false; }
 bool NoFile(const std::string&) { return false; }
 
 // A model file read through the load sequence into the list of open models
-// as the current model; its windows come with the diagram window.
-bool LoadModelIntoList(const std::string& argument) {
-  return OpenModelFileByLibrary(argument.c_str()) != 0;
+// as the current model, without a diagram window.
+OpenedModel LoadModelIntoList(const std::string& argument) {
+  return {OpenModelFileByLibrary(argument.c_str()) ? gp_cm : nullptr, nullptr};
 }
 
 StartupOpeners Defaults() {

@@ -7,6 +7,8 @@
 
 #include "platform/core/wintypes.h"
 
+struct sModel;
+
 namespace pm::shell {
 
 struct StoredModelArgument {
@@ -23,14 +25,22 @@ enum class FileKind { Idl, Xv1, Xml, Other };
 FileKind FileKindOf(const std::string& argument);
 std::string StripQuotes(const std::string& text);
 
-// The seams the argument reaches. Each answers whether it opened something.
+// What opening a model file made: the model (null: the open failed and the
+// user was told why) and the diagram window it shows in (null: none).
+struct OpenedModel {
+  sModel* model = nullptr;
+  HWND window = nullptr;
+};
+
+// The seams the argument reaches. Each answers whether it opened something;
+// the model opener answers what it opened.
 struct StartupOpeners {
   // Connects (empty password) and opens the stored model; default: no repository.
   bool (*openStored)(const StoredModelArgument&) = nullptr;
   bool (*openIdl)(const std::string& path) = nullptr;
   // Default: the model file's load sequence, the model joins the open
   // models as the current one.
-  bool (*openModel)(const std::string& argument) = nullptr;
+  OpenedModel (*openModel)(const std::string& argument) = nullptr;
   bool (*openXml)(const std::string& path) = nullptr;
 };
 void SetStartupOpeners(const StartupOpeners& openers);

@@ -560,7 +560,7 @@ TEST_F(FrameTest, DroppedFilesOpenByExtensionAndAnUnknownOneIsReported) {
   pm::shell::StartupOpeners openers = pm::shell::CurrentStartupOpeners();
   openers.openModel = [](const std::string& p) {
     opened.push_back("model " + p);
-    return true;
+    return pm::shell::OpenedModel{};
   };
   openers.openIdl = [](const std::string& p) {
     opened.push_back("idl " + p);
@@ -1159,7 +1159,7 @@ TEST_F(FrameCloseTest, GrabWithAModelOpenShowsFramePaletteAndZoom) {
     while (gp_modelhead) gp_modelhead = free_model(gp_modelhead);
     gp_cm = nullptr;
   }
-  ASSERT_TRUE(CurrentStartupOpeners().openModel(path))
+  ASSERT_NE(CurrentStartupOpeners().openModel(path).model, nullptr)
       << ((*boxes_)->Calls().empty() ? "" : (*boxes_)->Calls().back().text);
   sModel* m = gp_cm;
   ASSERT_NE(m, nullptr);

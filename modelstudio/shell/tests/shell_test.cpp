@@ -253,7 +253,10 @@ TEST_F(AppTest, ModelFileArgumentGoesThroughTheModelSeam) {
   static std::string opened;
   opened.clear();
   pm::shell::StartupOpeners o;
-  o.openModel = [](const std::string& p) { return opened = p, true; };
+  o.openModel = [](const std::string& p) {
+    opened = p;
+    return pm::shell::OpenedModel{gp_modelhead, nullptr};
+  };
   pm::shell::SetStartupOpeners(o);
   static int newModel = 0;
   newModel = 0;

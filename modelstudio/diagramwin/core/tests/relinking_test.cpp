@@ -7,7 +7,7 @@
 
 #include "modelstudio/diagramwin/core/button_release.h"
 #include "modelstudio/diagramwin/core/drag_completion.h"
-#include "modelstudio/diagramwin/core/page_window_calls.h"
+#include "modelstudio/diagramwin/core/page_window_host.h"
 #include "modelstudio/diagramwin/core/relinking.h"
 #include "modelstudio/diagramwin/core/tests/mouse_fixture.h"
 #include "modelstudio/shell/core/diagram_navigation.h"
@@ -21,7 +21,7 @@ class RelinkTest : public MouseTest {
   ~RelinkTest() override {
     Reset();
     pm::shell::SetNavigationCalls({});
-    pm::diagramwin::SetPageWindowCalls({});
+    pm::diagramwin::SetPageWindowHost(nullptr);
   }
   static void Reset() {
     pm::diagramwin::ResetButtonRelease();
@@ -309,6 +309,13 @@ TEST_F(RelinkTest, TunnelAndOffPageToolsEditMarkedEndsAndRelinkTheOthers) {
 
 TEST_F(RelinkTest, OffPageToolOnAReferenceEndGoesToTheReferencedDiagram) {
   static std::vector<std::string> done;
+  // Records the activations of diagram windows.
+  struct Activations : pm::diagramwin::NoPageWindows {
+    void activateWindow(HWND w) override {
+      done.push_back("activate " + std::to_string(reinterpret_cast<std::uintptr_t>(w)));
+    }
+  } windows;
+  pm::diagramwin::SetPageWindowHost(&windows);
   const char* cases[] = {"no diagram", "no reference", "open window", "closed window"};
   for (const std::string c : cases) {
     SCOPED_TRACE(c);
@@ -331,11 +338,6 @@ TEST_F(RelinkTest, OffPageToolOnAReferenceEndGoesToTheReferencedDiagram) {
       ASSERT_EQ(m_->dgrs[1].actid, 0);
       if (c == "open window") m_->dgrs[1].hwnd = reinterpret_cast<HWND>(std::uintptr_t{0x99});
     }
-    pm::diagramwin::PageWindowCalls windows;
-    windows.activateWindow = [](HWND w) {
-      done.push_back("activate " + std::to_string(reinterpret_cast<std::uintptr_t>(w)));
-    };
-    pm::diagramwin::SetPageWindowCalls(windows);
     pm::shell::NavigationCalls nav;
     nav.openDiagramWindow = [](sModel*, int d) { done.push_back("open " + std::to_string(d)); };
     pm::shell::SetNavigationCalls(nav);

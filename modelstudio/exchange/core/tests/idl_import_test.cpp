@@ -58,7 +58,7 @@ class IdlImportTest : public pm::test::IdlTest {
  protected:
   IdlImportTest() {
     Record() = pm::test::WindowRecord{};
-    pm::test::InstallRecordingWindows();
+    pm::diagramwin::SetPageWindowHost(&windows_);
     {
       const pm::platform::ScopedResourceHandle strings(_rcInst);
       statuses_.LoadStatusStrings();
@@ -78,7 +78,7 @@ class IdlImportTest : public pm::test::IdlTest {
   ~IdlImportTest() override {
     // The models go while their status texts are known.
     FreeModels();
-    pm::diagramwin::SetPageWindowCalls({});
+    pm::diagramwin::SetPageWindowHost(nullptr);
     pm::exchange::SetExchangeWindowCalls({});
     pm::arrows::ResetModelEditCalls();
     set_global_status_strings(nullptr);
@@ -151,6 +151,7 @@ class IdlImportTest : public pm::test::IdlTest {
   }
 
   XVStatusString statuses_;
+  pm::test::RecordingWindows windows_;
 };
 
 // --- the command ---

@@ -1,6 +1,6 @@
 #pragma once
 // A headless load: the shell's model fixture, the main program's strings,
-// scripted message boxes, a recording window table that stands for the
+// scripted message boxes, a recording window host that stands for the
 // diagram windows, the explorer and the frame, and model files written by
 // the library's own writer.
 #include <gtest/gtest.h>
@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "modelstudio/diagramwin/core/page_window_calls.h"
+#include "modelstudio/diagramwin/core/page_window_host.h"
 #include "modelstudio/modelfiles/core/model_load.h"
 #include "modelstudio/shell/core/model_files.h"
 #include "modelstudio/shell/core/new_model.h"
@@ -43,11 +43,11 @@ inline WindowRecord& Record() {
   return r;
 }
 
-// Page window calls that record what they are asked in Record(): frames
+// A page window host that records what it is asked in Record(): frames
 // are windows of the handle table, the explorer exists.
-inline void InstallRecordingWindows() {
-  pm::diagramwin::PageWindowCalls w;
-  w.createFrame = [](int type) {
+class RecordingWindows : public pm::diagramwin::NoPageWindows {
+ public:
+  HWND createFrame(int type) override {
     const HWND h = pm::platform::RegisterWindow([](HWND self, UINT msg, WPARAM, LPARAM) {
       if (msg == WM_CLOSE) {
         Record().log.push_back("close " + std::to_string(Record().pages[self]));
@@ -58,24 +58,25 @@ inline void InstallRecordingWindows() {
     const int page = gp_cww ? gp_cww->dgrid : -1;
     Record().pages[h] = page;
     Record().log.push_back("frame " + std::to_string(type) + " " + std::to_string(page));
-    gh_passwin = h;
-  };
-  w.openWindowCount = [] {
+    return h;
+  }
+  int openWindowCount() override {
     return Record().alreadyOpen + static_cast<int>(Record().pages.size());
-  };
-  w.activateWindow = [](HWND h) {
+  }
+  void activateWindow(HWND h) override {
     Record().log.push_back("activate " + std::to_string(Record().pages[h]));
-  };
-  w.explorerExists = [] { return true; };
-  w.suspendExplorer = [] { Record().log.push_back("suspend"); };
-  w.resumeExplorer = [] { Record().log.push_back("resume"); };
-  w.explorerAddModel = [](sModel*) { Record().log.push_back("add model"); };
-  w.explorerSelectDiagram = [](sModel*, int page) {
+  }
+  bool explorerExists() override { return true; }
+  void suspendExplorer() override { Record().log.push_back("suspend"); }
+  void resumeExplorer() override { Record().log.push_back("resume"); }
+  void explorerAddModel(sModel*) override { Record().log.push_back("add model"); }
+  void explorerSelectDiagram(sModel*, int page) override {
     Record().log.push_back("select " + std::to_string(page));
-  };
-  w.updateToolbars = [](int meth) { Record().log.push_back("toolbars " + std::to_string(meth)); };
-  pm::diagramwin::SetPageWindowCalls(w);
-}
+  }
+  void updateToolbars(int meth) override {
+    Record().log.push_back("toolbars " + std::to_string(meth));
+  }
+};
 
 class LoadTest : public ::testing::Test {
  protected:
@@ -89,7 +90,7 @@ class LoadTest : public ::testing::Test {
     pm::shell::ResetNewModel();
     pm::modelfiles::ResetModelLoad();
     pm::modelfiles::InstallModelFileOpeners();
-    InstallRecordingWindows();
+    pm::diagramwin::SetPageWindowHost(&windows_);
     previousReport_ = pm::procdata::SetErrorReportDialog([](const char* text, const char* label,
                                                             const char* title, const char* ext,
                                                             const char* filter, const char* save) {
@@ -99,7 +100,7 @@ class LoadTest : public ::testing::Test {
   }
   ~LoadTest() override {
     pm::procdata::SetErrorReportDialog(previousReport_);
-    pm::diagramwin::SetPageWindowCalls({});
+    pm::diagramwin::SetPageWindowHost(nullptr);
     pm::procdata::ResetModelFileSeams();
     pm::modelfiles::ResetModelLoad();
     pm::shell::ResetStartupArgs();
@@ -157,6 +158,7 @@ class LoadTest : public ::testing::Test {
 
   pm::platform::ScopedService<pm::platform::ScriptedMessageBox> boxes_;
   pm::procdata::ErrorReportDialog previousReport_ = nullptr;
+  RecordingWindows windows_;
 };
 
 }  // namespace pm::test

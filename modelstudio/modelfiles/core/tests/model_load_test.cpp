@@ -176,6 +176,41 @@ TEST_F(ModelLoadTest, WithoutAMarkedPageTheFirstNonFeoContextIsActivatedAndSelec
   EXPECT_TRUE(Texts().empty()) << Texts().front();
 }
 
+// The open hands back the model and the window the host made for the page
+// it activated; a failed open hands back neither, also while another
+// model's window is current.
+TEST_F(ModelLoadTest, OpeningAnswersTheModelAndTheWindowOfTheActivatedPage) {
+  for (const bool marked : {false, true}) {
+    SCOPED_TRACE(marked);
+    Record() = pm::test::WindowRecord{};
+    const std::string path = FourPages(marked);
+    const pm::modelfiles::OpenedModel opened = pm::modelfiles::OpenModelFile(path.c_str());
+    ASSERT_NE(opened.model, nullptr);
+    EXPECT_STREQ(opened.model->name, "Orders");
+    ASSERT_NE(opened.window, nullptr);
+    const int page = marked ? 1 : 0;
+    EXPECT_EQ(Record().pages[opened.window], page) << "made for the activated page";
+    EXPECT_EQ(opened.model->dgrs[page].hwnd, opened.window);
+    while (gp_modelhead) gp_modelhead = free_model(gp_modelhead);
+    gp_cm = nullptr;
+    g_cww = gp_cww = nullptr;
+  }
+
+  sModel* feo = Model("Feo only");
+  feo->dgrs[get_context_dgrid(feo)].sub = 1;
+  const std::string path = Save(feo, "feo.xv1");
+  sModel* open = Model("Open already");
+  _sCww current{};
+  current.model = open;
+  gp_cww = g_cww = &current;
+  const pm::modelfiles::OpenedModel failed = pm::modelfiles::OpenModelFile(path.c_str());
+  EXPECT_EQ(failed.model, nullptr);
+  EXPECT_EQ(failed.window, nullptr);
+  EXPECT_EQ(gp_cww, &current) << "the current window is as before";
+  EXPECT_EQ(pm::shell::OpenChosenModelFile(path), 0) << "a failed open is no success";
+  gp_cww = g_cww = nullptr;
+}
+
 TEST_F(ModelLoadTest, OnlyAnFeoContextFailsAndTheHalfLoadedModelGoesWithItsWindows) {
   WriteDefaultSectProfileInt("winsonload", 1);
   sModel* m = Model("Feo only");

@@ -192,15 +192,17 @@ TEST_F(PaletteFileTest, IdsTakenByRevision) {
 }
 
 TEST_F(PaletteFileTest, OpenDiagramsAreRepainted) {
-  auto calls = pm::diagramwin::CurrentPageWindowCalls();
-  calls.repaintWindow = [](HWND w) {
-    Record().log.push_back("repaint " + std::to_string(reinterpret_cast<std::uintptr_t>(w)));
-  };
-  pm::diagramwin::SetPageWindowCalls(calls);
+  struct Repaints : pm::test::RecordingWindows {
+    void repaintWindow(HWND w) override {
+      Record().log.push_back("repaint " + std::to_string(reinterpret_cast<std::uintptr_t>(w)));
+    }
+  } windows;
+  pm::diagramwin::SetPageWindowHost(&windows);
   model_->dgrs[0].hwnd = reinterpret_cast<HWND>(std::uintptr_t{77});
   ASSERT_EQ(Load({77, 2}), 1);
   model_->dgrs[0].hwnd = nullptr;
   EXPECT_EQ(Record().log, std::vector<std::string>{"repaint 77"});
+  pm::diagramwin::SetPageWindowHost(nullptr);
 }
 
 TEST_F(PaletteFileTest, RefusedFiles) {

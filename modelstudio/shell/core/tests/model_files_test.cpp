@@ -124,6 +124,7 @@ TEST_F(ModelFilesTest, NewModelCallsTheWindowFrameAndExplorerInOrder) {
   c.openContextWindow = [](sModel* m) {
     calls.push_back(std::string("window ") + gs_newdiagname + " " + gs_newdiagno);
     new_api_diag(m, kDiagContext, 0, m->meth);
+    return HWND{};
   };
   c.frameAfterNewModel = [] { calls.push_back("frame"); };
   c.explorerShowModel = [](sModel*, int d) { calls.push_back("explorer " + std::to_string(d)); };
@@ -201,8 +202,11 @@ TEST_F(ModelFilesTest, ChosenFileGoesToItsReaderAndItsFolderIsRemembered) {
   EXPECT_EQ(GetDefaultSectProfileString("openpath", ""), dir);
   EXPECT_EQ(ModelFolderSetting(), dir);
 
+  // The opener's answer, whatever window is current: this opener opens a
+  // model without a diagram window (0), and a failed open is 0 also while
+  // another model's window stays current.
   const std::string path = SavedModel("Billing", "billing.xv1");
-  EXPECT_EQ(OpenChosenModelFile(path), 0) << "a model file without a diagram window current";
+  EXPECT_EQ(OpenChosenModelFile(path), 0) << "a model file without a diagram window";
   EXPECT_EQ(Count(), 1);
   boxes_->Answer(IDNO);
   EXPECT_EQ(OpenChosenModelFile(path), 1);
@@ -214,6 +218,15 @@ TEST_F(ModelFilesTest, ChosenFileGoesToItsReaderAndItsFolderIsRemembered) {
   OpenChosenModelFile(path);
   EXPECT_EQ(Count(), 2) << "Yes opens the file as a second model";
   EXPECT_STREQ(gp_modelhead->filename, gp_modelhead->next->filename);
+
+  _sCww other{};
+  gp_cww = &other;
+  const std::size_t shown = boxes_->Calls().size();
+  boxes_->Answer(IDOK);
+  EXPECT_EQ(OpenChosenModelFile(dir + "/missing.xv1"), 0) << "a failed open is no success";
+  gp_cww = nullptr;
+  EXPECT_EQ(Count(), 2);
+  EXPECT_EQ(boxes_->Calls().size(), shown + 1);
 }
 
 TEST_F(ModelFilesTest, SaveAsWritesByExtensionAndAnswersOneOnlyWhenWritten) {

@@ -333,7 +333,10 @@ TEST_F(ShellCoreTest, FileArgumentsGoToTheirReadersByExtension) {
   seen.clear();
   pm::shell::StartupOpeners o;
   o.openIdl = [](const std::string& p) { return seen.push_back("idl:" + p), true; };
-  o.openModel = [](const std::string& p) { return seen.push_back("xv1:" + p), true; };
+  o.openModel = [](const std::string& p) {
+    seen.push_back("xv1:" + p);
+    return pm::shell::OpenedModel{};
+  };
   o.openXml = [](const std::string& p) { return seen.push_back("xml:" + p), true; };
   pm::shell::SetStartupOpeners(o);
   EXPECT_TRUE(pm::shell::HandleStartupArgument("\"/tmp/a b.xv1\""));
