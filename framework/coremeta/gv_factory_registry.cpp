@@ -452,7 +452,7 @@ std::int16_t GVFactoryRegistry::Translate(std::int16_t type, KWTBoolean keep) {
   if (impl == nullptr) return 0;
   GVMetaInfoEntry* entry = impl->Find(type);
   if (entry != nullptr) {
-    if (auto* alias = dynamic_cast<GVMetaInfoAliasEntry*>(entry)) return alias->m_nAliased;
+    if (GVMetaInfoAliasEntry* alias = entry->Alias()) return alias->m_nAliased;
   }
   return keep == KWTTrue ? type : 0;
 }
@@ -590,7 +590,8 @@ GVItem* GVFactoryRegistry::CreateItem(std::int16_t type, GVObject* owner, GVFact
   GVItem* item = nullptr;
   if (impl != nullptr) {
     std::int16_t lookup = Translate(type, KWTTrue);
-    auto* concrete = dynamic_cast<GVMetaInfoConcreteEntry*>(impl->Find(lookup));
+    GVMetaInfoEntry* entry = impl->Find(lookup);
+    GVMetaInfoConcreteEntry* concrete = entry != nullptr ? entry->Concrete() : nullptr;
     if (concrete != nullptr && concrete->m_xFactories.entries() > 0)
       item = concrete->m_xFactories[0]->Create(type, owner, context);
   }
@@ -611,7 +612,7 @@ unsigned GVFactoryRegistry::GetItemSize(std::int16_t type) {
     Report(602, lookup);
     return 0;
   }
-  auto* concrete = dynamic_cast<GVMetaInfoConcreteEntry*>(entry);
+  GVMetaInfoConcreteEntry* concrete = entry->Concrete();
   return concrete != nullptr ? concrete->m_nItemSize : 0;
 }
 
