@@ -48,6 +48,14 @@ const KWTString& DomainName(const KWTString& domain) {
   return domain.IsNull() ? logical : domain;
 }
 
+// The domain of the name; no name is the default domain, held apart so that
+// the look-ups by type (every property conversion makes one) skip hashing
+// its name.
+GVNomenclature* NamedDomain(GVMetaInfoI& impl, const KWTString& domain) {
+  if (domain.IsNull() && impl.m_pxDefaultDomain != nullptr) return impl.m_pxDefaultDomain;
+  return impl.Domain(DomainName(domain), false);
+}
+
 unsigned long FlagPair(KWTBoolean flag, unsigned long whenTrue, unsigned long whenFalse) {
   return flag == KWTTrue ? whenTrue : whenFalse;
 }
@@ -398,7 +406,7 @@ KWTBoolean GVFactoryRegistry::SetWantPreFetch(std::int16_t propertyType, KWTBool
 std::int16_t GVFactoryRegistry::Lookup(const KWTString& name, const KWTString& domainName) {
   GVMetaInfoI* impl = Impl();
   if (impl == nullptr) return 0;
-  GVNomenclature* domain = impl->Domain(DomainName(domainName), false);
+  GVNomenclature* domain = NamedDomain(*impl, domainName);
   if (domain == nullptr) return 0;
   std::int16_t code = 0;
   if (domain->m_xCodes.find(name, code) == KWTTrue) return code;
@@ -409,7 +417,7 @@ std::int16_t GVFactoryRegistry::Lookup(const KWTString& name, const KWTString& d
 KWTString GVFactoryRegistry::Lookup(std::int16_t type, const KWTString& domainName) {
   GVMetaInfoI* impl = Impl();
   if (impl == nullptr) return KWTString();
-  GVNomenclature* domain = impl->Domain(DomainName(domainName), false);
+  GVNomenclature* domain = NamedDomain(*impl, domainName);
   GVMetaInfoEntry* entry = impl->Find(type);
   if (domain == nullptr || entry == nullptr) return KWTString();
   KWTString fallback;
