@@ -48,6 +48,14 @@ const KWTString& DomainName(const KWTString& domain) {
   return domain.IsNull() ? logical : domain;
 }
 
+// The domain of the name; no name is the default domain, held apart so that
+// the look-ups by type (every property conversion makes one) skip hashing
+// its name.
+GVNomenclature* NamedDomain(GVMetaInfoI& impl, const KWTString& domain) {
+  if (domain.IsNull() && impl.m_pxDefaultDomain != nullptr) return impl.m_pxDefaultDomain;
+  return impl.Domain(DomainName(domain), false);
+}
+
 unsigned long FlagPair(KWTBoolean flag, unsigned long whenTrue, unsigned long whenFalse) {
   return flag == KWTTrue ? whenTrue : whenFalse;
 }
@@ -398,7 +406,7 @@ KWTBoolean GVFactoryRegistry::SetWantPreFetch(std::int16_t propertyType, KWTBool
 std::int16_t GVFactoryRegistry::Lookup(const KWTString& name, const KWTString& domainName) {
   GVMetaInfoI* impl = Impl();
   if (impl == nullptr) return 0;
-  GVNomenclature* domain = impl->Domain(DomainName(domainName), false);
+  GVNomenclature* domain = NamedDomain(*impl, domainName);
   if (domain == nullptr) return 0;
   std::int16_t code = 0;
   if (domain->m_xCodes.find(name, code) == KWTTrue) return code;
@@ -409,7 +417,7 @@ std::int16_t GVFactoryRegistry::Lookup(const KWTString& name, const KWTString& d
 KWTString GVFactoryRegistry::Lookup(std::int16_t type, const KWTString& domainName) {
   GVMetaInfoI* impl = Impl();
   if (impl == nullptr) return KWTString();
-  GVNomenclature* domain = impl->Domain(DomainName(domainName), false);
+  GVNomenclature* domain = NamedDomain(*impl, domainName);
   GVMetaInfoEntry* entry = impl->Find(type);
   if (domain == nullptr || entry == nullptr) return KWTString();
   KWTString fallback;
@@ -452,7 +460,7 @@ std::int16_t GVFactoryRegistry::Translate(std::int16_t type, KWTBoolean keep) {
   if (impl == nullptr) return 0;
   GVMetaInfoEntry* entry = impl->Find(type);
   if (entry != nullptr) {
-    if (auto* alias = dynamic_cast<GVMetaInfoAliasEntry*>(entry)) return alias->m_nAliased;
+    if (GVMetaInfoAliasEntry* alias = entry->Alias()) return alias->m_nAliased;
   }
   return keep == KWTTrue ? type : 0;
 }
@@ -590,7 +598,8 @@ GVItem* GVFactoryRegistry::CreateItem(std::int16_t type, GVObject* owner, GVFact
   GVItem* item = nullptr;
   if (impl != nullptr) {
     std::int16_t lookup = Translate(type, KWTTrue);
-    auto* concrete = dynamic_cast<GVMetaInfoConcreteEntry*>(impl->Find(lookup));
+    GVMetaInfoEntry* entry = impl->Find(lookup);
+    GVMetaInfoConcreteEntry* concrete = entry != nullptr ? entry->Concrete() : nullptr;
     if (concrete != nullptr && concrete->m_xFactories.entries() > 0)
       item = concrete->m_xFactories[0]->Create(type, owner, context);
   }
@@ -611,7 +620,7 @@ unsigned GVFactoryRegistry::GetItemSize(std::int16_t type) {
     Report(602, lookup);
     return 0;
   }
-  auto* concrete = dynamic_cast<GVMetaInfoConcreteEntry*>(entry);
+  GVMetaInfoConcreteEntry* concrete = entry->Concrete();
   return concrete != nullptr ? concrete->m_nItemSize : 0;
 }
 

@@ -2,7 +2,8 @@
 // The factory registry's records: one entry per registered type, of a class
 // by its kind (abstract, concrete or alias object type; concrete or alias
 // property type), the naming domains, and the implementation object that
-// holds them all. The registry tells the kinds apart by run-time type tests.
+// holds them all. The registry tells most kinds apart by run-time type tests;
+// the concrete and alias sides every item needs come from virtual accessors.
 #include <cstdint>
 
 #include "coremeta_export.h"
@@ -13,6 +14,8 @@
 #include "framework/coretools/kwt_vector.h"
 
 class GVObject;
+class GVMetaInfoConcreteEntry;
+class GVMetaInfoAliasEntry;
 
 struct GVNameTranslation {
   KWTString m_xName;
@@ -33,6 +36,11 @@ class COREMETA_API GVMetaInfoEntry {
  public:
   virtual ~GVMetaInfoEntry();
   virtual unsigned long GetFlags() const { return m_nFlags; }
+  // The entry's concrete and alias sides, null for a kind without one. Every
+  // item created or destroyed asks for them, where a cross cast would cost
+  // a walk of the class graph.
+  virtual GVMetaInfoConcreteEntry* Concrete() { return nullptr; }
+  virtual GVMetaInfoAliasEntry* Alias() { return nullptr; }
 
   unsigned long m_nFlags = 0;
   KWTSList<GVNameTranslation> m_xNames;
@@ -72,6 +80,7 @@ class COREMETA_API GVMetaInfoConcreteObjectEntry : public GVMetaInfoAbstractObje
                                                    public GVMetaInfoConcreteEntry {
  public:
   ~GVMetaInfoConcreteObjectEntry() override;
+  GVMetaInfoConcreteEntry* Concrete() override { return this; }
   // The owner type added last.
   std::int16_t m_nOwnerType = 0;
   KWTOrderedVectorT<std::int16_t> m_xOwnerTypes{1};
@@ -82,6 +91,8 @@ class COREMETA_API GVMetaInfoAliasObjectEntry : public GVMetaInfoObjectEntry,
                                                 public GVMetaInfoAliasEntry {
  public:
   ~GVMetaInfoAliasObjectEntry() override;
+  GVMetaInfoConcreteEntry* Concrete() override { return this; }
+  GVMetaInfoAliasEntry* Alias() override { return this; }
 };
 
 class COREMETA_API GVMetaInfoPropertyEntry : public GVMetaInfoEntry {
@@ -94,6 +105,7 @@ class COREMETA_API GVMetaInfoConcretePropertyEntry : public GVMetaInfoPropertyEn
                                                      public GVMetaInfoConcreteEntry {
  public:
   ~GVMetaInfoConcretePropertyEntry() override;
+  GVMetaInfoConcreteEntry* Concrete() override { return this; }
 };
 
 class COREMETA_API GVMetaInfoAliasPropertyEntry : public GVMetaInfoPropertyEntry,
@@ -102,6 +114,8 @@ class COREMETA_API GVMetaInfoAliasPropertyEntry : public GVMetaInfoPropertyEntry
  public:
   GVMetaInfoAliasPropertyEntry();
   ~GVMetaInfoAliasPropertyEntry() override;
+  GVMetaInfoConcreteEntry* Concrete() override { return this; }
+  GVMetaInfoAliasEntry* Alias() override { return this; }
   // The persistence units that use a user-defined property type.
   KWTHSetT<GVObject*> m_xUnits;
 };

@@ -381,17 +381,19 @@ void UnsubscribeReferences(GVObject* object) {
 }
 
 void UnsubscribeOutside(GVObject* root) {
-  std::unordered_set<const GVObject*> tree;
   std::vector<GVObject*> all;
   std::vector<GVObject*> pending{root};
   while (!pending.empty()) {
     GVObject* object = pending.back();
     pending.pop_back();
-    tree.insert(object);
     all.push_back(object);
     for (GVObject* ownee : object->GetOwnees().items())
       if (ownee != nullptr) pending.push_back(ownee);
   }
+  // Sized once: a unit's tree holds tens of thousands of objects.
+  std::unordered_set<const GVObject*> tree;
+  tree.reserve(all.size());
+  tree.insert(all.begin(), all.end());
   for (GVObject* object : all)
     for (GVProperty* property : object->GetPropertySet().GetProperties())
       ForEachTarget(property, [object, &tree](GVObject* target) {

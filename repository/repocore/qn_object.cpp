@@ -716,8 +716,11 @@ void CQNObject::ClearObjectIds() {
 }
 
 TVRCOMP CQNObject::ComparePhysicalProps(CQNObject* other) {
-  if (other == nullptr) return GetPhysicalPropCount() == 0 ? kTvrCompSame : kTvrCompDifferent;
-  if (GetPhysicalPropCount() == 0 && other->GetPhysicalPropCount() == 0) return kTvrCompSame;
+  // Each count walks the object's properties: asked once per side.
+  const int myCount = GetPhysicalPropCount();
+  if (other == nullptr) return myCount == 0 ? kTvrCompSame : kTvrCompDifferent;
+  const int theirCount = other->GetPhysicalPropCount();
+  if (myCount == 0 && theirCount == 0) return kTvrCompSame;
   CQNPhysPropIter* mine = GetPropertyIterator();
   CQNPhysPropIter* theirs = other->GetPropertyIterator();
   if (mine == nullptr || theirs == nullptr) {
@@ -726,7 +729,7 @@ TVRCOMP CQNObject::ComparePhysicalProps(CQNObject* other) {
     return kTvrCompDifferent;
   }
   TVRCOMP result = kTvrCompSame;
-  bool countsEqual = GetPhysicalPropCount() == other->GetPhysicalPropCount();
+  bool countsEqual = myCount == theirCount;
   // Properties of one side looked up on the other: a counterpart whose
   // values differ, or a missing one that is not null, makes them differ.
   auto walk = [&](CQNPhysPropIter* it, CQNObject* against, bool compareValues) {
@@ -745,7 +748,7 @@ TVRCOMP CQNObject::ComparePhysicalProps(CQNObject* other) {
     }
   };
   walk(mine, other, true);
-  if (result == kTvrCompSame && !countsEqual && other->GetPhysicalPropCount() > 0)
+  if (result == kTvrCompSame && !countsEqual && theirCount > 0)
     walk(theirs, this, false);
   delete mine;
   delete theirs;

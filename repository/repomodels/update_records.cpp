@@ -1,6 +1,7 @@
 #include "repository/repomodels/update_records.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "repository/repocore/base_object.h"
 #include "repository/repocore/class_factory.h"
@@ -65,7 +66,7 @@ int CQNObject::IsModified(CQNObject* other) {
   if (other == nullptr) return 1;
   const char* a = GetName();
   const char* b = other->GetName();
-  if (CString(a != nullptr ? a : "") != CString(b != nullptr ? b : "")) return 1;
+  if (std::strcmp(a != nullptr ? a : "", b != nullptr ? b : "") != 0) return 1;
   if (ComparePhysicalProps(other) != kTvrCompSame) return 1;
   auto* text = static_cast<CQNTextPropHandler*>(GetTextPropHandler());
   if (text != nullptr && text->CompareTextProps(other) != kTvrCompSame) return 1;
