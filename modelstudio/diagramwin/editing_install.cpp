@@ -113,17 +113,10 @@ void InstallEditingCalls() {
   pm::propframework::SetActivityWrapperCalls(acts);
 
   // Deleting and cutting: Move / Rename rebinds the box to its new record
-  // (references follow), the explorer's trees lose the deleted activity's
-  // and diagram's items at once, and a changed border renumbers its ICOM
-  // codes.
+  // (references follow), the method tree is rebuilt, and a changed border
+  // renumbers its ICOM codes.
   DeletionCalls deletion = CurrentDeletionCalls();
   deletion.replaceBoxActivity = [](int from, int to) { rebind_box_activ(from, to, FALSE); };
-  deletion.removeActivityItem = [](sModel* model, int actid) {
-    if (CActivityExplorer* tree = Acts()) tree->RemoveActivityItem(model, actid);
-  };
-  deletion.removeDiagramItem = [](sModel* model, int dgrid) {
-    if (CDgrExplorer* tree = Dgrs()) tree->RemoveDiagramItem(model, dgrid);
-  };
   deletion.rebuildMethodTree = [] {
     if (CDockExplorer* dock = Dock()) dock->RefreshMethodTree();
   };

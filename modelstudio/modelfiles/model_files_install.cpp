@@ -73,19 +73,8 @@ void DiagramPageWindows::resumeExplorer() {
   if (CDockExplorer* e = Explorer()) e->ResumeUpdates();
 }
 
-void DiagramPageWindows::explorerAddModel(sModel* model) {
-  if (CDockExplorer* e = Explorer()) e->AddModel(model, FALSE);
-}
-
 void DiagramPageWindows::explorerSelectDiagram(sModel* model, int page) {
   if (CDockExplorer* e = Explorer()) e->SelectDiagram(model, page);
-}
-
-void DiagramPageWindows::repaintExplorer() {
-  if (CDockExplorer* e = Explorer()) {
-    e->Invalidate();
-    e->UpdateWindow();
-  }
 }
 
 void DiagramPageWindows::refreshExplorerTrees() {

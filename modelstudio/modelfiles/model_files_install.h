@@ -16,9 +16,7 @@ class DiagramPageWindows final : public pm::diagramwin::PageWindowHost {
   bool explorerExists() override;
   void suspendExplorer() override;
   void resumeExplorer() override;
-  void explorerAddModel(sModel* model) override;
   void explorerSelectDiagram(sModel* model, int page) override;
-  void repaintExplorer() override;
   void refreshExplorerTrees() override;
   void updateToolbars(int methodology) override;
   void repaintWindow(HWND window) override;

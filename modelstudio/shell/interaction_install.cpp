@@ -162,11 +162,6 @@ void InstallExplorerRenames() {
     const int item = tree ? tree->FindDiagramItem(model, page) : -1;
     if (item >= 0) tree->SetItemText(item, text ? text : "");
   };
-  window.renameActivityItem = [](sModel* model, int activity, const char* text) {
-    CActivityExplorer* tree = ActivityTree();
-    const int item = tree ? tree->FindChildItem(model, activity) : -1;
-    if (item >= 0) tree->SetItemText(item, text ? text : "");
-  };
   window.updateToolbars = [](int methodology) {
     if (auto* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd())) frame->UpdateToolbars(methodology);
   };

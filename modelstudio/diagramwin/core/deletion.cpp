@@ -22,6 +22,7 @@
 #include "procdata/core/heap.h"
 #include "procdata/core/message_strings.h"
 #include "procdata/core/model_create.h"
+#include "procdata/core/model_events.h"
 #include "procdata/core/number_texts.h"
 #include "procdata/core/objects.h"
 #include "procdata/geometry/heal.h"
@@ -31,6 +32,10 @@
 
 namespace pm::diagramwin {
 namespace {
+
+using pm::procdata::ModelChange;
+using pm::procdata::ModelObjectKind;
+using pm::procdata::NotifyModelChange;
 
 constexpr UINT kAskDelete = 10310;
 constexpr UINT kAskCutBranch = 10311;
@@ -163,8 +168,9 @@ bool OfferCut(_sCww* ww, int box, int mode, int nsel, bool ask, bool* cut) {
     if (answer == IDCANCEL) return false;
     if (answer != IDYES) return true;
     sDiagr& dd = m->dgrs[d];
-    if (mode == 0 && nsel == 1 && g_calls.removeActivityItem) g_calls.removeActivityItem(m, a);
-    if (g_calls.removeDiagramItem) g_calls.removeDiagramItem(m, d);
+    if (mode == 0 && nsel == 1)
+      NotifyModelChange(ModelChange::kRemoved, ModelObjectKind::kActivity, m, a);
+    NotifyModelChange(ModelChange::kRemoved, ModelObjectKind::kDiagram, m, d);
     if (dd.meth == kMethIdef3)
       for (int i = 0; i < m->dgrslots; ++i) {
         sDiagr& o = m->dgrs[i];
@@ -239,7 +245,7 @@ bool DeleteBox(HWND window, _sCww* ww, int b, int mode, int nsel, bool cut) {
     if (positional) RenumberPaths(m, cur, b + 1, p->ndabs);
     --p->ndabs;
     p->dabs[p->ndabs] = sDab{};
-    if (!feo && g_calls.removeActivityItem) g_calls.removeActivityItem(m, a);
+    if (!feo) NotifyModelChange(ModelChange::kRemoved, ModelObjectKind::kActivity, m, a);
   } else {
     DeleteId(dab.qnid);
     dab.inuse = 0;

@@ -20,10 +20,9 @@ struct DeletionCalls {
   // The box g_editidx shows activity `to` in place of `from` (references
   // moved over unless on a cut diagram). Default: only the box changes.
   std::function<void(int from, int to)> replaceBoxActivity;
-  // The explorer's trees: an activity's item removed, a diagram's item
-  // removed, the method tree rebuilt. Default: nothing (no explorer).
-  std::function<void(sModel*, int actid)> removeActivityItem;
-  std::function<void(sModel*, int dgrid)> removeDiagramItem;
+  // The explorer's method tree rebuilt. Default: nothing (no explorer).
+  // A removed activity or diagram reaches the explorer's trees through the
+  // model-change notifier.
   std::function<void()> rebuildMethodTree;
   // sync_border_icoms (window) after a border arrow changed. Default:
   // the ICOM codes stay as they were.

@@ -23,14 +23,12 @@ class PageWindowHost {
   // The MDI activation of the window (WM_MDIACTIVATE to the MDI client).
   virtual void activateWindow(HWND window) = 0;
   // The docking explorer: whether the main frame has one, its update flag,
-  // a model added, a page selected, its window repainted at once, both
-  // trees refreshed.
+  // a page selected, both trees refreshed. A model added and the repaint
+  // after a load reach it through the model-change notifier.
   virtual bool explorerExists() = 0;
   virtual void suspendExplorer() = 0;
   virtual void resumeExplorer() = 0;
-  virtual void explorerAddModel(sModel* model) = 0;
   virtual void explorerSelectDiagram(sModel* model, int page) = 0;
-  virtual void repaintExplorer() = 0;
   virtual void refreshExplorerTrees() = 0;
   // CMainFrame::UpdateToolbars for a methodology.
   virtual void updateToolbars(int methodology) = 0;
@@ -48,9 +46,7 @@ class NoPageWindows : public PageWindowHost {
   bool explorerExists() override { return false; }
   void suspendExplorer() override {}
   void resumeExplorer() override {}
-  void explorerAddModel(sModel*) override {}
   void explorerSelectDiagram(sModel*, int) override {}
-  void repaintExplorer() override {}
   void refreshExplorerTrees() override {}
   void updateToolbars(int) override {}
   void repaintWindow(HWND) override {}

@@ -17,6 +17,7 @@
 #include "procdata/core/globals.h"
 #include "procdata/core/load_repairs.h"
 #include "procdata/core/message_strings.h"
+#include "procdata/core/model_events.h"
 #include "procdata/core/model_free.h"
 #include "procdata/core/orphans.h"
 #include "procdata/geometry/startup.h"
@@ -24,6 +25,9 @@
 namespace {
 
 using pm::diagramwin::CurrentPageWindowHost;
+using pm::procdata::ModelChange;
+using pm::procdata::ModelObjectKind;
+using pm::procdata::NotifyModelChange;
 
 constexpr UINT kWarn = MB_OK | MB_ICONEXCLAMATION;
 constexpr int kLowResourcePercent = 5;
@@ -96,10 +100,10 @@ void Activate(sModel* m, int page, bool select) {
     w.resumeExplorer();
     _sCww* const current = g_cww;
     g_cww = gp_cww;
-    w.explorerAddModel(m);
+    NotifyModelChange(ModelChange::kAdded, ModelObjectKind::kModel, m);
     if (select) w.explorerSelectDiagram(m, page);
     g_cww = current;
-    w.repaintExplorer();
+    NotifyModelChange(ModelChange::kChanged, ModelObjectKind::kModel, m);
   }
   fix_orphans(m, static_cast<WORD>(g_datarev), 0);
 }

@@ -21,6 +21,7 @@
 #include "procdata/core/load_repairs.h"
 #include "procdata/core/message_strings.h"
 #include "procdata/core/model.h"
+#include "procdata/core/model_events.h"
 #include "procdata/core/model_file.h"
 #include "procdata/core/model_open.h"
 #include "procdata/core/objects.h"
@@ -34,6 +35,9 @@
 namespace {
 
 using pm::diagramwin::CurrentPageWindowHost;
+using pm::procdata::ModelChange;
+using pm::procdata::ModelObjectKind;
+using pm::procdata::NotifyModelChange;
 
 constexpr UINT kLowResources = 10396;
 constexpr UINT kDamagedArrowQuestion = 13035;
@@ -218,11 +222,11 @@ int ActivatePage(sModel* m, short revision, bool missing, int active, bool resto
     if (gp_cm && gp_cww) {
       _sCww* const current = g_cww;
       g_cww = gp_cww;
-      w.explorerAddModel(gp_cm);
+      NotifyModelChange(ModelChange::kAdded, ModelObjectKind::kModel, gp_cm);
       w.explorerSelectDiagram(gp_cm, found);
       g_cww = current;
     }
-    w.repaintExplorer();
+    NotifyModelChange(ModelChange::kChanged, ModelObjectKind::kModel, gp_cm);
   }
   ToolbarsForPending();
   return 1;

@@ -32,6 +32,7 @@
 #include <vector>
 
 #include "modelstudio/diagramwin/child_frame.h"
+#include "modelstudio/diagramwin/core/deletion.h"
 #include "procdata/ui/spell_dialog.h"
 #include "procdata/geometry/startup.h"
 #include "procdata/geometry/spell.h"
@@ -52,6 +53,7 @@
 #include "procdata/core/dgr_numbering.h"
 #include "procdata/core/heap.h"
 #include "procdata/core/model_create.h"
+#include "procdata/core/model_events.h"
 #include "procdata/core/model_free.h"
 #include "samples/sample_model.h"
 
@@ -607,6 +609,69 @@ TEST_F(ProgramDiagramsTest, ExplorerFollowsObjectsDeletionsPurgesAndRenames) {
   const std::string label = diagrams->GetItemText(diagrams->FindDiagramItem(m, idef3));
   EXPECT_NE(label.find("Order flow"), std::string::npos) << label;
   frame_->GetWidget()->grab().save(QString::fromStdString(ShotPath("explorer_renamed.png")));
+}
+
+// The model's own functions report what they change, and the explorer's
+// trees follow those reports alone: the opened model joins both trees, a
+// renamed activity's item takes the new name, and a cut branch takes the
+// activity's item and its decomposition's item away. A second observer sees
+// the same reports in the same order.
+TEST_F(ProgramDiagramsTest, ExplorerFollowsTheModelsReportsOfAnOpenARenameAndACut) {
+  ASSERT_TRUE(started_);
+  struct Seen : pm::procdata::ModelObserver {
+    std::vector<std::string> events;
+    sModel* model = nullptr;
+    void OnModelEvent(const pm::procdata::ModelEvent& e) override {
+      if (model && e.model != model) return;
+      events.push_back(std::to_string(static_cast<int>(e.change)) + " " +
+                       std::to_string(static_cast<int>(e.kind)) + " " + std::to_string(e.id));
+    }
+  } seen;
+  pm::procdata::AddModelObserver(&seen);
+  sModel* m = OpenSample();
+  ASSERT_NE(m, nullptr);
+  EXPECT_EQ(seen.events, (std::vector<std::string>{"0 0 -1", "3 0 -1"}))
+      << "the load reports the model added, then changed as a whole";
+  seen.events.clear();
+  seen.model = m;
+  CActivityExplorer* activities = Dock()->GetActivityExplorer();
+  CDgrExplorer* diagrams = Dock()->GetDiagramExplorer();
+  EXPECT_GE(activities->FindModelItem(m), 0);
+  EXPECT_GE(diagrams->FindModelItem(m), 0);
+
+  // A box of A0 with a decomposition of its own.
+  int a0 = -1;
+  for (int i : Diagrams(m))
+    if (m->dgrs[i].meth == kMethIdef0 && m->dgrs[i].kind == kDiagDecomposition && a0 < 0) a0 = i;
+  ASSERT_GE(a0, 0);
+  Activate(m, a0);
+  sPage* page = m->dgrs[a0].page;
+  int box = -1, child = -1;
+  for (int b = 0; b < page->ndabs && box < 0; ++b)
+    for (int i : Diagrams(m))
+      if (m->dgrs[i].parent == a0 && m->dgrs[i].actid == page->dabs[b].actid) box = b, child = i;
+  ASSERT_GE(box, 0);
+  const int actid = page->dabs[box].actid;
+  ASSERT_GE(activities->FindChildItem(m, actid), 0);
+  ASSERT_GE(diagrams->FindDiagramItem(m, child), 0);
+
+  ASSERT_EQ(gp_cm, m);
+  pm::shell::set_activity_name(actid, pm::procdata::DupText("Pick\r\nparts"));
+  EXPECT_EQ(activities->GetItemText(activities->FindChildItem(m, actid)), "Pick parts");
+  EXPECT_EQ(seen.events, (std::vector<std::string>{"2 1 " + std::to_string(actid)}));
+  seen.events.clear();
+
+  // The cut of the box, asking nothing: the branch goes with it.
+  page->dabs[box].inuse = 8;  // selected, as a click on it leaves it
+  pm::diagramwin::delete_selected_objects(m->dgrs[a0].hwnd, 0, 1);
+  QApplication::processEvents();
+  EXPECT_LT(activities->FindChildItem(m, actid), 0) << "the activity left the activity tree";
+  EXPECT_LT(diagrams->FindDiagramItem(m, child), 0) << "its decomposition left the diagram tree";
+  ASSERT_GE(seen.events.size(), 2u);
+  EXPECT_EQ(seen.events[0], "1 1 " + std::to_string(actid));
+  EXPECT_EQ(seen.events[1], "1 2 " + std::to_string(child));
+  frame_->GetWidget()->grab().save(QString::fromStdString(ShotPath("explorer_after_cut.png")));
+  pm::procdata::RemoveModelObserver(&seen);
 }
 
 // What a tree shows, item by item: level, data (but a model item's key,

@@ -13,6 +13,7 @@
 #include "procdata/core/message_strings.h"
 #include "procdata/core/model.h"
 #include "procdata/core/model_create.h"
+#include "procdata/core/model_events.h"
 #include "procdata/core/model_free.h"
 #include "procdata/core/model_open.h"
 #include "procdata/geometry/role_dict.h"
@@ -306,9 +307,10 @@ char* set_activity_name(int activity, char* name) {
     char* text = CopyStringStripCRs(a->name);
     const int item = decomposition >= 0 ? decomposition : (contextNamed ? context : -1);
     if (item >= 0 && g_win.renameDiagramItem) g_win.renameDiagramItem(m, item, text);
-    if (g_win.renameActivityItem) g_win.renameActivityItem(m, activity, text);
     farzfree(text);
   }
+  pm::procdata::NotifyModelChange(pm::procdata::ModelChange::kRenamed,
+                                  pm::procdata::ModelObjectKind::kActivity, m, activity);
   return a->name;
 }
 

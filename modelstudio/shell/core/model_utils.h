@@ -73,13 +73,13 @@ struct ModelWindowCalls {
   void (*selectEditBox)(HWND window) = nullptr;
   // The model explorer: whether the frame has one, its update suspension,
   // both trees scrolled to their top-left and selecting a diagram, and the
-  // renames of a diagram's item (diagram tree) and an activity's (activity tree).
+  // rename of a diagram's item (diagram tree). A renamed activity reaches
+  // the activity tree through the model-change notifier.
   bool (*explorerExists)() = nullptr;
   void (*suspendExplorer)() = nullptr;
   void (*resumeExplorer)() = nullptr;
   void (*selectDiagramInTrees)(sModel* model, int page) = nullptr;
   void (*renameDiagramItem)(sModel* model, int page, const char* text) = nullptr;
-  void (*renameActivityItem)(sModel* model, int activity, const char* text) = nullptr;
   // The main frame: its toolbars to a diagram kind (-1 none), and an
   // immediate repaint of the main window.
   void (*updateToolbars)(int methodology) = nullptr;

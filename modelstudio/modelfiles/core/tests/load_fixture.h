@@ -23,6 +23,7 @@
 #include "procdata/core/heap.h"
 #include "procdata/core/model.h"
 #include "procdata/core/model_create.h"
+#include "procdata/core/model_events.h"
 #include "procdata/core/model_free.h"
 #include "procdata/core/model_open.h"
 #include "procdata/core/objects.h"
@@ -43,8 +44,20 @@ inline WindowRecord& Record() {
   return r;
 }
 
+// The explorer's part of the model-change reports: a model added.
+class RecordingExplorer : public pm::procdata::ModelObserver {
+ public:
+  RecordingExplorer() { pm::procdata::AddModelObserver(this); }
+  void OnModelEvent(const pm::procdata::ModelEvent& e) override {
+    if (e.change == pm::procdata::ModelChange::kAdded &&
+        e.kind == pm::procdata::ModelObjectKind::kModel)
+      Record().log.push_back("add model");
+  }
+};
+
 // A page window host that records what it is asked in Record(): frames
-// are windows of the handle table, the explorer exists.
+// are windows of the handle table, the explorer exists and observes the
+// model's reports while the host lives.
 class RecordingWindows : public pm::diagramwin::NoPageWindows {
  public:
   HWND createFrame(int type) override {
@@ -69,13 +82,15 @@ class RecordingWindows : public pm::diagramwin::NoPageWindows {
   bool explorerExists() override { return true; }
   void suspendExplorer() override { Record().log.push_back("suspend"); }
   void resumeExplorer() override { Record().log.push_back("resume"); }
-  void explorerAddModel(sModel*) override { Record().log.push_back("add model"); }
   void explorerSelectDiagram(sModel*, int page) override {
     Record().log.push_back("select " + std::to_string(page));
   }
   void updateToolbars(int meth) override {
     Record().log.push_back("toolbars " + std::to_string(meth));
   }
+
+ private:
+  RecordingExplorer explorer_;
 };
 
 class LoadTest : public ::testing::Test {

@@ -15,8 +15,10 @@
 #include "procdata/core/heap.h"
 #include "procdata/core/model.h"
 #include "procdata/core/model_create.h"
+#include "procdata/core/model_events.h"
 #include "procdata/core/model_free.h"
 #include "procdata/core/objects.h"
+#include "procdata/core/text_output.h"
 #include "procdata/geometry/hooks.h"
 #include "procdata/geometry/role_dict.h"
 #include "procdata/geometry/startup.h"
@@ -209,6 +211,20 @@ struct Recorder {
 Recorder* g_rec = nullptr;
 bool g_explorer = true;
 
+// The activity tree's part of the model's reports: a renamed activity's
+// item shows the name without line breaks (only with an explorer).
+class RecordingActivityTree : public pm::procdata::ModelObserver {
+ public:
+  void OnModelEvent(const pm::procdata::ModelEvent& e) override {
+    if (!g_explorer || e.change != pm::procdata::ModelChange::kRenamed ||
+        e.kind != pm::procdata::ModelObjectKind::kActivity)
+      return;
+    char* text = CopyStringStripCRs(e.model->acts[e.id].name);
+    g_rec->Add("activity item " + std::to_string(e.id) + " " + text);
+    farzfree(text);
+  }
+};
+
 class ModelWindowTest : public ::testing::Test {
  protected:
   ModelWindowTest() {
@@ -219,6 +235,7 @@ class ModelWindowTest : public ::testing::Test {
     pm::shell::ResetAutosave();
     EXPECT_EQ(NGInit1(), 1);
     g_rec = &rec_;
+    pm::procdata::AddModelObserver(&tree_);
     g_explorer = true;
     pm::shell::ModelWindowCalls calls;
     calls.releaseModelRepository = [](sModel*, int flag) {
@@ -232,9 +249,6 @@ class ModelWindowTest : public ::testing::Test {
     };
     calls.renameDiagramItem = [](sModel*, int page, const char* text) {
       g_rec->Add("diagram item " + std::to_string(page) + " " + text);
-    };
-    calls.renameActivityItem = [](sModel*, int act, const char* text) {
-      g_rec->Add("activity item " + std::to_string(act) + " " + text);
     };
     calls.updateToolbars = [](int meth) { g_rec->Add("toolbars " + std::to_string(meth)); };
     calls.repaintMainWindow = [] { g_rec->Add("repaint"); };
@@ -324,6 +338,7 @@ class ModelWindowTest : public ::testing::Test {
   }
 
   Recorder rec_;
+  RecordingActivityTree tree_;  // unregisters itself with the fixture
   sModel* model_ = nullptr;
   _sCww* ww_[3]{};
   std::vector<HWND> windows_;

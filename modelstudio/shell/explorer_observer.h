@@ -1,0 +1,13 @@
+#pragma once
+// The docking explorer as an observer of the model-change notifier: a model
+// added joins its trees, a model changed as a whole repaints it at once, an
+// activity or a diagram removed leaves the activity or the diagram tree, an
+// activity renamed shows its new name in the activity tree.
+// Without a main frame or explorer, a report does nothing.
+
+namespace pm::shell {
+
+// Registers the explorer's observer (once, however often called).
+void InstallExplorerObserver();
+
+}  // namespace pm::shell
