@@ -88,6 +88,47 @@ bool OnSide(const int* r, int x, int y) {
          ((y == r[1] || y == r[3]) && x >= r[0] && x <= r[2]);
 }
 
+// The link runs as one chain from box `from`'s side into box `to`'s side,
+// bends, crosses no box and leaves the segment tables sound.
+void ExpectOneChain(sPage* page, int link, int from, int to) {
+  const int* r0 = page->dabs[from].rect;
+  const int* r1 = page->dabs[to].rect;
+  int sources = 0, sinks = 0;
+  auto end = [&](int order, int act, int x, int yy, bool sink) {
+    if (order <= 0 || order == 5000) return;
+    const int* r = sink ? r1 : r0;
+    EXPECT_EQ(act, page->dabs[sink ? to : from].actid);
+    EXPECT_TRUE(OnSide(r, x, yy)) << x << "," << yy;
+    ++(sink ? sinks : sources);
+  };
+  for (int i = 0; i < page->nhsegs; ++i) {
+    const sHseg& s = page->hsegs[i];
+    if (s.lnk != link) continue;
+    end(s.src_conn, s.src_actid, s.x1, s.y, false);
+    end(s.snk_conn, s.snk_actid, s.x2, s.y, true);
+  }
+  for (int i = 0; i < page->nvsegs; ++i) {
+    const sVseg& s = page->vsegs[i];
+    if (s.lnk != link) continue;
+    end(s.src_conn, s.src_actid, s.x, s.y1, false);
+    end(s.snk_conn, s.snk_actid, s.x, s.y2, true);
+  }
+  EXPECT_EQ(sources, 1);
+  EXPECT_EQ(sinks, 1);
+  EXPECT_GE(page->nvsegs, 1) << "the arrow bends";
+  EXPECT_EQ(link_crosses_box(page, link), 0);
+  EXPECT_EQ(g_lkstkcnt, 0);
+  EXPECT_EQ(pm::procdata::CheckSegmentTables(page), "");
+}
+
+// Saves the window's picture where PM_GRAB_DIR names a folder.
+void Grab(QWidget* view, const char* name) {
+  QApplication::processEvents();
+  const QImage picture = view->grab().toImage();
+  if (const char* dir = std::getenv("PM_GRAB_DIR"))
+    picture.save(QString::fromStdString((std::filesystem::path(dir) / name).string()));
+}
+
 TEST_F(BoxMoveWindowTest, BoxDraggedBelowItsStraightArrowGetsTheArrowRoutedAnew) {
   ASSERT_TRUE(started_);
   g_extype = 0;
@@ -142,38 +183,8 @@ TEST_F(BoxMoveWindowTest, BoxDraggedBelowItsStraightArrowGetsTheArrowRoutedAnew)
   EXPECT_GT(r1[1], y);
 
   // One chain from box 0's right side into box 1's left side.
-  int sources = 0, sinks = 0;
-  auto end = [&](int order, int act, int x, int yy, bool sink) {
-    if (order <= 0 || order == 5000) return;
-    const int* r = sink ? r1 : r0;
-    EXPECT_EQ(act, page->dabs[sink ? 1 : 0].actid);
-    EXPECT_TRUE(OnSide(r, x, yy)) << x << "," << yy;
-    ++(sink ? sinks : sources);
-  };
-  for (int i = 0; i < page->nhsegs; ++i) {
-    const sHseg& s = page->hsegs[i];
-    if (s.lnk != link) continue;
-    end(s.src_conn, s.src_actid, s.x1, s.y, false);
-    end(s.snk_conn, s.snk_actid, s.x2, s.y, true);
-  }
-  for (int i = 0; i < page->nvsegs; ++i) {
-    const sVseg& s = page->vsegs[i];
-    if (s.lnk != link) continue;
-    end(s.src_conn, s.src_actid, s.x, s.y1, false);
-    end(s.snk_conn, s.snk_actid, s.x, s.y2, true);
-  }
-  EXPECT_EQ(sources, 1);
-  EXPECT_EQ(sinks, 1);
-  EXPECT_GE(page->nvsegs, 1) << "the arrow bends";
-  EXPECT_EQ(link_crosses_box(page, link), 0);
-  EXPECT_EQ(g_lkstkcnt, 0);
-  EXPECT_EQ(pm::procdata::CheckSegmentTables(page), "");
-
-  QApplication::processEvents();
-  const QImage picture = view->grab().toImage();
-  if (const char* dir = std::getenv("PM_GRAB_DIR"))
-    picture.save(
-        QString::fromStdString((std::filesystem::path(dir) / "box_move_reroute.png").string()));
+  ExpectOneChain(page, link, 0, 1);
+  Grab(view, "box_move_reroute.png");
 }
 
 // A box drawn with the box tool onto the straight arrow between two boxes:
@@ -233,43 +244,11 @@ TEST_F(BoxMoveWindowTest, BoxDrawnOntoAStraightArrowGetsTheArrowRoutedRoundIt) {
   const int* nr = page->dabs[1].rect;
   ASSERT_TRUE(nr[0] > 240 && nr[2] < 700) << nr[0] << "-" << nr[2];
   ASSERT_TRUE(nr[1] < y && y < nr[3]) << "the new box lies on the arrow's row";
-  r0 = page->dabs[0].rect;
-  r1 = page->dabs[2].rect;
 
-  // One chain from box 0's right side into box 1's left side, round the
-  // new box.
-  int sources = 0, sinks = 0;
-  auto end = [&](int order, int act, int x, int yy, bool sink) {
-    if (order <= 0 || order == 5000) return;
-    const int* r = sink ? r1 : r0;
-    EXPECT_EQ(act, page->dabs[sink ? 2 : 0].actid);
-    EXPECT_TRUE(OnSide(r, x, yy)) << x << "," << yy;
-    ++(sink ? sinks : sources);
-  };
-  for (int i = 0; i < page->nhsegs; ++i) {
-    const sHseg& s = page->hsegs[i];
-    if (s.lnk != link) continue;
-    end(s.src_conn, s.src_actid, s.x1, s.y, false);
-    end(s.snk_conn, s.snk_actid, s.x2, s.y, true);
-  }
-  for (int i = 0; i < page->nvsegs; ++i) {
-    const sVseg& s = page->vsegs[i];
-    if (s.lnk != link) continue;
-    end(s.src_conn, s.src_actid, s.x, s.y1, false);
-    end(s.snk_conn, s.snk_actid, s.x, s.y2, true);
-  }
-  EXPECT_EQ(sources, 1);
-  EXPECT_EQ(sinks, 1);
-  EXPECT_GE(page->nvsegs, 1) << "the arrow bends";
-  EXPECT_EQ(link_crosses_box(page, link), 0);
-  EXPECT_EQ(g_lkstkcnt, 0);
-  EXPECT_EQ(pm::procdata::CheckSegmentTables(page), "");
-
-  QApplication::processEvents();
-  const QImage picture = view->grab().toImage();
-  if (const char* dir = std::getenv("PM_GRAB_DIR"))
-    picture.save(
-        QString::fromStdString((std::filesystem::path(dir) / "box_drawn_on_arrow.png").string()));
+  // One chain from box 0's right side into the left side of the box that
+  // was box 1 and is now box 2, round the new box.
+  ExpectOneChain(page, link, 0, 2);
+  Grab(view, "box_drawn_on_arrow.png");
 }
 
 }  // namespace
