@@ -85,6 +85,24 @@ class CommandFlowTest : public StoredFlowTest {
     pm::repository::SetRepositoryDialogCalls(dialogs);
     g_close = {};
   }
+  // The sample shown in its window, saved as into the library with the
+  // program's semantics and shown on: *out is the stored model.
+  void SampleSavedAsAndShown(sModel** out) {
+    UseProgramSemantics();
+    sModel* sample = Sample();
+    ASSERT_NE(sample, nullptr);
+    Show(sample);
+    ASSERT_EQ(save_model_to_repository_as(sample, out, 0, nullptr), 0) << LastLogged();
+    ASSERT_NE(*out, nullptr);
+    Show(*out);
+  }
+  // A second process of the program opens the stored model, moves a box and
+  // saves.
+  void AnotherProcessMovesABoxAndSaves() {
+    std::string output;
+    ASSERT_EQ(RunSecondProcess("AnotherProcessMovesABoxAndSaves", &output), 0) << output;
+    ASSERT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;
+  }
   void TearDown() override {
     g_cww = nullptr;
     pm::shell::ResetRepositoryCommands();
@@ -236,18 +254,9 @@ std::vector<std::string> PaneRows(CUpdateScript& list) {
 // refresh window shows the other process's change in its server pane and
 // nothing in the pane of this client, which changed nothing.
 TEST_P(CommandFlowTest, RefreshAfterAnotherProcessSavedShowsItsChangeAndNothingOfTheClient) {
-  UseProgramSemantics();
-  // The sample shown in its window, saved as into the library and shown on.
-  sModel* sample = Sample();
-  ASSERT_NE(sample, nullptr);
-  Show(sample);
   sModel* m = nullptr;
-  ASSERT_EQ(save_model_to_repository_as(sample, &m, 0, nullptr), 0) << LastLogged();
-  ASSERT_NE(m, nullptr);
-  Show(m);
-  std::string output;
-  ASSERT_EQ(RunSecondProcess("AnotherProcessMovesABoxAndSaves", &output), 0) << output;
-  ASSERT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;
+  ASSERT_NO_FATAL_FAILURE(SampleSavedAsAndShown(&m));
+  ASSERT_NO_FATAL_FAILURE(AnotherProcessMovesABoxAndSaves());
   std::vector<std::string> client, server;
   std::string caption;
   bool parallel = false;
@@ -307,20 +316,12 @@ std::vector<std::tuple<int, int, int, int>> RectsOnlyIn(const std::multiset<std:
 // current version and saves again. The sanitizer's leak check covers the
 // units the refresh made and let go (client image, loaded current version).
 TEST_P(CommandFlowTest, RefreshAppliedAfterAnotherProcessSavedShowsItsChangeAndSavesOn) {
-  UseProgramSemantics();
-  sModel* sample = Sample();
-  ASSERT_NE(sample, nullptr);
-  Show(sample);
   sModel* m = nullptr;
-  ASSERT_EQ(save_model_to_repository_as(sample, &m, 0, nullptr), 0) << LastLogged();
-  ASSERT_NE(m, nullptr);
-  Show(m);
+  ASSERT_NO_FATAL_FAILURE(SampleSavedAsAndShown(&m));
   const auto rects = BoxRects(m);
   ASSERT_FALSE(rects.empty());
   const unsigned long before = ModelBlockOf(m)->unit->GetObjectA()->GetVersion();
-  std::string output;
-  ASSERT_EQ(RunSecondProcess("AnotherProcessMovesABoxAndSaves", &output), 0) << output;
-  ASSERT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;
+  ASSERT_NO_FATAL_FAILURE(AnotherProcessMovesABoxAndSaves());
   int reviews = 0;
   pm::repodialogs::SetChangeManagerCalls({});
   pm::repochanges::SetReviewDriverForTests([&](CUpdateFrame* frame) {
