@@ -80,6 +80,39 @@ class BoxMoveWindowTest : public StartedProgramTest {
     Mouse(w, QEvent::MouseButtonPress, at);
     Mouse(w, QEvent::MouseButtonRelease, at);
   }
+  // A second box made `made` right of the first (a context diagram takes
+  // one box from the tool, so the box is made as on a decomposition), both
+  // then placed on one row, the second from x `left`; the view scrolled
+  // `up` above them; the arrow tool joins box 0's right side to box 1's
+  // left side, straight, on row *y: *link is its link.
+  static void TwoBoxesJoinedStraight(CChildFrame* f, int made, int left, int up, int* y,
+                                     int* link) {
+    _sCww* ww = f->GetWorkspace();
+    sPage* page = ww->page;
+    ww->dgrs[ww->dgrid].kind = kDiagDecomposition;
+    const int second = new_dab_at(f->GetSafeHwnd(), page->dabs[0].rect[2] + made,
+                                  page->dabs[0].rect[1] + 20, 0, 1, -1);
+    ww->dgrs[ww->dgrid].kind = kDiagContext;
+    ASSERT_EQ(second, 1);
+    // The box table may have moved.
+    int* r0 = page->dabs[0].rect;
+    int* r1 = page->dabs[1].rect;
+    r0[0] = 100, r0[1] = 150, r0[2] = 240, r0[3] = 250;
+    r1[0] = left, r1[1] = 150, r1[2] = left + 140, r1[3] = 250;
+    ::InvalidateRect(f->GetSafeHwnd(), nullptr, TRUE);
+    f->ScrollHTo(ww, r0[0] - 50);
+    f->ScrollVTo(ww, r0[1] - up);
+    QApplication::processEvents();
+    QWidget* view = f->GetView()->GetWidget();
+    g_tool = 25902;
+    *y = (r0[1] + r0[3]) / 2 / 5 * 5;
+    Click(view, Client(f, r0[2], *y));
+    Click(view, Client(f, r1[0], *y));
+    ASSERT_EQ(page->nlinks, 1);
+    ASSERT_EQ(page->nhsegs, 1);
+    ASSERT_EQ(page->nvsegs, 0);
+    *link = page->hsegs[0].lnk;
+  }
 };
 
 // Whether (x, y) lies on a side of the rectangle.
@@ -141,33 +174,10 @@ TEST_F(BoxMoveWindowTest, BoxDraggedBelowItsStraightArrowGetsTheArrowRoutedAnew)
   _sCww* ww = f->GetWorkspace();
   sPage* page = ww->page;
   ww->model->movable = 1;
-  // A second box right of the first one (a context diagram takes one box
-  // from the tool, so the box is made as on a decomposition).
-  const int x = page->dabs[0].rect[2] + 250, top = page->dabs[0].rect[1];
-  ww->dgrs[ww->dgrid].kind = kDiagDecomposition;
-  const int second = new_dab_at(f->GetSafeHwnd(), x, top + 20, 0, 1, -1);
-  ww->dgrs[ww->dgrid].kind = kDiagContext;
-  ASSERT_EQ(second, 1);
-  // Two boxes side by side (the box table may have moved).
-  int* r0 = page->dabs[0].rect;
+  int y = 0, link = -1;
+  ASSERT_NO_FATAL_FAILURE(TwoBoxesJoinedStraight(f, 250, 400, 50, &y, &link));
   int* r1 = page->dabs[1].rect;
-  r0[0] = 100, r0[1] = 150, r0[2] = 240, r0[3] = 250;
-  r1[0] = 400, r1[1] = 150, r1[2] = 540, r1[3] = 250;
-  ::InvalidateRect(f->GetSafeHwnd(), nullptr, TRUE);
-  f->ScrollHTo(ww, r0[0] - 50);
-  f->ScrollVTo(ww, r0[1] - 50);
-  QApplication::processEvents();
   QWidget* view = f->GetView()->GetWidget();
-
-  // The arrow tool: box 0's right side to box 1's left side, straight.
-  g_tool = 25902;
-  const int y = (r0[1] + r0[3]) / 2 / 5 * 5;
-  Click(view, Client(f, r0[2], y));
-  Click(view, Client(f, r1[0], y));
-  ASSERT_EQ(page->nlinks, 1);
-  ASSERT_EQ(page->nhsegs, 1);
-  ASSERT_EQ(page->nvsegs, 0);
-  const int link = page->hsegs[0].lnk;
 
   // The pointer: box 1 dragged down by 200.
   g_tool = 25900;
@@ -201,32 +211,9 @@ TEST_F(BoxMoveWindowTest, BoxDrawnOntoAStraightArrowGetsTheArrowRoutedRoundIt) {
   QApplication::processEvents();
   _sCww* ww = f->GetWorkspace();
   sPage* page = ww->page;
-  // The box tool makes more than one box on a decomposition only.
-  ww->dgrs[ww->dgrid].kind = kDiagDecomposition;
-  const int second = new_dab_at(f->GetSafeHwnd(), page->dabs[0].rect[2] + 400,
-                                page->dabs[0].rect[1] + 20, 0, 1, -1);
-  ww->dgrs[ww->dgrid].kind = kDiagContext;
-  ASSERT_EQ(second, 1);
-  // Two boxes far apart on one row (the box table may have moved).
-  int* r0 = page->dabs[0].rect;
-  int* r1 = page->dabs[1].rect;
-  r0[0] = 100, r0[1] = 150, r0[2] = 240, r0[3] = 250;
-  r1[0] = 700, r1[1] = 150, r1[2] = 840, r1[3] = 250;
-  ::InvalidateRect(f->GetSafeHwnd(), nullptr, TRUE);
-  f->ScrollHTo(ww, r0[0] - 50);
-  f->ScrollVTo(ww, r0[1] - 100);
-  QApplication::processEvents();
+  int y = 0, link = -1;
+  ASSERT_NO_FATAL_FAILURE(TwoBoxesJoinedStraight(f, 400, 700, 100, &y, &link));
   QWidget* view = f->GetView()->GetWidget();
-
-  // The arrow tool: box 0's right side to box 1's left side, straight.
-  g_tool = 25902;
-  const int y = (r0[1] + r0[3]) / 2 / 5 * 5;
-  Click(view, Client(f, r0[2], y));
-  Click(view, Client(f, r1[0], y));
-  ASSERT_EQ(page->nlinks, 1);
-  ASSERT_EQ(page->nhsegs, 1);
-  ASSERT_EQ(page->nvsegs, 0);
-  const int link = page->hsegs[0].lnk;
 
   // The box tool: a click halfway between the boxes, 30 below the arrow
   // (a click on the arrow picks the arrow), for a box as large as the two
