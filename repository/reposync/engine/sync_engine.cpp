@@ -944,7 +944,7 @@ RunOutcome RunSynchronization(int direction, long dataModelId, long processModel
     if (ok) ok = WriteProcessModel(process, data, classes, failure);
   }
   if (!ok) {
-    transaction.End(failure.code != 0 ? failure.code : kTvrFailure);
+    transaction.End(failure.code != 0 ? failure.code : TVRRC{kTvrFailure});
     out.text = FailureText(failure);
     return out;
   }
