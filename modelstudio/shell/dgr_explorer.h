@@ -123,6 +123,6 @@ inline constexpr UINT kGoToFirstCommand = 25620;
 inline constexpr UINT kGoToLastCommand = 25699;
 
 // Back to the defaults (tests).
-void ResetDgrExplorerSeams();
+void ResetDgrExplorerCalls();
 
 }  // namespace pm::shell
