@@ -6,6 +6,7 @@
 // uiresources/tests/resource_ids_test.cpp checks every line against the
 // compiled resources: the id is defined there, the comment is its menu path,
 // its tooltip or prompt, or its key, and no id has two names.
+// Header-only: constants, read without linking the resource library.
 #include "platform/core/wintypes.h"
 
 namespace pm::uiresources {

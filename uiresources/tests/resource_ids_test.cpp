@@ -243,7 +243,7 @@ TEST(ResourceIds, EveryStringNameIsAStringOfTheTableWithTheTextItShows) {
   static const std::regex quoted(R"re(^"(.*)"(\.\.\.)?$)re");
   for (const NamedId& n : ids) {
     SCOPED_TRACE("string_ids.h:" + std::to_string(n.line) + ": " + n.name);
-    EXPECT_EQ(n.name.rfind("kMsg", 0), 0u);
+    EXPECT_EQ(n.name.rfind("kStr", 0), 0u);
     EXPECT_EQ(commands.count(n.id), 0u) << "a command's prompt is named in command_ids.h";
     std::smatch m;
     ASSERT_TRUE(std::regex_match(n.comment, m, quoted)) << n.comment;
@@ -257,7 +257,7 @@ TEST(ResourceIds, EveryStringNameIsAStringOfTheTableWithTheTextItShows) {
       EXPECT_EQ(text, shown);
     }
   }
-  EXPECT_EQ(pm::uiresources::kMsgCouldntPrintPage, 10044u);
+  EXPECT_EQ(pm::uiresources::kStrCouldntPrintPage, 10044u);
 }
 
 TEST(ResourceIds, EveryStringOfTheTableHasAName) {
