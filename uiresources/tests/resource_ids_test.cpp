@@ -1,0 +1,273 @@
+// The named command and string ids of command_ids.h and string_ids.h, read
+// as text and checked against the compiled resources: every name is an id
+// the scripts define, with the menu path, key, tooltip, prompt or text its
+// comment gives; no id has two names; every command of the menus, toolbars
+// and accelerator tables and every string of the table has a name.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/core/resources.h"
+#include "uiresources/command_ids.h"
+#include "uiresources/string_ids.h"
+#include "uiresources/uiresources.h"
+
+namespace {
+
+using pm::platform::MenuItem;
+
+struct NamedId {
+  std::string name;
+  UINT id = 0;
+  std::string comment;
+  int line = 0;
+};
+
+// Every declaration of the header; a line that declares something in
+// another form is a failure, so nothing escapes the check.
+std::vector<NamedId> ReadHeader(const std::string& file) {
+  std::ifstream in(std::string(PM_UIRESOURCES_DIR) + "/" + file);
+  EXPECT_TRUE(in.good()) << file;
+  static const std::regex decl(R"(^inline constexpr UINT (k\w+) = (\d+);  // (.*)$)");
+  std::vector<NamedId> out;
+  std::string text;
+  for (int line = 1; std::getline(in, text); ++line) {
+    std::smatch m;
+    if (std::regex_match(text, m, decl)) {
+      out.push_back({m[1], static_cast<UINT>(std::stoul(m[2])), m[3], line});
+    } else {
+      EXPECT_EQ(text.find("constexpr"), std::string::npos)
+          << file << ":" << line << ": a declaration the check cannot read: " << text;
+    }
+  }
+  return out;
+}
+
+// The table's Windows-1252 bytes as the header's UTF-8 comments spell them.
+std::string Utf8(const std::string& text) {
+  static const char16_t k80[32] = {0x20AC, 0x81,   0x201A, 0x192,  0x201E, 0x2026, 0x2020, 0x2021,
+                                   0x2C6,  0x2030, 0x160,  0x2039, 0x152,  0x8D,   0x17D,  0x8F,
+                                   0x90,   0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                   0x2DC,  0x2122, 0x161,  0x203A, 0x153,  0x9D,   0x17E,  0x178};
+  std::string out;
+  for (unsigned char c : text) {
+    const unsigned u = c >= 0x80 && c < 0xA0 ? k80[c - 0x80] : c;
+    if (u < 0x80) {
+      out += static_cast<char>(u);
+    } else if (u < 0x800) {
+      out += static_cast<char>(0xC0 | (u >> 6));
+      out += static_cast<char>(0x80 | (u & 0x3F));
+    } else {
+      out += static_cast<char>(0xE0 | (u >> 12));
+      out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (u & 0x3F));
+    }
+  }
+  return out;
+}
+
+std::string Load(UINT id) {
+  char buffer[4096];
+  const int n = LoadString(GetRC_Handle(), id, buffer, sizeof buffer);
+  return n > 0 ? std::string(buffer, static_cast<size_t>(n)) : std::string();
+}
+
+// A caption as a menu path shows it: no mnemonic marks, no shortcut text.
+std::string Caption(const std::string& text) {
+  std::string out;
+  for (char c : text.substr(0, text.find('\t'))) {
+    if (c != '&') out += c;
+  }
+  return out;
+}
+
+void CollectPaths(const std::vector<MenuItem>& items, const std::string& prefix,
+                  std::multimap<UINT, std::string>& paths) {
+  for (const MenuItem& item : items) {
+    const std::string path =
+        prefix.empty() ? Caption(item.text) : prefix + " > " + Caption(item.text);
+    if ((item.flags & MF_POPUP) != 0) {
+      CollectPaths(item.items, path, paths);
+    } else if ((item.flags & MF_SEPARATOR) == 0 && item.id != 0) {
+      paths.emplace(item.id, path);
+    }
+  }
+}
+
+std::string KeyName(const pm::platform::AccelEntry& a) {
+  static const std::map<WORD, std::string> names = {{0x1B, "Esc"},  {0x23, "End"}, {0x24, "Home"},
+                                                    {0x25, "Left"}, {0x26, "Up"},  {0x27, "Right"},
+                                                    {0x28, "Down"}};
+  std::string key;
+  if ((a.fVirt & FCONTROL) != 0) key += "Ctrl+";
+  if ((a.fVirt & FSHIFT) != 0) key += "Shift+";
+  if ((a.fVirt & FALT) != 0) key += "Alt+";
+  if (auto it = names.find(a.key); it != names.end()) return key + it->second;
+  if (a.key >= 0x70 && a.key <= 0x7B) return key + "F" + std::to_string(a.key - 0x6F);
+  return key + static_cast<char>(a.key);
+}
+
+// The resources' own view of every command: menu paths, keys, toolbar buttons.
+struct Commands {
+  std::multimap<UINT, std::string> paths;
+  std::multimap<UINT, std::string> keys;
+  std::set<UINT> buttons;
+};
+
+const Commands& ScriptCommands() {
+  static const Commands commands = [] {
+    Commands c;
+    for (WORD id = 25100; id <= 25199; ++id) {
+      if (auto menu = pm::platform::LoadMenuTemplate(GetRC_Handle(), MAKEINTRESOURCE(id))) {
+        CollectPaths(menu->items, "", c.paths);
+      }
+      if (auto table = pm::platform::LoadAcceleratorTable(GetRC_Handle(), MAKEINTRESOURCE(id))) {
+        for (const auto& a : *table) c.keys.emplace(a.cmd, KeyName(a));
+      }
+      if (auto bar = pm::platform::LoadToolbarTemplate(GetRC_Handle(), MAKEINTRESOURCE(id))) {
+        for (WORD b : bar->items) {
+          if (b != 0) c.buttons.insert(b);
+        }
+      }
+    }
+    return c;
+  }();
+  return commands;
+}
+
+bool HasPair(const std::multimap<UINT, std::string>& map, UINT id, const std::string& text) {
+  auto [from, to] = map.equal_range(id);
+  for (auto it = from; it != to; ++it) {
+    if (it->second == text) return true;
+  }
+  return false;
+}
+
+// The comment's quoted text, with the header's escapes undone.
+std::string Unescape(const std::string& s) {
+  std::string out;
+  for (size_t i = 0; i < s.size(); ++i) {
+    if (s[i] == '\\' && i + 1 < s.size()) {
+      const char c = s[++i];
+      out += c == 'n' ? '\n' : c == 'r' ? '\r' : c == 't' ? '\t' : c;
+    } else {
+      out += s[i];
+    }
+  }
+  return out;
+}
+
+void ExpectOneNamePerIdAndValue(const std::vector<NamedId>& ids, const char* file) {
+  std::map<UINT, std::string> byId;
+  std::set<std::string> names;
+  for (const NamedId& n : ids) {
+    EXPECT_TRUE(names.insert(n.name).second) << file << ":" << n.line << ": " << n.name << " twice";
+    auto [it, fresh] = byId.emplace(n.id, n.name);
+    EXPECT_TRUE(fresh) << file << ":" << n.line << ": " << n.id << " is named " << it->second
+                       << " and " << n.name;
+  }
+}
+
+TEST(ResourceIds, EveryCommandNameIsAScriptCommandWithItsCaptionKeyOrPrompt) {
+  const auto ids = ReadHeader("command_ids.h");
+  ASSERT_GT(ids.size(), 250u);
+  ExpectOneNamePerIdAndValue(ids, "command_ids.h");
+  const Commands& c = ScriptCommands();
+  for (const NamedId& n : ids) {
+    SCOPED_TRACE("command_ids.h:" + std::to_string(n.line) + ": " + n.name);
+    EXPECT_EQ(n.name.rfind("kCmd", 0), 0u);
+    const std::string& comment = n.comment;
+    if (comment.rfind("menu: ", 0) == 0) {
+      EXPECT_TRUE(HasPair(c.paths, n.id, comment.substr(6)))
+          << "no menu item " << n.id << " at " << comment.substr(6);
+    } else if (comment.rfind("key: ", 0) == 0) {
+      const std::string key = comment.substr(5, comment.find(" (") - 5);
+      EXPECT_TRUE(HasPair(c.keys, n.id, key)) << "no key " << key << " for " << n.id;
+      EXPECT_EQ(Load(n.id), "") << "a keyboard command has no prompt";
+    } else if (comment.rfind("tip: ", 0) == 0) {
+      const std::string prompt = Load(n.id);
+      const size_t nl = prompt.find('\n');
+      ASSERT_NE(nl, std::string::npos) << "no tooltip for " << n.id;
+      EXPECT_EQ(prompt.substr(nl + 1, prompt.find('\n', nl + 1) - nl - 1), comment.substr(5));
+    } else if (comment.rfind("prompt: ", 0) == 0) {
+      EXPECT_EQ(Load(n.id), comment.substr(8));
+    } else if (comment == "range") {
+      // A run-time range: its ends come in pairs and hold no script command.
+      const bool first = n.name.ends_with("First");
+      ASSERT_TRUE(first || n.name.ends_with("Last"));
+      if (first) {
+        const std::string last = n.name.substr(0, n.name.size() - 5) + "Last";
+        const auto it =
+            std::find_if(ids.begin(), ids.end(), [&](const NamedId& x) { return x.name == last; });
+        ASSERT_NE(it, ids.end()) << "no " << last;
+        for (UINT id = n.id; id <= it->id; ++id) {
+          EXPECT_EQ(c.paths.count(id) + c.keys.count(id) + c.buttons.count(id), 0u) << id;
+        }
+      }
+    } else {
+      ADD_FAILURE() << "a comment that names no menu item, key, tooltip or prompt: " << comment;
+    }
+  }
+}
+
+TEST(ResourceIds, EveryCommandOfTheScriptsHasAName) {
+  std::set<UINT> named;
+  for (const NamedId& n : ReadHeader("command_ids.h")) named.insert(n.id);
+  const Commands& c = ScriptCommands();
+  std::set<UINT> all(c.buttons);
+  for (const auto& [id, path] : c.paths) all.insert(id);
+  for (const auto& [id, key] : c.keys) all.insert(id);
+  for (UINT id = 25200; id < 26000; ++id) {
+    if (!Load(id).empty()) all.insert(id);
+  }
+  for (UINT id : all) EXPECT_TRUE(named.count(id) != 0) << "command " << id << " has no name";
+  // The compiled constants are the ones read from the text.
+  EXPECT_EQ(pm::uiresources::kCmdFileSave, 25203u);
+  EXPECT_EQ(pm::uiresources::kCmdPointerTool, 25900u);
+  EXPECT_EQ(pm::uiresources::kCmdScrollHome, 25720u);
+}
+
+TEST(ResourceIds, EveryStringNameIsAStringOfTheTableWithTheTextItShows) {
+  const auto ids = ReadHeader("string_ids.h");
+  ASSERT_GT(ids.size(), 1000u);
+  ExpectOneNamePerIdAndValue(ids, "string_ids.h");
+  std::set<UINT> commands;
+  for (const NamedId& n : ReadHeader("command_ids.h")) commands.insert(n.id);
+  static const std::regex quoted(R"re(^"(.*)"(\.\.\.)?$)re");
+  for (const NamedId& n : ids) {
+    SCOPED_TRACE("string_ids.h:" + std::to_string(n.line) + ": " + n.name);
+    EXPECT_EQ(n.name.rfind("kStr", 0), 0u);
+    EXPECT_EQ(commands.count(n.id), 0u) << "a command's prompt is named in command_ids.h";
+    std::smatch m;
+    ASSERT_TRUE(std::regex_match(n.comment, m, quoted)) << n.comment;
+    const std::string shown = Unescape(m[1]);
+    const std::string text = Utf8(Load(n.id));
+    ASSERT_FALSE(text.empty()) << "no string " << n.id;
+    if (m[2].matched) {
+      EXPECT_EQ(text.substr(0, shown.size()), shown);
+      EXPECT_GT(text.size(), shown.size());
+    } else {
+      EXPECT_EQ(text, shown);
+    }
+  }
+  EXPECT_EQ(pm::uiresources::kStrCouldntPrintPage, 10044u);
+}
+
+TEST(ResourceIds, EveryStringOfTheTableHasAName) {
+  std::set<UINT> named;
+  for (const NamedId& n : ReadHeader("string_ids.h")) named.insert(n.id);
+  for (const NamedId& n : ReadHeader("command_ids.h")) named.insert(n.id);
+  for (UINT id = 1; id < 65536; ++id) {
+    if (Load(id).empty()) continue;
+    EXPECT_TRUE(named.count(id) != 0) << "string " << id << " has no name";
+  }
+}
+
+}  // namespace
