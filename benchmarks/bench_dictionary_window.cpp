@@ -31,10 +31,13 @@
 #include "procdata/core/heap.h"
 #include "procdata/core/model_create.h"
 #include "procdata/core/objects.h"
+#include "uiresources/command_ids.h"
+
+using namespace pm::uiresources;
 
 namespace {
 
-constexpr UINT kActivityDictionary = 25260;
+constexpr UINT kActivityDictionary = kCmdDictionaryActivity;
 
 struct Program {
   Program() {

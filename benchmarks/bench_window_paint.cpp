@@ -34,6 +34,9 @@
 #include "procdata/core/globals.h"
 #include "procdata/core/model_free.h"
 #include "procdata/core/objects.h"
+#include "uiresources/command_ids.h"
+
+using namespace pm::uiresources;
 
 namespace {
 
@@ -183,7 +186,7 @@ void BM_BoxToolAddsABox(benchmark::State& state) {
     const int x = 100 + 160 * (column++ % 50);
     frame->ScrollHTo(ww, x - 200);
     frame->ScrollVTo(ww, row - 200);
-    TheProgram().frame->SelectTool(25901);  // the box tool
+    TheProgram().frame->SelectTool(kCmdActivityBoxTool);  // the box tool
     QApplication::processEvents();
     const QPointF at((x + 60 - ww->dispoff[0]) * ww->sclnum / ww->sclden,
                      (row + 40 - ww->dispoff[1]) * ww->sclnum / ww->sclden);
@@ -199,7 +202,7 @@ void BM_BoxToolAddsABox(benchmark::State& state) {
     QApplication::processEvents();
   }
   state.counters["boxes_after"] = ww->page->ndabs;
-  TheProgram().frame->SelectTool(25900);  // the pointer again
+  TheProgram().frame->SelectTool(kCmdPointerTool);  // the pointer again
 }
 // Figures come from a release build; sanitised test builds add two boxes to
 // the small page as a smoke test.

@@ -26,6 +26,9 @@
 #include "platform/qt/qt_window.h"
 #include "procdata/core/globals.h"
 #include "procdata/geometry/segstore.h"
+#include "uiresources/command_ids.h"
+
+using namespace pm::uiresources;
 
 namespace pm::arrows {
 namespace {
@@ -136,7 +139,7 @@ void InstallEditing() {
   pm::diagramwin::EditorCalls editor;
   editor.currentTool = [] {
     CMainFrame* frame = Frame();
-    return frame ? frame->GetCurrentTool() : UINT{25900};
+    return frame ? frame->GetCurrentTool() : UINT{kCmdPointerTool};
   };
   pm::diagramwin::SetEditorCalls(editor);
 }

@@ -12,11 +12,14 @@
 #include "procdata/core/edit_substates.h"
 #include "procdata/core/globals.h"
 #include "procdata/core/model_create.h"
+#include "uiresources/command_ids.h"
+
+using namespace pm::uiresources;
 
 namespace {
 
-constexpr UINT kRubberBandTool = 25902;
-constexpr UINT kSelectionTool = 25900;
+constexpr UINT kRubberBandTool = kCmdArrowTool;
+constexpr UINT kSelectionTool = kCmdPointerTool;
 
 sDiagr* DiagramOf(_sCww* ww) {
   if (!ww || !ww->model || !ww->model->dgrs || ww->dgrid < 0 || ww->dgrid >= ww->model->dgrslots)

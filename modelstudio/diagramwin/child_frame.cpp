@@ -34,6 +34,9 @@
 #include "procdata/core/model_create.h"
 #include "procdata/core/object_kinds.h"
 #include "procdata/geometry/hooks.h"
+#include "uiresources/command_ids.h"
+
+using namespace pm::uiresources;
 
 namespace pm::diagramwin {
 namespace {
@@ -561,7 +564,7 @@ LRESULT CChildFrame::OnDetachWorkspace() {
 void CChildFrame::OnClose() {
   if (g_undo_page != nullptr) free_page_snapshot();
   if (g_closemodel == 0 && GetDiagram() != nullptr && CountModelWindows(GetModel()) < 2) {
-    if (CMainFrame* main = MainFrame()) main->SendMessage(WM_COMMAND, 25202, 0);
+    if (CMainFrame* main = MainFrame()) main->SendMessage(WM_COMMAND, kCmdFileClose, 0);
     return;
   }
   OnDetachWorkspace();
@@ -749,8 +752,23 @@ void CChildFrame::FitDrawing() {
 namespace {
 // The tool a tool window command selects in the main frame (0: none).
 UINT ToolOfCommand(UINT id) {
-  static constexpr UINT kTools[] = {25900, 25901, 25902, 25908, 25909, 25910, 25911, 25912, 25913,
-                                    25914, 25915, 25916, 25917, 25918, 25919, 25920, 25921};
+  static constexpr UINT kTools[] = {kCmdPointerTool,
+                                    kCmdActivityBoxTool,
+                                    kCmdArrowTool,
+                                    kCmdTunnelTool,
+                                    kCmdSquiggleTool,
+                                    kCmdTextTool,
+                                    kCmdGoToSiblingDiagram,
+                                    kCmdDiagramDictionaryEditor,
+                                    kCmdGoToParentDiagram,
+                                    kCmdGoToChildDiagram,
+                                    kCmdActivityBoxTool2,
+                                    kCmdDataStoreTool,
+                                    kCmdJunctionTool,
+                                    kCmdExternalReferenceTool,
+                                    kCmdOffPageReferenceTool,
+                                    kCmdReferentTool,
+                                    kCmdActivityBoxTool3};
   return id >= 25480 && id <= 25496 ? kTools[id - 25480] : 0;
 }
 }  // namespace
@@ -759,12 +777,12 @@ BOOL CChildFrame::OnCmdMsg(UINT id, int code, CCmdUI* ui) {
   if (OnDiagramCommand(id, code, ui)) return TRUE;
   // Paste digitises the place of the cut activity with the box tool; its
   // enabling stays the main frame's.
-  if (id == 25287 && code == CN_COMMAND) {
-    if (CMainFrame* main = MainFrame()) main->SendMessage(WM_COMMAND, 25901, 0);
+  if (id == kCmdEditPaste && code == CN_COMMAND) {
+    if (CMainFrame* main = MainFrame()) main->SendMessage(WM_COMMAND, kCmdActivityBoxTool, 0);
     FinishCommand(false);
     return TRUE;
   }
-  if (const UINT tool = ToolOfCommand(id); tool != 0 || id == 25470) {
+  if (const UINT tool = ToolOfCommand(id); tool != 0 || id == kCmdViewZoom) {
     if (code == CN_UPDATE_COMMAND_UI && ui != nullptr) {
       ui->Enable(TRUE);
       return TRUE;
@@ -788,10 +806,11 @@ BOOL CChildFrame::OnCmdMsg(UINT id, int code, CCmdUI* ui) {
     }
     return TRUE;
   }
-  const bool zoomOrKey =
-      (id >= 771 && id <= 775) || id == 25751 || id == 25752 || (id >= 25720 && id <= 25731);
+  const bool zoomOrKey = (id >= 771 && id <= 775) || id == kCmdZoomToBorder ||
+                         id == kCmdZoomToRectangle ||
+                         (id >= kCmdScrollHome && id <= kCmdScrollEndFooter);
   if (zoomOrKey && code == CN_UPDATE_COMMAND_UI && ui != nullptr) {
-    if (id == 25752) ui->SetCheck(m_zoomRect ? 1 : 0);
+    if (id == kCmdZoomToRectangle) ui->SetCheck(m_zoomRect ? 1 : 0);
     ui->Enable(TRUE);
     return TRUE;
   }
@@ -804,7 +823,7 @@ BOOL CChildFrame::OnCmdMsg(UINT id, int code, CCmdUI* ui) {
       FitDrawing();
       return TRUE;
     case 772:
-    case 25751:
+    case kCmdZoomToBorder:
       ZoomToBorder();
       return TRUE;
     case 773:
@@ -816,7 +835,7 @@ BOOL CChildFrame::OnCmdMsg(UINT id, int code, CCmdUI* ui) {
     case 775:
       SetZoom(200);
       return TRUE;
-    case 25752:
+    case kCmdZoomToRectangle:
       if (g_cww != nullptr) m_zoomRect = m_zoomRect ? 0 : 1;
       return TRUE;
     default:
@@ -828,13 +847,13 @@ BOOL CChildFrame::OnCmdMsg(UINT id, int code, CCmdUI* ui) {
     FinishCommand(false);
   };
   switch (id) {
-    case 25720:
+    case kCmdScrollHome:
       ww->dispoff[0] = ww->dispoff[1] = 0;
       ::SetScrollPos(m_hWnd, SB_HORZ, 0, TRUE);
       ::SetScrollPos(m_hWnd, SB_VERT, 0, TRUE);
       FinishCommand(true);
       break;
-    case 25721: {
+    case kCmdScrollHomeFooter: {
       ww->dispoff[0] = 0;
       ww->dispoff[1] = -90;
       const int factor = ScrollFactorV(ww, nullptr, nullptr);
@@ -843,33 +862,33 @@ BOOL CChildFrame::OnCmdMsg(UINT id, int code, CCmdUI* ui) {
       FinishCommand(true);
       break;
     }
-    case 25722:
+    case kCmdScrollLineDown:
       line(WM_VSCROLL, kSbLineDown);
       break;
-    case 25723:
+    case kCmdScrollLineUp:
       line(WM_VSCROLL, kSbLineUp);
       break;
-    case 25724:
+    case kCmdScrollLineLeft:
       line(WM_HSCROLL_MSG, kSbLineUp);
       break;
-    case 25725:
+    case kCmdScrollLineRight:
       line(WM_HSCROLL_MSG, kSbLineDown);
       break;
-    case 25726:
+    case kCmdScrollPageDown:
       line(WM_VSCROLL, kSbPageDown);
       break;
-    case 25727:
+    case kCmdScrollPageUp:
       line(WM_VSCROLL, kSbPageUp);
       break;
-    case 25728:
+    case kCmdScrollPageLeft:
       line(WM_HSCROLL_MSG, kSbPageUp);
       break;
-    case 25729:
+    case kCmdScrollPageRight:
       line(WM_HSCROLL_MSG, kSbPageDown);
       break;
-    case 25730:
-    case 25731: {
-      const bool footer = id == 25731;
+    case kCmdScrollEnd:
+    case kCmdScrollEndFooter: {
+      const bool footer = id == kCmdScrollEndFooter;
       const int z = std::max(1, ww->page->zoom);
       const int cw = ClientExtent(SB_HORZ_BAR), ch = ClientExtent(SB_VERT_BAR);
       const POINT end = EndOrigin(cw, ch, z, footer);

@@ -41,6 +41,9 @@
 #include "procdata/core/object_kinds.h"
 #include "procdata/geometry/hooks.h"
 #include "procdata/geometry/segstore.h"
+#include "uiresources/command_ids.h"
+
+using namespace pm::uiresources;
 
 using pm::diagramwin::CurrentWindowCommandCalls;
 
@@ -152,12 +155,23 @@ BOOL CChildFrame::OnDiagramCommand(UINT id, int code, CCmdUI* ui) {
 
   const bool known =
       ContextObjectStartPage(id) >= 0 || BoxExplorerStartPage(id) >= 0 ||
-      (id >= 25320 && id <= 25329) || (id >= 25450 && id <= 25457) || id == 25373 || id == 25374 ||
-      (id >= 25271 && id <= 25286 && id != 25275 && id != 25277) || id == 25291 || id == 25206 ||
-      id == 57643 || id == 25375 || id == 25386 || id == 25340 || id == 25342 || id == 25343 ||
-      (id >= 25520 && id <= 25522) || id == 25511 || id == 25512 || (id >= 25732 && id <= 25737) ||
-      (id >= 25545 && id <= 25551) || id == 25525 || id == 25526 || id == 25297 || id == 25302 ||
-      id == 25299 || id == 25300 || id == 25560 || id == 25561 || id == 25562;
+      (id >= kCmdDisplayColors && id <= kCmdDisplaySquiggles) ||
+      (id >= kCmdAllowBoxMoveAndDelete && id <= kCmdBreakVerticalArrows) ||
+      id == kCmdToggleBlockHighlighting || id == kCmdResizeBoxesToFit ||
+      (id >= kCmdDiagramProperties && id <= kCmdEditCutDelete && id != kCmdModelArrowEditor &&
+       id != kCmdModelEntityAttributeEditor) ||
+      id == kCmdEditMoveRename || id == kCmdFilePrint || id == kCmdActivityUndoMove ||
+      id == kCmdModelMergeModelDictionary || id == kCmdActivityDataUsage ||
+      id == kCmdDiagramAddNodeTree || id == kCmdDiagramAddSwimLaneDiagram ||
+      id == kCmdDiagramAddOrganizationChart ||
+      (id >= kCmdActivitySplitModel && id <= kCmdClearMergeMarks) ||
+      id == kCmdDiagramParentDiagramTextFont || id == kCmdDiagramParentDiagramTitleTextFont ||
+      (id >= kCmdDumpNodeTreeTables && id <= kCmdDumpModelTables) ||
+      (id >= kCmdICOMSquiggle && id <= kCmdRemoveExternalReference) || id == kCmdDFDExternalName ||
+      id == kCmdDFDExternalDefinitionNote || id == kCmdOrgChartBoxAddSubordinates ||
+      id == kCmdOrgChartBoxDeleteBoxAndSubtree || id == kCmdOrgChartBoxAddSiblingOnLeft ||
+      id == kCmdOrgChartBoxAddSiblingOnRight || id == kCmdTreeControlInsertBefore ||
+      id == kCmdTreeControlInsertAfter || id == kCmdTreeControlDecompose;
   if (!known) return FALSE;
 
   // --- update handlers ---
@@ -168,21 +182,22 @@ BOOL CChildFrame::OnDiagramCommand(UINT id, int code, CCmdUI* ui) {
       ui->SetCheck(bit ? ((*option & bit) != 0) : (*option != 0));
       return TRUE;
     }
-    if (id == 25374 || id == 25373 || (id >= 25455 && id <= 25457)) {
+    if (id == kCmdResizeBoxesToFit || id == kCmdToggleBlockHighlighting ||
+        (id >= kCmdNoArrowBreaks && id <= kCmdBreakVerticalArrows)) {
       if (model) ui->SetCheck(EditingOptionChecked(model, id));
       return TRUE;
     }
     // Print has its handler here and no rule of its own: it is there while
     // a diagram window is active (its tool bar button too, which no menu
     // sets).
-    if (id == 25206) {
+    if (id == kCmdFilePrint) {
       ui->Enable(TRUE);
       return TRUE;
     }
     // Cut / Delete and Move / Rename follow the main frame's rules; the
     // others keep the state their menu gave them (the context menus enable
     // and gray their items themselves).
-    return id == 25286 || id == 25291 ? FALSE : TRUE;
+    return id == kCmdEditCutDelete || id == kCmdEditMoveRename ? FALSE : TRUE;
   }
 
   if (code == CN_COMMAND_PROBE) return TRUE;
@@ -190,13 +205,13 @@ BOOL CChildFrame::OnDiagramCommand(UINT id, int code, CCmdUI* ui) {
 
   // --- object commands at a start page ---
   if (const int page = ContextObjectStartPage(id); page >= 0) {
-    if (id == 25383 && g_cww == nullptr) {
+    if (id == kCmdActivityFont && g_cww == nullptr) {
       FinishCommand(false);
       return TRUE;
     }
     POINT p = m_contextPoint;
     if (ClientToModel(&p)) ActivateObjectAt(p.x, p.y, page);
-    if (id == 25553) g_icomid = -1;
+    if (id == kCmdICOMArrowData) g_icomid = -1;
     FinishCommand(true);
     return TRUE;
   }
@@ -245,15 +260,16 @@ BOOL CChildFrame::OnDiagramCommand(UINT id, int code, CCmdUI* ui) {
     }
     return TRUE;
   }
-  if (id >= 25320 && id <= 25329) return TRUE;  // no workspace or model
+  if (id >= kCmdDisplayColors && id <= kCmdDisplaySquiggles) return TRUE;  // no workspace or model
 
   // --- editing options ---
-  if ((id >= 25450 && id <= 25457 && id != 25454) || id == 25373 || id == 25374) {
+  if ((id >= kCmdAllowBoxMoveAndDelete && id <= kCmdBreakVerticalArrows && id != 25454) ||
+      id == kCmdToggleBlockHighlighting || id == kCmdResizeBoxesToFit) {
     if (!g_cww || !ApplyEditingOption(model, id)) return TRUE;
-    if (id == 25374 || id == 25373) {
+    if (id == kCmdResizeBoxesToFit || id == kCmdToggleBlockHighlighting) {
       if (main) main->SetMenuCheck(nullptr, id, EditingOptionChecked(model, id));
     }
-    if (id == 25373) {
+    if (id == kCmdToggleBlockHighlighting) {
       // The block highlighting shows in every open diagram window.
       if (main) {
         for (CMDIChildWnd* child : main->ChildrenInZOrder())
@@ -268,17 +284,17 @@ BOOL CChildFrame::OnDiagramCommand(UINT id, int code, CCmdUI* ui) {
 
   switch (id) {
     // --- diagram, model and window commands ---
-    case 25206:
+    case kCmdFilePrint:
       print_diagrams_command(window);
       FinishCommand(false);
       return TRUE;
-    case 25283:
+    case kCmdViewRedrawDiagram:
       FinishCommand(true);
       return TRUE;
-    case 25284:
+    case kCmdCancelDigitising:
       if (g_cww) {
         const UINT tool = current_drawing_tool();
-        if ((tool == 25902 || tool == 25900) && g_digcnt > 0) {
+        if ((tool == kCmdArrowTool || tool == kCmdPointerTool) && g_digcnt > 0) {
           if (const auto& erase = CurrentDiagramWindowCalls().eraseRubberBand) erase(window);
           g_digcnt = 0, g_substate = pm::procdata::kSubIdle, g_sourceidx = -1, g_sourcestate = -1, g_relink = -1;
           g_reslabd = 0, g_reklabd = 0, g_relink_saved = -1, g_renetid = -1, g_svlabd = 0;
@@ -289,38 +305,38 @@ BOOL CChildFrame::OnDiagramCommand(UINT id, int code, CCmdUI* ui) {
       }
       FinishCommand(true);
       return TRUE;
-    case 25285:
+    case kCmdEditCopyPicture:
       if (g_cww) copy_picture_to_clipboard(window);
       FinishCommand(true);
       return TRUE;
-    case 25286:
-    case 25291: {
+    case kCmdEditCutDelete:
+    case kCmdEditMoveRename: {
       if (!g_cww || !g_cww->page) return TRUE;
-      if (id == 25291) {
+      if (id == kCmdEditMoveRename) {
         bool selected = false;
         for (int b = 0; b < g_cww->page->dabslots && !selected; ++b)
           selected = g_cww->page->dabs[b].inuse == 8;
         if (!selected) return TRUE;
       }
       g_chgborder = 0;
-      delete_command(window, id == 25291 ? 1 : 0);
+      delete_command(window, id == kCmdEditMoveRename ? 1 : 0);
       UpdateWindow();
       if (CView* v = GetView()) v->Invalidate();
       FinishCommand(false);
       return TRUE;
     }
-    case 57643:
+    case kCmdActivityUndoMove:
       if (g_cww && page_snapshot_of(g_cww) && exchange_page_snapshot()) FinishCommand(true);
       return TRUE;
-    case 25375:
+    case kCmdModelMergeModelDictionary:
       if (model) {
         MergeModelDictionariesDlg dialog(this, model);
         dialog.DoModal();
       }
       FinishCommand(false);
       return TRUE;
-    case 25386: {
-      g_activeditor = 25386;
+    case kCmdActivityDataUsage: {
+      g_activeditor = kCmdActivityDataUsage;
       const sDab* box = EditedBox();
       g_activid = box ? box->actid : -1;
       if (calls.dataUsage && model) {
@@ -332,30 +348,31 @@ BOOL CChildFrame::OnDiagramCommand(UINT id, int code, CCmdUI* ui) {
       FinishCommand(true);
       return TRUE;
     }
-    case 25340:
-    case 25342:
-    case 25343:
+    case kCmdDiagramAddNodeTree:
+    case kCmdDiagramAddSwimLaneDiagram:
+    case kCmdDiagramAddOrganizationChart:
       if (g_cww && calls.newDiagramWizard) calls.newDiagramWizard(id, m_hWnd);
       FinishCommand(true);
       return TRUE;
-    case 25271:
-    case 25279:
-    case 25276:
+    case kCmdDiagramProperties:
+    case kCmdSwimLaneDiagramProperties:
+    case kCmdOrgChartProperties:
       DispatchHit(GetDiagramKind(), pm::procdata::kObjDiagram, 0, -1, POINT{0, 0});
       FinishCommand(false);
       return TRUE;
-    case 25273:
+    case kCmdNodeTreeDiagramProperties:
       DispatchHit(GetDiagramKind(), pm::procdata::kObjNodeTree, 0, -1, POINT{0, 0});
       FinishCommand(false);
       return TRUE;
-    case 25272:
-    case 25282: {
+    case kCmdModelProperties:
+    case kCmdActivityCostUnits: {
       const int kind = GetDiagramKind() == kMethSwimLane ? kMethIdef3 : GetDiagramKind();
-      DispatchHit(kind, pm::procdata::kObjModel, id == 25282 ? 546 : 0, -1, POINT{0, 0});
+      DispatchHit(kind, pm::procdata::kObjModel, id == kCmdActivityCostUnits ? 546 : 0, -1,
+                  POINT{0, 0});
       FinishCommand(true);
       return TRUE;
     }
-    case 25274: {
+    case kCmdModelDiagramObjectEditor: {
       const sDiagr* d = EntryOfCurrent();
       g_activid = d ? d->actid : -1;
       if (calls.objectDictionary) calls.objectDictionary(m_hWnd);
@@ -367,7 +384,7 @@ BOOL CChildFrame::OnDiagramCommand(UINT id, int code, CCmdUI* ui) {
       FinishCommand(false);
       return TRUE;
     }
-    case 25278:
+    case kCmdModelArrowData:
       if (calls.arrowDataEditor && model) {
         ++g_inadialog;
         calls.arrowDataEditor(m_hWnd, model);
@@ -376,30 +393,32 @@ BOOL CChildFrame::OnDiagramCommand(UINT id, int code, CCmdUI* ui) {
       g_icomid = -1;
       FinishCommand(false);
       return TRUE;
-    case 25280:
+    case kCmdModelUDPDefinitionEditor:
       if (calls.udpDefinitionEditor) calls.udpDefinitionEditor(m_hWnd);
       refresh_swimlane_pages(gp_cm);
       FinishCommand(true);
       return TRUE;
-    case 25281:
+    case kCmdModelCostCenterEditor:
       if (calls.costCenterEditor) calls.costCenterEditor(m_hWnd);
       FinishCommand(true);
       return TRUE;
-    case 25520:
-    case 25521:
-    case 25522:
-    case 25732:
-    case 25733:
-    case 25734:
-    case 25737:
-      if (calls.modelCommand && (id != 25522 || model)) calls.modelCommand(id, m_hWnd);
-      if (id != 25522 && id != 25520 && id != 25521) FinishCommand(true);
+    case kCmdActivitySplitModel:
+    case kCmdActivityMergeModel:
+    case kCmdClearMergeMarks:
+    case kCmdDumpNodeTreeTables:
+    case kCmdDumpDataModelTables:
+    case kCmdDumpDictionaryTables:
+    case kCmdDumpModelTables:
+      if (calls.modelCommand && (id != kCmdClearMergeMarks || model))
+        calls.modelCommand(id, m_hWnd);
+      if (id != kCmdClearMergeMarks && id != kCmdActivitySplitModel && id != kCmdActivityMergeModel)
+        FinishCommand(true);
       return TRUE;
-    case 25511:
-    case 25512: {
+    case kCmdDiagramParentDiagramTextFont:
+    case kCmdDiagramParentDiagramTitleTextFont: {
       sPage* page = g_cww ? g_cww->page : nullptr;
       if (!page) return TRUE;
-      int& font = id == 25511 ? page->dgrt_fnt : page->dgrn_fnt;
+      int& font = id == kCmdDiagramParentDiagramTextFont ? page->dgrt_fnt : page->dgrn_fnt;
       const int chosen = pm::shell::ChooseModelFont(m_hWnd, font, id);
       if (chosen != -1) {
         font = chosen;
@@ -409,7 +428,7 @@ BOOL CChildFrame::OnDiagramCommand(UINT id, int code, CCmdUI* ui) {
     }
 
     // --- arrow and border commands ---
-    case 25545: {
+    case kCmdICOMSquiggle: {
       int label = -1;
       if (g_edittype == 3) {
         label = g_editidx;
@@ -429,7 +448,7 @@ BOOL CChildFrame::OnDiagramCommand(UINT id, int code, CCmdUI* ui) {
       FinishCommand(false);
       return TRUE;
     }
-    case 25546: {
+    case kCmdICOMTrim: {
       UnhiliteAll(window);
       int x = g_lbd_mx, y = g_lbd_my;
       snapgrid(g_cww, &x, &y);
@@ -456,8 +475,8 @@ BOOL CChildFrame::OnDiagramCommand(UINT id, int code, CCmdUI* ui) {
       FinishCommand(true);
       return TRUE;
     }
-    case 25547:
-    case 25551: {
+    case kCmdICOMArrowTunnel:
+    case kCmdRemoveExternalReference: {
       UnhiliteAll(window);
       const bool clearing = (g_more == 21 && g_edittype == 1 && EditedHseg()) ||
                             (g_more == 22 && g_edittype == 2 && EditedVseg());
@@ -487,7 +506,7 @@ BOOL CChildFrame::OnDiagramCommand(UINT id, int code, CCmdUI* ui) {
       FinishCommand(true);
       return TRUE;
     }
-    case 25548: {
+    case kCmdICOMOffPageReference: {
       const sDiagr* d = EntryOfCurrent();
       if (!d || d->kind != kDiagDecomposition) return TRUE;
       UnhiliteAll(window);
@@ -503,10 +522,11 @@ BOOL CChildFrame::OnDiagramCommand(UINT id, int code, CCmdUI* ui) {
       }
       return TRUE;
     }
-    case 25525:
-    case 25549:
-    case 25526: {
-      g_activeditor = id == 25526 ? 25381 : 25380;
+    case kCmdDFDExternalName:
+    case kCmdICOMExternalReference:
+    case kCmdDFDExternalDefinitionNote: {
+      g_activeditor =
+          id == kCmdDFDExternalDefinitionNote ? kCmdActivityDefinitionNote : kCmdActivityName;
       UnhiliteAll(window);
       g_chgborder = 0;
       const bool segment = g_edittype == 1 || g_edittype == 2;
@@ -521,7 +541,7 @@ BOOL CChildFrame::OnDiagramCommand(UINT id, int code, CCmdUI* ui) {
         return TRUE;
       }
       const int before = box ? box->actid : -1;
-      if (id == 25526) {
+      if (id == kCmdDFDExternalDefinitionNote) {
         if (segment) {
           if (const sNlink* l = LinkOf(EditedSegmentLink()); l && (l->lkflags & 0x03) == 2)
             g_activid = l->labref;
@@ -552,7 +572,7 @@ BOOL CChildFrame::OnDiagramCommand(UINT id, int code, CCmdUI* ui) {
       } else {
         InvalidateEditedSegment(window);
       }
-      if (id == 25526) g_activid = -1;
+      if (id == kCmdDFDExternalDefinitionNote) g_activid = -1;
       g_chgborder = 0;
       UpdateWindow();
       g_icomid = -1;
@@ -560,7 +580,7 @@ BOOL CChildFrame::OnDiagramCommand(UINT id, int code, CCmdUI* ui) {
       FinishCommand(true);
       return TRUE;
     }
-    case 25550: {
+    case kCmdICOMGoToReference: {
       const sNlink* l = g_edittype == 1 || g_edittype == 2 ? LinkOf(EditedSegmentLink()) : nullptr;
       const int reference = l ? l->labref : 0;
       const int diagram =
@@ -584,7 +604,7 @@ BOOL CChildFrame::OnDiagramCommand(UINT id, int code, CCmdUI* ui) {
     }
 
     // --- organization chart and decomposition commands ---
-    case 25297: {
+    case kCmdOrgChartBoxAddSubordinates: {
       const sNtree* tree = g_cww && g_cww->page ? g_cww->page->ntree : nullptr;
       const bool chartNode = GetDiagramKind() == kMethOrgChart && tree && g_editidx >= 0 &&
                              g_editidx < tree->nboxes && tree->boxes[g_editidx].hasparent == 0;
@@ -598,7 +618,7 @@ BOOL CChildFrame::OnDiagramCommand(UINT id, int code, CCmdUI* ui) {
       FinishCommand(true);
       return TRUE;
     }
-    case 25302:
+    case kCmdOrgChartBoxDeleteBoxAndSubtree:
       if (g_editidx >= 1 && GetDiagramKind() == kMethOrgChart && g_cww && calls.deleteSubtree) {
         calls.deleteSubtree(g_cww, g_editidx);
         g_editidx = -1;
@@ -608,13 +628,13 @@ BOOL CChildFrame::OnDiagramCommand(UINT id, int code, CCmdUI* ui) {
         g_editidx = -1;
       }
       return TRUE;
-    case 25300:
-    case 25299:
-      AddSibling(id == 25299);
+    case kCmdOrgChartBoxAddSiblingOnRight:
+    case kCmdOrgChartBoxAddSiblingOnLeft:
+      AddSibling(id == kCmdOrgChartBoxAddSiblingOnLeft);
       FinishCommand(true);
       return TRUE;
-    case 25560:
-    case 25561: {
+    case kCmdTreeControlInsertBefore:
+    case kCmdTreeControlInsertAfter: {
       CDockExplorer* explorer = main ? main->GetDockExplorer() : nullptr;
       CActivityExplorer* tree = explorer ? explorer->GetActivityExplorer() : nullptr;
       const int item = tree ? tree->GetCurrentItem() : -1;
@@ -623,13 +643,13 @@ BOOL CChildFrame::OnDiagramCommand(UINT id, int code, CCmdUI* ui) {
       const sDiagr* d = EntryOfCurrent();
       const int box = d ? get_dab_of_actid(d, activity) : -1;
       POINT p{};
-      const BOOL ok =
-          id == 25560 ? InsertBeforePoint(page, box, &p) : InsertAfterPoint(page, box, &p);
+      const BOOL ok = id == kCmdTreeControlInsertBefore ? InsertBeforePoint(page, box, &p)
+                                                        : InsertAfterPoint(page, box, &p);
       if (ok) {
         insert_box_at(p.x, p.y);
         if (tree) {
           const int current = tree->GetCurrentItem();
-          tree->SelectItem(id == 25560 ? current : current + 1, true);
+          tree->SelectItem(id == kCmdTreeControlInsertBefore ? current : current + 1, true);
           tree->SetFocus();
           tree->SendMessage(kCancelMode, 0, 0);
         }
@@ -637,8 +657,8 @@ BOOL CChildFrame::OnDiagramCommand(UINT id, int code, CCmdUI* ui) {
       FinishCommand(true);
       return TRUE;
     }
-    case 25562:
-      if (main) main->SendMessage(WM_COMMAND, 25914, 0);
+    case kCmdTreeControlDecompose:
+      if (main) main->SendMessage(WM_COMMAND, kCmdGoToChildDiagram, 0);
       if (main && main->GetDockExplorer()) {
         CDockExplorer* explorer = main->GetDockExplorer();
         if (CWnd* t = explorer->GetActivityExplorer()) t->SendMessage(kCancelMode, 0, 0);

@@ -13,6 +13,9 @@
 #include "procdata/core/heap.h"
 #include "procdata/core/message_strings.h"
 #include "procdata/core/model.h"
+#include "uiresources/command_ids.h"
+
+using namespace pm::uiresources;
 
 namespace {
 
@@ -180,7 +183,7 @@ void InstallCutPasteDialogs() {
     return confirm_cut_paste(AfxGetMainWnd(), info) == 0;
   };
   pm::shell::SetActivityMoveCalls(moves);
-  pm::shell::SetFrameCommandHandler(25379, [](UINT) {
+  pm::shell::SetFrameCommandHandler(kCmdToolsVisualDiagramCompare, [](UINT) {
     CDlgVDiff dialog(AfxGetMainWnd());
     dialog.DoModal();
     g_helpid = 1;

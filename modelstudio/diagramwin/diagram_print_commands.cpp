@@ -23,6 +23,9 @@
 #include "procdata/core/globals.h"
 #include "procdata/core/heap.h"
 #include "procdata/ui/report_print.h"
+#include "uiresources/command_ids.h"
+
+using namespace pm::uiresources;
 
 namespace {
 
@@ -123,7 +126,8 @@ void print_diagrams_command(HWND window) {
 namespace pm::diagramwin {
 
 void InstallPrintCommands() {
-  pm::shell::SetFrameCommandHandler(25207, [](UINT) { print_setup_command(_hWndFrame); });
+  pm::shell::SetFrameCommandHandler(kCmdFilePrintSetup,
+                                    [](UINT) { print_setup_command(_hWndFrame); });
   ReportCalls r;
   r.run_selection_dialog = SelectionDialog;
   SetReportCalls(r);

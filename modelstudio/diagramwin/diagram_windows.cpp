@@ -27,6 +27,9 @@
 #include "platform/qt/qt_menu.h"
 #include "procdata/core/globals.h"
 #include "procdata/core/object_kinds.h"
+#include "uiresources/command_ids.h"
+
+using namespace pm::uiresources;
 
 namespace {
 
@@ -49,14 +52,14 @@ void RemoveWebPublishing(CMainFrame* main) {
   QMenuBar* bar = main->MenuBar();
   if (bar == nullptr || bar->actions().isEmpty()) return;
   QMenu* first = bar->actions().first()->menu();
-  QAction* web = main->FindMenuItem(25225);
+  QAction* web = main->FindMenuItem(kCmdFileWebPublish);
   if (first != nullptr && web != nullptr) {
     const auto actions = first->actions();
     const qsizetype at = actions.indexOf(web);
     if (at > 0 && actions[at - 1]->isSeparator()) first->removeAction(actions[at - 1]);
   }
-  main->DeleteMenuItem(25225);
-  main->DeleteMenuItem(25604);
+  main->DeleteMenuItem(kCmdFileWebPublish);
+  main->DeleteMenuItem(kCmdHelpArdelWebPublisherContents);
 }
 
 // The default arrow type items of the main frame's menu are drawn by the

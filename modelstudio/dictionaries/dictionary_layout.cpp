@@ -22,14 +22,19 @@
 #include "platform/qt/qt_menu.h"
 #include "procdata/core/globals.h"
 #include "procdata/core/message_strings.h"
+#include "uiresources/command_ids.h"
+
+using namespace pm::uiresources;
 
 namespace pm::dictionaries {
 namespace {
 
 constexpr UINT kContextMenu = 25106;
-constexpr UINT kCut = 25709, kCopy = 25710, kPaste = 25711, kDeleteRow = 25953,
-               kGoToEmptyRow = 25954, kShowColumns = 25955, kHideColumn = 25956, kZoomOut = 25957,
-               kRun = 25958;
+constexpr UINT kCut = kCmdDictionaryEditCut, kCopy = kCmdDictionaryEditCopy,
+               kPaste = kCmdDictionaryEditPaste, kDeleteRow = kCmdDictionaryDeleteRow,
+               kGoToEmptyRow = kCmdDictionaryGoToEmptyRow, kShowColumns = kCmdDictionaryShowColumns,
+               kHideColumn = kCmdDictionaryHideColumn, kZoomOut = kCmdDictionaryZoomOut,
+               kRun = kCmdDictionaryRun;
 constexpr UINT kShowColumnBase = 45000;
 constexpr UINT kMsgNotFirst = 14291, kMsgNotMovable = 14293;
 constexpr UINT kMfSeparator = MF_SEPARATOR, kMfPopup = MF_POPUP;

@@ -9,8 +9,8 @@
 #include "modelstudio/diagramkinds/core/role_dict_iters.h"
 #include "modelstudio/dictionaries/dictionary_core.h"
 #include "modelstudio/dictionaries/udp_dictionary_core.h"
-#include "modelstudio/gridcells/core/udp_dt_wrapper.h"
 #include "modelstudio/gridcells/core/udp_definition_iter.h"
+#include "modelstudio/gridcells/core/udp_dt_wrapper.h"
 #include "modelstudio/gridcells/xv_list_combos.h"
 #include "modelstudio/propframework/core/activity_wrappers.h"
 #include "modelstudio/propframework/core/arrow_wrappers.h"
@@ -32,6 +32,9 @@
 #include "procdata/core/udp.h"
 #include "procdata/geometry/role_dict.h"
 #include "procdata/ui/text_editor.h"
+#include "uiresources/command_ids.h"
+
+using namespace pm::uiresources;
 
 namespace pm::dictionaries {
 namespace {
@@ -584,30 +587,31 @@ const pm::platform::ui::MessageMap* CDictionaryView::GetMessageMap() const {
   static const MessageMap map{
       CGXGridHandleView::GetMessageMap(),
       {
-          OnCommandEntry(25709, &CDictionaryView::OnEditCut),
-          OnCommandEntry(25710, &CDictionaryView::OnEditCopy),
-          OnCommandEntry(25711, &CDictionaryView::OnEditPaste),
-          OnUpdateEntry(25702, &CDictionaryView::OnUpdateExchange),
-          OnUpdateEntry(25701, &CDictionaryView::OnUpdateExchange),
-          OnUpdateRangeEntry(25709, 25711, &CDictionaryView::OnUpdateEditCommands),
-          OnCommandEntry(25715, &CDictionaryView::OnCustomize),
-          OnCommandEntry(25712, &CDictionaryView::OnPurge),
-          OnCommandEntry(25701, &CDictionaryView::OnExport),
-          OnCommandEntry(25702, &CDictionaryView::OnImport),
-          OnCommandEntry(25953, &CDictionaryView::OnDeleteRow),
-          OnCommandEntry(25954, &CDictionaryView::OnGoToEmptyRow),
-          OnCommandEntry(25957, &CDictionaryView::OnZoomOut),
-          OnCommandEntry(25958, &CDictionaryView::OnRun),
+          OnCommandEntry(kCmdDictionaryEditCut, &CDictionaryView::OnEditCut),
+          OnCommandEntry(kCmdDictionaryEditCopy, &CDictionaryView::OnEditCopy),
+          OnCommandEntry(kCmdDictionaryEditPaste, &CDictionaryView::OnEditPaste),
+          OnUpdateEntry(kCmdDictionaryImport, &CDictionaryView::OnUpdateExchange),
+          OnUpdateEntry(kCmdDictionaryExport, &CDictionaryView::OnUpdateExchange),
+          OnUpdateRangeEntry(kCmdDictionaryEditCut, kCmdDictionaryEditPaste,
+                             &CDictionaryView::OnUpdateEditCommands),
+          OnCommandEntry(kCmdDictionaryViewCustomize, &CDictionaryView::OnCustomize),
+          OnCommandEntry(kCmdDictionaryEditPurge, &CDictionaryView::OnPurge),
+          OnCommandEntry(kCmdDictionaryExport, &CDictionaryView::OnExport),
+          OnCommandEntry(kCmdDictionaryImport, &CDictionaryView::OnImport),
+          OnCommandEntry(kCmdDictionaryDeleteRow, &CDictionaryView::OnDeleteRow),
+          OnCommandEntry(kCmdDictionaryGoToEmptyRow, &CDictionaryView::OnGoToEmptyRow),
+          OnCommandEntry(kCmdDictionaryZoomOut, &CDictionaryView::OnZoomOut),
+          OnCommandEntry(kCmdDictionaryRun, &CDictionaryView::OnRun),
           OnCommandRangeEntry(45000, 45500, &CDictionaryView::OnShowColumn),
-          OnCommandEntry(25956, &CDictionaryView::OnHideColumn),
+          OnCommandEntry(kCmdDictionaryHideColumn, &CDictionaryView::OnHideColumn),
           OnCommandEntry(25960, &CDictionaryView::OnDataBoxArrow),
           OnCommandEntry(25959, &CDictionaryView::OnDataBoxEntity),
           OnCommandEntry(25961, &CDictionaryView::OnDataBoxName),
-          OnCommandEntry(25706, &CDictionaryView::OnSaveCommand),
-          OnCommandEntry(25704, &CView::OnFilePrint),
-          OnCommandEntry(25703, &CView::OnFilePrintPreview),
-          OnCommandEntry(25705, &CDictionaryView::OnCloseWindow),
-          OnCommandEntry(57670, &CDictionaryView::OnHelp),
+          OnCommandEntry(kCmdDictionarySave, &CDictionaryView::OnSaveCommand),
+          OnCommandEntry(kCmdDictionaryPrint, &CView::OnFilePrint),
+          OnCommandEntry(kCmdDictionaryPrintPreview, &CView::OnFilePrintPreview),
+          OnCommandEntry(kCmdDictionaryClose, &CDictionaryView::OnCloseWindow),
+          OnCommandEntry(kCmdHelp, &CDictionaryView::OnHelp),
           OnMessageEntry(pm::dictionaries::WM_CONTEXTMENU, &CDictionaryView::OnContextMenuMessage),
           OnMessageEntry(pm::dictionaries::WM_CELL_CHANGE, &CDictionaryView::OnCoreNotify),
       }};

@@ -7,6 +7,9 @@
 #include "procdata/core/globals.h"
 #include "procdata/core/message_strings.h"
 #include "procdata/geometry/spell.h"
+#include "uiresources/command_ids.h"
+
+using namespace pm::uiresources;
 
 namespace {
 
@@ -241,8 +244,8 @@ void RunSpellCheckOptions() {
 namespace pm::dictionaries {
 
 void InstallSpellCheck() {
-  pm::shell::SetFrameCommandHandler(25376, [](UINT) { RunModelSpellCheck(); });
-  pm::shell::SetFrameCommandHandler(25377, [](UINT) { RunSpellCheckOptions(); });
+  pm::shell::SetFrameCommandHandler(kCmdToolsSpelling, [](UINT) { RunModelSpellCheck(); });
+  pm::shell::SetFrameCommandHandler(kCmdToolsSpellingOptions, [](UINT) { RunSpellCheckOptions(); });
 }
 
 }  // namespace pm::dictionaries

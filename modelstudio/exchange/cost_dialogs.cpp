@@ -28,6 +28,9 @@
 #include "procdata/core/message_strings.h"
 #include "procdata/ui/dialogs.h"
 #include "procdata/ui/text_editor.h"
+#include "uiresources/command_ids.h"
+
+using namespace pm::uiresources;
 
 namespace {
 
@@ -373,15 +376,15 @@ void InstallCostExchange() {
   };
   pm::proppages::SetCostCalls(costs);
 
-  shell::SetFrameCommandHandler(25211,
+  shell::SetFrameCommandHandler(kCmdFileExportActivities,
                                 [](UINT) { export_dictionary_text(MainWindow(), 0, 13000); });
-  shell::SetFrameCommandHandler(25212,
+  shell::SetFrameCommandHandler(kCmdFileExportArrows,
                                 [](UINT) { export_dictionary_text(MainWindow(), 1, 13001); });
-  shell::SetFrameCommandHandler(25217,
+  shell::SetFrameCommandHandler(kCmdFileImportActivities,
                                 [](UINT) { import_dictionary_text(MainWindow(), 0, 13004); });
-  shell::SetFrameCommandHandler(25218,
+  shell::SetFrameCommandHandler(kCmdFileImportArrows,
                                 [](UINT) { import_dictionary_text(MainWindow(), 1, 13005); });
-  shell::SetFrameCommandHandler(25213, ExportNodeTree);
+  shell::SetFrameCommandHandler(kCmdFileExportNodeTree, ExportNodeTree);
 }
 
 }  // namespace pm::exchange

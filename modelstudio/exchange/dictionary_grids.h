@@ -15,6 +15,7 @@
 #include "modelstudio/gridcells/xv_standard_combo.h"
 #include "platform/qt/gridcontrols.h"
 #include "platform/qt/gridmodel.h"
+#include "uiresources/command_ids.h"
 
 class CDelimiterGrid;
 
@@ -112,7 +113,7 @@ class CDelimiterGrid : public CGXGridCore {
 
 class CImportIntoDataStructure : public CDelimiterGrid {
  public:
-  static constexpr UINT kEnableCommand = 25286;
+  static constexpr UINT kEnableCommand = pm::uiresources::kCmdEditCutDelete;
 
   CImportIntoDataStructure(CStorage* storage, const std::string& path);
   ~CImportIntoDataStructure() override;

@@ -17,6 +17,9 @@
 #include "procdata/core/message_strings.h"
 #include "procdata/geometry/hooks.h"
 #include "procdata/geometry/segstore.h"
+#include "uiresources/command_ids.h"
+
+using namespace pm::uiresources;
 
 namespace {
 
@@ -28,7 +31,7 @@ constexpr int kByName = 38502;
 constexpr UINT kMsgNoModel = 13131;
 constexpr UINT kEaxFilter = 9009;
 constexpr DWORD kImportHelp = 13007;
-constexpr UINT kImportCommand = 25223;
+constexpr UINT kImportCommand = kCmdFileImportTevroEAX;
 
 }  // namespace
 

@@ -8,6 +8,9 @@
 #include "procdata/core/globals.h"
 #include "procdata/core/message_strings.h"
 #include "procdata/core/udp.h"
+#include "uiresources/command_ids.h"
+
+using namespace pm::uiresources;
 
 namespace {
 
@@ -179,13 +182,13 @@ void WithActiveWindow(DWORD help, Run run) {
 }  // namespace
 
 void InstallImportCheckDialogs() {
-  shell::SetFrameCommandHandler(25219, [](UINT) {
+  shell::SetFrameCommandHandler(kCmdFileImportCosts, [](UINT) {
     WithActiveWindow(CImportCostDlg::IDD, [](_sCww* ww) {
       CImportCostDlg dialog(AfxGetMainWnd(), ww->model);
       dialog.DoModal();
     });
   });
-  shell::SetFrameCommandHandler(25220, [](UINT) {
+  shell::SetFrameCommandHandler(kCmdFileImportNodeTree, [](UINT) {
     WithActiveWindow(CImportNodeTreeDlg::IDD, [](_sCww* ww) {
       sDiagr* diagram = ww->model && ww->dgrid >= 0 && ww->dgrid < ww->model->dgrslots
                             ? &ww->model->dgrs[ww->dgrid]

@@ -16,6 +16,9 @@
 #include "procdata/core/message_strings.h"
 #include "procdata/geometry/segstore.h"
 #include "procdata/ui/dialogs.h"
+#include "uiresources/command_ids.h"
+
+using namespace pm::uiresources;
 
 namespace {
 
@@ -26,10 +29,10 @@ constexpr DWORD kExportHelp = 13002;
 constexpr DWORD kImportHelp = 13006;
 constexpr std::size_t kMaxFolder = 259;
 
-constexpr UINT kExportNewer = 25214;
-constexpr UINT kExportOlder = 25210;
-constexpr UINT kImport = 25221;
-constexpr UINT kArena = 25228;
+constexpr UINT kExportNewer = kCmdFileExportTevro41XVX;
+constexpr UINT kExportOlder = kCmdFileExportTevro352XVX;
+constexpr UINT kImport = kCmdFileImportTevroXVX;
+constexpr UINT kArena = kCmdFileExportArena;
 
 INT_PTR RunCounted(CXVBaseFileDialog& dialog, DWORD help) {
   return pm::exchange::RunCountedDialog(dialog, help);

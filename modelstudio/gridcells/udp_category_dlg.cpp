@@ -17,6 +17,9 @@
 #include "procdata/core/udp.h"
 #include "procdata/geometry/startup.h"
 #include "procdata/ui/dialogs.h"
+#include "uiresources/command_ids.h"
+
+using namespace pm::uiresources;
 
 namespace {
 
@@ -226,7 +229,7 @@ void CUDPCategoryDlg::ImportFile(const std::string& path) {
 namespace pm::gridcells {
 
 void InstallUdpKeywordCommand() {
-  pm::shell::SetFrameCommandHandler(25295, [](UINT) {
+  pm::shell::SetFrameCommandHandler(kCmdDictionaryUDPKeywords, [](UINT) {
     if (!gp_cm) return;
     g_helpid = IDD_UDP_LIST_EDITOR;
     CUDPCategoryDlg dialog(nullptr, CWnd::FromHandle(_hWndFrame), FALSE);

@@ -15,6 +15,9 @@
 #include "procdata/core/globals.h"
 #include "procdata/core/message_strings.h"
 #include "procdata/ui/dialogs.h"
+#include "uiresources/command_ids.h"
+
+using namespace pm::uiresources;
 
 namespace {
 
@@ -24,8 +27,8 @@ constexpr UINT kMsgNoModel = 13132;
 constexpr DWORD kExportHelp = 13003;
 constexpr DWORD kImportHelp = 13008;
 constexpr std::size_t kMaxFolder = 259;
-constexpr UINT kExportPalette = 25215;
-constexpr UINT kImportPalette = 25224;
+constexpr UINT kExportPalette = kCmdFileExportPalette;
+constexpr UINT kImportPalette = kCmdFileImportPalette;
 constexpr char kSetting[] = "palpath";
 
 // The folder of "palpath", or the user's documents folder when it is empty.

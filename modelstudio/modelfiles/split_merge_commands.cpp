@@ -38,6 +38,9 @@
 #include "procdata/geometry/segstore.h"
 #include "procdata/geometry/segwalk.h"
 #include "procdata/ui/text_editor.h"
+#include "uiresources/command_ids.h"
+
+using namespace pm::uiresources;
 
 namespace pm::modelfiles {
 namespace {
@@ -769,29 +772,29 @@ void InstallSplitMerge() {
     if (!f) return;
     _sCww* ww = f->GetWorkspace();
     switch (id) {
-      case 25520:
+      case kCmdActivitySplitModel:
         OnSplitModel(f);
         break;
-      case 25521:
+      case kCmdActivityMergeModel:
         OnMergeModel(f);
         break;
-      case 25522:
+      case kCmdClearMergeMarks:
         if (ww && ww->model) clear_merge_marks(ww->model);
         break;
-      case 25732: {
+      case kCmdDumpNodeTreeTables: {
         _sCww* const saved = g_cww;
         g_cww = ww;
         dump_node_tree_tables();
         g_cww = saved;
         break;
       }
-      case 25733:
+      case kCmdDumpDataModelTables:
         dump_data_model_tables(gp_cm);
         break;
-      case 25734:
+      case kCmdDumpDictionaryTables:
         dump_dictionary_tables(gp_cm);
         break;
-      case 25737:
+      case kCmdDumpModelTables:
         dump_model_tables(gp_cm);
         break;
       default:

@@ -12,6 +12,9 @@
 #include "modelstudio/shell/startup_calls.h"
 #include "procdata/core/model.h"
 #include "procdata/core/object_kinds.h"
+#include "uiresources/command_ids.h"
+
+using namespace pm::uiresources;
 
 namespace {
 
@@ -192,15 +195,17 @@ void InstallMethodologies() {
   commands.newDiagramWizard = [](UINT id, HWND frame) {
     CChildFrame* window = CChildFrame::FromDiagramHwnd(frame);
     if (!window) return;
-    XVBaseDiagramHitHandler* handler =
-        id == 25340   ? static_cast<XVBaseDiagramHitHandler*>(&g_newNodeTree)
-        : id == 25343 ? static_cast<XVBaseDiagramHitHandler*>(&g_newOrgChart)
-                      : &g_newSwimLane;
+    XVBaseDiagramHitHandler* handler = id == kCmdDiagramAddNodeTree
+                                           ? static_cast<XVBaseDiagramHitHandler*>(&g_newNodeTree)
+                                       : id == kCmdDiagramAddOrganizationChart
+                                           ? static_cast<XVBaseDiagramHitHandler*>(&g_newOrgChart)
+                                           : &g_newSwimLane;
     handler->DoAction(0, -1, 0, 0, window);
   };
   pm::diagramwin::SetWindowCommandCalls(commands);
 
-  pm::shell::SetFrameCommandHandler(25378, [](UINT) { g_newModel.Handle(0, -1, 0, 0, nullptr); });
+  pm::shell::SetFrameCommandHandler(kCmdModelNewModelProperties,
+                                    [](UINT) { g_newModel.Handle(0, -1, 0, 0, nullptr); });
 }
 
 }  // namespace pm::propframework

@@ -17,6 +17,9 @@
 #include "procdata/core/model_create.h"
 #include "procdata/geometry/hooks.h"
 #include "procdata/geometry/role_dict.h"
+#include "uiresources/command_ids.h"
+
+using namespace pm::uiresources;
 
 using namespace pm::proppages;
 
@@ -478,7 +481,7 @@ void RunBitmapDictionary() {
 }
 
 void InstallBitmapDictionary() {
-  pm::shell::SetFrameCommandHandler(25293, [](UINT) { RunBitmapDictionary(); });
+  pm::shell::SetFrameCommandHandler(kCmdDictionaryBitmaps, [](UINT) { RunBitmapDictionary(); });
 }
 
 }  // namespace pm::proppages

@@ -14,6 +14,9 @@
 #include "modelstudio/shell/commands.h"
 #include "procdata/core/diagram.h"
 #include "procdata/core/globals.h"
+#include "uiresources/command_ids.h"
+
+using namespace pm::uiresources;
 
 namespace pm::proppages {
 
@@ -106,7 +109,8 @@ void InstallEditingDialogs() {
   pm::diagramwin::SetWindowCommandCalls(commands);
   for (UINT id : {25289u, 25290u, 25330u, 25912u})
     pm::shell::SetFrameCommandHandler(id, [](UINT) { RunDiagramManager(); });
-  pm::shell::SetFrameCommandHandler(25277, [](UINT) { RunEntityEditor(); });
+  pm::shell::SetFrameCommandHandler(kCmdModelEntityAttributeEditor,
+                                    [](UINT) { RunEntityEditor(); });
   // The arrow data dialog and page open the editor on their model.
   pm::arrows::ArrowDataWindowCalls calls = pm::arrows::CurrentArrowDataWindowCalls();
   calls.entAttEditor = [](CWnd* parent, sModel* model) {

@@ -8,21 +8,21 @@
 #include "modelstudio/dictionaries/dialog_helpers.h"
 #include "modelstudio/drawing/core/diagram_printing.h"
 #include "modelstudio/modelfiles/core/data_usage_merge.h"
-#include "modelstudio/reports/core/results/report_results.h"
+#include "modelstudio/reports/choices_dialog.h"
 #include "modelstudio/reports/core/data_usage/usage_report.h"
-#include "modelstudio/reports/core/designer/designer_launch.h"
 #include "modelstudio/reports/core/dde/dde_output.h"
+#include "modelstudio/reports/core/designer/designer_launch.h"
 #include "modelstudio/reports/core/designer_help/designer_help.h"
-#include "modelstudio/reports/core/report_writer/report_writer.h"
 #include "modelstudio/reports/core/diagram_report.h"
 #include "modelstudio/reports/core/model_fonts.h"
 #include "modelstudio/reports/core/model_report.h"
 #include "modelstudio/reports/core/report_calls.h"
-#include "modelstudio/reports/choices_dialog.h"
+#include "modelstudio/reports/core/report_writer/report_writer.h"
+#include "modelstudio/reports/core/results/report_results.h"
 #include "modelstudio/reports/dialog_controls.h"
 #include "modelstudio/reports/font_dialog.h"
-#include "modelstudio/reports/usage_report_dialog.h"
 #include "modelstudio/reports/scan_report_dialogs.h"
+#include "modelstudio/reports/usage_report_dialog.h"
 #include "modelstudio/shell/ardel2app.h"
 #include "modelstudio/shell/commands.h"
 #include "modelstudio/shell/core/app_settings.h"
@@ -42,6 +42,9 @@
 #include "procdata/geometry/report_history.h"
 #include "procdata/ui/dialogs.h"
 #include "procdata/ui/report_print.h"
+#include "uiresources/command_ids.h"
+
+using namespace pm::uiresources;
 
 namespace {
 
@@ -271,7 +274,7 @@ void ReportPrinterSetup(HWND owner) {
     s.copies = std::max<int>(1, dm->dmCopies);
   }
   const DWORD help = g_helpid;
-  g_helpid = 25367;
+  g_helpid = kCmdToolsReportsReportPrinterSetup;
   ++g_inadialog;
   // The set-up dialog of the platform's printers, where a PDF file may be
   // the printer as well.
@@ -364,7 +367,8 @@ void InstallReports() {
   const pm::shell::PrinterOrientationCalls before =
       pm::shell::SetPrinterOrientationCalls({ApplyOrientations, CurrentOrientations});
   if (before.apply != ApplyOrientations) g_nextCalls = before;
-  pm::shell::SetFrameCommandHandler(25367, [](UINT) { ReportPrinterSetup(_hWndFrame); });
+  pm::shell::SetFrameCommandHandler(kCmdToolsReportsReportPrinterSetup,
+                                    [](UINT) { ReportPrinterSetup(_hWndFrame); });
 
   pm::shell::FrameShutdownCalls shutdown = pm::shell::CurrentFrameShutdownCalls();
   shutdown.freeReportLists = &FreeReportLists;

@@ -8,8 +8,8 @@
 #include "modelstudio/repository/xv_model_block.h"
 #include "modelstudio/shell/core/app_settings.h"
 #include "modelstudio/shell/core/model_utils.h"
-#include "platform/core/services.h"
 #include "platform/core/messages.h"
+#include "platform/core/services.h"
 #include "platform/qt/qt_app.h"
 #include "procdata/core/dgr_numbering.h"
 #include "procdata/core/diagram.h"
@@ -21,11 +21,14 @@
 #include "repository/repobridge/bridge_unit.h"
 #include "repository/repocore/library.h"
 #include "repository/repomodels/persistence_unit.h"
+#include "uiresources/command_ids.h"
+
+using namespace pm::uiresources;
 
 namespace {
 
 constexpr UINT kDetachWindow = WM_USER + 4;  // 0x404: the window forgets its slot
-constexpr UINT kPointerTool = 25900;
+constexpr UINT kPointerTool = kCmdPointerTool;
 
 bool SlotOpen(const sDiagr& d) { return DiagSlotInUse(d) && d.hwnd != nullptr; }
 

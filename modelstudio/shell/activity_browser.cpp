@@ -11,6 +11,9 @@
 #include "platform/qt/qt_frame.h"
 #include "procdata/core/globals.h"
 #include "procdata/core/message_strings.h"
+#include "uiresources/command_ids.h"
+
+using namespace pm::uiresources;
 
 namespace {
 
@@ -19,7 +22,7 @@ pm::shell::GoToActivityCalls& Calls() {
   return calls;
 }
 
-constexpr UINT kGoToActivityCommand = 25288;
+constexpr UINT kGoToActivityCommand = kCmdEditGoToActivity;
 constexpr DWORD kPurgeHelp = 412;
 
 const XVHelpTopic kTopics[] = {{IDC_GOTO_MODEL_NAME, IDC_GOTO_MODEL_NAME},

@@ -13,11 +13,14 @@
 #include "procdata/core/dgr_numbering.h"
 #include "procdata/core/globals.h"
 #include "procdata/core/heap.h"
-#include "procdata/geometry/hooks.h"
 #include "procdata/core/message_strings.h"
 #include "procdata/core/model_create.h"
 #include "procdata/core/number_texts.h"
 #include "procdata/core/text_output.h"
+#include "procdata/geometry/hooks.h"
+#include "uiresources/command_ids.h"
+
+using namespace pm::uiresources;
 
 using pm::platform::ui::TreeArea;
 using pm::platform::ui::TreeEvent;
@@ -87,8 +90,10 @@ bool Asks(bool (*fn)()) { return fn != nullptr && fn(); }
 
 constexpr UINT kVkSpace = 0x20;
 constexpr UINT kTreeMenu = 25123;
-constexpr UINT kUdpCommand = 25566, kUowCommand = 25567, kDecomposeCommand = 25562,
-               kInsertBefore = 25560, kInsertAfter = 25561;
+constexpr UINT kUdpCommand = kCmdTreeControlUDP, kUowCommand = kCmdTreeControlUOW,
+               kDecomposeCommand = kCmdTreeControlDecompose,
+               kInsertBefore = kCmdTreeControlInsertBefore,
+               kInsertAfter = kCmdTreeControlInsertAfter;
 }  // namespace
 
 void SetActivityExplorerCalls(const ActivityExplorerCalls& calls) { g_calls = calls; }
@@ -101,7 +106,9 @@ int ActivityPicturePosition(int methodology, bool decomposed) {
 }
 
 bool IsActivityMenuCommand(UINT id) {
-  return id == 25386 || (id >= 25560 && id <= 25564) || (id >= 25566 && id <= 25570);
+  return id == kCmdActivityDataUsage ||
+         (id >= kCmdTreeControlInsertBefore && id <= kCmdTreeControlDefinitionNote) ||
+         (id >= kCmdTreeControlUDP && id <= kCmdTreeControlColor);
 }
 
 }  // namespace pm::shell

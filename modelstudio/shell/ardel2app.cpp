@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <thread>
 
+#include "automation/xmlexchange/windows/file_exists_dialog.h"
 #include "base/basicutil/string_functions.h"
 #include "base/metaregistry/metadata.h"
 #include "modelstudio/propframework/core/arrow_wrapper_calls.h"
@@ -27,9 +28,8 @@
 #include "modelstudio/shell/core/synchronizer.h"
 #include "modelstudio/shell/doc_templates.h"
 #include "modelstudio/shell/dock_explorer.h"
-#include "automation/xmlexchange/windows/file_exists_dialog.h"
-#include "modelstudio/shell/file_commands_ui.h"
 #include "modelstudio/shell/explorer_observer.h"
+#include "modelstudio/shell/file_commands_ui.h"
 #include "modelstudio/shell/interaction_install.h"
 #include "modelstudio/shell/preferences_dialog.h"
 #include "modelstudio/shell/splash.h"
@@ -50,12 +50,15 @@
 #include "procdata/geometry/hooks.h"
 #include "procdata/geometry/startup.h"
 #include "repository/repocore/app_info.h"
+#include "repository/repocore/application.h"
+#include "repository/repocore/query_file.h"
 #include "repository/repodialogs/callback_entries.h"
 #include "repository/repodialogs/library_manager.h"
 #include "repository/repodialogs/security_manager.h"
-#include "repository/repocore/application.h"
-#include "repository/repocore/query_file.h"
 #include "repository/repomodels/flat_functions/flat_functions.h"
+#include "uiresources/command_ids.h"
+
+using namespace pm::uiresources;
 
 class CArdel2App;
 namespace {
@@ -345,7 +348,7 @@ BOOL CArdel2App::InitInstance() {
   if (g_juncfnt && str_to_logfont(g_juncfnt, &g_juncfont))
     gh_juncfont = CreateFontIndirect(&g_juncfont);
   // 23: the web publisher's help contents are not offered.
-  frame_->DeleteMenuItem(25604);
+  frame_->DeleteMenuItem(kCmdHelpArdelWebPublisherContents);
   if (m_bUseModelColors == 0) {
     g_drtxtcolor = g_systxtcolor;
     g_drbkcolor = g_sysbkgrnd;
@@ -409,7 +412,7 @@ BOOL CArdel2App::InitInstance() {
   }
   frame_->m_bConnected = pm::shell::CurrentStartupCalls().hasCurrentRepository() ? 1 : 0;
   // 40-42.
-  if (!gp_cww && !opened_ && m_bShowStartup) frame_->SendMessage(WM_COMMAND, 25200, 0);
+  if (!gp_cww && !opened_ && m_bShowStartup) frame_->SendMessage(WM_COMMAND, kCmdFileNew, 0);
   pm::shell::ProvideReportPreferences(m_strUserFolder);
   g_bAppRunning = 1;
   // The bars and menus follow what the start opened (the model of -m) at
@@ -542,17 +545,18 @@ void CArdel2App::OnHelp() { WinHelp(g_helpid, HELP_CONTEXT); }
 
 const pm::platform::ui::MessageMap* CArdel2App::GetMessageMap() const {
   using namespace pm::platform::ui;
-  static const MessageMap map{CQNBaseApp::GetMessageMap(),
-                              {
-                                  OnCommandEntry(25603, &CArdel2App::OnAppAbout),
-                                  OnCommandExEntry(57616, 57631, &CArdel2App::OpenRecentFile),
-                                  OnCommandEntry(25600, &CArdel2App::OnHelpTopics),
-                                  OnCommandEntry(25601, &CArdel2App::OnWhatsNew),
-                                  OnCommandEntry(25602, &CArdel2App::OnHelpUsingHelp),
-                                  OnCommandEntry(25605, &CArdel2App::OnTutorial),
-                                  OnCommandEntry(57670, &CArdel2App::OnHelp),
-                                  OnCommandEntry(57606, &CWinApp::OnFilePrintSetup),
-                              }};
+  static const MessageMap map{
+      CQNBaseApp::GetMessageMap(),
+      {
+          OnCommandEntry(kCmdHelpAbout, &CArdel2App::OnAppAbout),
+          OnCommandExEntry(kCmdFileRecentFile, 57631, &CArdel2App::OpenRecentFile),
+          OnCommandEntry(kCmdHelpTopics, &CArdel2App::OnHelpTopics),
+          OnCommandEntry(kCmdHelpWhatsNew, &CArdel2App::OnWhatsNew),
+          OnCommandEntry(kCmdHelpHowToUseHelp, &CArdel2App::OnHelpUsingHelp),
+          OnCommandEntry(kCmdHelpOnlineTutorial, &CArdel2App::OnTutorial),
+          OnCommandEntry(kCmdHelp, &CArdel2App::OnHelp),
+          OnCommandEntry(57606, &CWinApp::OnFilePrintSetup),
+      }};
   return &map;
 }
 

@@ -19,6 +19,7 @@
 
 #include "modelstudio/shell/explorer_tree.h"
 #include "platform/qt/treemodel.h"
+#include "uiresources/command_ids.h"
 
 class CActidToDgridIdx;
 struct sModel;
@@ -119,8 +120,8 @@ void SetDgrExplorerInteraction(const DgrExplorerInteraction& calls);
 const DgrExplorerInteraction& CurrentDgrExplorerInteraction();
 
 // The go-to commands the diagram tree receives.
-inline constexpr UINT kGoToFirstCommand = 25620;
-inline constexpr UINT kGoToLastCommand = 25699;
+inline constexpr UINT kGoToFirstCommand = pm::uiresources::kCmdGoToDiagramFirst;
+inline constexpr UINT kGoToLastCommand = pm::uiresources::kCmdGoToDiagramLast;
 
 // Back to the defaults (tests).
 void ResetDgrExplorerCalls();

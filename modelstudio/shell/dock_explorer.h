@@ -12,6 +12,7 @@
 #include "platform/qt/qt_frame.h"
 #include "platform/qt/qt_sfttree.h"
 #include "platform/qt/qt_tabwnd.h"
+#include "uiresources/command_ids.h"
 
 class CActivityExplorer;
 class CDgrExplorer;
@@ -49,7 +50,7 @@ inline constexpr int kDiagramsTab = 1;
 inline constexpr int kObjectsTab = 2;
 inline constexpr int kEmptyMethodTree = 5;
 inline constexpr int kExplorerWidth = 220;
-inline constexpr UINT kViewExplorerCommand = 25313;
+inline constexpr UINT kViewExplorerCommand = pm::uiresources::kCmdViewModelExplorer;
 
 }  // namespace pm::shell
 

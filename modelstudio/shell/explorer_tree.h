@@ -19,6 +19,7 @@
 #include "platform/core/wintypes.h"
 #include "platform/qt/qt_controls.h"
 #include "platform/qt/qt_sfttree.h"
+#include "uiresources/command_ids.h"
 
 struct sModel;
 
@@ -74,10 +75,10 @@ inline constexpr UINT_PTR kHoverTimerId = 14;
 inline constexpr UINT kHoverTimerMs = 500;
 // Control id of the in-place edit; command F2 sends to the tree.
 inline constexpr UINT kInPlaceEditId = 816;
-inline constexpr UINT kF2Command = 840;
+inline constexpr UINT kF2Command = pm::uiresources::kCmdTreeEditLabel;
 // The diagram window's "Cut / De&lete" and "Move / &Rename".
-inline constexpr UINT kCutDeleteCommand = 25286;
-inline constexpr UINT kMoveRenameCommand = 25291;
+inline constexpr UINT kCutDeleteCommand = pm::uiresources::kCmdEditCutDelete;
+inline constexpr UINT kMoveRenameCommand = pm::uiresources::kCmdEditMoveRename;
 
 }  // namespace pm::shell
 

@@ -19,15 +19,18 @@
 #include "procdata/core/message_strings.h"
 #include "procdata/core/model.h"
 #include "procdata/ui/dialogs.h"
+#include "uiresources/command_ids.h"
+
+using namespace pm::uiresources;
 
 namespace {
 
-constexpr UINT kPointerTool = 25900;
-constexpr UINT kFileOpen = 25201;
-constexpr UINT kRepositoryOpen = 25240;
-constexpr UINT kConnection = 25250;
-constexpr UINT kNewModelProperties = 25378;
-constexpr UINT kFirstRecentFile = 57616;
+constexpr UINT kPointerTool = kCmdPointerTool;
+constexpr UINT kFileOpen = kCmdFileOpen;
+constexpr UINT kRepositoryOpen = kCmdQuillonOpen;
+constexpr UINT kConnection = kCmdQuillonConnection;
+constexpr UINT kNewModelProperties = kCmdModelNewModelProperties;
+constexpr UINT kFirstRecentFile = kCmdFileRecentFile;
 
 pm::shell::FileOpenCalls g_openCalls;
 
@@ -191,8 +194,8 @@ void InstallFileCommands() {
   SetFrameCommandHandler(kFileOpen, OnFileOpen);
   SetFrameCommandHandler(27000, OnModelApiOpen);
   SetFrameCommandHandler(27001, OnModelApiCreate);
-  SetFrameCommandHandler(25226, [](UINT) { OnFileExportDictionary(); });
-  SetFrameCommandHandler(25227, [](UINT) { OnFileImportDictionary(); });
+  SetFrameCommandHandler(kCmdFileExportDictionary, [](UINT) { OnFileExportDictionary(); });
+  SetFrameCommandHandler(kCmdFileImportDictionary, [](UINT) { OnFileImportDictionary(); });
 
   ModelUtilCalls utils = CurrentModelUtilCalls();
   utils.saveAsDialog = [](sModel* model) { return save_model_as_dialog(model, 0); };

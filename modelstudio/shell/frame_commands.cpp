@@ -14,8 +14,11 @@
 #include "procdata/core/globals.h"
 #include "procdata/core/heap.h"
 #include "procdata/core/message_strings.h"
-#include "procdata/geometry/role_dict.h"
 #include "procdata/core/udp.h"
+#include "procdata/geometry/role_dict.h"
+#include "uiresources/command_ids.h"
+
+using namespace pm::uiresources;
 
 namespace pm::shell {
 namespace {
@@ -37,19 +40,21 @@ struct DictionaryCommand {
   DictionaryCheck check;
 };
 const DictionaryCommand kDictionaries[] = {
-    {25260, XVMetaTypes::Activity, "CActivityView", DictionaryCheck::Udp},
-    {25261, XVMetaTypes::Arrow, "CArrowView", DictionaryCheck::Udp},
-    {25262, XVMetaTypes::Attribute, "CAttributeView", DictionaryCheck::ExchangeWithEntities},
-    {25263, XVMetaTypes::CostCenter, "CCostCenterView", DictionaryCheck::None},
-    {25264, XVMetaTypes::DataStore, "CDataStoreView", DictionaryCheck::Udp},
-    {25265, XVMetaTypes::Entity, "CEntityView", DictionaryCheck::Exchange},
-    {25266, XVMetaTypes::Junction, "CJunctionView", DictionaryCheck::Udp},
-    {25267, XVMetaTypes::Referent, "CReferentView", DictionaryCheck::Udp},
-    {25268, XVMetaTypes::ExternalReference, "CExternalRefernceView", DictionaryCheck::Udp},
-    {25269, XVMetaTypes::UDP, "CUDPView", DictionaryCheck::None},
-    {25270, XVMetaTypes::Role, "CRoleView", DictionaryCheck::RoleTypes},
-    {25292, XVMetaTypes::Resource, "CResourceView", DictionaryCheck::FixRoles},
-    {25294, XVMetaTypes::RoleGroup, "CRoleTypeView", DictionaryCheck::FixRoles},
+    {kCmdDictionaryActivity, XVMetaTypes::Activity, "CActivityView", DictionaryCheck::Udp},
+    {kCmdDictionaryArrow, XVMetaTypes::Arrow, "CArrowView", DictionaryCheck::Udp},
+    {kCmdDictionaryAttribute, XVMetaTypes::Attribute, "CAttributeView",
+     DictionaryCheck::ExchangeWithEntities},
+    {kCmdDictionaryCostCenter, XVMetaTypes::CostCenter, "CCostCenterView", DictionaryCheck::None},
+    {kCmdDictionaryDataStore, XVMetaTypes::DataStore, "CDataStoreView", DictionaryCheck::Udp},
+    {kCmdDictionaryEntity, XVMetaTypes::Entity, "CEntityView", DictionaryCheck::Exchange},
+    {kCmdDictionaryJunction, XVMetaTypes::Junction, "CJunctionView", DictionaryCheck::Udp},
+    {kCmdDictionaryReferent, XVMetaTypes::Referent, "CReferentView", DictionaryCheck::Udp},
+    {kCmdDictionaryExternalReference, XVMetaTypes::ExternalReference, "CExternalRefernceView",
+     DictionaryCheck::Udp},
+    {kCmdDictionaryUDP, XVMetaTypes::UDP, "CUDPView", DictionaryCheck::None},
+    {kCmdDictionaryRole, XVMetaTypes::Role, "CRoleView", DictionaryCheck::RoleTypes},
+    {kCmdDictionaryResource, XVMetaTypes::Resource, "CResourceView", DictionaryCheck::FixRoles},
+    {kCmdDictionaryRoleGroup, XVMetaTypes::RoleGroup, "CRoleTypeView", DictionaryCheck::FixRoles},
 };
 
 bool ExchangeLinkHolds(sModel* model) {
@@ -103,7 +108,7 @@ AutoSaveSetupDialog g_autoSaveSetup = nullptr;
 void OnReportBuilder(UINT id) {
   g_inrptfn = 1;
   SetReportDesignerRunning(true);
-  if (g_reportDesigner) g_reportDesigner(g_cww, id == 25780 ? 0 : id);
+  if (g_reportDesigner) g_reportDesigner(g_cww, id == kCmdToolsReportBuilder ? 0 : id);
   SetReportDesignerRunning(false);
   g_inrptfn = 0;
 }
@@ -134,14 +139,16 @@ void OnArrowEditor(UINT) {
 }
 
 void OnReport(UINT id) {
-  static const std::map<UINT, UINT> kTemplates{{25360, 430}, {25361, 476}, {25362, 431},
-                                               {25363, 444}, {25364, 432}, {25365, 445},
-                                               {25366, 434}};
+  static const std::map<UINT, UINT> kTemplates{
+      {kCmdToolsReportsModelReport, 430},           {kCmdToolsReportsDiagramReport, 476},
+      {kCmdToolsReportsDiagramObjectReport, 431},   {kCmdToolsReportsActivityCostReport, 444},
+      {kCmdToolsReportsArrowReport, 432},           {kCmdToolsReportsDataUsageReport, 445},
+      {kCmdToolsReportsModelConsistencyReport, 434}};
   auto it = kTemplates.find(id);
   if (it == kTemplates.end()) return;
-  if (id == 25362) g_whichsk = 0;
+  if (id == kCmdToolsReportsDiagramObjectReport) g_whichsk = 0;
   RunReport(it->second);
-  if (id == 25362) g_whichsk = 0;
+  if (id == kCmdToolsReportsDiagramObjectReport) g_whichsk = 0;
 }
 
 void OnPreferences(UINT) {
@@ -193,19 +200,21 @@ void ApplyModelColourPreference() {
 }
 
 void InstallFrameCommands() {
-  SetFrameCommandHandler(25202, [](UINT) { close_model_checked(get_current_model()); });
-  SetFrameCommandHandler(25203, [](UINT) { OnFileSave(); });
-  SetFrameCommandHandler(25204, [](UINT) { OnFileSaveAs(); });
-  SetFrameCommandHandler(25205, [](UINT) { OnFileSaveAll(); });
-  SetFrameCommandHandler(25275, OnArrowEditor);
-  for (UINT id = 25360; id <= 25366; ++id) SetFrameCommandHandler(id, OnReport);
-  SetFrameCommandHandler(25370, OnPreferences);
-  for (UINT id = 25780; id <= 25790; ++id) SetFrameCommandHandler(id, OnReportBuilder);
+  SetFrameCommandHandler(kCmdFileClose, [](UINT) { close_model_checked(get_current_model()); });
+  SetFrameCommandHandler(kCmdFileSave, [](UINT) { OnFileSave(); });
+  SetFrameCommandHandler(kCmdFileSaveAs, [](UINT) { OnFileSaveAs(); });
+  SetFrameCommandHandler(kCmdFileSaveAll, [](UINT) { OnFileSaveAll(); });
+  SetFrameCommandHandler(kCmdModelArrowEditor, OnArrowEditor);
+  for (UINT id = kCmdToolsReportsModelReport; id <= kCmdToolsReportsModelConsistencyReport; ++id)
+    SetFrameCommandHandler(id, OnReport);
+  SetFrameCommandHandler(kCmdToolsPreferences, OnPreferences);
+  for (UINT id = kCmdToolsReportBuilder; id <= 25790; ++id)
+    SetFrameCommandHandler(id, OnReportBuilder);
   // The Report Builder item lists the recently used report templates.
-  SetFrameUpdateHandler(25780, [](CCmdUI* ui) {
+  SetFrameUpdateHandler(kCmdToolsReportBuilder, [](CCmdUI* ui) {
     if (g_reportRollOver != nullptr) g_reportRollOver(ui, 25781);
   });
-  SetFrameCommandHandler(25371, OnAutoSaveSetup);
+  SetFrameCommandHandler(kCmdToolsAutoSave, OnAutoSaveSetup);
   for (const DictionaryCommand& c : kDictionaries) SetFrameCommandHandler(c.id, OnDictionary);
 }
 

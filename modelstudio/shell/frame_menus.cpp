@@ -25,12 +25,15 @@
 #include "procdata/core/message_strings.h"
 #include "procdata/core/model.h"
 #include "uikits/uicontrols/kw_syscolors.h"
+#include "uiresources/command_ids.h"
+
+using namespace pm::uiresources;
 
 using namespace pm::shell;
 
 namespace {
 
-constexpr UINT kPointerTool = 25900;
+constexpr UINT kPointerTool = kCmdPointerTool;
 constexpr int kColorMenu = 4;
 // The check-mark column of the owner-drawn arrow-type items.
 constexpr int kCheckMarkSize = 13;
@@ -145,14 +148,14 @@ void RunRepository(UINT id) {
     if (CArdel2App* app = ArdelApp()) app->DisplayStatus(text);
   };
   const bool connected = RunRepositoryCommand(id, FlagsOf(frame), ui);
-  if (id == 25250) frame->m_bConnected = connected ? TRUE : FALSE;
+  if (id == kCmdQuillonConnection) frame->m_bConnected = connected ? TRUE : FALSE;
   frame->UpdateWindow();
 }
 
 void UpdateRepository(CCmdUI* ui) {
   CMainFrame* frame = Frame();
   if (frame == nullptr) return;
-  if (ui->m_nID == 25244) {
+  if (ui->m_nID == kCmdQuillonLockModel) {
     const LockCommandState state = RepositoryLockState();
     ui->SetCheck(state.checked ? 1 : 0);
     ui->Enable(state.enabled ? TRUE : FALSE);
@@ -208,26 +211,28 @@ BOOL ShowAdjusted(CMenu* menu, int kind, UINT uowItem, UINT anchor, bool mergeMe
 }  // namespace
 
 BOOL CMainFrame::ShowActivityMenu(int kind, BOOL merge, int x, int y, CWnd* owner) {
-  return ShowAdjusted(GetContextMenu(25116), kind, kUowActivityItem, 25387, true, merge, x, y,
-                      owner);
+  return ShowAdjusted(GetContextMenu(25116), kind, kUowActivityItem, kCmdActivityUDP, true, merge,
+                      x, y, owner);
 }
 BOOL CMainFrame::ShowCallArrowMenu(int kind, BOOL merge, int x, int y, CWnd* owner) {
-  return ShowAdjusted(GetContextMenu(25122), kind, kUowArrowItem, 25403, true, merge, x, y, owner);
+  return ShowAdjusted(GetContextMenu(25122), kind, kUowArrowItem, kCmdICOMUDP, true, merge, x, y,
+                      owner);
 }
 BOOL CMainFrame::ShowExternalMenu(int kind, int x, int y, CWnd* owner) {
-  return ShowAdjusted(GetContextMenu(25117), kind, kUowActivityItem, 25387, false, FALSE, x, y,
-                      owner);
+  return ShowAdjusted(GetContextMenu(25117), kind, kUowActivityItem, kCmdActivityUDP, false, FALSE,
+                      x, y, owner);
 }
 BOOL CMainFrame::ShowDataStoreMenu(int kind, int x, int y, CWnd* owner) {
-  return ShowAdjusted(GetContextMenu(25118), kind, kUowActivityItem, 25387, false, FALSE, x, y,
-                      owner);
+  return ShowAdjusted(GetContextMenu(25118), kind, kUowActivityItem, kCmdActivityUDP, false, FALSE,
+                      x, y, owner);
 }
 BOOL CMainFrame::ShowJunctionMenu(int kind, int x, int y, CWnd* owner) {
-  return ShowAdjusted(GetContextMenu(25119), kind, kUowActivityItem, 25387, false, FALSE, x, y,
-                      owner);
+  return ShowAdjusted(GetContextMenu(25119), kind, kUowActivityItem, kCmdActivityUDP, false, FALSE,
+                      x, y, owner);
 }
 BOOL CMainFrame::ShowArrowMenu(int kind, int x, int y, CWnd* owner) {
-  return ShowAdjusted(GetContextMenu(25120), kind, kUowArrowItem, 25553, false, FALSE, x, y, owner);
+  return ShowAdjusted(GetContextMenu(25120), kind, kUowArrowItem, kCmdICOMArrowData, false, FALSE,
+                      x, y, owner);
 }
 BOOL CMainFrame::ShowReducedActivityMenu(int x, int y, CWnd* owner) {
   // The kind of the diagram that holds the activity being edited.
@@ -236,8 +241,8 @@ BOOL CMainFrame::ShowReducedActivityMenu(int x, int y, CWnd* owner) {
     const int d = tc_get_actid_dgr(g_cww->model, g_editidx, 0);
     if (d >= 0 && d < g_cww->model->dgrslots) kind = g_cww->model->dgrs[d].meth;
   }
-  return ShowAdjusted(GetContextMenu(25124), kind, kUowActivityItem, 25387, false, FALSE, x, y,
-                      owner);
+  return ShowAdjusted(GetContextMenu(25124), kind, kUowActivityItem, kCmdActivityUDP, false, FALSE,
+                      x, y, owner);
 }
 BOOL CMainFrame::ShowOrgBoxMenu(int x, int y, CWnd* owner) {
   return Track(GetContextMenu(25130), x, y, owner);
@@ -475,7 +480,7 @@ void CMainFrame::OnAddScenario() { AddDiagram(this, 1); }
 namespace pm::shell {
 
 void InstallFrameMenuCommands() {
-  for (UINT id = 25240; id <= 25253; ++id) {
+  for (UINT id = kCmdQuillonOpen; id <= kCmdQuillonSynchronizer; ++id) {
     SetFrameCommandHandler(id, RunRepository);
     SetFrameUpdateHandler(id, UpdateRepository);
   }
@@ -490,14 +495,15 @@ void InstallFrameMenuCommands() {
       if (CMainFrame* f = Frame()) f->RunAddInManager(command);
     });
   }
-  for (UINT id = 25422; id <= 25432; ++id) {
+  for (UINT id = kCmdModelDefaultFontsContextActivity; id <= kCmdModelDefaultFontsReportText;
+       ++id) {
     SetFrameCommandHandler(id, [](UINT command) {
       CMainFrame* f = Frame();
       RunFontCommand(command, f != nullptr ? f->m_hWnd : nullptr);
       if (f != nullptr) f->UpdateWindow();
     });
   }
-  SetFrameCommandHandler(25368, [](UINT command) {
+  SetFrameCommandHandler(kCmdToolsReportsReportTextFont, [](UINT command) {
     CMainFrame* f = Frame();
     RunFontCommand(command, f != nullptr ? f->m_hWnd : nullptr);
     if (f != nullptr) f->UpdateWindow();
@@ -510,19 +516,19 @@ void InstallFrameMenuCommands() {
       if (CMainFrame* f = Frame()) f->OnUpdateArrowType(ui);
     });
   }
-  SetFrameCommandHandler(25911, [](UINT) {
+  SetFrameCommandHandler(kCmdGoToSiblingDiagram, [](UINT) {
     if (CMainFrame* f = Frame()) f->OnSiblingDiagram();
   });
-  SetFrameCommandHandler(25913, [](UINT) {
+  SetFrameCommandHandler(kCmdGoToParentDiagram, [](UINT) {
     if (CMainFrame* f = Frame()) f->OnParentDiagram();
   });
-  SetFrameCommandHandler(25914, [](UINT command) {
+  SetFrameCommandHandler(kCmdGoToChildDiagram, [](UINT command) {
     if (CMainFrame* f = Frame()) f->OnChildDiagram(command);
   });
-  SetFrameCommandHandler(25341, [](UINT) {
+  SetFrameCommandHandler(kCmdDiagramAddFEODiagram, [](UINT) {
     if (CMainFrame* f = Frame()) f->OnAddFeoDiagram();
   });
-  SetFrameCommandHandler(25344, [](UINT) {
+  SetFrameCommandHandler(kCmdDiagramAddIDEF3Scenario, [](UINT) {
     if (CMainFrame* f = Frame()) f->OnAddScenario();
   });
 }

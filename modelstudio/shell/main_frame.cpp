@@ -15,12 +15,12 @@
 #include "modelstudio/shell/commands.h"
 #include "modelstudio/shell/core/autosave.h"
 #include "modelstudio/shell/core/model_utils.h"
-#include "modelstudio/shell/file_commands_ui.h"
 #include "modelstudio/shell/core/startup_args.h"
-#include "modelstudio/shell/frame_menus.h"
 #include "modelstudio/shell/doc_templates.h"
-#include "modelstudio/shell/model_windows.h"
 #include "modelstudio/shell/dock_explorer.h"
+#include "modelstudio/shell/file_commands_ui.h"
+#include "modelstudio/shell/frame_menus.h"
+#include "modelstudio/shell/model_windows.h"
 #include "modelstudio/shell/toolbars.h"
 #include "platform/core/messages.h"
 #include "platform/core/resources.h"
@@ -30,11 +30,14 @@
 #include "procdata/core/diagram.h"
 #include "procdata/core/globals.h"
 #include "procdata/core/heap.h"
-#include "procdata/geometry/hooks.h"
 #include "procdata/core/intl.h"
 #include "procdata/core/message_strings.h"
 #include "procdata/core/model.h"
 #include "procdata/core/model_free.h"
+#include "procdata/geometry/hooks.h"
+#include "uiresources/command_ids.h"
+
+using namespace pm::uiresources;
 
 namespace pm::shell {
 namespace {
@@ -107,7 +110,7 @@ int CMainFrame::OnCreate() {
   statusBar_.SetPaneInfo(1, id1, style1, width * 4);
   if (dockExplorer_ && !CreateDockExplorer(*this, *dockExplorer_)) return -1;
   SetUpToolbars();
-  g_activeditor = 25381;
+  g_activeditor = kCmdActivityDefinitionNote;
   // The docking and toolbar layout of the last run.
   if (CArdel2App* app = ArdelApp()) app->LoadToolBarLayout(this);
   if (QMenuBar* bar = MenuBar())
@@ -186,7 +189,7 @@ void CMainFrame::UpdateToolbars(int /*methodology*/) {
   RecalcLayout();
   ShowArrowTypeButton(g_arrtyp);
   if (box->CommandToIndex(currentTool_) < 0 &&
-      !(currentTool_ == kToolArrow && box->CommandToIndex(25903) >= 0)) {
+      !(currentTool_ == kToolArrow && box->CommandToIndex(kCmdPrecedenceArrowTool) >= 0)) {
     OnSelectTool(kToolPointer);
   }
 }
@@ -200,8 +203,9 @@ void CMainFrame::ShowArrowTypeButton(BYTE arrowType) {
   const bool ordinary =
       d == nullptr || HasArrowTypeTools(PaletteFor(meth, d->kind == kDiagNodeTree));
   if (ordinary) {
-    for (UINT id = 25903; id <= 25907; ++id) box->HideButton(id, TRUE);
-    box->HideButton(25903 + type, FALSE);
+    for (UINT id = kCmdPrecedenceArrowTool; id <= kCmdReferentArrowTool; ++id)
+      box->HideButton(id, TRUE);
+    box->HideButton(kCmdPrecedenceArrowTool + type, FALSE);
   }
   RecalcLayout();
 }
@@ -236,8 +240,10 @@ void CMainFrame::OnSelectToolRange(UINT id) { SelectTool(id); }
 
 void CMainFrame::OnUpdateTool(CCmdUI* ui) {
   const UINT id = ui->m_nID;
-  ui->SetCheck(
-      id == currentTool_ || (currentTool_ == kToolArrow && id >= 25903 && id <= 25907) ? 1 : 0);
+  ui->SetCheck(id == currentTool_ || (currentTool_ == kToolArrow && id >= kCmdPrecedenceArrowTool &&
+                                      id <= kCmdReferentArrowTool)
+                   ? 1
+                   : 0);
 }
 
 CComboBox* CMainFrame::ZoomCombo() const {
@@ -515,42 +521,42 @@ const pm::platform::ui::MessageMap* CMainFrame::GetMessageMap() const {
   static const MessageMap map{
       CMDIFrameWnd::GetMessageMap(),
       {
-          OnCommandEntry(25200, &CMainFrame::OnFileNew),
-          OnCommandExEntry(25900, 25901, &CMainFrame::OnSelectTool),
-          OnCommandExEntry(25908, 25910, &CMainFrame::OnSelectTool),
-          OnCommandExEntry(25915, 25921, &CMainFrame::OnSelectTool),
-          OnCommandRangeEntry(25902, 25907, &CMainFrame::OnSelectToolRange),
-          OnUpdateRangeEntry(25900, 25921, &CMainFrame::OnUpdateTool),
+          OnCommandEntry(kCmdFileNew, &CMainFrame::OnFileNew),
+          OnCommandExEntry(kCmdPointerTool, kCmdActivityBoxTool, &CMainFrame::OnSelectTool),
+          OnCommandExEntry(kCmdTunnelTool, kCmdTextTool, &CMainFrame::OnSelectTool),
+          OnCommandExEntry(kCmdActivityBoxTool2, kCmdActivityBoxTool3, &CMainFrame::OnSelectTool),
+          OnCommandRangeEntry(kCmdArrowTool, kCmdReferentArrowTool, &CMainFrame::OnSelectToolRange),
+          OnUpdateRangeEntry(kCmdPointerTool, kCmdActivityBoxTool3, &CMainFrame::OnUpdateTool),
           OnCommandEntry(kZoomComboControl, &CMainFrame::OnZoomSelect),
           OnUpdateEntry(kZoomComboButton, &CMainFrame::OnUpdateZoomCombo),
           OnMessageEntry(RegisterWindowMessage("WM_SECTOOLBARWNDNOTIFY"),
                          &CMainFrame::OnToolBarWndNotify),
-          OnCommandEntry(25310, &CMainFrame::OnViewStandard),
-          OnUpdateEntry(25310, &CMainFrame::OnUpdateViewStandard),
-          OnCommandEntry(25311, &CMainFrame::OnViewToolbox),
-          OnUpdateEntry(25311, &CMainFrame::OnUpdateViewToolbox),
-          OnCommandEntry(25312, &CMainFrame::OnViewRepository),
-          OnUpdateEntry(25312, &CMainFrame::OnUpdateViewRepository),
-          OnCommandEntry(25775, &CMainFrame::OnViewRepository),
-          OnUpdateEntry(25775, &CMainFrame::OnUpdateViewRepository),
-          OnCommandEntry(25716, &CMainFrame::OnViewDictionary),
-          OnUpdateEntry(25716, &CMainFrame::OnUpdateViewDictionary),
+          OnCommandEntry(kCmdViewStandardToolbar, &CMainFrame::OnViewStandard),
+          OnUpdateEntry(kCmdViewStandardToolbar, &CMainFrame::OnUpdateViewStandard),
+          OnCommandEntry(kCmdViewModelToolbox, &CMainFrame::OnViewToolbox),
+          OnUpdateEntry(kCmdViewModelToolbox, &CMainFrame::OnUpdateViewToolbox),
+          OnCommandEntry(kCmdViewQuillonToolbar, &CMainFrame::OnViewRepository),
+          OnUpdateEntry(kCmdViewQuillonToolbar, &CMainFrame::OnUpdateViewRepository),
+          OnCommandEntry(kCmdQuillonToolbarButton, &CMainFrame::OnViewRepository),
+          OnUpdateEntry(kCmdQuillonToolbarButton, &CMainFrame::OnUpdateViewRepository),
+          OnCommandEntry(kCmdViewDictionaryToolbar, &CMainFrame::OnViewDictionary),
+          OnUpdateEntry(kCmdViewDictionaryToolbar, &CMainFrame::OnUpdateViewDictionary),
           OnMessageEntry(WM_DROPFILES, &CMainFrame::OnDropFiles),
           OnMessageEntry(WM_ACTIVATEAPP, &CMainFrame::OnActivateApp),
           OnMessageEntry(WM_SETTINGCHANGE, &CMainFrame::OnSettingChange),
-          OnCommandEntry(57651, &CMainFrame::OnWindowTileHorz),
-          OnCommandEntry(57652, &CMainFrame::OnWindowTileVert),
-          OnCommandEntry(25930, &CMainFrame::OnWindowCascade),
-          OnCommandEntry(25931, &CMainFrame::OnWindowArrange),
-          OnCommandEntry(25216, &CMainFrame::OnExportSimulator),
-          OnCommandEntry(25735, &CMainFrame::OnDebugDumps),
-          OnCommandEntry(59393, &CMainFrame::OnViewStatusBar),
+          OnCommandEntry(kCmdWindowTileHorizontally, &CMainFrame::OnWindowTileHorz),
+          OnCommandEntry(kCmdWindowTileVertically, &CMainFrame::OnWindowTileVert),
+          OnCommandEntry(kCmdWindowCascade, &CMainFrame::OnWindowCascade),
+          OnCommandEntry(kCmdWindowArrangeIcons, &CMainFrame::OnWindowArrange),
+          OnCommandEntry(kCmdFileExportXVSimulator, &CMainFrame::OnExportSimulator),
+          OnCommandEntry(kCmdToggleDebugDumps, &CMainFrame::OnDebugDumps),
+          OnCommandEntry(kCmdViewStatusBar, &CMainFrame::OnViewStatusBar),
           OnMessageEntry(WM_MEASUREITEM, &CMainFrame::OnMeasureItem),
           OnMessageEntry(WM_DRAWITEM, &CMainFrame::OnDrawItem),
-          OnUpdateEntry(59393, &CMainFrame::OnUpdateViewStatusBar),
-          OnCommandEntry(25313, &CMainFrame::OnViewExplorer),
-          OnUpdateEntry(25313, &CMainFrame::OnUpdateViewExplorer),
-          OnCommandEntry(25736, &CMainFrame::OnAutosaveNow),
+          OnUpdateEntry(kCmdViewStatusBar, &CMainFrame::OnUpdateViewStatusBar),
+          OnCommandEntry(kCmdViewModelExplorer, &CMainFrame::OnViewExplorer),
+          OnUpdateEntry(kCmdViewModelExplorer, &CMainFrame::OnUpdateViewExplorer),
+          OnCommandEntry(kCmdSaveNow, &CMainFrame::OnAutosaveNow),
           OnMessageEntry(WM_SYSCOLORCHANGE, &CMainFrame::OnSysColorChange),
           OnMessageEntry(WM_QUERYENDSESSION, &CMainFrame::OnQueryEndSessionMsg),
           OnMessageEntry(WM_ENDSESSION, &CMainFrame::OnEndSessionMsg),

@@ -10,6 +10,7 @@
 
 #include "platform/qt/qt_frame.h"
 #include "platform/qt/qt_menu.h"
+#include "uiresources/command_ids.h"
 
 class CDocTemplate;
 struct sModel;
@@ -176,7 +177,7 @@ class CMainFrame : public CMDIFrameWnd {
   std::string userText_;
   CStatusBar statusBar_;
   std::map<UINT, std::unique_ptr<CToolBar>> toolbars_;
-  UINT currentTool_ = 25900;
+  UINT currentTool_ = pm::uiresources::kCmdPointerTool;
   std::unique_ptr<pm::shell::FrameMenus> menus_;
   std::unique_ptr<CDockExplorer> dockExplorer_;
 };

@@ -4,6 +4,9 @@
 #include <cstdio>
 
 #include "base/basicutil/string_functions.h"
+#include "uiresources/command_ids.h"
+
+using namespace pm::uiresources;
 
 namespace pm::shell {
 
@@ -12,18 +15,27 @@ const std::vector<ToolbarDef>& DefaultToolbars() {
       {kToolboxBar,
        14479,
        true,
-       {25900, 25901, 25903, 25904, 25905, 25906, 25907, 25909, 25910, 25912, 25911, 25913,
-        25914}},
+       {kCmdPointerTool, kCmdActivityBoxTool, kCmdPrecedenceArrowTool, kCmdRelationalArrowTool,
+        kCmdObjectFlowArrowTool, kCmdBidirectionalArrowTool, kCmdReferentArrowTool,
+        kCmdSquiggleTool, kCmdTextTool, kCmdDiagramDictionaryEditor, kCmdGoToSiblingDiagram,
+        kCmdGoToParentDiagram, kCmdGoToChildDiagram}},
       {kStandardBar,
        14480,
        true,
-       {25200, 25201, 25203, 0, 25206, 0, 25780, 0, 25753, 0, 25751, 25752, 0, 25376, 0, 25313, 0,
-        25775}},
+       {kCmdFileNew, kCmdFileOpen, kCmdFileSave, 0, kCmdFilePrint, 0, kCmdToolsReportBuilder, 0,
+        kCmdZoomLevel, 0, kCmdZoomToBorder, kCmdZoomToRectangle, 0, kCmdToolsSpelling, 0,
+        kCmdViewModelExplorer, 0, kCmdQuillonToolbarButton}},
       {kRepositoryBar,
        14481,
        true,
-       {25240, 25242, 0, 25244, 0, 25248, 0, 25247, 25246, 25245, 0, 25250, 25252, 0, 25253}},
-      {kDictionaryBar, 14482, false, {25706, 25703, 25704, 25701, 25702, 25712}},
+       {kCmdQuillonOpen, kCmdQuillonSave, 0, kCmdQuillonLockModel, 0, kCmdQuillonLibraryManager, 0,
+        kCmdQuillonRefresh, kCmdQuillonReviewChanges, kCmdQuillonVersions, 0, kCmdQuillonConnection,
+        kCmdQuillonSecurityManager, 0, kCmdQuillonSynchronizer}},
+      {kDictionaryBar,
+       14482,
+       false,
+       {kCmdDictionarySave, kCmdDictionaryPrintPreview, kCmdDictionaryPrint, kCmdDictionaryExport,
+        kCmdDictionaryImport, kCmdDictionaryEditPurge}},
   };
   return bars;
 }
@@ -40,16 +52,64 @@ Palette PaletteFor(int methodology, bool tree) {
 }
 
 const std::vector<UINT>& PaletteButtons(Palette palette) {
-  static const std::vector<UINT> idef0{25900, 25901, 25903, 25904, 25905, 25906, 25907,
-                                       25909, 25910, 25912, 25911, 25913, 25914};
-  static const std::vector<UINT> dfd{25900, 25915, 25903, 25904, 25905, 25906, 25907, 25909,
-                                     25918, 25916, 25910, 25912, 25911, 25913, 25914};
-  static const std::vector<UINT> idef3{25900, 25921, 25903, 25904, 25905, 25906, 25907, 25909,
-                                       25917, 25920, 25910, 25912, 25911, 25913, 25914};
-  static const std::vector<UINT> swim{25900, 25921, 25903, 25904, 25905, 25906,
-                                      25907, 25909, 25917, 25920, 25910, 25912};
-  static const std::vector<UINT> org{25900, 25910, 25912};
-  static const std::vector<UINT> tree{25900, 25910, 25912, 25911};
+  static const std::vector<UINT> idef0{kCmdPointerTool,
+                                       kCmdActivityBoxTool,
+                                       kCmdPrecedenceArrowTool,
+                                       kCmdRelationalArrowTool,
+                                       kCmdObjectFlowArrowTool,
+                                       kCmdBidirectionalArrowTool,
+                                       kCmdReferentArrowTool,
+                                       kCmdSquiggleTool,
+                                       kCmdTextTool,
+                                       kCmdDiagramDictionaryEditor,
+                                       kCmdGoToSiblingDiagram,
+                                       kCmdGoToParentDiagram,
+                                       kCmdGoToChildDiagram};
+  static const std::vector<UINT> dfd{kCmdPointerTool,
+                                     kCmdActivityBoxTool2,
+                                     kCmdPrecedenceArrowTool,
+                                     kCmdRelationalArrowTool,
+                                     kCmdObjectFlowArrowTool,
+                                     kCmdBidirectionalArrowTool,
+                                     kCmdReferentArrowTool,
+                                     kCmdSquiggleTool,
+                                     kCmdExternalReferenceTool,
+                                     kCmdDataStoreTool,
+                                     kCmdTextTool,
+                                     kCmdDiagramDictionaryEditor,
+                                     kCmdGoToSiblingDiagram,
+                                     kCmdGoToParentDiagram,
+                                     kCmdGoToChildDiagram};
+  static const std::vector<UINT> idef3{kCmdPointerTool,
+                                       kCmdActivityBoxTool3,
+                                       kCmdPrecedenceArrowTool,
+                                       kCmdRelationalArrowTool,
+                                       kCmdObjectFlowArrowTool,
+                                       kCmdBidirectionalArrowTool,
+                                       kCmdReferentArrowTool,
+                                       kCmdSquiggleTool,
+                                       kCmdJunctionTool,
+                                       kCmdReferentTool,
+                                       kCmdTextTool,
+                                       kCmdDiagramDictionaryEditor,
+                                       kCmdGoToSiblingDiagram,
+                                       kCmdGoToParentDiagram,
+                                       kCmdGoToChildDiagram};
+  static const std::vector<UINT> swim{kCmdPointerTool,
+                                      kCmdActivityBoxTool3,
+                                      kCmdPrecedenceArrowTool,
+                                      kCmdRelationalArrowTool,
+                                      kCmdObjectFlowArrowTool,
+                                      kCmdBidirectionalArrowTool,
+                                      kCmdReferentArrowTool,
+                                      kCmdSquiggleTool,
+                                      kCmdJunctionTool,
+                                      kCmdReferentTool,
+                                      kCmdTextTool,
+                                      kCmdDiagramDictionaryEditor};
+  static const std::vector<UINT> org{kCmdPointerTool, kCmdTextTool, kCmdDiagramDictionaryEditor};
+  static const std::vector<UINT> tree{kCmdPointerTool, kCmdTextTool, kCmdDiagramDictionaryEditor,
+                                      kCmdGoToSiblingDiagram};
   switch (palette) {
     case Palette::Dfd: return dfd;
     case Palette::Idef3: return idef3;
@@ -64,23 +124,37 @@ bool HasArrowTypeTools(Palette palette) {
   return palette != Palette::OrgChart && palette != Palette::Tree;
 }
 
-UINT ToolOf(UINT id) { return id >= 25902 && id <= 25907 ? kToolArrow : id; }
+UINT ToolOf(UINT id) {
+  return id >= kCmdArrowTool && id <= kCmdReferentArrowTool ? kToolArrow : id;
+}
 
 int ToolCursor(UINT id) {
   switch (ToolOf(id)) {
-    case 25901: return 305;
+    case kCmdActivityBoxTool:
+      return 305;
     case kToolArrow: return 307;
-    case 25908: return 308;
-    case 25909: return 309;
-    case 25910: return 310;
-    case 25915: return 317;
-    case 25916: return 313;
-    case 25917: return 315;
-    case 25918: return 314;
-    case 25919: return 316;
-    case 25920: return 312;
-    case 25921: return 318;
-    case 25914: return 311;
+    case kCmdTunnelTool:
+      return 308;
+    case kCmdSquiggleTool:
+      return 309;
+    case kCmdTextTool:
+      return 310;
+    case kCmdActivityBoxTool2:
+      return 317;
+    case kCmdDataStoreTool:
+      return 313;
+    case kCmdJunctionTool:
+      return 315;
+    case kCmdExternalReferenceTool:
+      return 314;
+    case kCmdOffPageReferenceTool:
+      return 316;
+    case kCmdReferentTool:
+      return 312;
+    case kCmdActivityBoxTool3:
+      return 318;
+    case kCmdGoToChildDiagram:
+      return 311;
     default: return 0;
   }
 }

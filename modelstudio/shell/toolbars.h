@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/wintypes.h"
+#include "uiresources/command_ids.h"
 
 namespace pm::shell {
 
@@ -13,9 +14,9 @@ inline constexpr UINT kToolboxBar = 59407;
 inline constexpr UINT kStandardBar = 59408;
 inline constexpr UINT kRepositoryBar = 59409;
 inline constexpr UINT kDictionaryBar = 59410;
-inline constexpr UINT kToolPointer = 25900;
-inline constexpr UINT kToolArrow = 25902;
-inline constexpr UINT kZoomComboButton = 25753;
+inline constexpr UINT kToolPointer = pm::uiresources::kCmdPointerTool;
+inline constexpr UINT kToolArrow = pm::uiresources::kCmdArrowTool;
+inline constexpr UINT kZoomComboButton = pm::uiresources::kCmdZoomLevel;
 inline constexpr UINT kZoomComboControl = 25750;
 
 struct ToolbarDef {

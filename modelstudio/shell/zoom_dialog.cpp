@@ -3,6 +3,9 @@
 #include "platform/core/services.h"
 #include "procdata/core/globals.h"
 #include "procdata/core/message_strings.h"
+#include "uiresources/command_ids.h"
+
+using namespace pm::uiresources;
 
 using pm::shell::ZoomLevel;
 using pm::shell::ZoomPlacement;
@@ -27,7 +30,7 @@ const pm::platform::ui::MessageMap* CZoomDlg::GetMessageMap() const {
       CXVBaseDialog::GetMessageMap(),
       {OnControlEntry(IDC_ZOOM_PERCENT, EN_SETFOCUS, &CZoomDlg::OnCustomSetFocus),
        OnControlEntry(IDC_ZOOM_PERCENT, EN_KILLFOCUS, &CZoomDlg::OnCustomKillFocus),
-       OnCommandEntry(57670, &CZoomDlg::OnHelpButton)}};
+       OnCommandEntry(kCmdHelp, &CZoomDlg::OnHelpButton)}};
   return &map;
 }
 

@@ -7,11 +7,11 @@
 
 #include "base/basicutil/string_functions.h"
 #include "platform/core/guid.h"
-#include "platform/gdi/wingdi.h"
 #include "platform/core/messages.h"
 #include "platform/core/private_file.h"
 #include "platform/core/services.h"
 #include "platform/core/winfile.h"
+#include "platform/gdi/wingdi.h"
 #include "procdata/core/fonts.h"
 #include "procdata/core/globals.h"
 #include "procdata/core/heap.h"
@@ -26,13 +26,16 @@
 #include "procdata/geometry/segstore.h"
 #include "procdata/geometry/startup.h"
 #include "procdata/objectapi/zq_workspace.h"
+#include "uiresources/command_ids.h"
+
+using namespace pm::uiresources;
 
 namespace {
 
 // The frame's commands the interface sends inside the main program.
-constexpr WPARAM kCmdOpenViaDialog = 25201;
-constexpr WPARAM kCmdSaveCurrent = 25203;
-constexpr WPARAM kCmdOpenFromRepository = 25240;
+constexpr WPARAM kCmdOpenViaDialog = kCmdFileOpen;
+constexpr WPARAM kCmdSaveCurrent = kCmdFileSave;
+constexpr WPARAM kCmdOpenFromRepository = kCmdQuillonOpen;
 constexpr WPARAM kCmdOpenNamedFile = 27000;
 constexpr WPARAM kCmdCreateModel = 27001;
 constexpr UINT kWmMdiDestroy = 0x0221;

@@ -10,6 +10,7 @@
 // current model holds a cut decomposition (diagram type -5) of a kind the
 // current diagram takes; -3 another open model holds one.
 #include "procdata/core/diagram.h"
+#include "uiresources/command_ids.h"
 
 inline constexpr int kCutNothing = -1;
 inline constexpr int kCutInThisModel = -2;
@@ -17,9 +18,9 @@ inline constexpr int kCutInOtherModel = -3;
 inline constexpr int kCutDecompositionType = -5;
 
 // The menu commands whose checks follow the current model's display flags.
-inline constexpr UINT kDisplayArrowNameCmd = 25321;
-inline constexpr UINT kDisplayActivityCostCmd = 25322;
-inline constexpr UINT kDisplayTunnelCmd = 25326;
+inline constexpr UINT kDisplayArrowNameCmd = pm::uiresources::kCmdDisplayArrowName;
+inline constexpr UINT kDisplayActivityCostCmd = pm::uiresources::kCmdDisplayActivityCost;
+inline constexpr UINT kDisplayTunnelCmd = pm::uiresources::kCmdDisplayTunnelSymbol;
 
 // Makes gp_cww current (g_cww, gp_cm, border extents, menu checks, cut
 // state); nothing when gp_cww is null. A change of model clears the cut state.

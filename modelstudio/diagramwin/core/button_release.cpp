@@ -38,6 +38,9 @@
 #include "procdata/geometry/hooks.h"
 #include "procdata/geometry/segstore.h"
 #include "procdata/geometry/segwalk.h"
+#include "uiresources/command_ids.h"
+
+using namespace pm::uiresources;
 
 namespace pm::diagramwin {
 
@@ -48,9 +51,11 @@ ReleaseCalls g_releaseCalls;
 using namespace mouse;
 
 // The tools the release knows.
-constexpr UINT kBoxTool1 = 25901, kBoxTool2 = 25915, kBoxTool3 = 25921;
-constexpr UINT kChildTool = 25914, kDataStoreTool = 25916, kJunctionTool = 25917;
-constexpr UINT kExternalRefTool = 25918, kReferentTool = 25920;
+constexpr UINT kBoxTool1 = kCmdActivityBoxTool, kBoxTool2 = kCmdActivityBoxTool2,
+               kBoxTool3 = kCmdActivityBoxTool3;
+constexpr UINT kChildTool = kCmdGoToChildDiagram, kDataStoreTool = kCmdDataStoreTool,
+               kJunctionTool = kCmdJunctionTool;
+constexpr UINT kExternalRefTool = kCmdExternalReferenceTool, kReferentTool = kCmdReferentTool;
 
 bool EditableType(const sDiagr* d) {
   return d != nullptr && (d->kind == kDiagContext || d->kind == kDiagDecomposition);

@@ -17,6 +17,9 @@
 #include "procdata/core/object_kinds.h"
 #include "procdata/geometry/hittest.h"
 #include "procdata/geometry/segwalk.h"
+#include "uiresources/command_ids.h"
+
+using namespace pm::uiresources;
 
 namespace pm::diagramwin {
 
@@ -29,14 +32,21 @@ constexpr UINT kActivityMenu = 25116, kExternalMenu = 25117, kDataStoreMenu = 25
                kJunctionMenu = 25119, kIcomMenu = 25120, kTextMenu = 25121, kCallMenu = 25122,
                kNodeMenu = 25124, kLaneMenu = 25125, kDiagramMenu = 25126, kNodeTreeMenu = 25127,
                kLaneDiagramMenu = 25128, kOrgChartMenu = 25129, kOrgBoxMenu = 25130;
-constexpr UINT kOffPage = 25548, kExternalRef = 25549, kExternalDef = 25526, kGoToRef = 25550;
-constexpr UINT kTunnel = 25547, kRemoveExternal = 25551, kTrim = 25546, kSquiggleItem = 25545;
-constexpr UINT kCosts = 25385, kDataUsage = 25386, kMerge = 25521, kSplit = 25520;
-constexpr UINT kUndoMove = 57643;
-constexpr UINT kAddSubordinates = 25297, kDeleteSubtree = 25302, kSiblingLeft = 25299,
-               kSiblingRight = 25300;
-constexpr UINT kArrowItems[] = {25400, 25401, 25402, 25403, 25553, 25406, 25404};
-constexpr UINT kCallItems[] = {25400, 25401, 25402, 25403, 25406, 25404};
+constexpr UINT kOffPage = kCmdICOMOffPageReference, kExternalRef = kCmdICOMExternalReference,
+               kExternalDef = kCmdDFDExternalDefinitionNote, kGoToRef = kCmdICOMGoToReference;
+constexpr UINT kTunnel = kCmdICOMArrowTunnel, kRemoveExternal = kCmdRemoveExternalReference,
+               kTrim = kCmdICOMTrim, kSquiggleItem = kCmdICOMSquiggle;
+constexpr UINT kCosts = kCmdActivityCosts, kDataUsage = kCmdActivityDataUsage,
+               kMerge = kCmdActivityMergeModel, kSplit = kCmdActivitySplitModel;
+constexpr UINT kUndoMove = kCmdActivityUndoMove;
+constexpr UINT kAddSubordinates = kCmdOrgChartBoxAddSubordinates,
+               kDeleteSubtree = kCmdOrgChartBoxDeleteBoxAndSubtree,
+               kSiblingLeft = kCmdOrgChartBoxAddSiblingOnLeft,
+               kSiblingRight = kCmdOrgChartBoxAddSiblingOnRight;
+constexpr UINT kArrowItems[] = {kCmdICOMDefinitionNote, kCmdICOMFont,   kCmdICOMColor, kCmdICOMUDP,
+                                kCmdICOMArrowData,      kCmdICOMStatus, kCmdICOMUOW};
+constexpr UINT kCallItems[] = {kCmdICOMDefinitionNote, kCmdICOMFont, kCmdICOMColor, kCmdICOMUDP,
+                               kCmdICOMStatus,         kCmdICOMUOW};
 
 // The item texts of the user-interface string table.
 std::string Text(UINT id) {
@@ -287,8 +297,9 @@ void OnRButtonDown(MouseWindow& w, ContextMenus& menus, UINT, POINT client) {
   if (!Convert(w, true, client, &p0, &p)) return;
   g_more = 0;
   const HWND window = w.Handle();
-  const bool digitising =
-      tool == 25902 || tool == 25900 || tool == 25908 || tool == 25910 || tool == 25919;
+  const bool digitising = tool == kCmdArrowTool || tool == kCmdPointerTool ||
+                          tool == kCmdTunnelTool || tool == kCmdTextTool ||
+                          tool == kCmdOffPageReferenceTool;
   if (digitising && g_digcnt > 0) {
     pm::drawing::rubber_band_line(window, p.x, p.y, 2);
     g_digcnt = 0;

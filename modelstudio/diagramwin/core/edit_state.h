@@ -8,16 +8,17 @@
 #include "platform/core/wintypes.h"
 #include "procdata/core/diagram.h"
 #include "procdata/core/model.h"
+#include "uiresources/command_ids.h"
 
 // Tool command ids of the main frame.
-inline constexpr UINT kToolPointer = 25900;
-inline constexpr UINT kToolArrow = 25902;
-inline constexpr UINT kToolTunnel = 25908;
-inline constexpr UINT kToolSquiggle = 25909;
-inline constexpr UINT kToolText = 25910;
-inline constexpr UINT kToolOffPage = 25919;
-inline constexpr UINT kFirstTool = 25900;
-inline constexpr UINT kLastTool = 25921;
+inline constexpr UINT kToolPointer = pm::uiresources::kCmdPointerTool;
+inline constexpr UINT kToolArrow = pm::uiresources::kCmdArrowTool;
+inline constexpr UINT kToolTunnel = pm::uiresources::kCmdTunnelTool;
+inline constexpr UINT kToolSquiggle = pm::uiresources::kCmdSquiggleTool;
+inline constexpr UINT kToolText = pm::uiresources::kCmdTextTool;
+inline constexpr UINT kToolOffPage = pm::uiresources::kCmdOffPageReferenceTool;
+inline constexpr UINT kFirstTool = pm::uiresources::kCmdPointerTool;
+inline constexpr UINT kLastTool = pm::uiresources::kCmdActivityBoxTool3;
 
 extern int g_press_pending;
 extern RECT g_press_zag_rect;

@@ -5,6 +5,9 @@
 #include "platform/core/messages.h"
 #include "procdata/core/globals.h"
 #include "procdata/geometry/segstore.h"
+#include "uiresources/command_ids.h"
+
+using namespace pm::uiresources;
 
 namespace pm::diagramwin {
 namespace {
@@ -232,6 +235,6 @@ void post_frame_command(UINT command) {
   if (_hWndFrame) PostMessage(_hWndFrame, WM_COMMAND, command, 0);
 }
 UINT current_drawing_tool() {
-  constexpr UINT kPointerTool = 25900;
+  constexpr UINT kPointerTool = kCmdPointerTool;
   return Calls().currentTool ? Calls().currentTool() : kPointerTool;
 }

@@ -6,10 +6,13 @@
 #include "procdata/core/edit_substates.h"
 #include "procdata/core/globals.h"
 #include "procdata/geometry/segstore.h"
+#include "uiresources/command_ids.h"
+
+using namespace pm::uiresources;
 
 namespace {
 
-constexpr UINT kArrowTool = 25902;
+constexpr UINT kArrowTool = kCmdArrowTool;
 constexpr int kLeft = 3, kTop = 4, kRight = 5, kBottom = 6;
 constexpr int kLeftBorder = 23, kTopBorder = 24, kRightBorder = 25, kBottomBorder = 26;
 

@@ -9,6 +9,7 @@
 #include "procdata/core/diagram.h"
 #include "procdata/core/globals.h"
 #include "procdata/geometry/segstore.h"
+#include "uiresources/command_ids.h"
 
 namespace pm::diagramwin::mouse {
 
@@ -79,8 +80,10 @@ inline constexpr BYTE kSeparator = kStartOnBorder | kEndOnBorder;
 
 // The tools with which a press edits the object under the pointer.
 inline bool PointerLike(UINT tool) {
-  return tool == 25900 || tool == 25901 || tool == 25908 || tool == 25910 ||
-         (tool >= 25915 && tool <= 25921);
+  return tool == pm::uiresources::kCmdPointerTool || tool == pm::uiresources::kCmdActivityBoxTool ||
+         tool == pm::uiresources::kCmdTunnelTool || tool == pm::uiresources::kCmdTextTool ||
+         (tool >= pm::uiresources::kCmdActivityBoxTool2 &&
+          tool <= pm::uiresources::kCmdActivityBoxTool3);
 }
 
 // The end zone of a segment from x1 to x2 that p lies in: 0 the start

@@ -19,13 +19,16 @@
 #include "procdata/core/number_texts.h"
 #include "procdata/core/objects.h"
 #include "procdata/geometry/segstore.h"
+#include "uiresources/command_ids.h"
+
+using namespace pm::uiresources;
 
 namespace {
 
 constexpr UINT kTooManyActivities = 10319;
 constexpr UINT kSingleContextActivity = 10320;
 constexpr UINT kContinueWithMerge = 13015;
-constexpr UINT kPointerTool = 25900;
+constexpr UINT kPointerTool = kCmdPointerTool;
 
 int Centre(const sDab& b) { return (b.rect[0] + 5 + b.rect[2]) / 2; }
 

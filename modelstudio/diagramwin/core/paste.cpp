@@ -6,13 +6,16 @@
 #include "platform/core/services.h"
 #include "procdata/core/globals.h"
 #include "procdata/core/message_strings.h"
+#include "uiresources/command_ids.h"
+
+using namespace pm::uiresources;
 
 namespace pm::diagramwin {
 namespace {
 
 constexpr UINT kDataMismatchQuestion = 10325;
 constexpr UINT kContinueWithMerge = 13015;
-constexpr UINT kPointerTool = 25900;
+constexpr UINT kPointerTool = kCmdPointerTool;
 
 bool HoldsDataModels(const sModel* m) { return m->nents > 0 || m->natts > 0; }
 

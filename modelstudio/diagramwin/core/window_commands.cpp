@@ -2,6 +2,9 @@
 
 #include "procdata/geometry/hooks.h"
 #include "procdata/geometry/segstore.h"
+#include "uiresources/command_ids.h"
+
+using namespace pm::uiresources;
 
 namespace pm::diagramwin {
 namespace {
@@ -11,17 +14,49 @@ struct PageCommand {
   int page;
 };
 
-constexpr PageCommand kContextObjectCommands[] = {
-    {25380, 0},   {25530, 0},   {25381, 503}, {25531, 503}, {25383, 512}, {25384, 515},
-    {25385, 557}, {25387, 514}, {25388, 508}, {25389, 554}, {25390, 459}, {25391, 560},
-    {25392, 505}, {25400, 503}, {25401, 512}, {25402, 515}, {25403, 514}, {25404, 508},
-    {25405, 0},   {25406, 505}, {25410, 524}, {25411, 512}, {25412, 515}, {25510, 512},
-    {25552, 526}, {25553, 527}, {25580, 526}, {25581, 512}, {25582, 515}, {25296, 540},
-    {25298, 539}, {25301, 515}};
+constexpr PageCommand kContextObjectCommands[] = {{kCmdActivityName, 0},
+                                                  {kCmdDataStoreName, 0},
+                                                  {kCmdActivityDefinitionNote, 503},
+                                                  {kCmdDataStoreDefinitionNote, 503},
+                                                  {kCmdActivityFont, 512},
+                                                  {kCmdActivityColor, 515},
+                                                  {kCmdActivityCosts, 557},
+                                                  {kCmdActivityUDP, 514},
+                                                  {kCmdActivityUOW, 508},
+                                                  {kCmdJunctionType, 554},
+                                                  {kCmdActivityBoxStyle, 459},
+                                                  {kCmdActivityRoles, 560},
+                                                  {kCmdActivityStatus, 505},
+                                                  {kCmdICOMDefinitionNote, 503},
+                                                  {kCmdICOMFont, 512},
+                                                  {kCmdICOMColor, 515},
+                                                  {kCmdICOMUDP, 514},
+                                                  {kCmdICOMUOW, 508},
+                                                  {kCmdICOMName, 0},
+                                                  {kCmdICOMStatus, 505},
+                                                  {kCmdTextBlockText, 524},
+                                                  {kCmdTextBlockFont, 512},
+                                                  {kCmdTextBlockColor, 515},
+                                                  {kCmdNodeTreeFont, 512},
+                                                  {kCmdICOMStyle, 526},
+                                                  {kCmdICOMArrowData, 527},
+                                                  {kCmdSwimLaneStyle, 526},
+                                                  {kCmdSwimLaneFont, 512},
+                                                  {kCmdSwimLaneColor, 515},
+                                                  {kCmdOrgChartBoxRoleName, 540},
+                                                  {kCmdOrgChartBoxEditSubordinateList, 539},
+                                                  {kCmdOrgChartBoxColor, 515}};
 
-constexpr PageCommand kBoxExplorerCommands[] = {
-    {25563, 501}, {25564, 503}, {25566, 514}, {25567, 508}, {25568, 557},
-    {25569, 512}, {25570, 515}, {25571, 459}, {25572, 560}, {25573, 505}};
+constexpr PageCommand kBoxExplorerCommands[] = {{kCmdTreeControlName, 501},
+                                                {kCmdTreeControlDefinitionNote, 503},
+                                                {kCmdTreeControlUDP, 514},
+                                                {kCmdTreeControlUOW, 508},
+                                                {kCmdTreeControlCosts, 557},
+                                                {kCmdTreeControlFont, 512},
+                                                {kCmdTreeControlColor, 515},
+                                                {25571, 459},
+                                                {25572, 560},
+                                                {25573, 505}};
 
 template <std::size_t N>
 int PageOf(const PageCommand (&table)[N], UINT id) {
@@ -50,24 +85,24 @@ BYTE* DisplayToggleOption(sModel* m, UINT id, BYTE* bit) {
   if (bit) *bit = 0;
   if (!m) return nullptr;
   switch (id) {
-    case 25320:
+    case kCmdDisplayColors:
       return &m->dispcolors;
-    case 25321:
+    case kCmdDisplayArrowName:
       return &m->showarrnames;
-    case 25322:
+    case kCmdDisplayActivityCost:
       return &m->showactcosts;
-    case 25323:
-    case 25324:
-    case 25325:
-      if (bit) *bit = static_cast<BYTE>(1u << (id - 25323));
+    case kCmdDisplayActivityNumber:
+    case kCmdDisplayDataStoreNumber:
+    case kCmdDisplayExternalNumber:
+      if (bit) *bit = static_cast<BYTE>(1u << (id - kCmdDisplayActivityNumber));
       return &m->showactnums;
-    case 25326:
+    case kCmdDisplayTunnelSymbol:
       return &m->showtunnel;
-    case 25327:
+    case kCmdDisplayActivityBoxShadows:
       return &m->boxshadows;
-    case 25328:
+    case kCmdDisplayUndecomposedDiagonal:
       return &m->ping;
-    case 25329:
+    case kCmdDisplaySquiggles:
       return &m->squiggles;
     default:
       return nullptr;
@@ -76,11 +111,11 @@ BYTE* DisplayToggleOption(sModel* m, UINT id, BYTE* bit) {
 
 ToggleRepaint DisplayToggleRepaint(UINT id) {
   switch (id) {
-    case 25327:
+    case kCmdDisplayActivityBoxShadows:
       return ToggleRepaint::Boxes;
-    case 25328:
+    case kCmdDisplayUndecomposedDiagonal:
       return ToggleRepaint::ActivityBoxes;
-    case 25329:
+    case kCmdDisplaySquiggles:
       return ToggleRepaint::Labels;
     default:
       return ToggleRepaint::Frame;
@@ -91,27 +126,27 @@ BOOL ApplyEditingOption(sModel* m, UINT id) {
   if (!m) return FALSE;
   auto flip = [](BYTE& b) { b = b ? 0 : 1; };
   switch (id) {
-    case 25450:
+    case kCmdAllowBoxMoveAndDelete:
       flip(m->movable);
       return TRUE;
-    case 25451:
+    case kCmdAllowBoxResize:
       flip(m->growable);
       return TRUE;
-    case 25452:
+    case kCmdFitActivityText:
       m->acttextinbox = m->acttextinbox == 1 ? 0 : 1;
       return TRUE;
-    case 25374:
+    case kCmdResizeBoxesToFit:
       m->acttextinbox = m->acttextinbox == 2 ? 0 : 2;
       return TRUE;
-    case 25453:
+    case kCmdSpreadArrowConnections:
       flip(m->autoadj);
       return TRUE;
-    case 25455:
-    case 25456:
-    case 25457:
-      m->icombreak = id == 25455 ? 0 : (id == 25456 ? 1 : 2);
+    case kCmdNoArrowBreaks:
+    case kCmdBreakHorizontalArrows:
+    case kCmdBreakVerticalArrows:
+      m->icombreak = id == kCmdNoArrowBreaks ? 0 : (id == kCmdBreakHorizontalArrows ? 1 : 2);
       return TRUE;
-    case 25373:
+    case kCmdToggleBlockHighlighting:
       flip(m->hiblock);
       return TRUE;
     default:
@@ -122,14 +157,14 @@ BOOL ApplyEditingOption(sModel* m, UINT id) {
 BOOL EditingOptionChecked(const sModel* m, UINT id) {
   if (!m) return FALSE;
   switch (id) {
-    case 25374:
+    case kCmdResizeBoxesToFit:
       return m->acttextinbox == 2;
-    case 25373:
+    case kCmdToggleBlockHighlighting:
       return m->hiblock != 0;
-    case 25455:
-    case 25456:
-    case 25457:
-      return static_cast<UINT>(25455 + m->icombreak) == id;
+    case kCmdNoArrowBreaks:
+    case kCmdBreakHorizontalArrows:
+    case kCmdBreakVerticalArrows:
+      return static_cast<UINT>(kCmdNoArrowBreaks + m->icombreak) == id;
     default:
       return FALSE;
   }
@@ -142,26 +177,26 @@ UINT BoxObjectCommand(int kind, UINT last) {
     return false;
   };
   if (kind == 0) {
-    if (is({25549, 25525})) return 25380;
-    if (is({25526, 25389})) return 25381;
+    if (is({kCmdICOMExternalReference, kCmdDFDExternalName})) return kCmdActivityName;
+    if (is({kCmdDFDExternalDefinitionNote, kCmdJunctionType})) return kCmdActivityDefinitionNote;
     return last;
   }
   if (kind == 1) {
-    if (last == 25380) return 25530;
-    if (is({25381, 25389})) return 25531;
-    if (is({25385, 25386})) return 25381;
+    if (last == kCmdActivityName) return kCmdDataStoreName;
+    if (is({kCmdActivityDefinitionNote, kCmdJunctionType})) return kCmdDataStoreDefinitionNote;
+    if (is({kCmdActivityCosts, kCmdActivityDataUsage})) return kCmdActivityDefinitionNote;
     return last;
   }
   if (kind >= 2 && kind <= 4) {
-    if (last == 25380) return 25525;
-    if (is({25381, 25389})) return 25526;
-    if (is({25385, 25386})) return 25381;
+    if (last == kCmdActivityName) return kCmdDFDExternalName;
+    if (is({kCmdActivityDefinitionNote, kCmdJunctionType})) return kCmdDFDExternalDefinitionNote;
+    if (is({kCmdActivityCosts, kCmdActivityDataUsage})) return kCmdActivityDefinitionNote;
     return last;
   }
   if (kind >= 5 && kind <= 9) {
-    if (last == 25383) return 25384;
-    if (last == 25387) return 25381;
-    if (is({25385, 25386})) return 25381;
+    if (last == kCmdActivityFont) return kCmdActivityColor;
+    if (last == kCmdActivityUDP) return kCmdActivityDefinitionNote;
+    if (is({kCmdActivityCosts, kCmdActivityDataUsage})) return kCmdActivityDefinitionNote;
     return last;
   }
   return last;
@@ -173,12 +208,12 @@ UINT HitFallbackCommand(int hitKind) {
     case 2:
     case 3:
     case 4:
-      return 25405;
+      return kCmdICOMName;
     case 5:
-      return 25410;
+      return kCmdTextBlockText;
     case -1:
     case 8:
-      return 25271;
+      return kCmdDiagramProperties;
     default:
       return 0;
   }

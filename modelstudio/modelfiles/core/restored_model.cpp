@@ -8,7 +8,6 @@
 #include "modelstudio/modelfiles/core/duplicate_merges.h"
 #include "modelstudio/modelfiles/core/load_reports.h"
 #include "modelstudio/modelfiles/core/model_load.h"
-#include "procdata/core/old_records.h"
 #include "platform/core/messages.h"
 #include "platform/core/services.h"
 #include "procdata/core/arrow_repair.h"
@@ -22,6 +21,7 @@
 #include "procdata/core/model_file.h"
 #include "procdata/core/number_texts.h"
 #include "procdata/core/objects.h"
+#include "procdata/core/old_records.h"
 #include "procdata/core/orphans.h"
 #include "procdata/core/text_output.h"
 #include "procdata/core/udp.h"
@@ -30,6 +30,9 @@
 #include "procdata/geometry/role_bitmap.h"
 #include "procdata/geometry/segstore.h"
 #include "procdata/geometry/startup.h"
+#include "uiresources/command_ids.h"
+
+using namespace pm::uiresources;
 
 namespace {
 
@@ -39,7 +42,7 @@ constexpr UINT kMsgCutDiagrams = 11028;
 constexpr UINT kMsgNotSaved = 14473;
 constexpr UINT kMsgDeleteDamaged = 13036;
 constexpr UINT kMsgSynchronizer = 11183;
-constexpr UINT kSynchronizerCommand = 25253;
+constexpr UINT kSynchronizerCommand = kCmdQuillonSynchronizer;
 constexpr int kLowResourcePercent = 5;
 constexpr BYTE kHeaderFooter[6] = {2, 0, 1, 3, 0, 8};
 constexpr BYTE kNoColour = 255;

@@ -14,13 +14,14 @@
 
 #include "framework/addins/addin_item.h"
 #include "platform/core/wintypes.h"
+#include "uiresources/command_ids.h"
 
 namespace pm::shell {
 
-inline constexpr UINT kAddInCustomize = 25800;
-inline constexpr UINT kAddInFirstId = 25801;    // told to the manager
+inline constexpr UINT kAddInCustomize = pm::uiresources::kCmdToolsAddInsCustomize;
+inline constexpr UINT kAddInFirstId = pm::uiresources::kCmdAddInFirst;  // told to the manager
 inline constexpr UINT kAddInFirstItem = 25802;  // the first record's menu id
-inline constexpr UINT kAddInLastId = 25899;
+inline constexpr UINT kAddInLastId = pm::uiresources::kCmdAddInLast;
 inline constexpr const char* kAddInApplication = "Ardel";
 inline constexpr const char* kAddInLibrary = "addinmanager.dll";
 inline constexpr int kAddInReload = -2;

@@ -12,9 +12,12 @@
 #include "procdata/core/fonts.h"
 #include "procdata/core/globals.h"
 #include "procdata/core/heap.h"
-#include "procdata/geometry/hooks.h"
 #include "procdata/core/message_strings.h"
+#include "procdata/geometry/hooks.h"
 #include "procdata/geometry/startup.h"
+#include "uiresources/command_ids.h"
+
+using namespace pm::uiresources;
 
 namespace pm::shell {
 namespace {
@@ -119,7 +122,7 @@ UINT CArdel2Settings::GetIniInt(LPCSTR key, int defaultValue, LPCSTR file) const
 }
 
 void CArdel2Settings::LoadSettings() {
-  g_activeditor = 25381;
+  g_activeditor = kCmdActivityDefinitionNote;
   const UINT threeItems[3] = {13030, 13031, 13032};
   for (int i = 0; i < 3; ++i) m_ahThreeItemBitmaps[i] = RcBitmap(threeItems[i]);
   const UINT actBitmaps[7] = {13036, 13037, 13038, 13033, 13034, 13035, 13039};

@@ -10,25 +10,35 @@
 #include "procdata/core/globals.h"
 #include "procdata/core/heap.h"
 #include "procdata/core/model.h"
+#include "uiresources/command_ids.h"
+
+using namespace pm::uiresources;
 
 namespace pm::shell {
 namespace {
 
 using P = FontPages;
 const FontCommand kFontCommands[] = {
-    {25422, 10341, &sModel::cda_fnt, "cdatpid", P::Context, &sPage::box_fnt},
-    {25423, 10342, &sModel::cdi_fnt, "cditpid", P::Context, &sPage::lab_fnt},
-    {25424, 10343, &sModel::dda_fnt, "ddatpid", P::Child, &sPage::box_fnt},
-    {25425, 10344, &sModel::ddi_fnt, "dditpid", P::Child, &sPage::lab_fnt},
-    {25426, 10345, &sModel::nt_fnt, "nttpid", P::None, nullptr},
-    {25427, 10348, &sModel::bdu_fnt, "bdutpid", P::All, &sPage::bdu_fnt},
-    {25428, 10349, &sModel::bds_fnt, "bdstpid", P::All, &sPage::bds_fnt},
-    {25429, 10350, &sModel::tb_fnt, "tbtpid", P::All, &sPage::note_fnt},
-    {25430, 10351, &sModel::dgrt_fnt, "dgrtpid", P::None, nullptr},
-    {25431, 10352, &sModel::dgrn_fnt, "dgrntpid", P::None, nullptr},
-    {25432, 10353, &sModel::rpt_fnt, "rpttpid", P::None, nullptr},
+    {kCmdModelDefaultFontsContextActivity, 10341, &sModel::cda_fnt, "cdatpid", P::Context,
+     &sPage::box_fnt},
+    {kCmdModelDefaultFontsContextArrow, 10342, &sModel::cdi_fnt, "cditpid", P::Context,
+     &sPage::lab_fnt},
+    {kCmdModelDefaultFontsDecompositionActivity, 10343, &sModel::dda_fnt, "ddatpid", P::Child,
+     &sPage::box_fnt},
+    {kCmdModelDefaultFontsDecompositionArrow, 10344, &sModel::ddi_fnt, "dditpid", P::Child,
+     &sPage::lab_fnt},
+    {kCmdModelDefaultFontsNodeTreeText, 10345, &sModel::nt_fnt, "nttpid", P::None, nullptr},
+    {kCmdModelDefaultFontsFrameUserText, 10348, &sModel::bdu_fnt, "bdutpid", P::All,
+     &sPage::bdu_fnt},
+    {kCmdModelDefaultFontsFrameSystemText, 10349, &sModel::bds_fnt, "bdstpid", P::All,
+     &sPage::bds_fnt},
+    {kCmdModelDefaultFontsTextBlocks, 10350, &sModel::tb_fnt, "tbtpid", P::All, &sPage::note_fnt},
+    {kCmdModelDefaultFontsParentDiagramText, 10351, &sModel::dgrt_fnt, "dgrtpid", P::None, nullptr},
+    {kCmdModelDefaultFontsParentDiagramTitleText, 10352, &sModel::dgrn_fnt, "dgrntpid", P::None,
+     nullptr},
+    {kCmdModelDefaultFontsReportText, 10353, &sModel::rpt_fnt, "rpttpid", P::None, nullptr},
     // The Tools menu's report font: the model's only, never the setting.
-    {25368, 10353, &sModel::rpt_fnt, nullptr, P::None, nullptr},
+    {kCmdToolsReportsReportTextFont, 10353, &sModel::rpt_fnt, nullptr, P::None, nullptr},
 };
 
 int NoFontDialog(HWND, int, UINT) { return -1; }
@@ -101,7 +111,7 @@ BOOL RunFontCommand(UINT id, HWND frame) {
     m->*c->field = g_fontidx1;
     if (c->key != nullptr) font_to_ini(m, c->key, g_fontidx1);
     UpdatePages(m, *c, g_fontidx1);
-    if (id == 25428) UpdateRotatedTwin(m);
+    if (id == kCmdModelDefaultFontsFrameSystemText) UpdateRotatedTwin(m);
   }
   return TRUE;
 }

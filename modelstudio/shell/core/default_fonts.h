@@ -5,6 +5,7 @@
 // new models and hands it to the pages that draw with it. The arrow-type
 // commands choose the type new arrows get (high four bits of g_arrtyp).
 #include "platform/core/wintypes.h"
+#include "uiresources/command_ids.h"
 
 struct sModel;
 struct sPage;
@@ -39,11 +40,12 @@ int ChooseModelFont(HWND frame, int index, UINT command);
 BOOL RunFontCommand(UINT id, HWND frame);
 
 // Arrow-type commands 25933-25937.
-inline constexpr UINT kArrowPrecedence = 25933;
-inline constexpr UINT kArrowObjectFlow = 25934;
-inline constexpr UINT kArrowRelational = 25935;
-inline constexpr UINT kArrowBidirectional = 25936;
-inline constexpr UINT kArrowReferent = 25937;
+inline constexpr UINT kArrowPrecedence = pm::uiresources::kCmdModelDefaultArrowTypesPrecedence;
+inline constexpr UINT kArrowObjectFlow = pm::uiresources::kCmdModelDefaultArrowTypesObject;
+inline constexpr UINT kArrowRelational = pm::uiresources::kCmdModelDefaultArrowTypesRelational;
+inline constexpr UINT kArrowBidirectional =
+    pm::uiresources::kCmdModelDefaultArrowTypesBidirectional;
+inline constexpr UINT kArrowReferent = pm::uiresources::kCmdModelDefaultArrowTypesReferent;
 // The type of a command (0 precedence, 1 relational, 2 object flow,
 // 3 bidirectional, 4 referent); -1 for others.
 int ArrowTypeOfCommand(UINT id);

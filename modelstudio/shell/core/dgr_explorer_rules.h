@@ -12,6 +12,7 @@
 
 #include "platform/core/wintypes.h"
 #include "procdata/core/diagram.h"
+#include "uiresources/command_ids.h"
 
 class CActidToDgridIdx;
 
@@ -35,11 +36,12 @@ struct DiagramGroup {
   UINT command;  // the command that creates such a diagram
 };
 // The groups in the order in which they follow a model's hierarchy.
-inline constexpr DiagramGroup kDiagramGroups[5] = {{kSwimLaneGroup, 14224, 13058, 11128, 25342},
-                                                   {kOrgChartGroup, 14225, 13059, 11129, 25343},
-                                                   {kNodeTreeGroup, 14221, 13060, 11130, 25340},
-                                                   {kFeoGroup, 14222, 13061, 11131, 25341},
-                                                   {kScenarioGroup, 14223, 13062, 11132, 25344}};
+inline constexpr DiagramGroup kDiagramGroups[5] = {
+    {kSwimLaneGroup, 14224, 13058, 11128, pm::uiresources::kCmdDiagramAddSwimLaneDiagram},
+    {kOrgChartGroup, 14225, 13059, 11129, pm::uiresources::kCmdDiagramAddOrganizationChart},
+    {kNodeTreeGroup, 14221, 13060, 11130, pm::uiresources::kCmdDiagramAddNodeTree},
+    {kFeoGroup, 14222, 13061, 11131, pm::uiresources::kCmdDiagramAddFEODiagram},
+    {kScenarioGroup, 14223, 13062, 11132, pm::uiresources::kCmdDiagramAddIDEF3Scenario}};
 // The group of a code, null when it is none.
 const DiagramGroup* FindDiagramGroup(LONG code);
 

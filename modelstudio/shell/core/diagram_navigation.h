@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/core/wintypes.h"
+#include "uiresources/command_ids.h"
 
 struct sModel;
 struct sPage;
@@ -62,9 +63,9 @@ class ContextMenuEdit {
   virtual void Append(UINT id, const std::string& text) = 0;
 };
 
-inline constexpr UINT kUowActivityItem = 25388;
-inline constexpr UINT kUowArrowItem = 25404;
-inline constexpr UINT kMergeFlagItem = 25522;
+inline constexpr UINT kUowActivityItem = pm::uiresources::kCmdActivityUOW;
+inline constexpr UINT kUowArrowItem = pm::uiresources::kCmdICOMUOW;
+inline constexpr UINT kMergeFlagItem = pm::uiresources::kCmdClearMergeMarks;
 
 struct ContextMenuSituation {
   int kind = 0;               // methodology of the diagram

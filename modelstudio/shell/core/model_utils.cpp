@@ -9,15 +9,18 @@
 #include "procdata/core/edit_substates.h"
 #include "procdata/core/globals.h"
 #include "procdata/core/heap.h"
-#include "procdata/geometry/hooks.h"
 #include "procdata/core/message_strings.h"
 #include "procdata/core/model.h"
 #include "procdata/core/model_create.h"
 #include "procdata/core/model_events.h"
 #include "procdata/core/model_free.h"
 #include "procdata/core/model_open.h"
-#include "procdata/geometry/role_dict.h"
 #include "procdata/core/text_output.h"
+#include "procdata/geometry/hooks.h"
+#include "procdata/geometry/role_dict.h"
+#include "uiresources/command_ids.h"
+
+using namespace pm::uiresources;
 
 namespace pm::shell {
 namespace {
@@ -207,7 +210,7 @@ void close_model(sModel* model, int flag) {
 
   if (_hWndFrame) {
     if (light_border) light_border(_hWndFrame, -1, nullptr);
-    PostMessage(_hWndFrame, WM_COMMAND, 25900, 0);
+    PostMessage(_hWndFrame, WM_COMMAND, kCmdPointerTool, 0);
   }
   if (g_win.updateToolbars) {
     const sDiagr* active = WorkspaceDiagram(gp_cww);

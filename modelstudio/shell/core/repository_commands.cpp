@@ -11,6 +11,9 @@
 #include "procdata/core/diagram.h"
 #include "procdata/core/globals.h"
 #include "procdata/core/message_strings.h"
+#include "uiresources/command_ids.h"
+
+using namespace pm::uiresources;
 
 namespace pm::shell {
 namespace {
@@ -60,22 +63,22 @@ void ResetRepositoryCommands() { g_calls = {}; }
 bool RepositoryCommandEnabled(UINT id, const RepositoryFlags& flags) {
   const sModel* m = WindowModel();
   switch (id) {
-    case 25250:
+    case kCmdQuillonConnection:
       return flags.available;
-    case 25240:
-    case 25241:
-    case 25245:
-    case 25248:
-    case 25251:
-    case 25252:
+    case kCmdQuillonOpen:
+    case kCmdQuillonClose:
+    case kCmdQuillonVersions:
+    case kCmdQuillonLibraryManager:
+    case kCmdQuillonSessionManager:
+    case kCmdQuillonSecurityManager:
       return Connected(flags);
-    case 25242:
+    case kCmdQuillonSave:
       return m != nullptr && Stored(m) && Connected(flags);
-    case 25243:
-    case 25246:
-    case 25247:
+    case kCmdQuillonSaveAs:
+    case kCmdQuillonReviewChanges:
+    case kCmdQuillonRefresh:
       return m != nullptr && Connected(flags);
-    case 25253:
+    case kCmdQuillonSynchronizer:
       return flags.synchronizer && Connected(flags) && g_calls.isUserAdmin != nullptr &&
              g_calls.isUserAdmin();
     default:
@@ -97,46 +100,46 @@ LockCommandState RepositoryLockState() {
 bool RunRepositoryCommand(UINT id, const RepositoryFlags& flags, const RepositoryUi& ui) {
   sModel* m = WindowModel();
   switch (id) {
-    case 25250:
+    case kCmdQuillonConnection:
       return g_calls.connectRepository != nullptr && g_calls.connectRepository();
-    case 25240:
+    case kCmdQuillonOpen:
       OpenFromRepository(ui);
       break;
-    case 25241:
+    case kCmdQuillonClose:
       if (m != nullptr) close_model_checked(m);
       break;
-    case 25242:
+    case kCmdQuillonSave:
       if (m != nullptr && g_calls.saveModel != nullptr && g_calls.saveModel(m, 0, 0, 1) == 36 &&
           g_calls.saveModelAs != nullptr) {
         // The stored counterpart is gone from the repository: save under a new name.
         g_calls.saveModelAs(m, 0, 1);
       }
       break;
-    case 25243:
+    case kCmdQuillonSaveAs:
       if (m != nullptr && g_calls.saveModelAs != nullptr) g_calls.saveModelAs(m, 0, 1);
       break;
-    case 25244:
+    case kCmdQuillonLockModel:
       if (g_cww != nullptr && g_calls.toggleLock != nullptr) g_calls.toggleLock();
       break;
-    case 25245:
+    case kCmdQuillonVersions:
       if (g_calls.showVersions != nullptr) g_calls.showVersions(ui.frame);
       break;
-    case 25246:
+    case kCmdQuillonReviewChanges:
       if (g_calls.reviewChanges != nullptr) g_calls.reviewChanges();
       break;
-    case 25247:
+    case kCmdQuillonRefresh:
       if (m != nullptr && g_calls.saveModel != nullptr) g_calls.saveModel(m, 0, 1, 1);
       break;
-    case 25248:
+    case kCmdQuillonLibraryManager:
       if (g_calls.libraryManager != nullptr) g_calls.libraryManager(ui.frame);
       break;
-    case 25251:
+    case kCmdQuillonSessionManager:
       if (g_calls.showSessions != nullptr) g_calls.showSessions();
       break;
-    case 25252:
+    case kCmdQuillonSecurityManager:
       if (g_calls.permissions != nullptr) g_calls.permissions(ui.frame, nullptr);
       break;
-    case 25253:
+    case kCmdQuillonSynchronizer:
       StartSynchronizerForCurrentRepository(ui.programPath);
       break;
     default:

@@ -20,6 +20,9 @@
 #include "procdata/core/objects.h"
 #include "procdata/geometry/hooks.h"
 #include "procdata/geometry/segstore.h"
+#include "uiresources/command_ids.h"
+
+using namespace pm::uiresources;
 
 namespace {
 
@@ -130,7 +133,7 @@ void BM_IdleMoves(benchmark::State& state) {
   const PFN_draw_obj saved = draw_obj;
   draw_obj = CountingDraw;
   pm::diagramwin::EditorCalls calls;
-  calls.currentTool = [] { return UINT{25900}; };
+  calls.currentTool = [] { return UINT{kCmdPointerTool}; };
   pm::diagramwin::SetEditorCalls(calls);
   g_substate = pm::procdata::kSubIdle;
   g_press_pending = 0;
