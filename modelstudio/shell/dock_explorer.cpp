@@ -409,6 +409,25 @@ void ShowModelInExplorer(sModel* model, int contextDiagram, bool open) {
     if (open && item >= 0) tree->OpenItem(item);
   }
 }
+
+// The main frame's docking explorer as the frame's commands use it.
+class DockFrameExplorer : public FrameExplorerHost {
+ public:
+  bool exists() override { return MainDockExplorer() != nullptr; }
+  bool isVisible() override { return ExplorerVisible(); }
+  void show(bool visible) override { ShowExplorer(visible); }
+  void enableTips(bool enable) override { EnableExplorerTips(enable); }
+  void closeTips() override { CloseExplorerTips(); }
+  void refreshTrees() override { RefreshExplorerTrees(); }
+  void selectDiagram(sModel* model, int diagram) override { SelectExplorerDiagram(model, diagram); }
+  int addToMethodTree(BYTE boxKind, const char* name, int actid) override {
+    return AddToExplorerMethodTree(boxKind, name, actid);
+  }
+  int removeFromMethodTree(BYTE boxKind, int actid) override {
+    return RemoveFromExplorerMethodTree(boxKind, actid);
+  }
+};
+
 }  // namespace
 
 void InstallDockExplorer() {
@@ -433,17 +452,8 @@ void InstallDockExplorer() {
   SetExplorerHost(host);
   ::del_model_from_dock_explorer = DelModelFromDockExplorer;
   ::del_diag_update = g_diagramDeletionHook ? g_diagramDeletionHook : DelDiagUpdate;
-  ExplorerFrameCalls frameCalls;
-  frameCalls.exists = [] { return MainDockExplorer() != nullptr; };
-  frameCalls.isVisible = ExplorerVisible;
-  frameCalls.show = ShowExplorer;
-  frameCalls.enableTips = EnableExplorerTips;
-  frameCalls.closeTips = CloseExplorerTips;
-  frameCalls.refreshTrees = RefreshExplorerTrees;
-  frameCalls.selectDiagram = SelectExplorerDiagram;
-  frameCalls.addToMethodTree = AddToExplorerMethodTree;
-  frameCalls.removeFromMethodTree = RemoveFromExplorerMethodTree;
-  SetExplorerFrameCalls(frameCalls);
+  static DockFrameExplorer frameExplorer;
+  SetFrameExplorerHost(&frameExplorer);
 }
 
 void ResetDockExplorerCalls() {
