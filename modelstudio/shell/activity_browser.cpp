@@ -90,7 +90,7 @@ void CActivityBrowserDlg::OnOK() {
   }
   HWND window = model->dgrs[target.diagram].hwnd;
   if (!window) return;  // nothing could show the diagram: the choice stays open
-  if (auto select = pm::shell::CurrentExplorerCalls().selectActivity) select(model, actid);
+  pm::shell::CurrentExplorerCommandHost().selectActivity(model, actid);
   pm::shell::CurrentGoToActivityHost().selectActivityBox(window, actid);
   EndDialog(IDOK);
 }

@@ -6,6 +6,7 @@
 
 #include "modelstudio/shell/activity_drag.h"
 #include "modelstudio/shell/activity_explorer.h"
+#include "modelstudio/shell/core/explorer_calls.h"
 #include "modelstudio/shell/ardel2app.h"
 #include "modelstudio/shell/core/model_files.h"
 #include "modelstudio/shell/core/new_model.h"
@@ -428,6 +429,22 @@ class DockFrameExplorer : public FrameExplorerHost {
   }
 };
 
+// The frame's menu commands' share of the docking explorer.
+class DockExplorerCommands : public ExplorerCommandHost {
+ public:
+  void refreshTrees() override {
+    if (CDockExplorer* dock = MainDockExplorer()) dock->RefreshTrees();
+  }
+  void selectActivity(sModel* model, int actid) override {
+    CDockExplorer* dock = MainDockExplorer();
+    if (CActivityExplorer* tree = dock ? dock->GetActivityExplorer() : nullptr)
+      tree->SelectActivity(model, actid);
+  }
+  void focusActiveTab() override {
+    if (CDockExplorer* dock = MainDockExplorer(); dock && dock->HasTrees()) dock->FocusActiveTab();
+  }
+};
+
 }  // namespace
 
 void InstallDockExplorer() {
@@ -454,9 +471,12 @@ void InstallDockExplorer() {
   ::del_diag_update = g_diagramDeletionHook ? g_diagramDeletionHook : DelDiagUpdate;
   static DockFrameExplorer frameExplorer;
   SetFrameExplorerHost(&frameExplorer);
+  static DockExplorerCommands commands;
+  SetExplorerCommandHost(&commands);
 }
 
 void ResetDockExplorerCalls() {
+  SetExplorerCommandHost(nullptr);
   g_methodTreeFactory = nullptr;
   g_diagramDeletionHook = nullptr;
   SetModelOpenedCall(nullptr);

@@ -49,13 +49,16 @@ struct Jump {
 };
 Jump g_jump;
 
-// The box selection of Go To Activity, recorded.
-class RecordingBoxSelection : public pm::shell::GoToActivityHost {
+// The box selection of Go To Activity and the explorer's selection of the
+// activity, recorded.
+class RecordingBoxSelection : public pm::shell::GoToActivityHost,
+                              public pm::shell::NoExplorerCommands {
  public:
   void selectActivityBox(HWND window, int actid) override {
     g_jump.boxWindow = window;
     g_jump.box = actid;
   }
+  void selectActivity(sModel*, int actid) override { g_jump.explorer = actid; }
 };
 
 class TablesDialogTest : public pm::test::DiagramTest {
@@ -65,11 +68,11 @@ class TablesDialogTest : public pm::test::DiagramTest {
     pm::shell::ResetPurgeCalls();
     pm::shell::SetGoToActivityHost(&selections_);
     pm::shell::SetNavigationCalls({});
-    pm::shell::SetExplorerCalls({});
+    pm::shell::SetExplorerCommandHost(&selections_);
   }
   ~TablesDialogTest() override {
     pm::shell::SetNavigationCalls({});
-    pm::shell::SetExplorerCalls({});
+    pm::shell::SetExplorerCommandHost(nullptr);
     g_cww = nullptr;
     pm::platform::ui::ResetCommonDialogs();
     pm::shell::ResetPurgeCalls();
@@ -343,9 +346,6 @@ TEST_F(TablesDialogTest, GoToOpensTheDiagramSelectsTheBoxAndTheExplorerItem) {
     model->dgrs[d].hwnd = kOpenedWindow;  // what the opened window records
   };
   pm::shell::SetNavigationCalls(nav);
-  pm::shell::ExplorerCalls explorer;
-  explorer.selectActivity = [](sModel*, int a) { g_jump.explorer = a; };
-  pm::shell::SetExplorerCalls(explorer);
   std::string name;
   std::vector<std::string> texts;
   SetDialogDriver([&](QDialog& q) {
