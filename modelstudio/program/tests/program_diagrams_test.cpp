@@ -613,6 +613,22 @@ TEST_F(ProgramDiagramsTest, ExplorerFollowsObjectsDeletionsPurgesAndRenames) {
   frame_->GetWidget()->grab().save(QString::fromStdString(ShotPath("explorer_renamed.png")));
 }
 
+// The model's change reports, as "change kind id", of one model (of every
+// model while none is set); the reports that a diagram's title may read
+// differently are the title bars' concern and left out.
+struct SeenReports : pm::procdata::ModelObserver {
+  std::vector<std::string> events;
+  sModel* model = nullptr;
+  void OnModelEvent(const pm::procdata::ModelEvent& e) override {
+    if (model && e.model != model) return;
+    if (e.kind == pm::procdata::ModelObjectKind::kDiagram &&
+        e.change == pm::procdata::ModelChange::kChanged)
+      return;
+    events.push_back(std::to_string(static_cast<int>(e.change)) + " " +
+                     std::to_string(static_cast<int>(e.kind)) + " " + std::to_string(e.id));
+  }
+};
+
 // The model's own functions report what they change, and the explorer's
 // trees follow those reports alone: the opened model joins both trees, a
 // renamed activity's item takes the new name, and a cut branch takes the
@@ -620,19 +636,7 @@ TEST_F(ProgramDiagramsTest, ExplorerFollowsObjectsDeletionsPurgesAndRenames) {
 // the same reports in the same order.
 TEST_F(ProgramDiagramsTest, ExplorerFollowsTheModelsReportsOfAnOpenARenameAndACut) {
   ASSERT_TRUE(started_);
-  struct Seen : pm::procdata::ModelObserver {
-    std::vector<std::string> events;
-    sModel* model = nullptr;
-    void OnModelEvent(const pm::procdata::ModelEvent& e) override {
-      if (model && e.model != model) return;
-      // A diagram's title may read differently: the title bars' concern.
-      if (e.kind == pm::procdata::ModelObjectKind::kDiagram &&
-          e.change == pm::procdata::ModelChange::kChanged)
-        return;
-      events.push_back(std::to_string(static_cast<int>(e.change)) + " " +
-                       std::to_string(static_cast<int>(e.kind)) + " " + std::to_string(e.id));
-    }
-  } seen;
+  SeenReports seen;
   pm::procdata::AddModelObserver(&seen);
   sModel* m = OpenSample();
   ASSERT_NE(m, nullptr);
@@ -689,14 +693,7 @@ TEST_F(ProgramDiagramsTest, ExplorerFollowsTheModelsReportsOfAnOpenARenameAndACu
 // after the activity follow the model's reports.
 TEST_F(ProgramDiagramsTest, ViewsFollowAnActivityAddedRenamedAndDeletedThroughTheModel) {
   ASSERT_TRUE(started_);
-  struct Seen : pm::procdata::ModelObserver {
-    std::vector<std::string> events;
-    sModel* model = nullptr;
-    void OnModelEvent(const pm::procdata::ModelEvent& e) override {
-      if (e.model != model || e.kind != pm::procdata::ModelObjectKind::kActivity) return;
-      events.push_back(std::to_string(static_cast<int>(e.change)) + " " + std::to_string(e.id));
-    }
-  } seen;
+  SeenReports seen;
   sModel* m = OpenSample();
   ASSERT_NE(m, nullptr);
   seen.model = m;
@@ -728,7 +725,7 @@ TEST_F(ProgramDiagramsTest, ViewsFollowAnActivityAddedRenamedAndDeletedThroughTh
   EXPECT_FALSE(m->acts[added].inuse);
   EXPECT_FALSE(Has(Texts(Dock()->GetMethodTree()), "Inspect widgets"));
   const std::string id = std::to_string(added);
-  EXPECT_EQ(seen.events, (std::vector<std::string>{"0 " + id, "2 " + id, "1 " + id}))
+  EXPECT_EQ(seen.events, (std::vector<std::string>{"0 1 " + id, "2 1 " + id, "1 1 " + id}))
       << "added, renamed, removed";
 
   // A box of A0 with a decomposition, that decomposition's window open.
