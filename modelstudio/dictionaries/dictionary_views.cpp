@@ -62,7 +62,8 @@ struct Takeover {
 };
 Takeover g_takeover;
 
-DictionaryExchangeCalls g_exchange;
+NoDictionaryExchange g_noExchange;
+DictionaryExchangeHost* g_exchange = &g_noExchange;
 
 CMainFrame* MainFrame() { return dynamic_cast<CMainFrame*>(AfxGetMainWnd()); }
 
@@ -258,7 +259,10 @@ std::vector<ViewClass> ViewClasses() {
 
 bool DictionaryViewExists() { return g_views > 0; }
 int DictionaryTakeovers() { return g_takeover.holders; }
-void SetDictionaryExchangeCalls(const DictionaryExchangeCalls& calls) { g_exchange = calls; }
+void SetDictionaryExchangeHost(DictionaryExchangeHost* host) {
+  g_exchange = host ? host : &g_noExchange;
+}
+DictionaryExchangeHost& CurrentDictionaryExchangeHost() { return *g_exchange; }
 
 void InstallDictionaryWindows() {
   for (const ViewClass& v : ViewClasses()) {
@@ -298,7 +302,6 @@ void InstallDictionaryWindows() {
 
 }  // namespace pm::dictionaries
 
-using pm::dictionaries::g_exchange;
 
 // --- the document ---
 
@@ -530,8 +533,8 @@ void CDictionaryView::OnPurge() {
 void CDictionaryView::OnImport() {
   Commit();
   g_helpid = 532;
-  if (CDictionaryCore* core = GetCore(); core && g_exchange.importDictionary)
-    g_exchange.importDictionary(*core, GetDictionaryType());
+  if (CDictionaryCore* core = GetCore())
+    pm::dictionaries::CurrentDictionaryExchangeHost().importDictionary(*core, GetDictionaryType());
   g_helpid = 1;
   Invalidate();
 }
@@ -541,7 +544,7 @@ void CDictionaryView::OnExport() {
   if (core) core->LoadAllRowCells();
   Commit();
   g_helpid = 536;
-  if (core && g_exchange.exportDictionary) g_exchange.exportDictionary(*core, GetDictionaryType());
+  if (core) pm::dictionaries::CurrentDictionaryExchangeHost().exportDictionary(*core, GetDictionaryType());
   g_helpid = 1;
 }
 

@@ -120,10 +120,22 @@ int DictionaryTakeovers();
 void InstallDictionaryWindows();
 
 // Import and export of a dictionary window (CImportUtility::Import or
-// Export over the core's storage, with the kind); null: nothing runs.
-struct DictionaryExchangeCalls {
-  void (*importDictionary)(CDictionaryCore& core, int kind) = nullptr;
-  void (*exportDictionary)(CDictionaryCore& core, int kind) = nullptr;
+// Export over the core's storage, with the kind).
+class DictionaryExchangeHost {
+ public:
+  virtual ~DictionaryExchangeHost() = default;
+  virtual void importDictionary(CDictionaryCore& core, int kind) = 0;
+  virtual void exportDictionary(CDictionaryCore& core, int kind) = 0;
 };
-void SetDictionaryExchangeCalls(const DictionaryExchangeCalls& calls);
+
+// Without the exchange: nothing runs.
+class NoDictionaryExchange : public DictionaryExchangeHost {
+ public:
+  void importDictionary(CDictionaryCore&, int) override {}
+  void exportDictionary(CDictionaryCore&, int) override {}
+};
+
+// The caller keeps the host; null puts the host without the exchange back.
+void SetDictionaryExchangeHost(DictionaryExchangeHost* host);
+DictionaryExchangeHost& CurrentDictionaryExchangeHost();
 }  // namespace pm::dictionaries

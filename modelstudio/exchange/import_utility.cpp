@@ -84,6 +84,22 @@ void CImportUtility::Export(int kind) {
 }
 
 namespace pm::exchange {
+namespace {
+
+// A dictionary window's Import and Export over its grid.
+class DictionaryViewExchange : public dictionaries::DictionaryExchangeHost {
+ public:
+  void importDictionary(CDictionaryCore& core, int kind) override {
+    CDictionaryImportUtitlty utility(&core);
+    utility.Import(kind);
+  }
+  void exportDictionary(CDictionaryCore& core, int kind) override {
+    CDictionaryImportUtitlty utility(&core);
+    utility.Export(kind);
+  }
+};
+
+}  // namespace
 
 void InstallDictionaryText() {
   shell::DictionaryTextCalls calls;
@@ -97,16 +113,8 @@ void InstallDictionaryText() {
   };
   shell::SetDictionaryTextCalls(calls);
 
-  dictionaries::DictionaryExchangeCalls views;
-  views.importDictionary = [](CDictionaryCore& core, int kind) {
-    CDictionaryImportUtitlty utility(&core);
-    utility.Import(kind);
-  };
-  views.exportDictionary = [](CDictionaryCore& core, int kind) {
-    CDictionaryImportUtitlty utility(&core);
-    utility.Export(kind);
-  };
-  dictionaries::SetDictionaryExchangeCalls(views);
+  static DictionaryViewExchange views;
+  dictionaries::SetDictionaryExchangeHost(&views);
 }
 
 }  // namespace pm::exchange

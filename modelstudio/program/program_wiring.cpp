@@ -186,20 +186,6 @@ void WireExplorer() {
   };
   pm::shell::SetDictionaryMergeCalls(merge);
 
-  pm::shell::ExplorerCalls explorer = pm::shell::CurrentExplorerCalls();
-  explorer.refreshTrees = [] {
-    if (CDockExplorer* dock = Dock()) dock->RefreshTrees();
-  };
-  explorer.selectActivity = [](sModel* m, int actid) {
-    CDockExplorer* dock = Dock();
-    if (CActivityExplorer* tree = dock ? dock->GetActivityExplorer() : nullptr)
-      tree->SelectActivity(m, actid);
-  };
-  explorer.focusActiveTab = [] {
-    if (CDockExplorer* dock = Dock(); dock && dock->HasTrees()) dock->FocusActiveTab();
-  };
-  pm::shell::SetExplorerCalls(explorer);
-
   pm::shell::ExplorerHost host = pm::shell::CurrentExplorerHost();
   host.frameAccelerators = [](bool enabled) {
     auto* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd());

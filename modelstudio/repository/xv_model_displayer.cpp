@@ -150,9 +150,9 @@ void CModelDisplayer::Clear(CQNPersistenceUnit*) {
     const sDiagr* active = pm::shell::WorkspaceDiagram(gp_cww);
     calls.updateToolbars(active != nullptr ? active->meth : -1);
   }
-  if (g_cww != nullptr && calls.explorerExists != nullptr && calls.explorerExists() &&
-      calls.selectDiagramInTrees != nullptr)
-    calls.selectDiagramInTrees(g_cww->model, g_cww->dgrid);
+  pm::shell::ModelExplorerHost& explorer = pm::shell::CurrentModelExplorerHost();
+  if (g_cww != nullptr && explorer.explorerExists())
+    explorer.selectDiagram(g_cww->model, g_cww->dgrid);
   if (calls.repaintMainWindow != nullptr) calls.repaintMainWindow();
 }
 

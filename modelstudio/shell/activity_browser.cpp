@@ -17,10 +17,8 @@ using namespace pm::uiresources;
 
 namespace {
 
-pm::shell::GoToActivityCalls& Calls() {
-  static pm::shell::GoToActivityCalls calls;
-  return calls;
-}
+pm::shell::NoGoToActivityHost g_noHost;
+pm::shell::GoToActivityHost* g_host = &g_noHost;
 
 constexpr UINT kGoToActivityCommand = kCmdEditGoToActivity;
 constexpr DWORD kPurgeHelp = 412;
@@ -95,8 +93,8 @@ void CActivityBrowserDlg::OnOK() {
   }
   HWND window = model->dgrs[target.diagram].hwnd;
   if (!window) return;  // nothing could show the diagram: the choice stays open
-  if (auto select = pm::shell::CurrentExplorerCalls().selectActivity) select(model, actid);
-  if (Calls().selectActivityBox) Calls().selectActivityBox(window, actid);
+  pm::shell::CurrentExplorerCommandHost().selectActivity(model, actid);
+  pm::shell::CurrentGoToActivityHost().selectActivityBox(window, actid);
   EndDialog(IDOK);
 }
 
@@ -111,8 +109,8 @@ void CActivityBrowserDlg::OnPurge() {
 
 namespace pm::shell {
 
-void SetGoToActivityCalls(const GoToActivityCalls& calls) { Calls() = calls; }
-void ResetGoToActivityCalls() { Calls() = GoToActivityCalls{}; }
+void SetGoToActivityHost(GoToActivityHost* host) { g_host = host ? host : &g_noHost; }
+GoToActivityHost& CurrentGoToActivityHost() { return *g_host; }
 
 void OnEditGoToActivity() {
   sModel* model = g_cww && g_cww->model ? g_cww->model : gp_cm;

@@ -39,13 +39,22 @@ namespace pm::shell {
 // What the jump needs beyond the navigation's open_dgr_window
 // (core/diagram_navigation.h; the opened window is the diagram's hwnd) and
 // the explorer's SelectActivity (core/explorer_calls.h): selecting the box.
-// Null selects no box.
-struct GoToActivityCalls {
-  // select_activity_box: selects the activity's box in the window.
-  void (*selectActivityBox)(HWND window, int actid) = nullptr;
+class GoToActivityHost {
+ public:
+  virtual ~GoToActivityHost() = default;
+  // Selects the activity's box in the window (select_activity_box).
+  virtual void selectActivityBox(HWND window, int actid) = 0;
 };
-void SetGoToActivityCalls(const GoToActivityCalls& calls);
-void ResetGoToActivityCalls();
+
+// The host that selects no box.
+class NoGoToActivityHost : public GoToActivityHost {
+ public:
+  void selectActivityBox(HWND, int) override {}
+};
+
+// The caller keeps the host; null puts the host that selects no box back.
+void SetGoToActivityHost(GoToActivityHost* host);
+GoToActivityHost& CurrentGoToActivityHost();
 
 // The frame's Edit Go To Activity (25288): the dialog for the model of the
 // current diagram window, then the frame repaints.

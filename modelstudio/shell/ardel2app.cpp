@@ -30,6 +30,7 @@
 #include "modelstudio/shell/dock_explorer.h"
 #include "modelstudio/shell/explorer_observer.h"
 #include "modelstudio/shell/file_commands_ui.h"
+#include "modelstudio/shell/core/title_bars.h"
 #include "modelstudio/shell/interaction_install.h"
 #include "modelstudio/shell/preferences_dialog.h"
 #include "modelstudio/shell/splash.h"
@@ -318,8 +319,10 @@ BOOL CArdel2App::InitInstance() {
   pm::shell::InstallDockExplorer();
   pm::shell::InstallFileCommands();
   pm::shell::InstallInteraction();
-  // The explorer's trees follow the model's change reports.
+  // The explorer's trees and the diagram windows' title bars follow the
+  // model's change reports.
   pm::shell::InstallExplorerObserver();
+  pm::shell::InstallTitleBarObserver();
   // The frame's context only measures text: giving it back shows nothing,
   // so it does not ask the frame to repaint (which would repaint its tool
   // bars and menu bar for every text a diagram measures while it paints).

@@ -6,6 +6,7 @@
 
 #include "modelstudio/shell/activity_drag.h"
 #include "modelstudio/shell/activity_explorer.h"
+#include "modelstudio/shell/core/explorer_calls.h"
 #include "modelstudio/shell/ardel2app.h"
 #include "modelstudio/shell/core/model_files.h"
 #include "modelstudio/shell/core/new_model.h"
@@ -409,6 +410,41 @@ void ShowModelInExplorer(sModel* model, int contextDiagram, bool open) {
     if (open && item >= 0) tree->OpenItem(item);
   }
 }
+
+// The main frame's docking explorer as the frame's commands use it.
+class DockFrameExplorer : public FrameExplorerHost {
+ public:
+  bool exists() override { return MainDockExplorer() != nullptr; }
+  bool isVisible() override { return ExplorerVisible(); }
+  void show(bool visible) override { ShowExplorer(visible); }
+  void enableTips(bool enable) override { EnableExplorerTips(enable); }
+  void closeTips() override { CloseExplorerTips(); }
+  void refreshTrees() override { RefreshExplorerTrees(); }
+  void selectDiagram(sModel* model, int diagram) override { SelectExplorerDiagram(model, diagram); }
+  int addToMethodTree(BYTE boxKind, const char* name, int actid) override {
+    return AddToExplorerMethodTree(boxKind, name, actid);
+  }
+  int removeFromMethodTree(BYTE boxKind, int actid) override {
+    return RemoveFromExplorerMethodTree(boxKind, actid);
+  }
+};
+
+// The frame's menu commands' share of the docking explorer.
+class DockExplorerCommands : public ExplorerCommandHost {
+ public:
+  void refreshTrees() override {
+    if (CDockExplorer* dock = MainDockExplorer()) dock->RefreshTrees();
+  }
+  void selectActivity(sModel* model, int actid) override {
+    CDockExplorer* dock = MainDockExplorer();
+    if (CActivityExplorer* tree = dock ? dock->GetActivityExplorer() : nullptr)
+      tree->SelectActivity(model, actid);
+  }
+  void focusActiveTab() override {
+    if (CDockExplorer* dock = MainDockExplorer(); dock && dock->HasTrees()) dock->FocusActiveTab();
+  }
+};
+
 }  // namespace
 
 void InstallDockExplorer() {
@@ -433,20 +469,14 @@ void InstallDockExplorer() {
   SetExplorerHost(host);
   ::del_model_from_dock_explorer = DelModelFromDockExplorer;
   ::del_diag_update = g_diagramDeletionHook ? g_diagramDeletionHook : DelDiagUpdate;
-  ExplorerFrameCalls frameCalls;
-  frameCalls.exists = [] { return MainDockExplorer() != nullptr; };
-  frameCalls.isVisible = ExplorerVisible;
-  frameCalls.show = ShowExplorer;
-  frameCalls.enableTips = EnableExplorerTips;
-  frameCalls.closeTips = CloseExplorerTips;
-  frameCalls.refreshTrees = RefreshExplorerTrees;
-  frameCalls.selectDiagram = SelectExplorerDiagram;
-  frameCalls.addToMethodTree = AddToExplorerMethodTree;
-  frameCalls.removeFromMethodTree = RemoveFromExplorerMethodTree;
-  SetExplorerFrameCalls(frameCalls);
+  static DockFrameExplorer frameExplorer;
+  SetFrameExplorerHost(&frameExplorer);
+  static DockExplorerCommands commands;
+  SetExplorerCommandHost(&commands);
 }
 
 void ResetDockExplorerCalls() {
+  SetExplorerCommandHost(nullptr);
   g_methodTreeFactory = nullptr;
   g_diagramDeletionHook = nullptr;
   SetModelOpenedCall(nullptr);

@@ -1,9 +1,13 @@
 #include "modelstudio/shell/explorer_observer.h"
 
+#include <QApplication>
+#include <QTimer>
+
 #include "modelstudio/shell/activity_explorer.h"
 #include "modelstudio/shell/dgr_explorer.h"
 #include "modelstudio/shell/dock_explorer.h"
 #include "modelstudio/shell/main_frame.h"
+#include "modelstudio/shell/core/dgr_explorer_rules.h"
 #include "platform/qt/qt_app.h"
 #include "procdata/core/diagram.h"
 #include "procdata/core/heap.h"
@@ -33,11 +37,38 @@ void RenameItem(CActivityExplorer* tree, sModel* model, int actid) {
   farzfree(text);
 }
 
+// The diagram's item shows what a fill of the tree shows for it, without
+// line breaks.
+void RenameDiagramItem(CDgrExplorer* tree, sModel* model, int dgrid) {
+  if (!model || dgrid < 0 || dgrid >= model->dgrslots) return;
+  const int item = tree->FindDiagramItem(model, dgrid);
+  if (item < 0) return;
+  char* text = CopyStringStripCRs(DiagramLabel(model, dgrid, false).c_str());
+  tree->SetItemText(item, text ? text : "");
+  farzfree(text);
+}
+
+// The "Objects" tab lists the dictionary objects the active diagram can
+// still take. An activity added, removed or renamed refills it once the
+// current event is done: a bulk edit that reports many activities refills
+// it once, and a tree that reported an edit of its own is not replaced
+// while its handler runs.
+void RefreshObjectsTabLater() {
+  static bool pending = false;
+  if (pending) return;
+  pending = true;
+  QTimer::singleShot(0, qApp, [] {
+    pending = false;
+    if (CDockExplorer* explorer = Explorer()) explorer->RefreshMethodTree();
+  });
+}
+
 class ExplorerObserver : public pm::procdata::ModelObserver {
  public:
   void OnModelEvent(const ModelEvent& e) override {
     CDockExplorer* explorer = Explorer();
     if (!explorer) return;
+    if (e.kind == ModelObjectKind::kActivity) RefreshObjectsTabLater();
     switch (e.kind) {
       case ModelObjectKind::kModel:
         if (e.change == ModelChange::kAdded && e.model) {
@@ -54,9 +85,10 @@ class ExplorerObserver : public pm::procdata::ModelObserver {
         }
         break;
       case ModelObjectKind::kDiagram:
-        if (e.change == ModelChange::kRemoved)
-          if (CDgrExplorer* tree = explorer->GetDiagramExplorer())
-            tree->RemoveDiagramItem(e.model, e.id);
+        if (CDgrExplorer* tree = explorer->GetDiagramExplorer()) {
+          if (e.change == ModelChange::kRemoved) tree->RemoveDiagramItem(e.model, e.id);
+          if (e.change == ModelChange::kRenamed) RenameDiagramItem(tree, e.model, e.id);
+        }
         break;
     }
   }

@@ -110,7 +110,7 @@ void ShowDiagram(sModel* model, int index) {
 // After a command from the model explorer's context menu its tree keeps the focus.
 void ExplorerFocusStep() {
   if (g_fromrbut != 2) return;
-  if (auto focus = CurrentExplorerCalls().focusActiveTab) focus();
+  CurrentExplorerCommandHost().focusActiveTab();
 }
 
 void BackToPointer(CMainFrame* frame) {
@@ -415,7 +415,7 @@ void CMainFrame::OnParentDiagram() {
     const int target = ParentDiagramTarget(model, CurrentDiagramIndex(g_cww), &activity);
     if (target >= 0) {
       ShowDiagram(model, target);
-      if (auto select = CurrentExplorerCalls().selectActivity) select(model, activity);
+      CurrentExplorerCommandHost().selectActivity(model, activity);
     }
   }
   BackToPointer(this);

@@ -91,6 +91,12 @@ HWND CurrentWindow() {
   return d ? d->hwnd : nullptr;
 }
 
+// Go To Activity selects the box through the model utilities.
+class ModelUtilityGoTo : public GoToActivityHost {
+ public:
+  void selectActivityBox(HWND window, int actid) override { select_activity_box(window, actid); }
+};
+
 // The renames and the box selection of the explorer trees and the box
 // record operations go to the model and window utilities.
 void InstallModelUtilityCalls() {
@@ -124,10 +130,24 @@ void InstallModelUtilityCalls() {
   };
   SetBoxRecordCalls(box);
 
-  GoToActivityCalls go;
-  go.selectActivityBox = &select_activity_box;
-  SetGoToActivityCalls(go);
+  static ModelUtilityGoTo go;
+  SetGoToActivityHost(&go);
 }
+
+// The main frame's docking explorer as the model utilities see it.
+class DockModelExplorer : public ModelExplorerHost {
+ public:
+  bool explorerExists() override { return MainDockExplorer() != nullptr; }
+  void suspendUpdates() override {
+    if (CDockExplorer* dock = MainDockExplorer()) dock->SuspendUpdates();
+  }
+  void resumeUpdates() override {
+    if (CDockExplorer* dock = MainDockExplorer()) dock->ResumeUpdates();
+  }
+  void selectDiagram(sModel* model, int page) override {
+    if (CDockExplorer* dock = MainDockExplorer()) dock->SelectDiagram(model, page);
+  }
+};
 
 // The explorer's share of renames and selections from the model and window
 // utilities: the model item of both trees, a diagram's item in the diagram
@@ -146,22 +166,10 @@ void InstallExplorerRenames() {
   };
   SetXVModelWindowCalls(settings);
 
+  static DockModelExplorer explorer;
+  SetModelExplorerHost(&explorer);
+
   ModelWindowCalls window = CurrentModelWindowCalls();
-  window.explorerExists = [] { return MainDockExplorer() != nullptr; };
-  window.suspendExplorer = [] {
-    if (CDockExplorer* dock = MainDockExplorer()) dock->SuspendUpdates();
-  };
-  window.resumeExplorer = [] {
-    if (CDockExplorer* dock = MainDockExplorer()) dock->ResumeUpdates();
-  };
-  window.selectDiagramInTrees = [](sModel* model, int page) {
-    if (CDockExplorer* dock = MainDockExplorer()) dock->SelectDiagram(model, page);
-  };
-  window.renameDiagramItem = [](sModel* model, int page, const char* text) {
-    CDgrExplorer* tree = DiagramTree();
-    const int item = tree ? tree->FindDiagramItem(model, page) : -1;
-    if (item >= 0) tree->SetItemText(item, text ? text : "");
-  };
   window.updateToolbars = [](int methodology) {
     if (auto* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd())) frame->UpdateToolbars(methodology);
   };

@@ -47,10 +47,11 @@ FrameKeyState g_keyState;
 DiagramZoomCalls g_zoomCalls;
 MethodTreeCall g_methodTree = nullptr;
 CancelEditCall g_cancelEdit = nullptr;
-ExplorerFrameCalls g_explorer;
+NoFrameExplorer g_noExplorer;
+FrameExplorerHost* g_explorer = &g_noExplorer;
 FrameShutdownCalls g_shutdown;
 
-bool ExplorerExists() { return g_explorer.exists != nullptr && g_explorer.exists(); }
+bool ExplorerExists() { return g_explorer->exists(); }
 
 bool Asks(bool (*fn)()) { return fn != nullptr && fn(); }
 
@@ -73,11 +74,12 @@ FrameKeyState CurrentFrameKeyState() { return g_keyState; }
 void SetDiagramZoomCalls(const DiagramZoomCalls& calls) { g_zoomCalls = calls; }
 void SetMethodTreeCall(MethodTreeCall call) { g_methodTree = call; }
 void SetCancelEditCall(CancelEditCall call) { g_cancelEdit = call; }
-void SetExplorerFrameCalls(const ExplorerFrameCalls& calls) { g_explorer = calls; }
+void SetFrameExplorerHost(FrameExplorerHost* host) { g_explorer = host ? host : &g_noExplorer; }
+FrameExplorerHost& CurrentFrameExplorerHost() { return *g_explorer; }
 void SetFrameShutdownCalls(const FrameShutdownCalls& calls) { g_shutdown = calls; }
 FrameShutdownCalls CurrentFrameShutdownCalls() { return g_shutdown; }
 void ResetMainFrameCalls() {
-  g_explorer = {};
+  g_explorer = &g_noExplorer;
   g_shutdown = {};
   g_newModel = OnFileNew;
   g_keyState = {};
@@ -411,7 +413,7 @@ LRESULT CMainFrame::OnActivateApp(WPARAM wParam, LPARAM lParam) {
     if (g_cancelEdit != nullptr) g_cancelEdit();
   }
   g_premoff = 1;
-  if (ExplorerExists() && g_explorer.closeTips != nullptr) g_explorer.closeTips();
+  if (ExplorerExists()) g_explorer->closeTips();
   return 0;
 }
 
@@ -500,13 +502,13 @@ void CMainFrame::SetMenuCheck(CMenu* menu, UINT id, BOOL check) {
 }
 
 int CMainFrame::AddToMethodTree(int boxKind, const char* name, int actid) {
-  if (!ExplorerExists() || actid < 0 || g_explorer.addToMethodTree == nullptr) return 0;
-  return g_explorer.addToMethodTree(static_cast<BYTE>(boxKind & 0xFF), name, actid);
+  if (!ExplorerExists() || actid < 0) return 0;
+  return g_explorer->addToMethodTree(static_cast<BYTE>(boxKind & 0xFF), name, actid);
 }
 
 int CMainFrame::RemoveFromMethodTree(int boxKind, int actid) {
-  if (!ExplorerExists() || actid < 0 || g_explorer.removeFromMethodTree == nullptr) return 0;
-  return g_explorer.removeFromMethodTree(static_cast<BYTE>(boxKind & 0xFF), actid);
+  if (!ExplorerExists() || actid < 0) return 0;
+  return g_explorer->removeFromMethodTree(static_cast<BYTE>(boxKind & 0xFF), actid);
 }
 
 void CMainFrame::SetUserText(const std::string& text) {
@@ -780,24 +782,19 @@ void CMainFrame::OnViewExplorer() {
   const bool exists = ExplorerExists();
   if (app->m_bExplorer) {
     app->m_bExplorer = FALSE;
-    if (exists && g_explorer.enableTips != nullptr) g_explorer.enableTips(false);
+    if (exists) g_explorer->enableTips(false);
   } else {
     if (exists) {
-      if (g_explorer.refreshTrees != nullptr) g_explorer.refreshTrees();
-      if (g_cww != nullptr && g_cww->model != nullptr && MDIGetActive() != nullptr &&
-          g_explorer.selectDiagram != nullptr) {
-        g_explorer.selectDiagram(g_cww->model, g_cww->dgrid);
-      }
+      g_explorer->refreshTrees();
+      if (g_cww != nullptr && g_cww->model != nullptr && MDIGetActive() != nullptr)
+        g_explorer->selectDiagram(g_cww->model, g_cww->dgrid);
     }
     app->m_bExplorer = TRUE;
   }
-  if (exists && g_explorer.isVisible != nullptr && g_explorer.show != nullptr) {
-    g_explorer.show(!g_explorer.isVisible());
-  }
+  if (exists) g_explorer->show(!g_explorer->isVisible());
   RecalcLayout();
 }
 
 void CMainFrame::OnUpdateViewExplorer(CCmdUI* ui) {
-  ui->SetCheck(ExplorerExists() && g_explorer.isVisible != nullptr && g_explorer.isVisible() ? 1
-                                                                                             : 0);
+  ui->SetCheck(ExplorerExists() && g_explorer->isVisible() ? 1 : 0);
 }

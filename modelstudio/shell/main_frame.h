@@ -235,19 +235,39 @@ void SetCancelEditCall(CancelEditCall call);
 
 // The docking model explorer as the frame uses it: whether it exists, its
 // visibility, the hover tips of its two model trees, rebuilding them,
-// selecting a diagram in both, and its method tree. Each null: no explorer.
-struct ExplorerFrameCalls {
-  bool (*exists)() = nullptr;
-  bool (*isVisible)() = nullptr;
-  void (*show)(bool visible) = nullptr;
-  void (*enableTips)(bool enable) = nullptr;
-  void (*closeTips)() = nullptr;  // the pop-up tip windows of the two trees
-  void (*refreshTrees)() = nullptr;
-  void (*selectDiagram)(sModel* model, int diagram) = nullptr;
-  int (*addToMethodTree)(BYTE boxKind, const char* name, int actid) = nullptr;
-  int (*removeFromMethodTree)(BYTE boxKind, int actid) = nullptr;
+// selecting a diagram in both, and its method tree (the item of an object
+// added or removed; answers 1 when the tree changed).
+class FrameExplorerHost {
+ public:
+  virtual ~FrameExplorerHost() = default;
+  virtual bool exists() = 0;
+  virtual bool isVisible() = 0;
+  virtual void show(bool visible) = 0;
+  virtual void enableTips(bool enable) = 0;
+  virtual void closeTips() = 0;  // the pop-up tip windows of the two trees
+  virtual void refreshTrees() = 0;
+  virtual void selectDiagram(sModel* model, int diagram) = 0;
+  virtual int addToMethodTree(BYTE boxKind, const char* name, int actid) = 0;
+  virtual int removeFromMethodTree(BYTE boxKind, int actid) = 0;
 };
-void SetExplorerFrameCalls(const ExplorerFrameCalls& calls);
+
+// The frame without an explorer: none exists, nothing is shown or changed.
+class NoFrameExplorer : public FrameExplorerHost {
+ public:
+  bool exists() override { return false; }
+  bool isVisible() override { return false; }
+  void show(bool) override {}
+  void enableTips(bool) override {}
+  void closeTips() override {}
+  void refreshTrees() override {}
+  void selectDiagram(sModel*, int) override {}
+  int addToMethodTree(BYTE, const char*, int) override { return 0; }
+  int removeFromMethodTree(BYTE, int) override { return 0; }
+};
+
+// The caller keeps the host; null puts the frame without an explorer back.
+void SetFrameExplorerHost(FrameExplorerHost* host);
+FrameExplorerHost& CurrentFrameExplorerHost();
 
 // The rest of closing and the frame's other neighbours: the built-in
 // reports' kept lists, the repository integration's conversion layer,

@@ -12,6 +12,7 @@
 #include "procdata/geometry/hooks.h"
 #include "procdata/core/message_strings.h"
 #include "procdata/core/model_create.h"
+#include "procdata/core/model_events.h"
 #include "procdata/core/number_texts.h"
 #include "procdata/core/objects.h"
 #include "procdata/core/state_internal.h"
@@ -529,11 +530,10 @@ int actid_in_use(const sModel* m, int actid, int mode) {
 }
 
 void nonfeo_win_title(sModel* m, int index) {
-  const sDiagr* d = Diag(m, index);
-  if (!d || d->kind >= 3 || !d->hwnd) return;
-  const std::string title = DiagramWindowTitle(m, index);
-  if (title.empty()) return;
-  SendMessage(d->hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(title.c_str()));
+  if (!Diag(m, index)) return;
+  // The title bars observe the report and show DiagramWindowTitle.
+  pm::procdata::NotifyModelChange(pm::procdata::ModelChange::kChanged,
+                                  pm::procdata::ModelObjectKind::kDiagram, m, index);
 }
 
 void nonfeo_win_titles(sModel* m) {

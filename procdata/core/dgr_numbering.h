@@ -26,6 +26,10 @@ PROCDATA_API int tc_get_dgr_of_actid(const sModel* model, int actid);
 PROCDATA_API int tc_get_actid_dgr(const sModel* model, int actid, int flag);
 PROCDATA_API int actid_in_use(const sModel* model, int actid, int mode);
 
+// The diagram's window title may read differently now (its number, its
+// name, the model's name or file): reported to the model-change observers
+// as the diagram changed; the title bars follow. nonfeo_win_titles reports
+// every diagram of the model.
 PROCDATA_API void nonfeo_win_title(sModel* model, int index);
 PROCDATA_API void nonfeo_win_titles(sModel* model);
 
@@ -51,8 +55,8 @@ struct OsVersion {
 using OsVersionSource = bool (*)(OsVersion* version);
 PROCDATA_API OsVersionSource SetOsVersionSource(OsVersionSource source);
 
-// The window title nonfeo_win_title builds for a diagram, without setting it;
-// empty when the diagram gets no title.
+// The window title of a diagram, as its title bar shows it; empty when the
+// diagram gets no title.
 PROCDATA_API std::string DiagramWindowTitle(sModel* model, int index);
 
 }  // namespace pm::procdata

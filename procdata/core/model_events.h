@@ -17,7 +17,10 @@ namespace pm::procdata {
 enum class ModelChange { kAdded, kRemoved, kRenamed, kChanged };
 
 // kModel: the model as a whole (id -1); kActivity: an activity record (id
-// its slot); kDiagram: a diagram of the model's list (id its slot).
+// its slot); kDiagram: a diagram of the model's list (id its slot). A
+// diagram renamed has a new name (its own title or its activity's name); a
+// diagram changed may show its number or title differently (renumbered, the
+// model renamed or saved under another file name).
 enum class ModelObjectKind { kModel, kActivity, kDiagram };
 
 struct ModelEvent {

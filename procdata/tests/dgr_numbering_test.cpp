@@ -5,6 +5,7 @@
 
 #include "platform/core/messages.h"
 #include "procdata/geometry/hooks.h"
+#include "procdata/core/model_events.h"
 #include "procdata/core/number_texts.h"
 #include "procdata/core/text_output.h"
 #include "procdata/tests/diagram_fixture.h"
@@ -162,27 +163,31 @@ TEST_F(NumberingTest, LookupsFindDecompositionsAndBoxes) {
   EXPECT_EQ(actid_in_use(m, nowhere, 0), 0);
 }
 
-// Window titles: what the window receives through WM_SETTEXT.
-class TitleTest : public NumberingTest {
+// Window titles: nonfeo_win_title reports the diagram changed, and the
+// title a title bar shows for the report is DiagramWindowTitle's.
+class TitleTest : public NumberingTest, public pm::procdata::ModelObserver {
  protected:
-  TitleTest() {
-    window = pm::platform::RegisterWindow([this](HWND, UINT msg, WPARAM, LPARAM lp) -> LRESULT {
-      if (msg == WM_SETTEXT) titles.push_back(reinterpret_cast<const char*>(lp));
-      return 1;
-    });
-  }
-  ~TitleTest() override {
-    pm::platform::UnregisterWindow(window);
-    pm::procdata::ResetHooks();
+  TitleTest() { pm::procdata::AddModelObserver(this); }
+  ~TitleTest() override { pm::procdata::ResetHooks(); }
+  void OnModelEvent(const pm::procdata::ModelEvent& e) override {
+    reports.push_back(e);
+    const std::string title = pm::procdata::DiagramWindowTitle(e.model, e.id);
+    if (!title.empty()) titles.push_back(title);
   }
   std::string TitleOf(int d) {
     titles.clear();
-    m->dgrs[d].hwnd = window;
+    reports.clear();
     nonfeo_win_title(m, d);
-    m->dgrs[d].hwnd = nullptr;
+    EXPECT_EQ(reports.size(), 1u);
+    for (const pm::procdata::ModelEvent& e : reports) {
+      EXPECT_EQ(e.change, pm::procdata::ModelChange::kChanged);
+      EXPECT_EQ(e.kind, pm::procdata::ModelObjectKind::kDiagram);
+      EXPECT_EQ(e.model, m);
+      EXPECT_EQ(e.id, d);
+    }
     return titles.empty() ? "<none>" : titles.back();
   }
-  HWND window{};
+  std::vector<pm::procdata::ModelEvent> reports;
   std::vector<std::string> titles;
 };
 
@@ -233,11 +238,15 @@ TEST_F(TitleTest, TitlesLongerThan255CharactersEndInAnEllipsis) {
   }
 }
 
-TEST_F(TitleTest, ClosedWindowsAndOtherKindsGetNoTitle) {
+TEST_F(TitleTest, OtherKindsGetNoTitleAndSlotsOutsideTheListNoReport) {
   BuildTree();
-  nonfeo_win_title(m, 0);  // no window
   m->dgrs[d1].kind = 3;
   EXPECT_EQ(TitleOf(d1), "<none>");
+  reports.clear();
+  nonfeo_win_title(m, -1);
+  nonfeo_win_title(m, m->dgrslots);
+  nonfeo_win_title(nullptr, 0);
+  EXPECT_TRUE(reports.empty());
 }
 
 char* AppendRepository(sModel*, char* text) { return AppendStr(text, " {repo}"); }

@@ -13,6 +13,7 @@
 #include "procdata/core/heap.h"
 #include "procdata/core/message_strings.h"
 #include "procdata/core/model_create.h"
+#include "procdata/core/model_events.h"
 #include "procdata/core/objects.h"
 #include "procdata/core/text_output.h"
 
@@ -272,6 +273,8 @@ int AddObjectRecord(sModel* m, const ObjectForm& form, BYTE editorKind, int edit
   dirty_mod(m);
   *created = true;
   *listText = ObjectListText(m, id);
+  pm::procdata::NotifyModelChange(pm::procdata::ModelChange::kAdded,
+                                  pm::procdata::ModelObjectKind::kActivity, m, id);
   return id;
 }
 

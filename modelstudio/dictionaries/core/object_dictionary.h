@@ -72,7 +72,8 @@ ObjectSaveResult SaveObjectForm(sModel* model, int actid, const ObjectForm& form
 
 // Add: the object of the editor's type with the form's name, else a new
 // record of the editor's kind and type named so (its list text in
-// *listText, *created set); -1 for an empty name.
+// *listText, *created set, the record reported added to the model-change
+// observers); -1 for an empty name.
 int AddObjectRecord(sModel* model, const ObjectForm& form, BYTE editorKind, int editorType,
                     std::string* listText, bool* created);
 

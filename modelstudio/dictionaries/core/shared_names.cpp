@@ -16,6 +16,7 @@
 #include "procdata/core/heap.h"
 #include "procdata/core/message_strings.h"
 #include "procdata/core/model_create.h"
+#include "procdata/core/model_events.h"
 #include "procdata/core/number_texts.h"
 #include "procdata/core/objects.h"
 #include "procdata/core/text_output.h"
@@ -90,11 +91,14 @@ const DictionaryCalls& CurrentDictionaryCalls() { return Calls(); }
 void ResetDictionaryCalls() { Calls() = DictionaryCalls{}; }
 
 void DeleteActivity(sModel* m, int actid) {
+  if (!m || actid < 0 || actid >= m->actslots || !m->acts[actid].inuse) return;
   const auto& c = pm::shell::CurrentBoxRecordCalls();
   if (c.deleteActivity)
     c.deleteActivity(m, actid);
   else
     zq_del_activ(m, actid);
+  pm::procdata::NotifyModelChange(pm::procdata::ModelChange::kRemoved,
+                                  pm::procdata::ModelObjectKind::kActivity, m, actid);
 }
 
 std::string FilterIntText(const char* text, int allowMinus) {

@@ -97,7 +97,9 @@ void SetDictionaryCalls(const DictionaryCalls& calls);
 const DictionaryCalls& CurrentDictionaryCalls();
 void ResetDictionaryCalls();
 
-// app_del_activ through the shell's box record calls (zq_del_activ without).
+// app_del_activ through the shell's box record calls (zq_del_activ without);
+// the activity is reported removed to the model-change observers. Nothing
+// for a record not in use.
 void DeleteActivity(sModel* model, int actid);
 
 }  // namespace pm::dictionaries

@@ -48,15 +48,8 @@ const SpellSelectDef kDefs[kSpellSelectCount] = {
 const char* const kUdpSections[kSpellUdpSelectCount] = {"ActivSpellUDPSels", "ArrowSpellUDPSels",
                                                         "SpellUDPListValSels"};
 
-SpellEngineCalls g_calls;
-
-SpellEngineCalls Calls() {
-  SpellEngineCalls c = g_calls;
-  if (!c.resetLex) c.resetLex = &SSCE_ResetLex;
-  if (!c.checkCtrlDlg) c.checkCtrlDlg = &SSCE_CheckCtrlDlg;
-  if (!c.getStatistics) c.getStatistics = &SSCE_GetStatistics;
-  return c;
-}
+SpellEngine g_engine;
+SpellEngine* g_current = &g_engine;
 
 void SetText(HWND window, const std::string& text) {
   if (window) SendMessage(window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
@@ -115,8 +108,15 @@ const char* SpellUdpSectionOf(SpellUdpSelect which) {
   return kUdpSections[static_cast<int>(which)];
 }
 
-void SetSpellEngineCalls(const SpellEngineCalls& calls) { g_calls = calls; }
-void ResetSpellEngineCalls() { g_calls = {}; }
+short SpellEngine::resetLex() { return SSCE_ResetLex(); }
+short SpellEngine::checkCtrlDlg(HWND parent, HWND control, int options) {
+  return SSCE_CheckCtrlDlg(parent, control, options);
+}
+short SpellEngine::getStatistics(DWORD* checked, DWORD* changed, DWORD* errors) {
+  return SSCE_GetStatistics(checked, changed, errors);
+}
+void SetSpellEngine(SpellEngine* engine) { g_current = engine ? engine : &g_engine; }
+SpellEngine& CurrentSpellEngine() { return *g_current; }
 
 std::string ReadSpellSelectString(const char* key, int length, const char* defaults) {
   char fallback[64];
@@ -179,7 +179,7 @@ CSpellCheckSelection::~CSpellCheckSelection() {
 struct CSpellCheckSelection::Run {
   CSpellCheckSelection& sel;
   const SpellProgressFields& dlg;
-  SpellEngineCalls calls = Calls();
+  SpellEngine& calls = CurrentSpellEngine();
   sModel* m;
   // Whether a text of the model changed: its diagrams show it again.
   bool changed = false;
@@ -539,7 +539,7 @@ void RedrawDiagrams(sModel* m) {
 
 BOOL CSpellCheckSelection::CheckModel(const SpellProgressFields& dialog) {
   if (!m_pModel) return TRUE;
-  Run run{*this, dialog, Calls(), m_pModel};
+  Run run{*this, dialog, CurrentSpellEngine(), m_pModel};
   run.calls.resetLex();
   try {
     run.Pass(true);

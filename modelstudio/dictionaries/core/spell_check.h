@@ -64,14 +64,18 @@ struct SpellProgressFields {
   HWND edit = nullptr;
 };
 
-// The three engine calls of a run; the defaults are the engine's own.
-struct SpellEngineCalls {
-  short (*resetLex)() = nullptr;
-  short (*checkCtrlDlg)(HWND parent, HWND control, int options) = nullptr;
-  short (*getStatistics)(DWORD* checked, DWORD* changed, DWORD* errors) = nullptr;
+// The three engine calls of a run: the engine's own (SSCE_ResetLex,
+// SSCE_CheckCtrlDlg, SSCE_GetStatistics) unless another engine is set.
+class SpellEngine {
+ public:
+  virtual ~SpellEngine() = default;
+  virtual short resetLex();
+  virtual short checkCtrlDlg(HWND parent, HWND control, int options);
+  virtual short getStatistics(DWORD* checked, DWORD* changed, DWORD* errors);
 };
-void SetSpellEngineCalls(const SpellEngineCalls& calls);
-void ResetSpellEngineCalls();
+// The caller keeps the engine; null puts the engine's own calls back.
+void SetSpellEngine(SpellEngine* engine);
+SpellEngine& CurrentSpellEngine();
 
 class CSpellCheckSelection {
  public:

@@ -237,8 +237,7 @@ void draw_dab(HWND window, long box, int mode, long x, long y) {
       if (m->movable) ShowCursor(IDC_SIZEALL);
       FeedbackRect(dc, &at, block, L + 10, T + 10, R - 10, B - 10);
       if (mode == 8 && box < ww->page->ndabs) {
-        const auto& explorer = pm::shell::CurrentExplorerCalls();
-        if (explorer.selectActivity) explorer.selectActivity(m, d->actid);
+        pm::shell::CurrentExplorerCommandHost().selectActivity(m, d->actid);
       }
       break;
     case 17:

@@ -570,8 +570,8 @@ void import_abc_structure(HWND parent, int box) {
     return;
   }
   dirty_mod(m);
-  const pm::shell::ModelWindowCalls window = pm::shell::CurrentModelWindowCalls();
-  if (window.suspendExplorer) window.suspendExplorer();
+  pm::shell::ModelExplorerHost& explorer = pm::shell::CurrentModelExplorerHost();
+  explorer.suspendUpdates();
   CsActivIndex index(m);
   const int firstParent = g_cww->dgrid >= 0 ? m->dgrs[g_cww->dgrid].actid : -1;
   std::vector<ImportRow> rows;
@@ -632,7 +632,7 @@ void import_abc_structure(HWND parent, int box) {
   }
   if (!failed) BuildDecompositions(m, rows, box);
   if (Calls().repaint) Calls().repaint();
-  if (window.resumeExplorer) window.resumeExplorer();
+  explorer.resumeUpdates();
   if (const auto& refresh = pm::shell::CurrentBoxRecordCalls().refreshTrees) refresh();
 }
 

@@ -33,6 +33,8 @@
 
 #include "modelstudio/diagramwin/child_frame.h"
 #include "modelstudio/diagramwin/core/deletion.h"
+#include "modelstudio/dictionaries/core/object_dictionary.h"
+#include "modelstudio/dictionaries/core/shared_names.h"
 #include "procdata/ui/spell_dialog.h"
 #include "procdata/geometry/startup.h"
 #include "procdata/geometry/spell.h"
@@ -611,6 +613,22 @@ TEST_F(ProgramDiagramsTest, ExplorerFollowsObjectsDeletionsPurgesAndRenames) {
   frame_->GetWidget()->grab().save(QString::fromStdString(ShotPath("explorer_renamed.png")));
 }
 
+// The model's change reports, as "change kind id", of one model (of every
+// model while none is set); the reports that a diagram's title may read
+// differently are the title bars' concern and left out.
+struct SeenReports : pm::procdata::ModelObserver {
+  std::vector<std::string> events;
+  sModel* model = nullptr;
+  void OnModelEvent(const pm::procdata::ModelEvent& e) override {
+    if (model && e.model != model) return;
+    if (e.kind == pm::procdata::ModelObjectKind::kDiagram &&
+        e.change == pm::procdata::ModelChange::kChanged)
+      return;
+    events.push_back(std::to_string(static_cast<int>(e.change)) + " " +
+                     std::to_string(static_cast<int>(e.kind)) + " " + std::to_string(e.id));
+  }
+};
+
 // The model's own functions report what they change, and the explorer's
 // trees follow those reports alone: the opened model joins both trees, a
 // renamed activity's item takes the new name, and a cut branch takes the
@@ -618,15 +636,7 @@ TEST_F(ProgramDiagramsTest, ExplorerFollowsObjectsDeletionsPurgesAndRenames) {
 // the same reports in the same order.
 TEST_F(ProgramDiagramsTest, ExplorerFollowsTheModelsReportsOfAnOpenARenameAndACut) {
   ASSERT_TRUE(started_);
-  struct Seen : pm::procdata::ModelObserver {
-    std::vector<std::string> events;
-    sModel* model = nullptr;
-    void OnModelEvent(const pm::procdata::ModelEvent& e) override {
-      if (model && e.model != model) return;
-      events.push_back(std::to_string(static_cast<int>(e.change)) + " " +
-                       std::to_string(static_cast<int>(e.kind)) + " " + std::to_string(e.id));
-    }
-  } seen;
+  SeenReports seen;
   pm::procdata::AddModelObserver(&seen);
   sModel* m = OpenSample();
   ASSERT_NE(m, nullptr);
@@ -658,7 +668,9 @@ TEST_F(ProgramDiagramsTest, ExplorerFollowsTheModelsReportsOfAnOpenARenameAndACu
   ASSERT_EQ(gp_cm, m);
   pm::shell::set_activity_name(actid, pm::procdata::DupText("Pick\r\nparts"));
   EXPECT_EQ(activities->GetItemText(activities->FindChildItem(m, actid)), "Pick parts");
-  EXPECT_EQ(seen.events, (std::vector<std::string>{"2 1 " + std::to_string(actid)}));
+  EXPECT_EQ(seen.events, (std::vector<std::string>{"2 2 " + std::to_string(child),
+                                                   "2 1 " + std::to_string(actid)}))
+      << "its decomposition renamed with it";
   seen.events.clear();
 
   // The cut of the box, asking nothing: the branch goes with it.
@@ -671,6 +683,73 @@ TEST_F(ProgramDiagramsTest, ExplorerFollowsTheModelsReportsOfAnOpenARenameAndACu
   EXPECT_EQ(seen.events[0], "1 1 " + std::to_string(actid));
   EXPECT_EQ(seen.events[1], "1 2 " + std::to_string(child));
   frame_->GetWidget()->grab().save(QString::fromStdString(ShotPath("explorer_after_cut.png")));
+  pm::procdata::RemoveModelObserver(&seen);
+}
+
+// An activity added to the dictionary, renamed and deleted through the
+// model's own functions (the Object Dictionary's Add and Delete, the rename
+// of an activity), and a decomposed activity renamed: the "Objects" tab,
+// the explorer's trees and the title bar of the window of the diagram named
+// after the activity follow the model's reports.
+TEST_F(ProgramDiagramsTest, ViewsFollowAnActivityAddedRenamedAndDeletedThroughTheModel) {
+  ASSERT_TRUE(started_);
+  SeenReports seen;
+  sModel* m = OpenSample();
+  ASSERT_NE(m, nullptr);
+  seen.model = m;
+  pm::procdata::AddModelObserver(&seen);
+  int a0 = -1;
+  for (int i : Diagrams(m))
+    if (m->dgrs[i].meth == kMethIdef0 && m->dgrs[i].kind == kDiagDecomposition && a0 < 0) a0 = i;
+  ASSERT_GE(a0, 0);
+  Activate(m, a0);
+  ASSERT_EQ(gp_cm, m);
+
+  // Added: the IDEF0 method tree offers the unused activity.
+  pm::dictionaries::ObjectForm form;
+  form.text[pm::dictionaries::kObjName] = "Inspect parts";
+  std::string listText;
+  bool created = false;
+  const int added = pm::dictionaries::AddObjectRecord(m, form, 0, 0, &listText, &created);
+  ASSERT_TRUE(created);
+  QApplication::processEvents();
+  EXPECT_TRUE(Has(Texts(Dock()->GetMethodTree()), "Inspect parts"));
+  // Renamed: the tab shows the new name only.
+  pm::shell::set_activity_name(added, pm::procdata::DupText("Inspect\r\nwidgets"));
+  QApplication::processEvents();
+  EXPECT_TRUE(Has(Texts(Dock()->GetMethodTree()), "Inspect widgets"));
+  EXPECT_FALSE(Has(Texts(Dock()->GetMethodTree()), "Inspect parts"));
+  // Deleted: it leaves the tab.
+  pm::dictionaries::DeleteActivity(m, added);
+  QApplication::processEvents();
+  EXPECT_FALSE(m->acts[added].inuse);
+  EXPECT_FALSE(Has(Texts(Dock()->GetMethodTree()), "Inspect widgets"));
+  const std::string id = std::to_string(added);
+  EXPECT_EQ(seen.events, (std::vector<std::string>{"0 1 " + id, "2 1 " + id, "1 1 " + id}))
+      << "added, renamed, removed";
+
+  // A box of A0 with a decomposition, that decomposition's window open.
+  sPage* page = m->dgrs[a0].page;
+  int actid = -1, child = -1;
+  for (int b = 0; b < page->ndabs && actid < 0; ++b)
+    for (int i : Diagrams(m))
+      if (m->dgrs[i].parent == a0 && m->dgrs[i].actid == page->dabs[b].actid)
+        actid = page->dabs[b].actid, child = i;
+  ASSERT_GE(child, 0);
+  Activate(m, child);
+  CChildFrame* window = CChildFrame::FromDiagramHwnd(m->dgrs[child].hwnd);
+  ASSERT_NE(window, nullptr);
+  Activate(m, a0);
+  pm::shell::set_activity_name(actid, pm::procdata::DupText("Assemble\r\nunits"));
+  QApplication::processEvents();
+  const std::string title = window->GetWindowText();
+  EXPECT_EQ(title, pm::procdata::DiagramWindowTitle(m, child));
+  EXPECT_NE(title.find("Assemble units"), std::string::npos) << title;
+  CActivityExplorer* activities = Dock()->GetActivityExplorer();
+  EXPECT_EQ(activities->GetItemText(activities->FindChildItem(m, actid)), "Assemble units");
+  CDgrExplorer* diagrams = Dock()->GetDiagramExplorer();
+  EXPECT_EQ(diagrams->GetItemText(diagrams->FindDiagramItem(m, child)), "Assemble units");
+  frame_->GetWidget()->grab().save(QString::fromStdString(ShotPath("views_follow_rename.png")));
   pm::procdata::RemoveModelObserver(&seen);
 }
 

@@ -133,7 +133,6 @@ Unset UnsetAfterStartUp() {
   Check(report, "pm::shell::DictionaryCalls", pm::shell::CurrentDictionaryCalls());
   Check(report, "pm::shell::DgrInteractionCalls", pm::shell::CurrentDgrInteractionCalls());
   Check(report, "pm::shell::ExplorerHost", pm::shell::CurrentExplorerHost());
-  Check(report, "pm::shell::ExplorerCalls", pm::shell::CurrentExplorerCalls());
   Check(report, "pm::shell::NavigationCalls", pm::shell::CurrentNavigationCalls());
   Check(report, "pm::shell::RepositoryCommandCalls", pm::shell::CurrentRepositoryCommandCalls());
   // The move's own snapshot puts the source page back after a failed paste;

@@ -64,7 +64,7 @@ void RunAddInManagerCommand(int command, VCAddinItemArray& items) {
   if (run == nullptr) return;
   ++g_inadialog;
   run(command, kAddInApplication, kAddInFirstId, &items);
-  if (auto refresh = CurrentExplorerCalls().refreshTrees) refresh();
+  CurrentExplorerCommandHost().refreshTrees();
   if (g_inadialog > 0) --g_inadialog;
   g_helpid = 1;
 }

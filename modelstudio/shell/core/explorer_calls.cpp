@@ -2,8 +2,9 @@
 
 namespace pm::shell {
 namespace {
-ExplorerCalls g_explorer;
-}
-void SetExplorerCalls(const ExplorerCalls& calls) { g_explorer = calls; }
-const ExplorerCalls& CurrentExplorerCalls() { return g_explorer; }
+NoExplorerCommands g_none;
+ExplorerCommandHost* g_host = &g_none;
+}  // namespace
+void SetExplorerCommandHost(ExplorerCommandHost* host) { g_host = host ? host : &g_none; }
+ExplorerCommandHost& CurrentExplorerCommandHost() { return *g_host; }
 }  // namespace pm::shell

@@ -7,16 +7,28 @@ struct sModel;
 
 namespace pm::shell {
 
-struct ExplorerCalls {
+class ExplorerCommandHost {
+ public:
+  virtual ~ExplorerCommandHost() = default;
   // RefreshTrees, when the explorer exists.
-  void (*refreshTrees)() = nullptr;
+  virtual void refreshTrees() = 0;
   // SelectActivity of the activity tree, when the explorer and its tree exist.
-  void (*selectActivity)(sModel* model, int actid) = nullptr;
+  virtual void selectActivity(sModel* model, int actid) = 0;
   // When the explorer has trees and its tab window has an active tab whose
   // window does not have the focus: FocusActiveTab.
-  void (*focusActiveTab)() = nullptr;
+  virtual void focusActiveTab() = 0;
 };
-void SetExplorerCalls(const ExplorerCalls& calls);
-const ExplorerCalls& CurrentExplorerCalls();
+
+// The host without an explorer: every call does nothing.
+class NoExplorerCommands : public ExplorerCommandHost {
+ public:
+  void refreshTrees() override {}
+  void selectActivity(sModel*, int) override {}
+  void focusActiveTab() override {}
+};
+
+// The caller keeps the host; null puts the host without an explorer back.
+void SetExplorerCommandHost(ExplorerCommandHost* host);
+ExplorerCommandHost& CurrentExplorerCommandHost();
 
 }  // namespace pm::shell

@@ -25,11 +25,16 @@ using namespace pm::uiresources;
 namespace pm::shell {
 namespace {
 
+using pm::procdata::ModelChange;
+using pm::procdata::ModelObjectKind;
+using pm::procdata::NotifyModelChange;
+
 ModelUtilCalls g_calls;
 ModelWindowCalls g_win;
 DrawBoxShapeCall g_drawBoxShape = nullptr;
 
-bool ExplorerExists() { return g_win.explorerExists != nullptr && g_win.explorerExists(); }
+NoModelExplorer g_noExplorer;
+ModelExplorerHost* g_explorer = &g_noExplorer;
 
 sDiagr* Page(sModel* model, int index) {
   if (!model || !model->dgrs || index < 0 || index >= model->dgrslots) return nullptr;
@@ -48,13 +53,6 @@ int PageIndex(const _sCww* ww) { return WorkspaceDiagram(ww) ? ww->dgrid : -1; }
 sActiv* Activity(sModel* model, int index) {
   if (!model || !model->acts || index < 0 || index >= model->actslots) return nullptr;
   return &model->acts[index];
-}
-
-// Diagrams whose explorer item carries the diagram's own title rather than
-// the activity it decomposes.
-bool TitledItem(const sDiagr& d) {
-  return d.kind == kDiagNodeTree || (d.kind == kDiagDecomposition && d.meth == kMethSwimLane) ||
-         d.sub != 0 || (d.kind == kDiagContext && d.meth == kMethIdef3);
 }
 
 // Runs fn with g_cww switched to the page's workspace.
@@ -88,10 +86,14 @@ void SetModelUtilCalls(const ModelUtilCalls& calls) { g_calls = calls; }
 ModelUtilCalls CurrentModelUtilCalls() { return g_calls; }
 void SetModelWindowCalls(const ModelWindowCalls& calls) { g_win = calls; }
 ModelWindowCalls CurrentModelWindowCalls() { return g_win; }
+
+void SetModelExplorerHost(ModelExplorerHost* host) { g_explorer = host ? host : &g_noExplorer; }
+ModelExplorerHost& CurrentModelExplorerHost() { return *g_explorer; }
 void SetDrawBoxShapeCall(DrawBoxShapeCall call) { g_drawBoxShape = call; }
 void ResetModelUtils() {
   g_calls = {};
   g_win = {};
+  g_explorer = &g_noExplorer;
   g_drawBoxShape = nullptr;
 }
 
@@ -175,8 +177,9 @@ void close_model(sModel* model, int flag) {
   if (g_win.releaseModelRepository) g_win.releaseModelRepository(model, flag);
   if (current && light_border) light_border(current, -1, nullptr);
   // The diagram windows go first; the explorer hears of it once at the end.
-  const bool explorer = ExplorerExists();
-  if (explorer && g_win.suspendExplorer) g_win.suspendExplorer();
+  ModelExplorerHost& host = CurrentModelExplorerHost();
+  const bool explorer = host.explorerExists();
+  if (explorer) host.suspendUpdates();
   for (int i = 0; model->dgrs && i < model->dgrslots; ++i) {
     const sDiagr& d = model->dgrs[i];
     if (!DiagSlotInUse(d) || !d.hwnd) continue;
@@ -184,7 +187,7 @@ void close_model(sModel* model, int flag) {
     SendMessage(window, WM_USER + 4, 1, 0);
     SendMessage(window, WM_CLOSE, 0, 0);
   }
-  if (explorer && g_win.resumeExplorer) g_win.resumeExplorer();
+  if (explorer) host.resumeUpdates();
   g_closemodel = 0;
 
   for (sModel** link = &gp_modelhead; *link; link = &(*link)->next) {
@@ -216,8 +219,7 @@ void close_model(sModel* model, int flag) {
     const sDiagr* active = WorkspaceDiagram(gp_cww);
     g_win.updateToolbars(active ? active->meth : -1);
   }
-  if (g_cww && ExplorerExists() && g_win.selectDiagramInTrees)
-    g_win.selectDiagramInTrees(g_cww->model, PageIndex(g_cww));
+  if (g_cww && host.explorerExists()) host.selectDiagram(g_cww->model, PageIndex(g_cww));
   if (gp_modelhead && g_win.repaintMainWindow) g_win.repaintMainWindow();
 }
 
@@ -301,19 +303,18 @@ char* set_activity_name(int activity, char* name) {
   }
   TakeText(a->name, name);
   if (!name) return a->name;
+  // The diagrams named after the activity (its decomposition, a context
+  // diagram of it) show the new name: their titles go back to the activity's.
   const int decomposition = tc_get_dgr_of_actid(m, activity);
   if (decomposition >= 0) set_diagram_title(decomposition, nullptr);
   const int context = get_context_dgrid(m);
-  const bool contextNamed = context >= 0 && m->dgrs[context].actid == activity;
-  if (contextNamed && m->dgrs[context].meth != kMethIdef3) set_diagram_title(context, nullptr);
-  if (ExplorerExists()) {
-    char* text = CopyStringStripCRs(a->name);
-    const int item = decomposition >= 0 ? decomposition : (contextNamed ? context : -1);
-    if (item >= 0 && g_win.renameDiagramItem) g_win.renameDiagramItem(m, item, text);
-    farzfree(text);
+  if (context >= 0 && m->dgrs[context].actid == activity) {
+    if (m->dgrs[context].meth != kMethIdef3)
+      set_diagram_title(context, nullptr);
+    else
+      NotifyModelChange(ModelChange::kRenamed, ModelObjectKind::kDiagram, m, context);
   }
-  pm::procdata::NotifyModelChange(pm::procdata::ModelChange::kRenamed,
-                                  pm::procdata::ModelObjectKind::kActivity, m, activity);
+  NotifyModelChange(ModelChange::kRenamed, ModelObjectKind::kActivity, m, activity);
   return a->name;
 }
 
@@ -326,20 +327,8 @@ char* set_diagram_title(int pageId, char* title) {
     return nullptr;
   }
   TakeText(d->title, title);
-  if (TitledItem(*d) && ExplorerExists() && g_win.renameDiagramItem) {
-    const char* source = d->title;
-    if (!source) {
-      const sActiv* a = Activity(m, d->actid);
-      source = a ? a->name : nullptr;
-    }
-    if (source) {
-      char* text = CopyStringStripCRs(source);
-      g_win.renameDiagramItem(m, index, text);
-      farzfree(text);
-    }
-  }
-  // The diagram's window shows the new name too.
-  nonfeo_win_title(m, index);
+  // The explorer's item and the window's title bar follow the report.
+  NotifyModelChange(ModelChange::kRenamed, ModelObjectKind::kDiagram, m, index);
   return d->title;
 }
 

@@ -25,7 +25,8 @@ struct ModelUtilCalls {
 };
 void SetModelUtilCalls(const ModelUtilCalls& calls);
 ModelUtilCalls CurrentModelUtilCalls();
-// Back to no calls (these, ModelWindowCalls and the box-shape call).
+// Back to no calls (these, ModelWindowCalls, the explorer host and the
+// box-shape call).
 void ResetModelUtils();
 
 // Saves the model to its file, or through the Save As dialog when saveAs is
@@ -71,15 +72,6 @@ struct ModelWindowCalls {
   // unhilite_selection(window) and select_edit_box(window).
   void (*unhiliteSelection)(HWND window) = nullptr;
   void (*selectEditBox)(HWND window) = nullptr;
-  // The model explorer: whether the frame has one, its update suspension,
-  // both trees scrolled to their top-left and selecting a diagram, and the
-  // rename of a diagram's item (diagram tree). A renamed activity reaches
-  // the activity tree through the model-change notifier.
-  bool (*explorerExists)() = nullptr;
-  void (*suspendExplorer)() = nullptr;
-  void (*resumeExplorer)() = nullptr;
-  void (*selectDiagramInTrees)(sModel* model, int page) = nullptr;
-  void (*renameDiagramItem)(sModel* model, int page, const char* text) = nullptr;
   // The main frame: its toolbars to a diagram kind (-1 none), and an
   // immediate repaint of the main window.
   void (*updateToolbars)(int methodology) = nullptr;
@@ -87,6 +79,35 @@ struct ModelWindowCalls {
 };
 void SetModelWindowCalls(const ModelWindowCalls& calls);
 ModelWindowCalls CurrentModelWindowCalls();
+
+// What closing a model and a bulk edit of one ask of the model explorer of
+// the main frame. Renamed, added and removed objects reach the explorer's
+// trees and the title bars through the model-change notifier instead.
+class ModelExplorerHost {
+ public:
+  virtual ~ModelExplorerHost() = default;
+  // Whether the frame has an explorer.
+  virtual bool explorerExists() = 0;
+  // The explorer holds its repainting from suspendUpdates to resumeUpdates
+  // (while the model's windows close one after another).
+  virtual void suspendUpdates() = 0;
+  virtual void resumeUpdates() = 0;
+  // Both trees select the diagram of the model.
+  virtual void selectDiagram(sModel* model, int page) = 0;
+};
+
+// The host without an explorer: none exists and every call does nothing.
+class NoModelExplorer : public ModelExplorerHost {
+ public:
+  bool explorerExists() override { return false; }
+  void suspendUpdates() override {}
+  void resumeUpdates() override {}
+  void selectDiagram(sModel*, int) override {}
+};
+
+// The caller keeps the host; null puts the host without an explorer back.
+void SetModelExplorerHost(ModelExplorerHost* host);
+ModelExplorerHost& CurrentModelExplorerHost();
 
 // Closes the model and every window of it, frees it and picks the next
 // current model; flag goes to the repository integration. Null does nothing.
@@ -106,12 +127,15 @@ char* rename_box_wrapped(int page, int actid, char* name);
 void refit_box_after_rename(int page, int actid);
 
 // Renames an activity of the current model (it takes the text over); the
-// titles of the diagrams named after it, their window titles and the
-// explorer items follow. Answers the activity's name.
+// titles of the diagrams named after it go back to the activity's name. The
+// activity and those diagrams are reported renamed to the model-change
+// observers (the explorer's items and the title bars follow). Answers the
+// activity's name.
 char* set_activity_name(int activity, char* name);
 
 // Sets the title of a page of the current model (-10 - index for -10 or
-// less); null resets it to the parent activity's name. Answers the title.
+// less); null resets it to the parent activity's name. The diagram is
+// reported renamed to the model-change observers. Answers the title.
 char* set_diagram_title(int pageId, char* title);
 
 // The name a diagram is shown under: a new heap text (farzfree).

@@ -80,7 +80,6 @@ class FrameMenusTest : public ::testing::Test {
     ResetAddInManager();
     pm::platform::ResetDynamicLibraries();
     SetNavigationCalls({});
-    SetExplorerCalls({});
     started_ = pm::test::StartProgram(app_, [this] { boxes_.emplace(); });
     frame_ = app_.MainFrame();
   }
@@ -93,7 +92,7 @@ class FrameMenusTest : public ::testing::Test {
     ResetAddInManager();
     pm::platform::ResetDynamicLibraries();
     SetNavigationCalls({});
-    SetExplorerCalls({});
+    SetExplorerCommandHost(nullptr);
     CSplashWnd::Reset();
     pm::procdata::ResetHooks();
     pm::metaregistry::ResetMetaRegistry();
@@ -309,10 +308,12 @@ TEST_F(FrameMenusTest, NavigationOpensOrActivatesAndFallsBackToThePointer) {
   nav.openDiagramWindow = [](sModel* m, int d) { g_nav->opened.emplace_back(m, d); };
   nav.goToChildDiagram = [](_sCww*, int box) { g_nav->childBoxes.push_back(box); };
   SetNavigationCalls(nav);
-  ExplorerCalls explorer;
-  explorer.selectActivity = [](sModel*, int act) { g_nav->activities.push_back(act); };
-  explorer.focusActiveTab = [] { ++g_nav->focus; };
-  SetExplorerCalls(explorer);
+  struct Explorer : NoExplorerCommands {
+    void selectActivity(sModel*, int act) override { g_nav->activities.push_back(act); }
+    void focusActiveTab() override { ++g_nav->focus; }
+  };
+  static Explorer explorer;  // the fixture puts the default back
+  SetExplorerCommandHost(&explorer);
 
   Workspace ws(3);
   ws.slots[0].kind = kDiagContext;

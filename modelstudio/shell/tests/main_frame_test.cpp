@@ -592,14 +592,15 @@ TEST_F(FrameTest, LeavingTheProgramEndsAPartialArrowAndComingBackClearsTheFlag) 
   frame_->SendMessage(WM_COMMAND, 25903, 0);
   const int cancelsBefore = cancels;
   g_digcnt = 2;
-  static int tipsClosed = 0;
-  tipsClosed = 0;
-  pm::shell::ExplorerFrameCalls explorer;
-  explorer.exists = [] { return true; };
-  explorer.closeTips = [] { ++tipsClosed; };
-  pm::shell::SetExplorerFrameCalls(explorer);
+  struct Tips : pm::shell::NoFrameExplorer {
+    int closed = 0;
+    bool exists() override { return true; }
+    void closeTips() override { ++closed; }
+  } explorer;
+  pm::shell::SetFrameExplorerHost(&explorer);
   frame_->SendMessage(WM_ACTIVATEAPP, FALSE, 0);
-  EXPECT_EQ(tipsClosed, 1) << "the explorer's tips go with the program";
+  pm::shell::SetFrameExplorerHost(nullptr);
+  EXPECT_EQ(explorer.closed, 1) << "the explorer's tips go with the program";
   EXPECT_EQ(g_digcnt, 0);
   EXPECT_EQ(cancels, cancelsBefore + 1);
   EXPECT_EQ(g_premoff, 1);
@@ -884,38 +885,40 @@ TEST_F(FrameTest, StatusMessageMenuChecksMenuPositionsAndMethodTree) {
   EXPECT_EQ(find_menu_item_pos(empty.m_hMenu, 0), -1) << "an empty menu";
 
   EXPECT_EQ(frame_->AddToMethodTree(3, "Box", 1), 0) << "no explorer";
-  static std::vector<int> kinds;
-  kinds.clear();
-  ExplorerFrameCalls explorer;
-  explorer.exists = [] { return true; };
-  explorer.addToMethodTree = [](BYTE kind, const char*, int) {
-    kinds.push_back(kind);
-    return 7;
-  };
-  explorer.removeFromMethodTree = [](BYTE kind, int) {
-    kinds.push_back(-kind);
-    return 1;
-  };
-  SetExplorerFrameCalls(explorer);
+  struct MethodTree : NoFrameExplorer {
+    std::vector<int> kinds;
+    bool exists() override { return true; }
+    int addToMethodTree(BYTE kind, const char*, int) override {
+      kinds.push_back(kind);
+      return 7;
+    }
+    int removeFromMethodTree(BYTE kind, int) override {
+      kinds.push_back(-kind);
+      return 1;
+    }
+  } explorer;
+  SetFrameExplorerHost(&explorer);
   EXPECT_EQ(frame_->AddToMethodTree(0x1203, "Box", 1), 7);
   EXPECT_EQ(frame_->AddToMethodTree(3, "Box", -1), 0) << "no activity";
   EXPECT_EQ(frame_->RemoveFromMethodTree(0x104, 2), 1);
-  EXPECT_EQ(kinds, (std::vector<int>{3, -4})) << "the box kind cut to 8 bits";
+  SetFrameExplorerHost(nullptr);
+  EXPECT_EQ(explorer.kinds, (std::vector<int>{3, -4})) << "the box kind cut to 8 bits";
 }
 
 TEST_F(FrameTest, ExplorerCommandSwitchesTheSettingTipsAndVisibility) {
   ASSERT_NE(frame_, nullptr);
-  static bool visible = true;
-  static std::vector<std::string> calls;
-  calls.clear();
-  visible = true;
-  ExplorerFrameCalls explorer;
-  explorer.exists = [] { return true; };
-  explorer.isVisible = [] { return visible; };
-  explorer.show = [](bool v) { visible = v; };
-  explorer.enableTips = [](bool on) { calls.push_back(on ? "tips on" : "tips off"); };
-  explorer.refreshTrees = [] { calls.push_back("refresh"); };
-  SetExplorerFrameCalls(explorer);
+  struct Shown : NoFrameExplorer {
+    bool visible = true;
+    std::vector<std::string> calls;
+    bool exists() override { return true; }
+    bool isVisible() override { return visible; }
+    void show(bool v) override { visible = v; }
+    void enableTips(bool on) override { calls.push_back(on ? "tips on" : "tips off"); }
+    void refreshTrees() override { calls.push_back("refresh"); }
+  } explorer;
+  SetFrameExplorerHost(&explorer);
+  bool& visible = explorer.visible;
+  std::vector<std::string>& calls = explorer.calls;
   app_.m_bExplorer = TRUE;
   EXPECT_TRUE(Checked(25313));
   frame_->SendMessage(WM_COMMAND, 25313, 0);
@@ -925,6 +928,7 @@ TEST_F(FrameTest, ExplorerCommandSwitchesTheSettingTipsAndVisibility) {
   frame_->SendMessage(WM_COMMAND, 25313, 0);
   EXPECT_TRUE(app_.m_bExplorer);
   EXPECT_TRUE(visible);
+  SetFrameExplorerHost(nullptr);
   EXPECT_EQ(calls, (std::vector<std::string>{"tips off", "refresh"}));
 }
 

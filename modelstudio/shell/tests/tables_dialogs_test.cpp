@@ -41,22 +41,42 @@ T& Item(CDialog& d, int id) {
   return *item;
 }
 
+struct Jump {
+  int opened = -1;
+  int explorer = -1;
+  HWND boxWindow = nullptr;
+  int box = -1;
+};
+Jump g_jump;
+
+// The box selection of Go To Activity and the explorer's selection of the
+// activity, recorded.
+class RecordingBoxSelection : public pm::shell::GoToActivityHost,
+                              public pm::shell::NoExplorerCommands {
+ public:
+  void selectActivityBox(HWND window, int actid) override {
+    g_jump.boxWindow = window;
+    g_jump.box = actid;
+  }
+  void selectActivity(sModel*, int actid) override { g_jump.explorer = actid; }
+};
+
 class TablesDialogTest : public pm::test::DiagramTest {
  protected:
   TablesDialogTest() : resources_(GetRC_Handle()) {
     _rcInst = GetRC_Handle();
     pm::shell::ResetPurgeCalls();
-    pm::shell::ResetGoToActivityCalls();
+    pm::shell::SetGoToActivityHost(&selections_);
     pm::shell::SetNavigationCalls({});
-    pm::shell::SetExplorerCalls({});
+    pm::shell::SetExplorerCommandHost(&selections_);
   }
   ~TablesDialogTest() override {
     pm::shell::SetNavigationCalls({});
-    pm::shell::SetExplorerCalls({});
+    pm::shell::SetExplorerCommandHost(nullptr);
     g_cww = nullptr;
     pm::platform::ui::ResetCommonDialogs();
     pm::shell::ResetPurgeCalls();
-    pm::shell::ResetGoToActivityCalls();
+    pm::shell::SetGoToActivityHost(nullptr);
     pm::shell::ResetFrameCommands();
   }
   // A model with the tree of the fixture, diagram d1 open as the current window.
@@ -70,6 +90,7 @@ class TablesDialogTest : public pm::test::DiagramTest {
     return ww;
   }
   pm::platform::ScopedResourceHandle resources_;
+  RecordingBoxSelection selections_;
 };
 
 // --- Zoom ---
@@ -313,13 +334,6 @@ std::vector<std::string> ItemTexts(CTreeCtrl& tree) {
   return texts;
 }
 
-struct Jump {
-  int opened = -1;
-  int explorer = -1;
-  HWND boxWindow = nullptr;
-  int box = -1;
-};
-Jump g_jump;
 const HWND kOpenedWindow = reinterpret_cast<HWND>(std::uintptr_t{0x5151});
 
 TEST_F(TablesDialogTest, GoToOpensTheDiagramSelectsTheBoxAndTheExplorerItem) {
@@ -332,15 +346,6 @@ TEST_F(TablesDialogTest, GoToOpensTheDiagramSelectsTheBoxAndTheExplorerItem) {
     model->dgrs[d].hwnd = kOpenedWindow;  // what the opened window records
   };
   pm::shell::SetNavigationCalls(nav);
-  pm::shell::ExplorerCalls explorer;
-  explorer.selectActivity = [](sModel*, int a) { g_jump.explorer = a; };
-  pm::shell::SetExplorerCalls(explorer);
-  pm::shell::GoToActivityCalls calls;
-  calls.selectActivityBox = [](HWND w, int a) {
-    g_jump.boxWindow = w;
-    g_jump.box = a;
-  };
-  pm::shell::SetGoToActivityCalls(calls);
   std::string name;
   std::vector<std::string> texts;
   SetDialogDriver([&](QDialog& q) {
@@ -366,12 +371,6 @@ TEST_F(TablesDialogTest, GoToStaysOpenWhenNoWindowCanShowTheDiagram) {
   OpenTree();
   for (int k : kids) m->acts[k].boxtype = 1;
   g_jump = Jump{};
-  pm::shell::GoToActivityCalls calls;
-  calls.selectActivityBox = [](HWND w, int a) {
-    g_jump.boxWindow = w;
-    g_jump.box = a;
-  };
-  pm::shell::SetGoToActivityCalls(calls);
   bool open = false;
   SetDialogDriver([&](QDialog& q) {
     CDialog& d = Of(q);
@@ -398,12 +397,6 @@ TEST_F(TablesDialogTest, GoToDoubleClickActsAsOkAndAnOpenWindowIsUsedAsItIs) {
   pm::shell::NavigationCalls nav;
   nav.openDiagramWindow = [](sModel*, int d) { g_jump.opened = d; };
   pm::shell::SetNavigationCalls(nav);
-  pm::shell::GoToActivityCalls calls;
-  calls.selectActivityBox = [](HWND w, int a) {
-    g_jump.boxWindow = w;
-    g_jump.box = a;
-  };
-  pm::shell::SetGoToActivityCalls(calls);
   bool openWithoutSelection = false;
   SetDialogDriver([&](QDialog& q) {
     CDialog& d = Of(q);

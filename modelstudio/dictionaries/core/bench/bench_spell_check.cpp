@@ -33,14 +33,17 @@ struct Field {
   ~Field() { pm::platform::UnregisterWindow(hwnd); }
 };
 
-short NoChange(HWND, HWND, int) { return 0; }
-short NoCounts(DWORD* checked, DWORD* changed, DWORD* errors) {
-  *checked = 3;
-  *changed = 0;
-  *errors = 0;
-  return 0;
-}
-short NoReset() { return 0; }
+// An engine that finds every text correct.
+struct NoChanges : SpellEngine {
+  short resetLex() override { return 0; }
+  short checkCtrlDlg(HWND, HWND, int) override { return 0; }
+  short getStatistics(DWORD* checked, DWORD* changed, DWORD* errors) override {
+    *checked = 3;
+    *changed = 0;
+    *errors = 0;
+    return 0;
+  }
+};
 
 void BM_CheckModel(benchmark::State& state) {
   UseOwnSettingsFolder();
@@ -63,13 +66,14 @@ void BM_CheckModel(benchmark::State& state) {
   for (const char* key : {"ActivSpellSelect", "ArrowSpellSelect"}) {
     WriteDefaultSectProfileString(key, "9 yyyyyyyyy");
   }
-  SetSpellEngineCalls({&NoReset, &NoChange, &NoCounts});
+  NoChanges engine;
+  SetSpellEngine(&engine);
   Field dialog, kind, name, property, label, edit;
   const SpellProgressFields fields{dialog.hwnd,   kind.hwnd,  name.hwnd,
                                    property.hwnd, label.hwnd, edit.hwnd};
   CSpellCheckSelection selection(m);
   for (auto _ : state) benchmark::DoNotOptimize(selection.CheckModel(fields));
-  ResetSpellEngineCalls();
+  SetSpellEngine(nullptr);
   state.counters["objects"] = 2.0 * n;
   state.SetComplexityN(n);
 }

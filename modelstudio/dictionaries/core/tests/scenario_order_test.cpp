@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "modelstudio/dictionaries/core/tests/dictionaries_fixture.h"
+#include "modelstudio/shell/core/title_bars.h"
 #include "platform/gdi/fake_window.h"
 #include "procdata/core/dgr_numbering.h"
 
@@ -31,6 +32,7 @@ struct Row {
 class ScenarioTest : public pm::test::DictionariesTest {
  protected:
   ScenarioTest() {
+    pm::procdata::AddModelObserver(&titleBars_);
     pm::dictionaries::ResetScenarioSnapshot();
     m_ = NewModel(kMethIdef3);
     top_ = TopActivity(m_, "Top");
@@ -134,6 +136,7 @@ class ScenarioTest : public pm::test::DictionariesTest {
   int top_ = -1, main_ = -1, second_ = -1, third_ = -1, childX_ = -1, childY_ = -1, childZ_ = -1;
   std::map<int, std::unique_ptr<FakeWindow>> windows_;
   std::map<int, std::vector<std::string>> titles_;
+  pm::shell::TitleBars titleBars_;  // the windows' title bars follow the model's reports
   std::deque<_sCww> wws_;
   std::map<const _sCww*, int> opened_;
   int refreshes_ = 0;

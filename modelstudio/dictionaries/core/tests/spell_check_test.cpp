@@ -73,7 +73,7 @@ class SpellCheckTest : public pm::test::UdpTest {
  protected:
   SpellCheckTest() {
     pm::procdata::ResetSpellState();
-    ResetSpellEngineCalls();
+    SetSpellEngine(nullptr);
     EXPECT_NE(InitAppSettings(), 0);
     const auto dir = pm::test::TempDir() / "dict";
     std::filesystem::create_directories(dir);
@@ -87,7 +87,7 @@ class SpellCheckTest : public pm::test::UdpTest {
   }
   ~SpellCheckTest() override {
     pm::procdata::ResetSpellState();
-    ResetSpellEngineCalls();
+    SetSpellEngine(nullptr);
     TerminateAppSettings();
   }
 
@@ -325,24 +325,25 @@ TEST_F(SpellCheckTest, EngineFailuresEndTheRunWithTheirMessage) {
     SCOPED_TRACE(c.result);
     farzfree(m->acts[first].defn);
     m->acts[first].defn = pm::procdata::DupText("procss");
-    static short s_result;
-    static int s_calls;
-    s_result = c.result;
-    s_calls = 0;
-    SpellEngineCalls calls;
     // The first check changes its text, the second fails.
-    calls.checkCtrlDlg = [](HWND, HWND edit, int) -> short {
-      if (++s_calls == 2) return s_result;
-      SendMessage(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("process"));
-      return 0;
-    };
-    calls.getStatistics = [](DWORD* a, DWORD* b, DWORD* e) -> short {
-      *a = 1;
-      *b = 1;
-      *e = 1;
-      return 0;
-    };
-    SetSpellEngineCalls(calls);
+    struct Failing : SpellEngine {
+      short result = 0;
+      int calls = 0;
+      short checkCtrlDlg(HWND, HWND edit, int) override {
+        if (++calls == 2) return result;
+        SendMessage(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("process"));
+        return 0;
+      }
+      short getStatistics(DWORD* a, DWORD* b, DWORD* e) override {
+        *a = 1;
+        *b = 1;
+        *e = 1;
+        return 0;
+      }
+    } engine;
+    engine.result = c.result;
+    SetSpellEngine(&engine);
+    const int& s_calls = engine.calls;
     const size_t before = Shown().size();
     if (c.message) box_->Answer(IDOK);
     EXPECT_FALSE(RunCheck());
@@ -354,6 +355,7 @@ TEST_F(SpellCheckTest, EngineFailuresEndTheRunWithTheirMessage) {
     EXPECT_EQ(s_calls, 2) << "the run ends at the failure";
     EXPECT_STREQ(m->acts[first].defn, "process") << "texts changed before stay changed";
     EXPECT_STREQ(m->acts[second].defn, "make");
+    SetSpellEngine(nullptr);
   }
 }
 
@@ -367,19 +369,22 @@ TEST_F(SpellCheckTest, RealDictionaryOffersTheForTeh) {
     offered = q.suggestions;
     return SpellAnswer{SpellAction::Change, "the"};
   });
-  static DWORD s_changed;
-  s_changed = 99;
-  SpellEngineCalls calls;
-  calls.getStatistics = [](DWORD* c, DWORD* ch, DWORD* e) -> short {
-    const short r = SSCE_GetStatistics(c, ch, e);
-    s_changed = *ch;
-    return r;
-  };
-  SetSpellEngineCalls(calls);
+  // The engine's own calls, its count of changes kept.
+  struct Counting : SpellEngine {
+    DWORD changed = 99;
+    short getStatistics(DWORD* c, DWORD* ch, DWORD* e) override {
+      const short r = SpellEngine::getStatistics(c, ch, e);
+      changed = *ch;
+      return r;
+    }
+  } engine;
+  SetSpellEngine(&engine);
+  const DWORD& s_changed = engine.changed;
   box_->Answer(IDOK);
   RunCheck();
   EXPECT_NE(std::find(offered.begin(), offered.end(), "the"), offered.end());
   EXPECT_STREQ(m->acts[a].defn, "the model");
+  SetSpellEngine(nullptr);
   EXPECT_EQ(s_changed, 1u);
 }
 

@@ -150,15 +150,16 @@ TEST_F(BoxDrawingTest, WithoutColourOutlineLeafCornerAndMarkerUseTheTextColour) 
 }
 
 TEST_F(BoxDrawingTest, ModeEightAsksTheExplorerToSelectTheActivity) {
-  static int selected = -1;
-  selected = -1;
-  pm::shell::ExplorerCalls calls;
-  calls.selectActivity = [](sModel*, int actid) { selected = actid; };
-  pm::shell::SetExplorerCalls(calls);
+  struct Selection : pm::shell::NoExplorerCommands {
+    int selected = -1;
+    void selectActivity(sModel*, int actid) override { selected = actid; }
+  } explorer;
+  pm::shell::SetExplorerCommandHost(&explorer);
+  const int& selected = explorer.selected;
   Act(0, 1, "Other");
   const int box = BoxOf(Act(0, 1, "Run"), 100, 100, 200, 160);
   draw_dab(window_.Handle(), box, 8, 0, 0);
-  pm::shell::SetExplorerCalls({});
+  pm::shell::SetExplorerCommandHost(nullptr);
   EXPECT_EQ(selected, 1);
 }
 

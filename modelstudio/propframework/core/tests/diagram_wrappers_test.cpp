@@ -11,6 +11,7 @@
 #include "modelstudio/propframework/core/tests/activity_fixture.h"
 #include "modelstudio/propframework/core/tests/recording_window.h"
 #include "modelstudio/propframework/core/text_block_wrappers.h"
+#include "modelstudio/shell/core/title_bars.h"
 #include "platform/core/messages.h"
 #include "procdata/core/dgr_numbering.h"
 #include "procdata/core/intl.h"
@@ -189,6 +190,7 @@ class ModelSheetWrapperTest : public DiagramWrapperTest {
       if (msg == WM_SETTEXT) titles.emplace_back(hwnd, reinterpret_cast<const char*>(lp));
       return 1;
     });
+    pm::procdata::AddModelObserver(&titleBars);
   }
   ~ModelSheetWrapperTest() override {
     for (int i = 0; m && m->dgrs && i < m->dgrslots; ++i) m->dgrs[i].hwnd = nullptr;
@@ -197,6 +199,7 @@ class ModelSheetWrapperTest : public DiagramWrapperTest {
   }
   HWND window{}, other{};
   std::vector<std::pair<HWND, std::string>> titles;
+  pm::shell::TitleBars titleBars;  // the windows' title bars follow the model's reports
 };
 
 TEST_F(ModelSheetWrapperTest, ARenameRetitlesEveryOpenWindowOfTheModel) {

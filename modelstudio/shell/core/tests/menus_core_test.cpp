@@ -127,16 +127,18 @@ class AddInManagerTest : public ::testing::Test {
     pm::platform::ResetDynamicLibraries();
     g_managerCalls.clear();
     g_refreshes = 0;
-    ExplorerCalls explorer;
-    explorer.refreshTrees = [] { ++g_refreshes; };
-    SetExplorerCalls(explorer);
+    SetExplorerCommandHost(&explorer_);
   }
   ~AddInManagerTest() override {
     ResetAddInManager();
     pm::platform::ResetDynamicLibraries();
-    SetExplorerCalls({});
+    SetExplorerCommandHost(nullptr);
     pm::procdata::ResetProcData();
   }
+  // The explorer's trees, counting their rebuilds.
+  struct CountingTrees : NoExplorerCommands {
+    void refreshTrees() override { ++g_refreshes; }
+  } explorer_;
   pm::platform::ScopedService<pm::platform::ScriptedMessageBox> boxes_;
 };
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "modelstudio/shell/core/autosave.h"
+#include "modelstudio/shell/core/dgr_explorer_rules.h"
 #include "modelstudio/shell/core/model_utils.h"
 #include "platform/core/messages.h"
 #include "platform/core/services.h"
@@ -211,18 +212,29 @@ struct Recorder {
 Recorder* g_rec = nullptr;
 bool g_explorer = true;
 
-// The activity tree's part of the model's reports: a renamed activity's
-// item shows the name without line breaks (only with an explorer).
+// The explorer trees' part of the model's reports: a renamed activity's
+// item shows the name, a renamed diagram's item its label, without line
+// breaks (only with an explorer).
 class RecordingActivityTree : public pm::procdata::ModelObserver {
  public:
   void OnModelEvent(const pm::procdata::ModelEvent& e) override {
-    if (!g_explorer || e.change != pm::procdata::ModelChange::kRenamed ||
-        e.kind != pm::procdata::ModelObjectKind::kActivity)
-      return;
-    char* text = CopyStringStripCRs(e.model->acts[e.id].name);
-    g_rec->Add("activity item " + std::to_string(e.id) + " " + text);
+    if (!g_explorer || e.change != pm::procdata::ModelChange::kRenamed) return;
+    const bool activity = e.kind == pm::procdata::ModelObjectKind::kActivity;
+    char* text =
+        CopyStringStripCRs(activity ? e.model->acts[e.id].name
+                                    : pm::shell::DiagramLabel(e.model, e.id, false).c_str());
+    g_rec->Add((activity ? "activity item " : "diagram item ") + std::to_string(e.id) + " " + text);
     farzfree(text);
   }
+};
+
+// The model explorer's host: present while g_explorer says so.
+class RecordingExplorer : public pm::shell::ModelExplorerHost {
+ public:
+  bool explorerExists() override { return g_explorer; }
+  void suspendUpdates() override { g_rec->Add("suspend"); }
+  void resumeUpdates() override { g_rec->Add("resume"); }
+  void selectDiagram(sModel*, int page) override { g_rec->Add("select " + std::to_string(page)); }
 };
 
 class ModelWindowTest : public ::testing::Test {
@@ -241,15 +253,7 @@ class ModelWindowTest : public ::testing::Test {
     calls.releaseModelRepository = [](sModel*, int flag) {
       g_rec->Add("release " + std::to_string(flag));
     };
-    calls.explorerExists = [] { return g_explorer; };
-    calls.suspendExplorer = [] { g_rec->Add("suspend"); };
-    calls.resumeExplorer = [] { g_rec->Add("resume"); };
-    calls.selectDiagramInTrees = [](sModel*, int page) {
-      g_rec->Add("select " + std::to_string(page));
-    };
-    calls.renameDiagramItem = [](sModel*, int page, const char* text) {
-      g_rec->Add("diagram item " + std::to_string(page) + " " + text);
-    };
+    pm::shell::SetModelExplorerHost(&explorer_);
     calls.updateToolbars = [](int meth) { g_rec->Add("toolbars " + std::to_string(meth)); };
     calls.repaintMainWindow = [] { g_rec->Add("repaint"); };
     calls.unhiliteSelection = [](HWND) { g_rec->Add("unhilite"); };
@@ -339,6 +343,7 @@ class ModelWindowTest : public ::testing::Test {
 
   Recorder rec_;
   RecordingActivityTree tree_;  // unregisters itself with the fixture
+  RecordingExplorer explorer_;  // ResetModelUtils puts the default host back
   sModel* model_ = nullptr;
   _sCww* ww_[3]{};
   std::vector<HWND> windows_;
@@ -381,10 +386,10 @@ TEST_F(ModelWindowTest, TitleByNegativePageIdAndOnlyTitledItemsFollowInTheExplor
   EXPECT_EQ(model_->dgrs[2].title, title) << "-12 stands for page 2";
   EXPECT_EQ(rec_.calls, std::vector<std::string>{"diagram item 2 Org chart"});
   rec_.calls.clear();
-  // An ordinary decomposition keeps its item: the activity names it.
+  // An ordinary decomposition keeps its item's text: the activity names it.
   char* other = pm::procdata::DupText("Ignored");
   pm::shell::set_diagram_title(1, other);
-  EXPECT_TRUE(rec_.calls.empty());
+  EXPECT_EQ(rec_.calls, std::vector<std::string>{"diagram item 1 Make Parts"});
   // The same text object again frees nothing (the sanitizer would see it).
   EXPECT_EQ(pm::shell::set_diagram_title(1, other), other);
   EXPECT_EQ(pm::shell::set_diagram_title(1, nullptr), nullptr);
