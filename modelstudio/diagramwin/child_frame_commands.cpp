@@ -42,6 +42,7 @@
 #include "procdata/geometry/hooks.h"
 #include "procdata/geometry/segstore.h"
 #include "uiresources/command_ids.h"
+#include "uiresources/string_ids.h"
 
 using namespace pm::uiresources;
 
@@ -596,7 +597,7 @@ BOOL CChildFrame::OnDiagramCommand(UINT id, int code, CCmdUI* ui) {
           call(model, diagram);
         }
       } else {
-        AfxMessageBox(10869, MB_OK | MB_ICONINFORMATION);
+        AfxMessageBox(kStrReferencedDiagramDoesExist, MB_OK | MB_ICONINFORMATION);
       }
       g_icomid = -1;
       FinishCommand(true);
