@@ -1,13 +1,16 @@
 #include "modelstudio/repository/xv_repository_ui.h"
 
-#include "platform/core/resources.h"
 #include "platform/core/messages.h"
-#include "platform/qt/qt_app.h"
+#include "platform/core/resources.h"
 #include "platform/core/services.h"
+#include "platform/qt/qt_app.h"
 #include "procdata/core/message_strings.h"
 #include "repository/repodialogs/qn_base_app.h"
 #include "repository/repodialogs/repodialogs_module.h"
 #include "repository/repomodels/flat_functions/flat_functions.h"
+#include "uiresources/string_ids.h"
+
+using namespace pm::uiresources;
 
 namespace pm::repository {
 namespace {
@@ -29,7 +32,7 @@ void ShowStatus(const std::string& text) {
   if (CQNBaseApp* app = QNGetBaseApp()) app->DisplayStatus(text);
 }
 
-void ShowReady() { ShowStatus(LoadMsgStr(57345)); }
+void ShowReady() { ShowStatus(LoadMsgStr(kStrReady)); }
 
 void WaitCursorOn() {
   ++g_waits;
