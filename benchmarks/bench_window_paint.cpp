@@ -24,7 +24,7 @@
 #include "modelstudio/diagramwin/drawing_calls.h"
 #include "modelstudio/diagramwin/editing_install.h"
 #include "modelstudio/drawing/core/drawing_install.h"
-#include "modelstudio/proppages/release_seams_install.h"
+#include "modelstudio/proppages/release_calls_install.h"
 #include "modelstudio/shell/ardel2app.h"
 #include "modelstudio/shell/main_frame.h"
 #include "platform/core/services.h"
@@ -132,7 +132,7 @@ void BM_BoxToolAddsABox(benchmark::State& state) {
     pm::diagramwin::InstallDrawingCalls();
     pm::diagramwin::InstallDeletion();
     pm::diagramwin::InstallEditingCalls();
-    pm::proppages::InstallReleaseSeams();
+    pm::proppages::InstallReleaseCalls();
     return true;
   }();
   (void)installed;

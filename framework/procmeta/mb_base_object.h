@@ -61,7 +61,7 @@ class PROCMETA_API MBBaseObject : public GVObject {
   // Sets 1 when bit (0 to 7) of flags is set; otherwise nothing.
   void PostCreateCondSetFlag(std::int16_t property, unsigned char flags, int bit);
   void PostCreateSetRect(std::int16_t property, const RECT& rect);
-  // The palette as a palette value. A seam: nothing is set until the
+  // The palette as a palette value. Nothing is set until the
   // framework's palette value class exists.
   void PostCreateSetPalette(std::int16_t property, const LOGPALETTE& palette);
   void PostCreateSetPointFromCoords(std::int16_t property, long x, long y);

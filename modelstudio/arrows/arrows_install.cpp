@@ -12,7 +12,7 @@
 #include "modelstudio/diagramwin/core/loop_removal.h"
 #include "modelstudio/diagramwin/core/new_boxes.h"
 #include "modelstudio/diagramwin/core/window_commands.h"
-#include "modelstudio/drawing/core/drawing_seams.h"
+#include "modelstudio/drawing/core/drawing_calls.h"
 #include "modelstudio/shell/ardel2app.h"
 #include "modelstudio/shell/core/activity_move.h"
 #include "modelstudio/shell/core/box_records.h"
@@ -22,7 +22,7 @@
 #include "modelstudio/shell/dock_explorer.h"
 #include "modelstudio/shell/main_frame.h"
 #include "modelstudio/shell/method_trees.h"
-#include "modelstudio/shell/startup_seams.h"
+#include "modelstudio/shell/startup_calls.h"
 #include "platform/qt/qt_window.h"
 #include "procdata/core/globals.h"
 #include "procdata/geometry/segstore.h"
@@ -154,11 +154,11 @@ void InstallArrows() {
     dialog.DoModal();
   };
   pm::diagramwin::SetWindowCommandCalls(commands);
-  pm::shell::StartupSeams seams = pm::shell::CurrentStartupSeams();
-  if (seams.fillDrawingHooks != &FillDrawingHooks) {
-    g_previousFill = seams.fillDrawingHooks;
-    seams.fillDrawingHooks = &FillDrawingHooks;
-    pm::shell::SetStartupSeams(seams);
+  pm::shell::StartupCalls startup = pm::shell::CurrentStartupCalls();
+  if (startup.fillDrawingHooks != &FillDrawingHooks) {
+    g_previousFill = startup.fillDrawingHooks;
+    startup.fillDrawingHooks = &FillDrawingHooks;
+    pm::shell::SetStartupCalls(startup);
   }
 
   UpkeepCalls calls;

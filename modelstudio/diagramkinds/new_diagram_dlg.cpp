@@ -6,7 +6,7 @@
 #include "base/basicutil/string_functions.h"
 #include "modelstudio/arrows/core/workspace.h"
 #include "modelstudio/propframework/core/diagram_wrapper_calls.h"
-#include "modelstudio/propframework/core/name_list_seams.h"
+#include "modelstudio/propframework/core/name_list_calls.h"
 #include "modelstudio/propframework/core/name_lists.h"
 #include "modelstudio/propframework/core/node_tree_wrappers.h"
 #include "modelstudio/proppages/base/xv_base_property_page.h"

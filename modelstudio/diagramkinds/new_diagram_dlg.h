@@ -55,7 +55,7 @@ class CNewDiagramDlg : public CXVBaseDialog {
 };
 
 namespace pm::diagramkinds {
-// Fills the shell's seam that runs the dialog for the frame's commands
+// Fills the shell's call table that runs the dialog for the frame's commands
 // (part of InstallDiagramKinds).
 void InstallNewDiagramDialog();
 }  // namespace pm::diagramkinds

@@ -3,7 +3,7 @@
 #include <QWidget>
 
 #include "modelstudio/diagramkinds/core/node_tree.h"
-#include "modelstudio/drawing/core/drawing_seams.h"
+#include "modelstudio/drawing/core/drawing_calls.h"
 #include "modelstudio/shell/core/model_utils.h"
 #include "modelstudio/shell/dock_explorer.h"
 #include "modelstudio/shell/main_frame.h"

@@ -4,7 +4,7 @@
 #include "modelstudio/diagramwin/core/mouse_editing.h"
 #include "modelstudio/diagramwin/cut_paste_dialogs.h"
 #include "modelstudio/dictionaries/core/shared_names.h"
-#include "modelstudio/propframework/core/name_list_seams.h"
+#include "modelstudio/propframework/core/name_list_calls.h"
 
 #include <QAction>
 #include <QMenu>

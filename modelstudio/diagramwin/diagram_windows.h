@@ -21,7 +21,7 @@ class CXVDecompWnd : public CChildFrame {
 };
 
 namespace pm::diagramwin {
-// The start-up install of the diagram window: the shell's seams that open,
+// The start-up install of the diagram window: the shell's call tables that open,
 // zoom, activate and name diagram windows, and the diagram view.
 void InstallDiagramWindow();
 }  // namespace pm::diagramwin

@@ -6,7 +6,7 @@
 #include "modelstudio/dictionaries/core/external_reference.h"
 #include "modelstudio/dictionaries/dialog_helpers.h"
 #include "modelstudio/dictionaries/object_dictionary_dialog.h"
-#include "modelstudio/drawing/core/drawing_seams.h"
+#include "modelstudio/drawing/core/drawing_calls.h"
 #include "modelstudio/shell/ardel2app.h"
 #include "modelstudio/shell/core/box_records.h"
 #include "platform/core/messages.h"

@@ -7,7 +7,7 @@
 #include "modelstudio/dictionaries/core/object_dictionary.h"
 #include "modelstudio/dictionaries/core/shared_names.h"
 #include "modelstudio/dictionaries/dialog_helpers.h"
-#include "modelstudio/drawing/core/drawing_seams.h"
+#include "modelstudio/drawing/core/drawing_calls.h"
 #include "modelstudio/drawing/dict_kind_tabs.h"
 #include "modelstudio/gridcells/core/udp_launchers.h"
 #include "modelstudio/shell/ardel2app.h"

@@ -2,7 +2,7 @@
 
 #include "modelstudio/drawing/core/display_numbers.h"
 #include "modelstudio/drawing/core/drawing_install.h"
-#include "modelstudio/drawing/core/feedback_seams.h"
+#include "modelstudio/drawing/core/feedback_calls.h"
 #include "modelstudio/drawing/core/highlight_feedback.h"
 #include "modelstudio/drawing/core/invalidation.h"
 #include "modelstudio/drawing/diagram_printing_window.h"

@@ -1,6 +1,6 @@
 #pragma once
 // The start-up install of the model file code: the page window host on the
-// real diagram windows, explorer and main frame, and the shell's seams that
+// real diagram windows, explorer and main frame, and the shell's call tables that
 // open model files, XML files and diagram windows.
 #include "modelstudio/diagramwin/core/page_window_host.h"
 

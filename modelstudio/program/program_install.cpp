@@ -15,7 +15,7 @@
 #include "modelstudio/gridcells/grid_cells_install.h"
 #include "modelstudio/modelfiles/model_files_install.h"
 #include "modelstudio/modelfiles/palette_dialogs.h"
-#include "modelstudio/propframework/core/name_list_seams.h"
+#include "modelstudio/propframework/core/name_list_calls.h"
 #include "modelstudio/propframework/methodology_uis.h"
 #include "modelstudio/proppages/pages_install.h"
 #include "modelstudio/proppages/model_pages_install.h"
@@ -28,9 +28,9 @@
 #include "modelstudio/diagramkinds/core/node_tree.h"
 #include "modelstudio/diagramwin/diagram_pictures_window.h"
 #include "modelstudio/diagramwin/junction_type_dlg.h"
-#include "modelstudio/shell/startup_seams.h"
+#include "modelstudio/shell/startup_calls.h"
 #include "modelstudio/diagramwin/core/deletion.h"
-#include "modelstudio/proppages/release_seams_install.h"
+#include "modelstudio/proppages/release_calls_install.h"
 #include "modelstudio/repository/xv_registration.h"
 #include "modelstudio/exchange/cost_dialogs.h"
 #include "modelstudio/diagramwin/editing_install.h"
@@ -42,12 +42,12 @@
 namespace pm::program {
 
 void InstallProgram() {
-  pm::shell::StartupSeams seams = pm::shell::CurrentStartupSeams();
-  seams.fillDrawingHooks = pm::drawing::InstallDrawing;
-  seams.connectDialog = ConnectAtStart;
+  pm::shell::StartupCalls startup = pm::shell::CurrentStartupCalls();
+  startup.fillDrawingHooks = pm::drawing::InstallDrawing;
+  startup.connectDialog = ConnectAtStart;
   // Installation mode: the repository manager, then the security manager.
-  seams.installMetaData = InstallMetaDataAtStart;
-  pm::shell::SetStartupSeams(seams);
+  startup.installMetaData = InstallMetaDataAtStart;
+  pm::shell::SetStartupCalls(startup);
   pm::arrows::InstallArrows();
   pm::diagramkinds::InstallDiagramKinds();
   pm::diagramwin::InstallDiagramWindow();
@@ -71,7 +71,7 @@ void InstallProgram() {
   pm::proppages::InstallPages();
   pm::proppages::InstallModelPages();
   pm::proppages::InstallEditingDialogs();
-  pm::proppages::InstallReleaseSeams();
+  pm::proppages::InstallReleaseCalls();
   pm::proppages::InstallPicturePages();
   pm::diagramwin::InstallPictures(layout_node_tree);
   pm::diagramwin::SetItemBitmapDrawer(&draw_item_bitmap);
@@ -80,7 +80,7 @@ void InstallProgram() {
   pm::repository::InstallRepositoryCommands();
   pm::exchange::SetUdpTextCalls({&activity_udp_text, &arrow_udp_text});
   InstallRepositoryIntegration();
-  WireBuiltSeams();
+  WireBuiltCalls();
 }
 
 void InstallLibraryDialogs() { pm::procdata::ui::InstallProcdataUi(); }

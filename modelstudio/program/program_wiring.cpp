@@ -13,7 +13,7 @@
 #include "modelstudio/arrows/core/model_edits.h"
 #include "modelstudio/arrows/core/swim_lanes.h"
 #include "modelstudio/diagramkinds/core/search_indexes.h"
-#include "modelstudio/diagramkinds/core/seams.h"
+#include "modelstudio/diagramkinds/core/diagram_kinds_calls.h"
 #include "modelstudio/diagramwin/child_frame.h"
 #include "modelstudio/diagramwin/core/diagram_images.h"
 #include "modelstudio/diagramwin/core/report_callbacks.h"
@@ -24,8 +24,8 @@
 #include "modelstudio/dictionaries/core/shared_names.h"
 #include "modelstudio/dictionaries/dialog_helpers.h"
 #include "modelstudio/dictionaries/object_dictionary_dialog.h"
-#include "modelstudio/drawing/core/feedback_seams.h"
-#include "modelstudio/drawing/core/layer_seams.h"
+#include "modelstudio/drawing/core/feedback_calls.h"
+#include "modelstudio/drawing/core/layer_calls.h"
 #include "modelstudio/gridcells/core/command_launcher.h"
 #include "modelstudio/gridcells/core/udp_launchers.h"
 #include "modelstudio/proppages/activity_cost_editor.h"
@@ -35,7 +35,7 @@
 #include "modelstudio/propframework/core/activity_wrapper_calls.h"
 #include "modelstudio/propframework/core/arrow_wrapper_calls.h"
 #include "modelstudio/propframework/core/diagram_wrapper_calls.h"
-#include "modelstudio/propframework/core/name_list_seams.h"
+#include "modelstudio/propframework/core/name_list_calls.h"
 #include "modelstudio/proppages/base/sheet_calls.h"
 #include "modelstudio/shell/activity_explorer.h"
 #include "modelstudio/shell/core/dictionary_merge.h"
@@ -286,7 +286,7 @@ void WireDialogs() {
 
 }  // namespace
 
-void WireBuiltSeams() {
+void WireBuiltCalls() {
   WireDrawing();
   WireDialogs();
   WireDiagramKinds();

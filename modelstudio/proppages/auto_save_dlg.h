@@ -39,7 +39,7 @@ class CAutoSaveDlg : public CXVBaseDialog {
 };
 
 namespace pm::proppages {
-// The frame's Auto-Save Setup seam: runs the dialog with help context 455 on
+// The frame's Auto-Save Setup call table: runs the dialog with help context 455 on
 // the values and answers IDOK with the new ones.
 INT_PTR RunAutoSaveSetupDialog(int* queueCount, int* minutes, int* mode);
 }  // namespace pm::proppages

@@ -13,7 +13,7 @@
 #include "modelstudio/shell/core/repository_commands.h"
 #include "modelstudio/shell/core/startup_args.h"
 #include "modelstudio/shell/main_frame.h"
-#include "modelstudio/shell/startup_seams.h"
+#include "modelstudio/shell/startup_calls.h"
 #include "procdata/core/model_create.h"
 #include "repository/dbaccess/serverprocs/serverprocs.h"
 #include "repository/repocore/lock_manager.h"
@@ -137,11 +137,11 @@ void InstallRepositoryCommands() {
   dialogs.diffDialog = DiffDialog;
   SetRepositoryDialogCalls(dialogs);
 
-  pm::shell::StartupSeams seams = pm::shell::CurrentStartupSeams();
-  if (seams.fillDrawingHooks != &FillHooks) {
-    g_previousFill = seams.fillDrawingHooks;
-    seams.fillDrawingHooks = &FillHooks;
-    pm::shell::SetStartupSeams(seams);
+  pm::shell::StartupCalls startup = pm::shell::CurrentStartupCalls();
+  if (startup.fillDrawingHooks != &FillHooks) {
+    g_previousFill = startup.fillDrawingHooks;
+    startup.fillDrawingHooks = &FillHooks;
+    pm::shell::SetStartupCalls(startup);
   }
   InstallModelBlockHooks();
 

@@ -13,11 +13,11 @@
 #include "modelstudio/shell/core/model_utils.h"
 #include "modelstudio/shell/core/repository_side.h"
 #include "modelstudio/shell/main_frame.h"
-#include "modelstudio/shell/startup_seams.h"
-#include "platform/core/process.h"
-#include "platform/core/registry.h"
+#include "modelstudio/shell/startup_calls.h"
 #include "procdata/core/globals.h"
 #include "procdata/core/message_strings.h"
+#include "platform/core/process.h"
+#include "platform/core/registry.h"
 #include "repository/repobridge/gv_class_factory.h"
 #include "repository/repobridge/repobridge.h"
 #include "repository/repocore/qn_object.h"
@@ -328,10 +328,10 @@ void RepositoryExit() {
 }  // namespace
 
 void InstallRepositoryIntegration() {
-  pm::shell::StartupSeams seams = pm::shell::CurrentStartupSeams();
-  seams.registerRepositorySemantics = RegisterAtStartUp;
-  seams.repositoryExit = RepositoryExit;
-  pm::shell::SetStartupSeams(seams);
+  pm::shell::StartupCalls startup = pm::shell::CurrentStartupCalls();
+  startup.registerRepositorySemantics = RegisterAtStartUp;
+  startup.repositoryExit = RepositoryExit;
+  pm::shell::SetStartupCalls(startup);
 
   pm::shell::RepositoryBaseCalls base = pm::shell::CurrentRepositoryBaseCalls();
   base.countRepositoryModels = [] {

@@ -33,7 +33,7 @@
 #include "modelstudio/shell/interaction_install.h"
 #include "modelstudio/shell/preferences_dialog.h"
 #include "modelstudio/shell/splash.h"
-#include "modelstudio/shell/startup_seams.h"
+#include "modelstudio/shell/startup_calls.h"
 #include "platform/com/activation.h"
 #include "platform/core/messages.h"
 #include "platform/core/module.h"
@@ -85,7 +85,7 @@ bool Registered() { return true; }
 int NotConnected(HWND) { return 0; }
 bool NotOpen(const std::string&) { return false; }
 
-StartupSeams Defaults() {
+StartupCalls Defaults() {
   return {Nothing,
           Nothing,
           Nothing,
@@ -98,32 +98,32 @@ StartupSeams Defaults() {
           NotOpen,
           TellClientBuildNumber};
 }
-StartupSeams g_seams = Defaults();
+StartupCalls g_startup = Defaults();
 
 }  // namespace
 
-void SetStartupSeams(const StartupSeams& s) {
-  const StartupSeams d = Defaults();
-  g_seams.registerMethodologyUI =
+void SetStartupCalls(const StartupCalls& s) {
+  const StartupCalls d = Defaults();
+  g_startup.registerMethodologyUI =
       s.registerMethodologyUI ? s.registerMethodologyUI : d.registerMethodologyUI;
-  g_seams.destroyMethodologyRegistry =
+  g_startup.destroyMethodologyRegistry =
       s.destroyMethodologyRegistry ? s.destroyMethodologyRegistry : d.destroyMethodologyRegistry;
-  g_seams.fillDrawingHooks = s.fillDrawingHooks ? s.fillDrawingHooks : d.fillDrawingHooks;
-  g_seams.repositoryInitInstance =
+  g_startup.fillDrawingHooks = s.fillDrawingHooks ? s.fillDrawingHooks : d.fillDrawingHooks;
+  g_startup.repositoryInitInstance =
       s.repositoryInitInstance ? s.repositoryInitInstance : d.repositoryInitInstance;
-  g_seams.registerRepositorySemantics =
+  g_startup.registerRepositorySemantics =
       s.registerRepositorySemantics ? s.registerRepositorySemantics : d.registerRepositorySemantics;
-  g_seams.connectDialog = s.connectDialog ? s.connectDialog : d.connectDialog;
-  g_seams.installMetaData = s.installMetaData ? s.installMetaData : d.installMetaData;
-  g_seams.hasCurrentRepository =
+  g_startup.connectDialog = s.connectDialog ? s.connectDialog : d.connectDialog;
+  g_startup.installMetaData = s.installMetaData ? s.installMetaData : d.installMetaData;
+  g_startup.hasCurrentRepository =
       s.hasCurrentRepository ? s.hasCurrentRepository : d.hasCurrentRepository;
-  g_seams.repositoryExit = s.repositoryExit ? s.repositoryExit : d.repositoryExit;
-  g_seams.isFileOpen = s.isFileOpen ? s.isFileOpen : d.isFileOpen;
-  g_seams.setClientBuildNumber =
+  g_startup.repositoryExit = s.repositoryExit ? s.repositoryExit : d.repositoryExit;
+  g_startup.isFileOpen = s.isFileOpen ? s.isFileOpen : d.isFileOpen;
+  g_startup.setClientBuildNumber =
       s.setClientBuildNumber ? s.setClientBuildNumber : d.setClientBuildNumber;
 }
-StartupSeams CurrentStartupSeams() { return g_seams; }
-void ResetStartupSeams() { g_seams = Defaults(); }
+StartupCalls CurrentStartupCalls() { return g_startup; }
+void ResetStartupCalls() { g_startup = Defaults(); }
 
 }  // namespace pm::shell
 
@@ -281,7 +281,7 @@ BOOL CArdel2App::InitInstance() {
     arrows.setAppArrowWidth = AppArrowWidthCall;
     pm::propframework::SetArrowWrapperCalls(arrows);
   }
-  pm::shell::CurrentStartupSeams().fillDrawingHooks();
+  pm::shell::CurrentStartupCalls().fillDrawingHooks();
   // 12-14.
   set_global_status_strings(&m_statusStrings);
   g_pStatusObject = &m_statusStrings;
@@ -366,7 +366,7 @@ BOOL CArdel2App::InitInstance() {
     g_scrnsx = (client.right - client.left) - m.vscroll_width;
     g_scrnsy = (client.bottom - client.top) - m.hscroll_height;
   }
-  pm::shell::CurrentStartupSeams().registerMethodologyUI();
+  pm::shell::CurrentStartupCalls().registerMethodologyUI();
   // 28-29.
   m_nConnectAtStart = static_cast<int>(std::strtol(
       GetProfileString("object manager", "connect on startup", "1").c_str(), nullptr, 10));
@@ -374,9 +374,9 @@ BOOL CArdel2App::InitInstance() {
   frame_->ShowWindow(installing_ ? SW_SHOWMINIMIZED : SW_SHOWMAXIMIZED);
   frame_->RecalcLayout();
   // 30-32: the repository side, told the client build first.
-  pm::shell::CurrentStartupSeams().setClientBuildNumber(pm::shell::kClientBuildNumber);
-  if (!pm::shell::CurrentStartupSeams().repositoryInitInstance()) return FALSE;
-  if (!pm::shell::CurrentStartupSeams().registerRepositorySemantics()) {
+  pm::shell::CurrentStartupCalls().setClientBuildNumber(pm::shell::kClientBuildNumber);
+  if (!pm::shell::CurrentStartupCalls().repositoryInitInstance()) return FALSE;
+  if (!pm::shell::CurrentStartupCalls().registerRepositorySemantics()) {
     CSplashWnd::HideSplash();
     splashShown_ = false;
     if (AfxMessageBox(LoadMsgStr(kStrUnableLocateConfigurationFile), MB_YESNO | MB_ICONQUESTION) !=
@@ -406,14 +406,14 @@ BOOL CArdel2App::InitInstance() {
   xmlexchange::InstallXmlExchangeWindows();
   // 38-39: connect at start.
   if (frame_->m_bRepositoryAvailable && !opened_ && (m_nConnectAtStart != 0 || installing_)) {
-    const int connected = pm::shell::CurrentStartupSeams().connectDialog(frame_->m_hWnd);
+    const int connected = pm::shell::CurrentStartupCalls().connectDialog(frame_->m_hWnd);
     if (connected != 1 && installing_) return FALSE;
     if (installing_) {
-      pm::shell::CurrentStartupSeams().installMetaData();
+      pm::shell::CurrentStartupCalls().installMetaData();
       return FALSE;
     }
   }
-  frame_->m_bConnected = pm::shell::CurrentStartupSeams().hasCurrentRepository() ? 1 : 0;
+  frame_->m_bConnected = pm::shell::CurrentStartupCalls().hasCurrentRepository() ? 1 : 0;
   // 40-42.
   if (!gp_cww && !opened_ && m_bShowStartup) frame_->SendMessage(WM_COMMAND, kCmdFileNew, 0);
   pm::shell::ProvideReportPreferences(m_strUserFolder);
@@ -427,11 +427,11 @@ BOOL CArdel2App::InitInstance() {
 int CArdel2App::ExitInstance() {
   SaveAndFreeAtExit();
   CXVMetaData::Terminate();
-  pm::shell::CurrentStartupSeams().repositoryExit();
+  pm::shell::CurrentStartupCalls().repositoryExit();
   const int result = CQNBaseApp::ExitInstance();
   SetQNApplication(nullptr);
   m_pRepositoryApplication.reset();
-  pm::shell::CurrentStartupSeams().destroyMethodologyRegistry();
+  pm::shell::CurrentStartupCalls().destroyMethodologyRegistry();
   TerminateAppSettings();
   NGUnInit2();
   pm::procdata::SetFrameDCSource({});

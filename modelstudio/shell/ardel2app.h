@@ -2,7 +2,7 @@
 // The application object of the main program: start-up in its fixed order,
 // shut-down, the help entry, the recent-file commands and the repository
 // side's answers. The calls into subsystems not built yet go through the
-// seams of startup_seams.h.
+// call tables of startup_calls.h.
 #include <memory>
 #include <string>
 

@@ -45,7 +45,7 @@ std::string Message(UINT id, const char* fallback) {
 
 void SetDgrExplorerInteraction(const DgrExplorerInteraction& calls) { g_interaction = calls; }
 const DgrExplorerInteraction& CurrentDgrExplorerInteraction() { return g_interaction; }
-void ResetDgrExplorerSeams() { g_interaction = {}; }
+void ResetDgrExplorerCalls() { g_interaction = {}; }
 
 }  // namespace pm::shell
 

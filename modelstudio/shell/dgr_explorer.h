@@ -124,6 +124,6 @@ inline constexpr UINT kGoToFirstCommand = pm::uiresources::kCmdGoToDiagramFirst;
 inline constexpr UINT kGoToLastCommand = pm::uiresources::kCmdGoToDiagramLast;
 
 // Back to the defaults (tests).
-void ResetDgrExplorerSeams();
+void ResetDgrExplorerCalls();
 
 }  // namespace pm::shell

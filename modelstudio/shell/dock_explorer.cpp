@@ -446,7 +446,7 @@ void InstallDockExplorer() {
   SetExplorerFrameCalls(frameCalls);
 }
 
-void ResetDockExplorerSeams() {
+void ResetDockExplorerCalls() {
   g_methodTreeFactory = nullptr;
   g_diagramDeletionHook = nullptr;
   SetModelOpenedCall(nullptr);

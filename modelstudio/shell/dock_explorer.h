@@ -182,6 +182,6 @@ void DelDiagUpdate(sModel* model, LONG diagram);
 void SetDiagramDeletionHook(void (*hook)(sModel* model, LONG diagram));
 
 // Back to the defaults (tests).
-void ResetDockExplorerSeams();
+void ResetDockExplorerCalls();
 
 }  // namespace pm::shell

@@ -41,7 +41,7 @@ void OnModelApiCreate(UINT id);
 // The recent-file commands 57616 to 57631 of the application.
 BOOL OpenRecentFileCommand(CArdel2App& app, UINT id);
 
-// Registers the handlers above with the frame and fills the seams of the
+// Registers the handlers above with the frame and fills the call tables of the
 // Save As dialog, the recent files, autosave and the start-up openers.
 void InstallFileCommands();
 // Back to no File Open calls (tests).

@@ -77,7 +77,7 @@ void SetCancelEditCall(CancelEditCall call) { g_cancelEdit = call; }
 void SetExplorerFrameCalls(const ExplorerFrameCalls& calls) { g_explorer = calls; }
 void SetFrameShutdownCalls(const FrameShutdownCalls& calls) { g_shutdown = calls; }
 FrameShutdownCalls CurrentFrameShutdownCalls() { return g_shutdown; }
-void ResetMainFrameSeams() {
+void ResetMainFrameCalls() {
   g_explorer = {};
   g_shutdown = {};
   g_newModel = OnFileNew;

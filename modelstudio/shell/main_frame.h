@@ -266,5 +266,5 @@ void SetFrameShutdownCalls(const FrameShutdownCalls& calls);
 FrameShutdownCalls CurrentFrameShutdownCalls();
 
 // Back to the defaults above (tests).
-void ResetMainFrameSeams();
+void ResetMainFrameCalls();
 }  // namespace pm::shell

@@ -6,7 +6,7 @@
 // handler at once; PostMessage queues the message and the message loop
 // delivers it later, in order. Timers fire through the loop as well.
 //
-// The loop is a seam: a headless loop (posted messages and due timers on a
+// The loop is replaceable: a headless loop (posted messages and due timers on a
 // clock that tests drive) is installed by default, and the window layer
 // installs one on its toolkit's event loop. Non-window code only posts,
 // sends, sets timers and, where it must keep messages flowing during a long

@@ -1,5 +1,5 @@
 #pragma once
-// The seam between the GDI calls and the devices that carry them out. The
+// The interface between the GDI calls and the devices that carry them out. The
 // calls of wingdi.h keep the device-context state (mapping, selected objects,
 // colours, modes), turn logical into device coordinates and hand a device
 // finished shapes in device pixels. Backends (raster bitmaps here, printers,

@@ -46,7 +46,7 @@ inline constexpr DWORD CF_EFFECTS = 0x00000100;
 
 namespace pm::platform::ui {
 
-// --- Test seam and owners ---
+// --- Test hooks and owners ---
 
 using DialogDriver = std::function<void(QDialog&)>;
 // Installs the driver (null: dialogs wait for the user) and answers the

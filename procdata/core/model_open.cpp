@@ -42,7 +42,7 @@ constexpr UINT kCannotRename = 13068;
 constexpr int kTempNameTries = 100;
 constexpr int kOsErrorTextSize = 256;
 
-struct Seams {
+struct Hooks {
   DateSource date = &set_sdate;
   OldRevisionReader old_reader = nullptr;
   PostLoadRepairs repairs = &LibraryLoadRepairs;
@@ -50,8 +50,8 @@ struct Seams {
   ProgramStarter starter = nullptr;
 };
 
-Seams& seams() {
-  static Seams s;
+Hooks& hooks() {
+  static Hooks s;
   return s;
 }
 
@@ -80,13 +80,13 @@ std::string OsErrorText(DWORD code) {
 }
 
 void StartUpgradeProgram(const std::string& path) {
-  std::string program = seams().upgrader;
+  std::string program = hooks().upgrader;
   // The upgrade program comes with this one: its own folder, never PATH.
   if (program.empty()) program = pm::platform::FindProgramBeside("fileupgrade");
   // The model's path is one argument of its own: nothing in it is parsed.
   const std::vector<std::string> args{path};
-  if (seams().starter) {
-    seams().starter(program, args);
+  if (hooks().starter) {
+    hooks().starter(program, args);
   } else if (!program.empty()) {
     pm::platform::SpawnProgram(program, args, false);
   }
@@ -113,12 +113,12 @@ bool EndsWithModelExtension(const char* path, size_t n) {
 
 }  // namespace
 
-void SetSaveDateSource(DateSource source) { seams().date = source ? source : &set_sdate; }
-void SetOldRevisionReader(OldRevisionReader reader) { seams().old_reader = reader; }
-void SetPostLoadRepairs(PostLoadRepairs repairs) { seams().repairs = repairs; }
-void SetFileUpgradeProgram(const std::string& absolute_path) { seams().upgrader = absolute_path; }
-void SetProgramStarter(ProgramStarter starter) { seams().starter = starter; }
-void ResetModelFileSeams() { seams() = Seams{}; }
+void SetSaveDateSource(DateSource source) { hooks().date = source ? source : &set_sdate; }
+void SetOldRevisionReader(OldRevisionReader reader) { hooks().old_reader = reader; }
+void SetPostLoadRepairs(PostLoadRepairs repairs) { hooks().repairs = repairs; }
+void SetFileUpgradeProgram(const std::string& absolute_path) { hooks().upgrader = absolute_path; }
+void SetProgramStarter(ProgramStarter starter) { hooks().starter = starter; }
+void ResetModelFileCalls() { hooks() = Hooks{}; }
 
 }  // namespace pm::procdata
 
@@ -312,9 +312,9 @@ int SaveModelFile(sModel* model, const char* path, int mode, int keep_current) {
   // Packed, the fonts in use come first: the file holds only those.
   const int fontslots = model->fontslots;
   if (mode != kSaveWithoutPacking) model->fontslots = model->nfonts;
-  seams().date(&model->revised);
+  hooks().date(&model->revised);
   if (model->created.year == 0 && model->created.month == 0 && model->created.day == 0)
-    seams().date(&model->created);
+    hooks().date(&model->created);
   const bool written = wrf_model(file, model, mode, keep_current) && FlushFileBuffers(file);
   model->fontslots = fontslots;
   if (!written) return fail();
@@ -370,12 +370,12 @@ sModel* LoadModelFile(char* path, int mode, const LoadSteps& steps) {
   int ok = 0;
   if (revision >= kFirstRevisionReadHere)
     ok = post_load_model1(file, model, revision);
-  else if (steps.old_revisions && seams().old_reader)
-    ok = seams().old_reader(file, model, revision) == 1;
+  else if (steps.old_revisions && hooks().old_reader)
+    ok = hooks().old_reader(file, model, revision) == 1;
   CloseHandle(file);
   if (ok && steps.prepare) ok = steps.prepare(model, revision);
   if (ok) {
-    const PostLoadRepairs repairs = steps.repairs ? steps.repairs : seams().repairs;
+    const PostLoadRepairs repairs = steps.repairs ? steps.repairs : hooks().repairs;
     if (repairs) ok = repairs(model, revision);
   }
   // Bit 6 marks a net read from a file; a repair may have rewritten the

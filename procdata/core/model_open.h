@@ -68,7 +68,7 @@ PROCDATA_API sModel* LoadModelFile(char* path, int mode, const LoadSteps& steps)
 // not in it.
 PROCDATA_API void UnlinkModel(sModel* model);
 
-// ---- Seams ------------------------------------------------------------------
+// ---- Call tables ------------------------------------------------------------------
 // Today's date for the saved dates (set_sdate by default); tests fix it.
 using DateSource = void (*)(uDate* date);
 PROCDATA_API void SetSaveDateSource(DateSource source);
@@ -91,7 +91,7 @@ PROCDATA_API void SetFileUpgradeProgram(const std::string& absolute_path);
 using ProgramStarter = DWORD (*)(const std::string& program, const std::vector<std::string>& args);
 PROCDATA_API void SetProgramStarter(ProgramStarter starter);
 
-// Puts the seams above back to their defaults.
-PROCDATA_API void ResetModelFileSeams();
+// Puts the call tables above back to their defaults.
+PROCDATA_API void ResetModelFileCalls();
 
 }  // namespace pm::procdata

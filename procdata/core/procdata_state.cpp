@@ -19,7 +19,7 @@ void ResetProcData() {
   ResetObjectApi();
   ResetRoleDictWalks();
   ResetSegStoreState();
-  ResetModelFileSeams();
+  ResetModelFileCalls();
   ResetStartupState();
   ResetHooks();
   ResetDrawAtState();

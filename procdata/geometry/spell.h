@@ -6,7 +6,7 @@
 //
 // The edit control is a window that answers WM_GETTEXTLENGTH, WM_GETTEXT,
 // WM_SETTEXT and EM_SETMODIFY. Each word the dictionary does not know is put
-// to the checking dialog (a seam: the window layer installs the real one).
+// to the checking dialog (a hook: the window layer installs the real one).
 #include <cstddef>
 #include <functional>
 #include <string>

@@ -125,7 +125,7 @@ TEST_F(LoadRepairsTest, ModelNeedingNoRepairIsSavedUnchangedAtEveryRevision) {
     const std::string file = FileOf(source, r, "source.xv1");
     pm::procdata::SetPostLoadRepairs(nullptr);
     sModel* bare = LoadWithRepairs(file, "bare.xv1");
-    pm::procdata::ResetModelFileSeams();
+    pm::procdata::ResetModelFileCalls();
     pm::procdata::SetSaveDateSource(&pm::test::FixedToday);
     sModel* repaired = LoadWithRepairs(file, "repaired.xv1");
     ASSERT_NE(bare, nullptr);

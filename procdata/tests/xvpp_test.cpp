@@ -19,7 +19,7 @@ using pm::test::WriteTempFile;
 
 class XvppTest : public pm::test::ModelFileTest {
  protected:
-  ~XvppTest() override { pm::procdata::ResetModelFileSeams(); }
+  ~XvppTest() override { pm::procdata::ResetModelFileCalls(); }
 
   // Where the first difference of two files is, for the failure message.
   static std::string Mismatch(const std::string& a, const std::string& b) {

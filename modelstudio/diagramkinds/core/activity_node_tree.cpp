@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "modelstudio/diagramkinds/core/seams.h"
+#include "modelstudio/diagramkinds/core/diagram_kinds_calls.h"
 #include "platform/gdi/wingdi.h"
 #include "procdata/core/heap.h"
 #include "procdata/core/number_texts.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "modelstudio/diagramkinds/core/seams.h"
+#include "modelstudio/diagramkinds/core/diagram_kinds_calls.h"
 #include "platform/core/services.h"
 #include "procdata/core/globals.h"
 #include "procdata/core/heap.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "modelstudio/diagramkinds/core/seams.h"
+#include "modelstudio/diagramkinds/core/diagram_kinds_calls.h"
 #include "procdata/core/diagram.h"
 #include "procdata/geometry/role_dict.h"
 

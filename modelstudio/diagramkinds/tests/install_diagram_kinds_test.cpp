@@ -5,7 +5,7 @@
 #include "modelstudio/diagramkinds/core/org_chart.h"
 #include "modelstudio/diagramkinds/core/role_usage.h"
 #include "modelstudio/diagramkinds/core/tests/chart_models.h"
-#include "modelstudio/drawing/core/layer_seams.h"
+#include "modelstudio/drawing/core/layer_calls.h"
 #include "modelstudio/shell/commands.h"
 #include "modelstudio/shell/core/diagram_navigation.h"
 #include "modelstudio/shell/core/xvmodel.h"
@@ -25,7 +25,7 @@ class InstallTest : public ::testing::Test {
     pm::diagramkinds::InstallDiagramKinds();
   }
   ~InstallTest() override {
-    pm::drawing::ResetLayerSeams();
+    pm::drawing::ResetLayerCalls();
     pm::shell::ResetMethodTrees();
     pm::shell::SetXVModelWindowCalls({});
     pm::shell::SetDictionaryCalls({});

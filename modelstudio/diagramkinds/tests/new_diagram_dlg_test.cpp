@@ -15,7 +15,7 @@
 
 #include "modelstudio/diagramkinds/tests/page_test_helpers.h"
 #include "modelstudio/diagramkinds/tests/request_window.h"
-#include "modelstudio/propframework/core/name_list_seams.h"
+#include "modelstudio/propframework/core/name_list_calls.h"
 #include "platform/core/resources.h"
 #include "platform/core/services.h"
 #include "platform/qt/qt_app.h"

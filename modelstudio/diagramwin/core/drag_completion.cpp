@@ -16,7 +16,7 @@
 #include "modelstudio/diagramwin/core/node_siblings.h"
 #include "modelstudio/diagramwin/core/relinking.h"
 #include "modelstudio/diagramwin/core/selection.h"
-#include "modelstudio/drawing/core/feedback_seams.h"
+#include "modelstudio/drawing/core/feedback_calls.h"
 #include "modelstudio/drawing/core/highlight_feedback.h"
 #include "modelstudio/drawing/core/label_drawing.h"
 #include "modelstudio/drawing/core/object_drawing.h"

@@ -13,7 +13,7 @@
 #include "modelstudio/diagramwin/core/mouse_parts.h"
 #include "modelstudio/diagramwin/core/selection.h"
 #include "modelstudio/drawing/core/box_drawing.h"
-#include "modelstudio/drawing/core/feedback_seams.h"
+#include "modelstudio/drawing/core/feedback_calls.h"
 #include "modelstudio/drawing/core/highlight_feedback.h"
 #include "modelstudio/drawing/core/invalidation.h"
 #include "modelstudio/drawing/core/object_drawing.h"

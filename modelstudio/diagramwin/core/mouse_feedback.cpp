@@ -14,7 +14,7 @@
 #include "modelstudio/diagramwin/core/mouse_parts.h"
 #include "modelstudio/diagramwin/core/selection.h"
 #include "modelstudio/drawing/core/box_drawing.h"
-#include "modelstudio/drawing/core/feedback_seams.h"
+#include "modelstudio/drawing/core/feedback_calls.h"
 #include "modelstudio/drawing/core/highlight_feedback.h"
 #include "platform/core/resources.h"
 #include "platform/core/services.h"

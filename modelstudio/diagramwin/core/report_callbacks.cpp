@@ -7,7 +7,7 @@
 #include "base/basicutil/string_functions.h"
 #include "modelstudio/diagramwin/core/diagram_images.h"
 #include "modelstudio/diagramwin/core/diagram_metafiles.h"
-#include "modelstudio/drawing/core/drawing_seams.h"
+#include "modelstudio/drawing/core/drawing_calls.h"
 #include "procdata/core/globals.h"
 #include "procdata/core/heap.h"
 #include "procdata/core/message_strings.h"

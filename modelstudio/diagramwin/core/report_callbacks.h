@@ -53,7 +53,7 @@ struct ReportCalls {
 };
 // Null members keep what is installed.
 void SetReportCalls(const ReportCalls& calls);
-// Tests: seams back to their defaults and the callbacks' state cleared.
+// Tests: call tables back to their defaults and the callbacks' state cleared.
 void ResetReportCallbacks();
 
 }  // namespace pm::diagramwin

@@ -19,7 +19,7 @@
 #include "modelstudio/diagramwin/diagram_windows.h"
 #include "modelstudio/diagramwin/tests/window_test_teardown.h"
 #include "modelstudio/drawing/core/drawing_install.h"
-#include "modelstudio/drawing/core/feedback_seams.h"
+#include "modelstudio/drawing/core/feedback_calls.h"
 #include "modelstudio/drawing/core/highlight_feedback.h"
 #include "modelstudio/shell/core/activity_move.h"
 #include "modelstudio/shell/tests/program_fixture.h"

@@ -18,7 +18,7 @@
 #include "modelstudio/diagramwin/junction_type_dlg.h"
 #include "modelstudio/diagramwin/tests/window_test_teardown.h"
 #include "modelstudio/drawing/core/drawing_install.h"
-#include "modelstudio/drawing/core/drawing_seams.h"
+#include "modelstudio/drawing/core/drawing_calls.h"
 #include "modelstudio/drawing/core/highlight_feedback.h"
 #include "modelstudio/shell/core/new_model.h"
 #include "modelstudio/shell/tests/program_fixture.h"

@@ -26,7 +26,7 @@
 #include "modelstudio/diagramwin/tests/recording_methodologies.h"
 #include "modelstudio/diagramwin/tests/window_test_teardown.h"
 #include "modelstudio/drawing/core/drawing_install.h"
-#include "modelstudio/drawing/core/drawing_seams.h"
+#include "modelstudio/drawing/core/drawing_calls.h"
 #include "modelstudio/shell/activity_explorer.h"
 #include "modelstudio/shell/core/new_model.h"
 #include "modelstudio/shell/core/zoom_rules.h"

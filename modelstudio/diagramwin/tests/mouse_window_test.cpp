@@ -15,7 +15,7 @@
 #include "modelstudio/diagramwin/tests/recording_methodologies.h"
 #include "modelstudio/diagramwin/tests/window_test_teardown.h"
 #include "modelstudio/drawing/core/drawing_install.h"
-#include "modelstudio/drawing/core/drawing_seams.h"
+#include "modelstudio/drawing/core/drawing_calls.h"
 #include "modelstudio/shell/core/new_model.h"
 #include "modelstudio/shell/tests/program_fixture.h"
 #include "platform/qt/qt_menu.h"

@@ -6,7 +6,7 @@
 
 #include <optional>
 
-#include "modelstudio/drawing/core/drawing_seams.h"
+#include "modelstudio/drawing/core/drawing_calls.h"
 #include "modelstudio/shell/core/new_model.h"
 #include "modelstudio/shell/main_frame.h"
 #include "platform/core/services.h"
@@ -27,7 +27,7 @@ inline void CloseDiagramWindowsAndModels(
   while (gp_modelhead) gp_modelhead = free_model(gp_modelhead);
   gp_cm = nullptr;
   pm::shell::ResetNewModel();
-  pm::drawing::ResetDrawingSeams();
+  pm::drawing::ResetDrawingCalls();
 }
 
 }  // namespace pm::test

@@ -70,7 +70,7 @@ class UdpValuesUserTest : public UdpGridTest {
     pm::platform::ui::InstallQtGdi();
   }
   ~UdpValuesUserTest() override {
-    pm::gridcells::ResetGridcellsSeams();
+    pm::gridcells::ResetGridcellsCalls();
     pm::proppages::ResetPageFactory();
   }
   // Definitions of several types and the values of Drill.

@@ -2,9 +2,9 @@
 
 #include "modelstudio/drawing/core/box_text_parts.h"
 #include "modelstudio/drawing/core/box_texts.h"
-#include "modelstudio/drawing/core/drawing_seams.h"
+#include "modelstudio/drawing/core/drawing_calls.h"
 #include "modelstudio/drawing/core/edit_feedback.h"
-#include "modelstudio/drawing/core/feedback_seams.h"
+#include "modelstudio/drawing/core/feedback_calls.h"
 #include "modelstudio/drawing/core/object_colours.h"
 #include "modelstudio/drawing/core/output_contexts.h"
 #include "modelstudio/shell/core/app_settings.h"

@@ -7,7 +7,7 @@
 #include "modelstudio/drawing/core/box_drawing.h"
 #include "modelstudio/drawing/core/box_shapes.h"
 #include "modelstudio/drawing/core/box_text_parts.h"
-#include "modelstudio/drawing/core/drawing_seams.h"
+#include "modelstudio/drawing/core/drawing_calls.h"
 #include "modelstudio/drawing/core/edit_feedback.h"
 #include "modelstudio/drawing/core/object_colours.h"
 #include "modelstudio/shell/core/app_settings.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "modelstudio/drawing/core/display_numbers.h"
-#include "modelstudio/drawing/core/drawing_seams.h"
+#include "modelstudio/drawing/core/drawing_calls.h"
 #include "modelstudio/shell/core/app_settings.h"
 #include "platform/gdi/wingdi.h"
 #include "procdata/core/data_usage.h"

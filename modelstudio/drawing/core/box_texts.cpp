@@ -5,7 +5,7 @@
 
 #include "modelstudio/drawing/core/box_text_parts.h"
 #include "modelstudio/drawing/core/display_numbers.h"
-#include "modelstudio/drawing/core/drawing_seams.h"
+#include "modelstudio/drawing/core/drawing_calls.h"
 #include "modelstudio/shell/core/model_utils.h"
 #include "platform/gdi/wingdi.h"
 #include "procdata/core/globals.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "modelstudio/drawing/core/drawing_seams.h"
+#include "modelstudio/drawing/core/drawing_calls.h"
 #include "modelstudio/drawing/core/edit_feedback.h"
 #include "modelstudio/drawing/core/object_colours.h"
 #include "modelstudio/drawing/core/output_contexts.h"

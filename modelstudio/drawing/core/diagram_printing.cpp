@@ -4,7 +4,7 @@
 #include <string>
 
 #include "modelstudio/drawing/core/diagram_painting.h"
-#include "modelstudio/drawing/core/drawing_seams.h"
+#include "modelstudio/drawing/core/drawing_calls.h"
 #include "modelstudio/drawing/core/object_colours.h"
 #include "modelstudio/drawing/core/output_contexts.h"
 #include "modelstudio/shell/core/app_settings.h"

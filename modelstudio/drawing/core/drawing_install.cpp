@@ -3,7 +3,7 @@
 #include "modelstudio/drawing/core/box_painting.h"
 #include "modelstudio/drawing/core/box_shapes.h"
 #include "modelstudio/drawing/core/diagram_frame.h"
-#include "modelstudio/drawing/core/drawing_seams.h"
+#include "modelstudio/drawing/core/drawing_calls.h"
 #include "modelstudio/drawing/core/highlight_feedback.h"
 #include "modelstudio/drawing/core/invalidation.h"
 #include "modelstudio/drawing/core/object_drawing.h"

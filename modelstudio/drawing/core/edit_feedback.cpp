@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "modelstudio/drawing/core/drawing_seams.h"
+#include "modelstudio/drawing/core/drawing_calls.h"
 #include "platform/gdi/wingdi.h"
 #include "procdata/core/globals.h"
 #include "procdata/geometry/arrow_labels.h"

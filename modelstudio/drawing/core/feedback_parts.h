@@ -3,7 +3,7 @@
 // feedback and the label painters share: the objects of the current page
 // looked up with their index checked, the window kind, the cursors, and a
 // feedback target on a window set up for the current workspace.
-#include "modelstudio/drawing/core/feedback_seams.h"
+#include "modelstudio/drawing/core/feedback_calls.h"
 #include "modelstudio/drawing/core/output_contexts.h"
 #include "modelstudio/shell/core/model_utils.h"
 #include "platform/core/services.h"

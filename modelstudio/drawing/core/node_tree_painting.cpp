@@ -8,7 +8,7 @@
 #include "modelstudio/drawing/core/box_texts.h"
 #include "modelstudio/drawing/core/diagram_frame.h"
 #include "modelstudio/drawing/core/layer_parts.h"
-#include "modelstudio/drawing/core/layer_seams.h"
+#include "modelstudio/drawing/core/layer_calls.h"
 #include "modelstudio/shell/core/app_settings.h"
 #include "modelstudio/shell/core/model_utils.h"
 #include "platform/gdi/wingdi.h"

@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "modelstudio/drawing/core/box_drawing.h"
-#include "modelstudio/drawing/core/drawing_seams.h"
+#include "modelstudio/drawing/core/drawing_calls.h"
 #include "modelstudio/drawing/core/edit_feedback.h"
 #include "modelstudio/drawing/core/feedback_parts.h"
 #include "modelstudio/drawing/core/invalidation.h"

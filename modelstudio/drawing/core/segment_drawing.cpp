@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "modelstudio/drawing/core/border_marks.h"
-#include "modelstudio/drawing/core/layer_seams.h"
+#include "modelstudio/drawing/core/layer_calls.h"
 #include "modelstudio/drawing/core/object_colours.h"
 #include "modelstudio/shell/core/model_utils.h"
 #include "platform/gdi/wingdi.h"

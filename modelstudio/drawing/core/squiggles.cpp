@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "modelstudio/drawing/core/drawing_seams.h"
+#include "modelstudio/drawing/core/drawing_calls.h"
 #include "modelstudio/shell/core/model_utils.h"
 #include "platform/gdi/wingdi.h"
 #include "procdata/core/globals.h"

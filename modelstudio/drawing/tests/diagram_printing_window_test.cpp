@@ -71,7 +71,7 @@ class PrintWindowTest : public pm::test::DrawingTest {
   }
   ~PrintWindowTest() override {
     pm::drawing::ResetPrintCalls();
-    pm::drawing::ResetDrawingSeams();
+    pm::drawing::ResetDrawingCalls();
     DeleteObject(font_.font);
     gh_devnames = farzfree(gh_devnames);
     gh_devmode = farzfree(gh_devmode);

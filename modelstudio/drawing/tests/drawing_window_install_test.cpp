@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "modelstudio/drawing/core/feedback_seams.h"
+#include "modelstudio/drawing/core/feedback_calls.h"
 #include "modelstudio/drawing/core/tests/drawing_fixture.h"
 #include "modelstudio/drawing/drawing_window_install.h"
 #include "modelstudio/shell/activity_explorer.h"

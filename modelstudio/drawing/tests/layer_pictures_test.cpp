@@ -13,7 +13,7 @@
 #include "modelstudio/drawing/core/diagram_painting.h"
 #include "modelstudio/drawing/core/drawing_install.h"
 #include "modelstudio/drawing/core/layer_parts.h"
-#include "modelstudio/drawing/core/layer_seams.h"
+#include "modelstudio/drawing/core/layer_calls.h"
 #include "modelstudio/drawing/core/output_contexts.h"
 #include "modelstudio/drawing/core/tests/drawing_fixture.h"
 #include "platform/qt/qt_gdi.h"
@@ -103,7 +103,7 @@ class LayerPicturesTest : public pm::test::DrawingTest {
   ~LayerPicturesTest() override {
     g_colrflg = 0;
     gs_localstrs = nullptr;
-    pm::drawing::ResetLayerSeams();
+    pm::drawing::ResetLayerCalls();
     d_.page.ruler = nullptr;
     d_.page.ntree = nullptr;
     for (sTparms& f : fonts_) DeleteObject(f.font);

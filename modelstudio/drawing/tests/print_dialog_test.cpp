@@ -307,7 +307,7 @@ TEST_F(PrintDialogTest, PerDiagramToThePdfPrinterAsksForTheFileOnceAndKeepsEvery
   EXPECT_EQ(pages[1], pages[0]) << "a job per diagram keeps every diagram";
   EXPECT_FALSE(std::filesystem::exists("diagrams.pdf"));
   pm::drawing::ResetPrintCalls();
-  pm::drawing::ResetDrawingSeams();
+  pm::drawing::ResetDrawingCalls();
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "base/basicutil/string_functions.h"
-#include "modelstudio/drawing/core/drawing_seams.h"
+#include "modelstudio/drawing/core/drawing_calls.h"
 #include "modelstudio/proppages/core/activity_costs.h"
 #include "platform/core/services.h"
 #include "procdata/core/activity_list.h"

@@ -3,7 +3,7 @@
 #include "modelstudio/arrows/core/workspace.h"
 #include "modelstudio/diagramwin/core/border_icoms.h"
 #include "modelstudio/exchange/core/cost_centres.h"
-#include "modelstudio/exchange/core/exchange_seams.h"
+#include "modelstudio/exchange/core/exchange_calls.h"
 #include "modelstudio/exchange/core/idl_import.h"
 #include "modelstudio/exchange/core/idl_writer.h"
 #include "modelstudio/exchange/core/xvx_file.h"

@@ -11,7 +11,7 @@
 #include "base/basicutil/status_strings.h"
 #include "modelstudio/arrows/core/box_order.h"
 #include "modelstudio/arrows/core/side_spreading.h"
-#include "modelstudio/exchange/core/exchange_seams.h"
+#include "modelstudio/exchange/core/exchange_calls.h"
 #include "modelstudio/exchange/core/idl_parse_state.h"
 #include "modelstudio/exchange/core/idl_parser.h"
 #include "platform/core/services.h"

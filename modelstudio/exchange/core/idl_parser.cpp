@@ -11,7 +11,7 @@
 #include "base/basicutil/status_strings.h"
 #include "modelstudio/arrows/core/model_edits.h"
 #include "modelstudio/arrows/core/workspace.h"
-#include "modelstudio/exchange/core/exchange_seams.h"
+#include "modelstudio/exchange/core/exchange_calls.h"
 #include "modelstudio/exchange/core/idl_parse_state.h"
 #include "modelstudio/exchange/core/idl_writer.h"
 #include "platform/core/services.h"

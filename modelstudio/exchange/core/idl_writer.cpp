@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "modelstudio/exchange/core/exchange_seams.h"
+#include "modelstudio/exchange/core/exchange_calls.h"
 #include "modelstudio/exchange/core/idl_stream.h"
 #include "platform/core/services.h"
 #include "procdata/core/data_usage.h"

@@ -13,9 +13,9 @@
 #include "modelstudio/diagramwin/core/page_window_host.h"
 #include "modelstudio/diagramwin/diagram_windows.h"
 #include "modelstudio/drawing/core/drawing_install.h"
-#include "modelstudio/drawing/core/drawing_seams.h"
+#include "modelstudio/drawing/core/drawing_calls.h"
 #include "modelstudio/exchange/core/exchange_install.h"
-#include "modelstudio/exchange/core/exchange_seams.h"
+#include "modelstudio/exchange/core/exchange_calls.h"
 #include "modelstudio/exchange/core/idl_import.h"
 #include "modelstudio/exchange/core/idl_parser.h"
 #include "modelstudio/modelfiles/model_files_install.h"
@@ -84,7 +84,7 @@ class IdlImportWindowTest : public StartedProgramTest {
     while (gp_modelhead) gp_modelhead = free_model(gp_modelhead);
     gp_cm = nullptr;
     pm::exchange::SetExchangeWindowCalls({});
-    pm::drawing::ResetDrawingSeams();
+    pm::drawing::ResetDrawingCalls();
     pm::shell::SetDiagramViewFactory(nullptr);
     pm::diagramwin::SetPageWindowHost(nullptr);
   }

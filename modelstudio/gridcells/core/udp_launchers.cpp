@@ -74,7 +74,7 @@ void SetActivityDisplayNameCall(std::function<std::string(sModel*, int)> call) {
   NameCall() = call ? std::move(call) : DefaultDisplayName;
 }
 
-void ResetGridcellsSeams() {
+void ResetGridcellsCalls() {
   DialogCall() = nullptr;
   EditorCalls() = UdpEditorCalls{};
   NameCall() = DefaultDisplayName;

@@ -95,7 +95,7 @@ struct UdpEditorCalls {
 };
 void SetUdpEditorCalls(UdpEditorCalls calls);
 const UdpEditorCalls& CurrentUdpEditorCalls();
-void ResetGridcellsSeams();
+void ResetGridcellsCalls();
 
 // The label message of the activity launcher for a box record (null: none).
 int ActivityLabelMessage(const sActiv* record);

@@ -71,9 +71,9 @@ class UdpValuePageTest : public pm::test::GridcellsTest {
   }
   ~UdpValuePageTest() override {
     SetCellControlFactory({});
-    ResetGridcellsSeams();
+    ResetGridcellsCalls();
     pm::proppages::ResetPageFactory();
-    pm::shell::ResetMainFrameSeams();
+    pm::shell::ResetMainFrameCalls();
     pm::platform::ui::SetDialogDriver({});
     pm::platform::ui::ResetCommonDialogs();
   }

@@ -71,7 +71,7 @@ void OpenDiagramWindowOf(sModel* model, int diagram);
 // as its diagram window opener (the window part adds the window calls).
 void InstallModelFileOpeners();
 
-// Seams back to their defaults (tests).
+// Call tables back to their defaults (tests).
 void ResetModelLoad();
 
 // The activation that ends a load, for a restored model: the page at

@@ -89,7 +89,7 @@ void map_udp_selection(const sUdfList* target, const sUdfList* source, sIudf* ou
                        int type);
 
 // Fills the shell's Merge Model Dictionaries calls and the IDEF3 box number
-// seams of the diagram window and the property wrappers.
+// call tables of the diagram window and the property wrappers.
 void InstallModelMerge();
 
 }  // namespace pm::modelfiles

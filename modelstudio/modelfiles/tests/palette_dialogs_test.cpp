@@ -12,7 +12,7 @@
 #include "modelstudio/diagramwin/core/page_window_host.h"
 #include "modelstudio/diagramwin/diagram_windows.h"
 #include "modelstudio/drawing/core/drawing_install.h"
-#include "modelstudio/drawing/core/drawing_seams.h"
+#include "modelstudio/drawing/core/drawing_calls.h"
 #include "modelstudio/modelfiles/model_files_install.h"
 #include "modelstudio/modelfiles/palette_dialogs.h"
 #include "modelstudio/shell/commands.h"
@@ -49,7 +49,7 @@ class PaletteDialogsTest : public StartedProgramTest {
     g_cww = gp_cww = nullptr;
     while (gp_modelhead) gp_modelhead = free_model(gp_modelhead);
     gp_cm = nullptr;
-    pm::drawing::ResetDrawingSeams();
+    pm::drawing::ResetDrawingCalls();
     pm::shell::SetDiagramViewFactory(nullptr);
     pm::diagramwin::SetPageWindowHost(nullptr);
   }

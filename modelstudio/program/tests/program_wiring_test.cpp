@@ -21,7 +21,7 @@
 #include "modelstudio/arrows/core/arrow_network.h"
 #include "modelstudio/arrows/core/upkeep_calls.h"
 #include "modelstudio/arrows/offpage_ref_dlg.h"
-#include "modelstudio/diagramkinds/core/seams.h"
+#include "modelstudio/diagramkinds/core/diagram_kinds_calls.h"
 #include "modelstudio/diagramkinds/core/wrappers/candidate_tree.h"
 #include "modelstudio/diagramwin/child_frame.h"
 #include "modelstudio/diagramwin/core/button_release.h"
@@ -33,11 +33,11 @@
 #include "modelstudio/diagramwin/core/window_commands.h"
 #include "modelstudio/dictionaries/core/shared_names.h"
 #include "modelstudio/drawing/core/diagram_printing.h"
-#include "modelstudio/drawing/core/drawing_seams.h"
-#include "modelstudio/drawing/core/feedback_seams.h"
+#include "modelstudio/drawing/core/drawing_calls.h"
+#include "modelstudio/drawing/core/feedback_calls.h"
 #include "modelstudio/exchange/core/abc_files.h"
 #include "modelstudio/exchange/core/eax_import.h"
-#include "modelstudio/exchange/core/exchange_seams.h"
+#include "modelstudio/exchange/core/exchange_calls.h"
 #include "modelstudio/exchange/core/idl_parser.h"
 #include "modelstudio/exchange/core/xvx_file.h"
 #include "modelstudio/gridcells/core/udp_launchers.h"
@@ -48,7 +48,7 @@
 #include "modelstudio/propframework/core/activity_wrapper_calls.h"
 #include "modelstudio/propframework/core/arrow_wrapper_calls.h"
 #include "modelstudio/propframework/core/diagram_wrapper_calls.h"
-#include "modelstudio/propframework/core/name_list_seams.h"
+#include "modelstudio/propframework/core/name_list_calls.h"
 #include "modelstudio/proppages/base/page_factory.h"
 #include "modelstudio/proppages/base/xv_base_property_page.h"
 #include "modelstudio/proppages/base/sheet_calls.h"
@@ -73,7 +73,7 @@
 #include "modelstudio/shell/explorer_tree.h"
 #include "modelstudio/shell/main_frame.h"
 #include "modelstudio/shell/method_trees.h"
-#include "modelstudio/shell/startup_seams.h"
+#include "modelstudio/shell/startup_calls.h"
 
 namespace {
 
@@ -121,7 +121,7 @@ Unset UnsetAfterStartUp() {
   Check(report, "pm::diagramwin::WindowCommandCalls", pm::diagramwin::CurrentWindowCommandCalls());
   Check(report, "pm::diagramwin::EditCleanupCalls", pm::diagramwin::CurrentEditCleanupCalls());
   Check(report, "pm::shell::ActivityExplorerCalls", pm::shell::CurrentActivityExplorerCalls());
-  Check(report, "pm::shell::StartupSeams", pm::shell::CurrentStartupSeams());
+  Check(report, "pm::shell::StartupCalls", pm::shell::CurrentStartupCalls());
   // Left empty, these take the built routine (a test puts a double in).
   Check(report, "pm::shell::MethodTreeCalls", pm::shell::CurrentMethodTreeCalls(),
         &pm::shell::MethodTreeCalls::currentDiagramWindow,

@@ -2,7 +2,7 @@
 
 #include "base/basicutil/status_strings.h"
 #include "base/basicutil/string_functions.h"
-#include "modelstudio/diagramkinds/core/seams.h"
+#include "modelstudio/diagramkinds/core/diagram_kinds_calls.h"
 #include "modelstudio/propframework/core/activity_wrapper_calls.h"
 #include "modelstudio/propframework/core/xvcolor.h"
 #include "modelstudio/shell/core/box_records.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "modelstudio/propframework/core/name_list_seams.h"
+#include "modelstudio/propframework/core/name_list_calls.h"
 #include "procdata/core/heap.h"
 #include "procdata/core/message_strings.h"
 

@@ -289,7 +289,7 @@ TEST_F(ModelPagesTest, AutoSaveDialogKeepsOutOfRangeValuesOpen) {
   EXPECT_EQ(box_->Calls().size(), 2u);
 }
 
-TEST_F(ModelPagesTest, AutoSaveSetupThroughTheFrameSeamLowersTheNextCopy) {
+TEST_F(ModelPagesTest, AutoSaveSetupThroughTheFrameCallTableLowersTheNextCopy) {
   pm::proppages::InstallModelPages();
   g_queuemod = 10;
   g_queuenext = 7;

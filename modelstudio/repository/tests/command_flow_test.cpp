@@ -30,7 +30,7 @@
 #include "modelstudio/shell/core/repository_side.h"
 #include "modelstudio/shell/core/startup_args.h"
 #include "modelstudio/shell/main_frame.h"
-#include "modelstudio/shell/startup_seams.h"
+#include "modelstudio/shell/startup_calls.h"
 #include "platform/core/testing/child_process.h"
 #include "platform/core/testing/test_env.h"
 #include "platform/core/winpath.h"
@@ -107,9 +107,9 @@ class CommandFlowTest : public StoredFlowTest {
     g_cww = nullptr;
     pm::shell::ResetRepositoryCommands();
     pm::shell::ResetModelUtils();
-    pm::shell::ResetMainFrameSeams();
+    pm::shell::ResetMainFrameCalls();
     pm::shell::ResetStartupArgs();
-    pm::shell::ResetStartupSeams();
+    pm::shell::ResetStartupCalls();
     StoredFlowTest::TearDown();
   }
   // The model shown in the current window.

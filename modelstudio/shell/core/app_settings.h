@@ -124,7 +124,7 @@ std::string HookGetDefaultSectProfileString(const char* name, const char* defaul
 int HookWriteDefaultSectProfileString(const char* name, const char* value);
 unsigned char HookGetAppArrowWidth();
 
-// Puts the seams and the hook object back (tests).
+// Puts the call tables and the hook object back (tests).
 void ResetSettingsState();
 
 }  // namespace pm::shell

@@ -24,7 +24,7 @@ struct HelpRoute {
 HelpRoute RouteHelp(DWORD data, UINT command);
 
 // Carries the route out through the help service for the main window: the
-// report designer's help goes through its seam.
+// report designer's help goes through its call table.
 void ShowHelp(const HelpRoute& route, HWND mainWindow, const std::string& helpFile);
 using ReportDesignerHelp = void (*)(HWND mainWindow, DWORD context);
 ReportDesignerHelp SetReportDesignerHelp(ReportDesignerHelp help);

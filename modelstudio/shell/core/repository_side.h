@@ -2,7 +2,7 @@
 // The main program's side of the repository user interface: its repository
 // application object, the call-back mix-in, and the answers of the
 // application object that switch repositories. The repository layer is
-// reached through the seam RepositoryBaseCalls.
+// reached through the call table RepositoryBaseCalls.
 #include <string>
 
 #include "platform/core/wintypes.h"

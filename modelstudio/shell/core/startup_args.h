@@ -1,7 +1,7 @@
 #pragma once
 // The start-up argument of the main program: "-m" and eight fields naming a
 // stored model of the repository, or a file opened by its extension. The
-// calls into the repository and the file readers go through seams.
+// calls into the repository and the file readers go through call tables.
 #include <optional>
 #include <string>
 
@@ -32,7 +32,7 @@ struct OpenedModel {
   HWND window = nullptr;
 };
 
-// The seams the argument reaches. Each answers whether it opened something;
+// The call tables the argument reaches. Each answers whether it opened something;
 // the model opener answers what it opened.
 struct StartupOpeners {
   // Connects (empty password) and opens the stored model; default: no repository.

@@ -56,7 +56,7 @@ class DgrInteractionTest : public pm::test::ExplorerModelTest {
   ~DgrInteractionTest() override {
     if (CExplorerTree::LabelEditActive()) CExplorerTree::InPlaceEdit()->Tree()->CancelLabelEdit();
     pm::platform::ui::SetPopupMenuDriver(previous_);
-    ResetDgrExplorerSeams();
+    ResetDgrExplorerCalls();
     SetActivityExplorerCalls({});
     ResetBoxRecords();
     SetExplorerHost({});

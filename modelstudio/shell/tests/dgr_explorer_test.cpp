@@ -54,7 +54,7 @@ std::vector<Row> Join(std::vector<Row> a, const std::vector<Row>& b) {
 class DgrExplorerTest : public pm::test::ExplorerModelTest {
  protected:
   ~DgrExplorerTest() override {
-    ResetDgrExplorerSeams();
+    ResetDgrExplorerCalls();
     SetActivityExplorerCalls({});
     SetExplorerHost({});
   }

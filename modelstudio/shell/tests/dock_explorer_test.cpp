@@ -34,7 +34,7 @@
 #include "modelstudio/shell/dock_explorer.h"
 #include "modelstudio/shell/main_frame.h"
 #include "modelstudio/shell/splash.h"
-#include "modelstudio/shell/startup_seams.h"
+#include "modelstudio/shell/startup_calls.h"
 #include "modelstudio/shell/tests/program_fixture.h"
 #include "platform/core/services.h"
 #include "platform/core/testing/test_env.h"
@@ -78,8 +78,8 @@ class DockTest : public pm::test::ExplorerModelTest {
   DockTest() { Start(); }
   ~DockTest() override {
     Stop();
-    ResetDockExplorerSeams();
-    ResetDgrExplorerSeams();
+    ResetDockExplorerCalls();
+    ResetDgrExplorerCalls();
     SetActivityExplorerCalls({});
     SetExplorerHost({});
   }

@@ -35,7 +35,7 @@
 #include "modelstudio/shell/merge_dialogs.h"
 #include "modelstudio/shell/splash.h"
 #include "modelstudio/shell/startup_dialog.h"
-#include "modelstudio/shell/startup_seams.h"
+#include "modelstudio/shell/startup_calls.h"
 #include "modelstudio/shell/tests/program_fixture.h"
 #include "platform/core/resources.h"
 #include "platform/core/services.h"
@@ -102,7 +102,7 @@ class FileCommandsTest : public ::testing::Test {
     ResetAutosave();
     ResetDictionaryMerge();
     ResetFrameCommands();
-    ResetMainFrameSeams();
+    ResetMainFrameCalls();
     CSplashWnd::Reset();
     pm::procdata::ResetHooks();
     pm::metaregistry::ResetMetaRegistry();

@@ -27,7 +27,7 @@
 #include "modelstudio/shell/doc_templates.h"
 #include "modelstudio/shell/main_frame.h"
 #include "modelstudio/shell/splash.h"
-#include "modelstudio/shell/startup_seams.h"
+#include "modelstudio/shell/startup_calls.h"
 #include "modelstudio/shell/toolbars.h"
 #include "modelstudio/shell/tests/program_fixture.h"
 #include "platform/core/dynlib.h"
@@ -88,7 +88,7 @@ class FrameMenusTest : public ::testing::Test {
     g_cww = nullptr;
     pm::platform::ui::SetPopupMenuDriver(nullptr);
     pm::test::CloseProgram(app_, frame_);
-    ResetMainFrameSeams();
+    ResetMainFrameCalls();
     ResetRepositoryCommands();
     ResetAddInManager();
     pm::platform::ResetDynamicLibraries();

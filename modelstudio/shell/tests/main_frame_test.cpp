@@ -32,7 +32,7 @@
 #include "modelstudio/shell/main_frame.h"
 #include "modelstudio/shell/model_windows.h"
 #include "modelstudio/shell/splash.h"
-#include "modelstudio/shell/startup_seams.h"
+#include "modelstudio/shell/startup_calls.h"
 #include "modelstudio/shell/tests/program_fixture.h"
 #include "modelstudio/shell/toolbars.h"
 #include "platform/core/services.h"

@@ -16,7 +16,7 @@
 #include "modelstudio/shell/core/startup_args.h"
 #include "modelstudio/shell/main_frame.h"
 #include "modelstudio/shell/splash.h"
-#include "modelstudio/shell/startup_seams.h"
+#include "modelstudio/shell/startup_calls.h"
 #include "platform/core/messages.h"
 #include "platform/core/services.h"
 #include "platform/qt/qt_commondlg.h"
@@ -27,16 +27,16 @@
 namespace pm::test {
 
 // What the start-up fills, back to its defaults: the library's hooks, the
-// settings, the start-up argument and seams, help routing, the repository
-// side, the main frame's seams, the meta-data registry and the splash.
+// settings, the start-up argument and call tables, help routing, the repository
+// side, the main frame's call tables, the meta-data registry and the splash.
 inline void ResetProgramState() {
   pm::procdata::ResetHooks();
   pm::shell::ResetSettingsState();
   pm::shell::ResetStartupArgs();
-  pm::shell::ResetStartupSeams();
+  pm::shell::ResetStartupCalls();
   pm::shell::ResetHelpRouting();
   pm::shell::ResetRepositorySide();
-  pm::shell::ResetMainFrameSeams();
+  pm::shell::ResetMainFrameCalls();
   pm::metaregistry::ResetMetaRegistry();
   CSplashWnd::Reset();
 }

@@ -1,6 +1,6 @@
 // The application object started headless: the order of its start-up, the
 // main window, the automation entries, the templates, the splash and the
-// start-up argument's model file seam.
+// start-up argument's model file call table.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -26,7 +26,7 @@
 #include "modelstudio/shell/doc_templates.h"
 #include "modelstudio/shell/main_frame.h"
 #include "modelstudio/shell/splash.h"
-#include "modelstudio/shell/startup_seams.h"
+#include "modelstudio/shell/startup_calls.h"
 #include "modelstudio/shell/toolbars.h"
 #include "platform/core/registry.h"
 #include "platform/core/resources.h"
@@ -62,7 +62,7 @@ class AppTest : public ::testing::Test {
     pm::procdata::ResetHooks();
     pm::shell::ResetSettingsState();
     pm::shell::ResetStartupArgs();
-    pm::shell::ResetStartupSeams();
+    pm::shell::ResetStartupCalls();
     pm::shell::ResetHelpRouting();
     pm::shell::ResetRepositorySide();
     pm::metaregistry::ResetMetaRegistry();
@@ -114,8 +114,8 @@ struct StartupWitness {
 TEST_F(AppTest, StartsHeadlessInOrderShowsTheMainWindowAndQuits) {
   using W = StartupWitness;
   W::log.clear();
-  pm::shell::StartupSeams seams;
-  seams.fillDrawingHooks = [] {
+  pm::shell::StartupCalls calls;
+  calls.fillDrawingHooks = [] {
     // After the profile key (1), the toolbar reset (6), the reports folder
     // (7) and the shell's own hooks (11); before the status texts (12) and
     // the main frame (18).
@@ -129,7 +129,7 @@ TEST_F(AppTest, StartsHeadlessInOrderShowsTheMainWindowAndQuits) {
     EXPECT_EQ(g_pStatusObject, nullptr);
     EXPECT_EQ(AfxGetMainWnd(), nullptr);
   };
-  seams.registerMethodologyUI = [] {
+  calls.registerMethodologyUI = [] {
     // After the frame (18), the help message (20), the cursors (21), the
     // help item's removal (23) and the layout (25); before showing it (29).
     W::Note("methodologies");
@@ -142,30 +142,30 @@ TEST_F(AppTest, StartsHeadlessInOrderShowsTheMainWindowAndQuits) {
     EXPECT_GT(g_scrnsx, 0);
     EXPECT_FALSE(W::FrameShown());
   };
-  seams.setClientBuildNumber = [](UINT build) {
+  calls.setClientBuildNumber = [](UINT build) {
     W::Note("build " + std::to_string(build));
     EXPECT_TRUE(W::FrameShown()) << "shown maximised before the repository side";
   };
-  seams.repositoryInitInstance = [] {
+  calls.repositoryInitInstance = [] {
     W::Note("repository");
     return TRUE;
   };
-  seams.registerRepositorySemantics = [] {
+  calls.registerRepositorySemantics = [] {
     W::Note("semantics");
     return true;
   };
-  seams.connectDialog = [](HWND) {
+  calls.connectDialog = [](HWND) {
     // After the splash (34) and the automation entries (36).
     W::Note("connect");
     EXPECT_FALSE(CSplashWnd::Showing());
     EXPECT_EQ(ClassesValue("ArdelModel\\CLSID"), "{D7BD1997-84A4-11D2-9200-0000C015E0DB}");
     return 0;
   };
-  seams.hasCurrentRepository = [] {
+  calls.hasCurrentRepository = [] {
     W::Note("current repository");
     return false;
   };
-  pm::shell::SetStartupSeams(seams);
+  pm::shell::SetStartupCalls(calls);
   // File New's dialog (40) comes before the program counts as running (42).
   pm::platform::ui::SetDialogDriver([](QDialog& d) {
     W::Note("new model dialog");
@@ -249,7 +249,7 @@ TEST_F(AppTest, WindowManagerCloseEndsTheRunAndWritesSettingsAndRecentFiles) {
   EXPECT_EQ(app.Profile().GetProfileInt("Ardel", "metawiz", 0), 64u) << "the settings at exit";
 }
 
-TEST_F(AppTest, ModelFileArgumentGoesThroughTheModelSeam) {
+TEST_F(AppTest, ModelFileArgumentGoesThroughTheModelCallTable) {
   static std::string opened;
   opened.clear();
   pm::shell::StartupOpeners o;
@@ -283,10 +283,10 @@ TEST_F(AppTest, ModelFileArgumentGoesThroughTheModelSeam) {
 TEST_F(AppTest, InstallRunNeedsTheConnectionAndEndsAfterInstalling) {
   static int installed = 0;
   installed = 0;
-  pm::shell::StartupSeams s;
+  pm::shell::StartupCalls s;
   s.connectDialog = [](HWND) { return 1; };
   s.installMetaData = [] { ++installed; };
-  pm::shell::SetStartupSeams(s);
+  pm::shell::SetStartupCalls(s);
   {
     CArdel2App app;
     EXPECT_FALSE(Start(app, "INIT"));
@@ -296,7 +296,7 @@ TEST_F(AppTest, InstallRunNeedsTheConnectionAndEndsAfterInstalling) {
   }
   pm::metaregistry::ResetMetaRegistry();
   s.connectDialog = [](HWND) { return 0; };
-  pm::shell::SetStartupSeams(s);
+  pm::shell::SetStartupCalls(s);
   {
     CArdel2App app;
     EXPECT_FALSE(Start(app, "INIT")) << "no connection while installing ends the start-up";
@@ -315,10 +315,10 @@ TEST_F(AppTest, InstallRunNeedsTheConnectionAndEndsAfterInstalling) {
 TEST_F(AppTest, RepositorySemanticsFailureAsksAndYesGoesOnWithoutRepository) {
   static int dialogs = 0;
   dialogs = 0;
-  pm::shell::StartupSeams s;
+  pm::shell::StartupCalls s;
   s.registerRepositorySemantics = [] { return false; };
   s.connectDialog = [](HWND) { return ++dialogs, 0; };
-  pm::shell::SetStartupSeams(s);
+  pm::shell::SetStartupCalls(s);
   CArdel2App app;
   app.InitApplication();
   boxes_.emplace();
@@ -504,7 +504,7 @@ TEST_F(AppTest, TheRepositoryBaseStartsWithTheProgramAndAnswersItsSwitchAndAdmin
   EXPECT_EQ(app.BitmapResourceId(app.RepositoryMapFolderIcon(14)), 20888u);
   // Not connected: no current repository, no administrator, and leaving
   // no repository answers 0.
-  EXPECT_FALSE(pm::shell::CurrentStartupSeams().hasCurrentRepository());
+  EXPECT_FALSE(pm::shell::CurrentStartupCalls().hasCurrentRepository());
   ASSERT_NE(pm::shell::CurrentRepositoryCommandCalls().isUserAdmin, nullptr);
   EXPECT_FALSE(pm::shell::CurrentRepositoryCommandCalls().isUserAdmin());
   EXPECT_EQ(app.SetCurrentRepository(0, 0), 0);

@@ -272,7 +272,7 @@ TEST_F(Messages, RegisteredMessageNamesIgnoreCaseAndGetDistinctHighNumbers) {
   EXPECT_EQ(RegisterWindowMessage(nullptr), 0u);
 }
 
-// A loop of the window layer replaces the headless one through the seam.
+// A loop of the window layer replaces the headless one through its setter.
 class CountingLoop : public MessageLoop {
  public:
   std::uint64_t Now() override { return 500; }

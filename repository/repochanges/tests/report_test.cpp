@@ -1,6 +1,10 @@
 // The reports a review serves to the report browser: the report list, the
 // server's answers, the update script, conflicts and match reports and the
 // structured report.
+#include <unistd.h>
+
+#include <filesystem>
+
 #include "reports/reportnav/reportnav.h"
 #include "repository/repochanges/change_reports.h"
 #include "repository/repochanges/tests/change_fixture.h"
@@ -43,6 +47,30 @@ int Progress(void*, const char* text, void* data, int count) {
   ++g_progressCalls;
   return count == g_cancelAt ? 0 : 1;
 }
+
+// Without a plug-in repository the browser's data folder is empty and it
+// keeps its folder script in the working folder: the test runs in a scratch
+// folder of its own, so nothing is left beside the test binary.
+class ScratchWorkingFolder {
+ public:
+  ScratchWorkingFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "report-test-XXXXXX").string();
+    if (mkdtemp(pattern.data()) != nullptr) {
+      dir_ = pattern;
+      std::filesystem::current_path(dir_);
+    }
+  }
+  ~ScratchWorkingFolder() {
+    std::error_code ec;
+    std::filesystem::current_path(old_, ec);
+    if (!dir_.empty()) std::filesystem::remove_all(dir_, ec);
+  }
+  const std::filesystem::path& dir() const { return dir_; }
+
+ private:
+  std::filesystem::path old_ = std::filesystem::current_path();
+  std::filesystem::path dir_;
+};
 
 }  // namespace
 
@@ -275,6 +303,8 @@ TEST_F(StructuredReportTest, AFactsOnlyScriptHasNineColumnsWithTheCurrentHeading
 }
 
 TEST_F(ReportTest, TheReportCommandOpensTheBrowserAndDrivesItFromAHundredMillisecondTimer) {
+  const ScratchWorkingFolder scratch;
+  ASSERT_FALSE(scratch.dir().empty());
   layer.Obj(1, 30, "Order [Process]");
   layer.Add(1, 1, "create order").cells[0] = 1;
   KwBrowseInitDll(nullptr);

@@ -407,7 +407,7 @@ class QueryPartnersTest : public RepoCoreTest {
   std::unique_ptr<QueryRepository, DropQueryRepository> other_{new QueryRepository()};
 };
 
-TEST_F(QueryPartnersTest, TheSeamsAnswerTheirDefaultsAndTheInstalledCallsAreUsed) {
+TEST_F(QueryPartnersTest, TheCallTablesAnswerTheirDefaultsAndTheInstalledCallsAreUsed) {
   HRTM table = 7;
   // Another repository than the current one needs its query connection
   // (none can be opened here: 9 with 21448).

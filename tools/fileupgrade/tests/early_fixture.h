@@ -41,7 +41,7 @@ class EarlyFixture : public ::testing::Test {
   }
   ~EarlyFixture() override {
     FreeModels();
-    pm::procdata::ResetModelFileSeams();
+    pm::procdata::ResetModelFileCalls();
     pm::fileupgrade::ResetEarlyReader();
     pm::procdata::ResetProcData();
   }

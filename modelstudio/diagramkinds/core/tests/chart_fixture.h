@@ -1,13 +1,13 @@
 #pragma once
 // The test frame of the special diagram kinds: the library started with the
-// measuring context, a scripted message box, fresh seams, and the checks of
+// measuring context, a scripted message box, fresh call tables, and the checks of
 // the row invariants that every chart operation keeps.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "modelstudio/diagramkinds/core/seams.h"
+#include "modelstudio/diagramkinds/core/diagram_kinds_calls.h"
 #include "modelstudio/diagramkinds/core/tests/chart_models.h"
 #include "platform/core/services.h"
 

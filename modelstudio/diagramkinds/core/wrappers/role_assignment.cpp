@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "modelstudio/diagramkinds/core/role_dict_iters.h"
-#include "modelstudio/diagramkinds/core/seams.h"
+#include "modelstudio/diagramkinds/core/diagram_kinds_calls.h"
 #include "modelstudio/propframework/core/activity_wrappers.h"
 #include "modelstudio/propframework/core/property_interfaces.h"
 #include "platform/core/resources.h"

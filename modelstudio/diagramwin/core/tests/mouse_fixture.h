@@ -10,7 +10,7 @@
 #include "modelstudio/diagramwin/core/edit_state.h"
 #include "modelstudio/diagramwin/core/mouse_editing.h"
 #include "modelstudio/diagramwin/core/tests/editor_fixture.h"
-#include "modelstudio/drawing/core/feedback_seams.h"
+#include "modelstudio/drawing/core/feedback_calls.h"
 #include "modelstudio/drawing/core/highlight_feedback.h"
 #include "modelstudio/drawing/core/object_drawing.h"
 #include "platform/core/services.h"

@@ -179,7 +179,7 @@ TEST_F(BoxDrawingTest, EraseModeRepaintsThroughTheInvalidationAndPutsTheStateBac
   EXPECT_EQ(state_seen, 12);
   EXPECT_EQ(d_.dabs[box].inuse, 8);
   // The default invalidates the whole window.
-  pm::drawing::ResetDrawingSeams();
+  pm::drawing::ResetDrawingCalls();
   window_.ClearLog();
   draw_dab(window_.Handle(), box, 0, 0, 0);
   bool whole = false;

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "modelstudio/drawing/core/drawing_seams.h"
+#include "modelstudio/drawing/core/drawing_calls.h"
 #include "modelstudio/drawing/core/tests/drawing_fixture.h"
 #include "modelstudio/drawing/core/text_drawing.h"
 #include "platform/core/services.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "modelstudio/drawing/core/drawing_seams.h"
+#include "modelstudio/drawing/core/drawing_calls.h"
 #include "modelstudio/shell/core/app_settings.h"
 #include "modelstudio/shell/core/model_utils.h"
 #include "platform/gdi/gdi_contexts.h"
@@ -203,11 +203,11 @@ class DrawingTest : public ::testing::Test {
   DrawingTest() {
     pm::procdata::ResetProcData();
     pm::procdata::InstallHeapHooks();
-    pm::drawing::ResetDrawingSeams();
+    pm::drawing::ResetDrawingCalls();
     pm::shell::ResetSettingsState();
   }
   ~DrawingTest() override {
-    pm::drawing::ResetDrawingSeams();
+    pm::drawing::ResetDrawingCalls();
     pm::shell::ResetSettingsState();
     pm::shell::ResetModelUtils();
     pm::procdata::SetPaletteRealizer(nullptr);

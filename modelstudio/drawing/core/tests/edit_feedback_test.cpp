@@ -211,7 +211,7 @@ TEST_F(EditFeedbackTest, SelectedLaneLabelsMarkTheirSeparatorAndASeveralSelectio
   ASSERT_EQ(rects.size(), 1u) << "state 8: the picture frame, inset by 10";
   EXPECT_EQ(rects[0].box.left, 30);
   EXPECT_EQ(pm::drawing::find_lane_separator(&d_.page, 0), 1);
-  pm::drawing::ResetDrawingSeams();
+  pm::drawing::ResetDrawingCalls();
   EXPECT_EQ(pm::drawing::find_lane_separator(&d_.page, 0), -1);
 }
 

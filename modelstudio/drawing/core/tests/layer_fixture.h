@@ -8,7 +8,7 @@
 #include <tuple>
 #include <vector>
 
-#include "modelstudio/drawing/core/layer_seams.h"
+#include "modelstudio/drawing/core/layer_calls.h"
 #include "modelstudio/drawing/core/tests/box_fixture.h"
 #include "procdata/geometry/segstore.h"
 
@@ -19,14 +19,14 @@ using Seg = std::array<int, 4>;  // x1, y1, x2, y2
 class LayerFixture : public BoxFixture {
  protected:
   LayerFixture() {
-    pm::drawing::ResetLayerSeams();
+    pm::drawing::ResetLayerCalls();
     d_.page.aawdt = 1000;
     d_.page.aahgt = 600;
     g_xborder = 970;
     g_yborder = 570;
   }
   ~LayerFixture() override {
-    pm::drawing::ResetLayerSeams();
+    pm::drawing::ResetLayerCalls();
     pm::procdata::ResetDrawAtState();
   }
   // A printing target whose model origin is (ox, oy): device = model - origin.

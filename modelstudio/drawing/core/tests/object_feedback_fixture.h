@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "modelstudio/drawing/core/feedback_seams.h"
+#include "modelstudio/drawing/core/feedback_calls.h"
 #include "modelstudio/drawing/core/highlight_feedback.h"
 #include "modelstudio/drawing/core/label_drawing.h"
 #include "modelstudio/drawing/core/object_drawing.h"

@@ -10,7 +10,7 @@
 
 #include <string>
 
-#include "modelstudio/exchange/core/exchange_seams.h"
+#include "modelstudio/exchange/core/exchange_calls.h"
 #include "modelstudio/exchange/core/idl_scanner.h"
 #include "modelstudio/exchange/core/idl_writer.h"
 #include "platform/core/services.h"

@@ -425,7 +425,7 @@ TEST_F(IdlWriterTest, ArrowEndsNameBordersBoxesBranchesJoinsAndCalls) {
   EXPECT_TRUE(Contains(file, "NAME '{KWI I 0 0 0 0}Activity " + std::to_string(a3) + "' ;"));
   EXPECT_FALSE(Contains(file.substr(file.find("GLOSSARY")), "Activity " + std::to_string(a3)));
   EXPECT_TRUE(Contains(file, "TERM 'First'"));
-  // The ICOM codes of the one decomposition were refreshed through the seam.
+  // The ICOM codes of the one decomposition were refreshed through the call table.
   EXPECT_EQ(border_calls, 1);
   // Not labelled: the plain name.
   EXPECT_TRUE(Contains(seg(call), "LABEL 'Call' ;\r\n"));

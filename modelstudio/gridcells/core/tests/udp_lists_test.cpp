@@ -303,7 +303,7 @@ class LauncherTest : public GridcellsTest {
       return 1;
     });
   }
-  ~LauncherTest() override { pm::gridcells::ResetGridcellsSeams(); }
+  ~LauncherTest() override { pm::gridcells::ResetGridcellsCalls(); }
   pm::gridcells::UdpValueDialogRequest seen;
   DWORD help = 0;
   bool iterFound = false;

@@ -116,7 +116,7 @@ class LoadTest : public ::testing::Test {
   ~LoadTest() override {
     pm::procdata::SetErrorReportDialog(previousReport_);
     pm::diagramwin::SetPageWindowHost(nullptr);
-    pm::procdata::ResetModelFileSeams();
+    pm::procdata::ResetModelFileCalls();
     pm::modelfiles::ResetModelLoad();
     pm::shell::ResetStartupArgs();
     pm::shell::ResetModelFiles();

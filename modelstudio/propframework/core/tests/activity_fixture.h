@@ -1,13 +1,13 @@
 #pragma once
 // Models for the tests of the activity-like wrappers: the library's diagram
 // trees with the box kinds of their methodology, the application's status
-// texts, a sheet that records what it reports, and the seams put back.
+// texts, a sheet that records what it reports, and the call tables put back.
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "base/basicutil/status_strings.h"
-#include "modelstudio/diagramkinds/core/seams.h"
+#include "modelstudio/diagramkinds/core/diagram_kinds_calls.h"
 #include "modelstudio/propframework/core/activity_wrapper_calls.h"
 #include "modelstudio/propframework/core/property_sheet.h"
 #include "modelstudio/propframework/core/tests/propframework_fixture.h"

@@ -247,9 +247,9 @@ TEST_F(ActivitySheetTest, UpdateDisplayRepaintsTheBoxRefitsItWhenAskedAndInLayou
   pm::shell::XVModelWindowCalls window;
   window.invalidateWindow = [](HWND, bool now) { WindowLog::Add(now ? "window!" : "window"); };
   pm::shell::SetXVModelWindowCalls(window);
-  pm::propframework::ActivityWrapperCalls seams;
-  seams.invalidFrameFooter = [](HWND) { WindowLog::Add("footer"); };
-  pm::propframework::SetActivityWrapperCalls(seams);
+  pm::propframework::ActivityWrapperCalls wrapper;
+  wrapper.invalidFrameFooter = [](HWND) { WindowLog::Add("footer"); };
+  pm::propframework::SetActivityWrapperCalls(wrapper);
 
   struct Case {
     BYTE layout;

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "modelstudio/propframework/core/name_list_seams.h"
+#include "modelstudio/propframework/core/name_list_calls.h"
 #include "modelstudio/propframework/core/name_lists.h"
 #include "modelstudio/propframework/core/tests/propframework_fixture.h"
 #include "modelstudio/shell/core/activity_goto.h"
@@ -229,7 +229,7 @@ TEST_F(NameListTest, DiagramListsFilterByKindAndRememberTheOpenedDiagram) {
   }
 }
 
-TEST_F(NameListTest, DiagramListTextsComeFromTheSeamOrTheNumberAndName) {
+TEST_F(NameListTest, DiagramListTextsComeFromTheCallTableOrTheNumberAndName) {
   BuildTree();
   SetText(m->dgrs[d1].dgrno, "A0");
   XVDecomposedDgrListIter list(m, d1);
@@ -244,8 +244,8 @@ TEST_F(NameListTest, DiagramListTextsComeFromTheSeamOrTheNumberAndName) {
     std::reverse(indexes, indexes + count);
   };
   pm::propframework::SetNameListCalls(calls);
-  XVDecomposedDgrListIter seamed(m, d1);
-  EXPECT_EQ(Walk(seamed),
+  XVDecomposedDgrListIter listed(m, d1);
+  EXPECT_EQ(Walk(listed),
             (Entries{{"D:  " + std::to_string(d2), d2}, {"D:  " + std::to_string(d1), d1}}));
   XVAlphaDiagramListIter alpha(m, -1);
   EXPECT_EQ(sorted_with.back(), 1);

@@ -50,7 +50,7 @@ std::string DesignerDataFolder();
 using ReportResultsBuilder = CReportResultSet* (*)(CArdelTreeNode* root);
 ReportResultsBuilder SetReportResultsBuilder(ReportResultsBuilder builder);
 CReportResultSet* BuildReportResults(CArdelTreeNode* root);
-// Hands the designer launch to the seams of the frame's core and the
+// Hands the designer launch to the call tables of the frame's core and the
 // diagram callbacks' output type.
 void InstallReportDesignerCore();
 // Tests: tables freed and the bindings cleared, as at program start.

@@ -13,7 +13,7 @@
 #include "reports/reportnav/shell/core/utilities.h"
 #include "reports/reportnav/web/core/html_element.h"
 #include "reports/reportnav/web/core/web_page.h"
-#include "reports/reportnav/web/core/web_seams.h"
+#include "reports/reportnav/web/core/web_calls.h"
 
 namespace pm::reportnav::web {
 

@@ -13,7 +13,7 @@
 #include "reports/reportnav/shell/core/browser_app.h"
 #include "reports/reportnav/shell/core/message.h"
 #include "reports/reportnav/shell/core/utilities.h"
-#include "reports/reportnav/web/core/web_seams.h"
+#include "reports/reportnav/web/core/web_calls.h"
 #include "reports/reportnav/web/core/web_site.h"
 
 namespace pm::reportnav::web {

@@ -7,7 +7,7 @@
 #include "reports/reportnav/shell/core/browser_app.h"
 #include "reports/reportnav/web/core/web_files.h"
 #include "reports/reportnav/web/core/web_page.h"
-#include "reports/reportnav/web/core/web_seams.h"
+#include "reports/reportnav/web/core/web_calls.h"
 #include "reports/reportnav/web/dialogs/core/page_tree.h"
 
 namespace pm::reportnav::web {

@@ -4,7 +4,7 @@
 #include "platform/qt/qt_controls.h"
 #include "reports/reportnav/folders/core/folder_calls.h"
 #include "reports/reportnav/web/core/web_page.h"
-#include "reports/reportnav/web/core/web_seams.h"
+#include "reports/reportnav/web/core/web_calls.h"
 
 namespace pm::reportnav::web {
 namespace {

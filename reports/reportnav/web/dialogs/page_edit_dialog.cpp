@@ -18,7 +18,7 @@
 #include "reports/reportnav/shell/core/browser_app.h"
 #include "reports/reportnav/shell/core/message.h"
 #include "reports/reportnav/web/core/web_page.h"
-#include "reports/reportnav/web/core/web_seams.h"
+#include "reports/reportnav/web/core/web_calls.h"
 #include "reports/reportnav/resultedit/edit_dialog.h"
 #include "reports/reportnav/web/core/html_source.h"
 #include "reports/reportnav/web/dialogs/component_dialog.h"

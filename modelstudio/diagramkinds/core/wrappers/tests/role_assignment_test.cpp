@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "modelstudio/diagramkinds/core/seams.h"
+#include "modelstudio/diagramkinds/core/diagram_kinds_calls.h"
 #include "modelstudio/diagramkinds/core/tests/chart_models.h"
 #include "modelstudio/propframework/core/methodology_wrappers.h"
 #include "modelstudio/propframework/core/tests/activity_fixture.h"

@@ -15,7 +15,7 @@
 #include "platform/qt/qt_controls.h"
 #include "reports/reportnav/shell/core/browser_app.h"
 #include "reports/reportnav/web/core/web_page.h"
-#include "reports/reportnav/web/core/web_seams.h"
+#include "reports/reportnav/web/core/web_calls.h"
 #include "reports/reportnav/web/dialogs/links_dialog.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "reports/reportnav/shell/core/safe_file.h"
 #include "reports/reportnav/shell/core/utilities.h"
 #include "reports/reportnav/web/core/html_tags.h"
-#include "reports/reportnav/web/core/web_seams.h"
+#include "reports/reportnav/web/core/web_calls.h"
 
 namespace pm::reportnav::web {
 namespace {

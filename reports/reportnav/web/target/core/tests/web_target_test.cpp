@@ -17,7 +17,7 @@
 #include "reports/reportnav/print/core/tests/print_fixture.h"
 #include "reports/reportnav/shell/core/browser_app.h"
 #include "reports/reportnav/shell/core/utilities.h"
-#include "reports/reportnav/web/core/web_seams.h"
+#include "reports/reportnav/web/core/web_calls.h"
 #include "reports/reportnav/web/target/core/web_export_choices.h"
 #include "reports/reportnav/web/target/core/web_target.h"
 

@@ -1,4 +1,4 @@
-#include "reports/reportnav/web/core/web_seams.h"
+#include "reports/reportnav/web/core/web_calls.h"
 
 namespace pm::reportnav::web {
 

@@ -1,4 +1,4 @@
-#include "modelstudio/propframework/core/name_list_seams.h"
+#include "modelstudio/propframework/core/name_list_calls.h"
 
 #include <string>
 

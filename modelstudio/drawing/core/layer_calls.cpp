@@ -1,4 +1,4 @@
-#include "modelstudio/drawing/core/layer_seams.h"
+#include "modelstudio/drawing/core/layer_calls.h"
 
 #include "procdata/core/activity_list.h"
 #include "procdata/core/globals.h"
@@ -68,7 +68,7 @@ std::unique_ptr<NodeIterator> MakeNodeIterator(_sCww* ww, bool org_chart) {
   return g_factory(ww, org_chart);
 }
 
-void ResetLayerSeams() {
+void ResetLayerCalls() {
   g_dir = {DefaultHDir, DefaultVDir};
   g_status = DefaultBoxStatus;
   g_factory = DefaultFactory;

@@ -1,4 +1,4 @@
-#include "modelstudio/diagramkinds/core/seams.h"
+#include "modelstudio/diagramkinds/core/diagram_kinds_calls.h"
 
 #include "platform/core/errlog.h"
 #include "procdata/core/heap.h"

@@ -65,7 +65,7 @@ double activity_duration(sModel* model, int activity, CActidToDgridIdx* index);
 int get_actid_dgr(int activity, int option);
 void invalid_dab(sModel* model, HWND window, int box);
 
-// Tests: every seam back to its default.
-void ResetDrawingSeams();
+// Tests: every call table back to its default.
+void ResetDrawingCalls();
 
 }  // namespace pm::drawing

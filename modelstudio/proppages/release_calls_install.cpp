@@ -1,4 +1,4 @@
-#include "modelstudio/proppages/release_seams_install.h"
+#include "modelstudio/proppages/release_calls_install.h"
 
 #include "modelstudio/arrows/offpage_ref_dlg.h"
 #include "modelstudio/diagramkinds/core/org_chart.h"
@@ -14,7 +14,7 @@
 
 namespace pm::proppages {
 
-void InstallReleaseSeams() {
+void InstallReleaseCalls() {
   pm::diagramwin::CompletionCalls calls = pm::diagramwin::CurrentCompletionCalls();
   calls.moveOrgChartNode = [](_sCww* ww, long source, long target, BYTE placement, BOOL copy) {
     if (ww == nullptr) return FALSE;

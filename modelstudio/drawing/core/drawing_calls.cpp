@@ -1,4 +1,4 @@
-#include "modelstudio/drawing/core/drawing_seams.h"
+#include "modelstudio/drawing/core/drawing_calls.h"
 
 #include "platform/core/window_services.h"
 #include "procdata/core/activity_list.h"
@@ -118,7 +118,7 @@ double activity_duration(sModel* m, int a, CActidToDgridIdx* index) {
 int get_actid_dgr(int a, int option) { return g_box.get_actid_dgr(a, option); }
 void invalid_dab(sModel* m, HWND window, int box) { g_box.invalid_dab(m, window, box); }
 
-void ResetDrawingSeams() {
+void ResetDrawingCalls() {
   g_calls = Defaults();
   g_layers = DefaultLayers();
   g_box = BoxDefaults();

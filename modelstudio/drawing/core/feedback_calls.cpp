@@ -1,4 +1,4 @@
-#include "modelstudio/drawing/core/feedback_seams.h"
+#include "modelstudio/drawing/core/feedback_calls.h"
 
 #include "platform/core/services.h"
 

@@ -49,7 +49,7 @@ using NodeIteratorFactory = std::unique_ptr<NodeIterator> (*)(_sCww* ww, bool or
 void SetNodeIteratorFactory(NodeIteratorFactory factory);
 std::unique_ptr<NodeIterator> MakeNodeIterator(_sCww* ww, bool org_chart);
 
-// Tests: every seam of this file back to its default.
-void ResetLayerSeams();
+// Tests: every call table of this file back to its default.
+void ResetLayerCalls();
 
 }  // namespace pm::drawing

@@ -1,4 +1,4 @@
-#include "modelstudio/exchange/core/exchange_seams.h"
+#include "modelstudio/exchange/core/exchange_calls.h"
 
 #include "procdata/core/globals.h"
 

@@ -7,7 +7,7 @@
 
 namespace pm::shell {
 
-struct StartupSeams {
+struct StartupCalls {
   // Registration of the methodology objects of the five diagram kinds.
   void (*registerMethodologyUI)() = nullptr;
   void (*destroyMethodologyRegistry)() = nullptr;
@@ -30,8 +30,8 @@ struct StartupSeams {
 };
 // The build number the program gives the repository layer.
 inline constexpr UINT kClientBuildNumber = 1115;
-void SetStartupSeams(const StartupSeams& seams);
-StartupSeams CurrentStartupSeams();
-void ResetStartupSeams();
+void SetStartupCalls(const StartupCalls& calls);
+StartupCalls CurrentStartupCalls();
+void ResetStartupCalls();
 
 }  // namespace pm::shell
