@@ -1,9 +1,9 @@
 #include "modelstudio/repository/xv_repository_ui.h"
 
-#include "platform/core/messages.h"
 #include "platform/core/resources.h"
-#include "platform/core/services.h"
+#include "platform/core/messages.h"
 #include "platform/qt/qt_app.h"
+#include "platform/core/services.h"
 #include "procdata/core/message_strings.h"
 #include "repository/repodialogs/qn_base_app.h"
 #include "repository/repodialogs/repodialogs_module.h"

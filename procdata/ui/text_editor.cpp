@@ -23,9 +23,9 @@
 #include "platform/core/winfile.h"
 #include "procdata/core/heap.h"
 #include "procdata/core/message_strings.h"
+#include "procdata/geometry/spell.h"
 #include "procdata/core/text_output.h"
 #include "procdata/geometry/hooks.h"
-#include "procdata/geometry/spell.h"
 #include "procdata/ui/report_print.h"
 #include "uiresources/string_ids.h"
 

@@ -14,8 +14,8 @@
 #include "procdata/core/message_strings.h"
 #include "procdata/core/model.h"
 #include "procdata/core/model_open.h"
-#include "procdata/core/udp.h"
 #include "procdata/geometry/startup.h"
+#include "procdata/core/udp.h"
 #include "uiresources/string_ids.h"
 
 using namespace pm::uiresources;

@@ -9,8 +9,8 @@
 #include "procdata/core/dgr_numbering.h"
 #include "procdata/core/globals.h"
 #include "procdata/core/heap.h"
-#include "procdata/core/message_strings.h"
 #include "procdata/core/model_create.h"
+#include "procdata/core/message_strings.h"
 #include "procdata/core/text_output.h"
 #include "uiresources/string_ids.h"
 

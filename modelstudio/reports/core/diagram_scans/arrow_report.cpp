@@ -8,9 +8,9 @@
 
 #include "modelstudio/dictionaries/core/shared_names.h"
 #include "modelstudio/dictionaries/core/udp_filter.h"
+#include "modelstudio/reports/core/diagram_scans/arrow_lists.h"
 #include "modelstudio/reports/core/cell_texts/cell_texts.h"
 #include "modelstudio/reports/core/diagram_report.h"
-#include "modelstudio/reports/core/diagram_scans/arrow_lists.h"
 #include "modelstudio/reports/core/diagram_scans/diagram_scans.h"
 #include "modelstudio/reports/core/model_report.h"
 #include "modelstudio/reports/core/report_calls.h"
