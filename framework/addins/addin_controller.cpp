@@ -9,6 +9,9 @@
 #include "platform/com/unknown.h"
 #include "platform/core/services.h"
 #include "procdata/core/message_strings.h"
+#include "uiresources/string_ids.h"
+
+using namespace pm::uiresources;
 
 namespace pm::addins {
 
@@ -98,7 +101,7 @@ ControllerInterface::ControllerInterface(const KWTString& registeredName,
   IUnknown* reference = nullptr;
   if (FAILED(pm::addins::MakeObjectReference(&reference)) || reference == nullptr) {
     delete m_pxOle;
-    ThrowMessage(LoadMsgStr(16620));
+    ThrowMessage(LoadMsgStr(kStrUnableCreateObjectReference));
   }
   m_pxOle->m_pxObjectReference = reference;
 }
@@ -118,7 +121,7 @@ void ControllerInterface::SetAddIn(IDispatch* addIn) {
 void ControllerInterface::Terminate() {
   DISPID id = 0;
   if (!FindAddInMethod(m_pxOle->m_pxAddIn, "Terminate", id))
-    ThrowMessage(LoadMsgStr2(16617, m_xRegName.data(), "Terminate"));
+    ThrowMessage(LoadMsgStr2(kStrComponentDoesMethod, m_xRegName.data(), "Terminate"));
   AddInCall call = CallAddInMethod(m_pxOle->m_pxAddIn, id, {}, false);
   if (call.raised) ThrowMessage(call.description.c_str());
 }
@@ -126,7 +129,7 @@ void ControllerInterface::Terminate() {
 long ControllerInterface::OnCommand(long first, const KWTString& text, long third) {
   DISPID id = 0;
   if (!FindAddInMethod(m_pxOle->m_pxAddIn, "OnCommand", id))
-    ThrowMessage(LoadMsgStr2(16617, m_xRegName.data(), "OnCommand"));
+    ThrowMessage(LoadMsgStr2(kStrComponentDoesMethod, m_xRegName.data(), "OnCommand"));
   std::vector<pm::com::Variant> args;
   args.emplace_back(static_cast<LONG>(first));
   args.emplace_back(std::string_view(text.data()));
@@ -141,7 +144,7 @@ long ControllerInterface::FireSemantic(const KWTString& semanticName, long owner
   if (semanticName.Length() == 0) return 0;
   DISPID id = 0;
   if (!FindAddInMethod(m_pxOle->m_pxAddIn, semanticName.data(), id)) {
-    AfxMessageBox(LoadMsgStr2(16617, m_xRegName.data(), semanticName.data()));
+    AfxMessageBox(LoadMsgStr2(kStrComponentDoesMethod, m_xRegName.data(), semanticName.data()));
     return 0;
   }
   std::vector<pm::com::Variant> args;
@@ -153,7 +156,7 @@ long ControllerInterface::FireSemantic(const KWTString& semanticName, long owner
     return 0;
   }
   if (FAILED(call.hr)) {
-    AfxMessageBox(LoadMsgStr1(16625, semanticName.data()));
+    AfxMessageBox(LoadMsgStr1(kStrExecuteMethodCheckMethod, semanticName.data()));
     return 0;
   }
   return call.result;

@@ -7,6 +7,9 @@
 #include "framework/registryif/mil_component_registry.h"
 #include "platform/com/activation.h"
 #include "procdata/core/message_strings.h"
+#include "uiresources/string_ids.h"
+
+using namespace pm::uiresources;
 
 using pm::addins::ThrowMessage;
 
@@ -32,7 +35,7 @@ std::vector<KWTString> ReadList(bool active) {
   const KWTSList<KWTString>* list =
       active ? registry->GetActiveComponentInfo() : registry->GetAvailableComponentInfo();
   if (list == nullptr || registry->GetState() == MILComponentRegistry::failed)
-    ThrowMessage(LoadMsgStr(16622));
+    ThrowMessage(LoadMsgStr(kStrInvalidMissingExternalComponent));
   return std::vector<KWTString>(list->items().begin(), list->items().end());
 }
 
@@ -41,7 +44,8 @@ void WriteActiveList(const std::vector<KWTString>& names) {
   for (const KWTString& name : names) list.append(name);
   MILComponentRegistry* registry = MILComponentRegistry::GetInstance();
   registry->SetActiveComponentInfo(list);
-  if (registry->GetState() == MILComponentRegistry::failed) ThrowMessage(LoadMsgStr(16623));
+  if (registry->GetState() == MILComponentRegistry::failed)
+    ThrowMessage(LoadMsgStr(kStrFailureWhileAttemptingRegister));
 }
 
 }  // namespace
@@ -73,7 +77,7 @@ KWTString CComponentManager::ExtractElement(const KWTString& entry, const KWTStr
   const std::size_t at = text.find(label.data());
   const std::size_t end = at == std::string::npos ? at : text.find(';', at + 1);
   if (at == std::string::npos || end == std::string::npos)
-    ThrowMessage(LoadMsgStr1(16624, entry.data()));
+    ThrowMessage(LoadMsgStr1(kStrInvalidAddComponentsInformation, entry.data()));
   std::string value = text.substr(at + label.Length(), end - at - label.Length());
   const std::size_t first = value.find_first_not_of(' ');
   if (first == std::string::npos) return KWTString("");
@@ -106,13 +110,13 @@ void CComponentManager::InitializeComponent(const KWTString& registeredName,
                                                reinterpret_cast<void**>(&addIn));
   if (FAILED(hr) || addIn == nullptr) {
     delete controller;
-    ThrowMessage(LoadMsgStr1(16616, registeredName.data()));
+    ThrowMessage(LoadMsgStr1(kStrUnableLoadAddInComponent, registeredName.data()));
   }
   DISPID id = 0;
   if (!pm::addins::FindAddInMethod(addIn, "Initialize", id)) {
     addIn->Release();
     delete controller;
-    ThrowMessage(LoadMsgStr2(16617, registeredName.data(), "Initialize"));
+    ThrowMessage(LoadMsgStr2(kStrComponentDoesMethod, registeredName.data(), "Initialize"));
   }
   pm::addins::AddInCall call = pm::addins::CallAddInMethod(addIn, id, {}, true);
   if (call.raised) {

@@ -9,6 +9,9 @@
 #include "procdata/core/message_strings.h"
 #include "procdata/core/model_create.h"
 #include "procdata/ui/text_editor.h"
+#include "uiresources/string_ids.h"
+
+using namespace pm::uiresources;
 
 namespace pm::arrows {
 namespace {
@@ -37,9 +40,9 @@ int MigrateArrowData(XVArrowAssocData& data, XVCkTree& tree, CWnd* parent, bool 
   char* summary = commit_arrow_network();
   int result = IDCANCEL;
   if (!summary && !showEmpty) {
-    AfxMessageBox(11148, MB_ICONEXCLAMATION);
+    AfxMessageBox(kStrNothingMigrate, MB_ICONEXCLAMATION);
   } else {
-    const char* title = LoadMsgStr(14100);
+    const char* title = LoadMsgStr(kStrChangesArrowDataAssociations);
     XVTextFieldEditorDlg viewer(parent, summary ? summary : "", "", title ? title : "", 0, 1);
     {
       HelpIdScope help(14100);
@@ -99,7 +102,9 @@ BOOL CXVArrowDataDlg::OnInitDialog() {
     return TRUE;
   }
   if (m_pModel->nents <= 0 || m_pModel->nicoms <= 0) {
-    AfxMessageBox(m_pModel->nents <= 0 ? 11015 : 14245, MB_ICONEXCLAMATION);
+    AfxMessageBox(
+        m_pModel->nents <= 0 ? kStrEntityAttributeDictionaryEmpty : kStrArrowDictionaryEmpty,
+        MB_ICONEXCLAMATION);
     EndDialog(IDCANCEL);
     return TRUE;
   }

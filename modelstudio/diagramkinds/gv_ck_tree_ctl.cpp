@@ -13,6 +13,9 @@
 #include "procdata/core/heap.h"
 #include "procdata/core/message_strings.h"
 #include "procdata/geometry/segwalk.h"
+#include "uiresources/string_ids.h"
+
+using namespace pm::uiresources;
 
 using pm::platform::ui::TreeEvent;
 using pm::platform::ui::TreeNotify;
@@ -193,7 +196,8 @@ void CGVCkTreeCtl::ExpandActivity(int item) {
       return;
     }
     const char* name = m->icoms[arrow].name;
-    const std::string text = name && *name ? WithoutCRs(name) : Message(LoadMsgStr1d(10271, arrow));
+    const std::string text =
+        name && *name ? WithoutCRs(name) : Message(LoadMsgStr1d(kStrUntitledArrow, arrow));
     const int added = InsertItem(after, 1, text, arrow);
     if (added < 0) return;
     SetItemPicture(added, Picture(dk::ArrowRolePictureId(role)));

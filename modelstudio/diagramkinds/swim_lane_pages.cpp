@@ -17,6 +17,9 @@
 #include "procdata/core/globals.h"
 #include "procdata/core/heap.h"
 #include "procdata/core/message_strings.h"
+#include "uiresources/string_ids.h"
+
+using namespace pm::uiresources;
 
 using pm::platform::ui::TreeEvent;
 using pm::platform::ui::TreeLayout;
@@ -226,7 +229,7 @@ BOOL CSwimRulerPropPage::ValidateObject(XVBaseWrapper*, CXVPropertySheet*) {
     right = static_cast<double>(JulianOf(m_rightDate));
   }
   if (left == right) {
-    AfxMessageBox(14137, MB_OK | MB_ICONEXCLAMATION);
+    AfxMessageBox(kStrValuesYouEnteredLeft, MB_OK | MB_ICONEXCLAMATION);
     if (CWnd* field = GetDlgItem(m_nUdpType == kDate ? IDC_LEFT_DATE : IDC_LEFT)) {
       field->SetFocus();
     }
@@ -304,9 +307,9 @@ BOOL CSwimSelectionPropPage::OnInitDialog() {
   m_hChecked = LoadBitmap(_rcInst, MAKEINTRESOURCE(13045));
   m_hUnchecked = LoadBitmap(_rcInst, MAKEINTRESOURCE(13044));
   m_tree.SetColumns(3);
-  m_tree.SetColumnHeader(0, Message(11193), 50);
-  m_tree.SetColumnHeader(1, Message(11194), 50);
-  m_tree.SetColumnHeader(2, Message(14316), -1);
+  m_tree.SetColumnHeader(0, Message(kStrDisplaySwimLane), 50);
+  m_tree.SetColumnHeader(1, Message(kStrDisplayBitmap), 50);
+  m_tree.SetColumnHeader(2, Message(kStrSwimLanes), -1);
   m_tree.SetMultiSelect(true);
   if (TreeLayout* layout = m_tree.Layout()) {
     TreeMetrics metrics = layout->Metrics();

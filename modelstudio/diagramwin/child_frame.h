@@ -160,6 +160,8 @@ class CChildFrame : public CMDIChildWnd, public pm::propframework::DiagramWindow
   void AddSibling(bool left);
 
   BOOL OnCmdMsg(UINT id, int code, CCmdUI* ui) override;
+  // The command set of OnDiagramCommand, one named handler per command.
+  const pm::platform::ui::MessageMap* GetMessageMap() const override;
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
   // Entries of the model in use that have a window.

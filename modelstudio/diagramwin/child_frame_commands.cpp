@@ -4,6 +4,7 @@
 // chart and decomposition commands. Tools, zoom and keyboard scrolling are
 // handled in child_frame.cpp.
 #include <algorithm>
+#include <vector>
 
 #include "modelstudio/arrows/core/swim_lanes.h"
 #include "modelstudio/diagramwin/child_frame.h"
@@ -42,6 +43,7 @@
 #include "procdata/geometry/hooks.h"
 #include "procdata/geometry/segstore.h"
 #include "uiresources/command_ids.h"
+#include "uiresources/string_ids.h"
 
 using namespace pm::uiresources;
 
@@ -146,527 +148,684 @@ void CChildFrame::AddSibling(bool left) {
   g_editidx = -1;
 }
 
-BOOL CChildFrame::OnDiagramCommand(UINT id, int code, CCmdUI* ui) {
-  using namespace pm::diagramwin;
-  sModel* model = g_cww ? g_cww->model : nullptr;
-  const HWND window = DiagramHwnd();
+namespace {
+
+using namespace pm::diagramwin;
+
+sModel* CurrentModel() { return g_cww ? g_cww->model : nullptr; }
+
+// The handlers of the window's command set (the table below names them).
+// Each takes the command for the frame and answers TRUE when it handled it.
+
+// A context-menu object command: the object under the context point opens
+// its sheet at the command's start page.
+BOOL OpenAtStartPage(CChildFrame& f, UINT id) {
+  const int page = ContextObjectStartPage(id);
+  if (id == kCmdActivityFont && g_cww == nullptr) {
+    f.FinishCommand(false);
+    return TRUE;
+  }
+  POINT p = f.GetContextPoint();
+  if (f.ClientToModel(&p)) f.ActivateObjectAt(p.x, p.y, page);
+  if (id == kCmdICOMArrowData) g_icomid = -1;
+  f.FinishCommand(true);
+  return TRUE;
+}
+
+// A box command of the explorer menus: the activity of the edited box opens
+// its sheet at the command's start page.
+BOOL OpenBoxAtStartPage(CChildFrame& f, UINT id) {
+  const sDab* box = EditedBox();
+  if (box && box->actid >= 0) {
+    f.OpenActivitySheet(box->actid, BoxExplorerStartPage(id));
+    f.FinishCommand(true);
+  }
+  return TRUE;
+}
+
+// A display toggle flips its model option and repaints what shows it.
+BOOL ToggleDisplay(CChildFrame& f, UINT id) {
+  sModel* model = CurrentModel();
+  const HWND window = f.DiagramHwnd();
+  CMainFrame* main = Main();
+  BYTE bit = 0;
+  BYTE* option = DisplayToggleOption(model, id, &bit);
+  if (option == nullptr || !g_cww) return TRUE;  // no workspace or model
+  const BYTE now = bit ? static_cast<BYTE>(*option ^ bit) : static_cast<BYTE>(*option ? 0 : 1);
+  *option = now;
+  if (main) main->SetMenuCheck(nullptr, id, bit ? (now & bit) != 0 : now != 0);
+  sPage* page = g_cww->page;
+  switch (DisplayToggleRepaint(id)) {
+    case ToggleRepaint::Frame:
+      f.FinishCommand(true);
+      break;
+    case ToggleRepaint::Boxes: {
+      const sDiagr* d = EntryOfCurrent();
+      if (d && d->kind == kDiagNodeTree) {
+        if (CView* v = f.GetView()) v->Invalidate();
+      } else {
+        for (int b = 0; page && b < page->dabslots; ++b)
+          if (page->dabs[b].inuse) pm::drawing::invalid_dab(model, window, b);
+      }
+      f.FinishCommand(false);
+      break;
+    }
+    case ToggleRepaint::ActivityBoxes:
+      for (int b = 0; page && b < page->ndabs && b < page->dabslots; ++b)
+        pm::drawing::invalid_dab(model, window, b);
+      f.FinishCommand(false);
+      break;
+    case ToggleRepaint::Labels:
+      for (int n = 0; page && page->nets && n < page->netslots; ++n)
+        if (page->nets[n].inuse && invalid_zag) invalid_zag(window, n);
+      f.FinishCommand(false);
+      break;
+  }
+  return TRUE;
+}
+
+// An editing option flips or sets its model option.
+BOOL SetEditingOption(CChildFrame& f, UINT id) {
+  sModel* model = CurrentModel();
+  CMainFrame* main = Main();
+  if (!g_cww || !ApplyEditingOption(model, id)) return TRUE;
+  if (id == kCmdResizeBoxesToFit || id == kCmdToggleBlockHighlighting) {
+    if (main) main->SetMenuCheck(nullptr, id, EditingOptionChecked(model, id));
+  }
+  if (id == kCmdToggleBlockHighlighting) {
+    // The block highlighting shows in every open diagram window.
+    if (main) {
+      for (CMDIChildWnd* child : main->ChildrenInZOrder())
+        if (auto* frame = dynamic_cast<CChildFrame*>(child))
+          if (CView* v = frame->GetView()) v->Invalidate();
+    }
+    f.UpdateWindow();
+  }
+  f.FinishCommand(true);
+  return TRUE;
+}
+
+// File > Print: the diagrams of the window printed.
+BOOL PrintDiagrams(CChildFrame& f, UINT) {
+  const HWND window = f.DiagramHwnd();
+  print_diagrams_command(window);
+  f.FinishCommand(false);
+  return TRUE;
+}
+
+// View > Redraw Diagram.
+BOOL RedrawDiagram(CChildFrame& f, UINT) {
+  f.FinishCommand(true);
+  return TRUE;
+}
+
+// Esc: the arrow being digitised is dropped and the selection cleared.
+BOOL CancelDigitising(CChildFrame& f, UINT) {
+  const HWND window = f.DiagramHwnd();
+  if (g_cww) {
+    const UINT tool = current_drawing_tool();
+    if ((tool == kCmdArrowTool || tool == kCmdPointerTool) && g_digcnt > 0) {
+      if (const auto& erase = CurrentDiagramWindowCalls().eraseRubberBand) erase(window);
+      g_digcnt = 0, g_substate = pm::procdata::kSubIdle, g_sourceidx = -1, g_sourcestate = -1,
+      g_relink = -1;
+      g_reslabd = 0, g_reklabd = 0, g_relink_saved = -1, g_renetid = -1, g_svlabd = 0;
+      g_lklabel = -1;
+    }
+    g_seltyp = -1;
+    pm::drawing::unhilite_selection(window);
+  }
+  f.FinishCommand(true);
+  return TRUE;
+}
+
+// Edit > Copy Picture.
+BOOL CopyPicture(CChildFrame& f, UINT) {
+  const HWND window = f.DiagramHwnd();
+  if (g_cww) copy_picture_to_clipboard(window);
+  f.FinishCommand(true);
+  return TRUE;
+}
+
+// Edit > Cut / Delete and Move / Rename (that one only with a box selected).
+BOOL CutOrMove(CChildFrame& f, UINT id) {
+  const HWND window = f.DiagramHwnd();
+  if (!g_cww || !g_cww->page) return TRUE;
+  if (id == kCmdEditMoveRename) {
+    bool selected = false;
+    for (int b = 0; b < g_cww->page->dabslots && !selected; ++b)
+      selected = g_cww->page->dabs[b].inuse == 8;
+    if (!selected) return TRUE;
+  }
+  g_chgborder = 0;
+  delete_command(window, id == kCmdEditMoveRename ? 1 : 0);
+  f.UpdateWindow();
+  if (CView* v = f.GetView()) v->Invalidate();
+  f.FinishCommand(false);
+  return TRUE;
+}
+
+// Undo Move: the page snapshot taken before the move comes back.
+BOOL UndoMove(CChildFrame& f, UINT) {
+  if (g_cww && page_snapshot_of(g_cww) && exchange_page_snapshot()) f.FinishCommand(true);
+  return TRUE;
+}
+
+// Model > Merge Model Dictionary.
+BOOL MergeModelDictionary(CChildFrame& f, UINT) {
+  sModel* model = CurrentModel();
+  if (model) {
+    MergeModelDictionariesDlg dialog(&f, model);
+    dialog.DoModal();
+  }
+  f.FinishCommand(false);
+  return TRUE;
+}
+
+// The Data Usage Editor for the activity of the edited box.
+BOOL DataUsage(CChildFrame& f, UINT) {
+  sModel* model = CurrentModel();
+  const HWND window = f.DiagramHwnd();
+  const auto& calls = CurrentWindowCommandCalls();
+  g_activeditor = kCmdActivityDataUsage;
+  const sDab* box = EditedBox();
+  g_activid = box ? box->actid : -1;
+  if (calls.dataUsage && model) {
+    ++g_inadialog;
+    calls.dataUsage(f.m_hWnd, model, g_activid, model->enforcerules);
+    --g_inadialog;
+  }
+  if (box) pm::drawing::invalid_dab(model, window, g_editidx);
+  f.FinishCommand(true);
+  return TRUE;
+}
+
+// The node tree, swim lane and organization chart wizards.
+BOOL NewDiagramWizard(CChildFrame& f, UINT id) {
+  const auto& calls = CurrentWindowCommandCalls();
+  if (g_cww && calls.newDiagramWizard) calls.newDiagramWizard(id, f.m_hWnd);
+  f.FinishCommand(true);
+  return TRUE;
+}
+
+// The diagram's property sheet.
+BOOL DiagramProperties(CChildFrame& f, UINT) {
+  f.DispatchHit(f.GetDiagramKind(), pm::procdata::kObjDiagram, 0, -1, POINT{0, 0});
+  f.FinishCommand(false);
+  return TRUE;
+}
+
+// The node tree's property sheet.
+BOOL NodeTreeProperties(CChildFrame& f, UINT) {
+  f.DispatchHit(f.GetDiagramKind(), pm::procdata::kObjNodeTree, 0, -1, POINT{0, 0});
+  f.FinishCommand(false);
+  return TRUE;
+}
+
+// The model's property sheet (costing units at their own page).
+BOOL ModelProperties(CChildFrame& f, UINT id) {
+  const int kind = f.GetDiagramKind() == kMethSwimLane ? kMethIdef3 : f.GetDiagramKind();
+  f.DispatchHit(kind, pm::procdata::kObjModel, id == kCmdActivityCostUnits ? 546 : 0, -1,
+                POINT{0, 0});
+  f.FinishCommand(true);
+  return TRUE;
+}
+
+// Model > Diagram Object Editor.
+BOOL DiagramObjectEditor(CChildFrame& f, UINT) {
+  sModel* model = CurrentModel();
+  const HWND window = f.DiagramHwnd();
   CMainFrame* main = Main();
   const auto& calls = CurrentWindowCommandCalls();
+  const sDiagr* d = EntryOfCurrent();
+  g_activid = d ? d->actid : -1;
+  if (calls.objectDictionary) calls.objectDictionary(f.m_hWnd);
+  sPage* page = g_cww ? g_cww->page : nullptr;
+  for (int b = 0; page && b < page->dabslots; ++b)
+    if (page->dabs[b].inuse) pm::drawing::invalid_dab(model, window, b);
+  pm::drawing::invalid_frame_footer(window);
+  if (main && main->GetDockExplorer()) main->GetDockExplorer()->RefreshMethodTree();
+  f.FinishCommand(false);
+  return TRUE;
+}
 
-  const bool known =
-      ContextObjectStartPage(id) >= 0 || BoxExplorerStartPage(id) >= 0 ||
-      (id >= kCmdDisplayColors && id <= kCmdDisplaySquiggles) ||
-      (id >= kCmdAllowBoxMoveAndDelete && id <= kCmdBreakVerticalArrows) ||
-      id == kCmdToggleBlockHighlighting || id == kCmdResizeBoxesToFit ||
-      (id >= kCmdDiagramProperties && id <= kCmdEditCutDelete && id != kCmdModelArrowEditor &&
-       id != kCmdModelEntityAttributeEditor) ||
-      id == kCmdEditMoveRename || id == kCmdFilePrint || id == kCmdActivityUndoMove ||
-      id == kCmdModelMergeModelDictionary || id == kCmdActivityDataUsage ||
-      id == kCmdDiagramAddNodeTree || id == kCmdDiagramAddSwimLaneDiagram ||
-      id == kCmdDiagramAddOrganizationChart ||
-      (id >= kCmdActivitySplitModel && id <= kCmdClearMergeMarks) ||
-      id == kCmdDiagramParentDiagramTextFont || id == kCmdDiagramParentDiagramTitleTextFont ||
-      (id >= kCmdDumpNodeTreeTables && id <= kCmdDumpModelTables) ||
-      (id >= kCmdICOMSquiggle && id <= kCmdRemoveExternalReference) || id == kCmdDFDExternalName ||
-      id == kCmdDFDExternalDefinitionNote || id == kCmdOrgChartBoxAddSubordinates ||
-      id == kCmdOrgChartBoxDeleteBoxAndSubtree || id == kCmdOrgChartBoxAddSiblingOnLeft ||
-      id == kCmdOrgChartBoxAddSiblingOnRight || id == kCmdTreeControlInsertBefore ||
-      id == kCmdTreeControlInsertAfter || id == kCmdTreeControlDecompose;
-  if (!known) return FALSE;
-
-  // --- update handlers ---
-  if (code == CN_UPDATE_COMMAND_UI) {
-    if (ui == nullptr) return FALSE;
-    BYTE bit = 0;
-    if (BYTE* option = DisplayToggleOption(model, id, &bit)) {
-      ui->SetCheck(bit ? ((*option & bit) != 0) : (*option != 0));
-      return TRUE;
-    }
-    if (id == kCmdResizeBoxesToFit || id == kCmdToggleBlockHighlighting ||
-        (id >= kCmdNoArrowBreaks && id <= kCmdBreakVerticalArrows)) {
-      if (model) ui->SetCheck(EditingOptionChecked(model, id));
-      return TRUE;
-    }
-    // Print has its handler here and no rule of its own: it is there while
-    // a diagram window is active (its tool bar button too, which no menu
-    // sets).
-    if (id == kCmdFilePrint) {
-      ui->Enable(TRUE);
-      return TRUE;
-    }
-    // Cut / Delete and Move / Rename follow the main frame's rules; the
-    // others keep the state their menu gave them (the context menus enable
-    // and gray their items themselves).
-    return id == kCmdEditCutDelete || id == kCmdEditMoveRename ? FALSE : TRUE;
+// Model > Arrow Data.
+BOOL ArrowDataEditor(CChildFrame& f, UINT) {
+  sModel* model = CurrentModel();
+  const auto& calls = CurrentWindowCommandCalls();
+  if (calls.arrowDataEditor && model) {
+    ++g_inadialog;
+    calls.arrowDataEditor(f.m_hWnd, model);
+    --g_inadialog;
   }
+  g_icomid = -1;
+  f.FinishCommand(false);
+  return TRUE;
+}
 
-  if (code == CN_COMMAND_PROBE) return TRUE;
-  if (code != CN_COMMAND) return FALSE;
+// Model > UDP Definition Editor.
+BOOL UdpDefinitionEditor(CChildFrame& f, UINT) {
+  const auto& calls = CurrentWindowCommandCalls();
+  if (calls.udpDefinitionEditor) calls.udpDefinitionEditor(f.m_hWnd);
+  refresh_swimlane_pages(gp_cm);
+  f.FinishCommand(true);
+  return TRUE;
+}
 
-  // --- object commands at a start page ---
-  if (const int page = ContextObjectStartPage(id); page >= 0) {
-    if (id == kCmdActivityFont && g_cww == nullptr) {
-      FinishCommand(false);
-      return TRUE;
+// Model > Cost Center Editor.
+BOOL CostCenterEditor(CChildFrame& f, UINT) {
+  const auto& calls = CurrentWindowCommandCalls();
+  if (calls.costCenterEditor) calls.costCenterEditor(f.m_hWnd);
+  f.FinishCommand(true);
+  return TRUE;
+}
+
+// Split and Merge Model, the merge marks cleared, the diagnostic dumps.
+BOOL ModelCommand(CChildFrame& f, UINT id) {
+  sModel* model = CurrentModel();
+  const auto& calls = CurrentWindowCommandCalls();
+  if (calls.modelCommand && (id != kCmdClearMergeMarks || model)) calls.modelCommand(id, f.m_hWnd);
+  if (id != kCmdClearMergeMarks && id != kCmdActivitySplitModel && id != kCmdActivityMergeModel)
+    f.FinishCommand(true);
+  return TRUE;
+}
+
+// The fonts of the parent diagram text and title.
+BOOL ParentDiagramFont(CChildFrame& f, UINT id) {
+  sPage* page = g_cww ? g_cww->page : nullptr;
+  if (!page) return TRUE;
+  int& font = id == kCmdDiagramParentDiagramTextFont ? page->dgrt_fnt : page->dgrn_fnt;
+  const int chosen = pm::shell::ChooseModelFont(f.m_hWnd, font, id);
+  if (chosen != -1) {
+    font = chosen;
+    dirty_cdgr();
+  }
+  return TRUE;
+}
+
+// The squiggle of the edited label or segment's label on or off.
+BOOL ToggleSquiggle(CChildFrame& f, UINT) {
+  const HWND window = f.DiagramHwnd();
+  int label = -1;
+  if (g_edittype == 3) {
+    label = g_editidx;
+  } else if (sNlink* l = LinkOf(EditedSegmentLink())) {
+    label = l->labref >= 0 ? l->labref : l->net;
+  }
+  sPage* page = g_cww ? g_cww->page : nullptr;
+  if (page && page->nets && label >= 0 && label < page->netslots) {
+    if (invalid_zag) invalid_zag(window, label);
+    page->nets[label].netflags ^= 0x01;
+    if (g_edittype == 1 || g_edittype == 2) fix_label_anchor(window, page, g_edittype, g_editidx);
+    g_substate = pm::procdata::kSubIdle;
+    dirty_cdgr();
+    if (invalid_zag) invalid_zag(window, label);
+  }
+  f.FinishCommand(false);
+  return TRUE;
+}
+
+// The edited segment trimmed at the pressed point, or untrimmed.
+BOOL TrimSegment(CChildFrame& f, UINT) {
+  const HWND window = f.DiagramHwnd();
+  UnhiliteAll(window);
+  int x = g_lbd_mx, y = g_lbd_my;
+  snapgrid(g_cww, &x, &y);
+  if (sHseg* h = g_edittype == 1 ? EditedHseg() : nullptr) {
+    if (h->aux == 0) {
+      h->aux = x;
+      fix_label_anchor(window, g_cww->page, 1, g_editidx);
+    } else {
+      h->aux = 0;
     }
-    POINT p = m_contextPoint;
-    if (ClientToModel(&p)) ActivateObjectAt(p.x, p.y, page);
-    if (id == kCmdICOMArrowData) g_icomid = -1;
-    FinishCommand(true);
+    if (invalid_hseg) invalid_hseg(window, g_editidx);
+  } else if (sVseg* v = g_edittype == 2 ? EditedVseg() : nullptr) {
+    if (v->aux == 0) {
+      v->aux = y;
+      fix_label_anchor(window, g_cww->page, 2, g_editidx);
+    } else {
+      v->aux = 0;
+    }
+    if (invalid_vseg) invalid_vseg(window, g_editidx);
+  }
+  dirty_cdgr();
+  f.UpdateWindow();
+  g_substate = pm::procdata::kSubIdle;
+  f.FinishCommand(true);
+  return TRUE;
+}
+
+// Arrow Tunnel and Remove External Reference on a border segment.
+BOOL BorderArrow(CChildFrame& f, UINT) {
+  const HWND window = f.DiagramHwnd();
+  UnhiliteAll(window);
+  const bool clearing = (g_more == 21 && g_edittype == 1 && EditedHseg()) ||
+                        (g_more == 22 && g_edittype == 2 && EditedVseg());
+  if (clearing) {
+    InvalidateEditedSegment(window);
+    BYTE* labd = g_edittype == 1 ? &EditedHseg()->labd : &EditedVseg()->labd;
+    if (*labd & 0x20)
+      *labd = static_cast<BYTE>(*labd & ~0x06);
+    else if (*labd & 0x40)
+      *labd = static_cast<BYTE>(*labd & ~0x18);
+    if (sNlink* l = LinkOf(EditedSegmentLink())) {
+      l->lkflags = static_cast<BYTE>(l->lkflags & ~0x03);
+      l->labref = -1;
+    }
+    g_more = 0;
+  } else if (g_edittype == 1 || g_edittype == 2) {
+    g_chgborder = 0;
+    if (const auto& dialog = pm::diagramwin::CurrentCompletionCalls().borderArrowDialog)
+      dialog(EntryOfCurrent(), g_editidx, g_edittype == 1 ? 1 : 0);
+    InvalidateEditedSegment(window);
+    SyncBorderIcomsIfChanged(window);
+    g_chgborder = 0;
+  }
+  g_icomid = -1;
+  f.UpdateWindow();
+  g_substate = pm::procdata::kSubIdle;
+  f.FinishCommand(true);
+  return TRUE;
+}
+
+// The off-page reference of a border segment of a decomposition.
+BOOL OffPageReference(CChildFrame& f, UINT) {
+  const HWND window = f.DiagramHwnd();
+  const sDiagr* d = EntryOfCurrent();
+  if (!d || d->kind != kDiagDecomposition) return TRUE;
+  UnhiliteAll(window);
+  g_chgborder = 0;
+  if (g_edittype == 1 || g_edittype == 2) {
+    if (const auto& dialog = pm::diagramwin::CurrentCompletionCalls().offPageRefDialog)
+      dialog(g_cww, g_editidx, g_edittype == 1 ? 1 : 0, f.m_hWnd);
+    g_chgborder = 0;
+    f.UpdateWindow();
+    g_substate = pm::procdata::kSubIdle;
+    g_icomid = -1;
+    f.FinishCommand(true);
+  }
+  return TRUE;
+}
+
+// The name, note or external reference of a DFD external or border arrow.
+BOOL ExternalReference(CChildFrame& f, UINT id) {
+  sModel* model = CurrentModel();
+  const HWND window = f.DiagramHwnd();
+  g_activeditor =
+      id == kCmdDFDExternalDefinitionNote ? kCmdActivityDefinitionNote : kCmdActivityName;
+  UnhiliteAll(window);
+  g_chgborder = 0;
+  const bool segment = g_edittype == 1 || g_edittype == 2;
+  const sDab* box = g_edittype == 0 ? EditedBox() : nullptr;
+  if (segment) {
+    InvalidateEditedSegment(window);
+  } else if (box) {
+    pm::drawing::invalid_dab(model, window, g_editidx);
+    g_activid = box->actid;
+  } else {
+    f.FinishCommand(true);
     return TRUE;
   }
-  if (const int page = BoxExplorerStartPage(id); page >= 0) {
-    const sDab* box = EditedBox();
-    if (box && box->actid >= 0) {
-      OpenActivitySheet(box->actid, page);
-      FinishCommand(true);
+  const int before = box ? box->actid : -1;
+  if (id == kCmdDFDExternalDefinitionNote) {
+    if (segment) {
+      if (const sNlink* l = LinkOf(EditedSegmentLink()); l && (l->lkflags & 0x03) == 2)
+        g_activid = l->labref;
+      f.DispatchHit(kMethDfd, pm::procdata::kObjDfdExternal3, 503, g_editidx, POINT{0, 0});
+    } else {
+      POINT p = f.GetContextPoint();
+      if (!f.ClientToModel(&p)) return TRUE;
+      f.ActivateObjectAt(p.x, p.y, 503);
     }
-    return TRUE;
+  } else if (box && g_fromrbut == 1) {
+    POINT p = f.GetContextPoint();
+    if (!f.ClientToModel(&p)) return TRUE;
+    f.ActivateObjectAt(p.x, p.y, 0);
+  } else {
+    const BYTE saved = g_atyp;
+    g_atyp = 5;
+    if (const auto& dialog = pm::shell::CurrentMethodTreeCalls().externalReferenceDialog)
+      dialog(f.m_hWnd);
+    g_atyp = saved;
   }
+  if (box) {
+    const sDab* now = EditedBox();
+    if (now && now->actid != before) {
+      if (const auto& replace = pm::diagramwin::CurrentDeletionCalls().replaceBoxActivity)
+        replace(before, now->actid);
+    }
+    pm::drawing::invalid_dab(model, window, g_editidx);
+  } else {
+    InvalidateEditedSegment(window);
+  }
+  if (id == kCmdDFDExternalDefinitionNote) g_activid = -1;
+  g_chgborder = 0;
+  f.UpdateWindow();
+  g_icomid = -1;
+  g_substate = pm::procdata::kSubIdle;
+  f.FinishCommand(true);
+  return TRUE;
+}
 
-  // --- display toggles ---
+// The diagram of the referenced activity, opened or brought forward.
+BOOL GoToReference(CChildFrame& f, UINT) {
+  sModel* model = CurrentModel();
+  CMainFrame* main = Main();
+  const sNlink* l = g_edittype == 1 || g_edittype == 2 ? LinkOf(EditedSegmentLink()) : nullptr;
+  const int reference = l ? l->labref : 0;
+  const int diagram =
+      model && reference >= 0 && reference < model->actslots && model->acts[reference].inuse
+          ? get_dgr_of_actid(reference)
+          : -1;
+  if (diagram >= 0) {
+    const sDiagr& d = model->dgrs[diagram];
+    CChildFrame* open = d.hwnd ? CChildFrame::FromDiagramHwnd(d.hwnd) : nullptr;
+    if (open && main) {
+      main->MDIActivate(open);
+    } else if (const auto call = pm::shell::CurrentNavigationCalls().openDiagramWindow) {
+      call(model, diagram);
+    }
+  } else {
+    AfxMessageBox(kStrReferencedDiagramDoesExist, MB_OK | MB_ICONINFORMATION);
+  }
+  g_icomid = -1;
+  f.FinishCommand(true);
+  return TRUE;
+}
+
+// Subordinates added to the edited organization chart box.
+BOOL AddSubordinates(CChildFrame& f, UINT) {
+  const auto& calls = CurrentWindowCommandCalls();
+  const sNtree* tree = g_cww && g_cww->page ? g_cww->page->ntree : nullptr;
+  const bool chartNode = f.GetDiagramKind() == kMethOrgChart && tree && g_editidx >= 0 &&
+                         g_editidx < tree->nboxes && tree->boxes[g_editidx].hasparent == 0;
+  if (chartNode) {
+    if (calls.activityBoxCount) calls.activityBoxCount(f.m_hWnd);
+    g_editidx = -1;
+    if (calls.layoutNodeTree) calls.layoutNodeTree(g_cww);
+  } else {
+    g_editidx = -1;
+  }
+  f.FinishCommand(true);
+  return TRUE;
+}
+
+// The edited organization chart box deleted with its subtree.
+BOOL DeleteSubtree(CChildFrame& f, UINT) {
+  const auto& calls = CurrentWindowCommandCalls();
+  if (g_editidx >= 1 && f.GetDiagramKind() == kMethOrgChart && g_cww && calls.deleteSubtree) {
+    calls.deleteSubtree(g_cww, g_editidx);
+    g_editidx = -1;
+    if (calls.layoutNodeTree) calls.layoutNodeTree(g_cww);
+    f.FinishCommand(true);
+  } else {
+    g_editidx = -1;
+  }
+  return TRUE;
+}
+
+// A sibling added left or right of the edited chart box.
+BOOL AddSiblingBox(CChildFrame& f, UINT id) {
+  f.AddSibling(id == kCmdOrgChartBoxAddSiblingOnLeft);
+  f.FinishCommand(true);
+  return TRUE;
+}
+
+// A box inserted before or after the activity selected in the explorer.
+BOOL InsertBox(CChildFrame& f, UINT id) {
+  CMainFrame* main = Main();
+  CDockExplorer* explorer = main ? main->GetDockExplorer() : nullptr;
+  CActivityExplorer* tree = explorer ? explorer->GetActivityExplorer() : nullptr;
+  const int item = tree ? tree->GetCurrentItem() : -1;
+  const int activity = tree && item >= 0 ? tree->GetItemData(item) : 0;
+  sPage* page = g_cww ? g_cww->page : nullptr;
+  const sDiagr* d = EntryOfCurrent();
+  const int box = d ? get_dab_of_actid(d, activity) : -1;
+  POINT p{};
+  const BOOL ok = id == kCmdTreeControlInsertBefore ? InsertBeforePoint(page, box, &p)
+                                                    : InsertAfterPoint(page, box, &p);
+  if (ok) {
+    insert_box_at(p.x, p.y);
+    if (tree) {
+      const int current = tree->GetCurrentItem();
+      tree->SelectItem(id == kCmdTreeControlInsertBefore ? current : current + 1, true);
+      tree->SetFocus();
+      tree->SendMessage(kCancelMode, 0, 0);
+    }
+  }
+  f.FinishCommand(true);
+  return TRUE;
+}
+
+// The selected activity decomposed (its child diagram).
+BOOL Decompose(CChildFrame& f, UINT) {
+  CMainFrame* main = Main();
+  if (main) main->SendMessage(WM_COMMAND, kCmdGoToChildDiagram, 0);
+  if (main && main->GetDockExplorer()) {
+    CDockExplorer* explorer = main->GetDockExplorer();
+    if (CWnd* t = explorer->GetActivityExplorer()) t->SendMessage(kCancelMode, 0, 0);
+    if (CWnd* t = explorer->GetDiagramExplorer()) t->SendMessage(kCancelMode, 0, 0);
+  }
+  f.FinishCommand(true);
+  return TRUE;
+}
+// A known id the window takes no command for: its menu state stays as the
+// menu gave it and the command goes on to the main frame.
+BOOL PassOn(CChildFrame&, UINT) { return FALSE; }
+
+// The menu state of the window's commands. Most keep the state their menu
+// gave them (the context menus enable and gray their items themselves).
+void KeepState(CChildFrame&, CCmdUI*) {}
+void CheckDisplayToggle(CChildFrame&, CCmdUI* ui) {
   BYTE bit = 0;
-  if (BYTE* option = DisplayToggleOption(model, id, &bit)) {
-    if (!g_cww) return TRUE;
-    const BYTE now = bit ? static_cast<BYTE>(*option ^ bit) : static_cast<BYTE>(*option ? 0 : 1);
-    *option = now;
-    if (main) main->SetMenuCheck(nullptr, id, bit ? (now & bit) != 0 : now != 0);
-    sPage* page = g_cww->page;
-    switch (DisplayToggleRepaint(id)) {
-      case ToggleRepaint::Frame:
-        FinishCommand(true);
-        break;
-      case ToggleRepaint::Boxes: {
-        const sDiagr* d = EntryOfCurrent();
-        if (d && d->kind == kDiagNodeTree) {
-          if (CView* v = GetView()) v->Invalidate();
-        } else {
-          for (int b = 0; page && b < page->dabslots; ++b)
-            if (page->dabs[b].inuse) pm::drawing::invalid_dab(model, window, b);
-        }
-        FinishCommand(false);
-        break;
-      }
-      case ToggleRepaint::ActivityBoxes:
-        for (int b = 0; page && b < page->ndabs && b < page->dabslots; ++b)
-          pm::drawing::invalid_dab(model, window, b);
-        FinishCommand(false);
-        break;
-      case ToggleRepaint::Labels:
-        for (int n = 0; page && page->nets && n < page->netslots; ++n)
-          if (page->nets[n].inuse && invalid_zag) invalid_zag(window, n);
-        FinishCommand(false);
-        break;
-    }
-    return TRUE;
-  }
-  if (id >= kCmdDisplayColors && id <= kCmdDisplaySquiggles) return TRUE;  // no workspace or model
+  if (BYTE* option = DisplayToggleOption(CurrentModel(), ui->m_nID, &bit))
+    ui->SetCheck(bit ? ((*option & bit) != 0) : (*option != 0));
+}
+void CheckEditingOption(CChildFrame&, CCmdUI* ui) {
+  if (const sModel* model = CurrentModel()) ui->SetCheck(EditingOptionChecked(model, ui->m_nID));
+}
+// Print has no rule of its own: it is there while a diagram window is
+// active (its tool bar button too, which no menu sets).
+void EnablePrint(CChildFrame&, CCmdUI* ui) { ui->Enable(TRUE); }
+// Cut / Delete and Move / Rename follow the main frame's rules.
+void MainFrameState(CChildFrame&, CCmdUI* ui) { ui->ContinueRouting(); }
 
-  // --- editing options ---
-  if ((id >= kCmdAllowBoxMoveAndDelete && id <= kCmdBreakVerticalArrows && id != 25454) ||
-      id == kCmdToggleBlockHighlighting || id == kCmdResizeBoxesToFit) {
-    if (!g_cww || !ApplyEditingOption(model, id)) return TRUE;
-    if (id == kCmdResizeBoxesToFit || id == kCmdToggleBlockHighlighting) {
-      if (main) main->SetMenuCheck(nullptr, id, EditingOptionChecked(model, id));
-    }
-    if (id == kCmdToggleBlockHighlighting) {
-      // The block highlighting shows in every open diagram window.
-      if (main) {
-        for (CMDIChildWnd* child : main->ChildrenInZOrder())
-          if (auto* f = dynamic_cast<CChildFrame*>(child))
-            if (CView* v = f->GetView()) v->Invalidate();
-      }
-      UpdateWindow();
-    }
-    FinishCommand(true);
-    return TRUE;
-  }
+struct DiagramCommand {
+  UINT first;
+  UINT last;
+  BOOL (*run)(CChildFrame&, UINT id);
+  void (*update)(CChildFrame&, CCmdUI*);
+};
 
-  switch (id) {
-    // --- diagram, model and window commands ---
-    case kCmdFilePrint:
-      print_diagrams_command(window);
-      FinishCommand(false);
-      return TRUE;
-    case kCmdViewRedrawDiagram:
-      FinishCommand(true);
-      return TRUE;
-    case kCmdCancelDigitising:
-      if (g_cww) {
-        const UINT tool = current_drawing_tool();
-        if ((tool == kCmdArrowTool || tool == kCmdPointerTool) && g_digcnt > 0) {
-          if (const auto& erase = CurrentDiagramWindowCalls().eraseRubberBand) erase(window);
-          g_digcnt = 0, g_substate = pm::procdata::kSubIdle, g_sourceidx = -1, g_sourcestate = -1, g_relink = -1;
-          g_reslabd = 0, g_reklabd = 0, g_relink_saved = -1, g_renetid = -1, g_svlabd = 0;
-          g_lklabel = -1;
-        }
-        g_seltyp = -1;
-        pm::drawing::unhilite_selection(window);
-      }
-      FinishCommand(true);
-      return TRUE;
-    case kCmdEditCopyPicture:
-      if (g_cww) copy_picture_to_clipboard(window);
-      FinishCommand(true);
-      return TRUE;
-    case kCmdEditCutDelete:
-    case kCmdEditMoveRename: {
-      if (!g_cww || !g_cww->page) return TRUE;
-      if (id == kCmdEditMoveRename) {
-        bool selected = false;
-        for (int b = 0; b < g_cww->page->dabslots && !selected; ++b)
-          selected = g_cww->page->dabs[b].inuse == 8;
-        if (!selected) return TRUE;
-      }
-      g_chgborder = 0;
-      delete_command(window, id == kCmdEditMoveRename ? 1 : 0);
-      UpdateWindow();
-      if (CView* v = GetView()) v->Invalidate();
-      FinishCommand(false);
-      return TRUE;
-    }
-    case kCmdActivityUndoMove:
-      if (g_cww && page_snapshot_of(g_cww) && exchange_page_snapshot()) FinishCommand(true);
-      return TRUE;
-    case kCmdModelMergeModelDictionary:
-      if (model) {
-        MergeModelDictionariesDlg dialog(this, model);
-        dialog.DoModal();
-      }
-      FinishCommand(false);
-      return TRUE;
-    case kCmdActivityDataUsage: {
-      g_activeditor = kCmdActivityDataUsage;
-      const sDab* box = EditedBox();
-      g_activid = box ? box->actid : -1;
-      if (calls.dataUsage && model) {
-        ++g_inadialog;
-        calls.dataUsage(m_hWnd, model, g_activid, model->enforcerules);
-        --g_inadialog;
-      }
-      if (box) pm::drawing::invalid_dab(model, window, g_editidx);
-      FinishCommand(true);
-      return TRUE;
-    }
-    case kCmdDiagramAddNodeTree:
-    case kCmdDiagramAddSwimLaneDiagram:
-    case kCmdDiagramAddOrganizationChart:
-      if (g_cww && calls.newDiagramWizard) calls.newDiagramWizard(id, m_hWnd);
-      FinishCommand(true);
-      return TRUE;
-    case kCmdDiagramProperties:
-    case kCmdSwimLaneDiagramProperties:
-    case kCmdOrgChartProperties:
-      DispatchHit(GetDiagramKind(), pm::procdata::kObjDiagram, 0, -1, POINT{0, 0});
-      FinishCommand(false);
-      return TRUE;
-    case kCmdNodeTreeDiagramProperties:
-      DispatchHit(GetDiagramKind(), pm::procdata::kObjNodeTree, 0, -1, POINT{0, 0});
-      FinishCommand(false);
-      return TRUE;
-    case kCmdModelProperties:
-    case kCmdActivityCostUnits: {
-      const int kind = GetDiagramKind() == kMethSwimLane ? kMethIdef3 : GetDiagramKind();
-      DispatchHit(kind, pm::procdata::kObjModel, id == kCmdActivityCostUnits ? 546 : 0, -1,
-                  POINT{0, 0});
-      FinishCommand(true);
-      return TRUE;
-    }
-    case kCmdModelDiagramObjectEditor: {
-      const sDiagr* d = EntryOfCurrent();
-      g_activid = d ? d->actid : -1;
-      if (calls.objectDictionary) calls.objectDictionary(m_hWnd);
-      sPage* page = g_cww ? g_cww->page : nullptr;
-      for (int b = 0; page && b < page->dabslots; ++b)
-        if (page->dabs[b].inuse) pm::drawing::invalid_dab(model, window, b);
-      pm::drawing::invalid_frame_footer(window);
-      if (main && main->GetDockExplorer()) main->GetDockExplorer()->RefreshMethodTree();
-      FinishCommand(false);
-      return TRUE;
-    }
-    case kCmdModelArrowData:
-      if (calls.arrowDataEditor && model) {
-        ++g_inadialog;
-        calls.arrowDataEditor(m_hWnd, model);
-        --g_inadialog;
-      }
-      g_icomid = -1;
-      FinishCommand(false);
-      return TRUE;
-    case kCmdModelUDPDefinitionEditor:
-      if (calls.udpDefinitionEditor) calls.udpDefinitionEditor(m_hWnd);
-      refresh_swimlane_pages(gp_cm);
-      FinishCommand(true);
-      return TRUE;
-    case kCmdModelCostCenterEditor:
-      if (calls.costCenterEditor) calls.costCenterEditor(m_hWnd);
-      FinishCommand(true);
-      return TRUE;
-    case kCmdActivitySplitModel:
-    case kCmdActivityMergeModel:
-    case kCmdClearMergeMarks:
-    case kCmdDumpNodeTreeTables:
-    case kCmdDumpDataModelTables:
-    case kCmdDumpDictionaryTables:
-    case kCmdDumpModelTables:
-      if (calls.modelCommand && (id != kCmdClearMergeMarks || model))
-        calls.modelCommand(id, m_hWnd);
-      if (id != kCmdClearMergeMarks && id != kCmdActivitySplitModel && id != kCmdActivityMergeModel)
-        FinishCommand(true);
-      return TRUE;
-    case kCmdDiagramParentDiagramTextFont:
-    case kCmdDiagramParentDiagramTitleTextFont: {
-      sPage* page = g_cww ? g_cww->page : nullptr;
-      if (!page) return TRUE;
-      int& font = id == kCmdDiagramParentDiagramTextFont ? page->dgrt_fnt : page->dgrn_fnt;
-      const int chosen = pm::shell::ChooseModelFont(m_hWnd, font, id);
-      if (chosen != -1) {
-        font = chosen;
-        dirty_cdgr();
-      }
-      return TRUE;
-    }
+// The command set after the object commands of the start-page tables; the
+// first entry that takes an id wins.
+constexpr DiagramCommand kDiagramCommands[] = {
+    // display toggles and editing options
+    {kCmdDisplayColors, kCmdDisplaySquiggles, ToggleDisplay, CheckDisplayToggle},
+    {kCmdAllowBoxMoveAndDelete, kCmdSpreadArrowConnections, SetEditingOption, KeepState},
+    {25454, 25454, PassOn, KeepState},  // between the options, no command of the scripts
+    {kCmdNoArrowBreaks, kCmdBreakVerticalArrows, SetEditingOption, CheckEditingOption},
+    {kCmdToggleBlockHighlighting, kCmdToggleBlockHighlighting, SetEditingOption,
+     CheckEditingOption},
+    {kCmdResizeBoxesToFit, kCmdResizeBoxesToFit, SetEditingOption, CheckEditingOption},
+    // diagram, model and window commands
+    {kCmdFilePrint, kCmdFilePrint, PrintDiagrams, EnablePrint},
+    {kCmdViewRedrawDiagram, kCmdViewRedrawDiagram, RedrawDiagram, KeepState},
+    {kCmdCancelDigitising, kCmdCancelDigitising, CancelDigitising, KeepState},
+    {kCmdEditCopyPicture, kCmdEditCopyPicture, CopyPicture, KeepState},
+    {kCmdEditCutDelete, kCmdEditCutDelete, CutOrMove, MainFrameState},
+    {kCmdEditMoveRename, kCmdEditMoveRename, CutOrMove, MainFrameState},
+    {kCmdActivityUndoMove, kCmdActivityUndoMove, UndoMove, KeepState},
+    {kCmdModelMergeModelDictionary, kCmdModelMergeModelDictionary, MergeModelDictionary, KeepState},
+    {kCmdActivityDataUsage, kCmdActivityDataUsage, DataUsage, KeepState},
+    {kCmdDiagramAddNodeTree, kCmdDiagramAddNodeTree, NewDiagramWizard, KeepState},
+    {kCmdDiagramAddSwimLaneDiagram, kCmdDiagramAddOrganizationChart, NewDiagramWizard, KeepState},
+    {kCmdDiagramProperties, kCmdDiagramProperties, DiagramProperties, KeepState},
+    {kCmdSwimLaneDiagramProperties, kCmdSwimLaneDiagramProperties, DiagramProperties, KeepState},
+    {kCmdOrgChartProperties, kCmdOrgChartProperties, DiagramProperties, KeepState},
+    {kCmdNodeTreeDiagramProperties, kCmdNodeTreeDiagramProperties, NodeTreeProperties, KeepState},
+    {kCmdModelProperties, kCmdModelProperties, ModelProperties, KeepState},
+    {kCmdActivityCostUnits, kCmdActivityCostUnits, ModelProperties, KeepState},
+    {kCmdModelDiagramObjectEditor, kCmdModelDiagramObjectEditor, DiagramObjectEditor, KeepState},
+    {kCmdModelArrowData, kCmdModelArrowData, ArrowDataEditor, KeepState},
+    {kCmdModelUDPDefinitionEditor, kCmdModelUDPDefinitionEditor, UdpDefinitionEditor, KeepState},
+    {kCmdModelCostCenterEditor, kCmdModelCostCenterEditor, CostCenterEditor, KeepState},
+    {kCmdActivitySplitModel, kCmdClearMergeMarks, ModelCommand, KeepState},
+    {kCmdDumpNodeTreeTables, kCmdDumpDictionaryTables, ModelCommand, KeepState},
+    {kCmdToggleDebugDumps, kCmdSaveNow, PassOn, KeepState},  // the main frame's
+    {kCmdDumpModelTables, kCmdDumpModelTables, ModelCommand, KeepState},
+    {kCmdDiagramParentDiagramTextFont, kCmdDiagramParentDiagramTitleTextFont, ParentDiagramFont,
+     KeepState},
+    // arrow and border commands
+    {kCmdICOMSquiggle, kCmdICOMSquiggle, ToggleSquiggle, KeepState},
+    {kCmdICOMTrim, kCmdICOMTrim, TrimSegment, KeepState},
+    {kCmdICOMArrowTunnel, kCmdICOMArrowTunnel, BorderArrow, KeepState},
+    {kCmdRemoveExternalReference, kCmdRemoveExternalReference, BorderArrow, KeepState},
+    {kCmdICOMOffPageReference, kCmdICOMOffPageReference, OffPageReference, KeepState},
+    {kCmdDFDExternalName, kCmdDFDExternalDefinitionNote, ExternalReference, KeepState},
+    {kCmdICOMExternalReference, kCmdICOMExternalReference, ExternalReference, KeepState},
+    {kCmdICOMGoToReference, kCmdICOMGoToReference, GoToReference, KeepState},
+    // organization chart and decomposition commands
+    {kCmdOrgChartBoxAddSubordinates, kCmdOrgChartBoxAddSubordinates, AddSubordinates, KeepState},
+    {kCmdOrgChartBoxDeleteBoxAndSubtree, kCmdOrgChartBoxDeleteBoxAndSubtree, DeleteSubtree,
+     KeepState},
+    {kCmdOrgChartBoxAddSiblingOnLeft, kCmdOrgChartBoxAddSiblingOnRight, AddSiblingBox, KeepState},
+    {kCmdTreeControlInsertBefore, kCmdTreeControlInsertAfter, InsertBox, KeepState},
+    {kCmdTreeControlDecompose, kCmdTreeControlDecompose, Decompose, KeepState},
+};
 
-    // --- arrow and border commands ---
-    case kCmdICOMSquiggle: {
-      int label = -1;
-      if (g_edittype == 3) {
-        label = g_editidx;
-      } else if (sNlink* l = LinkOf(EditedSegmentLink())) {
-        label = l->labref >= 0 ? l->labref : l->net;
-      }
-      sPage* page = g_cww ? g_cww->page : nullptr;
-      if (page && page->nets && label >= 0 && label < page->netslots) {
-        if (invalid_zag) invalid_zag(window, label);
-        page->nets[label].netflags ^= 0x01;
-        if (g_edittype == 1 || g_edittype == 2)
-          fix_label_anchor(window, page, g_edittype, g_editidx);
-        g_substate = pm::procdata::kSubIdle;
-        dirty_cdgr();
-        if (invalid_zag) invalid_zag(window, label);
-      }
-      FinishCommand(false);
-      return TRUE;
-    }
-    case kCmdICOMTrim: {
-      UnhiliteAll(window);
-      int x = g_lbd_mx, y = g_lbd_my;
-      snapgrid(g_cww, &x, &y);
-      if (sHseg* h = g_edittype == 1 ? EditedHseg() : nullptr) {
-        if (h->aux == 0) {
-          h->aux = x;
-          fix_label_anchor(window, g_cww->page, 1, g_editidx);
-        } else {
-          h->aux = 0;
-        }
-        if (invalid_hseg) invalid_hseg(window, g_editidx);
-      } else if (sVseg* v = g_edittype == 2 ? EditedVseg() : nullptr) {
-        if (v->aux == 0) {
-          v->aux = y;
-          fix_label_anchor(window, g_cww->page, 2, g_editidx);
-        } else {
-          v->aux = 0;
-        }
-        if (invalid_vseg) invalid_vseg(window, g_editidx);
-      }
-      dirty_cdgr();
-      UpdateWindow();
-      g_substate = pm::procdata::kSubIdle;
-      FinishCommand(true);
-      return TRUE;
-    }
-    case kCmdICOMArrowTunnel:
-    case kCmdRemoveExternalReference: {
-      UnhiliteAll(window);
-      const bool clearing = (g_more == 21 && g_edittype == 1 && EditedHseg()) ||
-                            (g_more == 22 && g_edittype == 2 && EditedVseg());
-      if (clearing) {
-        InvalidateEditedSegment(window);
-        BYTE* labd = g_edittype == 1 ? &EditedHseg()->labd : &EditedVseg()->labd;
-        if (*labd & 0x20)
-          *labd = static_cast<BYTE>(*labd & ~0x06);
-        else if (*labd & 0x40)
-          *labd = static_cast<BYTE>(*labd & ~0x18);
-        if (sNlink* l = LinkOf(EditedSegmentLink())) {
-          l->lkflags = static_cast<BYTE>(l->lkflags & ~0x03);
-          l->labref = -1;
-        }
-        g_more = 0;
-      } else if (g_edittype == 1 || g_edittype == 2) {
-        g_chgborder = 0;
-        if (const auto& dialog = pm::diagramwin::CurrentCompletionCalls().borderArrowDialog)
-          dialog(EntryOfCurrent(), g_editidx, g_edittype == 1 ? 1 : 0);
-        InvalidateEditedSegment(window);
-        SyncBorderIcomsIfChanged(window);
-        g_chgborder = 0;
-      }
-      g_icomid = -1;
-      UpdateWindow();
-      g_substate = pm::procdata::kSubIdle;
-      FinishCommand(true);
-      return TRUE;
-    }
-    case kCmdICOMOffPageReference: {
-      const sDiagr* d = EntryOfCurrent();
-      if (!d || d->kind != kDiagDecomposition) return TRUE;
-      UnhiliteAll(window);
-      g_chgborder = 0;
-      if (g_edittype == 1 || g_edittype == 2) {
-        if (const auto& dialog = pm::diagramwin::CurrentCompletionCalls().offPageRefDialog)
-          dialog(g_cww, g_editidx, g_edittype == 1 ? 1 : 0, m_hWnd);
-        g_chgborder = 0;
-        UpdateWindow();
-        g_substate = pm::procdata::kSubIdle;
-        g_icomid = -1;
-        FinishCommand(true);
-      }
-      return TRUE;
-    }
-    case kCmdDFDExternalName:
-    case kCmdICOMExternalReference:
-    case kCmdDFDExternalDefinitionNote: {
-      g_activeditor =
-          id == kCmdDFDExternalDefinitionNote ? kCmdActivityDefinitionNote : kCmdActivityName;
-      UnhiliteAll(window);
-      g_chgborder = 0;
-      const bool segment = g_edittype == 1 || g_edittype == 2;
-      const sDab* box = g_edittype == 0 ? EditedBox() : nullptr;
-      if (segment) {
-        InvalidateEditedSegment(window);
-      } else if (box) {
-        pm::drawing::invalid_dab(model, window, g_editidx);
-        g_activid = box->actid;
-      } else {
-        FinishCommand(true);
-        return TRUE;
-      }
-      const int before = box ? box->actid : -1;
-      if (id == kCmdDFDExternalDefinitionNote) {
-        if (segment) {
-          if (const sNlink* l = LinkOf(EditedSegmentLink()); l && (l->lkflags & 0x03) == 2)
-            g_activid = l->labref;
-          DispatchHit(kMethDfd, pm::procdata::kObjDfdExternal3, 503, g_editidx, POINT{0, 0});
-        } else {
-          POINT p = m_contextPoint;
-          if (!ClientToModel(&p)) return TRUE;
-          ActivateObjectAt(p.x, p.y, 503);
-        }
-      } else if (box && g_fromrbut == 1) {
-        POINT p = m_contextPoint;
-        if (!ClientToModel(&p)) return TRUE;
-        ActivateObjectAt(p.x, p.y, 0);
-      } else {
-        const BYTE saved = g_atyp;
-        g_atyp = 5;
-        if (const auto& dialog = pm::shell::CurrentMethodTreeCalls().externalReferenceDialog)
-          dialog(m_hWnd);
-        g_atyp = saved;
-      }
-      if (box) {
-        const sDab* now = EditedBox();
-        if (now && now->actid != before) {
-          if (const auto& replace = pm::diagramwin::CurrentDeletionCalls().replaceBoxActivity)
-            replace(before, now->actid);
-        }
-        pm::drawing::invalid_dab(model, window, g_editidx);
-      } else {
-        InvalidateEditedSegment(window);
-      }
-      if (id == kCmdDFDExternalDefinitionNote) g_activid = -1;
-      g_chgborder = 0;
-      UpdateWindow();
-      g_icomid = -1;
-      g_substate = pm::procdata::kSubIdle;
-      FinishCommand(true);
-      return TRUE;
-    }
-    case kCmdICOMGoToReference: {
-      const sNlink* l = g_edittype == 1 || g_edittype == 2 ? LinkOf(EditedSegmentLink()) : nullptr;
-      const int reference = l ? l->labref : 0;
-      const int diagram =
-          model && reference >= 0 && reference < model->actslots && model->acts[reference].inuse
-              ? get_dgr_of_actid(reference)
-              : -1;
-      if (diagram >= 0) {
-        const sDiagr& d = model->dgrs[diagram];
-        CChildFrame* open = d.hwnd ? FromDiagramHwnd(d.hwnd) : nullptr;
-        if (open && main) {
-          main->MDIActivate(open);
-        } else if (const auto call = pm::shell::CurrentNavigationCalls().openDiagramWindow) {
-          call(model, diagram);
-        }
-      } else {
-        AfxMessageBox(10869, MB_OK | MB_ICONINFORMATION);
-      }
-      g_icomid = -1;
-      FinishCommand(true);
-      return TRUE;
-    }
+// One command and one update entry of the frame's message map.
+void AddEntries(std::vector<pm::platform::ui::MessageMapEntry>& entries, UINT first, UINT last,
+                BOOL (*run)(CChildFrame&, UINT), void (*update)(CChildFrame&, CCmdUI*)) {
+  using pm::platform::ui::MessageMapEntry;
+  entries.push_back({MessageMapEntry::kCommandEx, first, last,
+                     [run](CCmdTarget* t, UINT id, WPARAM, LPARAM, CCmdUI*) -> LRESULT {
+                       return run(*static_cast<CChildFrame*>(t), id);
+                     }});
+  entries.push_back({MessageMapEntry::kUpdate, first, last,
+                     [update](CCmdTarget* t, UINT, WPARAM, LPARAM, CCmdUI* ui) -> LRESULT {
+                       update(*static_cast<CChildFrame*>(t), ui);
+                       return TRUE;
+                     }});
+}
 
-    // --- organization chart and decomposition commands ---
-    case kCmdOrgChartBoxAddSubordinates: {
-      const sNtree* tree = g_cww && g_cww->page ? g_cww->page->ntree : nullptr;
-      const bool chartNode = GetDiagramKind() == kMethOrgChart && tree && g_editidx >= 0 &&
-                             g_editidx < tree->nboxes && tree->boxes[g_editidx].hasparent == 0;
-      if (chartNode) {
-        if (calls.activityBoxCount) calls.activityBoxCount(m_hWnd);
-        g_editidx = -1;
-        if (calls.layoutNodeTree) calls.layoutNodeTree(g_cww);
-      } else {
-        g_editidx = -1;
-      }
-      FinishCommand(true);
-      return TRUE;
-    }
-    case kCmdOrgChartBoxDeleteBoxAndSubtree:
-      if (g_editidx >= 1 && GetDiagramKind() == kMethOrgChart && g_cww && calls.deleteSubtree) {
-        calls.deleteSubtree(g_cww, g_editidx);
-        g_editidx = -1;
-        if (calls.layoutNodeTree) calls.layoutNodeTree(g_cww);
-        FinishCommand(true);
-      } else {
-        g_editidx = -1;
-      }
-      return TRUE;
-    case kCmdOrgChartBoxAddSiblingOnRight:
-    case kCmdOrgChartBoxAddSiblingOnLeft:
-      AddSibling(id == kCmdOrgChartBoxAddSiblingOnLeft);
-      FinishCommand(true);
-      return TRUE;
-    case kCmdTreeControlInsertBefore:
-    case kCmdTreeControlInsertAfter: {
-      CDockExplorer* explorer = main ? main->GetDockExplorer() : nullptr;
-      CActivityExplorer* tree = explorer ? explorer->GetActivityExplorer() : nullptr;
-      const int item = tree ? tree->GetCurrentItem() : -1;
-      const int activity = tree && item >= 0 ? tree->GetItemData(item) : 0;
-      sPage* page = g_cww ? g_cww->page : nullptr;
-      const sDiagr* d = EntryOfCurrent();
-      const int box = d ? get_dab_of_actid(d, activity) : -1;
-      POINT p{};
-      const BOOL ok = id == kCmdTreeControlInsertBefore ? InsertBeforePoint(page, box, &p)
-                                                        : InsertAfterPoint(page, box, &p);
-      if (ok) {
-        insert_box_at(p.x, p.y);
-        if (tree) {
-          const int current = tree->GetCurrentItem();
-          tree->SelectItem(id == kCmdTreeControlInsertBefore ? current : current + 1, true);
-          tree->SetFocus();
-          tree->SendMessage(kCancelMode, 0, 0);
-        }
-      }
-      FinishCommand(true);
-      return TRUE;
-    }
-    case kCmdTreeControlDecompose:
-      if (main) main->SendMessage(WM_COMMAND, kCmdGoToChildDiagram, 0);
-      if (main && main->GetDockExplorer()) {
-        CDockExplorer* explorer = main->GetDockExplorer();
-        if (CWnd* t = explorer->GetActivityExplorer()) t->SendMessage(kCancelMode, 0, 0);
-        if (CWnd* t = explorer->GetDiagramExplorer()) t->SendMessage(kCancelMode, 0, 0);
-      }
-      FinishCommand(true);
-      return TRUE;
-    default:
-      return FALSE;
-  }
+// The frame's map: the start-page object commands, then the table.
+pm::platform::ui::MessageMap DiagramCommandMap(const pm::platform::ui::MessageMap* base) {
+  pm::platform::ui::MessageMap m{base, {}};
+  for (UINT id : ContextObjectCommands()) AddEntries(m.entries, id, id, OpenAtStartPage, KeepState);
+  for (UINT id : BoxExplorerCommands())
+    AddEntries(m.entries, id, id, OpenBoxAtStartPage, KeepState);
+  for (const DiagramCommand& c : kDiagramCommands)
+    AddEntries(m.entries, c.first, c.last, c.run, c.update);
+  return m;
+}
+
+}  // namespace
+
+const pm::platform::ui::MessageMap* CChildFrame::GetMessageMap() const {
+  static const pm::platform::ui::MessageMap map = DiagramCommandMap(CMDIChildWnd::GetMessageMap());
+  return &map;
+}
+
+BOOL CChildFrame::OnDiagramCommand(UINT id, int code, CCmdUI* ui) {
+  return DispatchCmdMsg(id, code, ui);
 }

@@ -14,6 +14,7 @@
 #include "procdata/core/message_strings.h"
 #include "procdata/core/model.h"
 #include "uiresources/command_ids.h"
+#include "uiresources/string_ids.h"
 
 using namespace pm::uiresources;
 
@@ -138,7 +139,7 @@ void CDlgVDiff::DoDataExchange(CDataExchange* dx) {
 BOOL CDlgVDiff::OnInitDialog() {
   CXVBaseDialog::OnInitDialog();
   if (!gp_modelhead) {
-    AfxMessageBox(LoadMsgStr(10260), MB_OK | MB_ICONEXCLAMATION);
+    AfxMessageBox(LoadMsgStr(kStrNoModelsExist), MB_OK | MB_ICONEXCLAMATION);
     return TRUE;
   }
   for (UINT combo : {IDC_FIRST_MODEL, IDC_SECOND_MODEL})

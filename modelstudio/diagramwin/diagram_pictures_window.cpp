@@ -9,6 +9,9 @@
 #include "procdata/core/globals.h"
 #include "procdata/core/message_strings.h"
 #include "procdata/ui/dialogs.h"
+#include "uiresources/string_ids.h"
+
+using namespace pm::uiresources;
 
 namespace pm::diagramwin {
 namespace {
@@ -24,11 +27,11 @@ bool WriteImage(HBITMAP bitmap, const std::string& path, ImageKind kind) {
 // extensions with 13138.
 bool AskSavePath(const std::string& folder, std::string* path) {
   static const char* const kExtensions[] = {"JPG", "BMP", "TIF", "TGA"};
-  CXVFileSaveDialog dialog("JPG", nullptr, 0x816, LoadMsgStr(9022), kExtensions, 4, 13138,
-                           CWnd::FromHandle(_hWndFrame));
+  CXVFileSaveDialog dialog("JPG", nullptr, 0x816, LoadMsgStr(kStrJPEGJpgJpgBitmap), kExtensions, 4,
+                           13138, CWnd::FromHandle(_hWndFrame));
   dialog.m_ofn.initialDir = folder;
   dialog.m_ofn.filterIndex = 1;
-  dialog.m_ofn.title = LoadMsgStr(14491);
+  dialog.m_ofn.title = LoadMsgStr(kStrDiagramCompareFileName);
   if (dialog.DoModal() != IDOK) return false;
   *path = dialog.GetPathName();
   return !path->empty();

@@ -27,6 +27,9 @@
 #include "procdata/core/message_strings.h"
 #include "procdata/core/model_create.h"
 #include "procdata/core/objects.h"
+#include "uiresources/string_ids.h"
+
+using namespace pm::uiresources;
 
 using pm::dictionaries::ArrowForm;
 
@@ -261,7 +264,8 @@ int NamedArrow(HWND dialog, int button) {
   const int icom = name ? find_icom_by_name(s_model, name, 0) : -1;
   farzfree(name);
   if (icom < 0) {
-    AfxMessageBox(LoadMsgStr(10178), MB_OK | MB_ICONEXCLAMATION, static_cast<UINT>(-1));
+    AfxMessageBox(LoadMsgStr(kStrNoArrowNameSelected), MB_OK | MB_ICONEXCLAMATION,
+                  static_cast<UINT>(-1));
     return -1;
   }
   s_current = g_icomid = icom;
@@ -347,10 +351,10 @@ BOOL Command(HWND dialog, WPARAM wParam) {
       Clear(dialog);
       return TRUE;
     case kExpandDefinition:
-      zoom_dlgitem_text(dialog, kDefinition, Msg(10520).c_str());
+      zoom_dlgitem_text(dialog, kDefinition, Msg(kStrArrowDefinition).c_str());
       return TRUE;
     case kExpandNote:
-      zoom_dlgitem_text(dialog, kNote, Msg(10522).c_str());
+      zoom_dlgitem_text(dialog, kNote, Msg(kStrArrowNote).c_str());
       return TRUE;
     case kArrowData:
       ArrowData(dialog);
@@ -364,7 +368,7 @@ BOOL Command(HWND dialog, WPARAM wParam) {
     case kPurge: {
       g_helpid = 412;
       {
-        COldStylePurgeDlg purge(Msg(16002).c_str(), 1, CWnd::FromHandle(dialog));
+        COldStylePurgeDlg purge(Msg(kStrArrow2).c_str(), 1, CWnd::FromHandle(dialog));
         purge.DoModal();
       }
       g_helpid = IDD_ARROW_DICTIONARY;

@@ -18,6 +18,9 @@
 #include "procdata/core/globals.h"
 #include "procdata/core/heap.h"
 #include "procdata/core/message_strings.h"
+#include "uiresources/string_ids.h"
+
+using namespace pm::uiresources;
 
 using pm::dictionaries::ListEntry;
 
@@ -173,14 +176,14 @@ int find_tree_item_by_name(CSftTree* tree, const char* name) {
 
 int fill_open_models_list(HWND dialog, int id, int includeCurrent, int combo) {
   if (!gp_modelhead) {
-    AfxMessageBox(LoadMsgStr(10260), MB_OK);
+    AfxMessageBox(LoadMsgStr(kStrNoModelsExist), MB_OK);
     return -1;
   }
   if (!gp_cm) gp_cm = gp_modelhead;
   std::vector<std::pair<std::string, sModel*>> models;
   for (sModel* m = gp_modelhead; m; m = m->next)
     if (m != gp_cm || includeCurrent)
-      models.emplace_back(m->name && *m->name ? m->name : LoadMsgStr(10169), m);
+      models.emplace_back(m->name && *m->name ? m->name : LoadMsgStr(kStrUnnamed), m);
   auto fill = [&](auto* list) {
     list->ResetContent();
     int select = 0;

@@ -16,6 +16,9 @@
 #include "procdata/core/globals.h"
 #include "procdata/core/message_strings.h"
 #include "procdata/core/model_create.h"
+#include "uiresources/string_ids.h"
+
+using namespace pm::uiresources;
 
 using pm::dictionaries::ExternalReferenceOutcome;
 
@@ -116,8 +119,8 @@ BOOL Init(HWND dialog) {
   DWORD help = IDD_EXTERNAL_REFERENCE;
   if (method == 2 || method == 3) {
     help = 13014;
-    SetWindowText(dialog, Msg(13014).c_str());
-    set_dlgitem_str(dialog, kLabel, Msg(10932).c_str());
+    SetWindowText(dialog, Msg(kStrReferent2).c_str());
+    set_dlgitem_str(dialog, kLabel, Msg(kStrReusableReferent).c_str());
   } else if (method == 1) {
     help = s_type == 4 ? 14296 : 16008;
   }
@@ -129,8 +132,8 @@ BOOL Init(HWND dialog) {
     g_activid = -1;
   } else if (s_type == 4) {
     help = 14296;
-    SetWindowText(dialog, Msg(14296).c_str());
-    set_dlgitem_str(dialog, kLabel, Msg(14295).c_str());
+    SetWindowText(dialog, Msg(kStrDataStore2).c_str());
+    set_dlgitem_str(dialog, kLabel, Msg(kStrReusableDataStore).c_str());
   }
   s_referenced = start.referenced;
   s_choice = start.choice;
@@ -206,7 +209,7 @@ BOOL Command(HWND dialog, WPARAM wParam) {
       return TRUE;
     }
     case kExpand:
-      zoom_dlgitem_text(dialog, kName, Msg(10787).c_str());
+      zoom_dlgitem_text(dialog, kName, Msg(kStrName).c_str());
       return TRUE;
     case kHelp:
       if (CArdel2App* app = ArdelApp()) app->WinHelp(g_helpid, HELP_CONTEXT);

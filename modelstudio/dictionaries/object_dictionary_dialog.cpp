@@ -23,6 +23,9 @@
 #include "procdata/core/message_strings.h"
 #include "procdata/core/text_output.h"
 #include "procdata/ui/text_editor.h"
+#include "uiresources/string_ids.h"
+
+using namespace pm::uiresources;
 
 using pm::dictionaries::ObjectForm;
 using pm::dictionaries::ObjectSave;
@@ -279,7 +282,7 @@ void Save(HWND dialog, ObjectSave command) {
     s_followUp = 0;
     g_helpid = 412;
     {
-      COldStylePurgeDlg purge(Msg(11009).c_str(), 0, CWnd::FromHandle(dialog));
+      COldStylePurgeDlg purge(Msg(kStrDiagramObject).c_str(), 0, CWnd::FromHandle(dialog));
       purge.DoModal();
     }
     g_helpid = IDD_OBJECT_DICTIONARY;
@@ -326,7 +329,7 @@ void Add(HWND dialog) {
 void Delete(HWND dialog) {
   if (s_current < 0) return;
   if (actid_in_use(s_model, s_current, 2)) {
-    AfxMessageBox(LoadMsgStr(14169), MB_OK | MB_ICONEXCLAMATION);
+    AfxMessageBox(LoadMsgStr(kStrActivityNameAlreadyUse), MB_OK | MB_ICONEXCLAMATION);
     return;
   }
   pm::dictionaries::DeleteActivity(s_model, s_current);
@@ -560,8 +563,8 @@ void zoom_dlgitem_text(HWND dialog, int id, const char* title) {
   const std::string name = title ? title : "";
   const DWORD help = g_helpid;
   g_helpid = 381;
-  const std::string prompt = LoadMsgStr1(11146, name.c_str());
-  const std::string caption = LoadMsgStr1(11145, name.c_str());
+  const std::string prompt = LoadMsgStr1(kStrSColon, name.c_str());
+  const std::string caption = LoadMsgStr1(kStrEditor, name.c_str());
   XVTextFieldEditorDlg editor(CWnd::FromHandle(dialog), Text(dialog, id), prompt, caption, 0, 0);
   if (editor.DoModal() == IDOK && editor.IsTextDirty()) {
     char* text = editor.GetEditFieldText();

@@ -26,6 +26,9 @@
 #include "procdata/core/udp.h"
 #include "procdata/geometry/startup.h"
 #include "procdata/ui/dialogs.h"
+#include "uiresources/string_ids.h"
+
+using namespace pm::uiresources;
 
 namespace {
 
@@ -219,12 +222,12 @@ void AddUdp(HWND dialog) {
   const int position = sel >= 0 ? sel + 1 : rows;
   char* name = get_dlgitem_str(dialog, kName);
   if (!name) {
-    Inform(10247);
+    Inform(kStrNewUDPNameSpecified);
     return;
   }
   if (find_udf_by_name(m, name) >= 0) {
     farzfree(name);
-    Inform(10870);
+    Inform(kStrNameAlreadyDefined);
     return;
   }
   int multiple = 0;
@@ -253,18 +256,18 @@ void UpdateUdp(HWND dialog) {
   sModel* m = g_editor.model;
   const int sel = static_cast<int>(Send(dialog, kDefinitions, LB_GETCURSEL));
   if (!m || sel < 0 || sel >= m->nudfs) {
-    Inform(10248);
+    Inform(kStrNoUDPSelected);
     return;
   }
   char* name = get_dlgitem_str(dialog, kName);
   if (!name) {
-    Inform(10247);
+    Inform(kStrNewUDPNameSpecified);
     return;
   }
   for (int i = 0; i < m->nudfs; ++i) {
     if (i != sel && bstrcmp(m->udfs[i].name, name) == 0) {
       farzfree(name);
-      Inform(10870);
+      Inform(kStrNameAlreadyDefined);
       return;
     }
   }
@@ -282,14 +285,15 @@ void UpdateUdp(HWND dialog) {
   if (type == u.type) {
     if (hadMultiple && !multiple) {
       const bool ask = pm::dictionaries::HasMultipleSelections(m, sel);
-      if (ask && AfxMessageBox(LoadMsgStr(14250), MB_YESNO | MB_ICONINFORMATION) != IDYES) {
+      if (ask && AfxMessageBox(LoadMsgStr(kStrExistingMultiSelectionsLost),
+                               MB_YESNO | MB_ICONINFORMATION) != IDYES) {
         set_multisel_udf(m, sel, 1);
       } else {
         pm::dictionaries::ReduceToSingleSelections(m, sel);
       }
     }
   } else if (isused_udf(m, sel)) {
-    Inform(10249);
+    Inform(kStrPropertyUseDatatypeCannot);
     Send(dialog, kDatatype, CB_SETCURSEL, pm::dictionaries::UdpTypeChoice(u.type, u.fmt) - 1);
   } else {
     if (IsListType(u.type) && u.list) {
@@ -316,7 +320,7 @@ void DeleteUdp(HWND dialog) {
   sModel* m = g_editor.model;
   const int sel = static_cast<int>(Send(dialog, kDefinitions, LB_GETCURSEL));
   if (!m || sel < 0) {
-    Inform(10248);
+    Inform(kStrNoUDPSelected);
     return;
   }
   if (!del_udf2(m, 0, sel)) return;
@@ -332,15 +336,15 @@ void MoveUdp(HWND dialog, int step) {
   const int sel = static_cast<int>(Send(dialog, kDefinitions, LB_GETCURSEL));
   const int rows = static_cast<int>(Send(dialog, kDefinitions, LB_GETCOUNT));
   if (!m || sel < 0) {
-    Inform(10248);
+    Inform(kStrNoUDPSelected);
     return;
   }
   if (step < 0 && sel == 0) {
-    Inform(10250);
+    Inform(kStrSelectedUDPAlreadyTop);
     return;
   }
   if (step > 0 && sel >= rows - 1) {
-    Inform(10251);
+    Inform(kStrSelectedUDPAlreadyBottom);
     return;
   }
   sModel* was = gp_cm;
@@ -355,7 +359,7 @@ void AddKeyword(HWND dialog) {
   sModel* m = g_editor.model;
   char* name = get_dlgitem_str(dialog, kNewKeyword);
   if (!name) {
-    Inform(10252);
+    Inform(kStrNewUDPClassificationGroup);
     return;
   }
   remove_trailingchars(name, " ");
@@ -367,7 +371,7 @@ void AddKeyword(HWND dialog) {
     Send(dialog, kKeywords, LB_GETTEXT, r, reinterpret_cast<LPARAM>(row.data()));
     if (bstrcmpi(row.c_str(), trimmed) == 0) {
       farzfree(name);
-      Inform(13164);
+      Inform(kStrThereAlreadyUDPKeyword);
       return;
     }
   }
@@ -391,7 +395,7 @@ void DeleteKeywords(HWND dialog) {
   sModel* m = g_editor.model;
   const int count = static_cast<int>(Send(dialog, kKeywords, LB_GETSELCOUNT));
   if (count <= 0) {
-    Inform(10254);
+    Inform(kStrNoClassificationsSelected);
     return;
   }
   int rows[kMostRowsAtOnce] = {};
@@ -402,7 +406,9 @@ void DeleteKeywords(HWND dialog) {
     if (!m || slot < 0 || slot >= m->udpcatslots) continue;
     if (is_udp_category_used(m, slot)) {
       const char* name = m->udpcat_names[slot] ? m->udpcat_names[slot] : "";
-      if (AfxMessageBox(LoadMsgStr1(13163, name), MB_YESNO | MB_ICONQUESTION) != IDYES) continue;
+      if (AfxMessageBox(LoadMsgStr1(kStrThereUDPsAssociatedKeyword, name),
+                        MB_YESNO | MB_ICONQUESTION) != IDYES)
+        continue;
       for (int i = 0; m->udfs && i < m->udfslots; ++i)
         if (m->udfs[i].catbits) m->udfs[i].catbits->clearBit(static_cast<std::size_t>(slot));
       g_editor.keywords->clearBit(static_cast<std::size_t>(slot));
@@ -422,12 +428,12 @@ void PutMember(HWND dialog, int replacing, int row) {
   sModel* m = g_editor.model;
   sUdf* u = Current();
   if (!u) {
-    Inform(10248);
+    Inform(kStrNoUDPSelected);
     return;
   }
   char* text = get_dlgitem_str(dialog, kNewMember);
   if (!text) {
-    Inform(10256);
+    Inform(kStrNewUDPListMember);
     return;
   }
   int member = replacing;
@@ -436,7 +442,7 @@ void PutMember(HWND dialog, int replacing, int row) {
   const bool owned = !(member >= 0 && (u->type == 8 || u->type == 10));
   if (member < 0) {
     farzfree(shown);
-    if (member == kUdfMemberDuplicate) Inform(10802);
+    if (member == kUdfMemberDuplicate) Inform(kStrListMemberAlreadyExists);
     return;
   }
   if (row >= 0) Send(dialog, kMembers, LB_DELETESTRING, static_cast<WPARAM>(row));
@@ -451,7 +457,7 @@ void PutMember(HWND dialog, int replacing, int row) {
 
 void UpdateMember(HWND dialog) {
   if (Send(dialog, kMembers, LB_GETSELCOUNT) != 1) {
-    Inform(10257);
+    Inform(kStrExactlyOneUDPList);
     return;
   }
   int row = -1;
@@ -463,7 +469,7 @@ void DeleteMembers(HWND dialog) {
   if (!Current()) return;
   const int count = static_cast<int>(Send(dialog, kMembers, LB_GETSELCOUNT));
   if (count <= 0) {
-    Inform(10258);
+    Inform(kStrNoListMembersSelected);
     return;
   }
   int rows[kMostRowsAtOnce] = {};
@@ -607,7 +613,7 @@ char* browse_udp_executable(HWND dialog) {
         SHGetFolderPath(nullptr, CSIDL_PERSONAL | CSIDL_FLAG_CREATE, nullptr, 0, documents);
     if (hr == 0 || hr == 1) start = documents;
   }
-  const std::string filter = LoadMsgStr(9012);
+  const std::string filter = LoadMsgStr(kStrProgramsExePifCom);
   // Programs here carry no extension: neither the default extension "EXE"
   // (a name without one would be looked for as name.EXE) nor the programs
   // entry of the filter (it would hide every program) is taken; the dialog
@@ -615,7 +621,7 @@ char* browse_udp_executable(HWND dialog) {
   CXVBaseFileDialog chooser(FALSE, TRUE, nullptr, nullptr,
                             OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY,
                             filter.c_str(), CWnd::FromHandle(dialog));
-  chooser.m_ofn.title = LoadMsgStr(13152);
+  chooser.m_ofn.title = LoadMsgStr(kStrUDPExecutableBrowser);
   chooser.m_ofn.initialDir = start;
   chooser.m_ofn.filterIndex = 2;
   if (chooser.DoModal() != IDOK) return nullptr;
@@ -637,7 +643,8 @@ void delete_udf_list_members(HWND dialog, sModel* model, int udf, int rows, cons
         '\0');
     Send(dialog, kMembers, LB_GETTEXT, row, reinterpret_cast<LPARAM>(text.data()));
     if (udf_lst_mbr_used(model, udf, member) &&
-        AfxMessageBox(LoadMsgStr1(10259, text.c_str()), MB_YESNO | MB_ICONQUESTION) != IDYES)
+        AfxMessageBox(LoadMsgStr1(kStrUseAllInstancesMember, text.c_str()),
+                      MB_YESNO | MB_ICONQUESTION) != IDYES)
       continue;
     DelUdpValue(model, udf, member);
     DelUdpValueFromDef(model, udf, member);

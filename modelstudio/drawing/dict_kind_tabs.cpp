@@ -6,6 +6,9 @@
 #include "platform/qt/qt_controls.h"
 #include "platform/qt/qt_window.h"
 #include "procdata/core/message_strings.h"
+#include "uiresources/string_ids.h"
+
+using namespace pm::uiresources;
 
 namespace {
 
@@ -49,7 +52,7 @@ void draw_dict_kind_tab(HWND dialog, int control, const DRAWITEMSTRUCT* item, in
     DeleteObject(shadow);
     MoveToEx(dc, l + 1, chosen ? t + 1 : t + 2, nullptr);
     LineTo(dc, l + d, chosen ? b - 2 : b - 4);
-    const char* loaded = LoadMsgStr(control == kDictKindTabIdef0 ? 10826 : 10827);
+    const char* loaded = LoadMsgStr(control == kDictKindTabIdef0 ? kStrIDEF0 : kStrIDEF3);
     const std::string text = loaded ? loaded : "";
     SetBkMode(dc, TRANSPARENT);
     SetTextAlign(dc, TA_CENTER);

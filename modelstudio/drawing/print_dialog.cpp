@@ -35,6 +35,9 @@
 #include "procdata/core/heap.h"
 #include "procdata/core/message_strings.h"
 #include "procdata/ui/report_print.h"
+#include "uiresources/string_ids.h"
+
+using namespace pm::uiresources;
 
 namespace pm::drawing {
 namespace {
@@ -139,10 +142,10 @@ CPrintDgrs::CPrintDgrs(QWidget* parent, int** list, int mode)
       slot->hide();
     }
   };
-  setWindowTitle(mode == 0 ? QStringLiteral("Print") : Msg(14329));
+  setWindowTitle(mode == 0 ? QStringLiteral("Print") : Msg(kStrDiagramSelectionScaling));
 
   auto* printer = item(1075, new QGroupBox);
-  if (mode == 2) printer->setTitle(Msg(14330));
+  if (mode == 2) printer->setTitle(Msg(kStrPrinterUsedPageSize));
   printers_ = item(1139, new QComboBox);
   for (const QString& name : QPrinterInfo::availablePrinterNames()) printers_->addItem(name, 0);
   printers_->addItem(QStringLiteral("PDF file"), kPdfEntry);
@@ -159,7 +162,7 @@ CPrintDgrs::CPrintDgrs(QWidget* parent, int** list, int mode)
   copies_->setObjectName(QStringLiteral("1154"));
   copies_->setRange(1, 999);
   auto* label = item(49316, new QLabel);
-  label->setText(mode == 0 ? Msg(14326) : Msg(14328));
+  label->setText(mode == 0 ? Msg(kStrPrintJob) : Msg(kStrSelectDiagramsReportScale));
 
   tree_ = new QTreeWidget;
   place(tree_, 49312);
@@ -308,7 +311,7 @@ void CPrintDgrs::ChoosePrinter(int index) {
 }
 
 void CPrintDgrs::RefreshPrinter() {
-  orientation_->setText(Msg(landscape_ ? 10361 : 10360));
+  orientation_->setText(Msg(landscape_ ? kStrLandscape : kStrPortrait));
   // The metrics of the printer chosen, read from a context made for them.
   const bool pdf = printers_->currentData().toInt() == kPdfEntry;
   const std::string port =
@@ -329,7 +332,7 @@ void CPrintDgrs::RefreshPrinter() {
     m.dpi_y = GetDeviceCaps(dc, LOGPIXELSY);
     DeleteDC(dc);
   } else {
-    orientation_->setText(Msg(10362));
+    orientation_->setText(Msg(kStrUnknown));
   }
   rows_.SetMetrics(m);
   rows_.RecomputeAll();

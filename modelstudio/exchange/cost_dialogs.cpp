@@ -29,6 +29,7 @@
 #include "procdata/ui/dialogs.h"
 #include "procdata/ui/text_editor.h"
 #include "uiresources/command_ids.h"
+#include "uiresources/string_ids.h"
 
 using namespace pm::uiresources;
 
@@ -281,7 +282,7 @@ std::string abc_save_file_dialog(HWND parent, sModel* model, UINT title, UINT fi
 }
 
 std::string abc_open_file_dialog(HWND parent, UINT title) {
-  const std::string filterText = LoadMsgStr(9013);
+  const std::string filterText = LoadMsgStr(kStrAllFiles);
   CXVBaseFileDialog dialog(FALSE, TRUE, nullptr, nullptr,
                            OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY,
                            filterText.c_str(), CWnd::FromHandle(parent));
@@ -304,8 +305,8 @@ void edit_text_field(CDialog* dialog, int id, const char* label) {
   const std::string name = label ? label : "";
   const DWORD help = g_helpid;
   g_helpid = kTextEditorHelp;
-  XVTextFieldEditorDlg editor(dialog, text, LoadMsgStr1(11146, name.c_str()),
-                              LoadMsgStr1(11145, name.c_str()), 0, 0);
+  XVTextFieldEditorDlg editor(dialog, text, LoadMsgStr1(kStrSColon, name.c_str()),
+                              LoadMsgStr1(kStrEditor, name.c_str()), 0, 0);
   if (editor.DoModal() == IDOK && editor.IsTextDirty()) {
     char* edited = editor.GetEditFieldText();
     dialog->SetDlgItemText(id, edited ? edited : "");

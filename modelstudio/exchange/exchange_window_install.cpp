@@ -15,6 +15,9 @@
 #include "modelstudio/shell/merge_dialogs.h"
 #include "procdata/core/globals.h"
 #include "procdata/core/message_strings.h"
+#include "uiresources/string_ids.h"
+
+using namespace pm::uiresources;
 
 namespace pm::exchange {
 
@@ -53,9 +56,9 @@ void InstallEaxImportDialogs() {
   // The differences report before the import is committed; the texts are
   // copied because the message buffer is reused.
   eax.verifyReport = [](const char* report) {
-    const std::string caption = LoadMsgStr(13063);
-    const std::string windowCaption = LoadMsgStr(13062);
-    const std::string saveTitle = LoadMsgStr(13064);
+    const std::string caption = LoadMsgStr(kStrImportDifferences);
+    const std::string windowCaption = LoadMsgStr(kStrImportDifferencesPreview);
+    const std::string saveTitle = LoadMsgStr(kStrGenerateImportDifferencesReport);
     CVerifyEAXImportDlg dialog(AfxGetMainWnd(), report, caption.c_str(), windowCaption.c_str(),
                                "TXT", "Text Files (*.TXT)|*.TXT|", saveTitle.c_str());
     const DWORD help = g_helpid;

@@ -18,6 +18,7 @@
 #include "procdata/geometry/startup.h"
 #include "procdata/ui/dialogs.h"
 #include "uiresources/command_ids.h"
+#include "uiresources/string_ids.h"
 
 using namespace pm::uiresources;
 
@@ -52,7 +53,7 @@ void CategoryListBoxEditor::OnItemEdited(int index, const std::string& oldText,
     return;
   }
   if (FindOtherItem(index, newText) >= 0) {
-    AfxMessageBox(Msg(13164).c_str(), MB_OK | MB_ICONINFORMATION);
+    AfxMessageBox(Msg(kStrThereAlreadyUDPKeyword).c_str(), MB_OK | MB_ICONINFORMATION);
     SetItemText(index, oldText);
     return;
   }
@@ -62,7 +63,7 @@ void CategoryListBoxEditor::OnItemEdited(int index, const std::string& oldText,
 
 void CategoryListBoxEditor::OnItemAdded(int index, const std::string& text) {
   if (!text.empty() && FindOtherItem(index, text) >= 0) {
-    AfxMessageBox(Msg(13164).c_str(), MB_OK | MB_ICONINFORMATION);
+    AfxMessageBox(Msg(kStrThereAlreadyUDPKeyword).c_str(), MB_OK | MB_ICONINFORMATION);
     DeleteString(static_cast<UINT>(index));
     return;
   }
@@ -78,7 +79,7 @@ BOOL CategoryListBoxEditor::OnDeleteRequest(int index) { return CheckDeleteReque
 BOOL CategoryListBoxEditor::OnItemDeleting(int index, const std::string& text) {
   const int keyword = ItemId(index);
   if (keyword >= 0 && is_udp_category_used(m_pModel, keyword)) {
-    const std::string question = LoadMsgStr1(13163, text.c_str());
+    const std::string question = LoadMsgStr1(kStrThereUDPsAssociatedKeyword, text.c_str());
     if (AfxMessageBox(question.c_str(), MB_YESNO | MB_ICONQUESTION) != IDYES) return FALSE;
   }
   // Every keyword of the model deleted here goes on OK, used or not.
@@ -105,7 +106,7 @@ const pm::platform::ui::MessageMap* CUDPCategoryDlg::GetMessageMap() const {
 BOOL CUDPCategoryDlg::OnInitDialog() {
   CXVBaseDialog::OnInitDialog();
   m_editor.Initialize(this, IDC_LIST_EDITOR, kListEditorStyle);
-  m_editor.SetText(Msg(14561));
+  m_editor.SetText(Msg(kStrKeywords2));
   FillList();
   return TRUE;
 }
@@ -163,7 +164,7 @@ std::string CUDPCategoryDlg::StartFolder() const {
 
 void CUDPCategoryDlg::OnExport() {
   if (m_editor.IsEditing()) m_editor.CommitEditing();
-  const std::string ext = Msg(11064), filter = Msg(9019);
+  const std::string ext = Msg(kStrTXT), filter = Msg(kStrTextFilesTxtTxtAll);
   CXVFileSaveDialog dialog(
       ext.c_str(), nullptr,
       OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_SHOWHELP | OFN_PATHMUSTEXIST, filter.c_str(),
@@ -185,7 +186,7 @@ void CUDPCategoryDlg::ExportFile(const std::string& path) {
 
 void CUDPCategoryDlg::OnImport() {
   if (m_editor.IsEditing()) m_editor.CommitEditing();
-  const std::string filter = Msg(9019);
+  const std::string filter = Msg(kStrTextFilesTxtTxtAll);
   std::string proposed;
   if (m_bImport) proposed = GetDefaultSectProfileString(kImportPathFile, "");
   CXVBaseFileDialog dialog(TRUE, TRUE, nullptr, proposed.empty() ? nullptr : proposed.c_str(),
@@ -203,7 +204,7 @@ void CUDPCategoryDlg::ImportFile(const std::string& path) {
   bool opened = false;
   const pm::gridcells::KeywordLines read = pm::gridcells::ReadKeywordFile(path, opened);
   if (!opened) {
-    Exclaim(LoadMsgStr1(10028, path.c_str()));
+    Exclaim(LoadMsgStr1(kStrOpenFile, path.c_str()));
     return;
   }
   // The texts listed, folded, so that each line is looked up once.

@@ -7,6 +7,9 @@
 #include "procdata/core/globals.h"
 #include "procdata/core/message_strings.h"
 #include "procdata/core/udp.h"
+#include "uiresources/string_ids.h"
+
+using namespace pm::uiresources;
 
 namespace {
 
@@ -54,7 +57,7 @@ void XVListEditorBase::SetupToolTips() {
   if (!(style & LBE_BUTTONS) || !(style & LBE_TOOLTIPS)) return;
   for (int b = 0; b < 4; ++b)
     AddButtonToolTip(20531 + static_cast<UINT>(b), static_cast<Button>(b),
-                     Msg(11151 + static_cast<UINT>(b)));
+                     Msg(kStrNewInsert + static_cast<UINT>(b)));
   ActivateToolTips(TRUE);
 }
 
@@ -86,7 +89,7 @@ void UDPListBoxEditor::OnItemEdited(int index, const std::string& oldText,
   }
   if (text != newText) SetItemText(index, text);
   if (FindOtherItem(index, text) >= 0) {
-    Inform(11163);
+    Inform(kStrThereAlreadyListMember);
     SetItemText(index, oldText);
     return;
   }
@@ -103,7 +106,7 @@ void UDPListBoxEditor::OnItemAdded(int index, const std::string& added) {
   }
   if (text != added) SetItemText(index, text);
   if (FindOtherItem(index, text) >= 0) {
-    Inform(10802);
+    Inform(kStrListMemberAlreadyExists);
     DeleteString(static_cast<UINT>(index));
     return;
   }
@@ -115,7 +118,7 @@ BOOL UDPListBoxEditor::OnDeleteRequest(int index) { return CheckDeleteRequest(in
 
 BOOL UDPListBoxEditor::OnItemDeleting(int index, const std::string& text) {
   if (GetCount() <= 2) {
-    Warn(11195);
+    Warn(kStrListMustLeastOne);
     return FALSE;
   }
   const int id = ItemId(index);
@@ -142,7 +145,7 @@ BOOL CUDPListEditorDlg::OnInitDialog() {
   CXVBaseDialog::OnInitDialog();
   m_editor.Initialize(this, IDC_LIST_EDITOR, kListEditorStyle);
   const std::string kind = Msg(KindName(m_nKind));
-  const std::string caption = LoadMsgStr1(11164, kind.c_str());
+  const std::string caption = LoadMsgStr1(kStrUDPListEditor, kind.c_str());
   SetWindowText(caption.c_str());
   m_editor.SetText(m_strTitle);
   for (int id : {IDC_KEYWORD_EXPORT, IDC_KEYWORD_IMPORT})
@@ -217,7 +220,7 @@ void CUDPListEditorDlg::OnOK() {
     }
   }
   if (m_pList->entries() == 0) {
-    Warn(11195);
+    Warn(kStrListMustLeastOne);
     return;
   }
   EndDialog(changed ? kListChanged : 0);
@@ -225,7 +228,7 @@ void CUDPListEditorDlg::OnOK() {
 
 void CUDPListEditorDlg::OnCancel() {
   if (m_pList && m_pList->entries() == 0) {
-    Warn(11195);
+    Warn(kStrListMustLeastOne);
     return;
   }
   CXVBaseDialog::OnCancel();

@@ -8,6 +8,9 @@
 #include "platform/gdi/wingdi.h"
 #include "platform/qt/qt_commondlg.h"
 #include "uikits/uicontrols/kw_syscolors.h"
+#include "uiresources/string_ids.h"
+
+using namespace pm::uiresources;
 
 namespace {
 constexpr DWORD kChildTabStop = 0x40000000 | 0x10000000 | 0x00010000;  // child, visible, tab stop
@@ -156,7 +159,7 @@ BOOL CXVPaletteContainer::AddSubPaletteWithLayout(const COLORREF* colors) {
 
 BOOL CXVPaletteContainer::AddSubPalette(const COLORREF* colors) {
   if (GetSubPaletteCount() >= pm::gridcells::kMaxSubPalettes) {
-    AfxMessageBox(10220, MB_OK | MB_ICONEXCLAMATION);
+    AfxMessageBox(kStrOnly15SubPalettes, MB_OK | MB_ICONEXCLAMATION);
     return FALSE;
   }
   const int index = GetSubPaletteCount();

@@ -6,6 +6,9 @@
 #include "procdata/core/heap.h"
 #include "procdata/core/message_strings.h"
 #include "procdata/ui/text_editor.h"
+#include "uiresources/string_ids.h"
+
+using namespace pm::uiresources;
 
 CXVZoomButton::~CXVZoomButton() = default;
 
@@ -27,8 +30,8 @@ BOOL CXVZoomButton::OpenTextEditor() {
     } else {
       caption = parent->GetWindowText();
     }
-    if (m_strPrompt.empty()) m_strPrompt = LoadMsgStr1(11146, caption.c_str());
-    if (m_strTitle.empty()) m_strTitle = LoadMsgStr1(11145, caption.c_str());
+    if (m_strPrompt.empty()) m_strPrompt = LoadMsgStr1(kStrSColon, caption.c_str());
+    if (m_strTitle.empty()) m_strTitle = LoadMsgStr1(kStrEditor, caption.c_str());
   }
   const std::string text =
       m_pTarget != nullptr && m_pTarget->m_hWnd != nullptr ? m_pTarget->GetText() : std::string();

@@ -24,6 +24,9 @@
 #include "platform/qt/qt_app.h"
 #include "procdata/core/diagram.h"
 #include "procdata/core/model.h"
+#include "uiresources/string_ids.h"
+
+using namespace pm::uiresources;
 
 namespace pm::propframework {
 namespace {
@@ -299,7 +302,7 @@ void XVNewNodeTreeHitHandler::DoAction(int startPage, int, int, int, DiagramWind
     if (g_calls.refuse) {
       g_calls.refuse(14210);
     } else {
-      AfxMessageBox(14210, MB_OK | MB_ICONEXCLAMATION);
+      AfxMessageBox(kStrModelContainsNoDecomposition, MB_OK | MB_ICONEXCLAMATION);
     }
     return;
   }

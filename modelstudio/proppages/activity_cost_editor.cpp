@@ -9,6 +9,9 @@
 #include "procdata/core/globals.h"
 #include "procdata/core/message_strings.h"
 #include "procdata/core/model_create.h"
+#include "uiresources/string_ids.h"
+
+using namespace pm::uiresources;
 
 using pm::platform::ui::TreeEvent;
 using pm::platform::ui::TreeNotify;
@@ -89,7 +92,7 @@ void CXVActivityCostEditor::Initialise() {
   m_grid.SetColumns(2);
   const int nameWidth =
       std::max(0, static_cast<int>(client.right - client.left) - kCostColumnWidth);
-  m_grid.SetColumnHeader(0, LoadMsgStr(16007), nameWidth);
+  m_grid.SetColumnHeader(0, LoadMsgStr(kStrCostCenter), nameWidth);
   std::string unit = m && m->currency ? m->currency + kCurrencyNameOffset : "";
   if (unit.empty() && m && m->currency) unit = std::string(m->currency + kCurrencySymbolOffset);
   m_grid.SetColumnHeader(1, unit, kCostColumnWidth);

@@ -7,6 +7,9 @@
 #include "modelstudio/proppages/base/xv_property_sheet.h"
 #include "procdata/core/globals.h"
 #include "procdata/core/message_strings.h"
+#include "uiresources/string_ids.h"
+
+using namespace pm::uiresources;
 
 namespace {
 
@@ -104,7 +107,7 @@ void CXVArrowNamePropPage::OnTreeSelection() {
   if (lists == nullptr || sel < 0) return;
   const int tag = static_cast<int>(m_tree.GetItemData(sel));
   const std::string text = m_tree.GetItemText(sel);
-  if (text == LoadMsgStr1d(10271, tag)) return;  // an arrow without a name
+  if (text == LoadMsgStr1d(kStrUntitledArrow, tag)) return;  // an arrow without a name
   m_nameEdit.SetText(text);
   const BOOL changed = lists->AcceptListName(text, tag);
   if (sel == m_nLastSelection) return;

@@ -11,6 +11,9 @@
 #include "platform/gdi/bmp_codec.h"
 #include "platform/gdi/wingdi.h"
 #include "procdata/core/message_strings.h"
+#include "uiresources/string_ids.h"
+
+using namespace pm::uiresources;
 
 using Page = CXVArrowStylePropPage;
 using pm::proppages::IsChecked;
@@ -110,8 +113,8 @@ void CXVArrowStylePropPage::LoadObject(XVBaseWrapper* wrapper) {
   }
   ShowAllInstanceBoxes(*style, true);
   if (dynamic_cast<SwimLaneWrapper*>(wrapper) != nullptr) {
-    GetDlgItem(IDC_WIDTH_ALL)->SetWindowText(LoadMsgStr(14335));
-    GetDlgItem(IDC_WIDTH_DEFAULT)->SetWindowText(LoadMsgStr(14336));
+    GetDlgItem(IDC_WIDTH_ALL)->SetWindowText(LoadMsgStr(kStrApplyThicknessAllSwim));
+    GetDlgItem(IDC_WIDTH_DEFAULT)->SetWindowText(LoadMsgStr(kStrSetThicknessAsDefault));
     ShowItems(*this, {IDC_WIDTH_SEGMENT}, false);
   }
 }

@@ -10,6 +10,9 @@
 #include "procdata/geometry/border_arrows.h"
 #include "procdata/geometry/hooks.h"
 #include "procdata/geometry/tunnels.h"
+#include "uiresources/string_ids.h"
+
+using namespace pm::uiresources;
 
 namespace {
 
@@ -63,7 +66,7 @@ std::string BorderArrowDlg::ArrowName() const {
   if (m && m->icoms && icom >= 0 && icom < m->icomslots && m->icoms[icom].name &&
       m->icoms[icom].name[0])
     return m->icoms[icom].name;
-  return LoadMsgStr(10175);
+  return LoadMsgStr(kStrUnnamedICOM);
 }
 
 BOOL BorderArrowDlg::OnInitDialog() {
@@ -76,8 +79,8 @@ BOOL BorderArrowDlg::OnInitDialog() {
   CXVBaseDialog::OnInitDialog();
   SetDlgItemText(IDC_ARROW_NAME, ArrowName().c_str());
   if (m_pPage->sub) {
-    SetDlgItemText(IDC_SECOND, LoadMsgStr(10176));
-    SetDlgItemText(IDC_FIRST, LoadMsgStr(10177));
+    SetDlgItemText(IDC_SECOND, LoadMsgStr(kStrConvertRoundedTunnel));
+    SetDlgItemText(IDC_FIRST, LoadMsgStr(kStrRemoveTunnel));
   }
   CheckRadioButton(IDC_FIRST, IDC_SECOND, m_nChoice == 1 ? IDC_SECOND : IDC_FIRST);
   return TRUE;

@@ -9,6 +9,9 @@
 #include "procdata/core/diagram.h"
 #include "procdata/core/globals.h"
 #include "procdata/core/message_strings.h"
+#include "uiresources/string_ids.h"
+
+using namespace pm::uiresources;
 
 namespace pm::proppages {
 namespace {
@@ -85,7 +88,7 @@ BOOL CBoxDecompositionDialog::OnInitDialog() {
       spin->SetRange(0, 99);
       spin->SetPos(m_nBoxCount);
     }
-    SetDlgItemText(IDC_LABEL, LoadMsgStr(14560));
+    SetDlgItemText(IDC_LABEL, LoadMsgStr(kStrHowManyBoxes));
     SetDlgItemInt(IDC_COUNT, static_cast<UINT>(m_nBoxCount));
     return TRUE;
   }
@@ -118,12 +121,12 @@ void CBoxDecompositionDialog::UpdateKind() {
   CWnd* externals = GetDlgItem(IDC_EXTERNALS);
   CSpinButtonCtrl* spin = Spin();
   if (m_nSelectedKind == 2) {
-    SetDlgItemText(IDC_LABEL, LoadMsgStr(13023));
+    SetDlgItemText(IDC_LABEL, LoadMsgStr(kStrNumberActivitiesDecomposition09));
     if (spin) spin->SetRange(0, 9);
     m_nIncludeExternals = 0;
     if (externals) externals->EnableWindow(FALSE);
   } else {
-    SetDlgItemText(IDC_LABEL, LoadMsgStr(13022));
+    SetDlgItemText(IDC_LABEL, LoadMsgStr(kStrNumberActivitiesDecomposition08));
     if (spin) spin->SetRange(0, 8);
     if (m_nSelectedKind == 0 || m_nCurrentKind != 1) m_nIncludeExternals = 0;
     if (externals)

@@ -8,6 +8,9 @@
 #include "modelstudio/proppages/base/xv_property_sheet.h"
 #include "modelstudio/proppages/page_controls.h"
 #include "platform/core/services.h"
+#include "uiresources/string_ids.h"
+
+using namespace pm::uiresources;
 
 using Page = CXVColorNamePropPage;
 
@@ -196,7 +199,7 @@ void CXVColorNamePropPage::OnRole(UINT id) {
 }
 
 void CXVColorNamePropPage::OnAddButton() {
-  if (AfxMessageBox(11100, MB_YESNO | MB_ICONQUESTION) != IDYES) return;
+  if (AfxMessageBox(kStrAddAnother16Colors, MB_YESNO | MB_ICONQUESTION) != IDYES) return;
   m_pPalette->AddSubPaletteWithLayout(nullptr);
   OnDataChanged();
   if (m_pPalette->GetSubPaletteCount() >= pm::gridcells::kMaxSubPalettes) {

@@ -17,6 +17,9 @@
 #include "procdata/core/heap.h"
 #include "procdata/core/message_strings.h"
 #include "procdata/core/objects.h"
+#include "uiresources/string_ids.h"
+
+using namespace pm::uiresources;
 
 namespace {
 
@@ -212,7 +215,7 @@ void CXVDiagramMgrDlg::OpenDiagram(int page) {
 void CXVDiagramMgrDlg::OnGoTo() {
   const int page = m_nType == IDC_CONTEXT ? get_context_dgrid(m_pModel) : SelectedPage();
   if (page < 0) {
-    AfxMessageBox(LoadMsgStr(14162), MB_ICONEXCLAMATION);
+    AfxMessageBox(LoadMsgStr(kStrPleaseSelectDiagram), MB_ICONEXCLAMATION);
     return;
   }
   OpenDiagram(page);
@@ -254,8 +257,9 @@ bool CXVDiagramMgrDlg::DeletePage(int page) {
   }
   const std::string display = Take(mk_dgr_display_name(m, page));
   const char* text = m_nType == IDC_SCENARIO
-                         ? LoadMsgStr1(14488, display.c_str())
-                         : LoadMsgStr2(10154, display.c_str(), m->name ? m->name : "");
+                         ? LoadMsgStr1(kStrYouSureYouWantDeleteIDEF3, display.c_str())
+                         : LoadMsgStr2(kStrSelectedDiagramDecompositionsIf, display.c_str(),
+                                       m->name ? m->name : "");
   if (AfxMessageBox(text, MB_YESNO | MB_ICONQUESTION) != IDYES) return false;
   del_diagri(m, page);
   const int parent = before.parent;

@@ -12,6 +12,9 @@
 #include "procdata/core/message_strings.h"
 #include "procdata/core/model_create.h"
 #include "procdata/core/model_file.h"
+#include "uiresources/string_ids.h"
+
+using namespace pm::uiresources;
 
 namespace {
 
@@ -134,7 +137,7 @@ int CEntAttEditorDlg::AddListString(CListBox* list, const std::string& text, int
   const int at = list->AddString(text.c_str());
   if (at < 0) {
     // The kit's list fails only as a whole (10190); it never runs out of space.
-    AfxMessageBox(LoadMsgStr(10190), kWarning);
+    AfxMessageBox(LoadMsgStr(kStrListBoxError), kWarning);
     return -1;
   }
   list->SetItemData(at, static_cast<DWORD_PTR>(data));
@@ -153,7 +156,7 @@ bool CEntAttEditorDlg::LeaveExchangeLink() {
   const std::string path = m->xvxpath;
   pm::modelfiles::ReadXvxFile(m, path.c_str());
   if (!m->xvxpath) return true;
-  if (AfxMessageBox(LoadMsgStr(10189), kQuestion) != IDYES) return false;
+  if (AfxMessageBox(LoadMsgStr(kStrEntryDictionarySeverModels), kQuestion) != IDYES) return false;
   m->xvxpath = static_cast<char*>(farzfree(m->xvxpath));
   return true;
 }
@@ -321,7 +324,7 @@ void CEntAttEditorDlg::OnAttributeDoubleClick() {
 void CEntAttEditorDlg::OnEntityAdd() {
   const std::string text = GetDlgItemText(IDC_ENT_EDIT);
   if (text.empty()) {
-    AfxMessageBox(LoadMsgStr(10192), kWarning);
+    AfxMessageBox(LoadMsgStr(kStrMissingEntityName), kWarning);
     return;
   }
   const int local = IsDlgButtonChecked(IDC_ENT_EXCHANGE) ? 0 : 1;
@@ -351,7 +354,7 @@ void CEntAttEditorDlg::OnAttributeAdd() {
   }
   const std::string text = GetDlgItemText(IDC_ATT_EDIT);
   if (text.empty()) {
-    AfxMessageBox(LoadMsgStr(10195), kWarning);
+    AfxMessageBox(LoadMsgStr(kStrMissingAttributeName), kWarning);
     return;
   }
   int existed = 0;
@@ -373,7 +376,8 @@ void CEntAttEditorDlg::OnEntityUpdate() {
   CListBox* entities = ListOf(IDC_ENTITIES);
   const std::string text = GetDlgItemText(IDC_ENT_EDIT);
   if (text.empty()) {
-    if (entities->GetCurSel() == m_nEntityPos) AfxMessageBox(LoadMsgStr(10192), kWarning);
+    if (entities->GetCurSel() == m_nEntityPos)
+      AfxMessageBox(LoadMsgStr(kStrMissingEntityName), kWarning);
     return;
   }
   if (!EntityValid() || EntityImported()) return;
@@ -384,7 +388,7 @@ void CEntAttEditorDlg::OnEntityUpdate() {
     for (int i = 0; i < m_pModel->entslots; ++i) {
       if (i == m_nEntity || !SlotInUse(m_pModel->ents[i])) continue;
       if (EntityName(i) == text) {
-        AfxMessageBox(LoadMsgStr(10193), kWarning);
+        AfxMessageBox(LoadMsgStr(kStrEntityNameAlreadyUse), kWarning);
         return;
       }
     }
@@ -417,7 +421,8 @@ void CEntAttEditorDlg::OnAttributeUpdate() {
   CListBox* attributes = ListOf(IDC_ATTRIBUTES);
   const std::string text = GetDlgItemText(IDC_ATT_EDIT);
   if (text.empty()) {
-    if (attributes->GetCurSel() == m_nAttributePos) AfxMessageBox(LoadMsgStr(10195), kWarning);
+    if (attributes->GetCurSel() == m_nAttributePos)
+      AfxMessageBox(LoadMsgStr(kStrMissingAttributeName), kWarning);
     return;
   }
   if (!EntityValid() || !AttributeValid() || AttributeImported()) return;
@@ -431,7 +436,7 @@ void CEntAttEditorDlg::OnAttributeUpdate() {
     const std::string q = other.parentname ? other.parentname : "";
     const std::string n = other.name ? other.name : "";
     if (q == qualifier && n == name) {
-      AfxMessageBox(LoadMsgStr(10196), kWarning);
+      AfxMessageBox(LoadMsgStr(kStrAttributeNameAlreadyUse), kWarning);
       return;
     }
   }
@@ -458,7 +463,8 @@ void CEntAttEditorDlg::OnAttributeUpdate() {
 void CEntAttEditorDlg::OnEntityDelete() {
   if (!EntityValid()) return;
   const std::string name = EntityName(m_nEntity);
-  if (AfxMessageBox(LoadMsgStr1(10194, name.c_str()), kQuestion) != IDYES) return;
+  if (AfxMessageBox(LoadMsgStr1(kStrDoYouReallyWantDeleteEntity, name.c_str()), kQuestion) != IDYES)
+    return;
   del_ent(m_pModel, m_nEntity);
   ListOf(IDC_ATTRIBUTES)->ResetContent();
   CListBox* entities = ListOf(IDC_ENTITIES);
@@ -473,7 +479,9 @@ void CEntAttEditorDlg::OnAttributeDelete() {
   if (!AttributeValid()) return;
   const sEA& a = m_pModel->atts[m_nAttribute];
   const std::string text = AttributeText(a.parentname, a.name);
-  if (AfxMessageBox(LoadMsgStr1(10197, text.c_str()), kQuestion) != IDYES) return;
+  if (AfxMessageBox(LoadMsgStr1(kStrDoYouReallyWantDeleteAttribute, text.c_str()), kQuestion) !=
+      IDYES)
+    return;
   del_ea(m_pModel, m_nAttribute);
   CListBox* attributes = ListOf(IDC_ATTRIBUTES);
   const int at = attributes->GetCurSel() >= 0 ? attributes->GetCurSel() : m_nAttributePos;
@@ -492,8 +500,10 @@ void CEntAttEditorDlg::EditDefinition(bool entity) {
   CListBox* list = ListOf(entity ? IDC_ENTITIES : IDC_ATTRIBUTES);
   std::string listed;
   list->GetText(entity ? m_nEntityPos : m_nAttributePos, listed);
-  const std::string title = LoadMsgStr(entity ? 10198 : 10200);
-  const std::string label = LoadMsgStr1(imported ? 13155 : 13156, listed.c_str());
+  const std::string title =
+      LoadMsgStr(entity ? kStrEntityDefinitionEditor : kStrAttributeDefinitionEditor);
+  const std::string label =
+      LoadMsgStr1(imported ? kStrDefinitionReadOnly : kStrDefinition, listed.c_str());
   CEntAttDefinitionDlg editor(this, *defn ? *defn : "", label, title, imported ? TRUE : FALSE);
   const DWORD saved = g_helpid;
   g_helpid = 381;

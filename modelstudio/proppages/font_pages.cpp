@@ -19,6 +19,9 @@
 #include "procdata/core/globals.h"
 #include "procdata/core/message_strings.h"
 #include "uikits/uicontrols/kw_syscolors.h"
+#include "uiresources/string_ids.h"
+
+using namespace pm::uiresources;
 
 using Page = CXVNameFontPropPage;
 using pm::gridcells::FillSolid;
@@ -136,7 +139,7 @@ void CFontSampleWnd::OnPaint() {
 namespace pm::proppages {
 
 void DrawFontSample(HDC dc, const RECT& rect, HFONT font, COLORREF textColor) {
-  const std::string text = LoadMsgStr(14286);
+  const std::string text = LoadMsgStr(kStrAaBbYyZz);
   HGDIOBJ before = SelectObject(dc, font);
   const COLORREF color = SetTextColor(dc, textColor);
   const int mode = SetBkMode(dc, TRANSPARENT);
@@ -230,7 +233,7 @@ void CXVNameFontPropPage::LoadObject(XVBaseWrapper* wrapper) {
   sizes.ResetContent();
   Combo(*this, IDC_STYLE).ResetContent();
   Combo(*this, IDC_SCRIPT).ResetContent();
-  const std::string pieces = LoadMsgStr(14183);
+  const std::string pieces = LoadMsgStr(kStrFontSizes);
   size_t start = 0;
   while (start < pieces.size()) {
     const size_t comma = pieces.find(',', start);
@@ -553,7 +556,8 @@ BOOL CXVArrowFontPropPage::OnInitDialog() {
 
 BOOL CXVTextFontPropPage::OnInitDialog() {
   const BOOL result = CXVNameFontPropPage::OnInitDialog();
-  if (CWnd* box = GetDlgItem(IDC_IN_DIAGRAM)) box->SetWindowText(LoadMsgStr(14285));
+  if (CWnd* box = GetDlgItem(IDC_IN_DIAGRAM))
+    box->SetWindowText(LoadMsgStr(kStrAllTextBlocksDiagram));
   pm::proppages::ShowItems(*this, {IDC_NAME, IDC_NAME_LABEL, IDC_ARROW_INSTANCES, IDC_IN_MODEL},
                            false);
   return result;

@@ -10,6 +10,9 @@
 #include "procdata/core/dgr_numbering.h"
 #include "procdata/core/heap.h"
 #include "procdata/core/message_strings.h"
+#include "uiresources/string_ids.h"
+
+using namespace pm::uiresources;
 
 using pm::proppages::EnableItems;
 
@@ -67,7 +70,7 @@ void CXVModelGeneralPropPage::LoadObject(XVBaseWrapper* wrapper) {
 
 BOOL CXVModelGeneralPropPage::ValidateObject(XVBaseWrapper*, CXVPropertySheet*) {
   if (!m_strName.empty()) return TRUE;
-  AfxMessageBox(13142, MB_OK | MB_ICONINFORMATION);
+  AfxMessageBox(kStrPleaseEnterValidModel, MB_OK | MB_ICONINFORMATION);
   m_nameEdit.SetFocus();
   return FALSE;
 }
@@ -85,7 +88,7 @@ BOOL CXVModelGeneralPropPage::StoreObject(XVBaseWrapper* wrapper, CXVPropertyShe
 
 void CXVModelGeneralPropPage::OnRules() {
   UpdateData(TRUE);
-  if (m_bRules) AfxMessageBox(14124, MB_OK | MB_ICONINFORMATION);
+  if (m_bRules) AfxMessageBox(kStrSettingOptionEnforcesRules, MB_OK | MB_ICONINFORMATION);
   OnDataChanged();
 }
 
@@ -123,9 +126,9 @@ CXVModelPurposePropPage::CXVModelPurposePropPage() : CXVBasePropertyPage(0, IDD)
   RegisterControl(&m_purposeEdit);
   RegisterControl(&m_viewpointEdit);
   m_purposeZoom.SetTarget(IDC_PURPOSE_ZOOM, &m_purposeEdit, nullptr, nullptr);
-  const std::string word = LoadMsgStr(10551);
-  const std::string prompt = LoadMsgStr1(11146, word.c_str());
-  const std::string title = LoadMsgStr1(11145, word.c_str());
+  const std::string word = LoadMsgStr(kStrViewpoint);
+  const std::string prompt = LoadMsgStr1(kStrSColon, word.c_str());
+  const std::string title = LoadMsgStr1(kStrEditor, word.c_str());
   m_viewpointZoom.SetTarget(IDC_VIEWPOINT_ZOOM, &m_viewpointEdit, prompt.c_str(), title.c_str());
 }
 

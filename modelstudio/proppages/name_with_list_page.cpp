@@ -13,6 +13,9 @@
 #include "procdata/core/message_strings.h"
 #include "procdata/core/model.h"
 #include "procdata/core/name_list_iter.h"
+#include "uiresources/string_ids.h"
+
+using namespace pm::uiresources;
 
 CXVNameWithListPropPage::CXVNameWithListPropPage() : CXVBasePropertyPage(0, IDD) {
   RegisterControl(&m_nameEdit);
@@ -104,7 +107,8 @@ void CXVNameWithListPropPage::LoadObject(XVBaseWrapper* wrapper) {
   FillNameList(wrapper);
   const int pos = m_list.FindString(pm::proppages::WithoutCRs(m_strName));
   if (pos >= 0) {
-    const std::string untitled = LoadMsgStr1d(10020, static_cast<int>(m_list.GetItemData(pos)));
+    const std::string untitled =
+        LoadMsgStr1d(kStrUntitledObject, static_cast<int>(m_list.GetItemData(pos)));
     if (m_list.GetItemText(pos) == untitled) {
       m_strName.clear();
       m_nameEdit.SetText(m_strName);

@@ -6,6 +6,9 @@
 #include "procdata/core/intl.h"
 #include "procdata/core/message_strings.h"
 #include "procdata/geometry/startup.h"
+#include "uiresources/string_ids.h"
+
+using namespace pm::uiresources;
 
 using namespace pm::proppages;
 
@@ -58,7 +61,7 @@ void CXVBasePageSetup::SetUnits(int units) {
   for (int id = kFirstSheetButton; id <= kLastSheetButton; ++id) {
     if (CWnd* b = GetDlgItem(id)) b->SetWindowText(SheetButtonLabel(id, units).c_str());
   }
-  SetDlgItemText(IDC_SIZE_HEADING, LoadMsgStr(units == kInches ? 10164 : 10163));
+  SetDlgItemText(IDC_SIZE_HEADING, LoadMsgStr(units == kInches ? kStrWdtXHgt2 : kStrWdtXHgt));
   Refill();
 }
 

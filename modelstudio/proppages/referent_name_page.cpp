@@ -10,6 +10,9 @@
 #include "platform/qt/qt_app.h"
 #include "procdata/core/message_strings.h"
 #include "procdata/core/name_list_iter.h"
+#include "uiresources/string_ids.h"
+
+using namespace pm::uiresources;
 
 CXVReferentNamePropPage::CXVReferentNamePropPage() : CXVBasePropertyPage(0, IDD) {
   RegisterControl(&m_nameEdit);
@@ -112,7 +115,8 @@ void CXVReferentNamePropPage::LoadObject(XVBaseWrapper* wrapper) {
   if (pos < 0 && m_list.GetCount() > 0) pos = 0;
   if (pos >= 0) {
     m_list.SetCurSel(pos);
-    if (m_list.GetItemText(pos) == LoadMsgStr1d(10020, static_cast<int>(m_list.GetItemData(pos)))) {
+    if (m_list.GetItemText(pos) ==
+        LoadMsgStr1d(kStrUntitledObject, static_cast<int>(m_list.GetItemData(pos)))) {
       m_strName.clear();
       m_nameEdit.SetText(m_strName);
     }

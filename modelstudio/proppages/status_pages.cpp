@@ -5,6 +5,9 @@
 #include "modelstudio/proppages/page_controls.h"
 #include "platform/core/services.h"
 #include "procdata/core/message_strings.h"
+#include "uiresources/string_ids.h"
+
+using namespace pm::uiresources;
 
 CXVStatusPropPage::CXVStatusPropPage(UINT captionId) : CXVBasePropertyPage(0, IDD, captionId) {
   RegisterControl(&m_creationEdit);
@@ -85,7 +88,7 @@ void CXVStatusPropPage::LoadObject(XVBaseWrapper* wrapper) {
   if (auto* dates = dynamic_cast<XVBaseDateProp*>(wrapper)) {
     std::string format;
     dates->GetDateFormat(format);
-    m_strDatePrompt = LoadMsgStr1(14184, format.c_str());
+    m_strDatePrompt = LoadMsgStr1(kStrEnterDatesFormat, format.c_str());
     dates->GetCreationDate(m_strCreation);
     dates->GetRevisionDate(m_strRevision);
     dates->GetSystemDate(m_strSystemDate);
@@ -100,19 +103,20 @@ void CXVStatusPropPage::LoadObject(XVBaseWrapper* wrapper) {
 
 BOOL CXVStatusPropPage::ValidateObject(XVBaseWrapper* wrapper, CXVPropertySheet*) {
   if (m_nCode == kOtherCode && m_strOther.empty()) {
-    AfxMessageBox(14123, MB_OK | MB_ICONEXCLAMATION);
+    AfxMessageBox(kStrPleaseEnterStatusDescription, MB_OK | MB_ICONEXCLAMATION);
     m_otherEdit.SetFocus();
     return FALSE;
   }
   if (auto* dates = dynamic_cast<XVBaseDateProp*>(wrapper)) {
     if (!dates->IsValidDate(m_strCreation)) {
       // A plain box: this one has no icon.
-      MessageBox(GetSafeHwnd(), LoadMsgStr(14185), pm::platform::AppName().c_str(), MB_OK);
+      MessageBox(GetSafeHwnd(), LoadMsgStr(kStrYouMustSpecifyValidDateCheckYourCreation),
+                 pm::platform::AppName().c_str(), MB_OK);
       m_creationEdit.SetFocus();
       return FALSE;
     }
     if (!dates->IsValidDate(m_strRevision)) {
-      AfxMessageBox(14186, MB_OK | MB_ICONEXCLAMATION);
+      AfxMessageBox(kStrYouMustSpecifyValidDateCheckYourUser, MB_OK | MB_ICONEXCLAMATION);
       m_revisionEdit.SetFocus();
       return FALSE;
     }

@@ -6,6 +6,9 @@
 #include "modelstudio/proppages/page_controls.h"
 #include "modelstudio/shell/core/xvmodel.h"
 #include "procdata/core/message_strings.h"
+#include "uiresources/string_ids.h"
+
+using namespace pm::uiresources;
 
 using pm::proppages::ShowItems;
 
@@ -15,9 +18,9 @@ CXVDefinitionTextPropPage::CXVDefinitionTextPropPage() : CXVBasePropertyPage(0, 
   RegisterControl(&m_definitionEdit);
   RegisterControl(&m_noteEdit);
   m_definitionZoom.SetTarget(IDC_DEFINITION_ZOOM, &m_definitionEdit, nullptr, nullptr);
-  const std::string note = LoadMsgStr(16110);
-  const std::string prompt = LoadMsgStr1(11146, note.c_str());
-  const std::string title = LoadMsgStr1(11145, note.c_str());
+  const std::string note = LoadMsgStr(kStrNote);
+  const std::string prompt = LoadMsgStr1(kStrSColon, note.c_str());
+  const std::string title = LoadMsgStr1(kStrEditor, note.c_str());
   m_noteZoom.SetTarget(IDC_NOTE_ZOOM, &m_noteEdit, prompt.c_str(), title.c_str());
 }
 
@@ -47,9 +50,9 @@ void CXVDefinitionTextPropPage::LoadObject(XVBaseWrapper* wrapper) {
     note->GetNote(m_strNote);
   } else if (auto* model = dynamic_cast<XVModel*>(wrapper)) {
     model->GetScope(m_strNote);
-    const std::string word = LoadMsgStr(10550);
-    const std::string prompt = LoadMsgStr1(11146, word.c_str());
-    const std::string title = LoadMsgStr1(11145, word.c_str());
+    const std::string word = LoadMsgStr(kStrScope);
+    const std::string prompt = LoadMsgStr1(kStrSColon, word.c_str());
+    const std::string title = LoadMsgStr1(kStrEditor, word.c_str());
     SetDlgItemText(IDC_NOTE_LABEL, prompt.c_str());
     m_noteZoom.SetTarget(IDC_NOTE_ZOOM, &m_noteEdit, prompt.c_str(), title.c_str());
   } else {
@@ -231,8 +234,8 @@ CXVUOWPropPage::CXVUOWPropPage() : CXVBasePropertyPage(0, IDD) {
   for (int i = 0; i < kTexts; ++i) {
     RegisterControl(&m_edits[i]);
     const std::string word = LoadMsgStr(kUowWords[i]);
-    const std::string prompt = LoadMsgStr1(11146, word.c_str());
-    const std::string title = LoadMsgStr1(11145, word.c_str());
+    const std::string prompt = LoadMsgStr1(kStrSColon, word.c_str());
+    const std::string title = LoadMsgStr1(kStrEditor, word.c_str());
     m_zoom[i].SetTarget(kUowEdits[i] + 1, &m_edits[i], prompt.c_str(), title.c_str());
   }
 }

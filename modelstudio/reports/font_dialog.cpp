@@ -17,6 +17,9 @@
 #include "procdata/core/globals.h"
 #include "procdata/core/message_strings.h"
 #include "procdata/ui/report_print.h"
+#include "uiresources/string_ids.h"
+
+using namespace pm::uiresources;
 
 namespace {
 
@@ -105,7 +108,7 @@ INT_PTR CALLBACK font_dialog_hook(HWND dialog, UINT message, WPARAM wParam, LPAR
       for (int id : {kChangeAll, kChangeAllText})
         if (HWND c = GetDlgItem(dialog, id)) ShowWindow(c, SW_HIDE);
     }
-    SetDlgItemText(dialog, kSample, LoadMsgStr(10000));
+    SetDlgItemText(dialog, kSample, LoadMsgStr(kStrArdel));
     if (g_request) FillControls(dialog, *g_request);
     return TRUE;
   }
@@ -143,7 +146,7 @@ void prepare_font_dialog(sModel* m, int index, ModelFontRequest* r, LOGFONT* fon
 
 int choose_model_font(int index, DWORD help) {
   if (!g_cww || !g_cww->model) {
-    AfxMessageBox(LoadMsgStr(10359), MB_OK | MB_ICONEXCLAMATION);
+    AfxMessageBox(LoadMsgStr(kStrNoCurrentChildWindow), MB_OK | MB_ICONEXCLAMATION);
     return -1;
   }
   sModel* m = g_cww->model;

@@ -43,6 +43,7 @@
 #include "procdata/ui/dialogs.h"
 #include "procdata/ui/report_print.h"
 #include "uiresources/command_ids.h"
+#include "uiresources/string_ids.h"
 
 using namespace pm::uiresources;
 
@@ -108,7 +109,7 @@ std::string CPreviewDlg::BoxText() const {
 BOOL CPreviewDlg::OnInitDialog() {
   XVTextFieldEditorDlg::OnInitDialog();
   if (CWnd* ok = GetDlgItem(IDOK)) ok->ShowWindow(SW_HIDE);
-  SetDlgItemText(IDCANCEL, LoadMsgStr(14161));
+  SetDlgItemText(IDCANCEL, LoadMsgStr(kStrClose));
   if (m_pEdit) m_pEdit->SetFixedPitchFont();
   int text = request_ && request_->text ? 1 : 0;
   if (request_ && !request_->text) {
@@ -159,7 +160,7 @@ void CPreviewDlg::OnCancel() {
 }
 
 void CPreviewDlg::OnErrorInEditCtrl() {
-  AfxMessageBox(LoadMsgStr(10480), MB_OK | MB_ICONEXCLAMATION);
+  AfxMessageBox(LoadMsgStr(kStrEditorOutMemory), MB_OK | MB_ICONEXCLAMATION);
   pr_free();
   EndDialog(IDCANCEL);
 }

@@ -22,6 +22,7 @@
 #include "repository/repocore/library.h"
 #include "repository/repomodels/persistence_unit.h"
 #include "uiresources/command_ids.h"
+#include "uiresources/string_ids.h"
 
 using namespace pm::uiresources;
 
@@ -57,7 +58,7 @@ void CModelDisplayer::Disconnect(CQNPersistenceUnit*) {
 }
 
 void CModelDisplayer::Display(CQNPersistenceUnit* unit) {
-  const std::string fallbackCurrency = LoadMsgStr(13090);
+  const std::string fallbackCurrency = LoadMsgStr(kStrUS);
   if (unit != nullptr) {
     if (CQNObject* object = unit->GetObjectA()) object->SetAccessMode(unit->AccessMode());
   }
@@ -158,7 +159,7 @@ void CModelDisplayer::Clear(CQNPersistenceUnit*) {
 
 namespace pm::repository {
 void RefuseToggleAcrossVersions(void*, void*, void*, void*) {
-  AfxMessageBox(LoadMsgStr(14156), MB_OK | MB_ICONINFORMATION, 0);
+  AfxMessageBox(LoadMsgStr(kStrCannotSelectivelyRollbackChanges), MB_OK | MB_ICONINFORMATION, 0);
 }
 }  // namespace pm::repository
 

@@ -23,6 +23,9 @@
 #include "repository/repocore/qn_object.h"
 #include "repository/repomodels/persistence_unit.h"
 #include "repository/reposemantics/common_semantics.h"
+#include "uiresources/string_ids.h"
+
+using namespace pm::uiresources;
 
 using namespace xvcodes;
 
@@ -306,7 +309,7 @@ namespace {
 bool RegisterAtStartUp() {
   UseProgramTargetFolder();
   // The message slot is the library's; its text is copied first.
-  const std::string name = LoadMsgStr(14000);
+  const std::string name = LoadMsgStr(kStrModel3);
   const bool registered = register_repository_semantics(name.c_str()) != 0;
   // Then, once per start-up, the common rules of every update script: a
   // context's, member's, object's or user's create or delete goes before

@@ -8,6 +8,9 @@
 #include "repository/repodialogs/qn_base_app.h"
 #include "repository/repodialogs/repodialogs_module.h"
 #include "repository/repomodels/flat_functions/flat_functions.h"
+#include "uiresources/string_ids.h"
+
+using namespace pm::uiresources;
 
 namespace pm::repository {
 namespace {
@@ -29,7 +32,7 @@ void ShowStatus(const std::string& text) {
   if (CQNBaseApp* app = QNGetBaseApp()) app->DisplayStatus(text);
 }
 
-void ShowReady() { ShowStatus(LoadMsgStr(57345)); }
+void ShowReady() { ShowStatus(LoadMsgStr(kStrReady)); }
 
 void WaitCursorOn() {
   ++g_waits;

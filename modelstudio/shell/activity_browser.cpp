@@ -12,6 +12,7 @@
 #include "procdata/core/globals.h"
 #include "procdata/core/message_strings.h"
 #include "uiresources/command_ids.h"
+#include "uiresources/string_ids.h"
 
 using namespace pm::uiresources;
 
@@ -53,7 +54,7 @@ BOOL CActivityBrowserDlg::OnInitDialog() {
   CXVBaseDialog::OnInitDialog();
   FillList();
   const char* name =
-      m_pModel && m_pModel->name && *m_pModel->name ? m_pModel->name : LoadMsgStr(10169);
+      m_pModel && m_pModel->name && *m_pModel->name ? m_pModel->name : LoadMsgStr(kStrUnnamed);
   m_modelName.SetWindowText(name);
   return TRUE;
 }
@@ -101,7 +102,7 @@ void CActivityBrowserDlg::OnOK() {
 void CActivityBrowserDlg::OnPurge() {
   const auto help = g_helpid;
   g_helpid = kPurgeHelp;
-  COldStylePurgeDlg purge(LoadMsgStr(11009), pm::shell::kPurgeDiagramObjects, nullptr);
+  COldStylePurgeDlg purge(LoadMsgStr(kStrDiagramObject), pm::shell::kPurgeDiagramObjects, nullptr);
   purge.DoModal();
   g_helpid = help;
   FillList();

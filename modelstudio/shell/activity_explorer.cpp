@@ -19,6 +19,7 @@
 #include "procdata/core/text_output.h"
 #include "procdata/geometry/hooks.h"
 #include "uiresources/command_ids.h"
+#include "uiresources/string_ids.h"
 
 using namespace pm::uiresources;
 
@@ -132,7 +133,7 @@ int CActivityExplorer::OnCreate() {
 
 std::string pm::shell::ActivityModelText(const sModel* model) {
   if (model == nullptr) return {};
-  return model->name ? Take(CopyStringStripCRs(model->name)) : std::string(LoadMsgStr(10169));
+  return model->name ? Take(CopyStringStripCRs(model->name)) : std::string(LoadMsgStr(kStrUnnamed));
 }
 
 void CActivityExplorer::AddModel(sModel* model, BOOL append) {
@@ -489,7 +490,7 @@ void CActivityExplorer::OnItemRightClick(int item, POINT pt) {
         return;
       }
       popup->InsertMenu(static_cast<UINT>(udp + 1), MF_BYPOSITION | MF_STRING, kUowCommand,
-                        LoadMsgStr(14187));
+                        LoadMsgStr(kStrUOW));
     }
   } else {
     popup->DeleteMenu(kUowCommand, MF_BYCOMMAND);

@@ -58,6 +58,7 @@
 #include "repository/repodialogs/security_manager.h"
 #include "repository/repomodels/flat_functions/flat_functions.h"
 #include "uiresources/command_ids.h"
+#include "uiresources/string_ids.h"
 
 using namespace pm::uiresources;
 
@@ -254,7 +255,7 @@ BOOL CArdel2App::InitInstance() {
   // 6-7.
   {
     char buffer[256] = {};
-    LoadString(_rcInst, 10000, buffer, sizeof buffer);
+    LoadString(_rcInst, kStrArdel, buffer, sizeof buffer);
     m_strDefaultSection = buffer;
   }
   pm::shell::ResetToolbarState(*this);
@@ -262,7 +263,7 @@ BOOL CArdel2App::InitInstance() {
   // 8-10.
   CXVMetaData::Initialize();
   if (FAILED(CoInitialize(nullptr))) {
-    AfxMessageBox(LoadMsgStr(14300));
+    AfxMessageBox(LoadMsgStr(kStrUnableInitializeOLELibraries));
     NGUnInit1();
     return FALSE;
   }
@@ -381,7 +382,9 @@ BOOL CArdel2App::InitInstance() {
   if (!pm::shell::CurrentStartupCalls().registerRepositorySemantics()) {
     CSplashWnd::HideSplash();
     splashShown_ = false;
-    if (AfxMessageBox(LoadMsgStr(14155), MB_YESNO | MB_ICONQUESTION) != IDYES) return FALSE;
+    if (AfxMessageBox(LoadMsgStr(kStrUnableLocateConfigurationFile), MB_YESNO | MB_ICONQUESTION) !=
+        IDYES)
+      return FALSE;
     frame_->m_bRepositoryAvailable = FALSE;
   }
   // 33: the synchronizer beside the program, by its absolute path.

@@ -5,6 +5,9 @@
 #include "platform/core/registry.h"
 #include "platform/qt/qt_frame.h"
 #include "procdata/core/message_strings.h"
+#include "uiresources/string_ids.h"
+
+using namespace pm::uiresources;
 
 CDocument* CDicMultiDocTemplate::OpenDocumentFile(LPCSTR path, XVMetaTypes::MetaType kind,
                                                   BOOL makeVisible) {
@@ -15,7 +18,7 @@ CDocument* CDicMultiDocTemplate::OpenDocumentFile(LPCSTR path, XVMetaTypes::Meta
 void CDicMultiDocTemplate::SetDefaultTitle(CDocument* document) {
   if (!document) return;
   const char* name = CXVMetaData::GetItemName(m_dictType);
-  const char* title = LoadMsgStr1(14264, name ? name : "");
+  const char* title = LoadMsgStr1(kStrDictionary, name ? name : "");
   document->SetTitle(title ? title : "");
 }
 

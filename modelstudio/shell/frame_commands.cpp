@@ -17,6 +17,7 @@
 #include "procdata/core/udp.h"
 #include "procdata/geometry/role_dict.h"
 #include "uiresources/command_ids.h"
+#include "uiresources/string_ids.h"
 
 using namespace pm::uiresources;
 
@@ -75,7 +76,7 @@ bool DictionaryMayOpen(const DictionaryCommand& c, sModel* model) {
     case DictionaryCheck::ExchangeWithEntities:
       if (!ExchangeLinkHolds(model)) return false;
       if (model->nents <= 0) {
-        AfxMessageBox(LoadMsgStr(14303), MB_ICONEXCLAMATION);
+        AfxMessageBox(LoadMsgStr(kStrThereNoEntitiesDefined), MB_ICONEXCLAMATION);
         return false;
       }
       return true;

@@ -26,6 +26,7 @@
 #include "procdata/core/model.h"
 #include "uikits/uicontrols/kw_syscolors.h"
 #include "uiresources/command_ids.h"
+#include "uiresources/string_ids.h"
 
 using namespace pm::uiresources;
 
@@ -202,8 +203,8 @@ BOOL ShowAdjusted(CMenu* menu, int kind, UINT uowItem, UINT anchor, bool mergeMe
   s.uowAnchor = anchor;
   s.hasMergeItem = mergeMenu;
   s.mergeFlag = merge != FALSE;
-  s.uowText = Text(14187);
-  s.mergeText = Text(14236);
+  s.uowText = Text(kStrUOW);
+  s.mergeText = Text(kStrClearMergeOVerwrite);
   MenuEdit edit(*menu);
   if (!AdjustContextMenu(edit, s)) return FALSE;
   return Track(menu, x, y, owner);
@@ -456,7 +457,8 @@ void AddDiagram(CMainFrame* frame, int type) {
   sModel* model = g_cww != nullptr ? g_cww->model : nullptr;
   if (child == nullptr || model == nullptr || model->dgrs == nullptr) return;
   if (!HasNewDiagramSource(model, type)) {
-    AfxMessageBox(LoadMsgStr(type == 0 ? 14351 : 14352), MB_ICONINFORMATION);
+    AfxMessageBox(LoadMsgStr(type == 0 ? kStrThereNoDiagramsModel : kStrThereNoProcessFlow),
+                  MB_ICONINFORMATION);
     return;
   }
   if (auto run = CurrentNavigationCalls().runNewDiagramDialog) {

@@ -36,6 +36,7 @@
 #include "procdata/core/model_free.h"
 #include "procdata/geometry/hooks.h"
 #include "uiresources/command_ids.h"
+#include "uiresources/string_ids.h"
 
 using namespace pm::uiresources;
 
@@ -116,7 +117,7 @@ int CMainFrame::OnCreate() {
   // The docking and toolbar layout of the last run.
   if (CArdel2App* app = ArdelApp()) app->LoadToolBarLayout(this);
   if (QMenuBar* bar = MenuBar())
-    bar->setWindowTitle(QString::fromStdString(Text(14484, "Menu Bar")));
+    bar->setWindowTitle(QString::fromStdString(Text(kStrMenuBar, "Menu Bar")));
   DragAcceptFiles(TRUE);
   UpdateToolbars(0);
   return 0;
@@ -263,9 +264,9 @@ LRESULT CMainFrame::OnToolBarWndNotify(WPARAM wParam, LPARAM) {
   if (LOWORD(wParam) != kZoomComboControl) return 0;
   CComboBox* combo = ZoomCombo();
   if (combo == nullptr) return 0;
-  const std::string border = Text(14004, "Full Border");
-  const std::string diagram = Text(14005, "Full Diagram");
-  const std::string sheet = Text(14006, "Full Sheet");
+  const std::string border = Text(kStrFullBorder, "Full Border");
+  const std::string diagram = Text(kStrFullDiagram, "Full Diagram");
+  const std::string sheet = Text(kStrFullSheet, "Full Sheet");
   if (HIWORD(wParam) == 0x101) {
     combo->ResetContent();
     for (const std::string& s :
@@ -459,7 +460,7 @@ LRESULT CMainFrame::OnDropFiles(WPARAM wParam, LPARAM) {
     } else if (ext == ".xml") {
       if (open.openXml) open.openXml(file);
     } else {
-      AfxMessageBox(LoadMsgStr1(13028, file.c_str()), MB_ICONEXCLAMATION);
+      AfxMessageBox(LoadMsgStr1(kStrArdelFileFormatModel, file.c_str()), MB_ICONEXCLAMATION);
     }
   }
   return 0;

@@ -6,6 +6,9 @@
 #include "procdata/core/globals.h"
 #include "procdata/core/message_strings.h"
 #include "procdata/core/model.h"
+#include "uiresources/string_ids.h"
+
+using namespace pm::uiresources;
 
 namespace {
 
@@ -24,7 +27,7 @@ namespace pm::shell {
 
 int fill_open_models_list(CDialog& dialog, int listId, const sModel* target) {
   if (!gp_modelhead) {
-    AfxMessageBox(LoadMsgStr(10260), MB_ICONEXCLAMATION);
+    AfxMessageBox(LoadMsgStr(kStrNoModelsExist), MB_ICONEXCLAMATION);
     return 0;
   }
   CListBox* list = ListOf(dialog, listId);
@@ -48,14 +51,14 @@ MergeModelDictionariesDlg::MergeModelDictionariesDlg(CWnd* parent, sModel* targe
 BOOL MergeModelDictionariesDlg::OnInitDialog() {
   const BOOL result = CXVBaseDialog::OnInitDialog();
   if (!gp_modelhead || !m_pTarget) {
-    AfxMessageBox(LoadMsgStr(10260), MB_ICONEXCLAMATION);
+    AfxMessageBox(LoadMsgStr(kStrNoModelsExist), MB_ICONEXCLAMATION);
     EndDialog(IDCANCEL);
     return FALSE;
   }
   SetDlgItemText(IDC_MERGE_TARGET, WithoutCarriageReturns(m_pTarget->name).c_str());
   const pm::shell::DictionaryMergeOptions o = pm::shell::MergeOptionsOf(m_pTarget);
   if (pm::shell::fill_open_models_list(*this, IDC_MERGE_SOURCES, m_pTarget) == 0) {
-    AfxMessageBox(LoadMsgStr(10741), MB_ICONEXCLAMATION);
+    AfxMessageBox(LoadMsgStr(kStrNoSourceModelsAvailable), MB_ICONEXCLAMATION);
     EndDialog(IDCANCEL);
     return FALSE;
   }
@@ -70,7 +73,7 @@ void MergeModelDictionariesDlg::OnOK() {
   CListBox* list = ListOf(*this, IDC_MERGE_SOURCES);
   const int sel = list ? list->GetCurSel() : -1;
   if (sel < 0) {
-    AfxMessageBox(LoadMsgStr(10740), MB_ICONEXCLAMATION);
+    AfxMessageBox(LoadMsgStr(kStrNoSourceModelSelected), MB_ICONEXCLAMATION);
     return;
   }
   auto* source = reinterpret_cast<sModel*>(list->GetItemData(sel));
@@ -103,7 +106,7 @@ BOOL XVXTargetDlg::OnInitDialog() {
     ++added;
   }
   if (added == 0) {
-    AfxMessageBox(LoadMsgStr(10741), MB_ICONEXCLAMATION);
+    AfxMessageBox(LoadMsgStr(kStrNoSourceModelsAvailable), MB_ICONEXCLAMATION);
     EndDialog(IDCANCEL);
     return FALSE;
   }
@@ -115,7 +118,7 @@ void XVXTargetDlg::OnOK() {
   CListBox* list = ListOf(*this, IDC_XVX_TARGETS);
   const int sel = list ? list->GetCurSel() : -1;
   const int index = sel >= 0 ? static_cast<int>(list->GetItemData(sel)) : -1;
-  if (index < 0) AfxMessageBox(LoadMsgStr(10740), MB_ICONEXCLAMATION);
+  if (index < 0) AfxMessageBox(LoadMsgStr(kStrNoSourceModelSelected), MB_ICONEXCLAMATION);
   if (m_pIndex) *m_pIndex = index;
   EndDialog(IDOK);
 }

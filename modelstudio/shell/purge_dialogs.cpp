@@ -4,6 +4,9 @@
 #include "procdata/core/globals.h"
 #include "procdata/core/message_strings.h"
 #include "procdata/core/text_output.h"
+#include "uiresources/string_ids.h"
+
+using namespace pm::uiresources;
 
 namespace {
 constexpr int kNameBuffer = 8192;
@@ -38,7 +41,9 @@ void CPurgeListDialog::OnDeselectAll() {
   if (n > 0) m_list.SendMessage(LB_SELITEMRANGE, FALSE, MAKELPARAM(0, static_cast<WORD>(n - 1)));
 }
 
-void CPurgeListDialog::SetPurgeCaption() { SetWindowText(LoadMsgStr1(14337, m_word.c_str())); }
+void CPurgeListDialog::SetPurgeCaption() {
+  SetWindowText(LoadMsgStr1(kStrPurgeDictionary, m_word.c_str()));
+}
 
 std::vector<DWORD_PTR> CPurgeListDialog::SelectedData() {
   std::vector<DWORD_PTR> data;
@@ -90,7 +95,8 @@ INT_PTR COldStylePurgeDlg::DoModal() {
   m_items = pm::shell::CollectPurgeItems(m_pModel, m_nKind);
   if (m_items.empty()) {
     // No icon: the box only informs.
-    MessageBox(nullptr, LoadMsgStr(14297), pm::platform::AppName().c_str(), MB_OK);
+    MessageBox(nullptr, LoadMsgStr(kStrAllObjectsDictionaryUse), pm::platform::AppName().c_str(),
+               MB_OK);
     return 0;
   }
   return CPurgeListDialog::DoModal();

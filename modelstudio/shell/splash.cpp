@@ -12,6 +12,9 @@
 
 #include "platform/core/codepage.h"
 #include "procdata/core/message_strings.h"
+#include "uiresources/string_ids.h"
+
+using namespace pm::uiresources;
 
 namespace {
 
@@ -49,8 +52,9 @@ class AboutPicture : public QLabel {
         CSplashAbout::InLink(event->position().toPoint().x(), event->position().toPoint().y());
     if (over) {
       setCursor(Qt::PointingHandCursor);
-      QToolTip::showText(event->globalPosition().toPoint(),
-                         QString::fromStdString(pm::cp1252::ToUtf8(LoadMsgStr(16661))), this);
+      QToolTip::showText(
+          event->globalPosition().toPoint(),
+          QString::fromStdString(pm::cp1252::ToUtf8(LoadMsgStr(kStrClickHereVisitHalvane))), this);
     } else {
       unsetCursor();
       QToolTip::hideText();
@@ -111,7 +115,7 @@ void CSplashWnd::Reset() {
 
 std::string AboutText() {
   std::string text;
-  if (const char* version = LoadMsgStrssd(16658, kVersion, kBuild, kRepositoryLevel))
+  if (const char* version = LoadMsgStrssd(kStrVersionQN, kVersion, kBuild, kRepositoryLevel))
     text = version;
   for (const char* line : kNotices) text += std::string("\r\n") + line;
   return text;
@@ -135,7 +139,7 @@ BOOL CSplashAbout::OnInitDialog() {
   edit->setPlainText(QString::fromStdString(pm::cp1252::ToUtf8(AboutText())));
   edit->setGeometry(13, 118, 451, 103);
   edit->show();
-  const char* okText = LoadMsgStr(16659);
+  const char* okText = LoadMsgStr(kStrOK);
   auto* ok =
       new QPushButton(QString::fromStdString(pm::cp1252::ToUtf8(okText ? okText : "OK")), dialog);
   ok->setDefault(true);

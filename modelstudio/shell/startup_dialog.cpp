@@ -6,6 +6,9 @@
 #include "procdata/core/globals.h"
 #include "procdata/core/message_strings.h"
 #include "procdata/core/model.h"
+#include "uiresources/string_ids.h"
+
+using namespace pm::uiresources;
 
 namespace {
 
@@ -130,7 +133,7 @@ void CSplitOptions::OnMergeOptionClicked() {
 void CSplitOptions::OnOK() {
   m_strName = GetDlgItemText(IDC_SPLIT_NAME);
   if (m_bAskName && m_strName.empty()) {
-    AfxMessageBox(LoadMsgStr(13142), MB_ICONEXCLAMATION);
+    AfxMessageBox(LoadMsgStr(kStrPleaseEnterValidModel), MB_ICONEXCLAMATION);
     GotoDlgCtrl(GetDlgItem(IDC_SPLIT_NAME));
     return;
   }

@@ -4,6 +4,7 @@
 #include "procdata/core/globals.h"
 #include "procdata/core/message_strings.h"
 #include "uiresources/command_ids.h"
+#include "uiresources/string_ids.h"
 
 using namespace pm::uiresources;
 
@@ -46,7 +47,7 @@ BOOL CZoomDlg::OnInitDialog() {
   const _sCww* ww = g_cww;
   m_nOpenZoom = ww && ww->page ? ww->page->zoom : ww ? ww->zoom : 100;
   m_nCustom = ww ? ww->zoom : m_nOpenZoom;
-  m_label = LoadMsgStr1d(13162, m_nOpenZoom);
+  m_label = LoadMsgStr1d(kStrCurrentMagnification, m_nOpenZoom);
   const int originY = ww ? ww->dispoff[1] : 0;
   m_nPreselected = RadioOf(pm::shell::PreselectedZoomLevel(m_nOpenZoom, originY));
   CheckRadioButton(IDC_ZOOM_SHEET, IDC_ZOOM_CUSTOM, m_nPreselected);

@@ -8,6 +8,9 @@
 #include "procdata/core/number_texts.h"
 #include "procdata/core/state_internal.h"
 #include "procdata/core/text_output.h"
+#include "uiresources/string_ids.h"
+
+using namespace pm::uiresources;
 
 namespace pm::procdata {
 namespace {
@@ -34,7 +37,7 @@ std::string ArrowName(const sDiagr* d, int link) {
         return m->icoms[icom].name;
     }
   }
-  return LoadMsgStr(10169);
+  return LoadMsgStr(kStrUnnamed);
 }
 
 }  // namespace
@@ -50,7 +53,7 @@ int rpt_damaged_arrow(sDiagr* d, int link, int delete_flag) {
   if (delete_flag) return delete_flag;
   if (!gfp_printbase) {
     pr_init();
-    pr_append(LoadMsgStr(11026));
+    pr_append(LoadMsgStr(kStrDamagedArrowsFoundModel));
     g_reported_dgr = -1;
   }
   const int index = DiagramIndex(d);
@@ -61,9 +64,9 @@ int rpt_damaged_arrow(sDiagr* d, int link, int delete_flag) {
     const std::string nm = name ? name : "";
     farzfree(number);
     farzfree(name);
-    pr_append(LoadMsgStr2(11024, no.c_str(), nm.c_str()));
+    pr_append(LoadMsgStr2(kStrDamagedArrowSDiagram, no.c_str(), nm.c_str()));
   }
-  pr_append(LoadMsgStr1(11025, ArrowName(d, link).c_str()));
+  pr_append(LoadMsgStr1(kStrArrow, ArrowName(d, link).c_str()));
   g_reported_dgr = index;
   return 0;
 }

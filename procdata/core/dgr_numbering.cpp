@@ -17,6 +17,9 @@
 #include "procdata/core/objects.h"
 #include "procdata/core/state_internal.h"
 #include "procdata/core/text_output.h"
+#include "uiresources/string_ids.h"
+
+using namespace pm::uiresources;
 
 namespace pm::procdata {
 namespace {
@@ -90,7 +93,7 @@ std::string TwoArgMessage(UINT id, const std::string& a, const std::string& b) {
 
 std::string DiagramActivityName(const sModel* m, const sDiagr& d, int index) {
   if (const char* name = ActName(m, d.actid)) return name;
-  return LoadMsgStr1d(10150, index);
+  return LoadMsgStr1d(kStrUntitled, index);
 }
 
 bool MainDecomposition(const sDiagr& d) {
@@ -135,8 +138,9 @@ bool MarkAndReplaceReused(sModel* m) {
       if (!a || !a->inuse) continue;
       a->orig = d.actid;
       if (!(a->inuse & kShownTwice) || has_child[static_cast<std::size_t>(i)]) continue;
-      const std::string reused = a->name ? a->name : LoadMsgStr1d(10020, old_id);
-      const std::string text = TwoArgMessage(10431, DiagramActivityName(m, d, i), reused);
+      const std::string reused = a->name ? a->name : LoadMsgStr1d(kStrUntitledObject, old_id);
+      const std::string text =
+          TwoArgMessage(kStrDiagramReusedActivityBeing, DiagramActivityName(m, d, i), reused);
       AfxMessageBox(text.c_str(), MB_OK | MB_ICONEXCLAMATION);
       const int new_id = new_activ(m);
       for (int s = 0; p->hsegs && s < p->nhsegs; ++s) {
@@ -276,11 +280,11 @@ std::string DiagramWindowTitle(sModel* m, int index) {
       if (t->dgrno) text += TitleNumber(t->dgrno);
     }
     if (d->kind == kDiagNodeTree)
-      text += LoadMsgStr(10877);
+      text += LoadMsgStr(kStrN3);
     else if (d->meth == kMethDfd)
-      text += LoadMsgStr(10875);
+      text += LoadMsgStr(kStrD4);
     else if (d->meth == kMethIdef3 || d->meth == kMethSwimLane)
-      text += LoadMsgStr(10876);
+      text += LoadMsgStr(kStrI32);
     text += ") ";
   }
   const char* name = nullptr;
@@ -331,7 +335,8 @@ void renum_dgrs(sModel* m) {
     if (!a) continue;
     if (a->inuse & kShownOnce) {
       const std::string name = DiagramActivityName(m, d, i);
-      AfxMessageBox(LoadMsgStr1(10432, name.c_str()), MB_OK | MB_ICONEXCLAMATION);
+      AfxMessageBox(LoadMsgStr1(kStrTwoMoreDiagramsTitle, name.c_str()),
+                    MB_OK | MB_ICONEXCLAMATION);
     }
     a->inuse |= kShownOnce;
   }
@@ -392,7 +397,7 @@ int valid_dsext_num(int warn, sModel* m, BYTE t, int n, int ignore) {
     const sActiv& a = m->acts[i];
     if (!a.inuse || i == ignore || a.kind < 2 || a.kind > 4 || a.orig >= 0 || a.num != n) continue;
     if ((t == 4) != (a.boxtype == 4)) continue;
-    if (warn) AfxMessageBox(LoadMsgStr(10884), MB_OK | MB_ICONEXCLAMATION);
+    if (warn) AfxMessageBox(LoadMsgStr(kStrNumberAlreadyUse), MB_OK | MB_ICONEXCLAMATION);
     return 0;
   }
   return 1;
@@ -412,7 +417,7 @@ int valid_junc_num(int warn, sModel* m, int n) {
   for (int i = 0; i < m->actslots; ++i) {
     const sActiv& a = m->acts[i];
     if (a.inuse && a.kind >= 5 && a.kind <= 9 && a.orig == -1 && a.num == n) {
-      if (warn) AfxMessageBox(LoadMsgStr(10884), MB_OK | MB_ICONEXCLAMATION);
+      if (warn) AfxMessageBox(LoadMsgStr(kStrNumberAlreadyUse), MB_OK | MB_ICONEXCLAMATION);
       return 0;
     }
   }

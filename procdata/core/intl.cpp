@@ -11,6 +11,9 @@
 #include "procdata/core/heap.h"
 #include "procdata/core/message_strings.h"
 #include "procdata/core/state_internal.h"
+#include "uiresources/string_ids.h"
+
+using namespace pm::uiresources;
 
 sIntl g_intl = {};
 char* g_mos[12] = {};
@@ -281,7 +284,7 @@ int ValidateDateFromString(const char* text) {
   if (packed == 0) return 1;
   const uDate d = pm::procdata::UnpackDate(packed);
   if (chk_date(d.day, d.month, d.year)) return 1;
-  AfxMessageBox(LoadMsgStr1(13151, g_dtypestxt[6] ? g_dtypestxt[6] : ""),
+  AfxMessageBox(LoadMsgStr1(kStrDatesMustEnteredFormat, g_dtypestxt[6] ? g_dtypestxt[6] : ""),
                 MB_ICONEXCLAMATION | MB_OK, 0);
   return 0;
 }

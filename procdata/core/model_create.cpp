@@ -16,6 +16,9 @@
 #include "procdata/core/message_strings.h"
 #include "procdata/core/number_texts.h"
 #include "procdata/geometry/startup.h"
+#include "uiresources/string_ids.h"
+
+using namespace pm::uiresources;
 
 namespace pm::procdata {
 
@@ -131,9 +134,9 @@ void ReadDefaults(sModel* m) {
   for (const auto& s : kIntSettings) m->*(s.field) = GetDefaultSectProfileInt(s.key, s.def);
   m->nextnum = 1;
   m->actprefix = DupText(GetDefaultSectProfileString("ActivityPrefix", "A").c_str());
-  m->timeunits = DupText(GetDefaultSectProfileString("timeunits", LoadMsgStr(13103)).c_str());
+  m->timeunits = DupText(GetDefaultSectProfileString("timeunits", LoadMsgStr(kStrDays)).c_str());
   // Currency: placement byte, symbol (10 characters and its end), name.
-  const std::string name = GetDefaultSectProfileString("currency", LoadMsgStr(13090));
+  const std::string name = GetDefaultSectProfileString("currency", LoadMsgStr(kStrUS));
   const std::string symbol =
       GetDefaultSectProfileString("currsymb", g_intl.scurrency ? g_intl.scurrency : "");
   const int place = GetDefaultSectProfileInt("currplace", g_intl.icurrency + 1);
@@ -173,7 +176,7 @@ void SetFlagsAndName(sModel* m, int number, BYTE meth) {
   m->mflags = (m->mflags & ~0x1Cu) | (static_cast<DWORD>(g_nomrgarrs) & 0x1Cu);
   m->mflags |= static_cast<DWORD>(g_nomrgarrs) & 0x40u;
   m->meth = meth;
-  m->name = DupText(LoadMsgStr1d(10424, number));
+  m->name = DupText(LoadMsgStr1d(kStrModel, number));
   m->ver = (1115u << 16) | static_cast<WORD>(g_datarev);
 }
 

@@ -10,6 +10,9 @@
 #include "procdata/core/message_strings.h"
 #include "procdata/core/state_internal.h"
 #include "procdata/core/text_output.h"
+#include "uiresources/string_ids.h"
+
+using namespace pm::uiresources;
 
 namespace {
 
@@ -135,12 +138,12 @@ char* mk_dgr_no_str(sModel* model, int index, int with_label) {
   if (!d || !DiagSlotInUse(*d)) return nullptr;
   std::string s;
   if (d->kind == kDiagNodeTree) {
-    if (d->meth == kMethOrgChart) return NewText(Str(d->dgrno) + Str(LoadMsgStr(10886)));
+    if (d->meth == kMethOrgChart) return NewText(Str(d->dgrno) + Str(LoadMsgStr(kStrOC2)));
     const int found = pm::procdata::DgrOfActid(model, d->actid);
     if (found >= 0)
       s = ActNo(0, 1, model->diaprefixflg, model->dianumconv + 1, 1, model->actprefix,
                 model->dgrs[found].dgrno);
-    if (with_label) s += Str(LoadMsgStr(10262));
+    if (with_label) s += Str(LoadMsgStr(kStrN));
     return NewText(s);
   }
   if (d->kind != kDiagContext && d->kind != kDiagDecomposition) return nullptr;

@@ -18,6 +18,9 @@
 #include "procdata/geometry/segwalk.h"
 #include "procdata/core/state_internal.h"
 #include "procdata/core/text_output.h"
+#include "uiresources/string_ids.h"
+
+using namespace pm::uiresources;
 
 namespace pm::procdata {
 namespace {
@@ -176,8 +179,8 @@ int rpt_orphan_dgr(sDiagr* d, int delete_flag) {
   if (delete_flag) return 1;
   if (!gfp_printbase) {
     pr_init();
-    pr_append(LoadMsgStr(14445));
-    pr_append(LoadMsgStr(14446));
+    pr_append(LoadMsgStr(kStrOrphanedDiagramsBeenFound));
+    pr_append(LoadMsgStr(kStrPrintedReferenceExaminedBefore));
   }
   const sModel* m = d->model;
   std::string line = m->actprefix ? m->actprefix : "";
@@ -282,13 +285,16 @@ int fix_orphans(sModel* m, WORD revision, int delete_flag) {
   const std::string text = gfp_printbase;
   const DWORD saved_help = g_helpid;
   g_helpid = 14448;
-  const std::string label = LoadMsgStr(14447), title = LoadMsgStr(14448);
-  const std::string filter = LoadMsgStr(14450), save_title = LoadMsgStr(14449);
+  const std::string label = LoadMsgStr(kStrOrphanDiagramReportPreview),
+                    title = LoadMsgStr(kStrOrphanDiagramReport);
+  const std::string filter = LoadMsgStr(kStrOrphanDiagramReportTXT),
+                    save_title = LoadMsgStr(kStrGenerateOrphanDiagramReport);
   pr_free();
   ShowErrorReport(text.c_str(), label.c_str(), title.c_str(), "TXT", filter.c_str(),
                   save_title.c_str());
   g_helpid = saved_help;
-  const int answer = AfxMessageBox(LoadMsgStr(14451), MB_YESNO | MB_ICONQUESTION);
+  const int answer =
+      AfxMessageBox(LoadMsgStr(kStrDoYouWantDeleteOrphan), MB_YESNO | MB_ICONQUESTION);
   gp_cm = saved_cm;
   gp_cww = saved_pcww;
   g_cww = saved_cww;

@@ -8,6 +8,9 @@
 #include "procdata/core/heap.h"
 #include "procdata/core/message_strings.h"
 #include "procdata/core/state_internal.h"
+#include "uiresources/string_ids.h"
+
+using namespace pm::uiresources;
 
 char* gfp_printbase = nullptr;
 char* ghp_printbase = nullptr;
@@ -166,7 +169,7 @@ bool tvrstr_is_empty(const char* text) {
 
 int pr_init() {
   if (gfp_printbase) {
-    AfxMessageBox(LoadMsgStr(10053), MB_ICONEXCLAMATION, 0);
+    AfxMessageBox(LoadMsgStr(kStrPrintBufferAllocationMemory), MB_ICONEXCLAMATION, 0);
     pr_free();
   }
   const pm::procdata::HeapFunctions heap = pm::procdata::CurrentHeapFunctions();
@@ -182,7 +185,7 @@ int pr_init() {
     g_prmax = size;
     g_catmaxflg = 0;
   } else {
-    AfxMessageBox(LoadMsgStr(10054), MB_ICONEXCLAMATION, 0);
+    AfxMessageBox(LoadMsgStr(kStrInsufficientMemoryGenerateReport), MB_ICONEXCLAMATION, 0);
     g_catmaxflg = 1;
     g_prmax = 0;
   }
@@ -203,7 +206,9 @@ void pr_append(const char* text) {
       grown = pm::procdata::CurrentHeapFunctions().reallocate(gfp_printbase, size);
     }
     if (!grown) {
-      AfxMessageBox(LoadMsgStrlu(10055, static_cast<ULONG>(size)), MB_ICONEXCLAMATION, 0);
+      AfxMessageBox(
+          LoadMsgStrlu(kStrInsufficientMemoryRequestedReallocation, static_cast<ULONG>(size)),
+          MB_ICONEXCLAMATION, 0);
       g_catmaxflg = 1;
       return;
     }

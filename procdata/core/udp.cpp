@@ -10,6 +10,9 @@
 #include "procdata/core/message_strings.h"
 #include "procdata/core/model_create.h"
 #include "procdata/geometry/page_ruler.h"
+#include "uiresources/string_ids.h"
+
+using namespace pm::uiresources;
 
 namespace pm::procdata {
 namespace {
@@ -307,7 +310,8 @@ int del_udf2(sModel* model, int mode, int udf) {
   sUdf& def = model->udfs[udf];
   if (def.type == 0) return 0;
   if (mode == 0 && links::IsUsedUdf(model, udf)) {
-    const char* text = LoadMsgStr2(10246, def.name ? def.name : "", model->name ? model->name : "");
+    const char* text = LoadMsgStr2(kStrYouSureYouWantDELETEUDP, def.name ? def.name : "",
+                                   model->name ? model->name : "");
     if (AfxMessageBox(text, MB_YESNO | MB_ICONQUESTION) != IDYES) return 0;
   }
   // Instance values of the definition are released by its type, kept here
@@ -421,7 +425,7 @@ int chk_udfs_for_null_lists(sModel* model) {
   for (int i = 0; model->udfs && i < model->udfslots; ++i) {
     const sUdf& u = model->udfs[i];
     if (IsListType(u.type) && u.list && u.list->nstr == 0) {
-      AfxMessageBox(LoadMsgStr1(11162, u.name ? u.name : ""), MB_OK);
+      AfxMessageBox(LoadMsgStr1(kStrListUDPNoList, u.name ? u.name : ""), MB_OK);
       shown = 1;
     }
   }

@@ -17,6 +17,9 @@
 #include "procdata/core/message_strings.h"
 #include "procdata/core/model.h"
 #include "procdata/geometry/role_dict.h"
+#include "uiresources/string_ids.h"
+
+using namespace pm::uiresources;
 
 namespace pm::procdata {
 namespace {
@@ -440,7 +443,7 @@ extern "C" void fix_null_bmp_list(sModel* model) {
   if (list->IsValidIndex(0)) return;
   pm::platform::ScopedResourceHandle resources(_rcInst);
   HBITMAP bitmap = LoadBitmap(_rcInst, MAKEINTRESOURCE(23006));
-  CRDBitmapImage image(bitmap, nullptr, LoadMsgStr(14412));
+  CRDBitmapImage image(bitmap, nullptr, LoadMsgStr(kStrDefaultBitmap));
   if (bitmap) DeleteObject(bitmap);
   // The picture goes through its text form, as converters pass it on.
   if (char* text = image.ConvertDIBtoString()) {

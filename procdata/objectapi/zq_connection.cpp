@@ -27,6 +27,7 @@
 #include "procdata/geometry/startup.h"
 #include "procdata/objectapi/zq_workspace.h"
 #include "uiresources/command_ids.h"
+#include "uiresources/string_ids.h"
 
 using namespace pm::uiresources;
 
@@ -183,10 +184,10 @@ void ZQAPIConnection::ReadOnlyMdlGuidUpdate(sModel* model) {
 void ZQAPIConnection::CheckOIDUpdates(ZQModel* zq, sModel* model) {
   if (!zq || !model || g_loadflg != 0 || !zq->GetIdsGenerated()) return;
   if (!FileExists(model->filename) || FileIsReadOnly(model->filename)) return;
-  const std::string text = LoadMsgStr(14582);
+  const std::string text = LoadMsgStr(kStrNewObjectIDsBeen);
   bool save = false;
   if (g_bAppRunning && g_oidDialog) {
-    const std::string details = LoadMsgStr(14583);
+    const std::string details = LoadMsgStr(kStrWhenModelOpenedUsing);
     save = g_oidDialog(text.c_str(), details.c_str()) == IDOK;
   } else if (WindowsAnswer()) {
     save = MessageBox(nullptr, text.c_str(), "", MB_YESNO) == IDYES;
@@ -250,7 +251,7 @@ ZQModel* ZQAPIConnection::NewModelNoApp(BYTE kind, const char* name, int empty) 
     return result;
   }
   farzfree(gs_newdiagname);
-  gs_newdiagname = Dup(LoadMsgStr(10334));
+  gs_newdiagname = Dup(LoadMsgStr(kStrContext2));
   farzfree(gs_newdiagno);
   if (g_extype == 2 || g_extype == 3) {
     gs_newdiagno = Dup("1");
@@ -446,7 +447,7 @@ ZQModel* ZQAPIConnection::OpenZQModelInApp(const char* path) {
   if (!path) return nullptr;
   for (sModel* m = gp_modelhead; m; m = m->next) {
     if (!m->filename || bstrcmpi(m->filename, path) != 0) continue;
-    const std::string question = LoadMsgStr1(14002, path);
+    const std::string question = LoadMsgStr1(kStrFileAlreadyOpenDo, path);
     if (MessageBox(_hWndFrame, question.c_str(), "", MB_YESNO | MB_ICONQUESTION) != IDYES) return nullptr;
     break;
   }

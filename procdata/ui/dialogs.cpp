@@ -17,6 +17,9 @@
 #include "procdata/core/globals.h"
 #include "procdata/geometry/hooks.h"
 #include "procdata/core/message_strings.h"
+#include "uiresources/string_ids.h"
+
+using namespace pm::uiresources;
 
 namespace {
 
@@ -244,7 +247,7 @@ CXVFileSaveDialog::CXVFileSaveDialog(LPCSTR defaultExt, LPCSTR fileName, DWORD f
 BOOL CXVFileSaveDialog::OnFileNameOK(const std::string& path) {
   const std::string name = NamePart(path);
   if (name.empty()) {
-    Warn(LoadMsgStr(14154));
+    Warn(LoadMsgStr(kStrInvalidFileNameSpecified));
     return 1;
   }
   std::string base, ext;
@@ -253,7 +256,8 @@ BOOL CXVFileSaveDialog::OnFileNameOK(const std::string& path) {
   if (m_nExtensions > 0) {
     for (const std::string& allowed : m_extensions)
       if (bstrcmpi(ext.c_str(), allowed.c_str()) == 0) return 0;
-    Warn(LoadMsgStr(m_nMessageId > 0 ? static_cast<UINT>(m_nMessageId) : 13133));
+    Warn(
+        LoadMsgStr(m_nMessageId > 0 ? static_cast<UINT>(m_nMessageId) : kStrCannotSaveFileMustOne));
     return 1;
   }
   return 0;
@@ -345,13 +349,13 @@ void CExDialog::OnDetails() {
     m_details = std::make_unique<CStatic>();
     const RECT at{20, client.bottom + 16, client.right - 16, client.bottom + m_nDetailsHeight};
     m_details->Create(m_strDetails.c_str(), WS_VISIBLE, at, this, 65535);
-    SetDlgItemText(IDC_EX_DETAILS, LoadMsgStr(14584));
+    SetDlgItemText(IDC_EX_DETAILS, LoadMsgStr(kStrDetails));
     m_bDetailsShown = 1;
   } else {
     if (m_details) m_details->DestroyWindow();
     m_details.reset();
     window.bottom -= m_nDetailsHeight;
-    SetDlgItemText(IDC_EX_DETAILS, LoadMsgStr(14585));
+    SetDlgItemText(IDC_EX_DETAILS, LoadMsgStr(kStrDetails2));
     m_bDetailsShown = 0;
   }
   MoveTopLevel(*this, window);

@@ -29,6 +29,9 @@
 #include "procdata/core/heap.h"
 #include "procdata/core/message_strings.h"
 #include "procdata/core/text_output.h"
+#include "uiresources/string_ids.h"
+
+using namespace pm::uiresources;
 
 namespace {
 
@@ -232,7 +235,7 @@ std::string FooterText(int labelStart, int left, int aveWidth) {
   int room = (aveWidth > 0 ? (labelStart - left) / aveWidth : 0) - 9;
   room = std::clamp(room, 0, 190);
   if (name.size() > static_cast<size_t>(room)) name.resize(static_cast<size_t>(room));
-  return name + LoadMsgStr(gp_cm->timeframe ? 10050 : 10049);
+  return name + LoadMsgStr(gp_cm->timeframe ? kStrTOBE : kStrAS);
 }
 
 void TextAt(HDC dc, int x, int y, const std::string& s) {
@@ -241,7 +244,7 @@ void TextAt(HDC dc, int x, int y, const std::string& s) {
 
 bool StartNextPage(Job& job) {
   if (StartPage(job.dc) <= 0) {
-    ShowWarning(10044);
+    ShowWarning(kStrCouldntPrintPage);
     job.failed = true;
     return false;
   }
@@ -264,7 +267,7 @@ void PrintPage(Job& job) {
   const SIZE page = PageSizeLogical(job.dc);
   const int left = 2 * lh;
   const int top = 2 * lh;
-  const char* sample = LoadMsgStr(10047);
+  const char* sample = LoadMsgStr(kStrPage8888888888);
   SIZE sampleSize{};
   GetTextExtentPoint32(job.dc, sample, static_cast<int>(std::strlen(sample)), &sampleSize);
   const int labelX = page.cx - sampleSize.cx;
@@ -286,7 +289,7 @@ void PrintPage(Job& job) {
 
   if (widest > page.cx - 2 * lh) {
     TextAt(job.dc, left, footerY, footer);
-    TextAt(job.dc, labelX, footerY, LoadMsgStr2d(10048, job.page, 1));
+    TextAt(job.dc, labelX, footerY, LoadMsgStr2d(kStrPage, job.page, 1));
     const int sheets = page.cx > 0 ? (widest + 2 * lh) / page.cx : 0;
     int margin = left;
     for (int s = 0; s < sheets; ++s) {
@@ -296,11 +299,11 @@ void PrintPage(Job& job) {
       PrepareContext(job.dc);
       printSheet(margin);
       TextAt(job.dc, left, footerY, footer);
-      TextAt(job.dc, labelX, footerY, LoadMsgStr2d(10048, job.page, s + 2));
+      TextAt(job.dc, labelX, footerY, LoadMsgStr2d(kStrPage, job.page, s + 2));
     }
   } else {
     TextAt(job.dc, left, footerY, footer);
-    TextAt(job.dc, labelX, footerY, LoadMsgStr1d(10051, job.page));
+    TextAt(job.dc, labelX, footerY, LoadMsgStr1d(kStrPage2, job.page));
   }
 }
 
@@ -322,7 +325,7 @@ QDialog* MakeCancelDialog(HWND parent) {
   char* port = nullptr;
   const bool names = GetPrintProfile(&device, &driver, &port) != 0;
   label("Now printing:", 0);
-  label(names ? pm::cp1252::ToUtf8(LoadMsgStr(10046)).c_str() : "", 811);
+  label(names ? pm::cp1252::ToUtf8(LoadMsgStr(kStrArdelReport)).c_str() : "", 811);
   label("on the:", 0);
   label(names ? pm::cp1252::ToUtf8(device).c_str() : "", 812);
   label("on port:", 0);
@@ -502,7 +505,7 @@ int PrintString(int tabCount, int* tabStops, HWND parent, int interactive) {
   if (g_prmax && g_pridx >= g_prmax) return 0;
   HDC dc = GetPrinterContext();
   if (!dc) {
-    if (interactive) ShowWarning(10042);
+    if (interactive) ShowWarning(kStrUnablePrintYourDiagram);
     return 0;
   }
   char* buffer = ghp_printbase;
@@ -543,7 +546,8 @@ int PrintString(int tabCount, int* tabStops, HWND parent, int interactive) {
   const DWORD pages = static_cast<DWORD>((bodyLines + perPage - 1) / perPage);
   const DWORD linesPerPage = static_cast<DWORD>(perPage) + headerLines;
   if (interactive) {
-    const char* ask = LoadMsgStrlulud(10043, g_pridx, bodyLines, static_cast<int>(pages));
+    const char* ask =
+        LoadMsgStrlulud(kStrReportBytesLinesPages, g_pridx, bodyLines, static_cast<int>(pages));
     if (AfxMessageBox(ask, MB_YESNO | MB_ICONQUESTION, 0) != IDYES) {
       putBack();
       DeleteDC(dc);
@@ -559,7 +563,7 @@ int PrintString(int tabCount, int* tabStops, HWND parent, int interactive) {
   di.cbSize = sizeof di;
   di.lpszDocName = "Ardel Report";
   if (StartDoc(dc, &di) <= 0) {
-    if (interactive) ShowWarning(10045);
+    if (interactive) ShowWarning(kStrCouldntStartPrinting);
   } else {
     Job job{dc, buffer, headerLines, linesPerPage, tabCount, tabStops, interactive != 0};
     for (DWORD p = 0; p < pages && !g_bUserAbort; ++p) {
@@ -569,7 +573,7 @@ int PrintString(int tabCount, int* tabStops, HWND parent, int interactive) {
       const int ended = EndPage(dc);
       if (g_pageObserver) g_pageObserver(job.page);
       if (g_bUserAbort) break;
-      if (ended <= 0 && interactive) ShowWarning(10044);
+      if (ended <= 0 && interactive) ShowWarning(kStrCouldntPrintPage);
       // Keep the cancel button responsive between pages even when the
       // device runs no abort procedure.
       AbortProc(dc, 0);

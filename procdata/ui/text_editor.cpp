@@ -27,6 +27,9 @@
 #include "procdata/core/text_output.h"
 #include "procdata/geometry/hooks.h"
 #include "procdata/ui/report_print.h"
+#include "uiresources/string_ids.h"
+
+using namespace pm::uiresources;
 
 namespace {
 
@@ -354,13 +357,13 @@ void XVTextFieldEditorDlg::SaveText(CXVBaseFileDialog& dialog, const char* setti
   char reason[257] = {};
   if (file == INVALID_HANDLE_VALUE || file == nullptr) {
     GetErrorMsgFromOS(GetLastError(), reason, 256);
-    Warn(LoadMsgStr2(13075, path.c_str(), reason));
+    Warn(LoadMsgStr2(kStrUnableOpenFileOperating, path.c_str(), reason));
     return;
   }
   if (m_pEdit) m_strText = m_pEdit->GetText();
   if (!WriteStringNoByteCountToFile(file, m_strText.c_str())) {
     GetErrorMsgFromOS(GetLastError(), reason, 256);
-    Warn(LoadMsgStr2(13076, path.c_str(), reason));
+    Warn(LoadMsgStr2(kStrUnableWriteFileOperating, path.c_str(), reason));
   }
   // The folder of the chosen file, without its last separator.
   const size_t nameAt = path.size() - dialog.GetFileName().size();
@@ -372,9 +375,9 @@ void XVTextFieldEditorDlg::SaveText(CXVBaseFileDialog& dialog, const char* setti
 }
 
 void XVTextFieldEditorDlg::OnSaveButton() {
-  CXVBaseFileDialog dialog(FALSE, FALSE, LoadMsgStr(11064), nullptr,
+  CXVBaseFileDialog dialog(FALSE, FALSE, LoadMsgStr(kStrTXT), nullptr,
                            OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
-                           LoadMsgStr(9019), this);
+                           LoadMsgStr(kStrTextFilesTxtTxtAll), this);
   if (!m_strTitle.empty()) dialog.m_ofn.title = m_strTitle;
   dialog.m_ofn.initialDir = get_default_sect_profile_string("textpath", "");
   SaveText(dialog, "textpath");
@@ -384,7 +387,7 @@ void XVTextFieldEditorDlg::OnPrintButton() {
   SetFocus();
   const std::string text = m_pEdit ? m_pEdit->GetText() : std::string();
   if (text.empty()) {
-    Warn(LoadMsgStr(10486));
+    Warn(LoadMsgStr(kStrNothingPrint));
     return;
   }
   if (pr_init() != 0) return;  // no buffer: nothing to print
@@ -460,7 +463,7 @@ LRESULT XVTextFieldEditorDlg::HandleFindReplaceMsg(WPARAM, LPARAM lParam) {
   auto markChanged = [&] {
     m_pEdit->SetFocus();
     m_pEdit->SetModify(TRUE);
-    if (m_pFindDialog) m_pFindDialog->SetCancelText(LoadMsgStr(14161));
+    if (m_pFindDialog) m_pFindDialog->SetCancelText(LoadMsgStr(kStrClose));
   };
   bool notFound = false;
   if (fr->Flags & FR_FINDNEXT) {
@@ -515,7 +518,7 @@ LRESULT XVTextFieldEditorDlg::HandleFindReplaceMsg(WPARAM, LPARAM lParam) {
       notFound = true;
     }
   }
-  if (notFound) Warn(LoadMsgStr1(14122, w.c_str()));
+  if (notFound) Warn(LoadMsgStr1(kStrCannotFindString, w.c_str()));
   return 0;
 }
 
@@ -532,7 +535,7 @@ CErrorReportDlg::CErrorReportDlg(CWnd* parent, const std::string& text, const st
 BOOL CErrorReportDlg::OnInitDialog() {
   XVTextFieldEditorDlg::OnInitDialog();
   if (CWnd* ok = GetDlgItem(IDOK)) ok->ShowWindow(SW_HIDE);
-  SetDlgItemText(IDCANCEL, LoadMsgStr(14161));
+  SetDlgItemText(IDCANCEL, LoadMsgStr(kStrClose));
   if (m_pEdit) m_pEdit->SetFixedPitchFont();
   return FALSE;
 }
@@ -540,7 +543,7 @@ BOOL CErrorReportDlg::OnInitDialog() {
 void CErrorReportDlg::OnCancel() { EndDialog(IDCANCEL); }
 
 void CErrorReportDlg::OnErrorInEditCtrl() {
-  Warn(LoadMsgStr(10480));
+  Warn(LoadMsgStr(kStrEditorOutMemory));
   EndDialog(IDCANCEL);
 }
 

@@ -44,7 +44,7 @@ void CKWParentDialog::OnSysCommand(UINT id, LPARAM lParam) {
 
 // The class library's help handler: the application's help command.
 void CKWParentDialog::OnHelpCommand() {
-  if (CWinApp* app = AfxGetApp()) app->OnCmdMsg(57670, CN_COMMAND, nullptr);
+  if (CWinApp* app = AfxGetApp()) app->OnCmdMsg(ID_HELP, CN_COMMAND, nullptr);
 }
 
 LRESULT CKWParentDialog::OnSysCommandMessage(WPARAM id, LPARAM lParam) {
@@ -57,7 +57,7 @@ const pm::platform::ui::MessageMap* CKWParentDialog::GetMessageMap() const {
   static const MessageMap map{
       CDialog::GetMessageMap(),
       {
-          OnCommandEntry(57670, &CKWParentDialog::OnHelpCommand),
+          OnCommandEntry(ID_HELP, &CKWParentDialog::OnHelpCommand),
           OnCommandEntry(20004, &CKWParentDialog::OnHelpCommand),
           OnMessageEntry(WM_SYSCOMMAND, &CKWParentDialog::OnSysCommandMessage),
       }};

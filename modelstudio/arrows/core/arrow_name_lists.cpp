@@ -11,6 +11,9 @@
 #include "procdata/core/heap.h"
 #include "procdata/core/message_strings.h"
 #include "procdata/core/ucid.h"
+#include "uiresources/string_ids.h"
+
+using namespace pm::uiresources;
 
 namespace pm::arrows {
 namespace {
@@ -119,7 +122,7 @@ std::string XVTVModelListIter::ComboText(const sTVSource& s) {
 
 void XVTVModelListIter::FillComboBox(XVNameCombo& combo, LONG selected) {
   combo.ResetContent();
-  char* none = LoadMsgStr(11212);
+  char* none = LoadMsgStr(kStrNone);
   const int first = combo.AddString(none ? none : "");
   combo.SetItemData(first, static_cast<DWORD>(-1));
   Reset();

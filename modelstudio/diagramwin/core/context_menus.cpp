@@ -18,6 +18,7 @@
 #include "procdata/geometry/hittest.h"
 #include "procdata/geometry/segwalk.h"
 #include "uiresources/command_ids.h"
+#include "uiresources/string_ids.h"
 
 using namespace pm::uiresources;
 
@@ -143,7 +144,7 @@ void SegmentItems(const Situation& s, int kind, const SegView& v, POINT p, Arrow
       if (!marked) g_editend = -1;
     }
   }
-  s.menus.Replace(kIcomMenu, kRemoveExternal, kTunnel, Text(10087));
+  s.menus.Replace(kIcomMenu, kRemoveExternal, kTunnel, Text(kStrArrowTUnnel));
   s.menus.Enable(kIcomMenu, kTunnel, g_editend != -1 && !s.FlowKind());
   int K = 0;
   if (g_editend == 0 && (v.flags & kStartOnBorder)) K = StartMark(v.flags);
@@ -173,7 +174,7 @@ void SegmentItems(const Situation& s, int kind, const SegView& v, POINT p, Arrow
 
 void ArrowMenus(const Situation& s, int kind, int index, POINT p, ArrowFacts f) {
   const HWND window = s.w.Handle();
-  const std::string trim = Text(f.extraArrowhead ? 10116 : 10111);
+  const std::string trim = Text(f.extraArrowhead ? kStrExtraArrowhead : kStrTrim);
   for (UINT menu : {kIcomMenu, kCallMenu}) {
     s.menus.Replace(menu, kTrim, kTrim, trim);
     s.menus.Enable(menu, kTrim, !f.label);
@@ -202,11 +203,11 @@ void ArrowMenus(const Situation& s, int kind, int index, POINT p, ArrowFacts f) 
   const bool noArrow = n == nullptr || n->icom == -1;
   if (!f.call) {
     if (f.label) {
-      s.menus.Replace(kIcomMenu, kRemoveExternal, kTunnel, Text(10087));
+      s.menus.Replace(kIcomMenu, kRemoveExternal, kTunnel, Text(kStrArrowTUnnel));
       s.menus.Enable(kIcomMenu, kTunnel, false);
     } else if (f.externalCode != 0 && !s.FlowKind()) {
       g_more = f.externalCode;
-      s.menus.Replace(kIcomMenu, kTunnel, kRemoveExternal, Text(10803));
+      s.menus.Replace(kIcomMenu, kTunnel, kRemoveExternal, Text(kStrRemoveExternal));
     }
     s.Show(kIcomMenu);
     return;

@@ -29,6 +29,9 @@
 #include "procdata/geometry/hooks.h"
 #include "procdata/geometry/linkdel.h"
 #include "procdata/geometry/segstore.h"
+#include "uiresources/string_ids.h"
+
+using namespace pm::uiresources;
 
 namespace pm::diagramwin {
 namespace {
@@ -408,11 +411,12 @@ std::string KindedActDisplayName(sModel* model, int actid) {
   const std::string kind = LoadMsgStr(KindWord(a.boxtype));
   std::string name;
   if (IsJunction(a.boxtype))
-    name = std::string(LoadMsgStr(11012)) + std::to_string(a.num);
+    name = std::string(LoadMsgStr(kStrJ)) + std::to_string(a.num);
   else if (a.name && *a.name)
     name = a.name;
-  if (name.empty()) return LoadMsgStr2(11011, std::string(LoadMsgStr(10169)).c_str(), kind.c_str());
-  return LoadMsgStr2(11010, kind.c_str(), name.c_str());
+  if (name.empty())
+    return LoadMsgStr2(kStrSSpaceS, std::string(LoadMsgStr(kStrUnnamed)).c_str(), kind.c_str());
+  return LoadMsgStr2(kStrSColonSpaceS, kind.c_str(), name.c_str());
 }
 
 int find_replacement_label(int net) {

@@ -12,6 +12,9 @@
 #include "procdata/core/globals.h"
 #include "procdata/core/message_strings.h"
 #include "procdata/geometry/hooks.h"
+#include "uiresources/string_ids.h"
+
+using namespace pm::uiresources;
 
 namespace pm::diagramwin {
 namespace {
@@ -87,9 +90,9 @@ HBITMAP PaintPicture(sModel* m, bool background, int failure_number, long width 
   if (!bitmap || !mem) {
     if (bitmap) DeleteObject(bitmap);
     if (failure_number)
-      Stop(LoadMsgStr1d(11086, failure_number));
+      Stop(LoadMsgStr1d(kStrCreateBitmap, failure_number));
     else
-      Stop(LoadMsgStr(11127));
+      Stop(LoadMsgStr(kStrCouldntCreateBitmapMay));
     return nullptr;
   }
   HGDIOBJ old = SelectObject(mem, bitmap);

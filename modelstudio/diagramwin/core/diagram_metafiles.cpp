@@ -10,6 +10,9 @@
 #include "procdata/core/fonts.h"
 #include "procdata/core/globals.h"
 #include "procdata/core/message_strings.h"
+#include "uiresources/string_ids.h"
+
+using namespace pm::uiresources;
 
 namespace pm::diagramwin {
 namespace {
@@ -31,7 +34,7 @@ HMETAFILE Record(sModel* m) {
   delete_model_gdi_objects(m);
   HDC dc = g_meta.create_metafile();
   if (!dc) {
-    Stop(10118);
+    Stop(kStrCouldntCreateMetaFile);
     create_model_gdi_objects(m);
     return nullptr;
   }
@@ -185,11 +188,11 @@ void copy_picture_to_clipboard(HWND window) {
       case 0:
         break;  // the clipboard owns the picture now
       case 2:
-        Stop(10120);
+        Stop(kStrCouldntEmptyClipBoard);
         FreePicture(pict);
         break;
       default:
-        Stop(10119);
+        Stop(kStrCouldntOpenClipBoard);
         FreePicture(pict);
         break;
     }

@@ -25,6 +25,9 @@
 #include "procdata/geometry/hittest.h"
 #include "procdata/geometry/hooks.h"
 #include "procdata/geometry/segstore.h"
+#include "uiresources/string_ids.h"
+
+using namespace pm::uiresources;
 
 namespace pm::diagramwin {
 
@@ -348,7 +351,8 @@ void SquigglePress(MouseWindow& w, POINT p0, POINT p) {
 void OnLButtonDown(MouseWindow& w, MouseTracker& tracker, UINT flags, POINT client) {
   if (g_substate == pm::procdata::kSubBoxResizeSide || g_substate == pm::procdata::kSubBoxResizeTopBottom) return;
   const UINT tool = current_drawing_tool();
-  if (gp_cm == nullptr) AfxMessageBox(LoadMsgStr(10056), MB_OK | MB_ICONEXCLAMATION);
+  if (gp_cm == nullptr)
+    AfxMessageBox(LoadMsgStr(kStrNoModelCurrentlyActive), MB_OK | MB_ICONEXCLAMATION);
   const sDiagr* entry = LiveEntry(w);
   if (!w.IsActiveChild() || entry == nullptr) return;
   if (g_substate == pm::procdata::kSubBox && PointerLike(tool)) return;

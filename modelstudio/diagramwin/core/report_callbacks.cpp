@@ -12,6 +12,9 @@
 #include "procdata/core/heap.h"
 #include "procdata/core/message_strings.h"
 #include "procdata/core/number_texts.h"
+#include "uiresources/string_ids.h"
+
+using namespace pm::uiresources;
 
 namespace pm::diagramwin {
 namespace {
@@ -19,7 +22,7 @@ namespace {
 char* RecordName(sModel* m, int id) {
   const char* name = nullptr;
   if (m && m->acts && id >= 0 && id < m->actslots) name = m->acts[id].name;
-  const char* text = name && *name ? name : LoadMsgStr(10169);
+  const char* text = name && *name ? name : LoadMsgStr(kStrUnnamed);
   const size_t n = std::strlen(text ? text : "");
   char* out = static_cast<char*>(farzmalloc(static_cast<DWORD>(n + 1)));
   if (out && text) std::memcpy(out, text, n + 1);

@@ -81,6 +81,18 @@ const WindowCommandCalls& CurrentWindowCommandCalls() { return g_commandCalls; }
 int ContextObjectStartPage(UINT id) { return PageOf(kContextObjectCommands, id); }
 int BoxExplorerStartPage(UINT id) { return PageOf(kBoxExplorerCommands, id); }
 
+namespace {
+template <std::size_t N>
+std::vector<UINT> IdsOf(const PageCommand (&table)[N]) {
+  std::vector<UINT> ids;
+  for (const PageCommand& c : table) ids.push_back(c.id);
+  return ids;
+}
+}  // namespace
+
+std::vector<UINT> ContextObjectCommands() { return IdsOf(kContextObjectCommands); }
+std::vector<UINT> BoxExplorerCommands() { return IdsOf(kBoxExplorerCommands); }
+
 BYTE* DisplayToggleOption(sModel* m, UINT id, BYTE* bit) {
   if (bit) *bit = 0;
   if (!m) return nullptr;

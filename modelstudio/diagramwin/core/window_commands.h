@@ -5,6 +5,7 @@
 // label anchor fix of a trimmed border segment, the points where Insert
 // Before and Insert After put a new box, and two model tests.
 #include <functional>
+#include <vector>
 
 #include "platform/core/wintypes.h"
 #include "procdata/core/diagram.h"
@@ -18,6 +19,9 @@ int ContextObjectStartPage(UINT id);
 // The start page of a box command of the explorer menus (the activity of
 // the edited box opens there); -1 for other ids.
 int BoxExplorerStartPage(UINT id);
+// The ids of the two tables, in table order.
+std::vector<UINT> ContextObjectCommands();
+std::vector<UINT> BoxExplorerCommands();
 
 // A display toggle: the option byte of the model it flips and, for the
 // numbers option, the bit (0 the whole byte). Null for other ids or

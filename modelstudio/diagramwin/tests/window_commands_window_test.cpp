@@ -1,6 +1,7 @@
-// The diagram window's command set in the started program: a display
-// toggle sent twice, Cut / Delete of the selected box as the menu sends
-// it, Undo Move twice, and a double click that no hit handler takes.
+// The diagram window's command set in the started program: the ids it takes
+// and the menu state it gives, a display toggle sent twice, Cut / Delete of
+// the selected box as the menu sends it, Undo Move twice, and a double
+// click that no hit handler takes.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -15,6 +16,7 @@
 #include "modelstudio/shell/doc_templates.h"
 #include "modelstudio/shell/tests/program_fixture.h"
 #include "procdata/core/globals.h"
+#include "uiresources/command_ids.h"
 
 namespace pm::test {
 namespace {
@@ -45,6 +47,80 @@ class WindowCommandsTest : public StartedProgramTest {
     return n;
   }
 };
+
+// Every id the window's command set takes, as ranges: the object commands of
+// the context menus and of the explorer's box menus, the display toggles,
+// the editing options, and the diagram, model, arrow, chart and tree
+// commands, with the id between the options and the two keyboard commands
+// among the dumps that it takes only to pass them on.
+struct IdRange {
+  UINT first, last;
+};
+constexpr IdRange kTakenIds[] = {
+    {25271, 25274}, {25276, 25276}, {25278, 25286}, {25291, 25291}, {25206, 25206},
+    {25296, 25302}, {25320, 25329}, {25340, 25340}, {25342, 25343}, {25373, 25375},
+    {25380, 25381}, {25383, 25392}, {25400, 25406}, {25410, 25412}, {25450, 25457},
+    {25510, 25512}, {25520, 25522}, {25525, 25526}, {25530, 25531}, {25545, 25553},
+    {25560, 25564}, {25566, 25573}, {25580, 25582}, {25732, 25737}, {57643, 57643}};
+bool Taken(UINT id) {
+  for (const IdRange& r : kTakenIds)
+    if (id >= r.first && id <= r.last) return true;
+  return false;
+}
+
+TEST_F(WindowCommandsTest, TheCommandSetTakesItsIdsAndGivesTheirMenuState) {
+  ASSERT_TRUE(started_);
+  CChildFrame* f = NewWindow("Command set");
+  ASSERT_NE(f, nullptr);
+  using namespace pm::uiresources;
+  // Which ids the set takes: a probe answers for exactly those.
+  for (UINT id = 25200; id < 26000; ++id) {
+    SCOPED_TRACE(id);
+    EXPECT_EQ(f->OnDiagramCommand(id, CN_COMMAND_PROBE, nullptr) != FALSE, Taken(id));
+  }
+  EXPECT_TRUE(f->OnDiagramCommand(kCmdActivityUndoMove, CN_COMMAND_PROBE, nullptr));
+  for (UINT id : {kCmdModelArrowEditor, kCmdModelEntityAttributeEditor, kCmdEditPaste,
+                  kCmdPointerTool, kCmdHelp})
+    EXPECT_FALSE(f->OnDiagramCommand(id, CN_COMMAND_PROBE, nullptr)) << id;
+
+  // Menu state: a display toggle shows its option, Print is enabled, Cut /
+  // Delete is left to the main frame, the rest keep what their menu gave.
+  sModel* m = f->GetModel();
+  struct Update {
+    UINT id;
+    BOOL taken;
+    int checked;  // -1: not set
+    BOOL enabled;
+  };
+  m->dispcolors = 1;
+  m->showactnums = 0x02;
+  const Update updates[] = {{kCmdDisplayColors, TRUE, 1, FALSE},
+                            {kCmdDisplayActivityNumber, TRUE, 0, FALSE},
+                            {kCmdDisplayDataStoreNumber, TRUE, 1, FALSE},
+                            {kCmdFilePrint, TRUE, -1, TRUE},
+                            {kCmdEditCutDelete, FALSE, -1, FALSE},
+                            {kCmdEditMoveRename, FALSE, -1, FALSE},
+                            {kCmdAllowBoxMoveAndDelete, TRUE, -1, FALSE},
+                            {kCmdToggleDebugDumps, TRUE, -1, FALSE},
+                            {kCmdICOMTrim, TRUE, -1, FALSE},
+                            {kCmdModelArrowEditor, FALSE, -1, FALSE}};
+  for (const Update& u : updates) {
+    SCOPED_TRACE(u.id);
+    CCmdUI ui;
+    ui.m_nID = u.id;
+    ui.checked = -1;
+    EXPECT_EQ(f->OnDiagramCommand(u.id, CN_UPDATE_COMMAND_UI, &ui), u.taken);
+    EXPECT_EQ(ui.checked, u.checked);
+    EXPECT_EQ(ui.m_bEnableChanged, u.enabled);
+  }
+  EXPECT_FALSE(f->OnDiagramCommand(kCmdFilePrint, CN_UPDATE_COMMAND_UI, nullptr));
+
+  // The ids it takes only to pass on answer no to the command itself.
+  EXPECT_FALSE(f->OnDiagramCommand(kCmdToggleDebugDumps, CN_COMMAND, nullptr));
+  EXPECT_FALSE(f->OnDiagramCommand(kCmdSaveNow, CN_COMMAND, nullptr));
+  EXPECT_FALSE(f->OnDiagramCommand(25454, CN_COMMAND, nullptr));
+  EXPECT_TRUE(f->OnDiagramCommand(kCmdViewRedrawDiagram, CN_COMMAND, nullptr));
+}
 
 TEST_F(WindowCommandsTest, ToggleTwiceCutDeleteAndUndoMove) {
   ASSERT_TRUE(started_);

@@ -12,6 +12,9 @@
 #include "procdata/core/model_create.h"
 #include "procdata/core/model_free.h"
 #include "procdata/core/objects.h"
+#include "uiresources/string_ids.h"
+
+using namespace pm::uiresources;
 
 namespace {
 
@@ -296,7 +299,7 @@ int new_ent(sModel* m, const char* name, int origin, int* existed, int warn, int
       const sEnt& e = m->ents[i];
       if (!SlotInUse(e) || (dataModel != -1 && e.tvsrc != dataModel)) continue;
       if (bstrcmp(e.name, name) == 0) {
-        if (warn) AfxMessageBox(LoadMsgStr(10186), MB_OK);
+        if (warn) AfxMessageBox(LoadMsgStr(kStrEntityAlreadyDefined), MB_OK);
         if (existed) *existed = 1;
         return i;
       }
@@ -318,7 +321,7 @@ int new_ent(sModel* m, const char* name, int origin, int* existed, int warn, int
       return i;
     }
     // The count said there was room: repair it, and the next pass grows.
-    AfxMessageBox(LoadMsgStr(10187), MB_OK);
+    AfxMessageBox(LoadMsgStr(kStrCorrectingBadEntityCount), MB_OK);
     m->nents = m->entslots;
   }
 }
@@ -365,7 +368,7 @@ int new_ea(sModel* m, const char* text, int ent, int origin, int* existed, int q
       const bool byQualifier = q && bstrcmp(a.parentname, q) == 0;
       const bool byBoth = bstrcmp(a.parentname, q) == 0 && bstrcmp(a.name, name.c_str()) == 0;
       if (byQualifier || byBoth) {
-        if (!quiet) AfxMessageBox(LoadMsgStr(10038), MB_OK);
+        if (!quiet) AfxMessageBox(LoadMsgStr(kStrAttributeAlreadyDefined), MB_OK);
         if (existed) *existed = 1;
         return i;
       }
@@ -394,7 +397,7 @@ int new_ea(sModel* m, const char* text, int ent, int origin, int* existed, int q
       dirty_mod(m);
       return i;
     }
-    AfxMessageBox(LoadMsgStr(10188), MB_OK);
+    AfxMessageBox(LoadMsgStr(kStrCorrectingBadEntityAttribute), MB_OK);
     m->natts = m->attslots;
   }
 }

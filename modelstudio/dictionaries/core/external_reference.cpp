@@ -11,6 +11,9 @@
 #include "procdata/core/model_create.h"
 #include "procdata/core/objects.h"
 #include "procdata/geometry/border_arrows.h"
+#include "uiresources/string_ids.h"
+
+using namespace pm::uiresources;
 
 namespace pm::dictionaries {
 namespace {
@@ -129,7 +132,7 @@ ExternalReferenceResult ApplyExternalReference(sModel* m, sPage* page,
     std::string typed = e.typed;
     while (!typed.empty() && typed.back() == ' ') typed.pop_back();
     if (typed.empty()) {
-      AfxMessageBox(LoadMsgStr(14395), MB_OK);
+      AfxMessageBox(LoadMsgStr(kStrPleaseSpecifyValidName), MB_OK);
       return r;
     }
     if (a != -1) {

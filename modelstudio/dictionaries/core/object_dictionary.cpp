@@ -16,6 +16,9 @@
 #include "procdata/core/model_events.h"
 #include "procdata/core/objects.h"
 #include "procdata/core/text_output.h"
+#include "uiresources/string_ids.h"
+
+using namespace pm::uiresources;
 
 int get_status_code(const char* status) {
   if (!status) return 0;
@@ -83,7 +86,7 @@ std::string ObjectListText(sModel* m, int actid) {
     shown = Or(copy);
     farzfree(copy);
   }
-  if (shown.empty()) shown = Or(LoadMsgStr1d(10020, actid));
+  if (shown.empty()) shown = Or(LoadMsgStr1d(kStrUntitledObject, actid));
   return shown;
 }
 
@@ -207,7 +210,7 @@ ObjectSaveResult SaveObjectForm(sModel* m, int actid, const ObjectForm& form, in
     } else {
       const int other = find_actid_by_name(m, name, editorType);
       if (other >= 0 && other != actid) {
-        AfxMessageBox(LoadMsgStr(10870), MB_OK | MB_ICONEXCLAMATION);
+        AfxMessageBox(LoadMsgStr(kStrNameAlreadyDefined), MB_OK | MB_ICONEXCLAMATION);
         r.nameRefused = true;
         farzfree(name);
       } else if (!name && !a->name) {
@@ -288,7 +291,7 @@ bool AcceptObjectNumber(sModel* m, BYTE recordKind, int editorType, int number, 
     if (i == actid || !a.inuse || a.kind < kKindJunctionFirst || a.kind > kKindJunctionLast ||
         a.orig != -1 || a.num != number)
       continue;
-    AfxMessageBox(LoadMsgStr(10884), MB_OK | MB_ICONEXCLAMATION);
+    AfxMessageBox(LoadMsgStr(kStrNumberAlreadyUse), MB_OK | MB_ICONEXCLAMATION);
     return false;
   }
   return true;

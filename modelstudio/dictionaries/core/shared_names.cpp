@@ -20,6 +20,9 @@
 #include "procdata/core/number_texts.h"
 #include "procdata/core/objects.h"
 #include "procdata/core/text_output.h"
+#include "uiresources/string_ids.h"
+
+using namespace pm::uiresources;
 
 using pm::procdata::DupText;
 
@@ -118,7 +121,7 @@ std::string FilterIntText(const char* text, int allowMinus) {
 
 std::string ArrowListText(const sModel* m, int icom) {
   std::string text = LiveIcom(m, icom) ? Stripped(m->icoms[icom].name) : std::string();
-  if (text.empty()) text = MsgD(10271, icom);
+  if (text.empty()) text = MsgD(kStrUntitledArrow, icom);
   return text;
 }
 
@@ -181,7 +184,7 @@ std::vector<ListEntry> ActivityListEntries(sModel* m, int kind) {
     if (a.kind != 0 && a.orig != -1) continue;
     const char* text = NameByKind(m, a);
     if (!text) {
-      out.push_back({MsgD(10020, id), id});
+      out.push_back({MsgD(kStrUntitledObject, id), id});
       continue;
     }
     std::string shown = Stripped(text);
@@ -193,7 +196,7 @@ std::vector<ListEntry> ActivityListEntries(sModel* m, int kind) {
         dirty_mod(m);
         continue;
       }
-      shown = MsgD(10020, id);
+      shown = MsgD(kStrUntitledObject, id);
     }
     out.push_back({shown, id});
   }
@@ -274,31 +277,31 @@ char* mk_dgr_list_name(sModel* m, int i) {
       number = TakeText(mk_idef3_diagrno(m, i));
     else
       number = DiagramNumber(m, d.kind, d.dgrno);
-    separator = Msg(d.meth == kMethDfd ? 10872 : idef3 ? 10873 : 10874);
+    separator = Msg(d.meth == kMethDfd ? kStrD3 : idef3 ? kStrI3 : kStrColonSpace);
   } else if (d.kind == kDiagNodeTree && d.meth != kMethOrgChart) {
     name = !Empty(d.title) ? d.title : ActName(m, d.actid);
     // The decomposition is looked up in the listed model, not the active
     // window's.
     const int decomp = tc_get_dgr_of_actid(m, d.actid);
     if (decomp >= 0) number = DiagramNumber(m, 1, m->dgrs[decomp].dgrno);
-    separator = Msg(10262);
+    separator = Msg(kStrN);
   } else {
     name = d.title;
   }
   std::string text = number + separator;
   const std::string shown = Stripped(name);
-  text += shown.empty() ? MsgD(10150, i) : shown;
+  text += shown.empty() ? MsgD(kStrUntitled, i) : shown;
   if (d.meth == kMethIdef3)
-    text += Msg(10828);
+    text += Msg(kStrIDEF32);
   else if (d.meth == kMethSwimLane)
-    text += Msg(10830);
+    text += Msg(kStrSL);
   else if (d.kind == kDiagContext)
-    text += Msg(10263);
+    text += Msg(kStrContext);
   else if (d.kind == kDiagNodeTree)
-    text += Msg(d.meth == kMethOrgChart ? 10831 : 10264);
+    text += Msg(d.meth == kMethOrgChart ? kStrOC : kStrNodeTree);
   else if (d.meth == kMethDfd)
-    text += Msg(10829);
-  if (d.sub != 0 && d.meth != kMethIdef3 && d.meth != kMethOrgChart) text += Msg(10265);
+    text += Msg(kStrDFD2);
+  if (d.sub != 0 && d.meth != kMethIdef3 && d.meth != kMethOrgChart) text += Msg(kStrFEO);
   return DupText(text.c_str());
 }
 
@@ -321,20 +324,20 @@ char* mk_dgr_display_name(sModel* m, int i) {
       number = (d.meth == kMethIdef3 || d.meth == kMethSwimLane)
                    ? TakeText(mk_idef3_diagrno(m, i))
                    : DiagramNumber(m, d.kind, d.dgrno);
-    text = number + Msg(10874);
+    text = number + Msg(kStrColonSpace);
   } else if (d.kind == kDiagNodeTree && d.meth != kMethOrgChart) {
     title = !Empty(d.title) ? d.title : ActName(m, d.actid);
     const int decomp = tc_get_dgr_of_actid(m, d.actid);
-    text = DiagramNumber(m, 1, decomp >= 0 ? m->dgrs[decomp].dgrno : nullptr) + Msg(10262);
+    text = DiagramNumber(m, 1, decomp >= 0 ? m->dgrs[decomp].dgrno : nullptr) + Msg(kStrN);
   } else {
     title = d.title;
   }
   if (!Empty(title)) {
     text += Stripped(title);
-    if (d.kind == kDiagContext) text += Msg(10263);
-    if (text.empty()) text += MsgD(10150, i);
+    if (d.kind == kDiagContext) text += Msg(kStrContext);
+    if (text.empty()) text += MsgD(kStrUntitled, i);
   } else {
-    text += MsgD(10150, i);
+    text += MsgD(kStrUntitled, i);
   }
   return DupText(text.c_str());
 }
@@ -360,7 +363,7 @@ const char* DisplayNameOf(sModel* m, int id, bool junctionByNumber, std::string*
   if (a.boxtype <= 11) {
     if (!junctionByNumber && !Empty(a.name)) return a.name;
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%s%ld", Msg(11012).c_str(), static_cast<long>(a.num));
+    std::snprintf(buf, sizeof buf, "%s%ld", Msg(kStrJ).c_str(), static_cast<long>(a.num));
     *junction = buf;
     return junction->c_str();
   }
@@ -369,17 +372,17 @@ const char* DisplayNameOf(sModel* m, int id, bool junctionByNumber, std::string*
 }  // namespace
 
 char* get_act_display_name(sModel* m, int id) {
-  if (!LiveAct(m, id)) return DupText(Msg(10169).c_str());
+  if (!LiveAct(m, id)) return DupText(Msg(kStrUnnamed).c_str());
   std::string junction;
   char* heap = nullptr;
   const char* name = DisplayNameOf(m, id, false, &junction, &heap);
   if (heap) return heap;  // the entity's display name, as it comes
-  if (!name) return DupText(Msg(10169).c_str());
+  if (!name) return DupText(Msg(kStrUnnamed).c_str());
   return CopyStringStripCRs(name);
 }
 
 char* get_act_typed_name(sModel* m, int id) {
-  if (!LiveAct(m, id)) return DupText(Msg(10169).c_str());
+  if (!LiveAct(m, id)) return DupText(Msg(kStrUnnamed).c_str());
   const BYTE t = m->acts[id].boxtype;
   const UINT word = t <= 3 ? 16001 : t == 4 ? 16006 : t == 5 ? 10793 : t == 6 ? 13014 : 16004;
   const std::string kind = Msg(word);
@@ -388,9 +391,9 @@ char* get_act_typed_name(sModel* m, int id) {
   const char* name = DisplayNameOf(m, id, true, &junction, &heap);
   char* result = nullptr;
   if (!Empty(name))
-    result = CopyStringStripCRs(LoadMsgStr2(11010, kind.c_str(), name));
+    result = CopyStringStripCRs(LoadMsgStr2(kStrSColonSpaceS, kind.c_str(), name));
   else
-    result = DupText(LoadMsgStr2(11011, Msg(10169).c_str(), kind.c_str()));
+    result = DupText(LoadMsgStr2(kStrSSpaceS, Msg(kStrUnnamed).c_str(), kind.c_str()));
   farzfree(heap);
   return result;
 }
@@ -406,7 +409,7 @@ int find_actid_by_name(sModel* m, const char* name, int type) {
       continue;
     }
     const char* text = (type >= 4 && type <= 6) ? NameByKind(m, a) : a.name;
-    const std::string shown = Empty(text) ? MsgD(10020, i) : std::string(text);
+    const std::string shown = Empty(text) ? MsgD(kStrUntitledObject, i) : std::string(text);
     if (skipwhitecmpi(shown.c_str(), name) == 0) return i;
   }
   return -1;
@@ -423,7 +426,7 @@ int FindIcom(sModel* m, const char* name, int skipTwo, bool byListText) {
     if (!m->icoms[i].inuse) continue;
     const char* own = m->icoms[i].name;
     if (byListText && Empty(own)) {
-      if (MsgD(10271, i) == name) return i;
+      if (MsgD(kStrUntitledArrow, i) == name) return i;
       continue;
     }
     if (own && bstrcmpi(own, name) == 0) return i;
@@ -494,7 +497,7 @@ char* get_box_status(sModel* m, const sDiagr* d) {
 
 BOOL model_undefined(const sModel* m) {
   if (m) return FALSE;
-  AfxMessageBox(LoadMsgStr(10261), MB_OK | MB_ICONEXCLAMATION, static_cast<UINT>(-1));
+  AfxMessageBox(LoadMsgStr(kStrModelUndefined), MB_OK | MB_ICONEXCLAMATION, static_cast<UINT>(-1));
   return TRUE;
 }
 
@@ -510,7 +513,7 @@ BOOL icom_in_use(const sModel* m, int icom) {
 
 BOOL del_icom_if_unused(sModel* m, int icom) {
   if (icom_in_use(m, icom)) {
-    AfxMessageBox(LoadMsgStr(10274), MB_OK);
+    AfxMessageBox(LoadMsgStr(kStrArrowNameUseCannot), MB_OK);
     return TRUE;
   }
   if (Calls().freeIcom)

@@ -17,6 +17,9 @@
 #include "procdata/core/model_create.h"
 #include "procdata/core/udp.h"
 #include "procdata/geometry/page_ruler.h"
+#include "uiresources/string_ids.h"
+
+using namespace pm::uiresources;
 
 namespace {
 
@@ -346,7 +349,7 @@ char* put_udf_list_member(sUdfList* list, int type, char* text, int* member, int
       const DWORD packed = parse_date_str(text);
       const uDate d = pm::procdata::UnpackDate(packed);
       if (packed == 0 || !chk_date(d.day, d.month, d.year)) {
-        AfxMessageBox(LoadMsgStr1(13151, g_dtypestxt[6] ? g_dtypestxt[6] : ""),
+        AfxMessageBox(LoadMsgStr1(kStrDatesMustEnteredFormat, g_dtypestxt[6] ? g_dtypestxt[6] : ""),
                       MB_ICONEXCLAMATION | MB_OK);
         *member = kUdfMemberUnreadable;
         return text;

@@ -15,6 +15,9 @@
 #include "procdata/core/text_output.h"
 #include "procdata/geometry/drawat.h"
 #include "procdata/geometry/segstore.h"
+#include "uiresources/string_ids.h"
+
+using namespace pm::uiresources;
 
 using pm::drawing::boxparts::Activity;
 using pm::drawing::boxparts::LabelFont;
@@ -240,7 +243,7 @@ void draw_icom_code(HDC dc, int orientation, int segment, COLORREF colour, DrawA
       y -= 1;
     }
   }
-  std::string text = s.code >= 3 && s.code <= 6 ? Str(LoadMsgStr(10267 + s.code - 3)) : "?";
+  std::string text = s.code >= 3 && s.code <= 6 ? Str(LoadMsgStr(kStrI + s.code - 3)) : "?";
   text += std::to_string(static_cast<int>(s.number));
   HFONT font = LabelFont(m);
   HGDIOBJ before = font ? SelectObject(dc, font) : nullptr;

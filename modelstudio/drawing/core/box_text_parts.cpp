@@ -15,6 +15,9 @@
 #include "procdata/core/message_strings.h"
 #include "procdata/core/number_texts.h"
 #include "procdata/geometry/drawat.h"
+#include "uiresources/string_ids.h"
+
+using namespace pm::uiresources;
 
 namespace pm::drawing::boxparts {
 namespace {
@@ -91,7 +94,7 @@ std::string ExternalNumber(const sModel* m, int actid) {
   return Numbered(m, actid, kExternalPrefix, 10863);
 }
 
-std::string JunctionNumber(const sActiv& a) { return Msg(11012) + std::to_string(a.num); }
+std::string JunctionNumber(const sActiv& a) { return Msg(kStrJ) + std::to_string(a.num); }
 
 const char* JunctionGlyph(int kind) {
   if (kind == 5 || kind == 6) return "&";

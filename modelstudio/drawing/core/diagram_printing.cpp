@@ -17,6 +17,9 @@
 #include "procdata/core/number_texts.h"
 #include "procdata/geometry/hooks.h"
 #include "procdata/geometry/segstore.h"
+#include "uiresources/string_ids.h"
+
+using namespace pm::uiresources;
 
 namespace pm::drawing {
 namespace {
@@ -225,7 +228,7 @@ bool PrintOneDiagram(Job& job, PrintAt& at, sModel* m, int idx, int e, int& t) {
           }
         }
         if (StartPage(job.dc) <= 0) {
-          Warn(10045);
+          Warn(kStrCouldntStartPrinting);
           clear_cww();
           job.failed = true;
           return false;
@@ -270,7 +273,7 @@ bool PrintOneDiagram(Job& job, PrintAt& at, sModel* m, int idx, int e, int& t) {
         if (ended == SP_APPABORT) job.doc_open = false;  // the abort procedure ended the job
         if (ended <= 0 && !g_bUserAbort) {
           job.last_end_failed = true;
-          Warn(10044);
+          Warn(kStrCouldntPrintPage);
         }
         if (job.mode == 2) job.EndDocument();
         if (g_bUserAbort) {
@@ -318,11 +321,11 @@ std::string PrintDisplayName(sModel* m, int index) {
     if (name.empty() && d->kind == kDiagNodeTree) name = WithoutCRs(ActivityName(m, d->actid));
   }
   if (name.empty()) {
-    char* u = LoadMsgStr1d(10150, index);
+    char* u = LoadMsgStr1d(kStrUntitled, index);
     name = Str(u);
   }
-  if (d->kind == kDiagContext) name += Str(LoadMsgStr(10263));
-  if (d->kind == kDiagNodeTree) name += Str(LoadMsgStr(10264));
+  if (d->kind == kDiagContext) name += Str(LoadMsgStr(kStrContext));
+  if (d->kind == kDiagNodeTree) name += Str(LoadMsgStr(kStrNodeTree));
   return name;
 }
 
@@ -359,7 +362,7 @@ void print_diagrams(HWND owner, HDC dc, int layer, int to_file, const int* list)
   sModel* m = gp_cm;
   if (!m) return;
   if (!list || list[0] <= 0) {
-    Warn(10486);
+    Warn(kStrNothingPrint);
     return;
   }
   Job job;
@@ -371,7 +374,7 @@ void print_diagrams(HWND owner, HDC dc, int layer, int to_file, const int* list)
   _sCww* const kept_g = g_cww;
   g_drtxtcolor = 0;
   if (!dc) {
-    Warn(10042);
+    Warn(kStrUnablePrintYourDiagram);
     g_drtxtcolor = kept_txt;
     return;
   }
@@ -406,7 +409,7 @@ void print_diagrams(HWND owner, HDC dc, int layer, int to_file, const int* list)
     g_dgrs = m->dgrs;
     const int count = list[0];
     if (count == 1 && job.mode == 0 && !print_parent && object_report) job.mode = 1;
-    if (job.mode == 0 && !job.StartDocument(LoadMsgStr(10045))) return;
+    if (job.mode == 0 && !job.StartDocument(LoadMsgStr(kStrCouldntStartPrinting))) return;
     for (int i = 0; i < count; ++i) {
       const int kept_border = g_prborder;
       int idx = list[2 + 2 * i];

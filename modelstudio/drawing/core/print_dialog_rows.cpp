@@ -10,6 +10,9 @@
 #include "procdata/core/heap.h"
 #include "procdata/core/message_strings.h"
 #include "procdata/core/number_texts.h"
+#include "uiresources/string_ids.h"
+
+using namespace pm::uiresources;
 
 namespace pm::drawing {
 namespace {
@@ -27,7 +30,7 @@ std::string Text(char* heap) {
 std::string Title(sModel* m, int index) {
   std::string t = Text(mk_dgr_name(&m->dgrs[index]));
   if (t.empty()) {
-    const char* untitled = LoadMsgStr1d(10150, index);
+    const char* untitled = LoadMsgStr1d(kStrUntitled, index);
     t = untitled ? untitled : "";
   }
   return t;

@@ -21,6 +21,9 @@
 #include "procdata/core/message_strings.h"
 #include "procdata/core/model_free.h"
 #include "procdata/core/text_output.h"
+#include "uiresources/string_ids.h"
+
+using namespace pm::uiresources;
 
 namespace pm::exchange {
 namespace {
@@ -357,7 +360,7 @@ int read_eax_file(sModel* m, const char* path) {
 
   pr_init();
   reporting = true;
-  pr_append(LoadMsgStr(10418));
+  pr_append(LoadMsgStr(kStrTevroIMPORTDIFFERENCESREPORT));
   const DWORD heading = g_pridx;
   set_decurse();
   cursor = true;
@@ -495,7 +498,9 @@ int check_legacy_tv_links(sModel* m, int mode) {
     linked = (e.eflags & ST_INUSE) && e.xvonly == 0 && e.generated == 0 && e.tvid;
   }
   if (!linked) return 1;
-  if (AfxMessageBox(LoadMsgStr(mode == 0 ? 11181 : 11191), MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
+  if (AfxMessageBox(LoadMsgStr(mode == 0 ? kStrModelLinksEntitiesUnknownTevro352ModelShould
+                                         : kStrModelLinksEntitiesUnknownTevro352ModelIf),
+                    MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
     return 0;
   for (int i = 0; i < m->entslots; ++i) {
     sEnt& e = m->ents[i];

@@ -12,6 +12,9 @@
 #include "procdata/core/message_strings.h"
 #include "procdata/core/model_free.h"
 #include "procdata/core/text_output.h"
+#include "uiresources/string_ids.h"
+
+using namespace pm::uiresources;
 
 namespace pm::exchange::eax {
 namespace {
@@ -82,27 +85,29 @@ void Line(const char* text) {
   pr_appendCR();
 }
 
-void ReportAddedEntity(const char* name) { Line(LoadMsgStr1(10407, name ? name : "")); }
+void ReportAddedEntity(const char* name) {
+  Line(LoadMsgStr1(kStrAddedNEWENTITY, name ? name : ""));
+}
 void ReportRenamedEntity(const char* from, const char* to) {
-  Line(LoadMsgStr2(10408, from ? from : "", to ? to : ""));
+  Line(LoadMsgStr2(kStrRENAMED, from ? from : "", to ? to : ""));
 }
 void ReportAddedAttribute(const sEA& a) {
-  const std::string line = std::string(LoadMsgStr(10413)) + FormA(a);
+  const std::string line = std::string(LoadMsgStr(kStrADDEDATTRIBUTE)) + FormA(a);
   Line(line.c_str());
 }
 void ReportToEntity(const char* name) {
-  const std::string line = std::string(LoadMsgStr(10414)) + (name ? name : "");
+  const std::string line = std::string(LoadMsgStr(kStrEntity)) + (name ? name : "");
   Line(line.c_str());
 }
 void ReportRenamedAttribute(const char* entity, const sEA& from, const sEA& to, bool extraLine) {
-  std::string text = std::string(LoadMsgStr(10415)) + (entity ? entity : "");
+  std::string text = std::string(LoadMsgStr(kStrRENAMEENTITY)) + (entity ? entity : "");
   Line(text.c_str());
   text = "   " + FormA(from) + " --> " + FormA(to);
   Line(text.c_str());
   if (extraLine) pr_appendCR();
 }
 std::string EntityLabel(const char* name) {
-  return name && *name ? std::string(name) : std::string(LoadMsgStr(10410));
+  return name && *name ? std::string(name) : std::string(LoadMsgStr(kStrUnnamedEntity));
 }
 
 // --- entity slots ----------------------------------------------------------
@@ -144,7 +149,7 @@ int FreeEntitySlot(sModel* m) {
     if (m->nents >= m->entslots && !GrowEntities(m)) return -1;
     const int slot = Index().FirstFreeEntity();
     if (slot >= 0) return slot;
-    AfxMessageBox(LoadMsgStr(10187), MB_OK | MB_ICONEXCLAMATION);
+    AfxMessageBox(LoadMsgStr(kStrCorrectingBadEntityCount), MB_OK | MB_ICONEXCLAMATION);
     m->nents = m->entslots;
   }
 }
@@ -154,7 +159,7 @@ int FreeAttributeSlot(sModel* m) {
     if (m->natts >= m->attslots && !GrowAttributes(m)) return -1;
     const int slot = Index().FirstFreeAttribute();
     if (slot >= 0) return slot;
-    AfxMessageBox(LoadMsgStr(10188), MB_OK | MB_ICONEXCLAMATION);
+    AfxMessageBox(LoadMsgStr(kStrCorrectingBadEntityAttribute), MB_OK | MB_ICONEXCLAMATION);
     m->natts = m->attslots;
   }
 }
@@ -449,9 +454,9 @@ void eax_detach_removed_entities(int t) {
     sEnt& e = m->ents[ei];
     if (!InUse(e) || Marked(e.eflags) || e.xvonly != 0 || e.generated != 0) continue;
     if (e.tvsrc != t && e.tvsrc != -1) continue;
-    if (first) pr_append(LoadMsgStr(10409));
+    if (first) pr_append(LoadMsgStr(kStrEntitiesRemovedFromExchange));
     first = false;
-    const std::string head = "   " + EntityLabel(e.name) + LoadMsgStr(10411);
+    const std::string head = "   " + EntityLabel(e.name) + LoadMsgStr(kStrAttributes);
     pr_append(head.c_str());
     for (int k = 0; m->atts && k < m->attslots; ++k) {
       sEA& a = m->atts[k];
@@ -709,7 +714,7 @@ void eax_detach_removed_attributes(int t) {
     const sEnt* e = EntityOf(m, a);
     if (!e || e->xvonly != 0 || (e->tvsrc != t && e->tvsrc != -1)) continue;
     if (e->eflags != 0) {
-      if (first) pr_append(LoadMsgStr(10416));
+      if (first) pr_append(LoadMsgStr(kStrEntityAttributesRemovedFrom));
       first = false;
       const std::string line = "   " + EntityLabel(e->name) + "\r\n       " + FormB(a);
       Line(line.c_str());

@@ -25,6 +25,9 @@
 #include "procdata/geometry/segstore.h"
 #include "procdata/geometry/segwalk.h"
 #include "procdata/geometry/startup.h"
+#include "uiresources/string_ids.h"
+
+using namespace pm::uiresources;
 
 namespace pm::exchange {
 
@@ -94,7 +97,7 @@ bool IdlParser::Complete() {
 // Pass 1: parent diagrams and detailed activities; a title names the
 // activity, or is reported and dropped. False when the user ends the parse.
 bool IdlParser::Hierarchy() {
-  Status(LoadMsgStr(13159));
+  Status(LoadMsgStr(kStrEstablishingHierarchyDiagrams));
   // Number text -> the first two diagrams in use with it, in model order.
   std::unordered_map<std::string, std::vector<int>> numbers;
   for (int i = 0; m_->dgrs && i < m_->dgrslots; ++i) {
@@ -138,10 +141,11 @@ bool IdlParser::Hierarchy() {
         keep = act < 0;
         if (!keep) {
           d.actid = act;
-          idl_message_box(LoadMsgStr2(10389, d.title, Shown(m_, act).c_str()), kInform);
+          idl_message_box(LoadMsgStr2(kStrDiagram0Renamed, d.title, Shown(m_, act).c_str()),
+                          kInform);
         }
       } else if (IdlDialect() != 3) {
-        const std::string q = LoadMsgStrds(10391, i, d.title);
+        const std::string q = LoadMsgStrds(kStrMISSINGYouMayUsing, i, d.title);
         if (idl_message_box(q.c_str(), MB_YESNO | MB_ICONQUESTION) != IDYES) return false;
         keep = true;
       } else {
@@ -153,7 +157,8 @@ bool IdlParser::Hierarchy() {
         const std::string shown = number.size() == 3  ? number.substr(2)
                                   : number.size() > 4 ? number.substr(4)
                                                       : "";
-        const std::string text = LoadMsgStr3(10390, shown.c_str(), d.title, Shown(m_, act).c_str());
+        const std::string text =
+            LoadMsgStr3(kStrDiagramRenamed, shown.c_str(), d.title, Shown(m_, act).c_str());
         idl_message_box(text.c_str(), kInform);
       }
       if (!keep) d.title = static_cast<char*>(farzfree(d.title));
@@ -201,7 +206,7 @@ bool IdlParser::Hierarchy() {
 // sibling of each box's activity, the unlabelled nets joined, and the nets
 // in use counted again.
 void IdlParser::ResolveArrows() {
-  Status(LoadMsgStr(13160));
+  Status(LoadMsgStr(kStrResolvingArrows));
   const bool spread = GetDefaultSectProfileInt("idlsort", 0) != 0;
   for (int i = 0; m_->dgrs && i < m_->dgrslots; ++i) {
     sDiagr& d = m_->dgrs[i];
@@ -295,7 +300,7 @@ void IdlParser::JoinUnlabelledNets(sDiagr& d) {
 // decompositions take their ICOM codes; ends whose counterpart is missing on
 // the other diagram get their tunnel marks.
 void IdlParser::BorderArrows() {
-  Status(LoadMsgStr(13161));
+  Status(LoadMsgStr(kStrResolvingBorderArrows));
   pending_.clear();
   for (int i = 0; m_->dgrs && i < m_->dgrslots; ++i) {
     sDiagr& d = m_->dgrs[i];

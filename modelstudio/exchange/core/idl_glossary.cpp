@@ -12,6 +12,9 @@
 #include "procdata/core/heap.h"
 #include "procdata/core/message_strings.h"
 #include "procdata/core/objects.h"
+#include "uiresources/string_ids.h"
+
+using namespace pm::uiresources;
 
 namespace pm::exchange {
 
@@ -98,7 +101,7 @@ void IdlParser::GlossarySection() {
     idl_unget_char(c);
     farzfree(idl_read_word(file_));  // the glossary's number
     st.brace_text = 1;
-    Status(LoadMsgStr(13158));
+    Status(LoadMsgStr(kStrProcessingIDLGlossary));
     if (KwiTagFollows()) {
       ActivityTerms();
       SkipToBrace(file_);
@@ -272,7 +275,7 @@ void IdlParser::TextSection() {
   st.error = 0;
   const std::string number = IdlTake(idl_read_word(file_));
   if (number.empty() || number[0] != 'A') {
-    idl_message_box(LoadMsgStrslu(10384, number.c_str(), st.line), kWarn);
+    idl_message_box(LoadMsgStrslu(kStrInvalidTextDiagramNumber, number.c_str(), st.line), kWarn);
     return SetIdlError(kIdlErrDiagramNumber);
   }
   std::string converted;

@@ -21,6 +21,9 @@
 #include "procdata/core/model_free.h"
 #include "procdata/core/orphans.h"
 #include "procdata/geometry/startup.h"
+#include "uiresources/string_ids.h"
+
+using namespace pm::uiresources;
 
 namespace {
 
@@ -90,7 +93,7 @@ void Activate(sModel* m, int page, bool select) {
   sDiagr& d = m->dgrs[page];
   gp_cww = d.ww;
   if (!d.hwnd) {
-    AfxMessageBox(LoadMsgStr(13037), kWarn);
+    AfxMessageBox(LoadMsgStr(kStrDiagramExistsWithoutWindow), kWarn);
   } else {
     w.activateWindow(d.hwnd);
     gp_cww = d.ww;
@@ -109,7 +112,7 @@ void Activate(sModel* m, int page, bool select) {
 }
 
 int Fail(sModel* m, HANDLE file) {
-  AfxMessageBox(LoadMsgStr(13040), kWarn);
+  AfxMessageBox(LoadMsgStr(kStrErrorWhileLoadingFileCannotProcessModel), kWarn);
   if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
   if (m) {
     if (gp_modelhead == m) {
@@ -135,13 +138,13 @@ int open_idl_file(const char* path) {
   if (!path) return 1;
   const int winsonload = GetDefaultSectProfileInt("winsonload", 0);
   if (!IsIdlName(path)) {
-    AfxMessageBox(LoadMsgStr1(13054, path), kWarn);
+    AfxMessageBox(LoadMsgStr1(kStrIDLFileModelLoaded, path), kWarn);
     return 1;
   }
   HANDLE file = CreateFile(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                            FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
   if (file == INVALID_HANDLE_VALUE) {
-    AfxMessageBox(LoadMsgStr1(13027, path), kWarn);
+    AfxMessageBox(LoadMsgStr1(kStrUnableOpenFileModelLoaded, path), kWarn);
     return 1;
   }
   if (g_cww) clear_cww();
@@ -168,7 +171,7 @@ int open_idl_file(const char* path) {
   g_loadflg = 0;
   nonfeo_win_titles(m);
   if (passed)
-    AfxMessageBox(LoadMsgStr(10396), kWarn);
+    AfxMessageBox(LoadMsgStr(kStrSystemResourcesLowSome), kWarn);
   else
     check_system_resources();
   for (int i = 0; m->dgrs && i < m->dgrslots; ++i) {
@@ -178,7 +181,7 @@ int open_idl_file(const char* path) {
       return 0;
     }
   }
-  AfxMessageBox(LoadMsgStr(13038), kWarn);
+  AfxMessageBox(LoadMsgStr(kStrFindContextDiagram), kWarn);
   for (int i = 0; m->dgrs && i < m->dgrslots; ++i) {
     if (DiagSlotInUse(m->dgrs[i]) && m->dgrs[i].hwnd) {
       Activate(m, i, false);

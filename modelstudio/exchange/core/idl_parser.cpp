@@ -22,6 +22,9 @@
 #include "procdata/core/objects.h"
 #include "procdata/geometry/segstore.h"
 #include "procdata/geometry/segwalk.h"
+#include "uiresources/string_ids.h"
+
+using namespace pm::uiresources;
 
 namespace pm::exchange {
 
@@ -110,13 +113,14 @@ int IdlParser::Run() {
   if (project_from_text_ && m_->project && !model_statement_name_.empty() &&
       model_statement_name_ == m_->project)
     m_->project = static_cast<char*>(farzfree(m_->project));
-  Status(LoadMsgStr(57345));
+  Status(LoadMsgStr(kStrReady));
   SetCursor(LoadCursor(nullptr, IDC_ARROW));
   return 0;
 }
 
 int IdlParser::ErrorExit() {
-  const std::string m = LoadMsgStrlulu(10387, static_cast<ULONG>(S().error), S().line);
+  const std::string m =
+      LoadMsgStrlulu(kStrSyntaxErrorEncounteredLine, static_cast<ULONG>(S().error), S().line);
   idl_message_box(m.c_str(), kWarn);
   SetCursor(LoadCursor(nullptr, IDC_ARROW));
   ClearCww();
@@ -206,7 +210,7 @@ bool IdlParser::FirstDispatch(int kw) {
       if (context_ != IdlContext::Kit) return false;
       if (model_ended_) {
         const DWORD line = S().line > 0 ? S().line - 1 : 0;
-        idl_message_box(LoadMsgStr1d(10883, static_cast<int>(line)), kWarn);
+        idl_message_box(LoadMsgStr1d(kStrIDLFileContainsMore, static_cast<int>(line)), kWarn);
         leave_ = true;
       } else {
         ModelHeader();
@@ -420,7 +424,7 @@ bool IdlParser::NumberText(const std::string& number, int* feo, std::string* tex
   if (number.size() >= 2 && number[1] == '-') {
     if (!*feo) {
       *feo = 1;
-      idl_message_box(LoadMsgStr1(10382, number.c_str()), kWarn);
+      idl_message_box(LoadMsgStr1(kStrBadDiagramNumberConverted, number.c_str()), kWarn);
     }
     *text = EndsInF(number) ? number : number + "F";
     *kind = kDiagContext;
@@ -452,13 +456,13 @@ void IdlParser::Diagram(int feo) {
   TurnCursor();
   box_map_.fill(-1);
   const std::string number = IdlTake(idl_read_word(file_));
-  Status(LoadMsgStrsd(13157, number.c_str(), created_));
+  Status(LoadMsgStrsd(kStrProcessingIDLDiagramNumber, number.c_str(), created_));
   std::string text;
   int kind = kDiagContext;
   // A number that continues with neither "-" nor a digit has no diagram to
   // build into; it is refused like one without "A".
   if (number.empty() || number[0] != 'A' || !NumberText(number, &feo, &text, &kind)) {
-    idl_message_box(LoadMsgStrslu(10381, number.c_str(), S().line), kWarn);
+    idl_message_box(LoadMsgStrslu(kStrInvalidDiagramNumberLine, number.c_str(), S().line), kWarn);
     SetIdlError(kIdlErrDiagramNumber);
     return;
   }

@@ -18,6 +18,9 @@
 #include "procdata/geometry/drawat.h"
 #include "procdata/geometry/hooks.h"
 #include "procdata/geometry/segstore.h"
+#include "uiresources/string_ids.h"
+
+using namespace pm::uiresources;
 
 namespace pm::exchange {
 
@@ -222,7 +225,7 @@ char* ReadQuoted(HANDLE file, Quoted kind) {
   st.in_string = 0;
   st.brace_text = saved_brace;
   if (kind == Quoted::Model && closed && st.error) {
-    const std::string q = LoadMsgStrlu(10375, st.line);
+    const std::string q = LoadMsgStrlu(kStrInvalidCharacterLineDo, st.line);
     if (Yes(idl_message_box(q.c_str(), MB_YESNO | MB_ICONQUESTION))) st.error = 0;
   }
   return NewTextOrNull(text);
@@ -481,7 +484,7 @@ void idl_check_version(HANDLE file, const char* expected) {
   }
   const std::string want = expected ? expected : "";
   if (found == want) return;
-  const std::string q = LoadMsgStr2(10374, want.c_str(), found.c_str());
+  const std::string q = LoadMsgStr2(kStrExpectingVersionFoundVersion, want.c_str(), found.c_str());
   if (!Yes(idl_message_box(q.c_str(), MB_YESNO | MB_ICONQUESTION))) SetIdlError(ex::kIdlErrVersion);
 }
 
@@ -681,7 +684,7 @@ void idl_read_coordinates(HANDLE file, int clamp) {
     float fx = 0.5f, fy = 0.5f;
     const int n = ScanTwo(pair, &fx, &fy);
     if (n < 2) {
-      const std::string q = LoadMsgStrlu(10376, st.line);
+      const std::string q = LoadMsgStrlu(kStrInvalidCoordinateLineDo, st.line);
       if (!Yes(idl_message_box(q.c_str(), MB_YESNO | MB_ICONQUESTION))) {
         SetIdlError(ex::kIdlErrCoordinate);
         return;
@@ -707,8 +710,8 @@ void idl_read_coordinates(HANDLE file, int clamp) {
 LONG idl_read_row_number(HANDLE file, LONG expected) {
   const LONG n = idl_read_long(file);
   if (n != expected) {
-    const std::string q =
-        LoadMsgStrlululu(10379, static_cast<ULONG>(n), static_cast<ULONG>(expected), S().line);
+    const std::string q = LoadMsgStrlululu(kStrTableLineIDDoes, static_cast<ULONG>(n),
+                                           static_cast<ULONG>(expected), S().line);
     if (!Yes(idl_message_box(q.c_str(), MB_YESNO | MB_ICONQUESTION)))
       SetIdlError(ex::kIdlErrRowNumber);
   }
@@ -716,7 +719,7 @@ LONG idl_read_row_number(HANDLE file, LONG expected) {
 }
 
 void idl_syntax_error(int keyword) {
-  const std::string m = LoadMsgStr1(10378, ex::IdlKeywordText(keyword));
+  const std::string m = LoadMsgStr1(kStrSyntaxErrorIDLToken, ex::IdlKeywordText(keyword));
   idl_message_box(m.c_str(), MB_OK | MB_ICONEXCLAMATION);
   SetIdlError(ex::kIdlErrSyntax);
 }

@@ -21,6 +21,9 @@
 #include "procdata/core/model_file.h"
 #include "procdata/core/objects.h"
 #include "procdata/core/udp.h"
+#include "uiresources/string_ids.h"
+
+using namespace pm::uiresources;
 
 namespace pm::exchange {
 
@@ -130,8 +133,8 @@ bool ToolBlock::CountFits(long long n) {
 }
 
 void ToolBlock::Refuse(long read, long expected) {
-  const std::string q =
-      LoadMsgStrlululu(10379, static_cast<ULONG>(read), static_cast<ULONG>(expected), S().line);
+  const std::string q = LoadMsgStrlululu(kStrTableLineIDDoes, static_cast<ULONG>(read),
+                                         static_cast<ULONG>(expected), S().line);
   idl_message_box(q.c_str(), MB_YESNO | MB_ICONQUESTION);
   ex::SetIdlError(ex::kIdlErrRowNumber);
 }

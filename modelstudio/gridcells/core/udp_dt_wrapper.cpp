@@ -15,6 +15,9 @@
 #include "procdata/core/message_strings.h"
 #include "procdata/core/model_create.h"
 #include "procdata/core/udp.h"
+#include "uiresources/string_ids.h"
+
+using namespace pm::uiresources;
 
 namespace {
 
@@ -109,7 +112,8 @@ BOOL UDPDTWrapper::ConfirmDelete(BOOL ask) {
   if (!u) return FALSE;
   if (CanDelete() || !ask) return TRUE;
   const std::string modelName = Text(m_pBaseModel->name);
-  const char* question = LoadMsgStr2(10246, Text(u->name).c_str(), modelName.c_str());
+  const char* question =
+      LoadMsgStr2(kStrYouSureYouWantDELETEUDP, Text(u->name).c_str(), modelName.c_str());
   return AfxMessageBox(question, MB_YESNO | MB_ICONQUESTION) == IDYES ? TRUE : FALSE;
 }
 

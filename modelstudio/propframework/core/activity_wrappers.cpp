@@ -17,6 +17,9 @@
 #include "procdata/core/model_create.h"
 #include "procdata/core/objects.h"
 #include "procdata/geometry/hooks.h"
+#include "uiresources/string_ids.h"
+
+using namespace pm::uiresources;
 
 namespace pm::propframework {
 
@@ -567,18 +570,18 @@ BOOL BaseActivityPSWrapper::RoleSetColorIndex(int role, BYTE index) {
 void BaseActivityPSWrapper::RoleGetName(int role, std::string& name) {
   name.clear();
   if (role == 0) {
-    name = LoadMsgStr(10208);  // "Text Color"
+    name = LoadMsgStr(kStrTextColor);  // "Text Color"
   } else if (role == 1) {
-    name = LoadMsgStr(10209);  // "Background Color"
+    name = LoadMsgStr(kStrBackgroundColor);  // "Background Color"
   } else {
     // Only activities have a diagram title to colour.
     const sActiv* a = GetActivityRecord();
-    if (a && a->boxtype >= 1 && a->boxtype <= 3) name = LoadMsgStr(10210);
+    if (a && a->boxtype >= 1 && a->boxtype <= 3) name = LoadMsgStr(kStrDiagramTitleColor);
   }
 }
 
 void BaseActivityPSWrapper::RoleGetLetter(int role, char& letter) {
-  const char* text = LoadMsgStr(static_cast<UINT>(14253 + role));  // "T", "B", "D"
+  const char* text = LoadMsgStr(static_cast<UINT>(kStrT + role));  // "T", "B", "D"
   letter = text ? text[0] : '\0';
 }
 

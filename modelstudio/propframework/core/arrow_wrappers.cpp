@@ -26,6 +26,9 @@
 #include "procdata/geometry/netwalk.h"
 #include "procdata/geometry/segstore.h"
 #include "procdata/geometry/segwalk.h"
+#include "uiresources/string_ids.h"
+
+using namespace pm::uiresources;
 
 using pm::propframework::CurrentArrowWrapperCalls;
 
@@ -217,7 +220,7 @@ BOOL XVBaseArrowWrapper::SetStatus(int mode, int index, std::string text) {
 // ---- XVArrowDictionaryWrapper ----------------------------------------------
 
 XVArrowDictionaryWrapper::XVArrowDictionaryWrapper(sModel* model)
-    : XVBaseArrowWrapper(model, nullptr, Msg(13077)) {}
+    : XVBaseArrowWrapper(model, nullptr, Msg(kStrName2)) {}
 
 BOOL XVArrowDictionaryWrapper::SetObjectId(int id) {
   sModel* m = m_pBaseModel;
@@ -230,7 +233,7 @@ BOOL XVArrowDictionaryWrapper::SetObjectId(int id) {
 void XVArrowDictionaryWrapper::GetName(std::string& name) {
   name.clear();
   if (!m_pIcom || !m_pIcom->name) return;
-  name = m_pIcom->name[0] ? m_pIcom->name : Text(LoadMsgStr1d(10271, m_nArrow));
+  name = m_pIcom->name[0] ? m_pIcom->name : Text(LoadMsgStr1d(kStrUntitledArrow, m_nArrow));
 }
 
 BOOL XVArrowDictionaryWrapper::SetName(std::string name) {
@@ -249,7 +252,7 @@ BOOL XVArrowDictionaryWrapper::CanDelete() {
 
 BOOL XVArrowDictionaryWrapper::ConfirmDelete(BOOL report) {
   if (CanDelete()) return TRUE;
-  if (report) AfxMessageBox(LoadMsgStr(10274), MB_OK | MB_ICONEXCLAMATION);
+  if (report) AfxMessageBox(LoadMsgStr(kStrArrowNameUseCannot), MB_OK | MB_ICONEXCLAMATION);
   return FALSE;
 }
 
@@ -360,7 +363,8 @@ BOOL XVArrowWrapper::ValidateArrowName(std::string name, int& mode,
   if (!m->icoms || m_nNetIcom < 0) return m_nNetIcom == -1 ? TRUE : FALSE;
   const std::string old = m_nNetIcom < m->icomslots ? Text(m->icoms[m_nNetIcom].name) : "";
   if (mode != 1 || name == old) return TRUE;
-  const std::string question = Text(LoadMsgStr3(13147, old.c_str(), name.c_str(), m->name));
+  const std::string question =
+      Text(LoadMsgStr3(kStrYouSureYouWantRename, old.c_str(), name.c_str(), m->name));
   switch (AfxMessageBox(question.c_str(), MB_YESNOCANCEL | MB_ICONQUESTION)) {
     case IDCANCEL:
       mode = 0;
@@ -389,7 +393,8 @@ BOOL XVArrowWrapper::SetArrowName(std::string name, BOOL renameAll) {
   bool unnamed = false;
   if (m->icoms && m_nNetIcom >= 0 && m_nNetIcom < m->icomslots) {
     const char* stored = m->icoms[m_nNetIcom].name;
-    unnamed = stored && std::strcmp(stored, Text(LoadMsgStr1d(10147, m_nNetIcom)).c_str()) == 0;
+    unnamed = stored &&
+              std::strcmp(stored, Text(LoadMsgStr1d(kStrUnnamedArrow, m_nNetIcom)).c_str()) == 0;
   }
   if (unnamed) saved.chgscope = 1;
   // The arrow the net carried before this rename: its nets follow the new
@@ -755,11 +760,11 @@ BOOL XVArrowWrapper::AttachColors(XVColor& colors) {
 }
 
 void XVArrowWrapper::GetDefaultCheckText(std::string& text) {
-  text = Text(LoadMsgStr1(13170, Msg(11043).c_str()));
+  text = Text(LoadMsgStr1(kStrSetAsDefaultNew, Msg(kStrArrows).c_str()));
 }
 
 void XVArrowWrapper::GetAllOccurrencesCheckText(std::string& text) {
-  text = Text(LoadMsgStr1(13171, Msg(16002).c_str()));
+  text = Text(LoadMsgStr1(kStrApplyAllOccurrences, Msg(kStrArrow2).c_str()));
 }
 
 void XVArrowWrapper::DrawSample(DRAWITEMSTRUCT* item, COLORREF a, COLORREF b, COLORREF) {
@@ -771,7 +776,7 @@ void XVArrowWrapper::DrawSample(DRAWITEMSTRUCT* item, COLORREF a, COLORREF b, CO
   FillRect(dc, &rc, background);
   DeleteObject(background);
   SetBkColor(dc, g_drbkcolor);
-  const std::string sample = Msg(10215);
+  const std::string sample = Msg(kStrTEXT);
   DrawText(dc, sample.c_str(), -1, &rc, DT_CENTER | DT_SINGLELINE | DT_TOP);
   const int middle = (rc.top + rc.bottom) / 2;
   const HPEN pen = CreatePen(PS_SOLID, 4, b);
@@ -844,7 +849,7 @@ BOOL XVArrowWrapper::RoleSetColorIndex(int role, BYTE index) {
 }
 
 void XVArrowWrapper::RoleGetName(int role, std::string& name) {
-  name = Msg(role == 0 ? 10211 : role == 1 ? 10214 : 10216);
+  name = Msg(role == 0 ? kStrLabelColor : role == 1 ? kStrArrowColor : kStrBoth);
 }
 
 void XVArrowWrapper::RoleGetLetter(int role, char& letter) {
@@ -852,7 +857,7 @@ void XVArrowWrapper::RoleGetLetter(int role, char& letter) {
     letter = ' ';
     return;
   }
-  const std::string text = Msg(role == 0 ? 14253 : 14252);
+  const std::string text = Msg(role == 0 ? kStrT : kStrA);
   letter = text.empty() ? ' ' : text[0];
 }
 

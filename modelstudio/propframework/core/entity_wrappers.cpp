@@ -9,6 +9,9 @@
 #include "procdata/core/globals.h"
 #include "procdata/core/heap.h"
 #include "procdata/core/message_strings.h"
+#include "uiresources/string_ids.h"
+
+using namespace pm::uiresources;
 
 namespace {
 
@@ -92,8 +95,8 @@ BOOL AskYesNo(const char* text) {
 // ---- EntityDTWrapper ---------------------------------------------------------
 
 EntityDTWrapper::EntityDTWrapper(sModel* model)
-    : XVBaseWrapper(model, nullptr, Text(LoadMsgStr(13077))) {
-  SetLabel(Text(LoadMsgStr(14298)));
+    : XVBaseWrapper(model, nullptr, Text(LoadMsgStr(kStrName2))) {
+  SetLabel(Text(LoadMsgStr(kStrExchangeTevro)));
 }
 
 sEnt* EntityDTWrapper::Record() const {
@@ -158,7 +161,8 @@ BOOL EntityDTWrapper::ConfirmDelete(BOOL ask) {
   for (int i = 0; !used && m->atts && i < m->attslots; ++i)
     used = AttributeInUse(m->atts[i]) && m->atts[i].ent == m_nIndex;
   if (!used) return TRUE;
-  const std::string question = Text(LoadMsgStr1(10194, r->name ? r->name : ""));
+  const std::string question =
+      Text(LoadMsgStr1(kStrDoYouReallyWantDeleteEntity, r->name ? r->name : ""));
   return AskYesNo(question.c_str());
 }
 
@@ -187,8 +191,8 @@ int EntityDTWrapper::GetObjectCount() { return m_pBaseModel ? m_pBaseModel->nent
 // ---- AttributeDTWrapper ------------------------------------------------------
 
 AttributeDTWrapper::AttributeDTWrapper(sModel* model)
-    : XVBaseWrapper(model, nullptr, Text(LoadMsgStr(13077))) {
-  SetLabel(Text(LoadMsgStr(14298)));
+    : XVBaseWrapper(model, nullptr, Text(LoadMsgStr(kStrName2))) {
+  SetLabel(Text(LoadMsgStr(kStrExchangeTevro)));
 }
 
 sEA* AttributeDTWrapper::Record() const {
@@ -233,7 +237,7 @@ BOOL AttributeDTWrapper::SetName(std::string text) {
     const sEA& other = m->atts[i];
     if (i == m_nIndex || !AttributeInUse(other) || other.ent != r->ent) continue;
     if (View(other.name) == name && View(other.parentname) == prefix) {
-      AfxMessageBox(LoadMsgStr(10196), MB_OK | MB_ICONEXCLAMATION);
+      AfxMessageBox(LoadMsgStr(kStrAttributeNameAlreadyUse), MB_OK | MB_ICONEXCLAMATION);
       return FALSE;
     }
   }
@@ -287,7 +291,7 @@ BOOL AttributeDTWrapper::ConfirmDelete(BOOL ask) {
   std::string shown = Text(r->parentname);
   if (r->parentname && r->name) shown += '.';
   shown += Text(r->name);
-  const std::string question = Text(LoadMsgStr1(10197, shown.c_str()));
+  const std::string question = Text(LoadMsgStr1(kStrDoYouReallyWantDeleteAttribute, shown.c_str()));
   return AskYesNo(question.c_str());
 }
 

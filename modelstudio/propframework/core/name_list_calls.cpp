@@ -9,6 +9,9 @@
 #include "procdata/core/message_strings.h"
 #include "procdata/core/model_create.h"
 #include "procdata/core/number_texts.h"
+#include "uiresources/string_ids.h"
+
+using namespace pm::uiresources;
 
 namespace pm::propframework {
 
@@ -36,7 +39,7 @@ char* MkDgrListName(sModel* model, int dgrid) {
   sDiagr& d = model->dgrs[dgrid];
   char* own = mk_dgr_name(&d);
   std::string text = d.dgrno && *d.dgrno ? std::string(d.dgrno) + " " : std::string();
-  text += own && *own ? own : LoadMsgStr(10169);
+  text += own && *own ? own : LoadMsgStr(kStrUnnamed);
   farzfree(own);
   return pm::procdata::DupText(text.c_str());
 }

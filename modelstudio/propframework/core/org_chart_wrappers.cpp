@@ -15,6 +15,9 @@
 #include "procdata/geometry/role_dict.h"
 #include "procdata/geometry/role_items.h"
 #include "procdata/geometry/role_lists.h"
+#include "uiresources/string_ids.h"
+
+using namespace pm::uiresources;
 
 namespace {
 
@@ -328,13 +331,14 @@ BOOL CXVOrgChartBoxWrapper::AttachColors(XVColor& colors) {
 }
 
 void CXVOrgChartBoxWrapper::GetDefaultCheckText(std::string& text) {
-  pm::propframework::FillText(text, LoadMsgStr(14338));  // "Apply to all siblings of this box"
+  pm::propframework::FillText(
+      text, LoadMsgStr(kStrApplyAllSiblingsBox));  // "Apply to all siblings of this box"
 }
 
 void CXVOrgChartBoxWrapper::GetAllOccurrencesCheckText(std::string& text) {
   // "Apply to all %s in this diagram" with "boxes".
-  pm::propframework::FillText(text, LoadMsgStr(13172));
-  const std::string kinds = LoadMsgStr(14385) ? LoadMsgStr(14385) : "";
+  pm::propframework::FillText(text, LoadMsgStr(kStrApplyAllDiagram));
+  const std::string kinds = LoadMsgStr(kStrBoxes) ? LoadMsgStr(kStrBoxes) : "";
   const auto at = text.find("%s");
   if (at != std::string::npos) text.replace(at, 2, kinds);
 }
@@ -348,7 +352,7 @@ void CXVOrgChartBoxWrapper::DrawSample(DRAWITEMSTRUCT* item, COLORREF a, COLORRE
   FillRect(dc, &rect, background);
   DeleteObject(background);
   const COLORREF oldBack = SetBkColor(dc, b);
-  DrawText(dc, LoadMsgStr(10215), -1, &rect, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+  DrawText(dc, LoadMsgStr(kStrTEXT), -1, &rect, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
   SetTextColor(dc, oldText);
   SetBkColor(dc, oldBack);
 }

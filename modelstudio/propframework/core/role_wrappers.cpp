@@ -7,6 +7,9 @@
 #include "platform/core/services.h"
 #include "procdata/core/globals.h"
 #include "procdata/core/message_strings.h"
+#include "uiresources/string_ids.h"
+
+using namespace pm::uiresources;
 
 namespace {
 
@@ -49,7 +52,7 @@ namespace pm::propframework {
 template <class Item, class List, class Context>
 RoleDictionaryRow<Item, List, Context>::RoleDictionaryRow(sModel* model, ListOf listOf,
                                                           AssocId assocId, UINT deleteQuestion)
-    : XVBaseWrapper(model, nullptr, Text(LoadMsgStr(13077))),
+    : XVBaseWrapper(model, nullptr, Text(LoadMsgStr(kStrName2))),
       m_assocId(assocId),
       m_nDeleteQuestion(deleteQuestion) {
   if (CRDRoleDictionary* dict = DictionaryOf(model)) m_pList = (dict->*listOf)();

@@ -10,6 +10,9 @@
 #include "procdata/core/globals.h"
 #include "procdata/core/message_strings.h"
 #include "procdata/core/model_create.h"
+#include "uiresources/string_ids.h"
+
+using namespace pm::uiresources;
 
 namespace pm::proppages {
 namespace {
@@ -220,5 +223,5 @@ BOOL CXVWizardSheet::OnInitDialog() {
 
 void CXVWizardSheet::BuildStepCaption(std::string& out) {
   const std::string caption = LoadMsgStr(m_nCaptionId);
-  out = LoadMsgStrsdd(14220, caption.c_str(), GetActiveIndex() + 1, GetPageCount());
+  out = LoadMsgStrsdd(kStrStep, caption.c_str(), GetActiveIndex() + 1, GetPageCount());
 }

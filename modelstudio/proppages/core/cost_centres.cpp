@@ -10,6 +10,9 @@
 #include "procdata/core/heap.h"
 #include "procdata/core/message_strings.h"
 #include "procdata/core/model_create.h"
+#include "uiresources/string_ids.h"
+
+using namespace pm::uiresources;
 
 namespace {
 
@@ -54,7 +57,7 @@ void XVCostCenterListIter::Advance() {
 // --- wrapper ---
 
 XVCostDictionaryWrapper::XVCostDictionaryWrapper(sModel* model)
-    : XVBaseWrapper(model, nullptr, LoadMsgStr(13077)) {}
+    : XVBaseWrapper(model, nullptr, LoadMsgStr(kStrName2)) {}
 
 XVCostDictionaryWrapper::~XVCostDictionaryWrapper() {
   std::vector<int> marked = m_marked;
@@ -108,8 +111,8 @@ BOOL XVCostDictionaryWrapper::ConfirmDelete(BOOL ask) {
   if (!GetBaseModel() || !c) return FALSE;
   if (!ask || g_helpid == kPurgeHelp) return TRUE;
   if (!pm::proppages::ccent_in_use(GetBaseModel(), m_nCcent)) return TRUE;
-  const char* text =
-      LoadMsgStr2(10007, c->name ? c->name : "", GetBaseModel()->name ? GetBaseModel()->name : "");
+  const char* text = LoadMsgStr2(kStrYouSureYouWantDELETECost, c->name ? c->name : "",
+                                 GetBaseModel()->name ? GetBaseModel()->name : "");
   return AfxMessageBox(text, MB_YESNO | MB_ICONQUESTION) == IDYES ? TRUE : FALSE;
 }
 

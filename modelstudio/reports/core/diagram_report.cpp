@@ -18,6 +18,9 @@
 #include "procdata/core/number_texts.h"
 #include "procdata/core/status_texts.h"
 #include "procdata/core/text_output.h"
+#include "uiresources/string_ids.h"
+
+using namespace pm::uiresources;
 
 sRptOpts* g_dgrrptopts = nullptr;
 LONG g_dgrrptseq[pm::reports::kDiagramReportOptions];
@@ -120,7 +123,7 @@ char* Msg(UINT id) { return Copy(LoadMsgStr(id)); }
 char* NameOrUnnamed(char* name) {
   if (name && *name) return name;
   farzfree(name);
-  return Msg(10169);
+  return Msg(kStrUnnamed);
 }
 
 const sActiv* Record(int i) {
@@ -198,9 +201,12 @@ char* SharedBoxValue(int record, int field, int group) {
     case kFieldObjectType:
       if (group != kGroupExternal) return nullptr;
       switch (RecordSubtype(master)) {
-        case 2: return Msg(16002);
-        case 3: return Msg(10989);
-        case 4: return Msg(10990);
+        case 2:
+          return Msg(kStrArrow2);
+        case 3:
+          return Msg(kStrEntity2);
+        case 4:
+          return Msg(kStrOther);
         default: return nullptr;
       }
     case kFieldNumber: {
@@ -208,8 +214,8 @@ char* SharedBoxValue(int record, int field, int group) {
       if (master.num == -1) return Copy("  ");
       char text[32];
       if (m->showactnums & 0x10) {
-        std::snprintf(text, sizeof text, "%s%d", LoadMsgStr(group == kGroupDataStore ? 10862 : 10863),
-                      master.num);
+        std::snprintf(text, sizeof text, "%s%d",
+                      LoadMsgStr(group == kGroupDataStore ? kStrD2 : kStrE), master.num);
       } else {
         std::snprintf(text, sizeof text, "%d", master.num);
       }
@@ -385,7 +391,7 @@ bool DiagramReportCommand(ReportControls& d, int id) {
       ReportRun run;
       sRptTable* table = build_diagram_report_table();
       if (!table) {
-        AfxMessageBox(LoadMsgStr(10489), MB_OK | MB_ICONEXCLAMATION);
+        AfxMessageBox(LoadMsgStr(kStrNothingReport), MB_OK | MB_ICONEXCLAMATION);
         return true;
       }
       rpt_preview_table(d.Window(), g_rptopts, table, 10954, 11208, 11209, 10955);
@@ -460,11 +466,11 @@ char* get_activity_report_value(int record, int control, int diagram) {
     case kFieldAuthor: return AuthorOf(a->author);
     case kFieldObjectType: {
       const int kind = RecordKind(*a);
-      if (kind <= 3) return Msg(16001);
-      if (kind == 4) return Msg(16006);
-      if (kind == 5) return Msg(10793);
-      if (kind == 6) return Msg(13014);
-      if (kind <= 11) return Msg(16004);
+      if (kind <= 3) return Msg(kStrActivity2);
+      if (kind == 4) return Msg(kStrDataStore3);
+      if (kind == 5) return Msg(kStrExternal);
+      if (kind == 6) return Msg(kStrReferent2);
+      if (kind <= 11) return Msg(kStrJunction2);
       return nullptr;
     }
     case kFieldNumber: return ActivityNumber(record, diagram);
@@ -566,9 +572,9 @@ void print_diagram_report(sModel* model, int diagram, int toFile, int askForFile
     g_bFileCR = 1;
     bool go = true;
     if (askForFile) {
-      const std::string ext = LoadMsgStr(11208);
-      const std::string filter = LoadMsgStr(11209);
-      const std::string title = LoadMsgStr(10955);
+      const std::string ext = LoadMsgStr(kStrXVD);
+      const std::string filter = LoadMsgStr(kStrTextFilesTxtTxtDiagram);
+      const std::string title = LoadMsgStr(kStrGenerateDiagramReport);
       go = rpt_choose_file(ext.c_str(), filter.c_str(), title.c_str(), _hWndFrame) != 0;
     }
     if (go) {

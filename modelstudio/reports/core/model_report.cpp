@@ -13,6 +13,9 @@
 #include "procdata/core/intl.h"
 #include "procdata/core/message_strings.h"
 #include "procdata/core/text_output.h"
+#include "uiresources/string_ids.h"
+
+using namespace pm::uiresources;
 
 sRptOpts* g_mdlrptopts = nullptr;
 LONG g_mdlrptseq[pm::reports::kModelReportOptions];
@@ -88,18 +91,18 @@ bool ModelReportCommand(ReportControls& d, int id) {
       g_bFileCR = 0;
       sRptTable* table = build_model_report_table();
       if (!table) {
-        AfxMessageBox(LoadMsgStr(10489), MB_OK | MB_ICONEXCLAMATION);
+        AfxMessageBox(LoadMsgStr(kStrNothingReport), MB_OK | MB_ICONEXCLAMATION);
         return true;
       }
       sRptPreview request{};
-      request.title = Copy(LoadMsgStr(10560));
+      request.title = Copy(LoadMsgStr(kStrModelReportPreview));
       request.caption = rptopt_format_caption(g_rptopts);
       request.options = g_rptopts;
       request.table = table;
       request.sort = model_report_sort_flag();
-      request.extension = Copy(LoadMsgStr(11210));
-      request.filter = Copy(LoadMsgStr(11211));
-      request.saveTitle = Copy(LoadMsgStr(10595));
+      request.extension = Copy(LoadMsgStr(kStrXVM));
+      request.filter = Copy(LoadMsgStr(kStrTextFilesTxtTxtModel));
+      request.saveTitle = Copy(LoadMsgStr(kStrGenerateModelReport));
       run_report_preview(d.Window(), &request);
       rpt_free_preview_texts(&request);
       return true;
@@ -111,9 +114,9 @@ bool ModelReportCommand(ReportControls& d, int id) {
       return true;
     case kMdlReport: {
       d.Focus(id);
-      const std::string ext = LoadMsgStr(11210);
-      const std::string filter = LoadMsgStr(11211);
-      const std::string title = LoadMsgStr(10595);
+      const std::string ext = LoadMsgStr(kStrXVM);
+      const std::string filter = LoadMsgStr(kStrTextFilesTxtTxtModel);
+      const std::string title = LoadMsgStr(kStrGenerateModelReport);
       if (rpt_choose_file(ext.c_str(), filter.c_str(), title.c_str(), d.Window())) {
         g_bFileCR = 1;
         rpt_write_file(d.Window(), g_rptopts, build_model_report_table(), rpt_file_path(),
@@ -153,7 +156,8 @@ char* get_model_report_value(sModel* m, int control) {
     case 600: return m->defnote;
     case 601: return m->scope;
     case 602: return m->viewpoint;
-    case 603: return Copy(LoadMsgStr(m->timeframe == 0 ? 10049 : 10050));
+    case 603:
+      return Copy(LoadMsgStr(m->timeframe == 0 ? kStrAS : kStrTOBE));
     case 604: return m->status;
     case 605: return m->purpose;
     case 606: return m->source;

@@ -13,6 +13,9 @@
 #include "procdata/core/heap.h"
 #include "procdata/core/message_strings.h"
 #include "procdata/geometry/startup.h"
+#include "uiresources/string_ids.h"
+
+using namespace pm::uiresources;
 
 namespace pm::reports {
 
@@ -271,12 +274,12 @@ void rptdef_delete(const char* prefix, int slot) {
 void rptdef_new_from_dialog(ReportControls& d, const char* prefix) {
   const std::string name = TrimRight(d.GetText(kStandardReportsCombo));
   if (name.empty()) {
-    AfxMessageBox(LoadMsgStr(10512), MB_OK | MB_ICONEXCLAMATION);
+    AfxMessageBox(LoadMsgStr(kStrNoReportNameGiven), MB_OK | MB_ICONEXCLAMATION);
     FreeBuiltTexts();
     return;
   }
   if (ListedName(d, kStandardReportsCombo, name) >= 0) {
-    AfxMessageBox(LoadMsgStr(10513), MB_OK | MB_ICONEXCLAMATION);
+    AfxMessageBox(LoadMsgStr(kStrReportNameAlreadyDefined), MB_OK | MB_ICONEXCLAMATION);
     FreeBuiltTexts();
     return;
   }
@@ -293,11 +296,12 @@ void rptdef_update_selected(ReportControls& d, const char* prefix) {
   const std::string name = TrimRight(d.GetText(kStandardReportsCombo));
   const int row = name.empty() ? -1 : ListedName(d, kStandardReportsCombo, name);
   if (row < 0) {
-    AfxMessageBox(LoadMsgStr(10514), MB_OK | MB_ICONEXCLAMATION);
+    AfxMessageBox(LoadMsgStr(kStrNoReportSelected), MB_OK | MB_ICONEXCLAMATION);
     FreeBuiltTexts();
     return;
   }
-  if (AfxMessageBox(LoadMsgStr1(10516, name.c_str()), MB_YESNO | MB_ICONQUESTION) != IDYES) {
+  if (AfxMessageBox(LoadMsgStr1(kStrYouSureYouWantUpdate, name.c_str()),
+                    MB_YESNO | MB_ICONQUESTION) != IDYES) {
     FreeBuiltTexts();
     return;
   }
@@ -317,10 +321,12 @@ void rptdef_delete_selected(ReportControls& d, const char* prefix) {
   const std::string name = TrimRight(d.GetText(kStandardReportsCombo));
   const int row = name.empty() ? -1 : ListedName(d, kStandardReportsCombo, name);
   if (row < 0) {
-    AfxMessageBox(LoadMsgStr(10514), MB_OK | MB_ICONEXCLAMATION);
+    AfxMessageBox(LoadMsgStr(kStrNoReportSelected), MB_OK | MB_ICONEXCLAMATION);
     return;
   }
-  if (AfxMessageBox(LoadMsgStr1(10515, name.c_str()), MB_YESNO | MB_ICONQUESTION) != IDYES) return;
+  if (AfxMessageBox(LoadMsgStr1(kStrYouSureYouWantDeleteReport, name.c_str()),
+                    MB_YESNO | MB_ICONQUESTION) != IDYES)
+    return;
   rptdef_delete(prefix, static_cast<int>(d.ComboData(kStandardReportsCombo, row)));
   d.ComboDelete(kStandardReportsCombo, row);
 }

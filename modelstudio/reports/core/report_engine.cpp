@@ -13,6 +13,9 @@
 #include "procdata/core/message_strings.h"
 #include "procdata/core/number_texts.h"
 #include "procdata/core/text_output.h"
+#include "uiresources/string_ids.h"
+
+using namespace pm::uiresources;
 
 namespace pm::reports {
 namespace {
@@ -340,7 +343,7 @@ void qsort_elements(void* base, long first, long last, size_t size,
           stack[top++] = lhi;
         } else {
           // The larger part stays unsorted; every row stays in the table.
-          AfxMessageBox(LoadMsgStr(10328), MB_OK | MB_ICONEXCLAMATION);
+          AfxMessageBox(LoadMsgStr(kStrOutOfMemory), MB_OK | MB_ICONEXCLAMATION);
         }
       }
       lo = slo;
@@ -367,7 +370,8 @@ void rpt_sort_rows(sRptTable* t, const int* list) {
 // --- output ---
 
 void report_file_open_error(const char* path) {
-  AfxMessageBox(LoadMsgStr1(10491, path ? path : ""), MB_OK | MB_ICONEXCLAMATION);
+  AfxMessageBox(LoadMsgStr1(kStrCouldntOpenReportFile, path ? path : ""),
+                MB_OK | MB_ICONEXCLAMATION);
 }
 
 int rpt_output_delimited(sRptTable* t, const int* list, const char* path, std::FILE* open,
@@ -403,7 +407,8 @@ int rpt_output_delimited(sRptTable* t, const int* list, const char* path, std::F
     if (g_in_dgr_rpt && g_dgr_of_rpt) {
       char* page = mk_page_no(g_dgr_of_rpt);
       char* name = mk_dgr_name(g_dgr_of_rpt);
-      const std::string heading = LoadMsgStr2(10957, page ? page : "", name ? name : "");
+      const std::string heading =
+          LoadMsgStr2(kStrReportDiagram, page ? page : "", name ? name : "");
       farzfree(page);
       farzfree(name);
       file.Write(heading.c_str());
@@ -455,7 +460,7 @@ int rpt_output_delimited(sRptTable* t, const int* list, const char* path, std::F
         const char* title = rpt_column_title(t, c);
         char* cell = AppendStr(nullptr, sep);
         cell = AppendStr(cell, title ? title : "");
-        cell = AppendStr(cell, LoadMsgStr(11056));
+        cell = AppendStr(cell, LoadMsgStr(kStrColonSpace2));
         cell = AppendStr(cell, text);
         farzfree(text);
         text = cell;
@@ -463,7 +468,7 @@ int rpt_output_delimited(sRptTable* t, const int* list, const char* path, std::F
       if (mode == kRptModeDde) {
         if (!dde.sendCell || !dde.sendCell(conversation, text ? text : "", 0)) {
           farzfree(text);
-          AfxMessageBox(LoadMsgStr(14475), MB_OK | MB_ICONEXCLAMATION);
+          AfxMessageBox(LoadMsgStr(kStrDDETransferAborted), MB_OK | MB_ICONEXCLAMATION);
           if (dde.close) dde.close(conversation);
           end_decurse();
           return print;

@@ -6,6 +6,9 @@
 #include "procdata/core/heap.h"
 #include "procdata/core/message_strings.h"
 #include "procdata/core/text_output.h"
+#include "uiresources/string_ids.h"
+
+using namespace pm::uiresources;
 
 sRptOpts* g_rptopts = nullptr;
 sRptOpts* g_actrptopts = nullptr;
@@ -135,7 +138,7 @@ char* rptopt_format_caption(const sRptOpts* o) {
     default: break;
   }
   const std::string name = LoadMsgStr(caption);
-  return HeapCopy(LoadMsgStr1(10481, name.c_str()));
+  return HeapCopy(LoadMsgStr1(kStrReportFormat, name.c_str()));
 }
 
 const char* rptopt_value_joiner(const sRptOpts* o) {

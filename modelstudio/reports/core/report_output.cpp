@@ -14,6 +14,9 @@
 #include "procdata/core/model_create.h"
 #include "procdata/core/text_output.h"
 #include "procdata/geometry/startup.h"
+#include "uiresources/string_ids.h"
+
+using namespace pm::uiresources;
 
 namespace {
 
@@ -73,18 +76,18 @@ void rpt_free_preview_texts(sRptPreview* r) {
 void rpt_print(sRptOpts* o, sRptTable* t, int sort, HWND parent, int show) {
   if (!o || !t) {
     rpt_free_table(t);
-    if (show) Message(10486);
+    if (show) Message(kStrNothingPrint);
     return;
   }
   if (!HasRowSlots(t)) {
     rpt_free_table(t);
-    Message(10486);
+    Message(kStrNothingPrint);
     return;
   }
   HDC dc = PrinterContext();
   if (!dc) {
     rpt_free_table(t);
-    if (show) Message(10487);
+    if (show) Message(kStrNoPrinterFound);
     return;
   }
   g_catmaxflg = 0;
@@ -106,7 +109,8 @@ void rpt_print(sRptOpts* o, sRptTable* t, int sort, HWND parent, int show) {
     }
     if (text && g_catmaxflg) {
       g_catmaxflg = 0;
-      if (show && AfxMessageBox(LoadMsgStr(10488), MB_YESNO | MB_ICONQUESTION) != IDYES)
+      if (show &&
+          AfxMessageBox(LoadMsgStr(kStrReportTooLongBuffer), MB_YESNO | MB_ICONQUESTION) != IDYES)
         text = false;
     }
     if (text) {
@@ -115,7 +119,7 @@ void rpt_print(sRptOpts* o, sRptTable* t, int sort, HWND parent, int show) {
     }
     pr_free();
   }
-  if (!text && show) Message(10486);
+  if (!text && show) Message(kStrNothingPrint);
   DeleteDC(dc);
   farzfree(list);
   rpt_free_table(t);
@@ -125,7 +129,7 @@ void rpt_write_file(HWND parent, sRptOpts* o, sRptTable* t, const char* path, in
                     int append) {
   if (!o || !HasRowSlots(t)) {
     rpt_free_table(t);
-    Message(10489);
+    Message(kStrNothingReport);
     return;
   }
   int* list = nullptr;
@@ -137,7 +141,7 @@ void rpt_write_file(HWND parent, sRptOpts* o, sRptTable* t, const char* path, in
   } else if (format == kRptFixedColumn) {
     HDC dc = PrinterContext();
     if (!dc) {
-      Message(10490);
+      Message(kStrUnableGetPrinterDC);
     } else {
       rpt_output_columns(t, list, path, 0);
       DeleteDC(dc);
@@ -237,7 +241,7 @@ int run_report_preview(HWND parent, sRptPreview* request) {
 void rpt_send_dde(sRptOpts* o, sRptTable* t, int sort, HWND parent) {
   if (!o || !HasRowSlots(t)) {
     rpt_free_table(t);
-    Message(10489);
+    Message(kStrNothingReport);
     return;
   }
   set_decurse();
@@ -304,7 +308,7 @@ void rpt_report_writer_output(HWND parent, sRptOpts* o, sRptTable* (*build)(), c
 }
 
 std::string rpt_report_writer_name(const char* prefix, int slot) {
-  if (slot < 0) return LoadMsgStr(10296);
+  if (slot < 0) return LoadMsgStr(kStrUntitled2);
   char name[64];
   std::snprintf(name, sizeof name, "%s%03d", prefix ? prefix : "", slot);
   return name;

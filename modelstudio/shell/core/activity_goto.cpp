@@ -4,6 +4,9 @@
 #include "procdata/core/activity_index.h"
 #include "procdata/core/dgr_numbering.h"
 #include "procdata/core/message_strings.h"
+#include "uiresources/string_ids.h"
+
+using namespace pm::uiresources;
 
 namespace pm::shell {
 
@@ -27,7 +30,7 @@ std::vector<ActivityName> AllInOneActivityNames(sModel* m, int low, int high) {
       for (const char* c = n; *c; ++c)
         if (*c != '\r') name += *c;
     }
-    if (name.empty()) name = LoadMsgStr1d(10020, static_cast<int>(id));
+    if (name.empty()) name = LoadMsgStr1d(kStrUntitledObject, static_cast<int>(id));
     names.push_back({name, static_cast<int>(id)});
   }
   return names;

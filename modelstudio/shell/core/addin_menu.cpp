@@ -7,6 +7,9 @@
 #include "platform/core/services.h"
 #include "procdata/core/globals.h"
 #include "procdata/core/message_strings.h"
+#include "uiresources/string_ids.h"
+
+using namespace pm::uiresources;
 
 namespace pm::shell {
 namespace {
@@ -43,7 +46,7 @@ RunAddInMgrFunc AddInEntryPoint(bool* loadedNow) {
     if (g_hAddinMgr == nullptr) {
       // The message names the library by its Windows name; the file this
       // system looked for follows, so the user can tell what is missing.
-      const char* message = LoadMsgStr(11215);
+      const char* message = LoadMsgStr(kStrCannotLoadAddinmanagerDll);
       std::string text = message != nullptr ? message : "";
       const std::string file = pm::platform::LibraryFile(kAddInLibrary);
       if (!file.empty()) text += "\n\n" + file;
@@ -53,7 +56,7 @@ RunAddInMgrFunc AddInEntryPoint(bool* loadedNow) {
     if (loadedNow != nullptr) *loadedNow = true;
   }
   auto run = reinterpret_cast<RunAddInMgrFunc>(::GetProcAddress(g_hAddinMgr, "RunAddInMgr"));
-  if (run == nullptr) AfxMessageBox(LoadMsgStr(11216));
+  if (run == nullptr) AfxMessageBox(LoadMsgStr(kStrCannotGetAddressRunAddInMgr));
   return run;
 }
 

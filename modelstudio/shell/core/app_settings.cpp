@@ -16,6 +16,7 @@
 #include "procdata/geometry/hooks.h"
 #include "procdata/geometry/startup.h"
 #include "uiresources/command_ids.h"
+#include "uiresources/string_ids.h"
 
 using namespace pm::uiresources;
 
@@ -162,7 +163,8 @@ void CArdel2Settings::LoadSettings() {
   FreeText(g_gridfnt);
   FreeText(g_treefnt);
   FreeText(g_treeboldfnt);
-  const std::string grid = RcString(11142), tree = RcString(11143), bold = RcString(11144);
+  const std::string grid = RcString(kStrGridFont), tree = RcString(kStrTreeFont),
+                    bold = RcString(kStrTreeBoldFont);
   if (RcString(11141) == "Not Localized") {
     LOGFONT gui{};
     if (GetObject(GetStockObject(DEFAULT_GUI_FONT), sizeof gui, &gui) == sizeof gui) {

@@ -4,6 +4,9 @@
 #include "procdata/core/globals.h"
 #include "procdata/core/message_strings.h"
 #include "procdata/core/model.h"
+#include "uiresources/string_ids.h"
+
+using namespace pm::uiresources;
 
 namespace pm::shell {
 namespace {
@@ -57,7 +60,7 @@ bool MergeModelDictionaries(sModel* target, sModel* source, const DictionaryMerg
         g_calls.buildEntityMaps ? g_calls.buildEntityMaps(target, source, &maps) : 0;
     bool go = true;
     if (!matched && target->nextrecs == 0 && source->nextrecs == 0)
-      go = AfxMessageBox(LoadMsgStr(10325), MB_YESNO | MB_ICONQUESTION) == IDYES;
+      go = AfxMessageBox(LoadMsgStr(kStrImportedTevroDataTwo), MB_YESNO | MB_ICONQUESTION) == IDYES;
     if (go) {
       if (g_calls.mergeModel) g_calls.mergeModel(target, source, -1, matched, &maps);
       merged = true;

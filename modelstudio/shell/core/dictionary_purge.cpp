@@ -4,6 +4,9 @@
 #include "procdata/core/diagram.h"
 #include "procdata/core/message_strings.h"
 #include "procdata/core/objects.h"
+#include "uiresources/string_ids.h"
+
+using namespace pm::uiresources;
 
 namespace pm::shell {
 
@@ -57,29 +60,29 @@ void AppDelActiv(sModel* model, int actid) { DeleteActivity(model, actid); }
 std::string PurgeKindWord(BYTE boxtype) {
   switch (boxtype) {
     case 0:
-      return Msg(16000) + " " + Msg(16001);
+      return Msg(kStrUndefined) + " " + Msg(kStrActivity2);
     case 1:
-      return Msg(10826) + " Activity";
+      return Msg(kStrIDEF0) + " Activity";
     case 2:
-      return Msg(10784) + " Activity";
+      return Msg(kStrDFD) + " Activity";
     case 3:
-      return Msg(10827) + " Activity";
+      return Msg(kStrIDEF3) + " Activity";
     case 4:
-      return Msg(16006);
+      return Msg(kStrDataStore3);
     case 5:
-      return Msg(16008);
+      return Msg(kStrExternalReference);
     case 6:
-      return Msg(16005);
+      return Msg(kStrReferent4);
     case 7:
-      return Msg(14275);
+      return Msg(kStrAsynchronous4);
     case 8:
-      return Msg(14276);
+      return Msg(kStrSynchronous3);
     case 9:
-      return Msg(14274);
+      return Msg(kStrAsynchronous3);
     case 10:
-      return Msg(14277);
+      return Msg(kStrSynchronous4);
     case 11:
-      return Msg(14278);
+      return Msg(kStrExclusive);
     default:
       return {};
   }

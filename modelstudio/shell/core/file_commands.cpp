@@ -10,6 +10,9 @@
 #include "procdata/core/model.h"
 #include "procdata/core/model_create.h"
 #include "procdata/core/model_open.h"
+#include "uiresources/string_ids.h"
+
+using namespace pm::uiresources;
 
 namespace pm::shell {
 namespace {
@@ -49,8 +52,9 @@ void OnFileSaveAll() {
     }
     bool cancelled = false;
     if (model->filename && model->filename[0]) {
-      const int answer = AfxMessageBox(LoadMsgStr2(10339, Text(model->name), model->filename),
-                                       MB_YESNOCANCEL | MB_ICONQUESTION, 0);
+      const int answer =
+          AfxMessageBox(LoadMsgStr2(kStrSaveModelFile, Text(model->name), model->filename),
+                        MB_YESNOCANCEL | MB_ICONQUESTION, 0);
       if (answer == IDYES) {
         // The writer replaces the model's file name, so it gets a copy; it
         // reports its own failures and the loop goes on.
@@ -63,7 +67,7 @@ void OnFileSaveAll() {
     } else {
       const auto saveAs = CurrentModelUtilCalls().saveAsDialog;
       for (;;) {
-        const int answer = AfxMessageBox(LoadMsgStr1(10340, Text(model->name)),
+        const int answer = AfxMessageBox(LoadMsgStr1(kStrSaveModelNewFile, Text(model->name)),
                                          MB_YESNOCANCEL | MB_ICONQUESTION | MB_TASKMODAL, 0);
         if (answer == IDCANCEL) cancelled = true;
         // Without a Save As dialog nothing can save it: asking again would

@@ -16,6 +16,9 @@
 #include "procdata/core/model_open.h"
 #include "procdata/geometry/startup.h"
 #include "procdata/core/udp.h"
+#include "uiresources/string_ids.h"
+
+using namespace pm::uiresources;
 
 namespace pm::shell {
 namespace {
@@ -29,7 +32,8 @@ size_t LastSeparator(const std::string& path) { return path.find_last_of("/\\");
 // Asks 14002 when a model of this file is open already; true to go on.
 bool MayOpenAgain(const std::string& path) {
   if (!IsModelFileOpen(path)) return true;
-  return AfxMessageBox(LoadMsgStr1(14002, path.c_str()), MB_YESNO | MB_ICONQUESTION) == IDYES;
+  return AfxMessageBox(LoadMsgStr1(kStrFileAlreadyOpenDo, path.c_str()),
+                       MB_YESNO | MB_ICONQUESTION) == IDYES;
 }
 
 void RememberFolder(const std::string& path) {

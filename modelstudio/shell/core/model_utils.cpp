@@ -19,6 +19,7 @@
 #include "procdata/geometry/hooks.h"
 #include "procdata/geometry/role_dict.h"
 #include "uiresources/command_ids.h"
+#include "uiresources/string_ids.h"
 
 using namespace pm::uiresources;
 
@@ -147,9 +148,11 @@ int CloseFileModel(sModel* model) {
   if (model->mflags & kModelChanged) {
     const char* name = model->name ? model->name : "";
     const bool hasFile = model->filename && model->filename[0];
-    const int answer =
-        hasFile ? AfxMessageBox(LoadMsgStr2(10339, name, model->filename), MB_YESNOCANCEL | MB_ICONQUESTION, 0)
-                : AfxMessageBox(LoadMsgStr1(10340, name), MB_YESNOCANCEL | MB_ICONQUESTION, 0);
+    const int answer = hasFile
+                           ? AfxMessageBox(LoadMsgStr2(kStrSaveModelFile, name, model->filename),
+                                           MB_YESNOCANCEL | MB_ICONQUESTION, 0)
+                           : AfxMessageBox(LoadMsgStr1(kStrSaveModelNewFile, name),
+                                           MB_YESNOCANCEL | MB_ICONQUESTION, 0);
     if (answer == IDCANCEL) return 2;
     // A save that did not reach the disk keeps the model open and changed.
     if (answer == IDYES && !save_model(model, 0)) return 2;
@@ -335,7 +338,7 @@ char* set_diagram_title(int pageId, char* title) {
 char* get_diagram_display_name(const sModel* model, int page, int pipes) {
   if (Page(const_cast<sModel*>(model), page))
     return pm::procdata::DupText(DiagramLabel(model, page, pipes != 0).c_str());
-  return pm::procdata::DupText(LoadMsgStr1d(10150, page));
+  return pm::procdata::DupText(LoadMsgStr1d(kStrUntitled, page));
 }
 
 int draw_box_shape_item(void*, int shape, void* target, int a, int b, int c, int d, int e) {

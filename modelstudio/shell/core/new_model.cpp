@@ -8,6 +8,9 @@
 #include "procdata/core/message_strings.h"
 #include "procdata/core/model.h"
 #include "procdata/core/model_create.h"
+#include "uiresources/string_ids.h"
+
+using namespace pm::uiresources;
 
 namespace pm::shell {
 namespace {
@@ -74,7 +77,7 @@ NewModel OpenNewModel(const char* name) {
       return {model, nullptr};
   }
   farzfree(gs_newdiagname);
-  gs_newdiagname = pm::procdata::DupText(LoadMsgStr(10334));
+  gs_newdiagname = pm::procdata::DupText(LoadMsgStr(kStrContext2));
   farzfree(gs_newdiagno);
   gs_newdiagno = pm::procdata::DupText(NewContextDiagramNumber(g_extype, model->ctxno).c_str());
   g_newdiagtype = 0;

@@ -12,6 +12,7 @@
 #include "procdata/core/globals.h"
 #include "procdata/core/message_strings.h"
 #include "uiresources/command_ids.h"
+#include "uiresources/string_ids.h"
 
 using namespace pm::uiresources;
 
@@ -50,7 +51,7 @@ void OpenFromRepository(const RepositoryUi& ui) {
     if (ui.showWait) ui.showWait();
     if (unit != nullptr && g_calls.displayUnit != nullptr) g_calls.displayUnit(unit);
     if (ui.restoreCursor) ui.restoreCursor();
-    if (ui.displayStatus) ui.displayStatus(LoadMsgStr(57345));
+    if (ui.displayStatus) ui.displayStatus(LoadMsgStr(kStrReady));
   }
   if (g_calls.unlockObject != nullptr) g_calls.unlockObject(user);
 }
@@ -176,7 +177,7 @@ bool StartSynchronizerForCurrentRepository(const std::string& programPath) {
   std::fill(input.begin(), input.end(), '\0');
   input.clear();
   if (started == ERROR_SUCCESS) return true;
-  AfxMessageBox(LoadMsgStr(14160), MB_ICONINFORMATION);
+  AfxMessageBox(LoadMsgStr(kStrUnableLaunchQuillonSynchronizer), MB_ICONINFORMATION);
   return false;
 }
 

@@ -4,9 +4,12 @@
 
 #include "procdata/core/message_strings.h"
 #include "procdata/geometry/spell.h"
+#include "uiresources/string_ids.h"
+
+using namespace pm::uiresources;
 
 bool NameSpellEngineTree() {
-  const char* format = LoadMsgStr(14007);
+  const char* format = LoadMsgStr(kStrSOFTWAREHalvaneNorvexQuorba);
   if (!format || !*format) return false;
   char key[300];
   std::snprintf(key, sizeof key, format, "4.1");

@@ -12,6 +12,9 @@
 #include "procdata/core/message_strings.h"
 #include "procdata/core/model.h"
 #include "procdata/core/model_open.h"
+#include "uiresources/string_ids.h"
+
+using namespace pm::uiresources;
 
 namespace pm::shell {
 namespace {
@@ -152,7 +155,8 @@ bool HandleStartupArgument(const std::string& arg) {
       g_openers.openXml(StripQuotes(arg));
       break;
     case FileKind::Other:
-      AfxMessageBox(Format1(ResourceLibraryString(13028), arg).c_str(), MB_OK | MB_ICONWARNING);
+      AfxMessageBox(Format1(ResourceLibraryString(kStrArdelFileFormatModel), arg).c_str(),
+                    MB_OK | MB_ICONWARNING);
       break;
   }
   return true;

@@ -17,6 +17,9 @@
 #include "procdata/core/model_create.h"
 #include "procdata/core/objects.h"
 #include "procdata/geometry/startup.h"
+#include "uiresources/string_ids.h"
+
+using namespace pm::uiresources;
 
 namespace pm::shell {
 namespace {
@@ -314,7 +317,7 @@ BOOL XVModel::SetActivityPrefix(const char* text) {
   return SetTextSetting(m_pModel, kActPrefix, text);
 }
 void XVModel::GetTimeUnit(std::string& out) const {
-  GetTextSetting(m_pModel, kTimeUnit, LoadMsgStr(13103), out);
+  GetTextSetting(m_pModel, kTimeUnit, LoadMsgStr(kStrDays), out);
 }
 BOOL XVModel::SetTimeUnit(const char* text) { return SetTextSetting(m_pModel, kTimeUnit, text); }
 
@@ -449,7 +452,7 @@ BOOL XVModel::SetCurrencyPlacement(int choice) {
 
 void XVModel::GetCurrencyName(std::string& out) const {
   if (!m_pModel) {
-    out = GetDefaultSectProfileString("currency", LoadMsgStr(13090));
+    out = GetDefaultSectProfileString("currency", LoadMsgStr(kStrUS));
     return;
   }
   CopyText(m_pModel->currency ? m_pModel->currency + kCurrencyNameOffset : nullptr, out);

@@ -11,14 +11,17 @@
 #include "procdata/core/model.h"
 #include "procdata/geometry/role_dict.h"
 #include "procdata/geometry/role_lists.h"
+#include "uiresources/string_ids.h"
+
+using namespace pm::uiresources;
 
 namespace pm::diagramkinds {
 
 void SetUpRoleColumns(RoleGrid& grid, int share) {
   grid.SetRowCount(0);
   grid.SetColCount(1);
-  grid.SetCell(0, 0, kRoleHeaderControl, LoadMsgStr(16120), -1);
-  grid.SetCell(0, 1, kRoleHeaderControl, LoadMsgStr(16011), -1);
+  grid.SetCell(0, 0, kRoleHeaderControl, LoadMsgStr(kStrRoleGroup2), -1);
+  grid.SetCell(0, 1, kRoleHeaderControl, LoadMsgStr(kStrRole), -1);
   const int width = grid.GetClientWidth();
   grid.SetColWidth(0, width * share / 1000 - 1);
   grid.SetColWidth(1, width - width * share / 1000);

@@ -17,6 +17,9 @@
 #include "procdata/geometry/page_ruler.h"
 #include "procdata/geometry/role_dict.h"
 #include "procdata/geometry/role_iters.h"
+#include "uiresources/string_ids.h"
+
+using namespace pm::uiresources;
 
 using pm::diagramkinds::CurrentCandidateTreeCalls;
 
@@ -308,7 +311,7 @@ void CSwimLaneDgmWrapper::DrawSample(DRAWITEMSTRUCT* item, COLORREF a, COLORREF 
   SetTextColor(dc, a);
   RECT label = rect;
   label.right += 6;
-  const std::string word = Message(11087);
+  const std::string word = Message(kStrLabel);
   DrawText(dc, word.c_str(), -1, &label, DT_CENTER | DT_SINGLELINE);
   SetTextColor(dc, oldText);
   SetBkColor(dc, oldBack);
@@ -334,7 +337,7 @@ void CSwimLaneDgmWrapper::DrawSample(DRAWITEMSTRUCT* item, COLORREF a, COLORREF 
 
 SwimLaneWrapper::SwimLaneWrapper(XVBaseDiagramHitHandler* owner, sHseg* separator, sNet* label,
                                  sModel* model, _sCww* workspace, int index)
-    : XVBaseWrapper(model, owner, Message(13077)),
+    : XVBaseWrapper(model, owner, Message(kStrName2)),
       m_pSeparator(separator),
       m_pLabel(label),
       m_pWorkspace(workspace),
@@ -462,11 +465,11 @@ BOOL SwimLaneWrapper::AttachColors(XVColor& colors) {
 }
 
 void SwimLaneWrapper::GetDefaultCheckText(std::string& text) {
-  text = MessageWithKind(13170, 14316);
+  text = MessageWithKind(kStrSetAsDefaultNew, 14316);
 }
 
 void SwimLaneWrapper::GetAllOccurrencesCheckText(std::string& text) {
-  text = MessageWithKind(13172, 14316);
+  text = MessageWithKind(kStrApplyAllDiagram, 14316);
 }
 
 void SwimLaneWrapper::DrawSample(DRAWITEMSTRUCT* item, COLORREF a, COLORREF b, COLORREF c) {
@@ -485,7 +488,7 @@ void SwimLaneWrapper::DrawSample(DRAWITEMSTRUCT* item, COLORREF a, COLORREF b, C
   const COLORREF oldText = SetTextColor(dc, a);
   const int oldMode = SetBkMode(dc, TRANSPARENT);
   RECT text{band.left + 2, band.top, band.right + 2, y - 2};
-  const std::string word = Message(10215);
+  const std::string word = Message(kStrTEXT);
   DrawText(dc, word.c_str(), -1, &text, DT_VCENTER | DT_SINGLELINE);
   SetBkMode(dc, oldMode);
   SetTextColor(dc, oldText);

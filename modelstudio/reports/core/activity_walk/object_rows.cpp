@@ -15,6 +15,9 @@
 #include "procdata/core/message_strings.h"
 #include "procdata/core/model_create.h"
 #include "procdata/core/text_output.h"
+#include "uiresources/string_ids.h"
+
+using namespace pm::uiresources;
 
 int g_act_ordering = 2;
 sRptTable* g_object_rows = nullptr;
@@ -58,13 +61,13 @@ char* SharedName(sModel* m, int master, UINT unnamedSelf, bool fullEntity) {
       const int icom = a.xref;
       if (m->icoms && icom >= 0 && icom < m->icomslots && m->icoms[icom].name && *m->icoms[icom].name)
         return Dup(m->icoms[icom].name);
-      return Msg1d(10147, icom);
+      return Msg1d(kStrUnnamedArrow, icom);
     }
     case 3: {
       const int e = a.xref;
       if (m->ents && e >= 0 && e < m->entslots && m->ents[e].name && *m->ents[e].name)
         return fullEntity ? mk_FullEntityDisplayName(m, e) : Dup(m->ents[e].name);
-      return Msg1d(10800, e);
+      return Msg1d(kStrUnnamedEntity2, e);
     }
     case 4:
       if (a.name && *a.name) return CopyStringStripCRs(a.name);
@@ -89,7 +92,8 @@ void AddObjectRow(sActivityWalk* c, sDab* box, int boxIndex) {
     if (!row) return;
     char* number = mk_box_no(m, d, boxIndex);
     set_row_number(row, number ? number : Dup(""));
-    set_row_name(row, a.name && *a.name ? CopyStringStripCRs(a.name) : Msg1d(10020, i));
+    set_row_name(row,
+                 a.name && *a.name ? CopyStringStripCRs(a.name) : Msg1d(kStrUntitledObject, i));
     return;
   }
   if (shared) {
@@ -105,7 +109,7 @@ void AddObjectRow(sActivityWalk* c, sDab* box, int boxIndex) {
     } else if (!(m->showactnums & 0x10)) {
       std::snprintf(text, sizeof text, "%d", master.num);
     } else {
-      std::snprintf(text, sizeof text, "%s%d", LoadMsgStr(master.boxtype == 4 ? 10862 : 10863),
+      std::snprintf(text, sizeof text, "%s%d", LoadMsgStr(master.boxtype == 4 ? kStrD2 : kStrE),
                     master.num);
     }
     set_row_number(row, Dup(text));
@@ -119,7 +123,7 @@ void AddObjectRow(sActivityWalk* c, sDab* box, int boxIndex) {
     if (!row) return;
     j.inuse |= kActInuseMark;
     char text[48];
-    std::snprintf(text, sizeof text, "%s%d", LoadMsgStr(11012), j.num);
+    std::snprintf(text, sizeof text, "%s%d", LoadMsgStr(kStrJ), j.num);
     set_row_number(row, Dup(text));
     set_row_name(row, j.name && *j.name ? CopyStringStripCRs(j.name) : Dup(text));
   }
@@ -135,11 +139,11 @@ void AddExternalEnd(sActivityWalk* c, int i) {
   if (!row) return;
   char text[48];
   if (master.num == -1) {
-    std::snprintf(text, sizeof text, "%s", LoadMsgStr(10863));
+    std::snprintf(text, sizeof text, "%s", LoadMsgStr(kStrE));
   } else if (!(m->showactnums & 0x10)) {
     std::snprintf(text, sizeof text, "%d", master.num);
   } else {
-    std::snprintf(text, sizeof text, "%s%d", LoadMsgStr(10863), master.num);
+    std::snprintf(text, sizeof text, "%s%d", LoadMsgStr(kStrE), master.num);
   }
   set_row_number(row, Dup(text));
   set_row_name(row, SharedName(m, i, 10801, false));

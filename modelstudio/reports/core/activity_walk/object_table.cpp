@@ -18,6 +18,9 @@
 #include "procdata/core/message_strings.h"
 #include "procdata/core/model_create.h"
 #include "procdata/core/text_output.h"
+#include "uiresources/string_ids.h"
+
+using namespace pm::uiresources;
 
 int g_arrow_ordering = 0;
 CsCcentIndex* g_cost_center_index = nullptr;
@@ -70,7 +73,7 @@ char* ArrowChoiceText(sModel* m, const sRptRow* listed, int id) {
   if (id >= 687) return c ? NonEmpty(c->defn) : nullptr;
   if (c && c->name && *c->name) return Dup(c->name);
   if (arrow_list_name(listed) && *arrow_list_name(listed)) return Dup(arrow_list_name(listed));
-  return Dup(LoadMsgStr1d(10147, a));
+  return Dup(LoadMsgStr1d(kStrUnnamedArrow, a));
 }
 
 int ArrowGroupOf(int id) {
@@ -322,11 +325,11 @@ char* object_value_text(sModel* m, const sRptRow* row, int id, int center) {
   switch (id) {
     case 591: {
       const int k = a.boxtype;
-      if (k <= 3) return Msg(16001);
-      if (k == 4) return Msg(16006);
-      if (k == 5) return Msg(10793);
-      if (k == 6) return Msg(13014);
-      if (k <= 11) return Msg(16004);
+      if (k <= 3) return Msg(kStrActivity2);
+      if (k == 4) return Msg(kStrDataStore3);
+      if (k == 5) return Msg(kStrExternal);
+      if (k == 6) return Msg(kStrReferent2);
+      if (k <= 11) return Msg(kStrJunction2);
       return nullptr;
     }
     case 600: return NonEmpty(a.defn);

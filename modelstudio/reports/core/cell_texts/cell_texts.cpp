@@ -15,6 +15,9 @@
 #include "procdata/core/message_strings.h"
 #include "procdata/core/model_create.h"
 #include "procdata/core/number_texts.h"
+#include "uiresources/string_ids.h"
+
+using namespace pm::uiresources;
 
 namespace {
 
@@ -180,12 +183,14 @@ char* mk_box_no(sModel* m, int dgrid, int box) {
   }
   char text[48];
   if (a.kind >= 5 && a.kind <= 9) {
-    std::snprintf(text, sizeof text, "%s%ld", LoadMsgStr(11012), static_cast<long>(a.num));
+    std::snprintf(text, sizeof text, "%s%ld", LoadMsgStr(kStrJ), static_cast<long>(a.num));
   } else if (a.num == -1) {
     std::snprintf(text, sizeof text, "  ");
   } else if (m->showactnums & 0x10) {
     // Data stores carry "D"; on data flow diagrams the other objects "E".
-    const char* prefix = a.boxtype == 4 ? LoadMsgStr(10862) : d.meth == kMethDfd ? LoadMsgStr(10863) : "";
+    const char* prefix = a.boxtype == 4       ? LoadMsgStr(kStrD2)
+                         : d.meth == kMethDfd ? LoadMsgStr(kStrE)
+                                              : "";
     std::snprintf(text, sizeof text, "%s%d", prefix, a.num);
   } else {
     std::snprintf(text, sizeof text, "%d", a.num);

@@ -17,6 +17,9 @@
 #include "procdata/core/heap.h"
 #include "procdata/core/message_strings.h"
 #include "procdata/core/text_output.h"
+#include "uiresources/string_ids.h"
+
+using namespace pm::uiresources;
 
 LONG g_usage_option_order[pm::reports::kUsageOptions] = {};
 LONG g_usage_order_counter = 0;
@@ -101,11 +104,12 @@ char* Clean(sRptTable* t, const char* text, int column) {
 }
 char* ActivityText(sRptTable* t, sRptCell v, int column, LONG) {
   if (v.num == -2) return Copy("");
-  if (v.num == -1) return Clean(t, LoadMsgStr(10543), column);
+  if (v.num == -1) return Clean(t, LoadMsgStr(kStrNOACTIVITY), column);
   const sModel* m = Model();
   if (!m || !m->acts || v.num < 0 || v.num >= m->actslots) return Copy("");
   const char* name = m->acts[v.num].name;
-  if (!name || !*name) return Clean(t, LoadMsgStr1d(10020, static_cast<int>(v.num)), column);
+  if (!name || !*name)
+    return Clean(t, LoadMsgStr1d(kStrUntitledObject, static_cast<int>(v.num)), column);
   char* plain = CopyStringStripCRs(name);
   char* text = Clean(t, plain, column);
   farzfree(plain);
@@ -115,11 +119,13 @@ char* ArrowText(sRptTable* t, sRptCell v, int column, LONG) {
   const sModel* m = Model();
   if (v.num < 0 || !m || !m->icoms || v.num >= m->icomslots) return Copy("");
   const char* name = m->icoms[v.num].name;
-  if (!name || !*name) return Clean(t, LoadMsgStr1d(10271, static_cast<int>(v.num)), column);
+  if (!name || !*name)
+    return Clean(t, LoadMsgStr1d(kStrUntitledArrow, static_cast<int>(v.num)), column);
   return Clean(t, name, column);
 }
 char* SideText(sRptTable*, sRptCell v, int, LONG) {
-  return v.num >= 3 && v.num <= 6 ? Copy(LoadMsgStr(static_cast<UINT>(10264 + v.num))) : Copy("");
+  return v.num >= 3 && v.num <= 6 ? Copy(LoadMsgStr(static_cast<UINT>(kStrNodeTree + v.num)))
+                                  : Copy("");
 }
 char* UsageText(sRptTable*, sRptCell v, int, LONG) {
   static const UINT kLetters[9] = {0, 10275, 10276, 10277, 10278, 10279, 10276, 10277, 10280};
@@ -170,7 +176,7 @@ char* ReportWriterFileName() {
   if (g_selected_standard_report >= 0) {
     std::snprintf(name, sizeof name, "%s%03d", kUsageReportTag, g_selected_standard_report);
   } else {
-    std::snprintf(name, sizeof name, "%s", LoadMsgStr(10296));
+    std::snprintf(name, sizeof name, "%s", LoadMsgStr(kStrUntitled2));
   }
   // The report writer output fills in the full path.
   char* buffer = static_cast<char*>(farzmalloc(300));
@@ -199,8 +205,8 @@ void RunReport(ReportControls& d) {
     g_fextelflg = 0;
   } else {
     g_bFileCR = 1;
-    const std::string ext = LoadMsgStr(11206), filter = LoadMsgStr(11207),
-                      title = LoadMsgStr(10594);
+    const std::string ext = LoadMsgStr(kStrXVU), filter = LoadMsgStr(kStrTextFilesTxtTxtData),
+                      title = LoadMsgStr(kStrGenerateDataUsageReport);
     if (rpt_choose_file(ext.c_str(), filter.c_str(), title.c_str(), d.Window()))
       rpt_write_file(d.Window(), o, generate_usage_report(d), rpt_file_path(), 0, 0);
     ShowUsageStatus(nullptr);
@@ -211,18 +217,18 @@ void Preview(ReportControls& d) {
   g_bFileCR = 0;
   sRptTable* table = generate_usage_report(d);
   if (!table) {
-    AfxMessageBox(LoadMsgStr(10489), MB_OK | MB_ICONEXCLAMATION);
+    AfxMessageBox(LoadMsgStr(kStrNothingReport), MB_OK | MB_ICONEXCLAMATION);
     return;
   }
   sRptPreview request{};
-  request.title = Copy(LoadMsgStr(10547));
+  request.title = Copy(LoadMsgStr(kStrDataUsageReportPreview));
   request.caption = rptopt_format_caption(g_rptopts);
   request.options = g_rptopts;
   request.table = table;
   request.sort = 0;
-  request.extension = Copy(LoadMsgStr(11206));
-  request.filter = Copy(LoadMsgStr(11207));
-  request.saveTitle = Copy(LoadMsgStr(10594));
+  request.extension = Copy(LoadMsgStr(kStrXVU));
+  request.filter = Copy(LoadMsgStr(kStrTextFilesTxtTxtData));
+  request.saveTitle = Copy(LoadMsgStr(kStrGenerateDataUsageReport));
   run_report_preview(d.Window(), &request);
   rpt_free_preview_texts(&request);
 }

@@ -17,6 +17,9 @@
 #include "procdata/core/globals.h"
 #include "procdata/core/heap.h"
 #include "procdata/core/message_strings.h"
+#include "uiresources/string_ids.h"
+
+using namespace pm::uiresources;
 
 usage_row* g_usage_rows = nullptr;
 LONG g_usage_row_count = 0;
@@ -230,7 +233,7 @@ namespace pm::reports {
 void SetUsageStatusCalls(const UsageStatusCalls& calls) { g_statusCalls = calls; }
 const UsageStatusCalls& CurrentUsageStatusCalls() { return g_statusCalls; }
 void ShowUsageStatus(const char* text) {
-  if (g_statusCalls.statusText) g_statusCalls.statusText(text ? text : LoadMsgStr(57345));
+  if (g_statusCalls.statusText) g_statusCalls.statusText(text ? text : LoadMsgStr(kStrReady));
 }
 void ResetUsageRows() {
   free_usage_rows();
@@ -254,7 +257,7 @@ LONG build_usage_rows_of(sModel* m) {
   // A second build frees the lists of the first rather than losing them.
   free_usage_rows();
   g_usage_sort_key_count = 0;
-  g_no_activity_text = Copy(LoadMsgStr(10543));
+  g_no_activity_text = Copy(LoadMsgStr(kStrNOACTIVITY));
   g_usage_model = m;
   if (!m) return 0;
   pack_crud_irun(m);
@@ -496,11 +499,12 @@ int cmp_usage_activity_name(const void* a, const void* b) {
     const LONG act = usage_row_activity(rows[k]);
     const sModel* m = Model();
     if (act < 0 || !m || !m->acts || act >= m->actslots) {
-      names[k] = g_no_activity_text ? g_no_activity_text : LoadMsgStr(10543);
+      names[k] = g_no_activity_text ? g_no_activity_text : LoadMsgStr(kStrNOACTIVITY);
     } else if (m->acts[act].name && *m->acts[act].name) {
       names[k] = m->acts[act].name;
     } else {
-      std::snprintf(untitled[k], sizeof untitled[k], LoadMsgStr(10020), static_cast<int>(act));
+      std::snprintf(untitled[k], sizeof untitled[k], LoadMsgStr(kStrUntitledObject),
+                    static_cast<int>(act));
       names[k] = untitled[k];
     }
   }
@@ -529,7 +533,8 @@ int cmp_usage_arrow_name(const void* a, const void* b) {
     if (m->icoms[icom].name && *m->icoms[icom].name) {
       names[k] = m->icoms[icom].name;
     } else {
-      std::snprintf(untitled[k], sizeof untitled[k], LoadMsgStr(10271), static_cast<int>(icom));
+      std::snprintf(untitled[k], sizeof untitled[k], LoadMsgStr(kStrUntitledArrow),
+                    static_cast<int>(icom));
       names[k] = untitled[k];
     }
   }

@@ -19,6 +19,9 @@
 #include "procdata/core/heap.h"
 #include "procdata/core/message_strings.h"
 #include "procdata/core/model_create.h"
+#include "uiresources/string_ids.h"
+
+using namespace pm::uiresources;
 
 sDdeServer g_ddeservers[kDdeServers] = {};
 DWORD g_ddeinst = 0;
@@ -37,7 +40,7 @@ std::string Msg(UINT id) { return LoadMsgStr(id); }
 bool SameNoCase(const std::string& a, const std::string& b) {
   return pm::cp1252::EqualsNoCase(a, b);
 }
-bool IsSystem(const std::string& topic) { return SameNoCase(topic, Msg(10625)); }
+bool IsSystem(const std::string& topic) { return SameNoCase(topic, Msg(kStrSystem)); }
 
 void Warn(HWND parent, const std::string& text) {
   MessageBox(parent, text.c_str(), pm::platform::AppName().c_str(), MB_OK | MB_ICONEXCLAMATION);
@@ -65,7 +68,9 @@ std::vector<Entry> SearchServers() {
   entries.reserve(5);
   for (int kind = 0; kind < kDdeServers; ++kind) {
     const sDdeServer& server = g_ddeservers[kind];
-    const std::string topic = kind == 2 ? Msg(10625) : kind >= 3 ? Msg(10626) : std::string();
+    const std::string topic = kind == 2   ? Msg(kStrSystem)
+                              : kind >= 3 ? Msg(kStrCommands)
+                                          : std::string();
     const std::vector<pm::platform::DdeConversation> list =
         Dde().ConnectList(server.service ? server.service : "", topic);
     for (pm::platform::DdeConversation c : list) {
@@ -78,9 +83,9 @@ std::vector<Entry> SearchServers() {
       const std::string display = dde_server_name(service.c_str());
       if (kind == 1) {
         std::string data;
-        if (!Dde().Request(c, Msg(10627), &data)) continue;
-        e.topic = Msg(10625);
-        e.label = display + Msg(10628);
+        if (!Dde().Request(c, Msg(kStrTopics), &data)) continue;
+        e.topic = Msg(kStrSystem);
+        e.label = display + Msg(kStrNew);
         entries.push_back(e);
         size_t start = 0;
         while (start < data.size()) {
@@ -104,7 +109,7 @@ std::vector<Entry> SearchServers() {
         entries.push_back(e);
       } else {
         e.topic = convTopic;
-        e.label = display + " - " + (IsSystem(convTopic) ? Msg(10629) : convTopic);
+        e.label = display + " - " + (IsSystem(convTopic) ? Msg(kStrNew2) : convTopic);
         entries.push_back(e);
       }
     }
@@ -121,7 +126,8 @@ bool StartServer(HWND parent, const Entry& e) {
   UINT result = 0;
   if (exe) result = Dde().StartServer(exe, kShowMinimized);
   if (result > 32) return true;
-  const std::string keyPath = LoadMsgStr1(14003, exe ? exe : "");
+  const std::string keyPath =
+      LoadMsgStr1(kStrSOFTWAREMicrosoftWindowsCurrentVersion, exe ? exe : "");
   std::string second;
   std::string command;
   HKEY key = nullptr;
@@ -144,7 +150,7 @@ bool StartServer(HWND parent, const Entry& e) {
   const sDdeServer* server = e.kind >= 0 && e.kind < kDdeServers ? &g_ddeservers[e.kind] : nullptr;
   if (server && server->extension && server->executable) {
     char value[260] = {};
-    GetProfileString(Msg(10631).c_str(), server->extension, "", value, sizeof value);
+    GetProfileString(Msg(kStrExtensions).c_str(), server->extension, "", value, sizeof value);
     if (value[0]) {
       for (char* p = value; *p; ++p) {
         if (*p == ' ' || *p == '\t') {
@@ -157,7 +163,7 @@ bool StartServer(HWND parent, const Entry& e) {
       if (result > 32) return true;
     }
   }
-  std::string text = LoadMsgStrsd(10636, e.service.c_str(), static_cast<int>(result));
+  std::string text = LoadMsgStrsd(kStrUnableLocate, e.service.c_str(), static_cast<int>(result));
   text += ", Tried:\n\n";
   text += exe ? exe : "";
   text += "\n\n" + second;
@@ -223,11 +229,11 @@ int SendWordCell(sDdeConv* r, const std::string& text) {
   if (r->firstCell)
     r->firstCell = 0;
   else
-    prefix = Msg(10648);
+    prefix = Msg(kStrNextCell);
   if (text.empty()) return Send(r, prefix) ? 1 : 0;
   const std::string quote = "\"+Chr$(34)+\"";
-  const std::string para = Msg(10650);
-  return SendSplit(r, prefix, Msg(10649), "\")]", text,
+  const std::string para = Msg(kStrInsertParaInsert);
+  return SendSplit(r, prefix, Msg(kStrInsert), "\")]", text,
                    [&](char c) -> std::optional<std::string> {
                      if (c == '"') return quote;
                      if (c == '\r') return std::string();
@@ -242,15 +248,16 @@ int SendSpreadsheetCell(sDdeConv* r, const std::string& text, int header) {
   if (r->firstCell) {
     r->firstCell = 0;
   } else {
-    const std::string move = r->column == 0 ? LoadMsgStr1d(10654, static_cast<int>(r->columns - 1))
-                                            : Msg(10655);
+    const std::string move = r->column == 0
+                                 ? LoadMsgStr1d(kStrSELECTR1C, static_cast<int>(r->columns - 1))
+                                 : Msg(kStrSELECTRC1);
     if (!Send(r, move)) return 0;
   }
   if (text.empty()) return 1;
   const std::string copy = SpreadsheetText(text);
   bool accepted;
   if (r->version >= 8) {
-    accepted = SendSplit(r, "", Msg(10656), "\")]", copy,
+    accepted = SendSplit(r, "", Msg(kStrFORMULA), "\")]", copy,
                          [](char) -> std::optional<std::string> { return std::nullopt; });
   } else {
     std::string cut = copy;
@@ -258,22 +265,22 @@ int SendSpreadsheetCell(sDdeConv* r, const std::string& text, int header) {
       const size_t keep = IsDBCSLeadByte(static_cast<BYTE>(cut[238])) ? 240 : 239;
       cut = cut.substr(0, keep) + "...";
     }
-    accepted = Send(r, Msg(10656) + cut + "\")]");
+    accepted = Send(r, Msg(kStrFORMULA) + cut + "\")]");
   }
   if (!accepted) return 0;
-  if (header == 1) Send(r, Msg(10657));
+  if (header == 1) Send(r, Msg(kStrFORMATFONTTRUE));
   return 1;
 }
 
 int SendAmiCell(sDdeConv* r, const std::string& text) {
   if (r->firstCell) {
     r->firstCell = 0;
-    if (!Send(r, Msg(10641))) return 0;
-  } else if (!Send(r, Msg(10642))) {
+    if (!Send(r, Msg(kStrHeading))) return 0;
+  } else if (!Send(r, Msg(kStrTypeTab))) {
     return 0;
   }
-  const std::string enter = Msg(10644);
-  return SendSplit(r, "", Msg(10643), "\")]", text,
+  const std::string enter = Msg(kStrEnter);
+  return SendSplit(r, "", Msg(kStrType), "\")]", text,
                    [&](char c) -> std::optional<std::string> {
                      if (c == '"') return std::string("'");
                      if (c == '\t') return std::string("    ");
@@ -291,15 +298,15 @@ int SendWordPerfectCell(sDdeConv* r, const std::string& text) {
   bool ok;
   if (r->firstCell) {
     r->firstCell = 0;
-    ok = Send(r, Msg(six ? 10658 : 10659));
+    ok = Send(r, Msg(six ? kStrTableHeaderYes : kStrTableOptionsHeaderRows1));
   } else {
-    ok = Send(r, Msg(six ? 10660 : 10661));
+    ok = Send(r, Msg(six ? kStrPosTableTopCellNext : kStrTab));
   }
-  if (ok && r->row == 0) ok = Send(r, Msg(10662));
+  if (ok && r->row == 0) ok = Send(r, Msg(kStrFontBoldState));
   if (!ok) return 0;
-  const std::string hardReturn = Msg(10664);
-  const std::string tab = Msg(10665);
-  return SendSplit(r, "", Msg(10663), "\")", text,
+  const std::string hardReturn = Msg(kStrHardReturnTypeText);
+  const std::string tab = Msg(kStrTabInsertTypeText);
+  return SendSplit(r, "", Msg(kStrTypeText), "\")", text,
                    [&](char c) -> std::optional<std::string> {
                      if (c == '"') return std::string("\"\"");
                      if (c == '\r') return std::string();
@@ -350,7 +357,7 @@ int dde_server_kind(const char* service) {
 
 std::string dde_server_name(const char* service) {
   const sDdeServer* s = ServerOf(service);
-  return s ? Msg(10601 + 5 * static_cast<UINT>(s->kind)) : Msg(10599);
+  return s ? Msg(kStrMSWord + 5 * static_cast<UINT>(s->kind)) : Msg(kStrUnknownServer);
 }
 
 const char* dde_server_exe(const char* service) {
@@ -411,7 +418,7 @@ int dde_connect(sDdeConv* r, HWND parent) {
       const sDdeServer& s = g_ddeservers[kind];
       Entry e;
       e.service = s.service ? s.service : "";
-      e.topic = Msg(kind >= 3 ? 10626 : 10625);
+      e.topic = Msg(kind >= 3 ? kStrCommands : kStrSystem);
       e.start = true;
       e.kind = kind;
       e.label = s.display ? s.display : "";
@@ -420,9 +427,10 @@ int dde_connect(sDdeConv* r, HWND parent) {
   }
   sChoices request;
   request.caption = pm::platform::AppName();
-  request.label = Msg(10329);
+  request.label = Msg(kStrDDEServers);
   request.hasPrompt = true;
-  request.prompt = Msg(found ? 3902 : 3901);
+  request.prompt =
+      Msg(found ? kStrEstablishingDDEServerConnection : kStrUnableEstablishConnectionSupported);
   request.cancel = -1;
   for (size_t i = 0; i < entries.size(); ++i)
     request.entries.push_back({entries[i].label, static_cast<LONG>(i)});
@@ -435,8 +443,8 @@ int dde_connect(sDdeConv* r, HWND parent) {
     dde_report_error("DdeConnect", e.topic.c_str());
     const std::string display = dde_server_name(e.service.c_str());
     const bool system = IsSystem(e.topic);
-    Warn(parent, LoadMsgStr4(3903, system ? Msg(10630).c_str() : "", display.c_str(),
-                             system ? "" : " - ", system ? "" : e.topic.c_str()));
+    Warn(parent, LoadMsgStr4(kStrUnableEstablishConnection, system ? Msg(kStrNew3).c_str() : "",
+                             display.c_str(), system ? "" : " - ", system ? "" : e.topic.c_str()));
     return 0;
   }
   farzfree(r->service);
@@ -464,55 +472,56 @@ int dde_begin_table(sDdeConv* r, int columns, int rows) {
       r->version = 6;
       std::string first;
       if (r->start) {
-        first = Msg(10645);
+        first = Msg(kStrWindow1);
       } else if (r->newDocument) {
-        first = Msg(3904);
+        first = Msg(kStrFileNewNewTemplate0Template);
       } else {
         const size_t cut = topic.find_last_of("[:\\/");
-        first = LoadMsgStr1(10646, cut == std::string::npos ? topic.c_str()
-                                                            : topic.substr(cut + 1).c_str());
+        first = LoadMsgStr1(
+            kStrActivate, cut == std::string::npos ? topic.c_str() : topic.substr(cut + 1).c_str());
       }
       if (!Send(r, first)) {
-        Warn(nullptr, LoadMsgStr1(10638, first.c_str()));
+        Warn(nullptr, LoadMsgStr1(kStrCommandFailedTerminatingDDE, first.c_str()));
         return 0;
       }
-      result = Send(r, LoadMsgStrld(3905, columns)) ? 1 : 0;
+      result =
+          Send(r, LoadMsgStrld(kStrTableInsertTableConvertFromNumColumnsNumRows, columns)) ? 1 : 0;
       break;
     }
     case 1: {
-      const int v = find_running_version(Msg(10607).c_str());
+      const int v = find_running_version(Msg(kStrEXCELEXE).c_str());
       if (v >= 0) r->version = v;
       bool last;
       if (r->newDocument) {
-        last = Send(r, Msg(10634));
+        last = Send(r, Msg(kStrNEW1));
       } else {
         const size_t close = topic.find(']');
         if (close != std::string::npos) {
           const std::string book = close > 1 ? topic.substr(1, close - 1) : std::string();
-          last = Send(r, LoadMsgStr1(10652, book.c_str()));
+          last = Send(r, LoadMsgStr1(kStrACTIVATE, book.c_str()));
           if (close + 1 < topic.size())
-            last = Send(r, LoadMsgStr1(10653, topic.substr(close + 1).c_str()));
+            last = Send(r, LoadMsgStr1(kStrWORKBOOKSELECT, topic.substr(close + 1).c_str()));
         } else {
-          last = Send(r, LoadMsgStr1(10652, topic.c_str()));
+          last = Send(r, LoadMsgStr1(kStrACTIVATE, topic.c_str()));
         }
-        if (last) last = Send(r, Msg(3906));
+        if (last) last = Send(r, Msg(kStrSETPRINTTITLESR));
       }
       result = last ? 1 : 0;
       break;
     }
     case 2:
-      if (r->newDocument) Send(r, Msg(10639));
-      Send(r, LoadMsgStrldld(10640, columns, rows));
+      if (r->newDocument) Send(r, Msg(kStrNewDefaultSty1));
+      Send(r, LoadMsgStrldld(kStrTables11, columns, rows));
       return 1;
     case 3:
     case 4:
-      Send(r, LoadMsgStrldld(3907, columns, rows));
+      Send(r, LoadMsgStrldld(kStrTableCreateColumnsRows, columns, rows));
       return 1;
     default:
       // A service outside the table: no command is known for it.
       return 0;
   }
-  if (!result) Warn(nullptr, Msg(3900));
+  if (!result) Warn(nullptr, Msg(kStrTableSetUpDocument));
   return result;
 }
 

@@ -21,6 +21,9 @@
 #include "procdata/geometry/report_history.h"
 #include "reports/rptbridge/bridge_callbacks.h"
 #include "reports/rptdesigner/core/jxr_interface.h"  // no link: the designer is loaded by name
+#include "uiresources/string_ids.h"
+
+using namespace pm::uiresources;
 
 SReportObjectType g_report_object_types[kReportObjectTypeRows];
 int g_report_object_type_count = 0;
@@ -66,7 +69,7 @@ void BuildTables() {
     for (UINT id = 10275; id <= 10280; ++id) g_report_texts[k++] = CopyMsg(id);
     for (UINT id : {16001u, 16006u, 16008u, 16005u}) g_report_texts[k++] = CopyMsg(id);
     for (UINT id = 14555; id <= 14559; ++id) g_report_texts[k++] = CopyMsg(id);
-    g_report_texts[k++] = CopyMsg(12234);
+    g_report_texts[k++] = CopyMsg(kStrOffPageReference);
     g_report_texts[k++] = nullptr;  // position 20 stays empty
     for (UINT id = 10533; id <= 10536; ++id) g_report_texts[k++] = CopyMsg(id);
     for (int i = 0; i < kReportDispStrCount; ++i) g_report_disp_strs[i] = CopyMsg(kDispStrings[i]);
@@ -144,21 +147,22 @@ void run_report_designer(_sCww* workspace, UINT command) {
     const DWORD code = GetLastError();
     pm::platform::ScopedResourceHandle resources(_rcInst);
     char text[512];
-    std::snprintf(text, sizeof text, "%s  %u", LoadMsgStr(14501), static_cast<unsigned>(code));
+    std::snprintf(text, sizeof text, "%s  %u", LoadMsgStr(kStrCannotLoadYembraDLL),
+                  static_cast<unsigned>(code));
     ShowText(text);
     return;
   }
   auto start = Bind<StartJXRFn>(designer, "StartJXR");
-  if (start == nullptr) return ShowString(14502);
+  if (start == nullptr) return ShowString(kStrCannotGetAddressStartJXR);
   g_jxr_output_type = Bind<int (*)()>(designer, "JXROutputType");
-  if (g_jxr_output_type == nullptr) return ShowString(11147);
+  if (g_jxr_output_type == nullptr) return ShowString(kStrCannotGetAddressJXROutputType);
   g_jxr_dups = Bind<BYTE (*)()>(designer, "JXRDups");
   if (g_jxr_dups == nullptr) return ShowText("Cannot get the address of JXRDups func.");
 
   HMODULE bridge = LoadLibrary("rptbridge.dll");
-  if (bridge == nullptr) return ShowString(14503);
+  if (bridge == nullptr) return ShowString(kStrCannotLoadRptbridgeDLL);
   auto moInterface = Bind<JXRInterfaceFunction>(bridge, "GetMOInterface");
-  if (moInterface == nullptr) return ShowString(14504);
+  if (moInterface == nullptr) return ShowString(kStrCannotGetAddressGetMOInterface);
   if (!HandCallbacks(bridge)) return;
 
   g_inrptfn = 4;

@@ -12,6 +12,9 @@
 #include "procdata/core/model_create.h"
 #include "procdata/core/message_strings.h"
 #include "procdata/core/text_output.h"
+#include "uiresources/string_ids.h"
+
+using namespace pm::uiresources;
 
 namespace {
 
@@ -156,7 +159,8 @@ sRptTable* build_arrow_list(const sArrowListObject* object, int side, int sort) 
       for (int i = 0; m->icoms && i < m->icomslots; ++i) {
         const sIcom& c = m->icoms[i];
         if (!(c.inuse & 0x7F)) continue;
-        char* name = c.name && *c.name ? pm::procdata::DupText(c.name) : pm::procdata::DupText(LoadMsgStr1d(10147, i));
+        char* name = c.name && *c.name ? pm::procdata::DupText(c.name)
+                                       : pm::procdata::DupText(LoadMsgStr1d(kStrUnnamedArrow, i));
         AddRow(list, name, {i});
       }
     } else {
@@ -239,7 +243,7 @@ void add_arrow_end_row(void* list, int object, int arrow, int code) {
         text = m->ents && ref >= 0 && ref < m->entslots ? m->ents[ref].name : nullptr;
       }
     }
-    name = text && *text ? OneLine(text) : pm::procdata::DupText(LoadMsgStr(10589));
+    name = text && *text ? OneLine(text) : pm::procdata::DupText(LoadMsgStr(kStrUntitledObject2));
   }
   sRptTable* t = static_cast<sRptTable*>(list);
   sRptRow* row = t ? rpt_add_row(t) : nullptr;

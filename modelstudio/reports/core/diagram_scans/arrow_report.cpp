@@ -25,6 +25,9 @@
 #include "procdata/core/message_strings.h"
 #include "procdata/core/model_create.h"
 #include "procdata/core/text_output.h"
+#include "uiresources/string_ids.h"
+
+using namespace pm::uiresources;
 
 sRptTable* g_arrow_list = nullptr;
 sRptTable* g_arrow_end_list = nullptr;
@@ -110,10 +113,10 @@ int RelatedArrow(int group, int arrow, const sRptRow* r) {
 
 char* EndName(const sRptRow* end) {
   const int code = arrow_end_kind(end);
-  if (code >= 23 && code <= 26) return Msg(10849);
-  if (code >= 33 && code <= 36) return Msg(10850);
+  if (code >= 23 && code <= 26) return Msg(kStrBorder2);
+  if (code >= 33 && code <= 36) return Msg(kStrTunnel);
   const char* name = arrow_end_name(end);
-  return name && *name ? Copy(name) : Msg(10538);
+  return name && *name ? Copy(name) : Msg(kStrUnknown2);
 }
 
 char* EndType(const sModel* m, const sRptRow* end) {
@@ -122,18 +125,36 @@ char* EndType(const sModel* m, const sRptRow* end) {
   const int kind = m && m->acts && object >= 0 && object < m->actslots ? m->acts[object].boxtype : -1;
   const bool junction = kind >= 7 && kind <= 11;
   switch (code) {
-    case 3: return Msg(junction ? 16004 : 10533);
-    case 4: return Msg(junction ? 16004 : 10534);
-    case 5: return Msg(junction ? 16004 : 10535);
-    case 6: return Msg(junction ? 16004 : 10536);
-    case 7: return Msg(junction ? 16004 : 10537);
-    case 8: case 9: return Msg(16006);
-    case 10: case 11: return Msg(kind == 6 ? 13014 : 10793);
-    case 23: case 33: return Msg(10856);
-    case 24: case 34: return Msg(10857);
-    case 25: case 35: return Msg(10858);
-    case 26: case 36: return Msg(10859);
-    default: return Msg(10538);
+    case 3:
+      return Msg(junction ? kStrJunction2 : kStrInput);
+    case 4:
+      return Msg(junction ? kStrJunction2 : kStrControl);
+    case 5:
+      return Msg(junction ? kStrJunction2 : kStrOutput);
+    case 6:
+      return Msg(junction ? kStrJunction2 : kStrMechanism);
+    case 7:
+      return Msg(junction ? kStrJunction2 : kStrCallArrow);
+    case 8:
+    case 9:
+      return Msg(kStrDataStore3);
+    case 10:
+    case 11:
+      return Msg(kind == 6 ? kStrReferent2 : kStrExternal);
+    case 23:
+    case 33:
+      return Msg(kStrInput2);
+    case 24:
+    case 34:
+      return Msg(kStrControl2);
+    case 25:
+    case 35:
+      return Msg(kStrOutput2);
+    case 26:
+    case 36:
+      return Msg(kStrMechanism2);
+    default:
+      return Msg(kStrUnknown2);
   }
 }
 
@@ -342,7 +363,7 @@ void SyncUdpList(ReportControls& d, bool refill) {
 void Preview(ReportControls& d) {
   sRptTable* table = generate_arrow_report();
   if (!table) {
-    AfxMessageBox(LoadMsgStr(10489), MB_OK | MB_ICONEXCLAMATION);
+    AfxMessageBox(LoadMsgStr(kStrNothingReport), MB_OK | MB_ICONEXCLAMATION);
     return;
   }
   rpt_preview_table(d.Window(), Options(), table, 10539, 11202, 11203, 10592);

@@ -17,6 +17,9 @@
 #include "procdata/core/model_create.h"
 #include "procdata/core/text_output.h"
 #include "procdata/geometry/startup.h"
+#include "uiresources/string_ids.h"
+
+using namespace pm::uiresources;
 
 sRptTable* g_consistency_list = nullptr;
 sRptOpts* g_consistency_report_definition = nullptr;
@@ -102,7 +105,7 @@ sRptTable* generate_consistency_report(int controls, int outputs, int junctionNa
   if (!table) return nullptr;
   toggle_cursor(1);
   const char* special = rptopt_special_chars(o);
-  rpt_add_column(table, kRptBorrowedText, Copy(LoadMsgStr(10540)), 78,
+  rpt_add_column(table, kRptBorrowedText, Copy(LoadMsgStr(kStrModelInconsistencies)), 78,
                  special ? Copy(special) : nullptr, 0, 9);
   rpt_set_text_fn(table, 0, &CellCopy);
   if (!g_consistency_list) g_consistency_list = build_consistency_list();
@@ -161,7 +164,7 @@ bool ConsistencyReportCommand(ReportControls& d, int id) {
       g_bFileCR = 0;
       sRptTable* table = RebuiltReport();
       if (!table) {
-        AfxMessageBox(LoadMsgStr(10541), MB_OK | MB_ICONEXCLAMATION);
+        AfxMessageBox(LoadMsgStr(kStrNoInconsistenciesFound), MB_OK | MB_ICONEXCLAMATION);
         return true;
       }
       rpt_preview_table(d.Window(), o, table, 10542, 11200, 11201, 10593);

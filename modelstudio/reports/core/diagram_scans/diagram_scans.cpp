@@ -15,6 +15,9 @@
 #include "procdata/geometry/border_arrows.h"
 #include "procdata/geometry/segstore.h"
 #include "procdata/geometry/segwalk.h"
+#include "uiresources/string_ids.h"
+
+using namespace pm::uiresources;
 
 int g_arrow_relation_group = 0;
 BYTE g_consistency_options[4] = {1, 1, 1, 1};
@@ -339,7 +342,7 @@ void cons_diagram_heading(sDiagr* d, void* context, ConsistencyEmitFn emit) {
   emit(context, Copy(" "));
   char* number = mk_page_no(d);
   char* name = mk_dgr_name(d);
-  std::string line = LoadMsgStr(10566);
+  std::string line = LoadMsgStr(kStrDiagram);
   line += number ? number : "";
   line += ":  ";
   line += name ? name : "";
@@ -357,11 +360,11 @@ void cons_report_loose_end(sDiagr* d, const sModel* m, int arrow, int* headingFl
   }
   const char* name = ArrowName(m, arrow);
   if (arrow < 0 || !name || !*name) {
-    emit(context, Copy(LoadMsgStr(14453)));
+    emit(context, Copy(LoadMsgStr(kStrUnnamedArrowDisconnectedFrom)));
     return;
   }
   char text[512];
-  std::snprintf(text, sizeof text, LoadMsgStr(14454), name);
+  std::snprintf(text, sizeof text, LoadMsgStr(kStrArrowDisconnectedFromBox), name);
   emit(context, Copy(text));
 }
 
@@ -403,7 +406,7 @@ struct Checker {
   // The segment's arrow name, "Unnamed Arrow" for none.
   std::string ArrowOf(int link) const {
     const char* name = ArrowName(m, SegmentArrow(p, link));
-    return name && *name ? name : LoadMsgStr(10579);
+    return name && *name ? name : LoadMsgStr(kStrUnnamedArrow2);
   }
   template <typename F>
   void EachSeg(F f) const {
@@ -461,9 +464,9 @@ struct Checker {
           found = p->vsegs[k].snk_actid == b.actid && p->vsegs[k].y2 == b.rect[1];
         if (!found) {
           if (name.empty()) {
-            Line(LoadMsgStr(10570));
+            Line(LoadMsgStr(kStrUnnamedActivityNoControl));
           } else {
-            std::snprintf(text, sizeof text, LoadMsgStr(10569), name.c_str());
+            std::snprintf(text, sizeof text, LoadMsgStr(kStrActivityNoControl), name.c_str());
             Line(text);
           }
         }
@@ -474,9 +477,9 @@ struct Checker {
           found = p->hsegs[k].src_actid == b.actid && p->hsegs[k].x1 == b.rect[2];
         if (!found) {
           if (name.empty()) {
-            Line(LoadMsgStr(10572));
+            Line(LoadMsgStr(kStrUnnamedActivityNoOutput));
           } else {
-            std::snprintf(text, sizeof text, LoadMsgStr(10571), name.c_str());
+            std::snprintf(text, sizeof text, LoadMsgStr(kStrActivityNoOutput), name.c_str());
             Line(text);
           }
         }
@@ -495,13 +498,13 @@ struct Checker {
     EachSeg([&](const Seg& s, bool) {
       if (!square(s)) return;
       std::string line(8, ' ');
-      if ((s.labd & 0x58) == 0x50 || (s.labd & 0x26) == 0x24) line += LoadMsgStr(10575);
+      if ((s.labd & 0x58) == 0x50 || (s.labd & 0x26) == 0x24) line += LoadMsgStr(kStrBorder);
       if ((s.labd & 0x1E) == 0x14) {
-        line += LoadMsgStr(10576);
+        line += LoadMsgStr(kStrSourceSink);
       } else if ((s.labd & 0x06) == 0x04) {
-        line += LoadMsgStr(10577);
+        line += LoadMsgStr(kStrSource);
       } else {
-        line += LoadMsgStr(10578);
+        line += LoadMsgStr(kStrSink);
       }
       line += ArrowOf(s.lnk);
       Line(line);
@@ -511,7 +514,7 @@ struct Checker {
   void TwoLines(UINT first, const std::string& name) {
     Line(LoadMsgStr(first));
     char text[256];
-    std::snprintf(text, sizeof text, LoadMsgStr(10796), name.c_str());
+    std::snprintf(text, sizeof text, LoadMsgStr(kStrSpaceS), name.c_str());
     Line(text);
   }
 
@@ -551,7 +554,7 @@ struct Checker {
     bool said = false;
     const auto dangling = [&](UINT text, int link) {
       if (!said) {
-        Line(LoadMsgStr(10582));
+        Line(LoadMsgStr(kStrDanglingArrowS));
         said = true;
       }
       Line(std::string(LoadMsgStr(text)) + ArrowOf(link));
@@ -583,15 +586,15 @@ struct Checker {
       });
     }
     if (n >= 3) {
-      Line(LoadMsgStr(10585));
+      Line(LoadMsgStr(kStrAmbiguousFourMoreWayConnections));
     } else if (n >= 1) {
-      Line(LoadMsgStr(10586));
+      Line(LoadMsgStr(kStrAmbiguousFourMoreWayConnection));
     }
   }
 
   void UnnamedArrows() {
     if (d->meth != kMethIdef0 && d->meth != kMethDfd && !g_consistency_options[3]) return;
-    const std::string unnamed = LoadMsgStr(10579);
+    const std::string unnamed = LoadMsgStr(kStrUnnamedArrow2);
     int n = 0;
     for (int i = 0; p->nets && i < p->netslots; ++i) {
       if (!p->nets[i].inuse) continue;
@@ -635,8 +638,10 @@ struct Checker {
       if (e == 1 && st == 1) continue;
       const char* name = ArrowName(m, SegmentArrow(p, l));
       char text[512];
-      std::snprintf(text, sizeof text, LoadMsgStr(e <= 1 && st <= 1 ? 11174 : 11173),
-                    name ? name : "");
+      std::snprintf(
+          text, sizeof text,
+          LoadMsgStr(e <= 1 && st <= 1 ? kStrArrowSegmentIncomplete : kStrArrowSegmentTooMany),
+          name ? name : "");
       Line(text);
     }
   }

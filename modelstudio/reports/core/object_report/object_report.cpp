@@ -20,6 +20,9 @@
 #include "procdata/core/intl.h"
 #include "procdata/core/message_strings.h"
 #include "procdata/core/text_output.h"
+#include "uiresources/string_ids.h"
+
+using namespace pm::uiresources;
 
 LONG g_actrptseq[pm::reports::kObjectReportChoices];
 int g_actrptseqlast = 0;
@@ -71,7 +74,7 @@ void ClearUdps(ReportControls& d) {
 
 bool NothingReported() {
   if (g_atyps & 0x1F) return false;
-  AfxMessageBox(LoadMsgStr(10489), MB_OK | MB_ICONEXCLAMATION);
+  AfxMessageBox(LoadMsgStr(kStrNothingReport), MB_OK | MB_ICONEXCLAMATION);
   return true;
 }
 
@@ -143,7 +146,7 @@ void ObjectReportOutput(ReportControls& d, int id, sRptTable* (*build)(), UINT t
     g_bFileCR = 0;
     sRptTable* table = build();
     if (!table) {
-      AfxMessageBox(LoadMsgStr(10489), MB_OK | MB_ICONEXCLAMATION);
+      AfxMessageBox(LoadMsgStr(kStrNothingReport), MB_OK | MB_ICONEXCLAMATION);
       return;
     }
     rpt_preview_table(d.Window(), o, table, title, 11204, 11205, saveTitle);

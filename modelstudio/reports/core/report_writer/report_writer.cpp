@@ -22,6 +22,9 @@
 #include "procdata/core/message_strings.h"
 #include "procdata/core/model.h"
 #include "procdata/geometry/startup.h"
+#include "uiresources/string_ids.h"
+
+using namespace pm::uiresources;
 
 namespace {
 
@@ -54,14 +57,14 @@ size_t CutLength(const std::string& text, size_t room) {
 }
 
 void ShowWriterError(HWND parent, const std::string& text) {
-  MessageBox(parent, text.c_str(), LoadMsgStr(10326), MB_OK | MB_ICONEXCLAMATION);
+  MessageBox(parent, text.c_str(), LoadMsgStr(kStrArdelError), MB_OK | MB_ICONEXCLAMATION);
 }
 
 }  // namespace
 
 std::string kwd_title(const char* modelName, bool toBe) {
   std::string name = modelName ? modelName : "";
-  const std::string suffix = LoadMsgStr(toBe ? 10050 : 10049);
+  const std::string suffix = LoadMsgStr(toBe ? kStrTOBE : kStrAS);
   const size_t room = std::min(name.size() + 8, kTitleRoom);
   if (name.size() + suffix.size() > room) {
     const size_t keep = room > suffix.size() ? room - suffix.size() : 0;
@@ -168,8 +171,8 @@ int choose_kwd_file(char* fileName, HWND parent) {
   if (!calls.chooseNamedSaveFile) return 0;
   std::string path;
   ++g_inadialog;
-  const bool chosen = calls.chooseNamedSaveFile("KWD", LoadMsgStr(9014), proposed.c_str(), folder,
-                                                parent, &path);
+  const bool chosen = calls.chooseNamedSaveFile("KWD", LoadMsgStr(kStrFextelDataKwdKwd),
+                                                proposed.c_str(), folder, parent, &path);
   --g_inadialog;
   if (!chosen || path.empty()) return 0;
   std::snprintf(fileName, MAX_PATH, "%s", path.c_str());
@@ -199,7 +202,7 @@ int write_kwd_file(sRptTable* table, HWND parent, char* fileName) {
 int rpt_write_kwd_report(sRptOpts* o, sRptTable* t, int sort, HWND parent, char* fileName) {
   if (!o || !t || t->nrows <= 0) {
     rpt_free_table(t);
-    AfxMessageBox(LoadMsgStr(10489), MB_OK | MB_ICONEXCLAMATION);
+    AfxMessageBox(LoadMsgStr(kStrNothingReport), MB_OK | MB_ICONEXCLAMATION);
     return 0;
   }
   set_decurse();
@@ -266,7 +269,7 @@ std::string report_writer_argument(const char* dataFile) {
 int start_report_writer(HWND parent, const char* dataFile) {
   std::string program;
   if (!find_report_writer(&program)) {
-    ShowWriterError(parent, LoadMsgStr(9035));
+    ShowWriterError(parent, LoadMsgStr(kStrFextelInstalled));
     return 0;
   }
   // The program and the file go as separate arguments, never through a
@@ -283,8 +286,9 @@ int start_report_writer(HWND parent, const char* dataFile) {
     case ERROR_OUTOFMEMORY: message = 9033; break;
     default: break;
   }
-  ShowWriterError(parent, message == 9034 ? LoadMsgStr1d(9034, static_cast<int>(error))
-                                          : LoadMsgStr(message));
+  ShowWriterError(parent, message == 9034
+                              ? LoadMsgStr1d(kStrWinExecReturnedErrorNo, static_cast<int>(error))
+                              : LoadMsgStr(message));
   return 0;
 }
 

@@ -17,6 +17,9 @@
 #include "procdata/core/message_strings.h"
 #include "procdata/geometry/role_dict.h"
 #include "procdata/geometry/role_lists.h"
+#include "uiresources/string_ids.h"
+
+using namespace pm::uiresources;
 
 namespace pm::reports {
 
@@ -267,7 +270,7 @@ Results build_activity_results(const CArdelTreeNode* root, int reportDiagram) {
               break;
             case 132: {
               const LONG parent = list ? list->GetParent(id) : -1;
-              cell = parent == -1 ? OwnedString(Message(12261))
+              cell = parent == -1 ? OwnedString(Message(kStrNone2))
                                   : Owned(get_act_display_name(m, parent));
               break;
             }
@@ -275,7 +278,7 @@ Results build_activity_results(const CArdelTreeNode* root, int reportDiagram) {
               LONG count = 0;
               const LONG* children = list ? list->GetChildren(id, count) : nullptr;
               if (!children || count <= 0) {
-                cell = OwnedString(Message(12261));
+                cell = OwnedString(Message(kStrNone2));
                 break;
               }
               std::string joined;

@@ -9,6 +9,9 @@
 #include "procdata/core/heap.h"
 #include "procdata/core/message_strings.h"
 #include "procdata/geometry/segstore.h"
+#include "uiresources/string_ids.h"
+
+using namespace pm::uiresources;
 
 namespace {
 
@@ -90,7 +93,7 @@ std::string relation_object_name(const sModel* m, int object) {
 
 std::string relation_arrow_name(const sModel* m, int arrow) {
   if (arrow < 0) {
-    const char* text = LoadMsgStr(10579);
+    const char* text = LoadMsgStr(kStrUnnamedArrow2);
     return text ? text : "";
   }
   const char* text = ArrowText(m, arrow);

@@ -8,6 +8,9 @@
 #include "procdata/core/globals.h"
 #include "procdata/core/heap.h"
 #include "procdata/core/message_strings.h"
+#include "uiresources/string_ids.h"
+
+using namespace pm::uiresources;
 
 namespace pm::reports {
 
@@ -30,16 +33,18 @@ std::string Message(UINT id) {
 }
 
 std::string EndName(sModel* m, int object) {
-  if (object == -1) return Message(14492);
-  if (object <= -23 && object >= -26) return Message(static_cast<UINT>(14493 + (-23 - object)));
-  if (object <= -33 && object >= -36) return Message(static_cast<UINT>(14497 + (-33 - object)));
+  if (object == -1) return Message(kStrUnnamedActivity2);
+  if (object <= -23 && object >= -26)
+    return Message(static_cast<UINT>(kStrInputBorder + (-23 - object)));
+  if (object <= -33 && object >= -36)
+    return Message(static_cast<UINT>(kStrInputTunnel + (-33 - object)));
   std::string name;
   if (object >= 0) {
     char* text = get_act_display_name(m, object);
     name = text ? text : "";
     farzfree(text);
   }
-  return name.empty() ? Message(10169) : name;
+  return name.empty() ? Message(kStrUnnamed) : name;
 }
 
 std::string EndType(const sModel* m, const sRelationEntry& e) {

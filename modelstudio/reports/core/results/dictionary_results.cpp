@@ -23,6 +23,9 @@
 #include "procdata/core/number_texts.h"
 #include "procdata/geometry/role_dict.h"
 #include "procdata/geometry/role_lists.h"
+#include "uiresources/string_ids.h"
+
+using namespace pm::uiresources;
 
 namespace pm::reports {
 
@@ -87,7 +90,7 @@ std::string UdpTypeName(sModel* m, int u) {
   if (type < 1 || type > 18) return {};
   // The table is filled at start-up; before that the plain message.
   const char* name = g_dtypestxt[type];
-  return name ? name : Message(static_cast<UINT>(10220 + type));
+  return name ? name : Message(static_cast<UINT>(kStrOnly15SubPalettes + type));
 }
 
 // A date text of the model's short format; empty for an unset date.
@@ -114,7 +117,7 @@ std::string ModelValue(const sModel* m, int id) {
     case 1204:
       return Text(m->viewpoint);
     case 1205:
-      return Message(m->timeframe == 0 ? 10049 : 10050);
+      return Message(m->timeframe == 0 ? kStrAS : kStrTOBE);
     case 1206:
       return Text(m->status);
     case 1207:

@@ -15,6 +15,9 @@
 #include "procdata/core/heap.h"
 #include "procdata/core/intl.h"
 #include "procdata/core/message_strings.h"
+#include "uiresources/string_ids.h"
+
+using namespace pm::uiresources;
 
 namespace pm::reports {
 
@@ -113,7 +116,7 @@ std::string BoxNumber(const sModel* m, const sActiv& a) {
   if (a.num == -1) return "  ";
   char text[48];
   if (m->showactnums & kNumberPrefixBit) {
-    const char* prefix = LoadMsgStr(a.boxtype == 4 ? 10862 : 10863);
+    const char* prefix = LoadMsgStr(a.boxtype == 4 ? kStrD2 : kStrE);
     std::snprintf(text, sizeof text, "%s%d", prefix ? prefix : "", a.num);
   } else {
     std::snprintf(text, sizeof text, "%d", a.num);

@@ -13,6 +13,9 @@
 #include "procdata/core/heap.h"
 #include "procdata/core/message_strings.h"
 #include "procdata/core/text_output.h"
+#include "uiresources/string_ids.h"
+
+using namespace pm::uiresources;
 
 BYTE g_report_dups = 0;
 
@@ -58,7 +61,7 @@ Cell KeyCell(sModel* m, int id, const UsageValues& v, CActidToDgridIdx* index,
       const char* name =
           v.activity >= 0 && v.activity < m->actslots ? m->acts[v.activity].name : nullptr;
       if (name && *name) return Owned(CopyStringStripCRs(name));
-      return OwnedString(Message(10543));
+      return OwnedString(Message(kStrNOACTIVITY));
     }
     case 1408: {
       if (v.activity < 0 || !index) return OwnedString("");
@@ -68,7 +71,7 @@ Cell KeyCell(sModel* m, int id, const UsageValues& v, CActidToDgridIdx* index,
       return box >= 0 ? Owned(mk_box_no(m, dg, box)) : OwnedString("");
     }
     case 1402:
-      if (v.arrow < 0) return OwnedString(Message(10169));
+      if (v.arrow < 0) return OwnedString(Message(kStrUnnamed));
       return OwnedString(v.arrow < m->icomslots && m->icoms[v.arrow].name ? m->icoms[v.arrow].name
                                                                           : "");
     case 1403:
@@ -85,12 +88,12 @@ Cell KeyCell(sModel* m, int id, const UsageValues& v, CActidToDgridIdx* index,
           return OwnedString("");
       }
     case 1404:
-      if (v.entity < 0) return OwnedString(Message(10169));
+      if (v.entity < 0) return OwnedString(Message(kStrUnnamed));
       if (v.entity < m->entslots && m->ents[v.entity].name)
         return Owned(mk_FullEntityDisplayName(m, v.entity));
       return OwnedString("");
     case 1405: {
-      if (v.attribute < 0) return OwnedString(Message(10169));
+      if (v.attribute < 0) return OwnedString(Message(kStrUnnamed));
       const sEA* a = v.attribute < m->attslots ? &m->atts[v.attribute] : nullptr;
       const char* text = a ? (a->name ? a->name : a->parentname) : nullptr;
       return OwnedString(text ? text : "");
