@@ -1,9 +1,8 @@
 // The reports a review serves to the report browser: the report list, the
 // server's answers, the update script, conflicts and match reports and the
 // structured report.
-#include <unistd.h>
-
 #include <filesystem>
+#include <random>
 
 #include "reports/reportnav/reportnav.h"
 #include "repository/repochanges/change_reports.h"
@@ -54,9 +53,12 @@ int Progress(void*, const char* text, void* data, int count) {
 class ScratchWorkingFolder {
  public:
   ScratchWorkingFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "report-test-XXXXXX").string();
-    if (mkdtemp(pattern.data()) != nullptr) {
-      dir_ = pattern;
+    std::random_device random;
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() /
+        ("report-test-" + std::to_string(random()) + "-" + std::to_string(random()));
+    std::error_code ec;
+    if (std::filesystem::create_directory(dir, ec)) {
+      dir_ = dir;
       std::filesystem::current_path(dir_);
     }
   }
