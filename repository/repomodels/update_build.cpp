@@ -263,10 +263,13 @@ class IdentityIndex {
       Add(c);
       return true;
     });
+    Seal();
   }
   // The candidates given in pool order.
   explicit IdentityIndex(const std::vector<CQNObject*>& candidates) {
+    m_Order.reserve(candidates.size());
     for (CQNObject* c : candidates) Add(c);
+    Seal();
   }
 
   // As WalkForPartner, trying only the candidates the keys allow; `r` is
@@ -280,10 +283,10 @@ class IdentityIndex {
       return nullptr;
     }
     m_Picked.clear();
-    if (o->GetId() != 0) Add(m_ById, o->GetId());
-    Add(m_ByOrigin, OriginKey(o->GetOriginIdPtr()));
+    if (o->GetId() != 0) Pick(m_ById, o->GetId());
+    Pick(m_ByOrigin, OriginKey(o->GetOriginIdPtr()));
+    Pick(m_At, reinterpret_cast<std::uintptr_t>(o));
     m_Picked.insert(m_Picked.end(), m_NoOrigin.begin(), m_NoOrigin.end());
-    if (auto self = m_At.find(o); self != m_At.end()) m_Picked.push_back(self->second);
     std::sort(m_Picked.begin(), m_Picked.end());
     m_Picked.erase(std::unique(m_Picked.begin(), m_Picked.end()), m_Picked.end());
     for (std::uint32_t at : m_Picked)
@@ -294,31 +297,42 @@ class IdentityIndex {
  private:
   struct OriginKey {
     explicit OriginKey(const BYTE* id) { std::memcpy(bytes.data(), id, kOriginIdBytes); }
+    auto operator<=>(const OriginKey&) const = default;
     bool operator==(const OriginKey&) const = default;
     std::array<BYTE, kOriginIdBytes> bytes;
   };
-  struct OriginHash {
-    std::size_t operator()(const OriginKey& k) const { return HashOf(k.bytes.data()); }
-  };
+  // Each key with the place of a candidate that has it, sorted by key and
+  // then place: one block per key kind, whatever the number of candidates,
+  // and a key's candidates in pool order side by side.
+  template <typename Key>
+  using Keys = std::vector<std::pair<Key, std::uint32_t>>;
+
   void Add(CQNObject* c) {
     const auto at = static_cast<std::uint32_t>(m_Order.size());
     m_Order.push_back(c);
-    m_At.emplace(c, at);
+    m_At.emplace_back(reinterpret_cast<std::uintptr_t>(c), at);
     if (!c->IdentityFollowsKeys()) m_WalkAll = true;
-    if (c->GetId() != 0) m_ById[c->GetId()].push_back(at);
+    if (c->GetId() != 0) m_ById.emplace_back(c->GetId(), at);
     if (c->IsOriginIdNull()) m_NoOrigin.push_back(at);
-    else m_ByOrigin[OriginKey(c->GetOriginIdPtr())].push_back(at);
+    else m_ByOrigin.emplace_back(OriginKey(c->GetOriginIdPtr()), at);
   }
-  template <typename Map, typename Key>
-  void Add(const Map& map, const Key& key) {
-    auto it = map.find(key);
-    if (it != map.end()) m_Picked.insert(m_Picked.end(), it->second.begin(), it->second.end());
+  void Seal() {
+    std::sort(m_At.begin(), m_At.end());
+    std::sort(m_ById.begin(), m_ById.end());
+    std::sort(m_ByOrigin.begin(), m_ByOrigin.end());
+  }
+  // The places of the key's candidates, added to the picked ones.
+  template <typename Key>
+  void Pick(const Keys<Key>& keys, const Key& key) {
+    auto it = std::lower_bound(keys.begin(), keys.end(), key,
+                               [](const auto& entry, const Key& k) { return entry.first < k; });
+    for (; it != keys.end() && it->first == key; ++it) m_Picked.push_back(it->second);
   }
 
   std::vector<CQNObject*> m_Order;
-  std::unordered_map<CQNObject*, std::uint32_t> m_At;
-  std::unordered_map<DWORD, std::vector<std::uint32_t>> m_ById;
-  std::unordered_map<OriginKey, std::vector<std::uint32_t>, OriginHash> m_ByOrigin;
+  Keys<std::uintptr_t> m_At;
+  Keys<DWORD> m_ById;
+  Keys<OriginKey> m_ByOrigin;
   std::vector<std::uint32_t> m_NoOrigin;
   std::vector<std::uint32_t> m_Picked;
   bool m_WalkAll = false;
