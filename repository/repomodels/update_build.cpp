@@ -266,9 +266,9 @@ class IdentityIndex {
     Seal();
   }
   // The candidates given in pool order.
-  explicit IdentityIndex(const std::vector<CQNObject*>& candidates) {
-    m_Order.reserve(candidates.size());
-    for (CQNObject* c : candidates) Add(c);
+  IdentityIndex(CQNObject* const* first, CQNObject* const* last) {
+    m_Order.reserve(static_cast<std::size_t>(last - first));
+    for (CQNObject* const* c = first; c != last; ++c) Add(*c);
     Seal();
   }
 
@@ -396,46 +396,73 @@ class IdentityPairing {
   IdentityIndex& IndexOf(CQNObject* pool, unsigned short order, SHORT classId) {
     auto it = m_Indexes.find(PoolKey{pool, classId});
     if (it == m_Indexes.end()) {
-      const std::vector<CQNObject*>* ofClass = pool == m_pPostImage ? PostObjectsOf(classId) : nullptr;
-      it = m_Indexes
-               .emplace(PoolKey{pool, classId},
-                        ofClass != nullptr ? std::make_unique<IdentityIndex>(*ofClass)
-                                           : std::make_unique<IdentityIndex>(pool, order, classId))
-               .first;
+      std::unique_ptr<IdentityIndex> made;
+      if (const ByClass* split = SplitOf(pool, order); split != nullptr && classId > 0) {
+        const auto [first, last] = split->Of(classId);
+        made = std::make_unique<IdentityIndex>(first, last);
+      } else {
+        made = std::make_unique<IdentityIndex>(pool, order, classId);
+      }
+      it = m_Indexes.emplace(PoolKey{pool, classId}, std::move(made)).first;
     }
     return *it->second;
   }
 
-  // The post-image's objects of the class, in the walk's order, from the
-  // one walk of every class; null when that walk cannot stand for the walk
-  // of the class. A plug-in object's walk of one class is its walk of every
-  // class less the objects of other classes, in the same order, so the
-  // split holds when the image and every object in it are plug-in objects
-  // (another kind of object may walk its contents its own way).
-  const std::vector<CQNObject*>* PostObjectsOf(SHORT classId) {
-    // A walk of class 0 (or below) is a walk of every class.
-    if (classId <= 0) return nullptr;
-    if (!m_bSplit) {
-      m_bSplit = true;
-      m_bSplitHolds = dynamic_cast<CQNPluginObject*>(m_pPostImage) != nullptr;
-      for (std::size_t k = 0; m_bSplitHolds && k < m_PostObjects.size(); ++k) {
-        CQNObject* c = m_PostObjects[k];
-        if (dynamic_cast<CQNPluginObject*>(c) == nullptr) m_bSplitHolds = false;
-        else m_ByClass[static_cast<SHORT>(c->GetClass())].push_back(c);
-      }
-      if (!m_bSplitHolds) m_ByClass.clear();
+  // A pool's objects of every class, ordered by class and within a class
+  // in the walk's order.
+  struct ByClass {
+    std::vector<CQNObject*> objects;
+    std::pair<CQNObject* const*, CQNObject* const*> Of(SHORT classId) const {
+      const auto range = std::equal_range(
+          objects.begin(), objects.end(), classId, ClassOrder{});
+      return {objects.data() + (range.first - objects.begin()),
+              objects.data() + (range.second - objects.begin())};
     }
-    if (!m_bSplitHolds) return nullptr;
-    static const std::vector<CQNObject*> kNone;
-    auto found = m_ByClass.find(classId);
-    return found != m_ByClass.end() ? &found->second : &kNone;
+  };
+  struct ClassOrder {
+    static SHORT Of(const CQNObject* o) { return static_cast<SHORT>(o->GetClass()); }
+    static SHORT Of(SHORT classId) { return classId; }
+    template <typename A, typename B>
+    bool operator()(const A& a, const B& b) const { return Of(a) < Of(b); }
+  };
+
+  // The pool's objects split by class from one walk of every class; null
+  // when that walk cannot stand for the walks of its classes. A plug-in
+  // object's walk of one class is its walk of every class less the objects
+  // of other classes, in the same order, so the split holds when the pool
+  // and every object in it are plug-in objects (another kind of object may
+  // walk its contents its own way). The post-image's walk is the build's
+  // own; any other pool is walked here once.
+  const ByClass* SplitOf(CQNObject* pool, unsigned short order) {
+    auto found = m_Splits.find(pool);
+    if (found == m_Splits.end()) {
+      std::unique_ptr<ByClass> split;
+      if (dynamic_cast<CQNPluginObject*>(pool) != nullptr) {
+        split = std::make_unique<ByClass>();
+        if (pool == m_pPostImage) {
+          split->objects = m_PostObjects;
+        } else {
+          ForEach(pool, order, 0, [&](CQNObject* c) {
+            split->objects.push_back(c);
+            return true;
+          });
+        }
+        for (CQNObject* c : split->objects)
+          if (dynamic_cast<CQNPluginObject*>(c) == nullptr) {
+            split.reset();
+            break;
+          }
+        if (split != nullptr)
+          std::stable_sort(split->objects.begin(), split->objects.end(), ClassOrder{});
+      }
+      found = m_Splits.emplace(pool, std::move(split)).first;
+    }
+    return found->second.get();
   }
 
   CQNObject* m_pPostImage;
   const std::vector<CQNObject*>& m_PostObjects;
-  std::unordered_map<SHORT, std::vector<CQNObject*>> m_ByClass;
-  bool m_bSplit = false;
-  bool m_bSplitHolds = false;
+  std::unordered_map<CQNObject*, std::unique_ptr<ByClass>> m_Splits;
   int m_nInfoCopy;
   QNMatchSemanticRegistry* m_pSemantics;
   std::unordered_map<PoolKey, std::unique_ptr<IdentityIndex>, PoolHash> m_Indexes;
