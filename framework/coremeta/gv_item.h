@@ -12,6 +12,8 @@
 #include "framework/coretools/kwt_string.h"
 
 class GVFactoryContext;
+class GVObject;
+class GVProperty;
 
 // Root of the framework's debuggable classes.
 class COREMETA_API GVDebug {
@@ -33,6 +35,11 @@ class COREMETA_API GVItem : public GVDebug {
   virtual KWTBoolean InvokeCreationSemantics(GVFactoryContext* context);
   virtual long GetParallelism(GVItem* first, GVItem* second, KWTBoolean flag) const;
   virtual KWTBoolean IsEqualTo(GVItem* other) const;
+  // The item as a property or as an object, null when it is none: what a
+  // cast to the class gives, without a cast's walk of the class tree (every
+  // item made by type code is asked).
+  virtual GVProperty* AsProperty() { return nullptr; }
+  virtual GVObject* AsObject() { return nullptr; }
 
   std::int16_t GetType() const { return m_nType; }
   std::uint16_t GetFlags() const { return m_nFlags; }

@@ -111,8 +111,16 @@ KWTHSetT<GVObject*>* LiveInstances(std::int16_t type, bool make) {
   return set;
 }
 
+// The property of the type made for the object by the registry; null when
+// the registry made none, or an item that is no property.
+GVProperty* CreatedProperty(std::int16_t type, GVObject* owner) {
+  GVItem* item = GVFactoryRegistry::CreateItem(type, owner, nullptr, nullptr);
+  return item != nullptr ? item->AsProperty() : nullptr;
+}
+
 void ItemCreated(GVItem* item, GVObject* owner, std::int16_t requestedType) {
-  if (auto* property = dynamic_cast<GVProperty*>(item)) {
+  if (item == nullptr) return;
+  if (GVProperty* property = item->AsProperty()) {
     unsigned long flags = 0;
     GVFactoryRegistry::GetFlags(requestedType, flags);
     std::uint16_t set = 0;
@@ -121,7 +129,7 @@ void ItemCreated(GVItem* item, GVObject* owner, std::int16_t requestedType) {
     if (set != 0 && owner != nullptr) owner->SetPropertyFlag(property, set, KWTTrue);
     return;
   }
-  auto* object = dynamic_cast<GVObject*>(item);
+  GVObject* object = item->AsObject();
   GVMetaInfoI* impl = GVFactoryRegistry::c_pxImplementation;
   if (object == nullptr || impl == nullptr) return;
   std::vector<GVCreationHook*> hooks(impl->m_xHooks.items().begin(), impl->m_xHooks.items().end());
@@ -475,9 +483,7 @@ KWTBoolean GVObject::GetProperty(std::int16_t type, GVPropertyAccessor& accessor
   if (property == nullptr) {
     unsigned long flags = 0;
     GVFactoryRegistry::GetFlags(type, flags);
-    if ((flags & 0x8000) != 0)
-      property =
-          dynamic_cast<GVProperty*>(GVFactoryRegistry::CreateItem(type, this, nullptr, nullptr));
+    if ((flags & 0x8000) != 0) property = CreatedProperty(type, this);
   }
   if (property == nullptr) return KWTFalse;
   return accessor.GetPropertyValue(property, this);
@@ -485,9 +491,7 @@ KWTBoolean GVObject::GetProperty(std::int16_t type, GVPropertyAccessor& accessor
 
 GVProperty* GVObject::FindOrCreateProperty_(std::int16_t type) {
   GVProperty* property = FindProperty_(type, KWTTrue);
-  if (property == nullptr)
-    property =
-        dynamic_cast<GVProperty*>(GVFactoryRegistry::CreateItem(type, this, nullptr, nullptr));
+  if (property == nullptr) property = CreatedProperty(type, this);
   return property;
 }
 

@@ -336,6 +336,7 @@ class COREMETA_API GVObject : public GVItem,
   // Level 1 writes the full record of this object and then of each ownee,
   // level 2 one indented line per object of the tree; others write nothing.
   void Dump(GVStream& stream, long level, GVDumpableParameter* parameter) override;
+  GVObject* AsObject() override { return this; }
   KWTBoolean InvokeCreationSemantics(GVFactoryContext* context) override;
   long GetParallelism(GVItem* a, GVItem* b, KWTBoolean compareIds) const override;
   virtual KWTBoolean IsPersistenceUnit() const;

@@ -196,7 +196,7 @@ KWTBoolean GVPropertyAccessor::NullPropertyValue(GVProperty* property, GVObject*
 
 void GVPropertyAccessor::CreateAndSet(std::int16_t type, GVObject* object) {
   GVItem* item = GVFactoryRegistry::CreateItem(type, object, nullptr, nullptr);
-  auto* property = dynamic_cast<GVProperty*>(item);
+  GVProperty* property = item != nullptr ? item->AsProperty() : nullptr;
   if (property != nullptr) SetPropertyValue(property, object, 2);
 }
 

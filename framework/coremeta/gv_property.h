@@ -63,6 +63,7 @@ class COREMETA_API GVProperty : public GVItem {
   static constexpr std::uint16_t kKeepOnPaste = 0x0100;
 
   ~GVProperty() override;
+  GVProperty* AsProperty() override { return this; }
   // The dump line of the flags, class and type.
   unsigned Dump(std::ofstream& stream, long level) override;
   long GetParallelism(GVItem* other, GVItem* unused, KWTBoolean flag) const override;

@@ -2,6 +2,8 @@
 // segment to its last, its segments appended in chain order, and both ends
 // connected to a border, a box, a node shared by every link end at its
 // point, or a tunnel.
+#include <vector>
+
 #include "framework/coremeta/gv_ref.h"
 #include "framework/coretools/kwt_hash.h"
 #include "framework/procconvert/xv_data_extractor.h"
@@ -107,6 +109,8 @@ void xvDataExtractor::BuildArrowLinkComponents(int index, xvIdToRefHash<MBArrowN
     }
   };
 
+  // One link's chain of segments, handed to the link as a whole.
+  std::vector<MBSegment> chain;
   int kind = -1;
   for (int source = get_next_source(page, -1, -1, &kind); source >= 0;
        source = get_next_source(page, kind, source, &kind)) {
@@ -115,8 +119,8 @@ void xvDataExtractor::BuildArrowLinkComponents(int index, xvIdToRefHash<MBArrowN
     sNlink* link = linkAt(first.GetLinkId());
     if (link == nullptr) continue;
     MBArrowLink* made = MakeMBArrowLink(link, scopes->Get(link->net), link->qnids[0]);
-    made->AddSegment(first);
-    MBSegment last = first;
+    chain.clear();
+    chain.push_back(first);
     int currentKind = sourceKind;
     int current = source;
     bool ended = first.GetSinkOrder() != 0;
@@ -124,12 +128,13 @@ void xvDataExtractor::BuildArrowLinkComponents(int index, xvIdToRefHash<MBArrowN
       int nextKind = 0;
       const int next = get_next_seg(page, currentKind, current, &nextKind);
       if (next < 0) break;
-      last = SegmentOf(page, nextKind, next);
-      made->AddSegment(last);
-      ended = last.GetSinkOrder() != 0;
+      chain.push_back(SegmentOf(page, nextKind, next));
+      ended = chain.back().GetSinkOrder() != 0;
       currentKind = nextKind;
       current = next;
     }
+    made->AddSegments(chain.data(), chain.size());
+    const MBSegment& last = chain.back();
 
     bool sourceConnected = true;
     if (IsSourceConnectedToBorder(first)) {

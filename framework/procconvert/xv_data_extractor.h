@@ -219,6 +219,8 @@ class PROCCONVERT_API xvDataExtractor {
   xvIdToRefHash<MBRole> m_roleTable;
   xvIdToRefHash<MBResource> m_resourceTable;
   xvIdToRefHash<MBRRGAssociation> m_rrgAssociationTable;
+  // One page's boxes by the activity they show, while its links are built.
+  xvIdToRefHash<MBBox> m_boxTable;
   std::uint32_t m_nNextQuillonRevision = 0;
   // The message of the error that ended the last build (for tests).
   KWTString m_xFailure;

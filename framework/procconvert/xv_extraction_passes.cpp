@@ -266,13 +266,26 @@ void xvDataExtractor::BuildDiagramLevelObjects(int index) {
   }
   // 5, 6. Name scopes, all before the first of their references.
   xvIdToRefHash<MBArrowNameScope> scopes(page->netslots);
-  xvIdToRefHash<MBBox> boxes(m->actslots);
+  // The box table by activity slot is the extractor's, made once: each page
+  // clears the entries it set, so a page costs its boxes, not the model's
+  // activity slots.
+  xvIdToRefHash<MBBox>& boxes = m_boxTable;
+  if (boxes.GetSize() != m->actslots) boxes.Resize(m->actslots);
   xvStateIter<sNet> nets(page->nets, page->netslots);
   for (sNet* n = nets.First(); n != nullptr; n = nets.Next())
     scopes.Set(nets.Index(), MakeMBArrowNameScope(n, diagram, n->qnid));
   for (sNet* n = nets.First(); n != nullptr; n = nets.Next())
     SetArrowNameScopeReferences(nets, page, scopes);
-  // 7. Boxes, kept by the activity they show for the arrow links.
+  // 7. Boxes, kept by the activity they show for the arrow links; they leave
+  // the table when the page is done (also when its pass ends by error).
+  struct ClearBoxes {
+    xvIdToRefHash<MBBox>& table;
+    sPage* page;
+    ~ClearBoxes() {
+      for (int i = 0; page->dabs != nullptr && i < page->dabslots; ++i)
+        table.Set(page->dabs[i].actid, nullptr);
+    }
+  } clear{boxes, page};
   xvStateIter<sDab> dabs(page->dabs, page->dabslots);
   for (sDab* b = dabs.First(); b != nullptr; b = dabs.Next()) {
     MBBox* made = MakeMBBox(m, b, record, diagram, b->qnid);

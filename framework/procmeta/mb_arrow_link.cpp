@@ -65,26 +65,36 @@ MBArrowLinkContext::~MBArrowLinkContext() {
 
 void MBArrowLink::SetInteger(short property, long value) { SetTyped(this, property, value); }
 
-void MBArrowLink::AppendInteger(short property, long value) {
-  KWTSList<long> one;
-  one.append(value);
-  GVVPropertyAccessorT<long> typed(one);
-  SetProperty(property, typed, GVPropertyAccessor::kAdd);
-}
+void MBArrowLink::AddSegment(const MBSegment& segment) { AddSegments(&segment, 1); }
 
-void MBArrowLink::AddSegment(const MBSegment& segment) {
-  ++m_nSegmentCount;
-  if (segment.GetSourceOrder() != 0) SetInteger(kSourceTunnel, segment.GetSourceTunnelStyle());
-  if (segment.GetSinkOrder() != 0) SetInteger(kSinkTunnel, segment.GetSinkTunnelStyle());
-  if (segment.GetLabeledSegment() != 0) SetInteger(kLabeledSegment, m_nSegmentCount);
-  if (m_nSegmentCount == 1) {
-    AppendInteger(kVertices, segment.GetXStart());
-    AppendInteger(kVertices, segment.GetYStart());
+void MBArrowLink::AddSegments(const MBSegment* segments, std::size_t count) {
+  KWTSList<long> pending;
+  const auto flush = [&] {
+    if (pending.entries() == 0) return;
+    GVVPropertyAccessorT<long> typed(pending);
+    SetProperty(kVertices, typed, GVPropertyAccessor::kAdd);
+    pending.clear();
+  };
+  const auto setInteger = [&](short property, long value) {
+    flush();
+    SetInteger(property, value);
+  };
+  for (std::size_t k = 0; k < count; ++k) {
+    const MBSegment& segment = segments[k];
+    ++m_nSegmentCount;
+    if (segment.GetSourceOrder() != 0) setInteger(kSourceTunnel, segment.GetSourceTunnelStyle());
+    if (segment.GetSinkOrder() != 0) setInteger(kSinkTunnel, segment.GetSinkTunnelStyle());
+    if (segment.GetLabeledSegment() != 0) setInteger(kLabeledSegment, m_nSegmentCount);
+    if (m_nSegmentCount == 1) {
+      pending.append(segment.GetXStart());
+      pending.append(segment.GetYStart());
+    }
+    pending.append(segment.GetXEnd());
+    pending.append(segment.GetYEnd());
+    pending.append(segment.GetTrimOrArrowPoint());
+    pending.append(segment.GetSegmentType());
   }
-  AppendInteger(kVertices, segment.GetXEnd());
-  AppendInteger(kVertices, segment.GetYEnd());
-  AppendInteger(kVertices, segment.GetTrimOrArrowPoint());
-  AppendInteger(kVertices, segment.GetSegmentType());
+  flush();
 }
 
 void MBArrowLink::ConnectSource(MBAbstractLinkable* linkable) {

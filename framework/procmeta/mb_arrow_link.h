@@ -1,5 +1,6 @@
 #pragma once
 // The arrow link class.
+#include <cstddef>
 #include <cstdint>
 
 #include "framework/coretools/kwt_list.h"
@@ -40,6 +41,11 @@ class PROCMETA_API MBArrowLink : public MBAbstractDiagramLevel {
   // and takes its tunnel styles and label mark; segments go to a fresh link
   // in their order from source to sink.
   void AddSegment(const MBSegment& segment);
+  // The segments of a chain in order, as AddSegment of each; their
+  // vertices go to 969 in as few edits as the other properties allow (the
+  // pending ones before each of those, so every property is made in the
+  // same order and the list ends the same).
+  void AddSegments(const MBSegment* segments, std::size_t count);
   void AddHorizSegment(const sHseg* record) { AddSegment(MBSegment(record)); }
   void AddVertSegment(const sVseg* record) { AddSegment(MBSegment(record)); }
   void ConnectSource(MBAbstractLinkable* linkable);
@@ -75,7 +81,6 @@ class PROCMETA_API MBArrowLink : public MBAbstractDiagramLevel {
   void SinkPostEditSemantics(GVObject* object);
   // Through typed accessors: property semantics and notifications run.
   void SetInteger(short property, long value);
-  void AppendInteger(short property, long value);
   // Expunges the node at the end unless another link still has its source
   // set on it.
   void ExpungeLoneNode(short endProperty);

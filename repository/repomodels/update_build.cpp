@@ -263,10 +263,13 @@ class IdentityIndex {
       Add(c);
       return true;
     });
+    Seal();
   }
   // The candidates given in pool order.
-  explicit IdentityIndex(const std::vector<CQNObject*>& candidates) {
-    for (CQNObject* c : candidates) Add(c);
+  IdentityIndex(CQNObject* const* first, CQNObject* const* last) {
+    m_Order.reserve(static_cast<std::size_t>(last - first));
+    for (CQNObject* const* c = first; c != last; ++c) Add(*c);
+    Seal();
   }
 
   // As WalkForPartner, trying only the candidates the keys allow; `r` is
@@ -280,10 +283,10 @@ class IdentityIndex {
       return nullptr;
     }
     m_Picked.clear();
-    if (o->GetId() != 0) Add(m_ById, o->GetId());
-    Add(m_ByOrigin, OriginKey(o->GetOriginIdPtr()));
+    if (o->GetId() != 0) Pick(m_ById, o->GetId());
+    Pick(m_ByOrigin, OriginKey(o->GetOriginIdPtr()));
+    Pick(m_At, reinterpret_cast<std::uintptr_t>(o));
     m_Picked.insert(m_Picked.end(), m_NoOrigin.begin(), m_NoOrigin.end());
-    if (auto self = m_At.find(o); self != m_At.end()) m_Picked.push_back(self->second);
     std::sort(m_Picked.begin(), m_Picked.end());
     m_Picked.erase(std::unique(m_Picked.begin(), m_Picked.end()), m_Picked.end());
     for (std::uint32_t at : m_Picked)
@@ -294,31 +297,42 @@ class IdentityIndex {
  private:
   struct OriginKey {
     explicit OriginKey(const BYTE* id) { std::memcpy(bytes.data(), id, kOriginIdBytes); }
+    auto operator<=>(const OriginKey&) const = default;
     bool operator==(const OriginKey&) const = default;
     std::array<BYTE, kOriginIdBytes> bytes;
   };
-  struct OriginHash {
-    std::size_t operator()(const OriginKey& k) const { return HashOf(k.bytes.data()); }
-  };
+  // Each key with the place of a candidate that has it, sorted by key and
+  // then place: one block per key kind, whatever the number of candidates,
+  // and a key's candidates in pool order side by side.
+  template <typename Key>
+  using Keys = std::vector<std::pair<Key, std::uint32_t>>;
+
   void Add(CQNObject* c) {
     const auto at = static_cast<std::uint32_t>(m_Order.size());
     m_Order.push_back(c);
-    m_At.emplace(c, at);
+    m_At.emplace_back(reinterpret_cast<std::uintptr_t>(c), at);
     if (!c->IdentityFollowsKeys()) m_WalkAll = true;
-    if (c->GetId() != 0) m_ById[c->GetId()].push_back(at);
+    if (c->GetId() != 0) m_ById.emplace_back(c->GetId(), at);
     if (c->IsOriginIdNull()) m_NoOrigin.push_back(at);
-    else m_ByOrigin[OriginKey(c->GetOriginIdPtr())].push_back(at);
+    else m_ByOrigin.emplace_back(OriginKey(c->GetOriginIdPtr()), at);
   }
-  template <typename Map, typename Key>
-  void Add(const Map& map, const Key& key) {
-    auto it = map.find(key);
-    if (it != map.end()) m_Picked.insert(m_Picked.end(), it->second.begin(), it->second.end());
+  void Seal() {
+    std::sort(m_At.begin(), m_At.end());
+    std::sort(m_ById.begin(), m_ById.end());
+    std::sort(m_ByOrigin.begin(), m_ByOrigin.end());
+  }
+  // The places of the key's candidates, added to the picked ones.
+  template <typename Key>
+  void Pick(const Keys<Key>& keys, const Key& key) {
+    auto it = std::lower_bound(keys.begin(), keys.end(), key,
+                               [](const auto& entry, const Key& k) { return entry.first < k; });
+    for (; it != keys.end() && it->first == key; ++it) m_Picked.push_back(it->second);
   }
 
   std::vector<CQNObject*> m_Order;
-  std::unordered_map<CQNObject*, std::uint32_t> m_At;
-  std::unordered_map<DWORD, std::vector<std::uint32_t>> m_ById;
-  std::unordered_map<OriginKey, std::vector<std::uint32_t>, OriginHash> m_ByOrigin;
+  Keys<std::uintptr_t> m_At;
+  Keys<DWORD> m_ById;
+  Keys<OriginKey> m_ByOrigin;
   std::vector<std::uint32_t> m_NoOrigin;
   std::vector<std::uint32_t> m_Picked;
   bool m_WalkAll = false;
@@ -382,46 +396,73 @@ class IdentityPairing {
   IdentityIndex& IndexOf(CQNObject* pool, unsigned short order, SHORT classId) {
     auto it = m_Indexes.find(PoolKey{pool, classId});
     if (it == m_Indexes.end()) {
-      const std::vector<CQNObject*>* ofClass = pool == m_pPostImage ? PostObjectsOf(classId) : nullptr;
-      it = m_Indexes
-               .emplace(PoolKey{pool, classId},
-                        ofClass != nullptr ? std::make_unique<IdentityIndex>(*ofClass)
-                                           : std::make_unique<IdentityIndex>(pool, order, classId))
-               .first;
+      std::unique_ptr<IdentityIndex> made;
+      if (const ByClass* split = SplitOf(pool, order); split != nullptr && classId > 0) {
+        const auto [first, last] = split->Of(classId);
+        made = std::make_unique<IdentityIndex>(first, last);
+      } else {
+        made = std::make_unique<IdentityIndex>(pool, order, classId);
+      }
+      it = m_Indexes.emplace(PoolKey{pool, classId}, std::move(made)).first;
     }
     return *it->second;
   }
 
-  // The post-image's objects of the class, in the walk's order, from the
-  // one walk of every class; null when that walk cannot stand for the walk
-  // of the class. A plug-in object's walk of one class is its walk of every
-  // class less the objects of other classes, in the same order, so the
-  // split holds when the image and every object in it are plug-in objects
-  // (another kind of object may walk its contents its own way).
-  const std::vector<CQNObject*>* PostObjectsOf(SHORT classId) {
-    // A walk of class 0 (or below) is a walk of every class.
-    if (classId <= 0) return nullptr;
-    if (!m_bSplit) {
-      m_bSplit = true;
-      m_bSplitHolds = dynamic_cast<CQNPluginObject*>(m_pPostImage) != nullptr;
-      for (std::size_t k = 0; m_bSplitHolds && k < m_PostObjects.size(); ++k) {
-        CQNObject* c = m_PostObjects[k];
-        if (dynamic_cast<CQNPluginObject*>(c) == nullptr) m_bSplitHolds = false;
-        else m_ByClass[static_cast<SHORT>(c->GetClass())].push_back(c);
-      }
-      if (!m_bSplitHolds) m_ByClass.clear();
+  // A pool's objects of every class, ordered by class and within a class
+  // in the walk's order.
+  struct ByClass {
+    std::vector<CQNObject*> objects;
+    std::pair<CQNObject* const*, CQNObject* const*> Of(SHORT classId) const {
+      const auto range = std::equal_range(
+          objects.begin(), objects.end(), classId, ClassOrder{});
+      return {objects.data() + (range.first - objects.begin()),
+              objects.data() + (range.second - objects.begin())};
     }
-    if (!m_bSplitHolds) return nullptr;
-    static const std::vector<CQNObject*> kNone;
-    auto found = m_ByClass.find(classId);
-    return found != m_ByClass.end() ? &found->second : &kNone;
+  };
+  struct ClassOrder {
+    static SHORT Of(const CQNObject* o) { return static_cast<SHORT>(o->GetClass()); }
+    static SHORT Of(SHORT classId) { return classId; }
+    template <typename A, typename B>
+    bool operator()(const A& a, const B& b) const { return Of(a) < Of(b); }
+  };
+
+  // The pool's objects split by class from one walk of every class; null
+  // when that walk cannot stand for the walks of its classes. A plug-in
+  // object's walk of one class is its walk of every class less the objects
+  // of other classes, in the same order, so the split holds when the pool
+  // and every object in it are plug-in objects (another kind of object may
+  // walk its contents its own way). The post-image's walk is the build's
+  // own; any other pool is walked here once.
+  const ByClass* SplitOf(CQNObject* pool, unsigned short order) {
+    auto found = m_Splits.find(pool);
+    if (found == m_Splits.end()) {
+      std::unique_ptr<ByClass> split;
+      if (dynamic_cast<CQNPluginObject*>(pool) != nullptr) {
+        split = std::make_unique<ByClass>();
+        if (pool == m_pPostImage) {
+          split->objects = m_PostObjects;
+        } else {
+          ForEach(pool, order, 0, [&](CQNObject* c) {
+            split->objects.push_back(c);
+            return true;
+          });
+        }
+        for (CQNObject* c : split->objects)
+          if (dynamic_cast<CQNPluginObject*>(c) == nullptr) {
+            split.reset();
+            break;
+          }
+        if (split != nullptr)
+          std::stable_sort(split->objects.begin(), split->objects.end(), ClassOrder{});
+      }
+      found = m_Splits.emplace(pool, std::move(split)).first;
+    }
+    return found->second.get();
   }
 
   CQNObject* m_pPostImage;
   const std::vector<CQNObject*>& m_PostObjects;
-  std::unordered_map<SHORT, std::vector<CQNObject*>> m_ByClass;
-  bool m_bSplit = false;
-  bool m_bSplitHolds = false;
+  std::unordered_map<CQNObject*, std::unique_ptr<ByClass>> m_Splits;
   int m_nInfoCopy;
   QNMatchSemanticRegistry* m_pSemantics;
   std::unordered_map<PoolKey, std::unique_ptr<IdentityIndex>, PoolHash> m_Indexes;

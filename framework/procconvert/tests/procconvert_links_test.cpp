@@ -148,6 +148,32 @@ TEST_F(LinkTest, TwoLinksFromOnePointShareOneNodeWithTheFirstLinksEndId) {
   EXPECT_EQ(RefOf(links[1], 940), Ownees(diagram, MBBox::kType).at(0)) << "sink at the box";
 }
 
+// A link end names an activity slot; only a box of its own page answers
+// it: a page without a box of that activity leaves the end open, even
+// after another page showed one.
+TEST_F(LinkTest, ALinkEndFindsOnlyTheBoxesOfItsOwnPage) {
+  TestModel t;
+  const int a = t.Activity(0);
+  const int b = t.Activity(0);
+  const int first = Page(t, 1, {{true, 50, 0, 100, 0, kOpen, kOpen, kSrcBorder, -1, a}});
+  t.Box(first, a);
+  const int second = Page(t, 2,
+                          {{true, 50, 0, 100, 0, kOpen, kOpen, kSrcBorder, -1, a},
+                           {true, 80, 0, 100, 1, kOpen, kOpen, kSrcBorder, -1, b}});
+  t.Box(second, b);
+  t.Bind();
+  xvDataExtractor x(&t.m, 1);
+  ASSERT_EQ(x.BuildModel(), xvDataExtractor::Success) << xvDataExtractorProbe(x).Failure();
+  const auto diagrams = Ownees(xvDataExtractorProbe(x).Model(), MBDiagram::kType);
+  ASSERT_EQ(diagrams.size(), 2u);
+  const auto firstLinks = LinksOf(diagrams[0]), secondLinks = LinksOf(diagrams[1]);
+  ASSERT_EQ(firstLinks.size(), 1u);
+  ASSERT_EQ(secondLinks.size(), 2u);
+  EXPECT_EQ(RefOf(firstLinks[0], 940), Ownees(diagrams[0], MBBox::kType).at(0));
+  EXPECT_EQ(RefOf(secondLinks[0], 940), nullptr) << "no box of the activity on this page";
+  EXPECT_EQ(RefOf(secondLinks[1], 940), Ownees(diagrams[1], MBBox::kType).at(0));
+}
+
 TEST_F(LinkTest, ABorderEndWithTunnelStyle3IsATunnelReferringToItsActivity) {
   TestModel t;
   const int a = t.Activity(0);

@@ -3,6 +3,7 @@
 // removed link leaves behind.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "framework/coremeta/gv_ref.h"
@@ -143,6 +144,61 @@ TEST_F(ArrowLinkTest, SegmentFlagsSetTheLabelAndTunnelProperties) {
   EXPECT_EQ(sides.GetSinkTunnelStyle(), 3);
   EXPECT_EQ(sides.GetLabeledSegment(), 0);
   EXPECT_EQ(sides.GetSinkActId(), 4);
+}
+
+// Each property of the link in its order, with its flags and value; the
+// object's own id (132), which tells two links apart, left out.
+std::vector<std::string> Properties(GVObject* link) {
+  std::vector<std::string> out;
+  GVPropertyListIter walk(link, nullptr, nullptr);
+  while (++walk == KWTTrue) {
+    GVProperty* p = walk.GetValue();
+    if (p->GetType() == 132) continue;
+    out.push_back(std::to_string(p->GetType()) + " flags " + std::to_string(p->GetFlags()) +
+                  p->DumpValue());
+  }
+  return out;
+}
+
+// A chain handed over at once makes the link that its segments added one
+// by one make: the same properties, made in the same order, with the same
+// values (the vertex list as the segments' points in chain order).
+TEST_F(ArrowLinkTest, AChainAtOnceMakesTheLinkOfItsSegmentsOneByOne) {
+  sHseg tunnelled = Horizontal(0, 0, 10, 0, 0x02);
+  tunnelled.src_conn = 3;
+  tunnelled.snk_conn = 0;
+  sHseg end = Horizontal(10, 30, 40, 1, 0x02 | 0x08);
+  end.src_conn = 0;
+  end.snk_conn = 3;
+  const sHseg a = Horizontal(0, 5, 20, 0);
+  const sVseg b = Vertical(20, 5, 25, 2);
+  const sHseg c = Horizontal(20, 25, 60, 0);
+  const sVseg labelled = Vertical(10, 0, 30, 0, 0x01);
+  const std::vector<MBSegment> lone = {MBSegment(&tunnelled)};
+  const std::vector<MBSegment> plain = {MBSegment(&a), MBSegment(&b), MBSegment(&c)};
+  const std::vector<MBSegment> flagged = {MBSegment(&tunnelled), MBSegment(&labelled),
+                                          MBSegment(&end)};
+  const struct {
+    const char* name;
+    const std::vector<MBSegment>* chain;
+    std::vector<long> vertices;
+  } cases[] = {
+      {"one tunnelled segment", &lone, {0, 0, 10, 0, 0, 2}},
+      {"three plain segments", &plain, {0, 5, 20, 5, 0, 2, 20, 25, 2, 1, 60, 25, 0, 2}},
+      {"tunnel, label, tunnel", &flagged, {0, 0, 10, 0, 0, 2, 10, 30, 0, 1, 40, 30, 1, 2}},
+  };
+  for (const auto& one : cases) {
+    SCOPED_TRACE(one.name);
+    MBArrowLink* oneByOne = Link();
+    for (const MBSegment& s : *one.chain) oneByOne->AddSegment(s);
+    MBArrowLink* atOnce = Link();
+    atOnce->AddSegments(one.chain->data(), one.chain->size());
+    EXPECT_EQ(Vertices(atOnce), one.vertices);
+    EXPECT_EQ(Properties(atOnce), Properties(oneByOne));
+    long horizontal = -1, vertical = -1;
+    EXPECT_EQ(atOnce->CountSegments(horizontal, vertical), KWTTrue);
+    EXPECT_EQ(static_cast<std::size_t>(horizontal + vertical), one.chain->size());
+  }
 }
 
 TEST_F(ArrowLinkTest, LinkRecordGivesDrawingStyleAndWidth) {
