@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <set>
@@ -19,6 +20,8 @@
 #include "modelstudio/program/tests/started_program.h"
 #include "modelstudio/proppages/base/page_factory.h"
 #include "modelstudio/proppages/base/xv_base_property_page.h"
+#include "platform/core/process.h"
+#include "platform/core/testing/test_env.h"
 #include "repository/repocore/class_factory.h"
 #include "repository/repocore/qn_repository.h"
 #include "repository/repomodels/update_records.h"
@@ -260,6 +263,46 @@ TEST_F(ProgramWiringTest, ThePageFactoryMakesEveryPageTheSheetsAskFor) {
   for (UINT id : templates)
     if (!factory(id, 0, 0)) missing += " " + std::to_string(id);
   EXPECT_EQ(missing, "") << "pages the factory does not make";
+}
+
+}  // namespace
+
+namespace pm::test {
+extern const char* const kTestDataDir;
+}  // namespace pm::test
+
+namespace {
+
+// The build's scan reads the forms the headers write: calls over several
+// lines, braced initialisers, an alias from a later header, comments and
+// strings holding ';' and '{'; it skips private members, plain values and
+// a state read as a mutable reference; it reads a table through a setter
+// that answers the old one, names one that nothing reads, and finds a
+// host with its default.
+TEST(CallTableScan, ReadsTheFormsTheHeadersWrite) {
+  const std::filesystem::path data(pm::test::kTestDataDir);
+  const std::filesystem::path out = pm::test::TempDir() / "found_tables.cpp";
+  DWORD code = 1;
+  ASSERT_EQ(pm::platform::SpawnProgram("bash",
+                                       {(data.parent_path() / "scan_call_tables.sh").string(),
+                                        (data / "scan").string(), out.string(), "a_tables.h",
+                                        "b_aliases.h"},
+                                       true, &code),
+            0u);
+  ASSERT_EQ(code, 0u);
+  const std::string text = pm::test::ReadFile(out);
+  for (const char* expected :
+       {"{\"demo::ShownCalls\", \"a_tables.h\", 4, [] {",
+        "const demo::ShownCalls t = demo::CurrentShownCalls();",
+        "if (!t.plain) unset.push_back(\"plain\"); if (!t.multiLine) unset.push_back(\"multiLine\"); "
+        "if (!t.braced) unset.push_back(\"braced\"); if (!t.aliased) unset.push_back(\"aliased\");",
+        "const demo::SwappedCalls t = demo::SetSwappedCalls(demo::SwappedCalls{}); "
+        "demo::SetSwappedCalls(t);",
+        "{\"demo::UnreadCalls\", \"a_tables.h\", -1, nullptr},",
+        "dynamic_cast<const demo::NoPanels*>(&demo::CurrentPanelHost()) == nullptr"})
+    EXPECT_NE(text.find(expected), std::string::npos) << expected << " in\n" << text;
+  for (const char* absent : {"hidden", "notACall", "ReaderState", "\"demo::NoPanels\""})
+    EXPECT_EQ(text.find(absent), std::string::npos) << absent << " in\n" << text;
 }
 
 }  // namespace
