@@ -33,10 +33,6 @@ namespace {
 
 constexpr short kSourceRef = 944;
 constexpr short kSinkRef = 940;
-constexpr short kSourceTunnel = ZQProperty::kSourceTunnelStyleFlag;
-constexpr short kSinkTunnel = ZQProperty::kSinkTunnelStyleFlag;
-constexpr short kLabeledSegment = ZQProperty::kLabeledSegment;
-constexpr short kVertices = ZQProperty::kVertices;
 
 using pm::pmeta::Referred;
 
@@ -74,17 +70,19 @@ void MBArrowLink::AppendInteger(short property, long value) {
 
 void MBArrowLink::AddSegment(const MBSegment& segment) {
   ++m_nSegmentCount;
-  if (segment.GetSourceOrder() != 0) SetInteger(kSourceTunnel, segment.GetSourceTunnelStyle());
-  if (segment.GetSinkOrder() != 0) SetInteger(kSinkTunnel, segment.GetSinkTunnelStyle());
-  if (segment.GetLabeledSegment() != 0) SetInteger(kLabeledSegment, m_nSegmentCount);
+  if (segment.GetSourceOrder() != 0)
+    SetInteger(ZQProperty::kSourceTunnelStyleFlag, segment.GetSourceTunnelStyle());
+  if (segment.GetSinkOrder() != 0)
+    SetInteger(ZQProperty::kSinkTunnelStyleFlag, segment.GetSinkTunnelStyle());
+  if (segment.GetLabeledSegment() != 0) SetInteger(ZQProperty::kLabeledSegment, m_nSegmentCount);
   if (m_nSegmentCount == 1) {
-    AppendInteger(kVertices, segment.GetXStart());
-    AppendInteger(kVertices, segment.GetYStart());
+    AppendInteger(ZQProperty::kVertices, segment.GetXStart());
+    AppendInteger(ZQProperty::kVertices, segment.GetYStart());
   }
-  AppendInteger(kVertices, segment.GetXEnd());
-  AppendInteger(kVertices, segment.GetYEnd());
-  AppendInteger(kVertices, segment.GetTrimOrArrowPoint());
-  AppendInteger(kVertices, segment.GetSegmentType());
+  AppendInteger(ZQProperty::kVertices, segment.GetXEnd());
+  AppendInteger(ZQProperty::kVertices, segment.GetYEnd());
+  AppendInteger(ZQProperty::kVertices, segment.GetTrimOrArrowPoint());
+  AppendInteger(ZQProperty::kVertices, segment.GetSegmentType());
 }
 
 void MBArrowLink::ConnectSource(MBAbstractLinkable* linkable) {
@@ -101,7 +99,7 @@ KWTBoolean MBArrowLink::CountSegments(long& horizontal, long& vertical) {
   horizontal = 0;
   vertical = 0;
   GVVPropertyRawAccessorT<long> raw;
-  if (GetProperty(kVertices, raw) != KWTTrue) return KWTTrue;
+  if (GetProperty(ZQProperty::kVertices, raw) != KWTTrue) return KWTTrue;
   const auto& items = raw.GetValueList().items();
   std::vector<long> values(items.begin(), items.end());
   if (values.size() < 6) return KWTTrue;
@@ -149,30 +147,32 @@ MBArrowLink* MBArrowLink::GetSinkContinuation(KWTBoolean tunnelled) {
 }
 
 void MBArrowLink::RemoveTunnelsFromContinuations() {
-  NullInteger(GetSourceContinuation(KWTTrue), kSinkTunnel);
-  NullInteger(GetSinkContinuation(KWTTrue), kSourceTunnel);
+  NullInteger(GetSourceContinuation(KWTTrue), ZQProperty::kSinkTunnelStyleFlag);
+  NullInteger(GetSinkContinuation(KWTTrue), ZQProperty::kSourceTunnelStyleFlag);
 }
 
 void MBArrowLink::AddSquareTunnelsToContinuations() {
-  if (MBArrowLink* source = GetSourceContinuation(KWTFalse)) SetTyped(source, kSinkTunnel, 2);
-  if (MBArrowLink* sink = GetSinkContinuation(KWTFalse)) SetTyped(sink, kSourceTunnel, 2);
+  if (MBArrowLink* source = GetSourceContinuation(KWTFalse))
+    SetTyped(source, ZQProperty::kSinkTunnelStyleFlag, 2);
+  if (MBArrowLink* sink = GetSinkContinuation(KWTFalse))
+    SetTyped(sink, ZQProperty::kSourceTunnelStyleFlag, 2);
 }
 
 void MBArrowLink::SourcePostEditSemantics(GVObject* object) {
   auto* linkable = dynamic_cast<MBAbstractLinkable*>(object);
-  if (linkable == nullptr || !FlagSet(this, kSourceTunnel)) return;
+  if (linkable == nullptr || !FlagSet(this, ZQProperty::kSourceTunnelStyleFlag)) return;
   if (MBArrowLink* continuation = linkable->GetSourceContinuation(this, KWTTrue)) {
-    NullInteger(continuation, kSinkTunnel);
-    NullInteger(this, kSourceTunnel);
+    NullInteger(continuation, ZQProperty::kSinkTunnelStyleFlag);
+    NullInteger(this, ZQProperty::kSourceTunnelStyleFlag);
   }
 }
 
 void MBArrowLink::SinkPostEditSemantics(GVObject* object) {
   auto* linkable = dynamic_cast<MBAbstractLinkable*>(object);
-  if (linkable == nullptr || !FlagSet(this, kSinkTunnel)) return;
+  if (linkable == nullptr || !FlagSet(this, ZQProperty::kSinkTunnelStyleFlag)) return;
   if (MBArrowLink* continuation = linkable->GetSinkContinuation(this, KWTTrue)) {
-    NullInteger(continuation, kSourceTunnel);
-    NullInteger(this, kSinkTunnel);
+    NullInteger(continuation, ZQProperty::kSourceTunnelStyleFlag);
+    NullInteger(this, ZQProperty::kSinkTunnelStyleFlag);
   }
 }
 
