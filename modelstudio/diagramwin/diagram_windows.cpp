@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "modelstudio/arrows/core/workspace.h"
+#include "modelstudio/diagramwin/button_release_install.h"
 #include "modelstudio/diagramwin/core/edit_state.h"
 #include "modelstudio/diagramwin/core/editor_calls.h"
 #include "modelstudio/diagramwin/junction_type_dlg.h"

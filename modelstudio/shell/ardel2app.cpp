@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <thread>
 
+#include "automation/xmlexchange/windows/file_exists_dialog.h"
 #include "base/basicutil/string_functions.h"
 #include "base/metaregistry/metadata.h"
 #include "modelstudio/propframework/core/arrow_wrapper_calls.h"
@@ -27,11 +28,11 @@
 #include "modelstudio/shell/core/synchronizer.h"
 #include "modelstudio/shell/doc_templates.h"
 #include "modelstudio/shell/dock_explorer.h"
-#include "automation/xmlexchange/windows/file_exists_dialog.h"
-#include "modelstudio/shell/file_commands_ui.h"
 #include "modelstudio/shell/explorer_observer.h"
+#include "modelstudio/shell/file_commands_ui.h"
 #include "modelstudio/shell/interaction_install.h"
 #include "modelstudio/shell/preferences_dialog.h"
+#include "modelstudio/shell/shell_install.h"
 #include "modelstudio/shell/splash.h"
 #include "modelstudio/shell/startup_calls.h"
 #include "platform/com/activation.h"
@@ -50,11 +51,11 @@
 #include "procdata/geometry/hooks.h"
 #include "procdata/geometry/startup.h"
 #include "repository/repocore/app_info.h"
+#include "repository/repocore/application.h"
+#include "repository/repocore/query_file.h"
 #include "repository/repodialogs/callback_entries.h"
 #include "repository/repodialogs/library_manager.h"
 #include "repository/repodialogs/security_manager.h"
-#include "repository/repocore/application.h"
-#include "repository/repocore/query_file.h"
 #include "repository/repomodels/flat_functions/flat_functions.h"
 
 class CArdel2App;

@@ -11,14 +11,15 @@
 #include <filesystem>
 #include <vector>
 
+#include "modelstudio/diagramwin/button_release_install.h"
 #include "modelstudio/diagramwin/core/edit_state.h"
 #include "modelstudio/diagramwin/core/editor_calls.h"
 #include "modelstudio/diagramwin/core/mouse_editing.h"
 #include "modelstudio/diagramwin/diagram_windows.h"
 #include "modelstudio/diagramwin/junction_type_dlg.h"
 #include "modelstudio/diagramwin/tests/window_test_teardown.h"
-#include "modelstudio/drawing/core/drawing_install.h"
 #include "modelstudio/drawing/core/drawing_calls.h"
+#include "modelstudio/drawing/core/drawing_install.h"
 #include "modelstudio/drawing/core/highlight_feedback.h"
 #include "modelstudio/shell/core/new_model.h"
 #include "modelstudio/shell/tests/program_fixture.h"
