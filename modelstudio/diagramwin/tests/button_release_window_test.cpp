@@ -11,7 +11,6 @@
 #include <filesystem>
 #include <vector>
 
-#include "modelstudio/diagramwin/button_release_install.h"
 #include "modelstudio/diagramwin/core/edit_state.h"
 #include "modelstudio/diagramwin/core/editor_calls.h"
 #include "modelstudio/diagramwin/core/mouse_editing.h"
