@@ -25,9 +25,17 @@ namespace {
 
 using namespace bridge_test;  // NOLINT: the test meta-model's codes
 constexpr std::int16_t kInteger = 87, kIntegerList = 88, kString = 91, kStringList = 92,
-                       kFloat = 85, kDouble = 1036, kPoint = pm::proptypes::kGraphicPointType;
-constexpr std::int16_t kTypes[] = {kCount, kLabel, kFloat,       kDouble,     kPoint,
-                                   kRect,  kFont,  kIntegerList, kStringList, kTarget};
+                       kFloat = 85, kDouble = 1036;
+constexpr std::int16_t kTypes[] = {kCount,
+                                   kLabel,
+                                   kFloat,
+                                   kDouble,
+                                   ZQProperty::kGraphicPoint,
+                                   ZQProperty::kRect,
+                                   ZQProperty::kLogicalFont,
+                                   kIntegerList,
+                                   kStringList,
+                                   kTarget};
 
 class Handle : public CGVProperty {
  public:
@@ -63,9 +71,9 @@ struct Model {
       Set<KWTString>(o, kLabel, KWTString("object label"));
       Set<float>(o, kFloat, 0.1f * static_cast<float>(i));
       Set<double>(o, kDouble, 1.0 / (i + 1));
-      Set<POINT>(o, kPoint, POINT{i, -i});
-      Set<RECT>(o, kRect, RECT{0, 0, i, i});
-      Set<LOGFONT>(o, kFont, font);
+      Set<POINT>(o, ZQProperty::kGraphicPoint, POINT{i, -i});
+      Set<RECT>(o, ZQProperty::kRect, RECT{0, 0, i, i});
+      Set<LOGFONT>(o, ZQProperty::kLogicalFont, font);
       KWTSList<long> numbers;
       for (long v : {1L, 2L, 3L}) numbers.append(v);
       GVVPropertyRawAccessorT<long> list(numbers);

@@ -22,9 +22,9 @@ namespace {
 
 constexpr std::int16_t kListBase = 1200;
 // Single-value types, then the list type of each (by index).
-constexpr std::int16_t kSingles[] = {91, 85, 1036, pm::proptypes::kGraphicPointType, 978, 403};
+constexpr std::int16_t kSingles[] = {91, 85, 1036, ZQProperty::kGraphicPoint, 978, 403};
 constexpr std::int16_t kLists[] = {
-    92, 86, kListBase + 0, pm::proptypes::kGraphicPointListType, kListBase + 1, kListBase + 2};
+    92, 86, kListBase + 0, ZQProperty::kGraphicPointList, kListBase + 1, kListBase + 2};
 
 // The graphic types register themselves when their library is loaded.
 void Register() {

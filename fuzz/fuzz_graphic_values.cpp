@@ -19,8 +19,8 @@
 namespace {
 
 using namespace pm::proptypes;
-constexpr std::int16_t kTypes[] = {kGraphicPointType, kGraphicPointListType, kLogicalFontType,
-                                   kRectType};
+constexpr std::int16_t kTypes[] = {ZQProperty::kGraphicPoint, ZQProperty::kGraphicPointList,
+                                   ZQProperty::kLogicalFont, ZQProperty::kRect};
 
 void ReadRecord(std::int16_t type, bool viaAccessor, GVStream& stream) {
   ReadPropertyRecord(type, viaAccessor, stream, [](GVProperty* property) {

@@ -16,8 +16,6 @@
 namespace {
 
 constexpr std::int16_t kParentType = 152;
-constexpr std::int16_t kReferenceType = ZQProperty::kReference;
-constexpr std::int16_t kReferenceListType = ZQProperty::kReferenceList;
 
 unsigned HashObject(GVObject* const& object) {
   return GVIdSpace::HashId(static_cast<long>(reinterpret_cast<std::uintptr_t>(object)));
@@ -200,7 +198,8 @@ void GVClipList::AddReference(GVObject* object, GVProperty* property, std::int16
   const std::int16_t valueType = GVFactoryRegistry::Translate(code, KWTFalse);
   GVFactoryRegistry::clip_reference reference =
       GVFactoryRegistry::GetClipFlag(object->GetType(), code);
-  const bool isReference = valueType == kReferenceType || valueType == kReferenceListType;
+  const bool isReference =
+      valueType == ZQProperty::kReference || valueType == ZQProperty::kReferenceList;
   if (reference == GVFactoryRegistry::kClipUndefined && isReference) {
     char objectType[16], propertyType[16];
     std::snprintf(objectType, sizeof objectType, "%d", object->GetType());
@@ -210,13 +209,13 @@ void GVClipList::AddReference(GVObject* object, GVProperty* property, std::int16
   } else if (reference == GVFactoryRegistry::kClipRegistry) {
     reference = 2;
   }
-  if (valueType == kReferenceType) {
+  if (valueType == ZQProperty::kReference) {
     // Raw and without the object: no semantics, and a pre-fetch reference
     // is not read.
     GVSRefRawAccessor raw;
     if (raw.GetPropertyValue(property, nullptr) == KWTTrue && raw.GetValue() != nullptr)
       AddReferenceObject(object, raw.GetValue(), code, level, type, reference, ownerFix);
-  } else if (valueType == kReferenceListType) {
+  } else if (valueType == ZQProperty::kReferenceList) {
     if (auto* list = dynamic_cast<GVVPropertyT<GVObject*>*>(property))
       for (GVObject* target : list->GetValueList().items())
         if (target != nullptr)

@@ -30,7 +30,6 @@ class COREMETA_API GVToStringConverter {
 // The converters by source type, in registration order; owns them.
 class COREMETA_API GVPropertyConverterRegistry {
  public:
-  static constexpr std::int16_t kStringType = ZQProperty::kString;
   static void Register(GVPropertyConverter* converter);
   // The first that supports the target, for the source type or else for
   // the value type it translates to; null when none.

@@ -75,7 +75,7 @@ void GVCopyStream::WriteEntry(GVClipEntry* entry) {
   }
   GVObject* object = entry->m_pxObject;
   GVSPropertyAccessorT<KWTString> name{KWTString("")};
-  if (object->GetProperty(GVObject::kNameType, name) != KWTTrue) name.SetValue(KWTString(""));
+  if (object->GetProperty(ZQProperty::kName, name) != KWTTrue) name.SetValue(KWTString(""));
   stream << static_cast<char>(0x21 + entry->m_nType) << static_cast<short>(entry->m_nLevel)
          << object->GetId()
          << static_cast<char>(object->GetFlag(GVObject::kOwnedOnly) == KWTTrue ? 1 : 0)

@@ -59,7 +59,7 @@ KWTBoolean GVMacroHandlerBase::RetrieveProperty(const GVObject* object,
   if (property == nullptr) return KWTFalse;
   const std::int16_t type = property->GetType();
   const GVPropertyConverter* converter =
-      GVPropertyConverterRegistry::GetConverter(type, GVPropertyConverterRegistry::kStringType);
+      GVPropertyConverterRegistry::GetConverter(type, ZQProperty::kString);
   if (converter == nullptr) {
     Report(kNoConverter, std::to_string(type));
     return KWTFalse;

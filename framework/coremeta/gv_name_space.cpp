@@ -20,13 +20,13 @@ std::unordered_set<GVNameSpace*>& LiveNameSpaces() {
 // The object's Name property as text; empty without one.
 KWTString NameOf(GVObject* object) {
   GVSPropertyAccessorT<KWTString> name;
-  if (object == nullptr || object->GetProperty(GVObject::kNameType, name) != KWTTrue)
+  if (object == nullptr || object->GetProperty(ZQProperty::kName, name) != KWTTrue)
     return KWTString("");
   return name.GetValue();
 }
 
 bool HasName(GVObject* object) {
-  return object != nullptr && object->FindProperty(GVObject::kNameType, KWTFalse) != nullptr;
+  return object != nullptr && object->FindProperty(ZQProperty::kName, KWTFalse) != nullptr;
 }
 
 // Adds (1) the object to, or removes (4) it from, a reference list.
@@ -54,12 +54,11 @@ class GVAncestorNameSpacePS : public GVPropertySemantic {
     auto* ref = dynamic_cast<GVSRef*>(property);
     if (self == nullptr || ref == nullptr) return 0;
     if (m == kPreEdit) {
-      if (GVObject* old = ref->GetValue()) EditList(old, GVNameSpace::kNameSpacesType, self, 4);
+      if (GVObject* old = ref->GetValue()) EditList(old, ZQProperty::kNameSpaces, self, 4);
     } else if (m == kPostEdit) {
       GVObject* now = accessor->GetValue();
       const long editFlags = context->GetActiveAccessor()->GetEditFlags();
-      if (now != nullptr && (editFlags & 3) != 0)
-        EditList(now, GVNameSpace::kNameSpacesType, self, 1);
+      if (now != nullptr && (editFlags & 3) != 0) EditList(now, ZQProperty::kNameSpaces, self, 1);
     }
     return 0;
   }
@@ -75,9 +74,9 @@ class GVStringInfoOS : public GVObjectSem {
     if (info == nullptr) return 0;
     GVObject* owner = info->GetOwner(0, GVItem::inherit);
     if (m == kPostCreation) {
-      EditList(owner, GVNameSpace::kStringInfoListType, info, 1);
+      EditList(owner, ZQProperty::kStringInfoList, info, 1);
     } else if (m == kPreDestruction) {
-      EditList(owner, GVNameSpace::kStringInfoListType, info, 4);
+      EditList(owner, ZQProperty::kStringInfoList, info, 4);
       info->SetObject(nullptr);
     }
     return 0;
@@ -138,10 +137,10 @@ GVSubjectDestroyedN g_subjectDestroyedN;
 
 GVNameSpace::GVNameSpace(GVObject* owner, GVFactoryContext* context)
     : GVObject(kType, owner, context),
-      m_xStringInfos(kStringInfoListType, this),
-      m_xChildren(kNameSpacesType, this),
+      m_xStringInfos(ZQProperty::kStringInfoList, this),
+      m_xChildren(ZQProperty::kNameSpaces, this),
       m_xAncestor(kAncestorType, this),
-      m_xValidTypes(kValidTypeListType, this),
+      m_xValidTypes(ZQProperty::kValidTypeList, this),
       m_xDictionary(KWTString::Hash, 64) {
   GVObjectSemReg::Register(kType, context, nullptr, KWTTrue);
   RegisterNotificationObject(kType, context, KWTTrue);
@@ -204,7 +203,7 @@ KWTBoolean GVNameSpace::Insert(GVObject* object, char separator, long maxLength,
     if (base != nullptr) base->SetCount(count);
     name = candidate;
     GVSPropertyAccessorT<KWTString> rename(name);
-    object->SetProperty(kNameType, rename, 1);
+    object->SetProperty(ZQProperty::kName, rename, 1);
   }
   GVStringInfo* info = CreateStringInfo(name);
   if (info == nullptr) return KWTFalse;
@@ -227,13 +226,13 @@ KWTBoolean GVNameSpace::Delete(GVObject* object) {
 void GVNameSpace::AddValidType(std::int16_t type) {
   GVVPropertyAccessorT<long> list;
   list.ApplyValue(type, 1);
-  SetProperty(kValidTypeListType, list, 1);
+  SetProperty(ZQProperty::kValidTypeList, list, 1);
 }
 
 void GVNameSpace::RemoveValidType(std::int16_t type) {
   GVVPropertyAccessorT<long> list;
   list.ApplyValue(type, 1);
-  SetProperty(kValidTypeListType, list, 4);
+  SetProperty(ZQProperty::kValidTypeList, list, 4);
 }
 
 KWTBoolean GVNameSpace::IsValidFor(std::int16_t type) const {

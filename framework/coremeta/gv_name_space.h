@@ -40,9 +40,6 @@ class GVFactoryT : public GVFactory {
 class COREMETA_API GVNameSpace : public GVObject {
  public:
   static constexpr std::int16_t kType = 301;
-  static constexpr std::int16_t kStringInfoListType = ZQProperty::kStringInfoList;
-  static constexpr std::int16_t kValidTypeListType = ZQProperty::kValidTypeList;
-  static constexpr std::int16_t kNameSpacesType = ZQProperty::kNameSpaces;
   static constexpr std::int16_t kAncestorType = 583;
 
   // Enters the object's name (147). Refused (false, nothing changed) for a

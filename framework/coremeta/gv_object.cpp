@@ -253,17 +253,17 @@ void GVPropertyListIter::AllocateImplementation() {
 // --- construction -----------------------------------------------------------------
 
 GVObject::GVObject(std::int16_t type, GVFactorySignature&, GVFactoryContext* context)
-    : GVItem(type), m_xId(kIdType, this) {
+    : GVItem(type), m_xId(ZQProperty::kId, this) {
   pm::coremeta::InstallObjectCreation();
   GVObjectSemReg::Register(kType, context, &g_objectOS, KWTTrue);
-  GVPropertySemanticRegistry::Register(kType, context, kIdType, &g_idPS, KWTTrue, KWTFalse);
+  GVPropertySemanticRegistry::Register(kType, context, ZQProperty::kId, &g_idPS, KWTTrue, KWTFalse);
   GVNotificationDirectory::Register(kType, context, 0, &g_objectNotification, KWTTrue);
   GVNotificationDirectory::Register(kType, context, GVEvent::kObjectExpunged,
                                     &g_objectSubjectDestNotification, KWTTrue);
 }
 
 GVObject::GVObject(std::int16_t type, GVObject* owner, GVFactoryContext* context)
-    : GVItem(type), m_pxOwner(owner), m_xId(kIdType, this) {
+    : GVItem(type), m_pxOwner(owner), m_xId(ZQProperty::kId, this) {
   pm::coremeta::InstallObjectCreation();
   if (context != nullptr) {
     g_objectOS.Register(kType, context);
@@ -274,7 +274,8 @@ GVObject::GVObject(std::int16_t type, GVObject* owner, GVFactoryContext* context
     }
     if (GVPropertySemanticRegistry::GetInstance()->CreateHandler(kType, context, KWTTrue) ==
         KWTTrue)
-      GVPropertySemanticRegistry::Register(kType, context, kIdType, &g_idPS, KWTTrue, KWTFalse);
+      GVPropertySemanticRegistry::Register(kType, context, ZQProperty::kId, &g_idPS, KWTTrue,
+                                           KWTFalse);
   }
   long id = context != nullptr ? context->RequestId() : 0;
   GVIdSpace* space = GetIdSpace();
@@ -457,7 +458,7 @@ void GVObject::Notify(GVEvent& event) {
 // --- property access --------------------------------------------------------------------
 
 const GVProperty* GVObject::FindProperty(std::int16_t type, KWTBoolean includeNull) const {
-  const GVProperty* property = type == kIdType ? &m_xId : m_xProperties.Find(type);
+  const GVProperty* property = type == ZQProperty::kId ? &m_xId : m_xProperties.Find(type);
   if (property != nullptr && includeNull != KWTTrue &&
       property->GetFlag(GVProperty::kNulled) == KWTTrue &&
       property->GetFlag(GVProperty::kPreFetch) != KWTTrue)
@@ -629,7 +630,7 @@ KWTBoolean GVObject::IsEqualTo(const GVObject* other, GVObjectEqualStrategy* obj
 
 long GVObject::MatchKey() const {
   GVSPropertyRawAccessorT<long> clone;
-  if (const_cast<GVObject*>(this)->GetProperty(kCloneIdType, clone) == KWTTrue)
+  if (const_cast<GVObject*>(this)->GetProperty(ZQProperty::kCloneId, clone) == KWTTrue)
     return clone.GetValue();
   return GetId();
 }
@@ -639,9 +640,9 @@ long GVObject::GetParallelism(GVItem* a, GVItem*, KWTBoolean compareIds) const {
   auto* other = dynamic_cast<GVObject*>(a);
   if (other == nullptr || other->GetType() != GetType()) return 0;
   if (compareIds == KWTTrue && MatchKey() == other->MatchKey()) return 10;
-  const GVProperty* name = FindProperty(kNameType, KWTFalse);
+  const GVProperty* name = FindProperty(ZQProperty::kName, KWTFalse);
   if (name != nullptr) {
-    const GVProperty* theirs = other->FindProperty(kNameType, KWTFalse);
+    const GVProperty* theirs = other->FindProperty(ZQProperty::kName, KWTFalse);
     if (theirs != nullptr && name->IsEqualTo(theirs, KWTFalse) == KWTTrue) return 10;
   }
   return 5;
@@ -650,7 +651,7 @@ long GVObject::GetParallelism(GVItem* a, GVItem*, KWTBoolean compareIds) const {
 // --- dumps ------------------------------------------------------------------------------
 
 unsigned GVObject::Dump(std::ofstream& stream, long) {
-  const GVProperty* name = FindProperty(kNameType, KWTTrue);
+  const GVProperty* name = FindProperty(ZQProperty::kName, KWTTrue);
   stream << pm::platform::ReadableTypeName(typeid(*this)) << "(" << GetType()
          << "):\tId=" << GetId() << ", Name='"
          << (name != nullptr ? name->DumpValue() : std::string("<can't find name>")) << "'\n";
@@ -679,7 +680,7 @@ void GVObject::Dump(GVStream& stream, long level, GVDumpableParameter* parameter
 void GVObject::DumpHeading(GVStream& stream) {
   GVSPropertyRawAccessorT<KWTString> name;
   stream << pm::platform::ReadableTypeName(typeid(*this)).c_str() << ": ";
-  if (GetProperty(kNameType, name) == KWTTrue)
+  if (GetProperty(ZQProperty::kName, name) == KWTTrue)
     stream << name.GetValue();
   else
     stream << "<unknown>";
@@ -726,15 +727,14 @@ KWTBoolean GVObject::GetPropertyString_(std::int16_t, std::int16_t valueType,
                                         const GVProperty* property, KWTString& out) {
   if (property == nullptr) return KWTFalse;
   FireRead(this, property);
-  if (valueType == GVPropertyConverterRegistry::kStringType) {
+  if (valueType == ZQProperty::kString) {
     auto* text = dynamic_cast<const GVSPropertyT<KWTString>*>(property);
     if (text == nullptr) return KWTFalse;
     out = text->GetValue();
     return KWTTrue;
   }
-  auto* converter =
-      dynamic_cast<const GVToStringConverter*>(GVPropertyConverterRegistry::GetConverter(
-          valueType, GVPropertyConverterRegistry::kStringType));
+  auto* converter = dynamic_cast<const GVToStringConverter*>(
+      GVPropertyConverterRegistry::GetConverter(valueType, ZQProperty::kString));
   return converter != nullptr ? converter->AsString(property, out) : KWTFalse;
 }
 

@@ -320,9 +320,6 @@ class COREMETA_API GVObject : public GVItem,
                               public GVDumpable {
  public:
   static constexpr std::int16_t kType = 1;
-  static constexpr std::int16_t kIdType = ZQProperty::kId;
-  static constexpr std::int16_t kNameType = ZQProperty::kName;
-  static constexpr std::int16_t kCloneIdType = ZQProperty::kCloneId;
   // Object flags.
   static constexpr std::uint16_t kOwnedOnly = 0x0001;
   static constexpr std::uint16_t kInLargerRemoval = 0x4000;

@@ -331,7 +331,7 @@ void GVPasteStream::PasteByName(long id, std::int16_t type, const KWTString& nam
       for (const auto& slot : bucket) {
         GVObject* instance = slot.entry;
         GVSPropertyAccessorT<KWTString> held{KWTString("")};
-        if (instance->GetProperty(GVObject::kNameType, held) != KWTTrue) continue;
+        if (instance->GetProperty(ZQProperty::kName, held) != KWTTrue) continue;
         if (held.GetValue() == name && instance->GetOwner(0, GVItem::inherit) == m_pxModel)
           return SkipObject(KWTFalse, instance->GetId());
       }
@@ -379,7 +379,7 @@ KWTBoolean GVPasteStream::UpdateExisting(GVObject* object, GVClipIdConverter*) {
       object->NullProperty(mine, nullptr);
   for (GVProperty* theirs : record) {
     const std::int16_t type = theirs->GetType();
-    if (type == GVObject::kIdType || theirs->GetFlag(kKeepOnUpdate) == KWTTrue ||
+    if (type == ZQProperty::kId || theirs->GetFlag(kKeepOnUpdate) == KWTTrue ||
         theirs->GetFlag(kPreFetch) == KWTTrue)
       continue;
     GVPropertyAccessor* made = theirs->CreateAccessor();

@@ -215,7 +215,7 @@ void GVPersRestoreVisitor::Visit(GVObject* object) {
           dynamic_cast<GVProperty*>(GVFactoryRegistry::CreateItem(type, object, nullptr, nullptr));
     if (property == nullptr) Unexpected("property of a record not made");
     property->RestoreFrom(stream);
-    if (type != GVObject::kIdType) continue;
+    if (type != ZQProperty::kId) continue;
     // The object keeps the id it was made with.
     if (flush == KWTTrue) {
       if (auto* id = dynamic_cast<GVSPropertyT<long>*>(property)) id->SetValue(presentId);

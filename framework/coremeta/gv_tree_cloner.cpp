@@ -34,8 +34,7 @@ void GVTreeClonerVisitor::Visit(GVObject* source) {
   GVPropertySetIter properties(source->GetPropertySet());
   while (++properties == KWTTrue) {
     GVProperty* property = properties.GetValue();
-    if (property->GetFlag(GVProperty::kNulled) == KWTTrue ||
-        property->GetType() == GVObject::kIdType)
+    if (property->GetFlag(GVProperty::kNulled) == KWTTrue || property->GetType() == ZQProperty::kId)
       continue;
     KWTReferenceUser hold(property->CreateRawAccessor());
     auto* accessor = static_cast<GVPropertyAccessor*>(hold());
@@ -45,7 +44,7 @@ void GVTreeClonerVisitor::Visit(GVObject* source) {
                        GVPropertyAccessor::kReplace | GVPropertyAccessor::kOwnFlags);
   }
   GVSPropertyRawAccessorT<long> cloneId(id);
-  clone->SetProperty(GVObject::kCloneIdType, cloneId, GVPropertyAccessor::kAdd);
+  clone->SetProperty(ZQProperty::kCloneId, cloneId, GVPropertyAccessor::kAdd);
 }
 
 void GVTreeVisitor::Visit(GVObject* object) {

@@ -19,13 +19,6 @@
 namespace {
 
 constexpr int kHorizontal = 1;
-constexpr std::int16_t kLeftRef = ZQProperty::kLeftRef;
-constexpr std::int16_t kRightRef = ZQProperty::kRightRef;
-constexpr std::int16_t kTopRef = ZQProperty::kTopRef;
-constexpr std::int16_t kBottomRef = ZQProperty::kBottomRef;
-constexpr std::int16_t kExternalRef = ZQProperty::kExternalRef;
-constexpr std::int16_t kOffpageRef = ZQProperty::kOffpageRef;
-constexpr std::int16_t kPointLocation = ZQProperty::kPointLocation;
 constexpr int kTunnelStyle = 3;
 
 int IsSourceConnectedToTunnel(const MBSegment& s) {
@@ -51,13 +44,13 @@ MBSegment SegmentOf(sPage* page, int kind, int index) {
 MBBorder* BorderOf(MBDiagram* diagram, const MBSegment& s, bool source) {
   std::int16_t property;
   if (s.GetXEnd() > s.GetXStart())
-    property = source ? kLeftRef : kRightRef;
+    property = source ? ZQProperty::kLeftRef : ZQProperty::kRightRef;
   else if (s.GetXEnd() < s.GetXStart())
-    property = source ? kRightRef : kLeftRef;
+    property = source ? ZQProperty::kRightRef : ZQProperty::kLeftRef;
   else if (s.GetYEnd() > s.GetYStart())
-    property = source ? kTopRef : kBottomRef;
+    property = source ? ZQProperty::kTopRef : ZQProperty::kBottomRef;
   else
-    property = source ? kBottomRef : kTopRef;
+    property = source ? ZQProperty::kBottomRef : ZQProperty::kTopRef;
   GVSRefRawAccessor reference;
   if (diagram->GetProperty(property, reference) != KWTTrue) return nullptr;
   return dynamic_cast<MBBorder*>(reference.GetValue());
@@ -92,17 +85,19 @@ void xvDataExtractor::BuildArrowLinkComponents(int index, xvIdToRefHash<MBArrowN
     MBNode* node = nullptr;
     if (nodes.find(point, node) == KWTTrue) return node;
     node = MakeMBNode(link, diagram, id);
-    node->PostCreateSetPointFromCoords(kPointLocation, x, y);
+    node->PostCreateSetPointFromCoords(ZQProperty::kPointLocation, x, y);
     nodes.insertKeyAndValue(point, node);
     return node;
   };
   const auto tunnelOf = [&](MBTunnel* tunnel, const sNlink* link, const char* message) {
     switch (link->lkflags & 0x03) {
       case 1:
-        if (link->labref >= 0) SetRef(tunnel, kOffpageRef, m_activityTable.Get(link->labref));
+        if (link->labref >= 0)
+          SetRef(tunnel, ZQProperty::kOffpageRef, m_activityTable.Get(link->labref));
         break;
       case 2:
-        if (link->labref >= 0) SetRef(tunnel, kExternalRef, m_activityTable.Get(link->labref));
+        if (link->labref >= 0)
+          SetRef(tunnel, ZQProperty::kExternalRef, m_activityTable.Get(link->labref));
         break;
       default:
         throw xvEXDataError(message);

@@ -19,18 +19,8 @@
 
 namespace {
 
-constexpr std::int16_t kSequenceNumber = ZQProperty::kSequenceNumber;
 constexpr std::int16_t kUDPInstance = 1015;
 constexpr std::int16_t kUDPValue = 1018;
-constexpr std::int16_t kDefinedByRef = ZQProperty::kDefinedByRef;
-constexpr std::int16_t kValueOfRef = ZQProperty::kValueOfRef;
-constexpr std::int16_t kValueOfRefSet = ZQProperty::kValueOfRefSet;
-constexpr std::int16_t kSequenceUDPValue = ZQProperty::kSequenceUDPValue;
-constexpr std::int16_t kValueType = ZQProperty::kValueType;
-constexpr std::int16_t kStringUDPValue = ZQProperty::kStringUDPValue;
-constexpr std::int16_t kIntUDPValue = ZQProperty::kIntUDPValue;
-constexpr std::int16_t kDateUDPValue = ZQProperty::kDateUDPValue;
-constexpr std::int16_t kFloatUDPValue = ZQProperty::kFloatUDPValue;
 constexpr int kOriginIdDigits = 40;
 
 bool ReadLong(MBBaseObject* object, std::int16_t code, long& value) {
@@ -231,7 +221,7 @@ KWTBoolean xvBaseRestore::RestoreColor(MBBaseObject* object, std::int16_t code, 
     return ToKWTBoolean(present);
   }
   // A colour without a sequence number keeps the field.
-  RestoreByte(color, kSequenceNumber, field);
+  RestoreByte(color, ZQProperty::kSequenceNumber, field);
   return KWTTrue;
 }
 
@@ -424,16 +414,18 @@ sIudf* xvBaseRestore::RestoreUDFInstancesFor(MBBaseObject* owner, int& count) {
       filled[static_cast<std::size_t>(at)] = true;
       sIudf& record = records[at];
       RestoreQN(instance, record.qnid);
-      RestoreReferenceIndex(instance, kDefinedByRef, record.udf);
+      RestoreReferenceIndex(instance, ZQProperty::kDefinedByRef, record.udf);
       bool present = false;
-      auto* definition = dynamic_cast<MBUDPDefinition*>(ReadRef(instance, kDefinedByRef, present));
+      auto* definition =
+          dynamic_cast<MBUDPDefinition*>(ReadRef(instance, ZQProperty::kDefinedByRef, present));
       if (definition == nullptr) continue;
-      if (instance->FindProperty(kValueOfRef, KWTFalse) != nullptr) {
+      if (instance->FindProperty(ZQProperty::kValueOfRef, KWTFalse) != nullptr) {
         // One selection.
-        if (auto* value = dynamic_cast<MBUDPValue*>(ReadRef(instance, kValueOfRef, present)))
-          RestoreShort(value, kSequenceUDPValue, record.val.sel.one);
+        if (auto* value =
+                dynamic_cast<MBUDPValue*>(ReadRef(instance, ZQProperty::kValueOfRef, present)))
+          RestoreShort(value, ZQProperty::kSequenceUDPValue, record.val.sel.one);
         record.val.sel.count = 1;
-      } else if (instance->FindProperty(kValueOfRefSet, KWTFalse) == nullptr) {
+      } else if (instance->FindProperty(ZQProperty::kValueOfRefSet, KWTFalse) == nullptr) {
         // An own value.
         MBUDPValue* value = nullptr;
         GVOwneeFilterOnType values(kUDPValue);
@@ -442,28 +434,28 @@ sIudf* xvBaseRestore::RestoreUDFInstancesFor(MBBaseObject* owner, int& count) {
         if (value == nullptr) continue;
         RestoreQN(value, record.qnid2);
         LONG type = 0;
-        RestoreLong(definition, kValueType, type);
+        RestoreLong(definition, ZQProperty::kValueType, type);
         switch (type) {
           case XVUdpDataType::kText:
           case XVUdpDataType::kParagraph:
           case XVUdpDataType::kCommand:
-            if (RestoreLPSTR(value, kStringUDPValue, record.val.text) == KWTTrue)
+            if (RestoreLPSTR(value, ZQProperty::kStringUDPValue, record.val.text) == KWTTrue)
               textRecords.push_back(static_cast<int>(at));
             break;
           case XVUdpDataType::kInteger:
-            RestoreLong(value, kIntUDPValue, record.val.ival);
+            RestoreLong(value, ZQProperty::kIntUDPValue, record.val.ival);
             break;
           case XVUdpDataType::kCharacter: {
             char c = 0;
-            if (RestoreChar(value, kStringUDPValue, c) == KWTTrue)
+            if (RestoreChar(value, ZQProperty::kStringUDPValue, c) == KWTTrue)
               record.val.cval = static_cast<BYTE>(c);
             break;
           }
           case XVUdpDataType::kDate:
-            RestoreDate(value, kDateUDPValue, record.val.date);
+            RestoreDate(value, ZQProperty::kDateUDPValue, record.val.date);
             break;
           case XVUdpDataType::kReal:
-            RestoreDouble(value, kFloatUDPValue, record.val.dval);
+            RestoreDouble(value, ZQProperty::kFloatUDPValue, record.val.dval);
             break;
           default:
             throw xvRestoreException("R20: sIudf", 2, value);
@@ -473,15 +465,15 @@ sIudf* xvBaseRestore::RestoreUDFInstancesFor(MBBaseObject* owner, int& count) {
         // definition has them (the model frees the selection array of a
         // list's instance only): another keeps its record's zero value.
         LONG type = 0;
-        RestoreLong(definition, kValueType, type);
+        RestoreLong(definition, ZQProperty::kValueType, type);
         if (type < XVUdpDataType::kTextList || type > XVUdpDataType::kCharacterList) continue;
-        GVVRefIter targets(instance, kValueOfRefSet, nullptr, nullptr, KWTFalse);
+        GVVRefIter targets(instance, ZQProperty::kValueOfRefSet, nullptr, nullptr, KWTFalse);
         const long k = targets.GetCount();
         record.val.sel.count = static_cast<short>(k);
         if (k == 1) {
           ++targets;
           if (auto* value = dynamic_cast<MBUDPValue*>(targets.GetValue()))
-            RestoreShort(value, kSequenceUDPValue, record.val.sel.one);
+            RestoreShort(value, ZQProperty::kSequenceUDPValue, record.val.sel.one);
         } else if (k > 1) {
           auto* many =
               static_cast<WORD*>(AllocateMemory(static_cast<std::size_t>(k) * sizeof(WORD)));
@@ -492,7 +484,7 @@ sIudf* xvBaseRestore::RestoreUDFInstancesFor(MBBaseObject* owner, int& count) {
           while (++targets && next < k) {
             auto* value = dynamic_cast<MBUDPValue*>(targets.GetValue());
             if (value == nullptr) continue;
-            RestoreUshort(value, kSequenceUDPValue, many[next]);
+            RestoreUshort(value, ZQProperty::kSequenceUDPValue, many[next]);
             ++next;
           }
         }

@@ -34,18 +34,6 @@ constexpr int kColorSlots = 255;
 constexpr int kModelSlotCount = 12;
 
 // Property codes set by the model-level passes.
-constexpr std::int16_t kSequenceNumber = ZQProperty::kSequenceNumber;
-constexpr std::int16_t kDataRevision = ZQProperty::kDataRevision;
-constexpr std::int16_t kShapeIdList = ZQProperty::kShapeIdList;
-constexpr std::int16_t kBitmapRefList = ZQProperty::kBitmapRefList;
-constexpr std::int16_t kBitmapRef = ZQProperty::kBitmapRef;
-constexpr std::int16_t kRoleTypeRef = ZQProperty::kRoleTypeRef;
-constexpr std::int16_t kRoleRef = ZQProperty::kRoleRef;
-constexpr std::int16_t kResourceRef = ZQProperty::kResourceRef;
-constexpr std::int16_t kCategories = ZQProperty::kCategories;
-constexpr std::int16_t kNameColorReference = ZQProperty::kNameColorReference;
-constexpr std::int16_t kTextColorReference = ZQProperty::kTextColorReference;
-constexpr std::int16_t kDefinedByRef = ZQProperty::kDefinedByRef;
 
 }  // namespace
 
@@ -189,7 +177,7 @@ void xvDataExtractor::BuildModelLevelObjects() {
   // 2. The root, with the data revision.
   m_pModel = MakeMBModel(m, m->qnid2);
   GVSPropertyAccessorT<long> revision(static_cast<long>(m_dataRevision));
-  m_pModel->SetProperty(kDataRevision, revision, 1);
+  m_pModel->SetProperty(ZQProperty::kDataRevision, revision, 1);
   // 3. Palette and colours; a model without palette has neither.
   m_colorTable.Resize(kColorSlots);
   if (m->pal != nullptr) ResolveColorIndices(MakeMBPalette(m->pal, m->pal->qnid));
@@ -219,26 +207,28 @@ void xvDataExtractor::BuildRoleDictionaryObjects() {
   for (int slot = 0; slot < kModelSlotCount; ++slot) {
     GVVPropertyAccessorT<long> shape;
     shape.ApplyValue(m->dgrcnt_a[slot], 1);
-    m_pModel->SetProperty(kShapeIdList, shape, 1);
+    m_pModel->SetProperty(ZQProperty::kShapeIdList, shape, 1);
   }
   for (int slot = 0; slot < kModelSlotCount; ++slot) {
     const int index = m->dgrcnt_b[slot] < 0 ? 0 : m->dgrcnt_b[slot];
     GVObject* bitmap = m_bitmapTable.Get(index);
     GVVRefAccessor list(bitmap);
-    m_pModel->SetProperty(kBitmapRefList, list, 1);
+    m_pModel->SetProperty(ZQProperty::kBitmapRefList, list, 1);
   }
   // 11-13. Role types, roles and resources.
   at = -1;
   for (CRDRoleType* t = GetNextRoleType(m, &at); t != nullptr; t = GetNextRoleType(m, &at)) {
     MBRoleType* made = MakeMBRoleType(t, t->GetQuillonId());
     m_roleTypeTable.Set(at, made);
-    if (t->GetBitmapId() >= 0) SetRef(made, kBitmapRef, m_bitmapTable.Get(t->GetBitmapId()));
+    if (t->GetBitmapId() >= 0)
+      SetRef(made, ZQProperty::kBitmapRef, m_bitmapTable.Get(t->GetBitmapId()));
   }
   at = -1;
   for (CRDRole* r = GetNextRole(m, &at); r != nullptr; r = GetNextRole(m, &at)) {
     MBRole* made = MakeMBRole(r, r->GetQuillonId());
     m_roleTable.Set(at, made);
-    if (r->GetBitmapId() >= 0) SetRef(made, kBitmapRef, m_bitmapTable.Get(r->GetBitmapId()));
+    if (r->GetBitmapId() >= 0)
+      SetRef(made, ZQProperty::kBitmapRef, m_bitmapTable.Get(r->GetBitmapId()));
   }
   at = -1;
   for (CRDResource* r = GetNextResource(m, &at); r != nullptr; r = GetNextResource(m, &at))
@@ -249,10 +239,10 @@ void xvDataExtractor::BuildRoleDictionaryObjects() {
     MBRRGAssociation* made = MakeMBRRGAssociation(a, a->GetQuillonId());
     m_rrgAssociationTable.Set(at, made);
     if (a->GetRoleGroupID() >= 0)
-      SetRef(made, kRoleTypeRef, m_roleTypeTable.Get(a->GetRoleGroupID()));
-    if (a->GetRoleID() >= 0) SetRef(made, kRoleRef, m_roleTable.Get(a->GetRoleID()));
+      SetRef(made, ZQProperty::kRoleTypeRef, m_roleTypeTable.Get(a->GetRoleGroupID()));
+    if (a->GetRoleID() >= 0) SetRef(made, ZQProperty::kRoleRef, m_roleTable.Get(a->GetRoleID()));
     if (a->GetResourceID() >= 0)
-      SetRef(made, kResourceRef, m_resourceTable.Get(a->GetResourceID()));
+      SetRef(made, ZQProperty::kResourceRef, m_resourceTable.Get(a->GetResourceID()));
   }
 }
 
@@ -275,7 +265,7 @@ void xvDataExtractor::BuildUDPObjects() {
       if (!u->catbits->testBit(static_cast<std::size_t>(c))) continue;
       GVObject* category = m_udpCategoryTable.Get(c);
       GVVRefAccessor list(category);
-      made->SetProperty(kCategories, list, 1);
+      made->SetProperty(ZQProperty::kCategories, list, 1);
     }
   }
 }
@@ -288,7 +278,7 @@ void xvDataExtractor::BuildUDPValues(GVObject* owner, sIudf* instances, int coun
     if (definition == nullptr) continue;
     MBUDPInstance* instance = MakeMBUDPInstance(i, owner, i->qnid);
     MakeMBUDPValue(&i->val, m->udfs[i->udf], -1, nullptr, instance, i->qnid2);
-    SetRef(instance, kDefinedByRef, definition);
+    SetRef(instance, ZQProperty::kDefinedByRef, definition);
   }
 }
 
@@ -300,8 +290,8 @@ void xvDataExtractor::BuildArrows() {
     const int index = arrows.Index();
     MBArrow* made = MakeMBArrow(a, m->icom_ids != nullptr ? m->icom_ids[index] : nullptr);
     m_arrowTable.Set(index, made);
-    SetColorRef(made, kNameColorReference, a->clr[0]);
-    SetColorRef(made, kTextColorReference, a->clr[1]);
+    SetColorRef(made, ZQProperty::kNameColorReference, a->clr[0]);
+    SetColorRef(made, ZQProperty::kTextColorReference, a->clr[1]);
     if (a->udis != nullptr) BuildUDPValues(made, a->udis, a->nudis);
   }
 }
@@ -312,7 +302,7 @@ void xvDataExtractor::ResolveColorIndices(MBPalette* palette) {
   while (++colors) {
     GVObject* object = colors.GetValue();
     GVSPropertyAccessorT<long> sequence;
-    if (object->GetProperty(kSequenceNumber, sequence) != KWTTrue) continue;
+    if (object->GetProperty(ZQProperty::kSequenceNumber, sequence) != KWTTrue) continue;
     // A sequence number outside 0 to 254 stays out of the table.
     m_colorTable.Set(sequence.GetValue(), dynamic_cast<MBColor*>(object));
   }

@@ -23,63 +23,7 @@
 
 namespace {
 
-constexpr std::int16_t kVertices = ZQProperty::kVertices;
-constexpr std::int16_t kLabeledSegment = ZQProperty::kLabeledSegment;
-constexpr std::int16_t kArrowDrawingStyleFlag = ZQProperty::kArrowDrawingStyleFlag;
-constexpr std::int16_t kLineWidth = ZQProperty::kLineWidth;
-constexpr std::int16_t kSourceTunnelStyleFlag = ZQProperty::kSourceTunnelStyleFlag;
-constexpr std::int16_t kSinkTunnelStyleFlag = ZQProperty::kSinkTunnelStyleFlag;
-constexpr std::int16_t kSourceConnectionRef = ZQProperty::kSourceConnectionRef;
-constexpr std::int16_t kSinkConnectionRef = ZQProperty::kSinkConnectionRef;
-constexpr std::int16_t kOffpageRef = ZQProperty::kOffpageRef;
-constexpr std::int16_t kExternalRef = ZQProperty::kExternalRef;
-constexpr std::int16_t kTextBoundingBox = ZQProperty::kTextBoundingBox;
-constexpr std::int16_t kSegmentConnectPoint = ZQProperty::kSegmentConnectPoint;
-constexpr std::int16_t kLabelConnectPoint = ZQProperty::kLabelConnectPoint;
-constexpr std::int16_t kDrawSquiggleFlag = ZQProperty::kDrawSquiggleFlag;
-constexpr std::int16_t kArrowColorReference = ZQProperty::kArrowColorReference;
-constexpr std::int16_t kArrowNameColorReference = ZQProperty::kArrowNameColorReference;
-constexpr std::int16_t kSwimLaneBKColorRef = ZQProperty::kSwimLaneBKColorRef;
-constexpr std::int16_t kTextFontRef = ZQProperty::kTextFontRef;
-constexpr std::int16_t kSwimLaneStyle = ZQProperty::kSwimLaneStyle;
-constexpr std::int16_t kArrowRef = ZQProperty::kArrowRef;
-constexpr std::int16_t kSwimLaneRoleRef = ZQProperty::kSwimLaneRoleRef;
-constexpr std::int16_t kMethodologyCode = ZQProperty::kMethodologyCode;
-constexpr std::int16_t kUowIdNumber = ZQProperty::kUowIdNumber;
-constexpr std::int16_t kPersistentBoxNumber = ZQProperty::kPersistentBoxNumber;
-constexpr std::int16_t kBitmapRef = ZQProperty::kBitmapRef;
-constexpr std::int16_t kShapeId = ZQProperty::kShapeId;
-constexpr std::int16_t kDrawStyle = ZQProperty::kDrawStyle;
-constexpr std::int16_t kBitmapJustification = ZQProperty::kBitmapJustification;
-constexpr std::int16_t kBoxCoordinates = ZQProperty::kBoxCoordinates;
-constexpr std::int16_t kTextColorReference = ZQProperty::kTextColorReference;
-constexpr std::int16_t kTitleColorReference = ZQProperty::kTitleColorReference;
-constexpr std::int16_t kBackgroundColorReference = ZQProperty::kBackgroundColorReference;
-constexpr std::int16_t kObjectFontReference = ZQProperty::kObjectFontReference;
-constexpr std::int16_t kActivityRef = ZQProperty::kActivityRef;
-constexpr std::int16_t kOrgRowId = ZQProperty::kOrgRowId;
-constexpr std::int16_t kFirstBoxInRow = ZQProperty::kFirstBoxInRow;
-constexpr std::int16_t kRowBoxCount = ZQProperty::kRowBoxCount;
-constexpr std::int16_t kMaxRowBoxCount = ZQProperty::kMaxRowBoxCount;
-constexpr std::int16_t kOrgBoxId = ZQProperty::kOrgBoxId;
-constexpr std::int16_t kOrgBoxHasParent = ZQProperty::kOrgBoxHasParent;
-constexpr std::int16_t kOrgBoxParentId = ZQProperty::kOrgBoxParentId;
-constexpr std::int16_t kShapeColorReference = ZQProperty::kShapeColorReference;
-constexpr std::int16_t kOrgBoxBKColorReference = ZQProperty::kOrgBoxBKColorReference;
-constexpr std::int16_t kRRGAssocRef = ZQProperty::kRRGAssocRef;
-constexpr std::int16_t kTextBlockColorReference = ZQProperty::kTextBlockColorReference;
-constexpr std::int16_t kTextBlockFontRef = ZQProperty::kTextBlockFontRef;
-constexpr std::int16_t kIsPurposeFlag = ZQProperty::kIsPurposeFlag;
-constexpr std::int16_t kIsViewpointFlag = ZQProperty::kIsViewpointFlag;
-constexpr std::int16_t kTextString = ZQProperty::kTextString;
-constexpr std::int16_t kRulerUnitsUDPRef = ZQProperty::kRulerUnitsUDPRef;
-constexpr std::int16_t kRulerLabel = ZQProperty::kRulerLabel;
 constexpr std::int16_t kRulerColors[] = {1294, 1295, 1296, 1297, 1298};
-constexpr std::int16_t kRulerUnitsLabelFontRef = ZQProperty::kRulerUnitsLabelFontRef;
-constexpr std::int16_t kRulerUnitsTextFontRef = ZQProperty::kRulerUnitsTextFontRef;
-constexpr std::int16_t kRulerStyle = ZQProperty::kRulerStyle;
-constexpr std::int16_t kRulerDisplayFlags = ZQProperty::kRulerDisplayFlags;
-constexpr std::int16_t kValueType = ZQProperty::kValueType;
 
 constexpr std::int16_t kDiagramType = 1000;
 constexpr std::int16_t kArrowLinkType = 991;
@@ -113,7 +57,7 @@ Record& Slot(Record* records, int slots, long at, GVObject* object) {
 std::vector<long> Vertices(GVObject* link) {
   std::vector<long> out;
   GVVPropertyAccessorT<long> values;
-  if (link->GetProperty(kVertices, values) == KWTTrue)
+  if (link->GetProperty(ZQProperty::kVertices, values) == KWTTrue)
     for (long v : values.GetValueList().items()) out.push_back(v);
   return out;
 }
@@ -131,8 +75,10 @@ bool AtBorderOrTunnel(long type) { return type == kBorderType || type == kTunnel
 
 // The end code of this end from what both ends are connected to.
 bool EndCode(GVObject* link, int end, int& code) {
-  const std::int16_t thisCode = end == 0 ? kSourceConnectionRef : kSinkConnectionRef;
-  const std::int16_t otherCode = end == 0 ? kSinkConnectionRef : kSourceConnectionRef;
+  const std::int16_t thisCode =
+      end == 0 ? ZQProperty::kSourceConnectionRef : ZQProperty::kSinkConnectionRef;
+  const std::int16_t otherCode =
+      end == 0 ? ZQProperty::kSinkConnectionRef : ZQProperty::kSourceConnectionRef;
   const long self = TypeOf(Connection(link, thisCode));
   const long other = TypeOf(Connection(link, otherCode));
   switch (self) {
@@ -191,15 +137,16 @@ xvDiagramRestoreVisitor::~xvDiagramRestoreVisitor() = default;
 void xvDiagramRestoreVisitor::RestoreTunnelReference(GVObject* tunnel, sNlink& record, int end,
                                                      BYTE& labd) {
   auto* object = dynamic_cast<MBBaseObject*>(tunnel);
-  if (object != nullptr && object->FindProperty(kOffpageRef, KWTFalse) != nullptr) {
+  if (object != nullptr && object->FindProperty(ZQProperty::kOffpageRef, KWTFalse) != nullptr) {
     record.lkflags |= 0x01;
-    if (auto* target = Connection(object, kOffpageRef)) {
+    if (auto* target = Connection(object, ZQProperty::kOffpageRef)) {
       record.labref = static_cast<int>(target->GetIndex());
       return;
     }
-  } else if (object != nullptr && object->FindProperty(kExternalRef, KWTFalse) != nullptr) {
+  } else if (object != nullptr &&
+             object->FindProperty(ZQProperty::kExternalRef, KWTFalse) != nullptr) {
     record.lkflags |= 0x02;
-    if (auto* target = Connection(object, kExternalRef)) {
+    if (auto* target = Connection(object, ZQProperty::kExternalRef)) {
       record.labref = static_cast<int>(target->GetIndex());
       return;
     }
@@ -216,9 +163,12 @@ void xvDiagramRestoreVisitor::ConnectEnd(MBArrowLink* link, sNlink& record, int 
   int code = 0;
   if (EndCode(link, end, code)) order = code;
   LONG style = 0;
-  if (RestoreLong(link, end == 0 ? kSourceTunnelStyleFlag : kSinkTunnelStyleFlag, style) == KWTTrue)
+  if (RestoreLong(link,
+                  end == 0 ? ZQProperty::kSourceTunnelStyleFlag : ZQProperty::kSinkTunnelStyleFlag,
+                  style) == KWTTrue)
     labd = static_cast<BYTE>(labd | (static_cast<unsigned long>(style) << (end == 0 ? 1 : 3)));
-  MBBaseObject* target = Connection(link, end == 0 ? kSourceConnectionRef : kSinkConnectionRef);
+  MBBaseObject* target = Connection(
+      link, end == 0 ? ZQProperty::kSourceConnectionRef : ZQProperty::kSinkConnectionRef);
   if (target == nullptr) return;
   const BYTE borderBit = end == 0 ? 0x20 : 0x40;
   PtUCObjectId*& endId = record.qnids[end == 0 ? 1 : 2];
@@ -252,12 +202,12 @@ void xvDiagramRestoreVisitor::Visit(MBArrowLink* object) {
   link.labref = -1;
   RestoreOwnerIndex(object, link.net);
   LONG style = 0;
-  if (RestoreLong(object, kArrowDrawingStyleFlag, style) == KWTTrue)
+  if (RestoreLong(object, ZQProperty::kArrowDrawingStyleFlag, style) == KWTTrue)
     link.lkflags =
         static_cast<BYTE>(link.lkflags | ((static_cast<unsigned long>(style) & 0x0F) << 4));
-  RestoreByte(object, kLineWidth, link.width);
+  RestoreByte(object, ZQProperty::kLineWidth, link.width);
   LONG labeled = -1;
-  const bool hasLabel = RestoreLong(object, kLabeledSegment, labeled) == KWTTrue;
+  const bool hasLabel = RestoreLong(object, ZQProperty::kLabeledSegment, labeled) == KWTTrue;
   const std::vector<long> v = Vertices(object);
   if (v.size() < 2) return;
   long x0 = v[0];
@@ -322,24 +272,24 @@ void xvDiagramRestoreVisitor::Visit(MBArrowNameScope* object) {
   if (page == nullptr) Fail("R7: sDiagr", 4, object);
   sNet& net = Slot(page->nets, page->netslots, object->GetIndex(), object);
   RestoreQN(object, net.qnid);
-  RestoreRectCoords(object, kTextBoundingBox, net.lab_rect[0], net.lab_rect[1], net.lab_rect[2],
-                    net.lab_rect[3]);
-  RestorePointCoords(object, kSegmentConnectPoint, net.zag_ax, net.zag_ay);
-  RestorePointCoords(object, kLabelConnectPoint, net.zag_tx, net.zag_ty);
-  RestoreByte(object, kDrawSquiggleFlag, net.netflags);
-  RestoreColor(object, kArrowColorReference, net.clr[1]);
-  RestoreColor(object, kArrowNameColorReference, net.clr[0]);
-  RestoreColor(object, kSwimLaneBKColorRef, net.clr[2]);
-  RestoreReferenceIndex(object, kTextFontRef, net.fnt);
+  RestoreRectCoords(object, ZQProperty::kTextBoundingBox, net.lab_rect[0], net.lab_rect[1],
+                    net.lab_rect[2], net.lab_rect[3]);
+  RestorePointCoords(object, ZQProperty::kSegmentConnectPoint, net.zag_ax, net.zag_ay);
+  RestorePointCoords(object, ZQProperty::kLabelConnectPoint, net.zag_tx, net.zag_ty);
+  RestoreByte(object, ZQProperty::kDrawSquiggleFlag, net.netflags);
+  RestoreColor(object, ZQProperty::kArrowColorReference, net.clr[1]);
+  RestoreColor(object, ZQProperty::kArrowNameColorReference, net.clr[0]);
+  RestoreColor(object, ZQProperty::kSwimLaneBKColorRef, net.clr[2]);
+  RestoreReferenceIndex(object, ZQProperty::kTextFontRef, net.fnt);
   net.labflags = 0;
-  RestoreByte(object, kSwimLaneStyle, net.labflags);
+  RestoreByte(object, ZQProperty::kSwimLaneStyle, net.labflags);
   if (!pm::pconv::IsSwimLaneNet(*page, net.labflags)) {
-    RestoreReferenceIndex(object, kArrowRef, net.icom);
+    RestoreReferenceIndex(object, ZQProperty::kArrowRef, net.icom);
   } else if (page->lanes_by_udf == 1) {
     int count = 0;
     net.lane_udi = RestoreUDFInstancesFor(object, count);
   } else if (page->lanes_by_udf == 2) {
-    RestoreReferenceIndex(object, kSwimLaneRoleRef, net.icom);
+    RestoreReferenceIndex(object, ZQProperty::kSwimLaneRoleRef, net.icom);
   }
   auto* parent = dynamic_cast<MBBaseObject*>(object->GetParentNet());
   net.pnet = object->IsParentNetSet() == KWTTrue && parent != nullptr
@@ -350,7 +300,7 @@ void xvDiagramRestoreVisitor::Visit(MBArrowNameScope* object) {
   GVOwneeListIter links(object, &filter, nullptr);
   while (++links) {
     GVObject* link = links.GetValue();
-    if (link->FindProperty(kLabeledSegment, KWTFalse) == nullptr) continue;
+    if (link->FindProperty(ZQProperty::kLabeledSegment, KWTFalse) == nullptr) continue;
     net.labflags &= static_cast<BYTE>(~0x03);
     const std::vector<long> v = Vertices(link);
     if (v.size() >= 2) {
@@ -389,21 +339,22 @@ void xvDiagramRestoreVisitor::Visit(MBBox* object) {
   auto* diagram = dynamic_cast<MBBaseObject*>(object->GetOwner(kDiagramType, GVItem::inherit));
   if (diagram == nullptr) Fail("R2: MBDiagram", 1, nullptr);
   LONG methodology = 0;
-  RestoreLong(diagram, kMethodologyCode, methodology);
+  RestoreLong(diagram, ZQProperty::kMethodologyCode, methodology);
   if (methodology == 2 || methodology == 3)
-    RestoreInt(object, kUowIdNumber, box.boxnum);
+    RestoreInt(object, ZQProperty::kUowIdNumber, box.boxnum);
   else if (methodology != 4)
-    RestoreInt(object, kPersistentBoxNumber, box.boxnum);
-  RestoreReferenceIndex(object, kBitmapRef, box.bmp);
-  RestoreInt(object, kShapeId, box.shape);
-  RestoreByte(object, kDrawStyle, box.drawstyle);
-  RestoreByte(object, kBitmapJustification, box.bmpjust);
-  RestoreRectCoords(object, kBoxCoordinates, box.rect[0], box.rect[1], box.rect[2], box.rect[3]);
-  RestoreColor(object, kTextColorReference, box.txtclr);
-  RestoreColor(object, kTitleColorReference, box.titleclr);
-  RestoreColor(object, kBackgroundColorReference, box.bkclr);
-  RestoreReferenceIndex(object, kObjectFontReference, box.fnt);
-  RestoreReferenceIndex(object, kActivityRef, box.actid);
+    RestoreInt(object, ZQProperty::kPersistentBoxNumber, box.boxnum);
+  RestoreReferenceIndex(object, ZQProperty::kBitmapRef, box.bmp);
+  RestoreInt(object, ZQProperty::kShapeId, box.shape);
+  RestoreByte(object, ZQProperty::kDrawStyle, box.drawstyle);
+  RestoreByte(object, ZQProperty::kBitmapJustification, box.bmpjust);
+  RestoreRectCoords(object, ZQProperty::kBoxCoordinates, box.rect[0], box.rect[1], box.rect[2],
+                    box.rect[3]);
+  RestoreColor(object, ZQProperty::kTextColorReference, box.txtclr);
+  RestoreColor(object, ZQProperty::kTitleColorReference, box.titleclr);
+  RestoreColor(object, ZQProperty::kBackgroundColorReference, box.bkclr);
+  RestoreReferenceIndex(object, ZQProperty::kObjectFontReference, box.fnt);
+  RestoreReferenceIndex(object, ZQProperty::kActivityRef, box.actid);
   box.inuse = 1;
 }
 
@@ -412,30 +363,31 @@ void xvDiagramRestoreVisitor::Visit(MBOrgChartRow* object) {
   sNtree* tree = page != nullptr ? page->ntree : nullptr;
   LONG id = -1;
   // A row without its id, or with one outside the rows, names no slot.
-  if (tree == nullptr || RestoreLong(object, kOrgRowId, id) != KWTTrue)
+  if (tree == nullptr || RestoreLong(object, ZQProperty::kOrgRowId, id) != KWTTrue)
     Fail("R7: sDiagr", 4, object);
   sNrow& row = Slot(tree->rows, tree->rowslots, id, object);
   RestoreQN(object, row.qnid);
-  RestoreInt(object, kFirstBoxInRow, row.firstbox);
-  RestoreInt(object, kRowBoxCount, row.nrowboxes);
-  RestoreInt(object, kMaxRowBoxCount, row.maxrowboxes);
+  RestoreInt(object, ZQProperty::kFirstBoxInRow, row.firstbox);
+  RestoreInt(object, ZQProperty::kRowBoxCount, row.nrowboxes);
+  RestoreInt(object, ZQProperty::kMaxRowBoxCount, row.maxrowboxes);
 }
 
 void xvDiagramRestoreVisitor::Visit(MBOrgChartBox* object) {
   sPage* page = m_pxDiagram->page;
   sNtree* tree = page != nullptr ? page->ntree : nullptr;
   LONG id = -1;
-  if (tree == nullptr || RestoreLong(object, kOrgBoxId, id) != KWTTrue)
+  if (tree == nullptr || RestoreLong(object, ZQProperty::kOrgBoxId, id) != KWTTrue)
     Fail("R7: sDiagr", 4, object);
   sNbox& box = Slot(tree->boxes, tree->boxslots, id, object);
   RestoreQN(object, box.qnid);
-  RestoreInt(object, kOrgBoxHasParent, box.hasparent);
-  RestoreInt(object, kOrgBoxParentId, box.parent);
-  RestoreRectCoords(object, kBoxCoordinates, box.rect[0], box.rect[1], box.rect[2], box.rect[3]);
-  RestoreColor(object, kTextColorReference, box.clr[2]);
-  RestoreColor(object, kShapeColorReference, box.clr[1]);
-  RestoreColor(object, kOrgBoxBKColorReference, box.clr[0]);
-  RestoreReferenceIndex(object, kRRGAssocRef, box.rrgref);
+  RestoreInt(object, ZQProperty::kOrgBoxHasParent, box.hasparent);
+  RestoreInt(object, ZQProperty::kOrgBoxParentId, box.parent);
+  RestoreRectCoords(object, ZQProperty::kBoxCoordinates, box.rect[0], box.rect[1], box.rect[2],
+                    box.rect[3]);
+  RestoreColor(object, ZQProperty::kTextColorReference, box.clr[2]);
+  RestoreColor(object, ZQProperty::kShapeColorReference, box.clr[1]);
+  RestoreColor(object, ZQProperty::kOrgBoxBKColorReference, box.clr[0]);
+  RestoreReferenceIndex(object, ZQProperty::kRRGAssocRef, box.rrgref);
 }
 
 void xvDiagramRestoreVisitor::Visit(MBTextBlock* object) {
@@ -443,17 +395,18 @@ void xvDiagramRestoreVisitor::Visit(MBTextBlock* object) {
   if (page == nullptr) Fail("R7: sDiagr", 4, object);
   sTxt& text = Slot(page->notes, page->noteslots, object->GetIndex(), object);
   RestoreQN(object, text.qnid);
-  RestoreColor(object, kTextBlockColorReference, text.clr);
-  RestoreReferenceIndex(object, kTextBlockFontRef, text.fnt);
+  RestoreColor(object, ZQProperty::kTextBlockColorReference, text.clr);
+  RestoreReferenceIndex(object, ZQProperty::kTextBlockFontRef, text.fnt);
   LONG purpose = 0;
   LONG viewpoint = 0;
-  if (RestoreLong(object, kIsPurposeFlag, purpose) == KWTTrue && purpose != 0)
+  if (RestoreLong(object, ZQProperty::kIsPurposeFlag, purpose) == KWTTrue && purpose != 0)
     text.text = kNotePurpose;
-  else if (RestoreLong(object, kIsViewpointFlag, viewpoint) == KWTTrue && viewpoint != 0)
+  else if (RestoreLong(object, ZQProperty::kIsViewpointFlag, viewpoint) == KWTTrue &&
+           viewpoint != 0)
     text.text = kNoteViewpoint;
   else
-    RestoreLPSTR(object, kTextString, text.text);
-  RestoreRectCoords(object, kTextBoundingBox, text.rect[0], text.rect[1], text.rect[2],
+    RestoreLPSTR(object, ZQProperty::kTextString, text.text);
+  RestoreRectCoords(object, ZQProperty::kTextBoundingBox, text.rect[0], text.rect[1], text.rect[2],
                     text.rect[3]);
   text.inuse = 1;
 }
@@ -471,10 +424,10 @@ void xvDiagramRestoreVisitor::Visit(MBPageRuler* object) {
   ruler->SetRulerModel(model);
   ruler->SetRulerPage(page);
   int udp = -1;
-  RestoreReferenceIndex(object, kRulerUnitsUDPRef, udp);
+  RestoreReferenceIndex(object, ZQProperty::kRulerUnitsUDPRef, udp);
   ruler->SetUdpId(udp);
   char* label = nullptr;
-  RestoreLPSTR(object, kRulerLabel, label);
+  RestoreLPSTR(object, ZQProperty::kRulerLabel, label);
   const std::string text = label != nullptr ? label : "";
   if (label != nullptr) DeallocateArdelMemory(label);
   ruler->SetLabelStr(text);
@@ -485,22 +438,22 @@ void xvDiagramRestoreVisitor::Visit(MBPageRuler* object) {
   }
   ruler->SetColors(colours[0], colours[1], colours[2], colours[3], colours[4]);
   int font = -1;
-  RestoreReferenceIndex(object, kRulerUnitsLabelFontRef, font);
+  RestoreReferenceIndex(object, ZQProperty::kRulerUnitsLabelFontRef, font);
   ruler->SetLabelFont(font);
   font = -1;
-  RestoreReferenceIndex(object, kRulerUnitsTextFontRef, font);
+  RestoreReferenceIndex(object, ZQProperty::kRulerUnitsTextFontRef, font);
   ruler->SetUnitFont(font);
   LONG style = 0;
-  RestoreLong(object, kRulerStyle, style);
+  RestoreLong(object, ZQProperty::kRulerStyle, style);
   ruler->SetStyle(style);
   BYTE flags = 0;
-  RestoreByte(object, kRulerDisplayFlags, flags);
+  RestoreByte(object, ZQProperty::kRulerDisplayFlags, flags);
   ruler->SetDisplayFlags((flags & 0x01) != 0 ? 1 : 0, (flags & 0x02) != 0 ? 1 : 0);
   LONG type = 0;
   GVSRefAccessor ref;
-  if (object->GetProperty(kRulerUnitsUDPRef, ref) == KWTTrue)
+  if (object->GetProperty(ZQProperty::kRulerUnitsUDPRef, ref) == KWTTrue)
     if (auto* definition = dynamic_cast<MBUDPDefinition*>(ref.GetValue()))
-      RestoreLong(definition, kValueType, type);
+      RestoreLong(definition, ZQProperty::kValueType, type);
   uUdf left{}, right{}, major{}, minor{};
   switch (type) {
     case XVUdpDataType::kInteger:

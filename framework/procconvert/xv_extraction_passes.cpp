@@ -27,35 +27,6 @@
 
 namespace {
 
-constexpr std::int16_t kActivityRef = ZQProperty::kActivityRef;
-constexpr std::int16_t kArrowColorReference = ZQProperty::kArrowColorReference;
-constexpr std::int16_t kArrowNameColorReference = ZQProperty::kArrowNameColorReference;
-constexpr std::int16_t kArrowRef = ZQProperty::kArrowRef;
-constexpr std::int16_t kBackgroundColorReference = ZQProperty::kBackgroundColorReference;
-constexpr std::int16_t kCostCenterRef = ZQProperty::kCostCenterRef;
-constexpr std::int16_t kDecompositionOfRef = ZQProperty::kDecompositionOfRef;
-constexpr std::int16_t kEntityRef = ZQProperty::kEntityRef;
-constexpr std::int16_t kObjectFontReference = ZQProperty::kObjectFontReference;
-constexpr std::int16_t kRepresentedActivityRef = ZQProperty::kRepresentedActivityRef;
-constexpr std::int16_t kTextBlockColorReference = ZQProperty::kTextBlockColorReference;
-constexpr std::int16_t kTextBlockFontRef = ZQProperty::kTextBlockFontRef;
-constexpr std::int16_t kTextColorReference = ZQProperty::kTextColorReference;
-constexpr std::int16_t kTextFontRef = ZQProperty::kTextFontRef;
-constexpr std::int16_t kTitleColorReference = ZQProperty::kTitleColorReference;
-constexpr std::int16_t kDefinedByRef = ZQProperty::kDefinedByRef;
-constexpr std::int16_t kParentDiagramRef = ZQProperty::kParentDiagramRef;
-constexpr std::int16_t kSwimLaneBKColorRef = ZQProperty::kSwimLaneBKColorRef;
-constexpr std::int16_t kSwimLaneUDPRef = ZQProperty::kSwimLaneUDPRef;
-constexpr std::int16_t kSwimLaneRoleRef = ZQProperty::kSwimLaneRoleRef;
-constexpr std::int16_t kBitmapRef = ZQProperty::kBitmapRef;
-constexpr std::int16_t kOrgBoxId = ZQProperty::kOrgBoxId;
-constexpr std::int16_t kOrgBoxBKColorReference = ZQProperty::kOrgBoxBKColorReference;
-constexpr std::int16_t kShapeColorReference = ZQProperty::kShapeColorReference;
-constexpr std::int16_t kRRGAssocRefList = ZQProperty::kRRGAssocRefList;
-constexpr std::int16_t kSwimLaneStyle = ZQProperty::kSwimLaneStyle;
-constexpr std::int16_t kRRGAssocRef = ZQProperty::kRRGAssocRef;
-constexpr std::int16_t kOrgRowId = ZQProperty::kOrgRowId;
-
 constexpr int kMethSwimLanes = 3;
 constexpr int kMethOrgCharts = 4;
 
@@ -80,7 +51,8 @@ MBAbstractActivity* xvDataExtractor::BuildActivity(sActiv* record, PtUCObjectId*
       return MakeMBDatastore(record, id);
     case 2: {
       MBExternal* external = MakeMBExternal(record, id);
-      if (record->xref >= 0) SetRef(external, kArrowRef, m_arrowTable.Get(record->xref));
+      if (record->xref >= 0)
+        SetRef(external, ZQProperty::kArrowRef, m_arrowTable.Get(record->xref));
       return external;
     }
     case 3:
@@ -107,7 +79,7 @@ void xvDataExtractor::BuildActivityLevelObjects(int index) {
     xvIterator<sAcost> costs(record.costs, record.ncosts);
     for (sAcost* c = costs.First(); c != nullptr; c = costs.Next()) {
       MBActivityCost* cost = MakeMBActivityCost(c, activity, c->qnid);
-      if (c->ccent >= 0) SetRef(cost, kCostCenterRef, m_costCenterTable.Get(c->ccent));
+      if (c->ccent >= 0) SetRef(cost, ZQProperty::kCostCenterRef, m_costCenterTable.Get(c->ccent));
     }
   }
   if (record.extra != nullptr && record.nextra != 0) {
@@ -115,7 +87,7 @@ void xvDataExtractor::BuildActivityLevelObjects(int index) {
     for (int i = 0; i < record.nextra; ++i)
       associations.append(m_rrgAssociationTable.Get(static_cast<long>(record.extra[i])));
     GVVRefAccessor list(&associations);
-    activity->SetProperty(kRRGAssocRefList, list, 1);
+    activity->SetProperty(ZQProperty::kRRGAssocRefList, list, 1);
   }
   if (record.udis != nullptr) BuildUDPValues(activity, record.udis, record.nudis);
 }
@@ -124,15 +96,15 @@ void xvDataExtractor::SetActivityReferences(int index) {
   MBAbstractActivity* activity = m_activityTable.Get(index);
   if (activity == nullptr) return;
   const sActiv& record = m_pDataModel->acts[index];
-  SetColorRef(activity, kTextColorReference, record.clr[0]);
-  SetColorRef(activity, kTitleColorReference, record.clr[2]);
-  SetColorRef(activity, kBackgroundColorReference, record.clr[1]);
+  SetColorRef(activity, ZQProperty::kTextColorReference, record.clr[0]);
+  SetColorRef(activity, ZQProperty::kTitleColorReference, record.clr[2]);
+  SetColorRef(activity, ZQProperty::kBackgroundColorReference, record.clr[1]);
 }
 
 void xvDataExtractor::SetActivityEntityRef(int index, sActiv* record) {
   MBAbstractActivity* activity = m_activityTable.Get(index);
   if (record->kind != 3 || activity == nullptr || record->xref < 0) return;
-  SetRef(activity, kEntityRef, m_entityTable.Get(record->xref));
+  SetRef(activity, ZQProperty::kEntityRef, m_entityTable.Get(record->xref));
 }
 
 int xvDataExtractor::GetRealActivityId(int index) const {
@@ -237,8 +209,8 @@ void xvDataExtractor::BuildDiagramLevelObjects(int index) {
   xvStateIter<sTxt> texts(page->notes, page->noteslots);
   for (sTxt* t = texts.First(); t != nullptr; t = texts.Next()) {
     MBTextBlock* made = MakeMBTextBlock(t, diagram, t->qnid);
-    SetFontRef(made, kTextBlockFontRef, t->fnt);
-    SetColorRef(made, kTextBlockColorReference, t->clr);
+    SetFontRef(made, ZQProperty::kTextBlockFontRef, t->fnt);
+    SetColorRef(made, ZQProperty::kTextBlockColorReference, t->clr);
   }
   // 3. An organization chart: every box and row slot, numbered by slot.
   if (record->kind == 2) {
@@ -248,21 +220,21 @@ void xvDataExtractor::BuildDiagramLevelObjects(int index) {
       sNbox* box = &tree->boxes[i];
       MBOrgChartBox* made = MakeMBOrgChartBox(m, box, record, diagram, box->qnid);
       SetOrgBoxReferences(box, made);
-      SetInteger(made, kOrgBoxId, i);
+      SetInteger(made, ZQProperty::kOrgBoxId, i);
     }
     for (int i = 0; tree->rows != nullptr && i < tree->rowslots; ++i) {
       sNrow* row = &tree->rows[i];
       MBOrgChartRow* made = MakeMBOrgChartRow(m, row, record, diagram, row->qnid);
-      SetInteger(made, kOrgRowId, i);
+      SetInteger(made, ZQProperty::kOrgRowId, i);
     }
     return;
   }
   // 4. The lanes of a swim lane diagram.
   if (record->meth == kMethSwimLanes && page->lane_udf >= 0) {
     if (page->lanes_by_udf == 1)
-      SetRef(diagram, kSwimLaneUDPRef, m_udpDefinitionTable.Get(page->lane_udf));
+      SetRef(diagram, ZQProperty::kSwimLaneUDPRef, m_udpDefinitionTable.Get(page->lane_udf));
     else if (page->lanes_by_udf == 2)
-      SetRef(diagram, kSwimLaneRoleRef, m_roleTypeTable.Get(page->lane_udf));
+      SetRef(diagram, ZQProperty::kSwimLaneRoleRef, m_roleTypeTable.Get(page->lane_udf));
   }
   // 5, 6. Name scopes, all before the first of their references.
   xvIdToRefHash<MBArrowNameScope> scopes(page->netslots);
@@ -307,7 +279,7 @@ void xvDataExtractor::SetArrowNameScopeReferences(xvStateIter<sNet>& nets, sPage
   const bool udpLane = lane && page->lanes_by_udf == 1;
   if (udpLane || net->icom >= 0) {
     if (lane) {
-      SetInteger(scope, kSwimLaneStyle, net->labflags);
+      SetInteger(scope, ZQProperty::kSwimLaneStyle, net->labflags);
       if (page->lanes_by_udf == 1) {
         MBUDPDefinition* definition = m_udpDefinitionTable.Get(page->lane_udf);
         sIudf* instance = net->lane_udi;
@@ -316,44 +288,46 @@ void xvDataExtractor::SetArrowNameScopeReferences(xvStateIter<sNet>& nets, sPage
               MakeMBUDPInstance(instance, static_cast<GVObject*>(scope), instance->qnid);
           MakeMBUDPValue(&instance->val, m_pDataModel->udfs[page->lane_udf], -1, nullptr, made,
                          instance->qnid2);
-          SetRef(made, kDefinedByRef, definition);
+          SetRef(made, ZQProperty::kDefinedByRef, definition);
         }
       } else if (page->lanes_by_udf == 2) {
-        SetRef(scope, kSwimLaneRoleRef, m_roleTable.Get(net->icom));
+        SetRef(scope, ZQProperty::kSwimLaneRoleRef, m_roleTable.Get(net->icom));
       }
     } else {
-      SetRef(scope, kArrowRef, m_arrowTable.Get(net->icom));
+      SetRef(scope, ZQProperty::kArrowRef, m_arrowTable.Get(net->icom));
       // A label keeps its flags through the style byte: placed by hand
       // (b3) or squiggled (b2); the page tells the restore that the net is
       // no lane. The leader side (b0-1) the restore takes from the links.
-      if ((net->labflags & ~0x03) != 0) SetInteger(scope, kSwimLaneStyle, net->labflags);
+      if ((net->labflags & ~0x03) != 0)
+        SetInteger(scope, ZQProperty::kSwimLaneStyle, net->labflags);
     }
   }
-  SetFontRef(scope, kTextFontRef, net->fnt);
-  SetColorRef(scope, kArrowNameColorReference, net->clr[0]);
-  SetColorRef(scope, kArrowColorReference, net->clr[1]);
-  SetColorRef(scope, kSwimLaneBKColorRef, net->clr[2]);
+  SetFontRef(scope, ZQProperty::kTextFontRef, net->fnt);
+  SetColorRef(scope, ZQProperty::kArrowNameColorReference, net->clr[0]);
+  SetColorRef(scope, ZQProperty::kArrowColorReference, net->clr[1]);
+  SetColorRef(scope, ZQProperty::kSwimLaneBKColorRef, net->clr[2]);
 }
 
 void xvDataExtractor::SetBoxReferences(xvStateIter<sDab>& boxes, MBBox* box) {
   sDab* record = boxes.Current();
   if (record == nullptr || box == nullptr) return;
-  SetFontRef(box, kObjectFontReference, record->fnt);
-  SetColorRef(box, kTextColorReference, record->txtclr);
-  SetColorRef(box, kBackgroundColorReference, record->bkclr);
-  SetColorRef(box, kTitleColorReference, record->titleclr);
+  SetFontRef(box, ZQProperty::kObjectFontReference, record->fnt);
+  SetColorRef(box, ZQProperty::kTextColorReference, record->txtclr);
+  SetColorRef(box, ZQProperty::kBackgroundColorReference, record->bkclr);
+  SetColorRef(box, ZQProperty::kTitleColorReference, record->titleclr);
   if (record->actid >= 0)
-    SetRef(box, kActivityRef, m_activityTable.Get(GetRealActivityId(record->actid)));
+    SetRef(box, ZQProperty::kActivityRef, m_activityTable.Get(GetRealActivityId(record->actid)));
   // A box without bitmap shows the default one, bitmap 0, from now on.
   if (record->bmp < 0) record->bmp = 0;
-  SetRef(box, kBitmapRef, m_bitmapTable.Get(record->bmp));
+  SetRef(box, ZQProperty::kBitmapRef, m_bitmapTable.Get(record->bmp));
 }
 
 void xvDataExtractor::SetOrgBoxReferences(sNbox* record, MBOrgChartBox* box) {
-  SetColorRef(box, kTextColorReference, record->clr[2]);
-  SetColorRef(box, kOrgBoxBKColorReference, record->clr[0]);
-  SetColorRef(box, kShapeColorReference, record->clr[1]);
-  if (record->rrgref >= 0) SetRef(box, kRRGAssocRef, m_rrgAssociationTable.Get(record->rrgref));
+  SetColorRef(box, ZQProperty::kTextColorReference, record->clr[2]);
+  SetColorRef(box, ZQProperty::kOrgBoxBKColorReference, record->clr[0]);
+  SetColorRef(box, ZQProperty::kShapeColorReference, record->clr[1]);
+  if (record->rrgref >= 0)
+    SetRef(box, ZQProperty::kRRGAssocRef, m_rrgAssociationTable.Get(record->rrgref));
 }
 
 void xvDataExtractor::SetDiagramReferences(int index) {
@@ -361,25 +335,28 @@ void xvDataExtractor::SetDiagramReferences(int index) {
   if (diagram == nullptr) return;
   const sDiagr& record = m_pDataModel->dgrs[index];
   if (record.actid >= 0)
-    SetRef(diagram, kRepresentedActivityRef, m_activityTable.Get(record.actid));
-  if (record.parent >= 0) SetRef(diagram, kParentDiagramRef, m_diagramTable.Get(record.parent));
+    SetRef(diagram, ZQProperty::kRepresentedActivityRef, m_activityTable.Get(record.actid));
+  if (record.parent >= 0)
+    SetRef(diagram, ZQProperty::kParentDiagramRef, m_diagramTable.Get(record.parent));
   // The parent's first box (in ownee order) that shows the activity this
   // diagram decomposes.
   GVSRefAccessor parentRef;
   GVObject* parent = nullptr;
-  if (diagram->GetProperty(kParentDiagramRef, parentRef) == KWTTrue) parent = parentRef.GetValue();
+  if (diagram->GetProperty(ZQProperty::kParentDiagramRef, parentRef) == KWTTrue)
+    parent = parentRef.GetValue();
   if (parent != nullptr && parent != diagram) {
     GVSRefAccessor representedRef;
     GVObject* represented = nullptr;
-    if (diagram->GetProperty(kRepresentedActivityRef, representedRef) == KWTTrue)
+    if (diagram->GetProperty(ZQProperty::kRepresentedActivityRef, representedRef) == KWTTrue)
       represented = representedRef.GetValue();
     GVOwneeFilterOnType filter(MBBox::kType);
     GVOwneeListIter boxes(parent, &filter, nullptr);
     while (++boxes) {
       GVObject* box = boxes.GetValue();
       GVSRefAccessor shown;
-      if (box->GetProperty(kActivityRef, shown) == KWTTrue && shown.GetValue() == represented) {
-        SetRef(diagram, kDecompositionOfRef, box);
+      if (box->GetProperty(ZQProperty::kActivityRef, shown) == KWTTrue &&
+          shown.GetValue() == represented) {
+        SetRef(diagram, ZQProperty::kDecompositionOfRef, box);
         break;
       }
     }
@@ -402,7 +379,7 @@ xvBoxReindexVisitor::~xvBoxReindexVisitor() = default;
 void xvBoxReindexVisitor::Visit(MBBox* box) {
   GVSRefRawAccessor shown;
   GVObject* activity = nullptr;
-  if (box->GetProperty(kActivityRef, shown) == KWTTrue) activity = shown.GetValue();
+  if (box->GetProperty(ZQProperty::kActivityRef, shown) == KWTTrue) activity = shown.GetValue();
   if (activity != nullptr && activity->IsType(MBIDEFActivity::kType, GVItem::inherit) == KWTTrue) {
     box->SetIndex(m_nextActivityIndex++);
     return;

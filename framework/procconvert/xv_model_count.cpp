@@ -15,15 +15,13 @@
 
 namespace {
 
-constexpr std::int16_t kActivityRef = ZQProperty::kActivityRef;
 constexpr std::int16_t kDatastore = 999;
 constexpr std::int16_t kExternal = 1003;
-constexpr std::int16_t kSequenceNumber = ZQProperty::kSequenceNumber;
 
 // The object's XVSequenceNumber, when it has one; a number outside 32 bits
 // reads as -1, which no array has a record for. Keeps the highest.
 bool SequenceNumber(MBBaseObject* object, std::int32_t& highest, long& number) {
-  if (!pm::pmeta::ReadInteger(object, kSequenceNumber, number)) return false;
+  if (!pm::pmeta::ReadInteger(object, ZQProperty::kSequenceNumber, number)) return false;
   if (number < INT32_MIN || number > INT32_MAX) number = -1;
   highest = std::max(highest, static_cast<std::int32_t>(number));
   return true;
@@ -45,7 +43,7 @@ void xvModelCountVisitor::Visit(MBAbstractActivity* object) {
 
 void xvModelCountVisitor::Visit(MBBox* object) {
   ++m_nBoxes;
-  GVObject* shown = pm::pmeta::Referred(object, kActivityRef);
+  GVObject* shown = pm::pmeta::Referred(object, ZQProperty::kActivityRef);
   if (shown != nullptr && (shown->IsType(kDatastore, GVItem::inherit) == KWTTrue ||
                            shown->IsType(kExternal, GVItem::inherit) == KWTTrue))
     ++m_nDuplicableBoxes;

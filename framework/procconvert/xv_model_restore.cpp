@@ -38,19 +38,10 @@ namespace {
 
 constexpr std::int16_t kDiagram = 1000;
 constexpr std::int16_t kNodeTree = 1009;
-constexpr std::int16_t kFEOFlag = ZQProperty::kFEOFlag;
-constexpr std::int16_t kDecompositionNumber = ZQProperty::kDecompositionNumber;
-constexpr std::int16_t kDataRevision = ZQProperty::kDataRevision;
-constexpr std::int16_t kDictSettingStrings = ZQProperty::kDictSettingStringsRef;
 constexpr std::int16_t kDefaultNote = 1340;
 constexpr std::int16_t kModelQNId3 = 1341;
 constexpr std::int16_t kBranchLogIds = 1342;
 constexpr std::int16_t kBranchLogWords = 1343;
-constexpr std::int16_t kShapeIdList = ZQProperty::kShapeIdList;
-constexpr std::int16_t kBitmapRefList = ZQProperty::kBitmapRefList;
-constexpr std::int16_t kCurrencyPlacement = ZQProperty::kCurrencyPlacement;
-constexpr std::int16_t kCurrencySymbol = ZQProperty::kCurrencySymbol;
-constexpr std::int16_t kCostUnit = ZQProperty::kCostUnit;
 constexpr UINT kRestoreErrorCaption = 11166;
 constexpr int kModelSlotCount = 12;
 constexpr int kMinCategorySlots = 32;
@@ -136,7 +127,7 @@ sModel* xvModelRestore::AdoptModel() {
 short xvModelRestore::GetRevisionNumber() const {
   if (m_pxModel == nullptr) return 0;
   GVSPropertyAccessorT<long> revision(0);
-  m_pxModel->GetProperty(kDataRevision, revision);
+  m_pxModel->GetProperty(ZQProperty::kDataRevision, revision);
   return static_cast<short>(static_cast<unsigned long>(revision.GetValue()) & 0xFFFFu);
 }
 
@@ -315,13 +306,13 @@ void xvModelRestore::AllocateModel() {
       auto* diagram = dynamic_cast<MBAbstractDiagram*>(object);
       if (diagram == nullptr) return;
       long feo = 0;
-      pm::pmeta::ReadInteger(diagram, kFEOFlag, feo);
+      pm::pmeta::ReadInteger(diagram, ZQProperty::kFEOFlag, feo);
       if (feo == 0) {
         diagram->SetIndex(next++);
         return;
       }
       long number = 0;
-      pm::pmeta::ReadInteger(diagram, kDecompositionNumber, number);
+      pm::pmeta::ReadInteger(diagram, ZQProperty::kDecompositionNumber, number);
       sorter.Add(std::max(number, 0L), diagram);
     });
     sorter.ForEach([&next](MBAbstractDiagram* diagram) { diagram->SetIndex(next++); });
@@ -394,7 +385,7 @@ void xvModelRestore::AllocateModel() {
     m->iruns[i].icom = kFreeDataUsageSlot;
   // 5. Dictionary settings; an empty entry stays null.
   GVVPropertyAccessorT<KWTString> settings;
-  if (m_pxModel->GetProperty(kDictSettingStrings, settings) == KWTTrue) {
+  if (m_pxModel->GetProperty(ZQProperty::kDictSettingStringsRef, settings) == KWTTrue) {
     const auto& entries = settings.GetValueList().items();
     m->nstrtab = static_cast<int>(entries.size());
     if (m->nstrtab != 0) {
@@ -534,13 +525,13 @@ KWTBoolean xvModelRestore::RestoreCostUnits() {
   // A model stored with a currency setting of its own has its placement
   // (or its unit's name) stored; an empty symbol is then stored as no
   // value, and stays empty rather than becoming the displayer's default.
-  const bool placed = RestoreLong(m_pxModel, kCurrencyPlacement, placement) == KWTTrue;
-  const bool named = RestoreKWTString(m_pxModel, kCostUnit, name) == KWTTrue;
+  const bool placed = RestoreLong(m_pxModel, ZQProperty::kCurrencyPlacement, placement) == KWTTrue;
+  const bool named = RestoreKWTString(m_pxModel, ZQProperty::kCostUnit, name) == KWTTrue;
   const bool own = placed || named;
   // An empty name is stored as no value either.
   if (placed && !named) name = KWTString();
   KWTString symbol = own ? KWTString() : m_xDefaultSymbol;
-  RestoreKWTString(m_pxModel, kCurrencySymbol, symbol);
+  RestoreKWTString(m_pxModel, ZQProperty::kCurrencySymbol, symbol);
   auto* currency = static_cast<char*>(AllocateMemory(name.length() + kCurrencyNameOffset + 2));
   if (currency == nullptr) return KWTTrue;
   currency[0] = static_cast<char>(static_cast<BYTE>(static_cast<DWORD>(placement) & 0xFFu));
@@ -575,7 +566,7 @@ KWTBoolean xvModelRestore::RestoreModelStructures() {
 void xvModelRestore::RestoreShapesAndBitmaps() {
   sModel* m = GetXVModel();
   GVVPropertyAccessorT<long> shapes;
-  if (m_pxModel->GetProperty(kShapeIdList, shapes) == KWTTrue) {
+  if (m_pxModel->GetProperty(ZQProperty::kShapeIdList, shapes) == KWTTrue) {
     int at = 0;
     for (long value : shapes.GetValueList().items()) {
       if (at >= kModelSlotCount) break;
@@ -583,7 +574,7 @@ void xvModelRestore::RestoreShapesAndBitmaps() {
     }
   }
   GVVRefAccessor bitmaps;
-  if (m_pxModel->GetProperty(kBitmapRefList, bitmaps) == KWTTrue) {
+  if (m_pxModel->GetProperty(ZQProperty::kBitmapRefList, bitmaps) == KWTTrue) {
     int at = 0;
     for (GVObject* target : bitmaps.GetValueList().items()) {
       if (at >= kModelSlotCount) break;

@@ -46,81 +46,7 @@
 
 namespace {
 
-constexpr std::int16_t kName = GVObject::kNameType;  // the name property of every object
-constexpr std::int16_t kNote = ZQProperty::kNote;
-constexpr std::int16_t kObjectsString = ZQProperty::kObjectsString;
-constexpr std::int16_t kFacts = ZQProperty::kFacts;
-constexpr std::int16_t kDescriptionString = ZQProperty::kDescriptionString;
-constexpr std::int16_t kConstraintsString = ZQProperty::kConstraintsString;
-constexpr std::int16_t kTextColorReference = ZQProperty::kTextColorReference;
-constexpr std::int16_t kNameColorReference = ZQProperty::kNameColorReference;
-constexpr std::int16_t kBackgroundColorReference = ZQProperty::kBackgroundColorReference;
-constexpr std::int16_t kTitleColorReference = ZQProperty::kTitleColorReference;
-constexpr std::int16_t kStatusString = ZQProperty::kStatusString;
-constexpr std::int16_t kDefinitionString = ZQProperty::kDefinitionString;
-constexpr std::int16_t kAuthor = ZQProperty::kAuthor;
-constexpr std::int16_t kSource = ZQProperty::kSource;
-constexpr std::int16_t kMergeChangeFlag = ZQProperty::kMergeChangeFlag;
-constexpr std::int16_t kAttributeRef = ZQProperty::kAttributeRef;
-constexpr std::int16_t kEntityRef = ZQProperty::kEntityRef;
-constexpr std::int16_t kArrowRef = ZQProperty::kArrowRef;
-constexpr std::int16_t kActivityRef = ZQProperty::kActivityRef;
-constexpr std::int16_t kTVModelQNId = ZQProperty::kTVModelQNId;
-constexpr std::int16_t kCreateFlag = ZQProperty::kCreateFlag;
-constexpr std::int16_t kReadFlag = ZQProperty::kReadFlag;
-constexpr std::int16_t kUpdateFlag = ZQProperty::kUpdateFlag;
-constexpr std::int16_t kDeleteFlag = ZQProperty::kDeleteFlag;
-constexpr std::int16_t kInsertFlag = ZQProperty::kInsertFlag;
-constexpr std::int16_t kNullFlag = ZQProperty::kNullFlag;
-constexpr std::int16_t kArrowType = ZQProperty::kArrowType;
-constexpr std::int16_t kRRGAssocRefList = ZQProperty::kRRGAssocRefList;
-constexpr std::int16_t kDatastoreNumber = ZQProperty::kDatastoreNumber;
-constexpr std::int16_t kExternalNumber = ZQProperty::kExternalNumber;
-constexpr std::int16_t kJunctionBoxNumber = ZQProperty::kJunctionBoxNumber;
-constexpr std::int16_t kBoxType = ZQProperty::kBoxType;
-constexpr std::int16_t kOverrideCostsFlag = ZQProperty::kOverrideCostsFlag;
-constexpr std::int16_t kFrequency = ZQProperty::kFrequency;
-constexpr std::int16_t kDuration = ZQProperty::kDuration;
-constexpr std::int16_t kJunctionBoxTypeString = ZQProperty::kJunctionBoxTypeString;
-constexpr std::int16_t kFEOFlag = ZQProperty::kFEOFlag;
-constexpr std::int16_t kRepresentedActivityRef = ZQProperty::kRepresentedActivityRef;
-constexpr std::int16_t kCost = ZQProperty::kCost;
-constexpr std::int16_t kOverrideLeavesFlag = ZQProperty::kOverrideLeavesFlag;
-constexpr std::int16_t kCostCenterRef = ZQProperty::kCostCenterRef;
-constexpr std::int16_t kTVEntityId = ZQProperty::kTVEntityId;
-constexpr std::int16_t kArdelOnlyFlag = ZQProperty::kArdelOnlyFlag;
-constexpr std::int16_t kArdelGeneratedFlag = ZQProperty::kArdelGeneratedFlag;
-constexpr std::int16_t kTVModelRef = ZQProperty::kTVModelRef;
-constexpr std::int16_t kTVAttributeId = ZQProperty::kTVAttributeId;
-constexpr std::int16_t kParentname = ZQProperty::kParentname;
-constexpr std::int16_t kTVDataType = ZQProperty::kTVDataType;
-constexpr std::int16_t kFontSize = ZQProperty::kFontSize;
-constexpr std::int16_t kLogfont = ZQProperty::kLogfont;
-constexpr std::int16_t kVersion = ZQProperty::kVersion;
-constexpr std::int16_t kSequenceNumber = ZQProperty::kSequenceNumber;
-constexpr std::int16_t kRedIntensity = ZQProperty::kRedIntensity;
-constexpr std::int16_t kGreenIntensity = ZQProperty::kGreenIntensity;
-constexpr std::int16_t kBlueIntensity = ZQProperty::kBlueIntensity;
-constexpr std::int16_t kColorFlag = ZQProperty::kColorFlag;
-constexpr std::int16_t kDispInActivityDispFlag = ZQProperty::kDispInActivityDispFlag;
-constexpr std::int16_t kDispInArrowDispFlag = ZQProperty::kDispInArrowDispFlag;
-constexpr std::int16_t kDispInActivityRptFlag = ZQProperty::kDispInActivityRptFlag;
-constexpr std::int16_t kDispInArrowRptFlag = ZQProperty::kDispInArrowRptFlag;
-constexpr std::int16_t kUDPDescription = ZQProperty::kUDPDescription;
-constexpr std::int16_t kValueType = ZQProperty::kValueType;
-constexpr std::int16_t kDateStyleFlag = ZQProperty::kDateStyleFlag;
-constexpr std::int16_t kPrecision = ZQProperty::kPrecision;
-constexpr std::int16_t kUDPMultiSelectFlag = ZQProperty::kUDPMultiSelectFlag;
-constexpr std::int16_t kCategories = ZQProperty::kCategories;
-constexpr std::int16_t kSequenceUDPValue = ZQProperty::kSequenceUDPValue;
-constexpr std::int16_t kQuillonId = ZQProperty::kQuillonId;
-constexpr std::int16_t kBitmapData = ZQProperty::kBitmapData;
-constexpr std::int16_t kImportance = ZQProperty::kImportance;
-constexpr std::int16_t kShapeId = ZQProperty::kShapeId;
-constexpr std::int16_t kBitmapRef = ZQProperty::kBitmapRef;
-constexpr std::int16_t kRoleTypeRef = ZQProperty::kRoleTypeRef;
-constexpr std::int16_t kRoleRef = ZQProperty::kRoleRef;
-constexpr std::int16_t kResourceRef = ZQProperty::kResourceRef;
+// the name property of every object
 
 constexpr std::int16_t kDiagramType = 1000;
 constexpr std::int16_t kActivityCostType = 989;
@@ -187,7 +113,8 @@ PtUCObjectId*& xvModelRestoreVisitor::IdAt(PtUCObjectId** ids, int slots,
 }
 
 KWTBoolean xvModelRestoreVisitor::HasExtraTexts(MBBaseObject* object) const {
-  for (std::int16_t code : {kNote, kObjectsString, kFacts, kDescriptionString, kConstraintsString})
+  for (std::int16_t code : {ZQProperty::kNote, ZQProperty::kObjectsString, ZQProperty::kFacts,
+                            ZQProperty::kDescriptionString, ZQProperty::kConstraintsString})
     if (HasProperty(object, code)) return KWTTrue;
   return KWTFalse;
 }
@@ -200,11 +127,11 @@ void xvModelRestoreVisitor::RestoreExtraTexts(MBBaseObject* object, sNotes*& not
   if (HasExtraTexts(object) != KWTTrue) return;
   sNotes* texts = NewExtraTexts();
   if (texts == nullptr) return;
-  RestoreLPSTR(object, kNote, texts->note);
-  RestoreLPSTR(object, kObjectsString, texts->objects);
-  RestoreLPSTR(object, kFacts, texts->facts);
-  RestoreLPSTR(object, kDescriptionString, texts->descr);
-  RestoreLPSTR(object, kConstraintsString, texts->constraints);
+  RestoreLPSTR(object, ZQProperty::kNote, texts->note);
+  RestoreLPSTR(object, ZQProperty::kObjectsString, texts->objects);
+  RestoreLPSTR(object, ZQProperty::kFacts, texts->facts);
+  RestoreLPSTR(object, ZQProperty::kDescriptionString, texts->descr);
+  RestoreLPSTR(object, ZQProperty::kConstraintsString, texts->constraints);
   notes = texts;
 }
 
@@ -212,7 +139,8 @@ void xvModelRestoreVisitor::RestoreStatus(MBBaseObject* object, char*& status) c
   // The text may come back as the shared status text, which is never freed
   // as a copy: it is read into a fresh pointer first.
   char* text = nullptr;
-  if (RestoreLPSTR(object, kStatusString, text) == KWTTrue) status = qn_resolve_status(text);
+  if (RestoreLPSTR(object, ZQProperty::kStatusString, text) == KWTTrue)
+    status = qn_resolve_status(text);
 }
 
 // --- arrows and data usage ---------------------------------------------------
@@ -222,14 +150,14 @@ void xvModelRestoreVisitor::Visit(MBArrow* object) {
   sIcom* r = m_pxRestore->GetXVICOM(Index(object));
   RestoreQN(object, IdAt(m->icom_ids, m->icomslots, object));
   RestoreExtraTexts(object, r->notes);
-  RestoreColor(object, kTextColorReference, r->clr[1]);
-  RestoreColor(object, kNameColorReference, r->clr[0]);
+  RestoreColor(object, ZQProperty::kTextColorReference, r->clr[1]);
+  RestoreColor(object, ZQProperty::kNameColorReference, r->clr[0]);
   RestoreStatus(object, r->status);
-  RestoreLPSTR(object, kDefinitionString, r->defn);
-  RestoreLPSTR(object, kAuthor, r->author);
-  RestoreLPSTR(object, kName, r->name);
+  RestoreLPSTR(object, ZQProperty::kDefinitionString, r->defn);
+  RestoreLPSTR(object, ZQProperty::kAuthor, r->author);
+  RestoreLPSTR(object, ZQProperty::kName, r->name);
   r->inuse = 1;
-  PutFlagCond(object, kMergeChangeFlag, r->inuse, kMergeBitOfArrow);
+  PutFlagCond(object, ZQProperty::kMergeChangeFlag, r->inuse, kMergeBitOfArrow);
   r->udis = RestoreUDFInstancesFor(object, r->nudis);
 }
 
@@ -238,12 +166,12 @@ void xvModelRestoreVisitor::Visit(MBAssociation* object) {
   sAssoc* r = m_pxRestore->GetXVAssociation(Index(object));
   RestoreQN(object, IdAt(m->assoc_ids, m->assocslots, object));
   RestoreOwnerIndex(object, r->icom);
-  RestoreReferenceIndex(object, kAttributeRef, r->att);
-  PutFlagCond(object, kMergeChangeFlag, r->aflags, kMergeBitOfAssociation);
-  if (HasProperty(object, kEntityRef)) {
-    RestoreReferenceIndex(object, kEntityRef, r->ent);
-  } else if (HasProperty(object, kAttributeRef)) {
-    if (auto* attribute = dynamic_cast<MBBaseObject*>(Target(object, kAttributeRef)))
+  RestoreReferenceIndex(object, ZQProperty::kAttributeRef, r->att);
+  PutFlagCond(object, ZQProperty::kMergeChangeFlag, r->aflags, kMergeBitOfAssociation);
+  if (HasProperty(object, ZQProperty::kEntityRef)) {
+    RestoreReferenceIndex(object, ZQProperty::kEntityRef, r->ent);
+  } else if (HasProperty(object, ZQProperty::kAttributeRef)) {
+    if (auto* attribute = dynamic_cast<MBBaseObject*>(Target(object, ZQProperty::kAttributeRef)))
       RestoreOwnerIndex(attribute, r->ent);
   }
 }
@@ -251,8 +179,8 @@ void xvModelRestoreVisitor::Visit(MBAssociation* object) {
 void xvModelRestoreVisitor::Visit(MBCostCenter* object) {
   sCcent* r = m_pxRestore->GetXVCostCenter(Index(object));
   RestoreQN(object, r->qnid);
-  RestoreLPSTR(object, kName, r->name);
-  RestoreLPSTR(object, kDefinitionString, r->defn);
+  RestoreLPSTR(object, ZQProperty::kName, r->name);
+  RestoreLPSTR(object, ZQProperty::kDefinitionString, r->defn);
   r->inuse = 1;
 }
 
@@ -260,8 +188,8 @@ void xvModelRestoreVisitor::Visit(MBTVModel* object) {
   // The record keeps the data model's own id only: the repository id has
   // no field of its own in it.
   sTVSource* r = m_pxRestore->GetXVTVModel(Index(object));
-  RestoreQNOriginIdStr(object, kTVModelQNId, r->qnid);
-  RestoreLPSTR(object, kName, r->name);
+  RestoreQNOriginIdStr(object, ZQProperty::kTVModelQNId, r->qnid);
+  RestoreLPSTR(object, ZQProperty::kName, r->name);
 }
 
 template <class Entry>
@@ -269,25 +197,28 @@ void xvModelRestoreVisitor::RestoreUsageEntry(MBBaseObject* object, PtUCObjectId
                                               std::int16_t firstFlag, std::int16_t lastFlag) {
   RestoreQN(object, id);
   PutBit(object, firstFlag, r.cflags, 0);
-  PutBit(object, kReadFlag, r.cflags, 1);
-  PutBit(object, kUpdateFlag, r.cflags, 2);
+  PutBit(object, ZQProperty::kReadFlag, r.cflags, 1);
+  PutBit(object, ZQProperty::kUpdateFlag, r.cflags, 2);
   PutBit(object, lastFlag, r.cflags, 3);
   char type = 0;
-  if (RestoreChar(object, kArrowType, type) == KWTTrue) r.arrtype = static_cast<BYTE>(type);
-  PutFlagCond(object, kMergeChangeFlag, r.arrtype, kMergeBitOfArrowType);
+  if (RestoreChar(object, ZQProperty::kArrowType, type) == KWTTrue)
+    r.arrtype = static_cast<BYTE>(type);
+  PutFlagCond(object, ZQProperty::kMergeChangeFlag, r.arrtype, kMergeBitOfArrowType);
   RestoreOwnerOwnerIndex(object, r.icom);
 }
 
 void xvModelRestoreVisitor::Visit(MBCRUD* object) {
   sModel* m = m_pxRestore->GetXVModel();
   sCrud* r = m_pxRestore->GetXVCRUD(Index(object));
-  RestoreUsageEntry(object, IdAt(m->crud_ids, m->crudslots, object), *r, kCreateFlag, kDeleteFlag);
-  RestoreReferenceIndex(object, kActivityRef, r->act);
+  RestoreUsageEntry(object, IdAt(m->crud_ids, m->crudslots, object), *r, ZQProperty::kCreateFlag,
+                    ZQProperty::kDeleteFlag);
+  RestoreReferenceIndex(object, ZQProperty::kActivityRef, r->act);
   auto* association = dynamic_cast<MBBaseObject*>(object->GetOwner());
   if (association == nullptr) return;
   r->key3 = -1;
-  if (RestoreReferenceIndex(association, kEntityRef, r->key3) != KWTTrue) {
-    if (auto* attribute = dynamic_cast<MBBaseObject*>(Target(association, kAttributeRef)))
+  if (RestoreReferenceIndex(association, ZQProperty::kEntityRef, r->key3) != KWTTrue) {
+    if (auto* attribute =
+            dynamic_cast<MBBaseObject*>(Target(association, ZQProperty::kAttributeRef)))
       RestoreOwnerIndex(attribute, r->key3);
   }
 }
@@ -295,10 +226,11 @@ void xvModelRestoreVisitor::Visit(MBCRUD* object) {
 void xvModelRestoreVisitor::Visit(MBIRUN* object) {
   sModel* m = m_pxRestore->GetXVModel();
   sIrun* r = m_pxRestore->GetXVIRUN(Index(object));
-  RestoreUsageEntry(object, IdAt(m->irun_ids, m->irunslots, object), *r, kInsertFlag, kNullFlag);
+  RestoreUsageEntry(object, IdAt(m->irun_ids, m->irunslots, object), *r, ZQProperty::kInsertFlag,
+                    ZQProperty::kNullFlag);
   if (auto* association = dynamic_cast<MBBaseObject*>(object->GetOwner()))
-    RestoreReferenceIndex(association, kAttributeRef, r->key3);
-  RestoreReferenceIndex(object, kActivityRef, r->act);
+    RestoreReferenceIndex(association, ZQProperty::kAttributeRef, r->key3);
+  RestoreReferenceIndex(object, ZQProperty::kActivityRef, r->act);
 }
 
 // --- activities --------------------------------------------------------------
@@ -308,19 +240,19 @@ sActiv* xvModelRestoreVisitor::RestoreActivityCommon(MBAbstractActivity* object)
   // In use from the start, so that a restore failing later in this visit
   // frees what is already hung on the record with the rest of the model.
   r->inuse = 1;
-  RestoreColor(object, kTextColorReference, r->clr[0]);
-  RestoreColor(object, kBackgroundColorReference, r->clr[1]);
-  RestoreColor(object, kTitleColorReference, r->clr[2]);
-  RestoreLPSTR(object, kName, r->name);
-  RestoreLPSTR(object, kDefinitionString, r->defn);
-  RestoreLPSTR(object, kAuthor, r->author);
-  RestoreLPSTR(object, kSource, r->source);
+  RestoreColor(object, ZQProperty::kTextColorReference, r->clr[0]);
+  RestoreColor(object, ZQProperty::kBackgroundColorReference, r->clr[1]);
+  RestoreColor(object, ZQProperty::kTitleColorReference, r->clr[2]);
+  RestoreLPSTR(object, ZQProperty::kName, r->name);
+  RestoreLPSTR(object, ZQProperty::kDefinitionString, r->defn);
+  RestoreLPSTR(object, ZQProperty::kAuthor, r->author);
+  RestoreLPSTR(object, ZQProperty::kSource, r->source);
   RestoreStatus(object, r->status);
   RestoreExtraTexts(object, r->notes);
   r->udis = RestoreUDFInstancesFor(object, r->nudis);
   r->extra = nullptr;
   r->nextra = 0;
-  GVVRefIter targets(object, kRRGAssocRefList, nullptr, nullptr, KWTFalse);
+  GVVRefIter targets(object, ZQProperty::kRRGAssocRefList, nullptr, nullptr, KWTFalse);
   const long n = targets.GetCount();
   if (n > 0) {
     auto* list = static_cast<DWORD*>(AllocateMemory(static_cast<std::size_t>(n) * sizeof(DWORD)));
@@ -343,7 +275,7 @@ void xvModelRestoreVisitor::Visit(MBDatastore* object) {
   sModel* m = m_pxRestore->GetXVModel();
   sActiv* r = RestoreActivityCommon(object);
   RestoreQN(object, IdAt(m->act_ids, m->actslots, object));
-  RestoreInt(object, kDatastoreNumber, r->num);
+  RestoreInt(object, ZQProperty::kDatastoreNumber, r->num);
   r->orig = -1;
   r->kind = kDatastoreKind;
   r->boxtype = kDatastoreBoxType;
@@ -356,12 +288,12 @@ void xvModelRestoreVisitor::Visit(MBExternal* object) {
   sModel* m = m_pxRestore->GetXVModel();
   sActiv* r = RestoreActivityCommon(object);
   RestoreQN(object, IdAt(m->act_ids, m->actslots, object));
-  RestoreInt(object, kExternalNumber, r->num);
+  RestoreInt(object, ZQProperty::kExternalNumber, r->num);
   r->orig = -1;
   int referent = -1;
-  if (RestoreReferenceIndex(object, kArrowRef, referent) == KWTTrue) {
+  if (RestoreReferenceIndex(object, ZQProperty::kArrowRef, referent) == KWTTrue) {
     r->kind = kExternalOfArrow;
-  } else if (RestoreReferenceIndex(object, kEntityRef, referent) == KWTTrue) {
+  } else if (RestoreReferenceIndex(object, ZQProperty::kEntityRef, referent) == KWTTrue) {
     r->kind = kExternalOfEntity;
   } else {
     r->kind = kExternalOfNone;
@@ -377,7 +309,8 @@ void xvModelRestoreVisitor::Visit(MBExternal* object) {
     r->name = nullptr;
   }
   LONG boxType = r->boxtype;
-  if (RestoreLong(object, kBoxType, boxType) == KWTTrue) r->boxtype = static_cast<BYTE>(boxType);
+  if (RestoreLong(object, ZQProperty::kBoxType, boxType) == KWTTrue)
+    r->boxtype = static_cast<BYTE>(boxType);
   r->inuse = 1;
   r->aval1 = 1.0;
 }
@@ -386,10 +319,10 @@ void xvModelRestoreVisitor::Visit(MBJunctionBox* object) {
   sModel* m = m_pxRestore->GetXVModel();
   sActiv* r = RestoreActivityCommon(object);
   RestoreQN(object, IdAt(m->act_ids, m->actslots, object));
-  RestoreInt(object, kJunctionBoxNumber, r->num);
+  RestoreInt(object, ZQProperty::kJunctionBoxNumber, r->num);
   r->orig = -1;
   KWTString text;
-  if (RestoreKWTString(object, kJunctionBoxTypeString, text) == KWTTrue) {
+  if (RestoreKWTString(object, ZQProperty::kJunctionBoxTypeString, text) == KWTTrue) {
     for (const JunctionKind& k : kJunctionKinds) {
       if (text.length() == std::strlen(k.text) &&
           std::memcmp(text.data(), k.text, text.length()) == 0) {
@@ -408,16 +341,18 @@ long xvModelRestoreVisitor::ParentActivityIndex(MBIDEFActivity* object) const {
   GVSubscriberListIter subscribers(object, nullptr, nullptr);
   while (++subscribers) {
     auto* box = dynamic_cast<MBBox*>(subscribers.GetValue());
-    if (box == nullptr || Target(box, kActivityRef) != object) continue;
+    if (box == nullptr || Target(box, ZQProperty::kActivityRef) != object) continue;
     GVObject* diagram = box->GetOwner(kDiagramType, GVItem::inherit);
     if (diagram == nullptr) continue;
     LONG feo = 1;
     auto* typed = dynamic_cast<MBBaseObject*>(diagram);
-    if (typed == nullptr || RestoreLong(typed, kFEOFlag, feo) != KWTTrue || feo != 0) continue;
+    if (typed == nullptr || RestoreLong(typed, ZQProperty::kFEOFlag, feo) != KWTTrue || feo != 0)
+      continue;
     GVObject* owner = box->GetOwner();
-    auto* parent = owner != nullptr
-                       ? dynamic_cast<MBAbstractActivity*>(Target(owner, kRepresentedActivityRef))
-                       : nullptr;
+    auto* parent =
+        owner != nullptr
+            ? dynamic_cast<MBAbstractActivity*>(Target(owner, ZQProperty::kRepresentedActivityRef))
+            : nullptr;
     if (parent != nullptr && parent != object) return parent->GetIndex();
     return -1;
   }
@@ -446,12 +381,12 @@ void xvModelRestoreVisitor::RestoreCosts(MBIDEFActivity* object, sActiv& record)
     if (at < 0 || at >= n) Fail("R18: sAcost", 5, cost);
     sAcost& c = buffer[at];
     RestoreQN(cost, c.qnid);
-    RestoreDouble(cost, kCost, c.cost);
+    RestoreDouble(cost, ZQProperty::kCost, c.cost);
     LONG leaves = 0;
-    c.ovflags = RestoreLong(cost, kOverrideLeavesFlag, leaves) == KWTTrue && leaves != 0
+    c.ovflags = RestoreLong(cost, ZQProperty::kOverrideLeavesFlag, leaves) == KWTTrue && leaves != 0
                     ? kCostOverridesLeaves
                     : 1;
-    RestoreReferenceIndex(cost, kCostCenterRef, c.ccent);
+    RestoreReferenceIndex(cost, ZQProperty::kCostCenterRef, c.ccent);
   }
 }
 
@@ -462,12 +397,13 @@ void xvModelRestoreVisitor::Visit(MBIDEFActivity* object) {
   r->orig = static_cast<int>(ParentActivityIndex(object));
   r->kind = 0;
   LONG boxType = r->boxtype;
-  if (RestoreLong(object, kBoxType, boxType) == KWTTrue) r->boxtype = static_cast<BYTE>(boxType);
+  if (RestoreLong(object, ZQProperty::kBoxType, boxType) == KWTTrue)
+    r->boxtype = static_cast<BYTE>(boxType);
   r->xref = -1;
   r->inuse = 1;
-  PutBit(object, kOverrideCostsFlag, r->inuse, kOverrideCostsBit);
-  RestoreDouble(object, kFrequency, r->aval1);
-  RestoreDouble(object, kDuration, r->aval0);
+  PutBit(object, ZQProperty::kOverrideCostsFlag, r->inuse, kOverrideCostsBit);
+  RestoreDouble(object, ZQProperty::kFrequency, r->aval1);
+  RestoreDouble(object, ZQProperty::kDuration, r->aval0);
   RestoreCosts(object, *r);
 }
 
@@ -485,12 +421,12 @@ BYTE FlagByte(MBBaseObject* object, std::int16_t code) {
 void xvModelRestoreVisitor::Visit(MBTevroEntity* object) {
   sEnt* r = m_pxRestore->GetXVEntity(Index(object));
   RestoreQN(object, r->qnid);
-  RestoreQNOriginIdStr(object, kTVEntityId, r->tvid);
-  r->xvonly = FlagByte(object, kArdelOnlyFlag);
-  r->generated = FlagByte(object, kArdelGeneratedFlag);
-  RestoreLPSTR(object, kDefinitionString, r->defn);
-  RestoreLPSTR(object, kName, r->name);
-  RestoreReferenceIndex(object, kTVModelRef, r->tvsrc);
+  RestoreQNOriginIdStr(object, ZQProperty::kTVEntityId, r->tvid);
+  r->xvonly = FlagByte(object, ZQProperty::kArdelOnlyFlag);
+  r->generated = FlagByte(object, ZQProperty::kArdelGeneratedFlag);
+  RestoreLPSTR(object, ZQProperty::kDefinitionString, r->defn);
+  RestoreLPSTR(object, ZQProperty::kName, r->name);
+  RestoreReferenceIndex(object, ZQProperty::kTVModelRef, r->tvsrc);
   r->eflags = kEntityInUse;
 }
 
@@ -498,17 +434,17 @@ void xvModelRestoreVisitor::Visit(MBTevroAttribute* object) {
   sModel* m = m_pxRestore->GetXVModel();
   sEA* r = m_pxRestore->GetXVAttribute(Index(object));
   RestoreQN(object, IdAt(m->att_ids, m->attslots, object));
-  RestoreQNOriginIdStr(object, kTVAttributeId, r->tvid);
-  r->xvonly = FlagByte(object, kArdelOnlyFlag);
-  r->generated = FlagByte(object, kArdelGeneratedFlag);
-  if (HasProperty(object, kParentname)) {
-    RestoreLPSTR(object, kParentname, r->name);
-    RestoreLPSTR(object, kName, r->parentname);
+  RestoreQNOriginIdStr(object, ZQProperty::kTVAttributeId, r->tvid);
+  r->xvonly = FlagByte(object, ZQProperty::kArdelOnlyFlag);
+  r->generated = FlagByte(object, ZQProperty::kArdelGeneratedFlag);
+  if (HasProperty(object, ZQProperty::kParentname)) {
+    RestoreLPSTR(object, ZQProperty::kParentname, r->name);
+    RestoreLPSTR(object, ZQProperty::kName, r->parentname);
   } else {
-    RestoreLPSTR(object, kName, r->name);
+    RestoreLPSTR(object, ZQProperty::kName, r->name);
   }
-  RestoreLPSTR(object, kDefinitionString, r->defn);
-  RestoreLPSTR(object, kTVDataType, r->datatype);
+  RestoreLPSTR(object, ZQProperty::kDefinitionString, r->defn);
+  RestoreLPSTR(object, ZQProperty::kTVDataType, r->datatype);
   RestoreOwnerIndex(object, r->ent);
   r->eflags = kEntityInUse;
 }
@@ -518,9 +454,9 @@ void xvModelRestoreVisitor::Visit(MBTevroAttribute* object) {
 void xvModelRestoreVisitor::Visit(MBFont* object) {
   sTparms* r = m_pxRestore->GetXVTparm(Index(object));
   RestoreQN(object, r->qnid);
-  RestoreInt(object, kFontSize, r->ptsize);
+  RestoreInt(object, ZQProperty::kFontSize, r->ptsize);
   GVSPropertyAccessorT<LOGFONT> font;
-  if (object->GetProperty(kLogfont, font) == KWTTrue) {
+  if (object->GetProperty(ZQProperty::kLogfont, font) == KWTTrue) {
     r->logfont = font.GetValue();
     if (r->font != nullptr) DeleteObject(r->font);
     r->font = CreateFontIndirect(&r->logfont);
@@ -544,23 +480,24 @@ void xvModelRestoreVisitor::Visit(MBPalette* object) {
   m->pal = pal;
   m->npal = pal->palNumEntries;
   RestoreQN(object, pal->qnid);
-  RestoreWORD(object, kVersion, pal->palVersion);
+  RestoreWORD(object, ZQProperty::kVersion, pal->palVersion);
   const long entries = pal->palNumEntries;
   while (++colours) {
     auto* colour = dynamic_cast<MBBaseObject*>(colours.GetValue());
     if (colour == nullptr) continue;
     // A colour without a place among the n entries is skipped.
     LONG s = -1;
-    if (RestoreLong(colour, kSequenceNumber, s) != KWTTrue || s < 0 || s >= entries) continue;
+    if (RestoreLong(colour, ZQProperty::kSequenceNumber, s) != KWTTrue || s < 0 || s >= entries)
+      continue;
     // A later colour of the same number replaces the earlier one, its id too.
     delete pal->ids[s];
     pal->ids[s] = nullptr;
     RestoreQN(colour, pal->ids[s]);
     sPalEntry& e = pal->palPalEntry[s];
-    RestoreByte(colour, kRedIntensity, e.peRed);
-    RestoreByte(colour, kGreenIntensity, e.peGreen);
-    RestoreByte(colour, kBlueIntensity, e.peBlue);
-    RestoreByte(colour, kColorFlag, e.peFlags);
+    RestoreByte(colour, ZQProperty::kRedIntensity, e.peRed);
+    RestoreByte(colour, ZQProperty::kGreenIntensity, e.peGreen);
+    RestoreByte(colour, ZQProperty::kBlueIntensity, e.peBlue);
+    RestoreByte(colour, ZQProperty::kColorFlag, e.peFlags);
   }
   LOGPALETTE lp{};
   lp.palVersion = pal->palVersion;
@@ -581,24 +518,28 @@ void xvModelRestoreVisitor::Visit(MBPalette* object) {
 
 void xvModelRestoreVisitor::Visit(MBUDPCategory* object) {
   LONG s = -1;
-  if (RestoreLong(object, kSequenceNumber, s) != KWTTrue) return;
+  if (RestoreLong(object, ZQProperty::kSequenceNumber, s) != KWTTrue) return;
   sModel* m = m_pxRestore->GetXVModel();
   // A sequence number beyond the category slots has no place.
   if (s < 0 || s >= m->udpcatslots) Fail("R4: sModel", 1, object);
   const int bit = static_cast<int>(s);
-  if (m->catsets[0] != nullptr) PutBit(object, kDispInActivityDispFlag, *m->catsets[0], bit);
+  if (m->catsets[0] != nullptr)
+    PutBit(object, ZQProperty::kDispInActivityDispFlag, *m->catsets[0], bit);
   // A later category of the same number replaces the earlier one.
   if (m->udpcat_ids != nullptr) {
     delete m->udpcat_ids[s];
     m->udpcat_ids[s] = nullptr;
     RestoreQN(object, m->udpcat_ids[s]);
   }
-  if (m->catsets[2] != nullptr) PutBit(object, kDispInArrowDispFlag, *m->catsets[2], bit);
-  if (m->catsets[1] != nullptr) PutBit(object, kDispInActivityRptFlag, *m->catsets[1], bit);
-  if (m->catsets[3] != nullptr) PutBit(object, kDispInArrowRptFlag, *m->catsets[3], bit);
+  if (m->catsets[2] != nullptr)
+    PutBit(object, ZQProperty::kDispInArrowDispFlag, *m->catsets[2], bit);
+  if (m->catsets[1] != nullptr)
+    PutBit(object, ZQProperty::kDispInActivityRptFlag, *m->catsets[1], bit);
+  if (m->catsets[3] != nullptr)
+    PutBit(object, ZQProperty::kDispInArrowRptFlag, *m->catsets[3], bit);
   if (m->udpcat_names != nullptr) {
     char* name = nullptr;
-    if (RestoreLPSTR(object, kName, name) == KWTTrue) {
+    if (RestoreLPSTR(object, ZQProperty::kName, name) == KWTTrue) {
       DeallocateArdelMemory(m->udpcat_names[s]);
       m->udpcat_names[s] = name;
     }
@@ -614,20 +555,20 @@ sUdf* xvModelRestoreVisitor::RestoreUDPDefinitionCommon(MBUDPDefinition* object)
   BYTE type = XVUdpDataType::kNone;
   if (r->type != XVUdpDataType::kNone || r->name != nullptr || r->descr != nullptr ||
       r->qnid != nullptr || r->list != nullptr ||
-      RestoreByte(object, kValueType, type) != KWTTrue || type == XVUdpDataType::kNone ||
-      type > XVUdpDataType::kCharacterList)
+      RestoreByte(object, ZQProperty::kValueType, type) != KWTTrue ||
+      type == XVUdpDataType::kNone || type > XVUdpDataType::kCharacterList)
     Fail("R21: sUdf", 2, object);
   r->type = type;
-  RestoreLPSTR(object, kName, r->name);
-  RestoreLPSTR(object, kUDPDescription, r->descr);
+  RestoreLPSTR(object, ZQProperty::kName, r->name);
+  RestoreLPSTR(object, ZQProperty::kUDPDescription, r->descr);
   switch (r->type) {
     case XVUdpDataType::kDate:
     case XVUdpDataType::kDateList:
-      RestoreByte(object, kDateStyleFlag, r->fmt);
+      RestoreByte(object, ZQProperty::kDateStyleFlag, r->fmt);
       break;
     case XVUdpDataType::kReal:
     case XVUdpDataType::kRealList:
-      RestoreByte(object, kPrecision, r->fmt);
+      RestoreByte(object, ZQProperty::kPrecision, r->fmt);
       break;
     default:
       break;
@@ -638,17 +579,18 @@ sUdf* xvModelRestoreVisitor::RestoreUDPDefinitionCommon(MBUDPDefinition* object)
     case XVUdpDataType::kDateList:
     case XVUdpDataType::kRealList:
     case XVUdpDataType::kCharacterList:
-      PutBit(object, kUDPMultiSelectFlag, r->fmt, kMultipleSelectionBit);
+      PutBit(object, ZQProperty::kUDPMultiSelectFlag, r->fmt, kMultipleSelectionBit);
       break;
     default:
       break;
   }
   if (r->catbits != nullptr) {
-    GVVRefIter categories(object, kCategories, nullptr, nullptr, KWTFalse);
+    GVVRefIter categories(object, ZQProperty::kCategories, nullptr, nullptr, KWTFalse);
     while (++categories) {
       auto* category = dynamic_cast<MBBaseObject*>(categories.GetValue());
       LONG s = -1;
-      if (category == nullptr || RestoreLong(category, kSequenceNumber, s) != KWTTrue) continue;
+      if (category == nullptr || RestoreLong(category, ZQProperty::kSequenceNumber, s) != KWTTrue)
+        continue;
       // Bits past the set's length are not set.
       if (s >= 0) SetBit(*r->catbits, static_cast<int>(s));
     }
@@ -709,8 +651,8 @@ void xvModelRestoreVisitor::Visit(MBUDPDefinition* object) {
   while (list->ids != nullptr && ++values) {
     auto* value = dynamic_cast<MBBaseObject*>(values.GetValue());
     LONG s = -1;
-    if (value == nullptr || !HasProperty(value, kQuillonId) ||
-        RestoreLong(value, kSequenceUDPValue, s) != KWTTrue || s < 0 || s >= list->n)
+    if (value == nullptr || !HasProperty(value, ZQProperty::kQuillonId) ||
+        RestoreLong(value, ZQProperty::kSequenceUDPValue, s) != KWTTrue || s < 0 || s >= list->n)
       continue;
     // A later value of the same number replaces the earlier one, its id too.
     delete list->ids[s];
@@ -727,14 +669,14 @@ void xvModelRestoreVisitor::Visit(MBBitmap* object) {
   sModel* m = m_pxRestore->GetXVModel();
   CRDBitmapImage image;
   char* text = nullptr;
-  if (RestoreLPSTR(object, kName, text) == KWTTrue) image.SetBitmapName(TakeText(text));
+  if (RestoreLPSTR(object, ZQProperty::kName, text) == KWTTrue) image.SetBitmapName(TakeText(text));
   PtUCObjectId* id = nullptr;
   RestoreQN(object, id);
   PtUCObjectId empty;
   image.SetQuillonId(id != nullptr ? id : &empty);
   delete id;
   text = nullptr;
-  if (RestoreLPSTR(object, kBitmapData, text) == KWTTrue) {
+  if (RestoreLPSTR(object, ZQProperty::kBitmapData, text) == KWTTrue) {
     const std::string data = TakeText(text);
     image.SethDib(CRDBitmapImage::ConvertStringtoDIB(data.c_str()));
   }
@@ -752,16 +694,16 @@ void xvModelRestoreVisitor::RestoreRoleEntry(MBBaseObject* object, Entry& entry)
   delete id;
   char* name = nullptr;
   char* description = nullptr;
-  RestoreLPSTR(object, kName, name);
-  RestoreLPSTR(object, kDescriptionString, description);
+  RestoreLPSTR(object, ZQProperty::kName, name);
+  RestoreLPSTR(object, ZQProperty::kDescriptionString, description);
   entry.SetName(TakeText(name));
   entry.SetDescription(TakeText(description));
   GVSPropertyAccessorT<long> value;
-  if (object->GetProperty(kImportance, value) == KWTTrue)
+  if (object->GetProperty(ZQProperty::kImportance, value) == KWTTrue)
     entry.SetImportance(static_cast<RoleImportance::Importance>(value.GetValue()));
-  if (object->GetProperty(kShapeId, value) == KWTTrue)
+  if (object->GetProperty(ZQProperty::kShapeId, value) == KWTTrue)
     entry.SetShapeType(static_cast<RDShapeTypes::RDShapeType>(value.GetValue()));
-  if (auto* bitmap = dynamic_cast<MBBaseObject*>(Target(object, kBitmapRef)))
+  if (auto* bitmap = dynamic_cast<MBBaseObject*>(Target(object, ZQProperty::kBitmapRef)))
     entry.SetBitmapId(bitmap->GetIndex());
 }
 
@@ -785,10 +727,10 @@ void xvModelRestoreVisitor::Visit(MBResource* object) {
   entry.SetQuillonId(id != nullptr ? id : &empty);
   delete id;
   char* text = nullptr;
-  RestoreLPSTR(object, kName, text);
+  RestoreLPSTR(object, ZQProperty::kName, text);
   entry.SetName(TakeText(text));
   text = nullptr;
-  RestoreLPSTR(object, kDescriptionString, text);
+  RestoreLPSTR(object, ZQProperty::kDescriptionString, text);
   entry.SetDescription(TakeText(text));
   InsertResourceDataAt(m_pxRestore->GetXVModel(), &entry, object->GetIndex());
 }
@@ -801,11 +743,13 @@ void xvModelRestoreVisitor::Visit(MBRRGAssociation* object) {
   entry.SetQuillonId(id != nullptr ? id : &empty);
   delete id;
   int index = -1;
-  if (RestoreReferenceIndex(object, kRoleTypeRef, index) == KWTTrue) entry.SetRoleGroupID(index);
+  if (RestoreReferenceIndex(object, ZQProperty::kRoleTypeRef, index) == KWTTrue)
+    entry.SetRoleGroupID(index);
   index = -1;
-  if (RestoreReferenceIndex(object, kRoleRef, index) == KWTTrue) entry.SetRoleID(index);
+  if (RestoreReferenceIndex(object, ZQProperty::kRoleRef, index) == KWTTrue) entry.SetRoleID(index);
   index = -1;
-  if (RestoreReferenceIndex(object, kResourceRef, index) == KWTTrue) entry.SetResourceID(index);
+  if (RestoreReferenceIndex(object, ZQProperty::kResourceRef, index) == KWTTrue)
+    entry.SetResourceID(index);
   InsertRRGAssocAt(m_pxRestore->GetXVModel(), &entry, object->GetIndex());
 }
 
@@ -813,54 +757,7 @@ void xvModelRestoreVisitor::Visit(MBRRGAssociation* object) {
 
 namespace {
 
-constexpr std::int16_t kMethodologyCode = ZQProperty::kMethodologyCode;
-constexpr std::int16_t kShowIDEF0KitFlag = ZQProperty::kShowIDEF0KitFlag;
-constexpr std::int16_t kShowIDEF0TitleFlag = ZQProperty::kShowIDEF0TitleFlag;
-constexpr std::int16_t kCreatedDate = ZQProperty::kCreatedDate;
-constexpr std::int16_t kUserLastRevisionDate = ZQProperty::kUserLastRevisionDate;
-constexpr std::int16_t kSystemLastRevisionDate = ZQProperty::kSystemLastRevisionDate;
-constexpr std::int16_t kDecompositionNumber = ZQProperty::kDecompositionNumber;
-constexpr std::int16_t kArcRadius = ZQProperty::kArcRadius;
-constexpr std::int16_t kZoomScale = ZQProperty::kZoomScale;
-constexpr std::int16_t kCNumber = ZQProperty::kCNumber;
-constexpr std::int16_t kPageNumberString = ZQProperty::kPageNumberString;
-constexpr std::int16_t kUsedAtString = ZQProperty::kUsedAtString;
-constexpr std::int16_t kDiagramNumber = ZQProperty::kDiagramNumber;
-constexpr std::int16_t kTextString = ZQProperty::kTextString;
-constexpr std::int16_t kDrawStyle = ZQProperty::kDrawStyle;
-constexpr std::int16_t kHdrFtrType0 = ZQProperty::kHdrFtrType0;
-constexpr std::int16_t kTxtHgtToBmpHgt = ZQProperty::kTxtHgtToBmpHgt;
-constexpr std::int16_t kBitmapJustification = ZQProperty::kBitmapJustification;
-constexpr std::int16_t kDefaultActivityFontRef = ZQProperty::kDefaultActivityFontRef;
-constexpr std::int16_t kDefaultArrowFontRef = ZQProperty::kDefaultArrowFontRef;
-constexpr std::int16_t kTitleFontRef = ZQProperty::kTitleFontRef;
-constexpr std::int16_t kTextFontRef = ZQProperty::kTextFontRef;
-constexpr std::int16_t kTextBlockFontRef = ZQProperty::kTextBlockFontRef;
-constexpr std::int16_t kBorderSystemDefaultFontRef = ZQProperty::kBorderSystemDefaultFontRef;
-constexpr std::int16_t kBorderUserFontRef = ZQProperty::kBorderUserFontRef;
-constexpr std::int16_t kDimension = ZQProperty::kDimension;
-constexpr std::int16_t kOriginOffset = ZQProperty::kOriginOffset;
-constexpr std::int16_t kDisplayOffset = ZQProperty::kDisplayOffset;
-constexpr std::int16_t kActiveAreaDimension = ZQProperty::kActiveAreaDimension;
-constexpr std::int16_t kCurrentDiagram = ZQProperty::kCurrentDiagram;
 constexpr std::int16_t kBorderRefs[] = {877, 962, 920, 806};  // left, top, right, bottom
-constexpr std::int16_t kScenerio = ZQProperty::kScenerio;
-constexpr std::int16_t kSwimLaneRoleType = ZQProperty::kSwimLaneRoleType;
-constexpr std::int16_t kSwimLaneUDPRef = ZQProperty::kSwimLaneUDPRef;
-constexpr std::int16_t kSwimLaneRoleRef = ZQProperty::kSwimLaneRoleRef;
-constexpr std::int16_t kParentDiagramRef = ZQProperty::kParentDiagramRef;
-constexpr std::int16_t kDrawBorderFlag = ZQProperty::kDrawBorderFlag;
-constexpr std::int16_t kBoxWidthPrefFlag = ZQProperty::kBoxWidthPrefFlag;
-constexpr std::int16_t kBulletLastFlag = ZQProperty::kBulletLastFlag;
-constexpr std::int16_t kOrthogonalFlag = ZQProperty::kOrthogonalFlag;
-constexpr std::int16_t kDefaultBoxWidth = ZQProperty::kDefaultBoxWidth;
-constexpr std::int16_t kBitmapHeight = ZQProperty::kBitmapHeight;
-constexpr std::int16_t kDrawBoxFlag = ZQProperty::kDrawBoxFlag;
-constexpr std::int16_t kBoxDisplayFlags = ZQProperty::kBoxDisplayFlags;
-constexpr std::int16_t kNumberInBoxFlag = ZQProperty::kNumberInBoxFlag;
-constexpr std::int16_t kNumLevels = ZQProperty::kNumLevels;
-constexpr std::int16_t kSourceConnectionRef = ZQProperty::kSourceConnectionRef;
-constexpr std::int16_t kSinkConnectionRef = ZQProperty::kSinkConnectionRef;
 
 constexpr std::int16_t kArrowLinkType = 991;
 constexpr std::int16_t kNameScopeType = 992;
@@ -909,52 +806,52 @@ sDiagr* xvModelRestoreVisitor::RestoreDiagramCommon(MBAbstractDiagram* object) {
   // swim-lane page's comes with its reference.
   p->lane_udf = -1;
   RestoreQN(object, p->qnid);
-  RestoreInt(object, kVersion, p->version);
-  RestoreByte(object, kMethodologyCode, d->meth);
-  RestoreByte(object, kShowIDEF0KitFlag, p->idefkit);
-  RestoreByte(object, kShowIDEF0TitleFlag, p->ideftitle);
-  RestoreDate(object, kCreatedDate, d->created);
-  RestoreDate(object, kUserLastRevisionDate, d->userrevised);
-  RestoreDate(object, kSystemLastRevisionDate, d->revised);
-  RestoreInt(object, kDecompositionNumber, p->seq);
-  RestoreInt(object, kArcRadius, p->pgstate);
-  RestoreInt(object, kZoomScale, p->zoom);
-  RestoreLPSTR(object, kCNumber, d->cnumber);
-  RestoreLPSTR(object, kPageNumberString, d->pageno);
-  RestoreLPSTR(object, kUsedAtString, d->usedat);
+  RestoreInt(object, ZQProperty::kVersion, p->version);
+  RestoreByte(object, ZQProperty::kMethodologyCode, d->meth);
+  RestoreByte(object, ZQProperty::kShowIDEF0KitFlag, p->idefkit);
+  RestoreByte(object, ZQProperty::kShowIDEF0TitleFlag, p->ideftitle);
+  RestoreDate(object, ZQProperty::kCreatedDate, d->created);
+  RestoreDate(object, ZQProperty::kUserLastRevisionDate, d->userrevised);
+  RestoreDate(object, ZQProperty::kSystemLastRevisionDate, d->revised);
+  RestoreInt(object, ZQProperty::kDecompositionNumber, p->seq);
+  RestoreInt(object, ZQProperty::kArcRadius, p->pgstate);
+  RestoreInt(object, ZQProperty::kZoomScale, p->zoom);
+  RestoreLPSTR(object, ZQProperty::kCNumber, d->cnumber);
+  RestoreLPSTR(object, ZQProperty::kPageNumberString, d->pageno);
+  RestoreLPSTR(object, ZQProperty::kUsedAtString, d->usedat);
   RestoreStatus(object, d->status);
-  RestoreLPSTR(object, kName, d->title);
-  RestoreLPSTR(object, kDiagramNumber, d->dgrno);
-  RestoreLPSTR(object, kTextString, d->text);
-  RestoreByte(object, kDrawStyle, p->pgflags);
+  RestoreLPSTR(object, ZQProperty::kName, d->title);
+  RestoreLPSTR(object, ZQProperty::kDiagramNumber, d->dgrno);
+  RestoreLPSTR(object, ZQProperty::kTextString, d->text);
+  RestoreByte(object, ZQProperty::kDrawStyle, p->pgflags);
   for (int i = 0; i < 6; ++i)
-    RestoreByte(object, static_cast<std::int16_t>(kHdrFtrType0 + i), p->hdrfoot[i]);
-  RestoreDouble(object, kTxtHgtToBmpHgt, p->rval);
-  RestoreByte(object, kBitmapJustification, p->pgshow);
-  RestoreReferenceIndex(object, kDefaultActivityFontRef, p->box_fnt);
-  RestoreReferenceIndex(object, kDefaultArrowFontRef, p->lab_fnt);
-  RestoreReferenceIndex(object, kTitleFontRef, p->dgrn_fnt);
-  RestoreReferenceIndex(object, kTextFontRef, p->dgrt_fnt);
-  RestoreReferenceIndex(object, kTextBlockFontRef, p->note_fnt);
-  RestoreReferenceIndex(object, kBorderSystemDefaultFontRef, p->bds_fnt);
-  RestoreReferenceIndex(object, kBorderUserFontRef, p->bdu_fnt);
+    RestoreByte(object, static_cast<std::int16_t>(ZQProperty::kHdrFtrType0 + i), p->hdrfoot[i]);
+  RestoreDouble(object, ZQProperty::kTxtHgtToBmpHgt, p->rval);
+  RestoreByte(object, ZQProperty::kBitmapJustification, p->pgshow);
+  RestoreReferenceIndex(object, ZQProperty::kDefaultActivityFontRef, p->box_fnt);
+  RestoreReferenceIndex(object, ZQProperty::kDefaultArrowFontRef, p->lab_fnt);
+  RestoreReferenceIndex(object, ZQProperty::kTitleFontRef, p->dgrn_fnt);
+  RestoreReferenceIndex(object, ZQProperty::kTextFontRef, p->dgrt_fnt);
+  RestoreReferenceIndex(object, ZQProperty::kTextBlockFontRef, p->note_fnt);
+  RestoreReferenceIndex(object, ZQProperty::kBorderSystemDefaultFontRef, p->bds_fnt);
+  RestoreReferenceIndex(object, ZQProperty::kBorderUserFontRef, p->bdu_fnt);
   if (d->meth == kOrgChart) {
     d->actid = -1;
     d->parent = -1;
   } else {
-    RestoreReferenceIndex(object, kRepresentedActivityRef, d->actid);
+    RestoreReferenceIndex(object, ZQProperty::kRepresentedActivityRef, d->actid);
   }
-  RestorePointCoords(object, kDimension, p->skwdt, p->skhgt);
-  RestorePointCoords(object, kOriginOffset, p->skoffx, p->skoffy);
-  RestorePointCoords(object, kDisplayOffset, p->dispoff[0], p->dispoff[1]);
-  RestorePointCoords(object, kActiveAreaDimension, p->aawdt, p->aahgt);
+  RestorePointCoords(object, ZQProperty::kDimension, p->skwdt, p->skhgt);
+  RestorePointCoords(object, ZQProperty::kOriginOffset, p->skoffx, p->skoffy);
+  RestorePointCoords(object, ZQProperty::kDisplayOffset, p->dispoff[0], p->dispoff[1]);
+  RestorePointCoords(object, ZQProperty::kActiveAreaDimension, p->aawdt, p->aahgt);
   // The page's 5-unit grid, which no property carries, from its active
   // area as a new page makes it: without it a saved page reads back with
   // its segments outside the grid.
   p->xcells = (std::max(p->aawdt, 0) + 9) / 5;
   p->ycells = (std::max(p->aahgt, 0) + 9) / 5;
   BYTE current = 0;
-  RestoreByte(object, kCurrentDiagram, current);
+  RestoreByte(object, ZQProperty::kCurrentDiagram, current);
   d->inuse = static_cast<BYTE>(d->inuse | 1 | current);
   return d;
 }
@@ -962,9 +859,9 @@ sDiagr* xvModelRestoreVisitor::RestoreDiagramCommon(MBAbstractDiagram* object) {
 void xvModelRestoreVisitor::ResolveParentNet(MBArrowNameScope* scope, GVObject* parent) {
   scope->SetParentNet(parent);
   for (GVObject* link : Owned(scope, kArrowLinkType)) {
-    if (GVObject* node = NodeAt(link, kSourceConnectionRef))
+    if (GVObject* node = NodeAt(link, ZQProperty::kSourceConnectionRef))
       ResolveParentNetThroughNode(node, scope, parent);
-    if (GVObject* node = NodeAt(link, kSinkConnectionRef))
+    if (GVObject* node = NodeAt(link, ZQProperty::kSinkConnectionRef))
       ResolveParentNetThroughNode(node, scope, parent);
   }
 }
@@ -979,7 +876,8 @@ void xvModelRestoreVisitor::ResolveParentNetThroughNode(GVObject* node, MBArrowN
   }
   for (GVObject* object : subscribers) {
     if (object->GetOwner() == scope) continue;
-    if (Target(object, kSourceConnectionRef) != node && Target(object, kSinkConnectionRef) != node)
+    if (Target(object, ZQProperty::kSourceConnectionRef) != node &&
+        Target(object, ZQProperty::kSinkConnectionRef) != node)
       continue;
     auto* owner = dynamic_cast<MBArrowNameScope*>(object->GetOwner());
     if (owner != nullptr && owner->IsParentNetSet() != KWTTrue) ResolveParentNet(owner, parent);
@@ -1004,15 +902,18 @@ void xvModelRestoreVisitor::Visit(MBDiagram* object) {
   for (int i = 0; i < 4; ++i)
     if (auto* border = dynamic_cast<MBBaseObject*>(Target(object, kBorderRefs[i])))
       RestoreQN(border, p->qnids[i]);
-  RestoreInt(object, kFEOFlag, d->sub);
-  RestoreLPSTR(object, kScenerio, p->scenario);
-  RestoreByte(object, kSwimLaneRoleType, p->lanes_by_udf);
+  RestoreInt(object, ZQProperty::kFEOFlag, d->sub);
+  RestoreLPSTR(object, ZQProperty::kScenerio, p->scenario);
+  RestoreByte(object, ZQProperty::kSwimLaneRoleType, p->lanes_by_udf);
   if (d->meth == kSwimLane) {
-    if (p->lanes_by_udf == 1) RestoreReferenceIndex(object, kSwimLaneUDPRef, p->lane_udf);
-    if (p->lanes_by_udf == 2) RestoreReferenceIndex(object, kSwimLaneRoleRef, p->lane_udf);
+    if (p->lanes_by_udf == 1)
+      RestoreReferenceIndex(object, ZQProperty::kSwimLaneUDPRef, p->lane_udf);
+    if (p->lanes_by_udf == 2)
+      RestoreReferenceIndex(object, ZQProperty::kSwimLaneRoleRef, p->lane_udf);
   }
-  RestoreReferenceIndex(object, kParentDiagramRef, d->parent);
-  d->kind = Target(object, kParentDiagramRef) == object ? kDiagContext : kDiagDecomposition;
+  RestoreReferenceIndex(object, ZQProperty::kParentDiagramRef, d->parent);
+  d->kind =
+      Target(object, ZQProperty::kParentDiagramRef) == object ? kDiagContext : kDiagDecomposition;
   p->ntree = nullptr;
   // Nets.
   const std::vector<GVObject*> scopes = Owned(object, kNameScopeType);
@@ -1040,8 +941,9 @@ void xvModelRestoreVisitor::Visit(MBDiagram* object) {
   GVObject* lastActivity = nullptr;
   for (GVObject* owned : boxes) {
     auto* box = dynamic_cast<MBBox*>(owned);
-    if (box == nullptr || !HasProperty(box, kActivityRef)) Fail("R19: sDab", 4, lastActivity);
-    GVObject* activity = Target(box, kActivityRef);
+    if (box == nullptr || !HasProperty(box, ZQProperty::kActivityRef))
+      Fail("R19: sDab", 4, lastActivity);
+    GVObject* activity = Target(box, ZQProperty::kActivityRef);
     if (activity != nullptr && activity->IsType(kActivityType, GVItem::inherit) == KWTTrue)
       box->SetIndex(front++);
     else
@@ -1070,24 +972,24 @@ void xvModelRestoreVisitor::Visit(MBNodeTree* object) {
   if (t == nullptr) Fail("R7: sDiagr", 4, object);
   if (p->ntree != nullptr) DeallocateArdelMemory(p->ntree);
   p->ntree = t;
-  RestoreByte(object, kDrawBorderFlag, t->drawborder);
-  RestoreByte(object, kBoxWidthPrefFlag, t->boxwdtpref);
-  RestoreByte(object, kBulletLastFlag, t->bulletlast);
-  RestoreByte(object, kOrthogonalFlag, t->orthogonal);
-  RestoreInt(object, kDefaultBoxWidth, t->defboxwdt);
-  RestoreInt(object, kBitmapHeight, t->bmphgt);
-  RestoreByte(object, kDrawBoxFlag, t->drawbox);
+  RestoreByte(object, ZQProperty::kDrawBorderFlag, t->drawborder);
+  RestoreByte(object, ZQProperty::kBoxWidthPrefFlag, t->boxwdtpref);
+  RestoreByte(object, ZQProperty::kBulletLastFlag, t->bulletlast);
+  RestoreByte(object, ZQProperty::kOrthogonalFlag, t->orthogonal);
+  RestoreInt(object, ZQProperty::kDefaultBoxWidth, t->defboxwdt);
+  RestoreInt(object, ZQProperty::kBitmapHeight, t->bmphgt);
+  RestoreByte(object, ZQProperty::kDrawBoxFlag, t->drawbox);
   LONG display = 0;
   LONG numberInBox = 0;
-  RestoreLong(object, kBoxDisplayFlags, display);
-  RestoreLong(object, kNumberInBoxFlag, numberInBox);
+  RestoreLong(object, ZQProperty::kBoxDisplayFlags, display);
+  RestoreLong(object, ZQProperty::kNumberInBoxFlag, numberInBox);
   t->dispflags = static_cast<BYTE>((display & 0xFE) | (numberInBox != 0 ? 1 : 0));
-  RestoreInt(object, kNumLevels, t->numlevels);
-  RestoreByte(object, kSwimLaneRoleType, p->lanes_by_udf);
-  RestorePointCoords(object, kOriginOffset, t->sheet[0], t->sheet[1]);
-  RestorePointCoords(object, kDimension, t->sheet[2], t->sheet[3]);
-  RestorePointCoords(object, kActiveAreaDimension, t->sheet[4], t->sheet[5]);
-  if (d->meth != kOrgChart) RestoreReferenceIndex(object, kParentDiagramRef, d->parent);
+  RestoreInt(object, ZQProperty::kNumLevels, t->numlevels);
+  RestoreByte(object, ZQProperty::kSwimLaneRoleType, p->lanes_by_udf);
+  RestorePointCoords(object, ZQProperty::kOriginOffset, t->sheet[0], t->sheet[1]);
+  RestorePointCoords(object, ZQProperty::kDimension, t->sheet[2], t->sheet[3]);
+  RestorePointCoords(object, ZQProperty::kActiveAreaDimension, t->sheet[4], t->sheet[5]);
+  if (d->meth != kOrgChart) RestoreReferenceIndex(object, ZQProperty::kParentDiagramRef, d->parent);
   d->kind = kDiagNodeTree;
   RestoreTextBlocks(object, *d, *p);
   if (d->meth != kOrgChart) return;

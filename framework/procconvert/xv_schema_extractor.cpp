@@ -17,11 +17,6 @@
 
 namespace {
 
-constexpr std::int16_t kActivityRef = ZQProperty::kActivityRef;
-constexpr std::int16_t kAttributeRef = ZQProperty::kAttributeRef;
-constexpr std::int16_t kEntityRef = ZQProperty::kEntityRef;
-constexpr std::int16_t kTVModelRef = ZQProperty::kTVModelRef;
-
 void SetRef(GVObject* object, std::int16_t property, GVObject* target) {
   GVSRefAccessor reference(target);
   object->SetProperty(property, reference, 1);
@@ -124,7 +119,7 @@ void xvSchemaExtractor::Run(xvIdToRefHash<MBTVModel>& dataModels) {
     if ((record->eflags & kEntityInUse) == 0) continue;
     MBTVModel* dataModel = record->tvsrc >= 0 ? dataModels.Get(record->tvsrc) : nullptr;
     MBTevroEntity* entity = m_pxExtractor->MakeMBTevroEntity(record, dataModel, record->qnid);
-    if (record->tvsrc >= 0) SetRef(entity, kTVModelRef, dataModel);
+    if (record->tvsrc >= 0) SetRef(entity, ZQProperty::kTVModelRef, dataModel);
     m_pxExtractor->AddEntityToTable(i, entity);
   }
   for (const AttributeEntry& a : m_xAttributes) {
@@ -142,10 +137,10 @@ void xvSchemaExtractor::Run(xvIdToRefHash<MBTVModel>& dataModels) {
     if (m_pxCurrent == nullptr) throw xvEXDataError("E11: Could not create MBAssociation. ");
     m_pxCurrentRecord = a.record;
     if (a.record->att == -1) {
-      SetRef(m_pxCurrent, kEntityRef, m_pxExtractor->GetEntity(a.record->ent));
+      SetRef(m_pxCurrent, ZQProperty::kEntityRef, m_pxExtractor->GetEntity(a.record->ent));
       AttachCruds();
     } else {
-      SetRef(m_pxCurrent, kAttributeRef, m_pxExtractor->GetAttribute(a.record->att));
+      SetRef(m_pxCurrent, ZQProperty::kAttributeRef, m_pxExtractor->GetAttribute(a.record->att));
       if (a.firstOfGroup) AttachCruds();
       AttachIruns();
     }
@@ -168,7 +163,7 @@ void xvSchemaExtractor::AttachCruds() {
     if (at != key) break;
     MBCRUD* crud =
         m_pxExtractor->MakeMBCRUD(e.record, m_pxCurrent, IdAt(m_pxModel->crud_ids, e.index));
-    SetRef(crud, kActivityRef, StrictActivity(e.record->act));
+    SetRef(crud, ZQProperty::kActivityRef, StrictActivity(e.record->act));
     ++m_nCrudPosition;
   }
 }
@@ -186,7 +181,7 @@ void xvSchemaExtractor::AttachIruns() {
     if (at != key) break;
     MBIRUN* irun =
         m_pxExtractor->MakeMBIRUN(e.record, m_pxCurrent, IdAt(m_pxModel->irun_ids, e.index));
-    SetRef(irun, kActivityRef, m_pxExtractor->GetActivity(e.record->act));
+    SetRef(irun, ZQProperty::kActivityRef, m_pxExtractor->GetActivity(e.record->act));
     ++m_nIrunPosition;
   }
 }

@@ -8,11 +8,6 @@
 namespace {
 
 constexpr std::int16_t kUDPValue = 1018;
-constexpr std::int16_t kSequenceUDPValue = ZQProperty::kSequenceUDPValue;
-constexpr std::int16_t kStringUDPValue = ZQProperty::kStringUDPValue;
-constexpr std::int16_t kIntUDPValue = ZQProperty::kIntUDPValue;
-constexpr std::int16_t kFloatUDPValue = ZQProperty::kFloatUDPValue;
-constexpr std::int16_t kDateUDPValue = ZQProperty::kDateUDPValue;
 
 }  // namespace
 
@@ -38,14 +33,14 @@ void xvBaseUDPValueListRestore::RestoreValues(sUdf& record) {
     auto* value = dynamic_cast<MBUDPValue*>(m_xValues.GetValue());
     if (value == nullptr) continue;
     LONG at = -1;
-    if (RestoreLong(value, kSequenceUDPValue, at) != KWTTrue) continue;
+    if (RestoreLong(value, ZQProperty::kSequenceUDPValue, at) != KWTTrue) continue;
     if (at < 0 || at >= n) continue;
     RestoreElement(value, values, at);
   }
 }
 
 xvStringUDPValueListRestore::xvStringUDPValueListRestore(MBUDPDefinition* definition)
-    : xvBaseUDPValueListRestore(definition, kStringUDPValue, sizeof(char*)) {}
+    : xvBaseUDPValueListRestore(definition, ZQProperty::kStringUDPValue, sizeof(char*)) {}
 
 void xvStringUDPValueListRestore::RestoreElement(MBUDPValue* value, void* values, long at) {
   char* text = nullptr;
@@ -58,28 +53,28 @@ void xvStringUDPValueListRestore::RestoreElement(MBUDPValue* value, void* values
 }
 
 xvLongUDPValueListRestore::xvLongUDPValueListRestore(MBUDPDefinition* definition)
-    : xvBaseUDPValueListRestore(definition, kIntUDPValue, sizeof(LONG)) {}
+    : xvBaseUDPValueListRestore(definition, ZQProperty::kIntUDPValue, sizeof(LONG)) {}
 
 void xvLongUDPValueListRestore::RestoreElement(MBUDPValue* value, void* values, long at) {
   RestoreLong(value, ValueProperty(), static_cast<LONG*>(values)[at]);
 }
 
 xvDoubleUDPValueListRestore::xvDoubleUDPValueListRestore(MBUDPDefinition* definition)
-    : xvBaseUDPValueListRestore(definition, kFloatUDPValue, sizeof(double)) {}
+    : xvBaseUDPValueListRestore(definition, ZQProperty::kFloatUDPValue, sizeof(double)) {}
 
 void xvDoubleUDPValueListRestore::RestoreElement(MBUDPValue* value, void* values, long at) {
   RestoreDouble(value, ValueProperty(), static_cast<double*>(values)[at]);
 }
 
 xvSDateUDPValueListRestore::xvSDateUDPValueListRestore(MBUDPDefinition* definition)
-    : xvBaseUDPValueListRestore(definition, kDateUDPValue, sizeof(uDate)) {}
+    : xvBaseUDPValueListRestore(definition, ZQProperty::kDateUDPValue, sizeof(uDate)) {}
 
 void xvSDateUDPValueListRestore::RestoreElement(MBUDPValue* value, void* values, long at) {
   RestoreDate(value, ValueProperty(), static_cast<uDate*>(values)[at]);
 }
 
 xvCharUDPValueListRestore::xvCharUDPValueListRestore(MBUDPDefinition* definition)
-    : xvBaseUDPValueListRestore(definition, kStringUDPValue, 1) {}
+    : xvBaseUDPValueListRestore(definition, ZQProperty::kStringUDPValue, 1) {}
 
 void xvCharUDPValueListRestore::RestoreElement(MBUDPValue* value, void* values, long at) {
   char c = 0;

@@ -16,9 +16,6 @@ namespace {
 
 constexpr std::int16_t kModelType = 1007;
 constexpr std::int16_t kBoxType = 995;
-constexpr std::int16_t kBoxCoordinates = ZQProperty::kBoxCoordinates;
-constexpr std::int16_t kPersistentBoxNumber = ZQProperty::kPersistentBoxNumber;
-constexpr std::int16_t kDecompositionNumber = ZQProperty::kDecompositionNumber;
 
 const sActiv* ActivityRecord(GVObjectSemContext* context) {
   if (context == nullptr) return nullptr;
@@ -28,7 +25,8 @@ const sActiv* ActivityRecord(GVObjectSemContext* context) {
 
 RECT BoxRect(GVObject* box) {
   GVSPropertyRawAccessorT<RECT> raw;
-  if (box != nullptr && box->GetProperty(kBoxCoordinates, raw) == KWTTrue) return raw.GetValue();
+  if (box != nullptr && box->GetProperty(ZQProperty::kBoxCoordinates, raw) == KWTTrue)
+    return raw.GetValue();
   return RECT{};
 }
 
@@ -99,8 +97,9 @@ void MBAbstractDiagram::RenumberOwnedBoxes() {
   MBSortByBoxLocation byLocation;
   GVOwneeListIter it(this, &boxes, &byLocation);
   long number = 0;
-  while (++it == KWTTrue) pm::pmeta::WriteInteger(it.GetValue(), kPersistentBoxNumber, number++);
-  pm::pmeta::WriteInteger(this, kDecompositionNumber, number);
+  while (++it == KWTTrue)
+    pm::pmeta::WriteInteger(it.GetValue(), ZQProperty::kPersistentBoxNumber, number++);
+  pm::pmeta::WriteInteger(this, ZQProperty::kDecompositionNumber, number);
 }
 
 void MBSortByBoxLocation::Sort(GVObject** items, long n) {

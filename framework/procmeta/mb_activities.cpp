@@ -91,8 +91,6 @@ namespace {
 
 constexpr std::int16_t kModelType = 1007;
 constexpr std::int16_t kTunnelType = 1012;
-constexpr std::int16_t kActivityRef = ZQProperty::kActivityRef;
-constexpr std::int16_t kParentActivityRef = ZQProperty::kParentActivityRef;
 
 template <class T>
 T* Record(GVObjectSemContext* context) {
@@ -148,11 +146,11 @@ GVObjectSem::result MBIDEFActivityOS::Fire(mode mode, GVObject* object,
   // are left alone (whether they should go too is open).
   pm::pmeta::ExpungeSubscribersIf(activity, [activity](GVObject* subscriber) {
     return dynamic_cast<MBAbstractDataUsage*>(subscriber) != nullptr &&
-           pm::pmeta::Referred(subscriber, kActivityRef) == activity;
+           pm::pmeta::Referred(subscriber, ZQProperty::kActivityRef) == activity;
   });
-  if (pm::pmeta::Referred(activity, kParentActivityRef) == activity) {
+  if (pm::pmeta::Referred(activity, ZQProperty::kParentActivityRef) == activity) {
     GVSRefAccessor nulling;
-    activity->NullProperty(kParentActivityRef, nulling);
+    activity->NullProperty(ZQProperty::kParentActivityRef, nulling);
   }
   return 0;
 }

@@ -33,10 +33,6 @@ namespace {
 
 constexpr short kSourceRef = 944;
 constexpr short kSinkRef = 940;
-constexpr short kSourceTunnel = ZQProperty::kSourceTunnelStyleFlag;
-constexpr short kSinkTunnel = ZQProperty::kSinkTunnelStyleFlag;
-constexpr short kLabeledSegment = ZQProperty::kLabeledSegment;
-constexpr short kVertices = ZQProperty::kVertices;
 
 using pm::pmeta::Referred;
 
@@ -72,7 +68,7 @@ void MBArrowLink::AddSegments(const MBSegment* segments, std::size_t count) {
   const auto flush = [&] {
     if (pending.entries() == 0) return;
     GVVPropertyAccessorT<long> typed(pending);
-    SetProperty(kVertices, typed, GVPropertyAccessor::kAdd);
+    SetProperty(ZQProperty::kVertices, typed, GVPropertyAccessor::kAdd);
     pending.clear();
   };
   const auto setInteger = [&](short property, long value) {
@@ -82,9 +78,11 @@ void MBArrowLink::AddSegments(const MBSegment* segments, std::size_t count) {
   for (std::size_t k = 0; k < count; ++k) {
     const MBSegment& segment = segments[k];
     ++m_nSegmentCount;
-    if (segment.GetSourceOrder() != 0) setInteger(kSourceTunnel, segment.GetSourceTunnelStyle());
-    if (segment.GetSinkOrder() != 0) setInteger(kSinkTunnel, segment.GetSinkTunnelStyle());
-    if (segment.GetLabeledSegment() != 0) setInteger(kLabeledSegment, m_nSegmentCount);
+    if (segment.GetSourceOrder() != 0)
+      setInteger(ZQProperty::kSourceTunnelStyleFlag, segment.GetSourceTunnelStyle());
+    if (segment.GetSinkOrder() != 0)
+      setInteger(ZQProperty::kSinkTunnelStyleFlag, segment.GetSinkTunnelStyle());
+    if (segment.GetLabeledSegment() != 0) setInteger(ZQProperty::kLabeledSegment, m_nSegmentCount);
     if (m_nSegmentCount == 1) {
       pending.append(segment.GetXStart());
       pending.append(segment.GetYStart());
@@ -111,7 +109,7 @@ KWTBoolean MBArrowLink::CountSegments(long& horizontal, long& vertical) {
   horizontal = 0;
   vertical = 0;
   GVVPropertyRawAccessorT<long> raw;
-  if (GetProperty(kVertices, raw) != KWTTrue) return KWTTrue;
+  if (GetProperty(ZQProperty::kVertices, raw) != KWTTrue) return KWTTrue;
   const auto& items = raw.GetValueList().items();
   std::vector<long> values(items.begin(), items.end());
   if (values.size() < 6) return KWTTrue;
@@ -159,30 +157,32 @@ MBArrowLink* MBArrowLink::GetSinkContinuation(KWTBoolean tunnelled) {
 }
 
 void MBArrowLink::RemoveTunnelsFromContinuations() {
-  NullInteger(GetSourceContinuation(KWTTrue), kSinkTunnel);
-  NullInteger(GetSinkContinuation(KWTTrue), kSourceTunnel);
+  NullInteger(GetSourceContinuation(KWTTrue), ZQProperty::kSinkTunnelStyleFlag);
+  NullInteger(GetSinkContinuation(KWTTrue), ZQProperty::kSourceTunnelStyleFlag);
 }
 
 void MBArrowLink::AddSquareTunnelsToContinuations() {
-  if (MBArrowLink* source = GetSourceContinuation(KWTFalse)) SetTyped(source, kSinkTunnel, 2);
-  if (MBArrowLink* sink = GetSinkContinuation(KWTFalse)) SetTyped(sink, kSourceTunnel, 2);
+  if (MBArrowLink* source = GetSourceContinuation(KWTFalse))
+    SetTyped(source, ZQProperty::kSinkTunnelStyleFlag, 2);
+  if (MBArrowLink* sink = GetSinkContinuation(KWTFalse))
+    SetTyped(sink, ZQProperty::kSourceTunnelStyleFlag, 2);
 }
 
 void MBArrowLink::SourcePostEditSemantics(GVObject* object) {
   auto* linkable = dynamic_cast<MBAbstractLinkable*>(object);
-  if (linkable == nullptr || !FlagSet(this, kSourceTunnel)) return;
+  if (linkable == nullptr || !FlagSet(this, ZQProperty::kSourceTunnelStyleFlag)) return;
   if (MBArrowLink* continuation = linkable->GetSourceContinuation(this, KWTTrue)) {
-    NullInteger(continuation, kSinkTunnel);
-    NullInteger(this, kSourceTunnel);
+    NullInteger(continuation, ZQProperty::kSinkTunnelStyleFlag);
+    NullInteger(this, ZQProperty::kSourceTunnelStyleFlag);
   }
 }
 
 void MBArrowLink::SinkPostEditSemantics(GVObject* object) {
   auto* linkable = dynamic_cast<MBAbstractLinkable*>(object);
-  if (linkable == nullptr || !FlagSet(this, kSinkTunnel)) return;
+  if (linkable == nullptr || !FlagSet(this, ZQProperty::kSinkTunnelStyleFlag)) return;
   if (MBArrowLink* continuation = linkable->GetSinkContinuation(this, KWTTrue)) {
-    NullInteger(continuation, kSourceTunnel);
-    NullInteger(this, kSinkTunnel);
+    NullInteger(continuation, ZQProperty::kSourceTunnelStyleFlag);
+    NullInteger(this, ZQProperty::kSinkTunnelStyleFlag);
   }
 }
 

@@ -17,7 +17,6 @@
 namespace {
 
 constexpr std::int16_t kModelType = 1007;
-constexpr std::int16_t kMergeChangeFlag = ZQProperty::kMergeChangeFlag;
 
 // The record of a one-record process context of type T; null otherwise.
 template <class T>
@@ -55,7 +54,7 @@ void MBArrow::PostCreateSemantics(const sIcom* record) {
   PostCreateSetString(838, record->defn);
   PostCreateSetString(796, record->author);
   PostCreateSetString(947, record->status);
-  PostCreateCondSetFlag(kMergeChangeFlag, record->inuse, 5);
+  PostCreateCondSetFlag(ZQProperty::kMergeChangeFlag, record->inuse, 5);
   pm::pmeta::PostCreateSetNotes(this, record->notes);
 }
 
@@ -124,7 +123,7 @@ GVObjectSem::result MBArrowNameScopeOS::Fire(mode mode, GVObject* object,
 // --- association ----------------------------------------------------------------
 
 void MBAssociation::PostCreateSemantics(const sAssoc* record) {
-  if (record != nullptr) PostCreateCondSetFlag(kMergeChangeFlag, record->aflags, 1);
+  if (record != nullptr) PostCreateCondSetFlag(ZQProperty::kMergeChangeFlag, record->aflags, 1);
 }
 
 GVObjectSem::result MBAssociationOS::Fire(mode mode, GVObject* object,

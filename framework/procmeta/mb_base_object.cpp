@@ -381,7 +381,7 @@ GVObjectSem::result MBBaseObjectOS::Fire(mode mode, GVObject* object, GVObjectSe
   auto* process = dynamic_cast<MBBaseFactoryContext*>(context->GetFactoryContext());
   if (process == nullptr) return 0;
   GVSPropertyRawAccessorT<PtUCObjectId> raw(*process->GetQuillonId());
-  object->SetProperty(MBBaseObject::kQuillonIdType, raw, 1);
+  object->SetProperty(ZQProperty::kQuillonId, raw, 1);
   return 0;
 }
 
@@ -421,14 +421,13 @@ KWTBoolean MBArrowLinkFilter::Test(GVObject*& object) {
 
 KWTBoolean MBUnitOfWorkPSObjectFilter::Test(GVObject*& object) {
   static constexpr std::int16_t kBox = 995;
-  static constexpr std::int16_t kFEOFlag = ZQProperty::kFEOFlag;
   if (object == nullptr || object == m_pxLeftOut) return KWTFalse;
   GVObject* candidate = object;
   if (MBFilterOnTypeAndNotExpunging(kBox).Test(candidate) != KWTTrue) return KWTFalse;
   GVObject* owner = object->GetOwner(0, GVItem::exact);
   if (owner == nullptr) return KWTFalse;
   long feo = 0;
-  return ToKWTBoolean(!ReadInteger(owner, kFEOFlag, feo) || feo == 0);
+  return ToKWTBoolean(!ReadInteger(owner, ZQProperty::kFEOFlag, feo) || feo == 0);
 }
 
 void MBSortOnIntegerPropertyValue::Sort(GVObject** items, long n) {

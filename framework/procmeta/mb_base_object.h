@@ -41,7 +41,6 @@ class PROCMETA_API MBIndexMixin {
 class PROCMETA_API MBBaseObject : public GVObject {
  public:
   static constexpr std::int16_t kType = 987;
-  static constexpr std::int16_t kQuillonIdType = ZQProperty::kQuillonId;
 
   void AcceptVisitor(GVVisitor* visitor) override;
   // True here; levels that keep an index in an owner take it there.

@@ -37,21 +37,6 @@ namespace {
 constexpr std::int16_t kModelType = 1007;
 constexpr std::int16_t kDiagramType = 1000;
 constexpr std::int16_t kBorderType = 994;
-constexpr std::int16_t kPersistentBoxNumber = ZQProperty::kPersistentBoxNumber;
-constexpr std::int16_t kUowIdNumber = ZQProperty::kUowIdNumber;
-constexpr std::int16_t kBoxCoordinates = ZQProperty::kBoxCoordinates;
-constexpr std::int16_t kShapeId = ZQProperty::kShapeId;
-constexpr std::int16_t kDrawStyle = ZQProperty::kDrawStyle;
-constexpr std::int16_t kBitmapJustification = ZQProperty::kBitmapJustification;
-constexpr std::int16_t kActivityRef = ZQProperty::kActivityRef;
-constexpr std::int16_t kParentActivityRef = ZQProperty::kParentActivityRef;
-constexpr std::int16_t kDecompositionOfRef = ZQProperty::kDecompositionOfRef;
-constexpr std::int16_t kFEOFlag = ZQProperty::kFEOFlag;
-constexpr std::int16_t kVertices = ZQProperty::kVertices;
-constexpr std::int16_t kSinkConnectionRef = ZQProperty::kSinkConnectionRef;
-constexpr std::int16_t kSinkTunnelStyleFlag = ZQProperty::kSinkTunnelStyleFlag;
-constexpr std::int16_t kSourceConnectionRef = ZQProperty::kSourceConnectionRef;
-constexpr std::int16_t kSourceTunnelStyleFlag = ZQProperty::kSourceTunnelStyleFlag;
 constexpr long kSegmentKindOne = 1;
 constexpr long kSegmentKindTwo = 2;
 
@@ -59,7 +44,7 @@ using BoxContext = MBTriplexFactoryCtxT<sModel, sDab, sDiagr>;
 
 std::vector<long> Vertices(MBArrowLink* link) {
   GVVPropertyRawAccessorT<long> raw;
-  if (link == nullptr || link->GetProperty(kVertices, raw) != KWTTrue) return {};
+  if (link == nullptr || link->GetProperty(ZQProperty::kVertices, raw) != KWTTrue) return {};
   const auto& items = raw.GetValueList().items();
   return std::vector<long>(items.begin(), items.end());
 }
@@ -72,8 +57,8 @@ void SetFiring(GVObject* object, std::int16_t property, long value) {
 // A decomposition that goes with its box: 864 present and 0.
 bool IsNonFEODecompositionOf(GVObject* candidate, const GVObject* box) {
   long feo = 0;
-  return pm::pmeta::Referred(candidate, kDecompositionOfRef) == box &&
-         pm::pmeta::ReadInteger(candidate, kFEOFlag, feo) && feo == 0;
+  return pm::pmeta::Referred(candidate, ZQProperty::kDecompositionOfRef) == box &&
+         pm::pmeta::ReadInteger(candidate, ZQProperty::kFEOFlag, feo) && feo == 0;
 }
 
 }  // namespace
@@ -85,8 +70,8 @@ GVObject* MBBox::FindDecomposition() const {
   for (GVObject* diagram : ownees.items()) {
     if (diagram == nullptr || diagram->IsType(kDiagramType, inherit) != KWTTrue) continue;
     long feo = 0;
-    if (pm::pmeta::ReadInteger(diagram, kFEOFlag, feo) && feo != 0) continue;
-    if (pm::pmeta::Referred(diagram, kDecompositionOfRef) == this) return diagram;
+    if (pm::pmeta::ReadInteger(diagram, ZQProperty::kFEOFlag, feo) && feo != 0) continue;
+    if (pm::pmeta::Referred(diagram, ZQProperty::kDecompositionOfRef) == this) return diagram;
   }
   return nullptr;
 }
@@ -102,16 +87,16 @@ void MBBox::RemoveTunnels() {
     if (link != nullptr && seen.insert(link).second) links.push_back(link);
   }
   for (MBArrowLink* link : links) {
-    if (pm::pmeta::Referred(link, kSourceConnectionRef) == this)
-      SetFiring(link, kSourceTunnelStyleFlag, 0);
-    if (pm::pmeta::Referred(link, kSinkConnectionRef) == this)
-      SetFiring(link, kSinkTunnelStyleFlag, 0);
+    if (pm::pmeta::Referred(link, ZQProperty::kSourceConnectionRef) == this)
+      SetFiring(link, ZQProperty::kSourceTunnelStyleFlag, 0);
+    if (pm::pmeta::Referred(link, ZQProperty::kSinkConnectionRef) == this)
+      SetFiring(link, ZQProperty::kSinkTunnelStyleFlag, 0);
   }
 }
 
 MBConnectionType MBBox::GetSegmentConnectionType(long x, long y, KWTBoolean kindOne) const {
   GVSPropertyRawAccessorT<RECT> raw;
-  if (const_cast<MBBox*>(this)->GetProperty(kBoxCoordinates, raw) != KWTTrue)
+  if (const_cast<MBBox*>(this)->GetProperty(ZQProperty::kBoxCoordinates, raw) != KWTTrue)
     return kMBNoConnection;
   const RECT rect = raw.GetValue();
   const bool vertical = kindOne == KWTTrue;
@@ -162,7 +147,7 @@ MBArrowLink* MBBox::GetSourceContinuation_(MBArrowLink* link, KWTFilter<GVObject
                                            MBConnectionType type) {
   auto* decomposition = dynamic_cast<MBDiagram*>(FindDecomposition());
   if (decomposition == nullptr) return nullptr;
-  MBBoxDecompositionLinkFilter sameArrowIntoBorder(filter, link, kSinkConnectionRef);
+  MBBoxDecompositionLinkFilter sameArrowIntoBorder(filter, link, ZQProperty::kSinkConnectionRef);
   return decomposition->MatchLinkOnSink(sameArrowIntoBorder, type);
 }
 
@@ -170,7 +155,7 @@ MBArrowLink* MBBox::GetSinkContinuation_(MBArrowLink* link, KWTFilter<GVObject*>
                                          MBConnectionType type) {
   auto* decomposition = dynamic_cast<MBDiagram*>(FindDecomposition());
   if (decomposition == nullptr) return nullptr;
-  MBBoxDecompositionLinkFilter sameArrowOutOfBorder(filter, link, kSourceConnectionRef);
+  MBBoxDecompositionLinkFilter sameArrowOutOfBorder(filter, link, ZQProperty::kSourceConnectionRef);
   return decomposition->MatchLinkOnSource(sameArrowOutOfBorder, type);
 }
 
@@ -182,9 +167,9 @@ GVObjectSem::result pm::pmeta::BoxSemantic(GVObjectSem::mode mode, GVObject* obj
     // The box's non-FEO decompositions go with it; those without 864 stay.
     ExpungeSubscribersIf(
         box, [box](GVObject* subscriber) { return IsNonFEODecompositionOf(subscriber, box); });
-    if (auto* activity = dynamic_cast<MBIDEFActivity*>(Referred(box, kActivityRef))) {
+    if (auto* activity = dynamic_cast<MBIDEFActivity*>(Referred(box, ZQProperty::kActivityRef))) {
       GVSRefAccessor nulling;
-      activity->NullProperty(kParentActivityRef, nulling);
+      activity->NullProperty(ZQProperty::kParentActivityRef, nulling);
     }
     return 0;
   }
@@ -197,15 +182,16 @@ GVObjectSem::result pm::pmeta::BoxSemantic(GVObjectSem::mode mode, GVObject* obj
   const sDiagr* diagram = records->GetThirdRecord();
   if (dab == nullptr || diagram == nullptr) return 0;
   const bool unitsOfWork = diagram->meth == 2 || diagram->meth == 3;
-  box->PostCreateSetInteger(unitsOfWork ? kUowIdNumber : kPersistentBoxNumber, dab->boxnum);
+  box->PostCreateSetInteger(
+      unitsOfWork ? ZQProperty::kUowIdNumber : ZQProperty::kPersistentBoxNumber, dab->boxnum);
   RECT rect{};
   rect.left = dab->rect[0];
   rect.top = dab->rect[1];
   rect.right = dab->rect[2];
   rect.bottom = dab->rect[3];
-  box->PostCreateSetRect(kBoxCoordinates, rect);
-  box->PostCreateSetInteger(kShapeId, dab->shape);
-  box->PostCreateSetInteger(kDrawStyle, static_cast<long>(dab->drawstyle));
-  box->PostCreateSetInteger(kBitmapJustification, static_cast<long>(dab->bmpjust));
+  box->PostCreateSetRect(ZQProperty::kBoxCoordinates, rect);
+  box->PostCreateSetInteger(ZQProperty::kShapeId, dab->shape);
+  box->PostCreateSetInteger(ZQProperty::kDrawStyle, static_cast<long>(dab->drawstyle));
+  box->PostCreateSetInteger(ZQProperty::kBitmapJustification, static_cast<long>(dab->bmpjust));
   return 0;
 }

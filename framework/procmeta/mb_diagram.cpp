@@ -43,20 +43,7 @@ void MBDiagram::AcceptVisitor(GVVisitor* visitor) {
 }
 
 namespace {
-constexpr std::int16_t kMethodologyCode = ZQProperty::kMethodologyCode;
-constexpr std::int16_t kFEOFlag = ZQProperty::kFEOFlag;
 constexpr std::int16_t kScenario = 923;
-constexpr std::int16_t kOriginOffset = ZQProperty::kOriginOffset;
-constexpr std::int16_t kDimension = ZQProperty::kDimension;
-constexpr std::int16_t kActiveAreaDimension = ZQProperty::kActiveAreaDimension;
-constexpr std::int16_t kTopRef = ZQProperty::kTopRef;
-constexpr std::int16_t kBottomRef = ZQProperty::kBottomRef;
-constexpr std::int16_t kLeftRef = ZQProperty::kLeftRef;
-constexpr std::int16_t kRightRef = ZQProperty::kRightRef;
-constexpr std::int16_t kDecompositionOfRef = ZQProperty::kDecompositionOfRef;
-constexpr std::int16_t kParentDiagramRef = ZQProperty::kParentDiagramRef;
-constexpr std::int16_t kSinkConnectionRef = ZQProperty::kSinkConnectionRef;
-constexpr std::int16_t kSourceConnectionRef = ZQProperty::kSourceConnectionRef;
 constexpr std::int16_t kAbstractDiagramType = 981;
 constexpr std::int16_t kArrowLinkType = 991;
 constexpr long kIdef0 = 0;
@@ -67,7 +54,8 @@ constexpr long kSTM = 3;
 
 long MBDiagram::GetMethodology() const {
   GVSPropertyAccessorT<long> accessor;
-  if (const_cast<MBDiagram*>(this)->GetProperty(kMethodologyCode, accessor) != KWTTrue) return 0;
+  if (const_cast<MBDiagram*>(this)->GetProperty(ZQProperty::kMethodologyCode, accessor) != KWTTrue)
+    return 0;
   return accessor.GetValue();
 }
 
@@ -79,30 +67,30 @@ KWTBoolean MBDiagram::IsSTM() const { return ToKWTBoolean(GetMethodology() == kS
 KWTBoolean MBDiagram::PropagatesArrows() const {
   if (IsIdef3() == KWTTrue) return KWTFalse;
   long feo = 0;
-  pm::pmeta::ReadInteger(const_cast<MBDiagram*>(this), kFEOFlag, feo);
+  pm::pmeta::ReadInteger(const_cast<MBDiagram*>(this), ZQProperty::kFEOFlag, feo);
   return ToKWTBoolean(feo == 0);
 }
 
 KWTBoolean MBDiagram::IsFEO() const {
   long feo = 0;
-  return ToKWTBoolean(pm::pmeta::ReadInteger(const_cast<MBDiagram*>(this), kFEOFlag, feo) &&
-                      feo != 0);
+  return ToKWTBoolean(
+      pm::pmeta::ReadInteger(const_cast<MBDiagram*>(this), ZQProperty::kFEOFlag, feo) && feo != 0);
 }
 
 GVObject* MBDiagram::GetParentDiagram() const {
-  GVObject* parent = pm::pmeta::Referred(this, kParentDiagramRef);
+  GVObject* parent = pm::pmeta::Referred(this, ZQProperty::kParentDiagramRef);
   return parent == this ? nullptr : parent;
 }
 
 KWTBoolean MBDiagram::HasNonFEOSibling() const {
-  GVObject* box = pm::pmeta::Referred(this, kDecompositionOfRef);
+  GVObject* box = pm::pmeta::Referred(this, ZQProperty::kDecompositionOfRef);
   if (box == nullptr) return KWTFalse;
   const auto& list = box->GetSubscriberList();
   for (GVSubscriberReference* reference : list.items()) {
     if (reference == nullptr || reference->GetReferenceCount() == 0) continue;
     auto* sibling = dynamic_cast<MBDiagram*>(reference->GetSubscriber());
     if (sibling == nullptr || sibling == this ||
-        pm::pmeta::Referred(sibling, kDecompositionOfRef) != box)
+        pm::pmeta::Referred(sibling, ZQProperty::kDecompositionOfRef) != box)
       continue;
     if (sibling->IsFEO() != KWTTrue) return KWTTrue;
   }
@@ -110,16 +98,16 @@ KWTBoolean MBDiagram::HasNonFEOSibling() const {
 }
 
 void MBDiagram::SetFEOIfHasNonFEOSibling() {
-  if (HasNonFEOSibling() == KWTTrue) pm::pmeta::WriteInteger(this, kFEOFlag, 1);
+  if (HasNonFEOSibling() == KWTTrue) pm::pmeta::WriteInteger(this, ZQProperty::kFEOFlag, 1);
 }
 
 MBConnectionType MBDiagram::GetBorderConnection(GVObject* border) const {
   if (border == nullptr || border->GetOwner(0, exact) != this) return kMBNoConnection;
   const std::pair<std::int16_t, MBConnectionType> sides[] = {
-      {kTopRef, kMBTopSide},
-      {kBottomRef, kMBBottomSide},
-      {kLeftRef, kMBLeftSide},
-      {kRightRef, kMBRightSide},
+      {ZQProperty::kTopRef, kMBTopSide},
+      {ZQProperty::kBottomRef, kMBBottomSide},
+      {ZQProperty::kLeftRef, kMBLeftSide},
+      {ZQProperty::kRightRef, kMBRightSide},
   };
   for (const auto& side : sides)
     if (pm::pmeta::Referred(this, side.first) == border) return side.second;
@@ -176,7 +164,8 @@ MBDiagram* MBBorder::GetParentDiagram() const {
 }
 
 MBBox* MBBorder::GetDecomposedBox() const {
-  return dynamic_cast<MBBox*>(pm::pmeta::Referred(GetOwner(0, exact), kDecompositionOfRef));
+  return dynamic_cast<MBBox*>(
+      pm::pmeta::Referred(GetOwner(0, exact), ZQProperty::kDecompositionOfRef));
 }
 
 KWTBoolean MBBorder::ContinuesArrows() const {
@@ -200,7 +189,7 @@ MBArrowLink* MBBorder::GetSourceContinuation_(MBArrowLink* link, KWTFilter<GVObj
   MBBox* box = GetDecomposedBox();
   MBDiagram* parent = GetParentDiagram();
   if (box == nullptr || parent == nullptr) return nullptr;
-  MBBorderArrowLinkFilter sameArrowIntoBox(filter, link, box, kSinkConnectionRef);
+  MBBorderArrowLinkFilter sameArrowIntoBox(filter, link, box, ZQProperty::kSinkConnectionRef);
   return parent->MatchLinkOnSink(sameArrowIntoBox, type);
 }
 
@@ -209,7 +198,7 @@ MBArrowLink* MBBorder::GetSinkContinuation_(MBArrowLink* link, KWTFilter<GVObjec
   MBBox* box = GetDecomposedBox();
   MBDiagram* parent = GetParentDiagram();
   if (box == nullptr || parent == nullptr) return nullptr;
-  MBBorderArrowLinkFilter sameArrowOutOfBox(filter, link, box, kSourceConnectionRef);
+  MBBorderArrowLinkFilter sameArrowOutOfBox(filter, link, box, ZQProperty::kSourceConnectionRef);
   return parent->MatchLinkOnSource(sameArrowOutOfBox, type);
 }
 
@@ -222,8 +211,10 @@ using DiagramContext = MBTriplexFactoryCtxT<sPage, sDiagr, sNtree>;
 // The four borders in creation order, each with its page id (the page keeps
 // them left, top, right, bottom) and the reference that holds it.
 GVObjectSem::result CreateBorders(MBDiagram* diagram, const sPage& page) {
-  const std::pair<int, std::int16_t> borders[] = {
-      {1, kTopRef}, {3, kBottomRef}, {0, kLeftRef}, {2, kRightRef}};
+  const std::pair<int, std::int16_t> borders[] = {{1, ZQProperty::kTopRef},
+                                                  {3, ZQProperty::kBottomRef},
+                                                  {0, ZQProperty::kLeftRef},
+                                                  {2, ZQProperty::kRightRef}};
   for (const auto& border : borders) {
     MBBaseFactoryContext context;
     context.SetQuillonId(page.qnids[border.first]);
@@ -248,24 +239,26 @@ GVObjectSem::result MBDiagramOS::Fire(mode mode, GVObject* object, GVObjectSemCo
     const sDiagr* record = records->GetSecondRecord();
     if (page == nullptr || record == nullptr) return 1;
     diagram->PostCreateSetString(kScenario, page->scenario);
-    diagram->PostCreateSetInteger(kFEOFlag, record->sub);
-    diagram->PostCreateSetPointFromCoords(kOriginOffset, page->skoffx, page->skoffy);
-    diagram->PostCreateSetPointFromCoords(kDimension, page->skwdt, page->skhgt);
-    diagram->PostCreateSetPointFromCoords(kActiveAreaDimension, page->aawdt, page->aahgt);
-    diagram->PostCreateSetInteger(kMethodologyCode, static_cast<long>(record->meth));
+    diagram->PostCreateSetInteger(ZQProperty::kFEOFlag, record->sub);
+    diagram->PostCreateSetPointFromCoords(ZQProperty::kOriginOffset, page->skoffx, page->skoffy);
+    diagram->PostCreateSetPointFromCoords(ZQProperty::kDimension, page->skwdt, page->skhgt);
+    diagram->PostCreateSetPointFromCoords(ZQProperty::kActiveAreaDimension, page->aawdt,
+                                          page->aahgt);
+    diagram->PostCreateSetInteger(ZQProperty::kMethodologyCode, static_cast<long>(record->meth));
     return CreateBorders(diagram, *page);
   }
   if (mode != kPreDestruction) return 0;
-  if (pm::pmeta::Referred(diagram, kParentDiagramRef) == diagram) {
+  if (pm::pmeta::Referred(diagram, ZQProperty::kParentDiagramRef) == diagram) {
     GVSRefAccessor nulling;
-    diagram->NullProperty(kParentDiagramRef, nulling);
+    diagram->NullProperty(ZQProperty::kParentDiagramRef, nulling);
   }
   // Child diagrams and node trees go with their parent.
   pm::pmeta::ExpungeSubscribersIf(diagram, [diagram](GVObject* subscriber) {
     return subscriber->IsType(kAbstractDiagramType, GVItem::inherit) == KWTTrue &&
-           pm::pmeta::Referred(subscriber, kParentDiagramRef) == diagram;
+           pm::pmeta::Referred(subscriber, ZQProperty::kParentDiagramRef) == diagram;
   });
-  if (auto* box = dynamic_cast<MBBox*>(pm::pmeta::Referred(diagram, kDecompositionOfRef)))
+  if (auto* box =
+          dynamic_cast<MBBox*>(pm::pmeta::Referred(diagram, ZQProperty::kDecompositionOfRef)))
     box->RemoveTunnels();
   return 0;
 }

@@ -124,11 +124,6 @@ void MBPageRuler::AcceptVisitor(GVVisitor* visitor) {
 
 namespace {
 
-constexpr std::int16_t kMethodologyCode = ZQProperty::kMethodologyCode;
-constexpr std::int16_t kBoxCoordinates = ZQProperty::kBoxCoordinates;
-constexpr std::int16_t kDecompositionOfRef = ZQProperty::kDecompositionOfRef;
-constexpr std::int16_t kFEOFlag = ZQProperty::kFEOFlag;
-
 using NodeTreeContext = MBTriplexFactoryCtxT<sPage, sDiagr, sNtree>;
 using ChartRowContext = MBTriplexFactoryCtxT<sModel, sNrow, sDiagr>;
 using ChartBoxContext = MBTriplexFactoryCtxT<sModel, sNbox, sDiagr>;
@@ -151,7 +146,7 @@ RECT Rect(const int (&values)[4]) {
 long Byte(BYTE value) { return static_cast<long>(value); }
 
 void FillNodeTree(MBNodeTree* tree, const sDiagr& diagram, const sNtree& record) {
-  tree->PostCreateSetInteger(kMethodologyCode, Byte(diagram.meth));
+  tree->PostCreateSetInteger(ZQProperty::kMethodologyCode, Byte(diagram.meth));
   tree->PostCreateSetInteger(896, record.numlevels);
   tree->PostCreateSetInteger(897, record.dispflags & 0x01);
   tree->PostCreateSetInteger(1243, record.dispflags & 0xFE);
@@ -222,7 +217,8 @@ GVObjectSem::result FillPageRuler(MBPageRuler* ruler, const sModel* model, const
 
 long MBNodeTree::GetMethodology() const {
   long methodology = 0;
-  return pm::pmeta::ReadInteger(const_cast<MBNodeTree*>(this), kMethodologyCode, methodology)
+  return pm::pmeta::ReadInteger(const_cast<MBNodeTree*>(this), ZQProperty::kMethodologyCode,
+                                methodology)
              ? methodology
              : 0;
 }
@@ -262,8 +258,8 @@ GVObjectSem::result pm::pmeta::OrgChartBoxSemantic(GVObjectSem::mode mode, GVObj
     // or with another value, stay.
     ExpungeSubscribersIf(box, [box](GVObject* subscriber) {
       long feo = 0;
-      return Referred(subscriber, kDecompositionOfRef) == box &&
-             ReadInteger(subscriber, kFEOFlag, feo) && feo == 0;
+      return Referred(subscriber, ZQProperty::kDecompositionOfRef) == box &&
+             ReadInteger(subscriber, ZQProperty::kFEOFlag, feo) && feo == 0;
     });
     return 0;
   }
@@ -274,7 +270,7 @@ GVObjectSem::result pm::pmeta::OrgChartBoxSemantic(GVObjectSem::mode mode, GVObj
   if (record == nullptr) return 0;
   box->PostCreateSetInteger(1240, record->hasparent);
   box->PostCreateSetInteger(1235, record->parent);
-  box->PostCreateSetRect(kBoxCoordinates, Rect(record->rect));
+  box->PostCreateSetRect(ZQProperty::kBoxCoordinates, Rect(record->rect));
   return 0;
 }
 

@@ -25,13 +25,7 @@ namespace {
 
 using pm::pmeta::ContextAs;
 
-constexpr std::int16_t kName = GVObject::kNameType;  // the name property of every object
-constexpr std::int16_t kSequenceNumber = ZQProperty::kSequenceNumber;
-constexpr std::int16_t kDefinitionString = ZQProperty::kDefinitionString;
-constexpr std::int16_t kDescriptionString = ZQProperty::kDescriptionString;
-constexpr std::int16_t kQuillonId = ZQProperty::kQuillonId;
-constexpr std::int16_t kArdelOnlyFlag = ZQProperty::kArdelOnlyFlag;
-constexpr std::int16_t kArdelGeneratedFlag = ZQProperty::kArdelGeneratedFlag;
+// the name property of every object
 constexpr std::int16_t kAssociationType = 993;
 
 template <class T>
@@ -49,10 +43,10 @@ template <class Entry>
 void SetEntryTexts(MBBaseObject* object, const Entry& entry) {
   std::string text;
   entry.GetName(text);
-  SetText(object, kName, text);
+  SetText(object, ZQProperty::kName, text);
   entry.GetDescription(text);
-  SetText(object, kDescriptionString, text);
-  object->PostCreateSetQN(kQuillonId, entry.GetQuillonId());
+  SetText(object, ZQProperty::kDescriptionString, text);
+  object->PostCreateSetQN(ZQProperty::kQuillonId, entry.GetQuillonId());
 }
 
 // The creation and removal of a role type, role or resource: entry is the
@@ -92,12 +86,12 @@ GVObjectSem::result MBBitmapOS::Fire(mode mode, GVObject* object, GVObjectSemCon
   if (mode != kPostCreation) return 0;
   const CRDBitmapImage* image = RecordOf<CRDBitmapImage>(context);
   if (image == nullptr) return 0;
-  bitmap->PostCreateSetString(kName, image->GetBitmapName().c_str());
+  bitmap->PostCreateSetString(ZQProperty::kName, image->GetBitmapName().c_str());
   char* text = image->ConvertDIBtoString();
   bitmap->PostCreateSetString(1276, text);
   farzfree(text);
   // Replaces the context's id that the base semantic set.
-  bitmap->PostCreateSetQN(kQuillonId, image->GetQuillonId());
+  bitmap->PostCreateSetQN(ZQProperty::kQuillonId, image->GetQuillonId());
   return 0;
 }
 
@@ -118,7 +112,7 @@ GVObjectSem::result MBColorOS::Fire(mode mode, GVObject* object, GVObjectSemCont
   if (mode != kPreDestruction) return 0;
   // The colour is already marked as going and is left out.
   if (auto* palette = dynamic_cast<MBBaseObject*>(color->GetOwner(0, GVItem::exact)))
-    palette->ResequenceOwnees(MBColor::kType, kSequenceNumber);
+    palette->ResequenceOwnees(MBColor::kType, ZQProperty::kSequenceNumber);
   return 0;
 }
 
@@ -132,15 +126,15 @@ GVObjectSem::result MBCostCenterOS::Fire(mode mode, GVObject* object, GVObjectSe
     if (records == nullptr || records->GetFirstRecord() == nullptr) return 0;
     const sCcent* record = records->GetFirstRecord();
     if (const int* sequence = records->GetSecondRecord())
-      center->PostCreateSetInteger(kSequenceNumber, *sequence);
-    center->PostCreateSetString(kName, record->name);
-    center->PostCreateSetString(kDefinitionString, record->defn);
+      center->PostCreateSetInteger(ZQProperty::kSequenceNumber, *sequence);
+    center->PostCreateSetString(ZQProperty::kName, record->name);
+    center->PostCreateSetString(ZQProperty::kDefinitionString, record->defn);
     return 0;
   }
   if (mode != kPreDestruction) return 0;
   long sequence = 0;
-  pm::pmeta::ReadInteger(center, kSequenceNumber, sequence);
-  pm::pmeta::MoveDownAbove(center, MBCostCenter::kType, kSequenceNumber, sequence);
+  pm::pmeta::ReadInteger(center, ZQProperty::kSequenceNumber, sequence);
+  pm::pmeta::MoveDownAbove(center, MBCostCenter::kType, ZQProperty::kSequenceNumber, sequence);
   // Activity costs go with their cost centre.
   pm::pmeta::ExpungeReferringSubscribers(center, 989, 823);
   return 0;
@@ -187,7 +181,7 @@ GVObjectSem::result MBTVModelOS::Fire(mode mode, GVObject* object, GVObjectSemCo
   const sTVSource* record = records->GetRecord();
   if (record == nullptr) return 1;
   model->PostCreateSetQNOriginIdStr(1312, record->qnid);
-  model->PostCreateSetString(kName, record->name);
+  model->PostCreateSetString(ZQProperty::kName, record->name);
   return 0;
 }
 
@@ -205,11 +199,11 @@ GVObjectSem::result MBTevroEntityOS::Fire(mode mode, GVObject* object,
   if (records == nullptr) return 0;
   const sEnt* record = records->GetRecord();
   if (record == nullptr) return 1;
-  entity->PostCreateSetInteger(kArdelOnlyFlag, record->xvonly != 0 ? 1 : 0);
-  entity->PostCreateSetInteger(kArdelGeneratedFlag, record->generated != 0 ? 1 : 0);
+  entity->PostCreateSetInteger(ZQProperty::kArdelOnlyFlag, record->xvonly != 0 ? 1 : 0);
+  entity->PostCreateSetInteger(ZQProperty::kArdelGeneratedFlag, record->generated != 0 ? 1 : 0);
   entity->PostCreateSetQNOriginIdStr(858, record->tvid);
-  entity->PostCreateSetString(kName, record->name);
-  entity->PostCreateSetString(kDefinitionString, record->defn);
+  entity->PostCreateSetString(ZQProperty::kName, record->name);
+  entity->PostCreateSetString(ZQProperty::kDefinitionString, record->defn);
   return 0;
 }
 
@@ -227,15 +221,15 @@ GVObjectSem::result MBTevroAttributeOS::Fire(mode mode, GVObject* object,
   const sEA* record = records->GetRecord();
   if (record == nullptr) return 1;
   // The bytes as they are, not reduced to 0 or 1.
-  attribute->PostCreateSetInteger(kArdelOnlyFlag, record->xvonly);
-  attribute->PostCreateSetInteger(kArdelGeneratedFlag, record->generated);
+  attribute->PostCreateSetInteger(ZQProperty::kArdelOnlyFlag, record->xvonly);
+  attribute->PostCreateSetInteger(ZQProperty::kArdelGeneratedFlag, record->generated);
   attribute->PostCreateSetQNOriginIdStr(856, record->tvid);
   // With a role name the attribute is named by it and keeps its own name
   // as the parent's.
   const bool roleNamed = record->parentname != nullptr && *record->parentname != '\0';
   if (roleNamed) attribute->PostCreateSetString(801, record->name);
-  attribute->PostCreateSetString(kName, roleNamed ? record->parentname : record->name);
-  attribute->PostCreateSetString(kDefinitionString, record->defn);
+  attribute->PostCreateSetString(ZQProperty::kName, roleNamed ? record->parentname : record->name);
+  attribute->PostCreateSetString(ZQProperty::kDefinitionString, record->defn);
   attribute->PostCreateSetString(1252, record->datatype);
   return 0;
 }
@@ -266,7 +260,8 @@ void MBPalette::PostCreateSemantics(const sColr* record) {
     MBFactoryContextT<PALETTEENTRY> context(&entry);
     context.SetQuillonId(record->ids != nullptr ? record->ids[i] : nullptr);
     GVItem* made = GVFactoryRegistry::CreateItem(MBColor::kType, this, &context, nullptr);
-    if (auto* color = dynamic_cast<MBColor*>(made)) color->PostCreateSetInteger(kSequenceNumber, i);
+    if (auto* color = dynamic_cast<MBColor*>(made))
+      color->PostCreateSetInteger(ZQProperty::kSequenceNumber, i);
   }
 }
 
@@ -294,7 +289,7 @@ GVObjectSem::result MBResourceOS::Fire(mode mode, GVObject* object, GVObjectSemC
 }
 
 void MBRRGAssociation::PostCreateSemantics(const CRDAssociation* association) {
-  if (association != nullptr) PostCreateSetQN(kQuillonId, association->GetQuillonId());
+  if (association != nullptr) PostCreateSetQN(ZQProperty::kQuillonId, association->GetQuillonId());
 }
 
 GVObjectSem::result MBRRGAssociationOS::Fire(mode mode, GVObject* object,

@@ -14,11 +14,6 @@
 
 namespace {
 
-constexpr std::int16_t kSourceConnectionRef = ZQProperty::kSourceConnectionRef;
-constexpr std::int16_t kSinkConnectionRef = ZQProperty::kSinkConnectionRef;
-constexpr std::int16_t kSinkTunnelStyleFlag = ZQProperty::kSinkTunnelStyleFlag;
-constexpr std::int16_t kSourceTunnelStyleFlag = ZQProperty::kSourceTunnelStyleFlag;
-
 bool EndRefersTo(GVObject* link, std::int16_t end, const GVObject* linkable) {
   GVSRefAccessor reference;
   return link != nullptr && link->GetProperty(end, reference) == KWTTrue &&
@@ -48,12 +43,12 @@ KWTBoolean MBAbstractLinkable::OwningDiagramPropagatesArrows() const {
 }
 
 MBConnectionType MBAbstractLinkable::GetSourceConnectionType(MBArrowLink* link) {
-  if (!EndRefersTo(link, kSourceConnectionRef, this)) return kMBNoConnection;
+  if (!EndRefersTo(link, ZQProperty::kSourceConnectionRef, this)) return kMBNoConnection;
   return GetSourceConnectionType_(link);
 }
 
 MBConnectionType MBAbstractLinkable::GetSinkConnectionType(MBArrowLink* link) {
-  if (!EndRefersTo(link, kSinkConnectionRef, this)) return kMBNoConnection;
+  if (!EndRefersTo(link, ZQProperty::kSinkConnectionRef, this)) return kMBNoConnection;
   return GetSinkConnectionType_(link);
 }
 
@@ -61,18 +56,18 @@ MBArrowLink* MBAbstractLinkable::GetSourceContinuation(MBArrowLink* link, KWTBoo
   if (OwningDiagramPropagatesArrows() != KWTTrue) return nullptr;
   const MBConnectionType type = GetSourceConnectionType(link);
   if (type == kMBNoConnection) return nullptr;
-  return Continuation(tunnelled, kSinkTunnelStyleFlag, [&](KWTFilter<GVObject*>& filter) {
-    return GetSourceContinuation_(link, filter, type);
-  });
+  return Continuation(
+      tunnelled, ZQProperty::kSinkTunnelStyleFlag,
+      [&](KWTFilter<GVObject*>& filter) { return GetSourceContinuation_(link, filter, type); });
 }
 
 MBArrowLink* MBAbstractLinkable::GetSinkContinuation(MBArrowLink* link, KWTBoolean tunnelled) {
   if (OwningDiagramPropagatesArrows() != KWTTrue) return nullptr;
   const MBConnectionType type = GetSinkConnectionType(link);
   if (type == kMBNoConnection) return nullptr;
-  return Continuation(tunnelled, kSourceTunnelStyleFlag, [&](KWTFilter<GVObject*>& filter) {
-    return GetSinkContinuation_(link, filter, type);
-  });
+  return Continuation(
+      tunnelled, ZQProperty::kSourceTunnelStyleFlag,
+      [&](KWTFilter<GVObject*>& filter) { return GetSinkContinuation_(link, filter, type); });
 }
 
 GVObjectSem::result MBAbstractLinkableOS::Fire(mode mode, GVObject* object, GVObjectSemContext*) {
@@ -84,8 +79,8 @@ GVObjectSem::result MBAbstractLinkableOS::Fire(mode mode, GVObject* object, GVOb
     if (reference == nullptr || reference->GetReferenceCount() == 0) continue;
     auto* link = dynamic_cast<MBArrowLink*>(reference->GetSubscriber());
     if (link == nullptr || collected.count(link) != 0) continue;
-    if (EndRefersTo(link, kSourceConnectionRef, object) ||
-        EndRefersTo(link, kSinkConnectionRef, object)) {
+    if (EndRefersTo(link, ZQProperty::kSourceConnectionRef, object) ||
+        EndRefersTo(link, ZQProperty::kSinkConnectionRef, object)) {
       links.push_back(link);
       collected.insert(link);
     }

@@ -12,9 +12,6 @@
 
 namespace {
 
-constexpr std::int16_t kNextBoxNumber = ZQProperty::kNextBoxNumber;
-constexpr std::int16_t kUowIdNumber = ZQProperty::kUowIdNumber;
-
 // Raises next above the unit-of-work numbers of the boxes below object. The
 // walk goes down every ownee, as the boxes lie below diagrams that the box
 // filter itself does not pass.
@@ -22,8 +19,8 @@ void RaiseAboveBoxNumbers(GVObject* object, MBUnitOfWorkPSObjectFilter& filter, 
   for (GVObject* ownee : object->GetOwnees().items()) {
     if (ownee == nullptr) continue;
     long number = 0;
-    if (filter.Test(ownee) == KWTTrue && pm::pmeta::ReadInteger(ownee, kUowIdNumber, number) &&
-        number >= next)
+    if (filter.Test(ownee) == KWTTrue &&
+        pm::pmeta::ReadInteger(ownee, ZQProperty::kUowIdNumber, number) && number >= next)
       next = number + 1;
     RaiseAboveBoxNumbers(ownee, filter, next);
   }
@@ -143,10 +140,10 @@ void MBModel::StoreCurrencySymbol(const char* currency) {
 
 void MBModel::NextBoxNumberPostEditPS() {
   long next = 0;
-  pm::pmeta::ReadInteger(this, kNextBoxNumber, next);
+  pm::pmeta::ReadInteger(this, ZQProperty::kNextBoxNumber, next);
   MBUnitOfWorkPSObjectFilter filter;
   RaiseAboveBoxNumbers(this, filter, next);
-  pm::pmeta::WriteInteger(this, kNextBoxNumber, next);
+  pm::pmeta::WriteInteger(this, ZQProperty::kNextBoxNumber, next);
 }
 
 GVObjectSem::result MBModelOS::Fire(mode mode, GVObject* object, GVObjectSemContext* context) {

@@ -117,7 +117,7 @@ void MBModelViewer::ShowModel(GVObject* root, std::ofstream& stream) {
 void MBModelViewer::ShowObject(GVObject* object, std::ofstream& stream, int indent) {
   if (object == nullptr) return;
   for (int i = 0; i < indent; ++i) stream << "\t";
-  const GVProperty* name = object->FindProperty(GVObject::kNameType, KWTTrue);
+  const GVProperty* name = object->FindProperty(ZQProperty::kName, KWTTrue);
   stream << pm::platform::ReadableTypeName(typeid(*object)) << "(" << object->GetType()
          << "):\tId=" << object->GetId() << ", Name='"
          << (name != nullptr ? name->DumpValue() : std::string("<can't find name>")) << "' "

@@ -11,10 +11,6 @@
 
 namespace {
 
-constexpr std::int16_t kSourceConnectionRef = ZQProperty::kSourceConnectionRef;
-constexpr std::int16_t kSinkConnectionRef = ZQProperty::kSinkConnectionRef;
-constexpr std::int16_t kSourceTunnelStyle = ZQProperty::kSourceTunnelStyleFlag;
-constexpr std::int16_t kSinkTunnelStyle = ZQProperty::kSinkTunnelStyleFlag;
 constexpr long kSquareTunnel = 2;
 
 MBAbstractLinkable* LinkableAt(MBArrowLink* link, std::int16_t end) {
@@ -83,21 +79,23 @@ unsigned MBLinkWrapperKey::Hash(const MBLinkWrapperKey& key) {
 }
 
 KWTBoolean MBLinkWrapper::NeedsSourcePartner() const {
-  return ToKWTBoolean(m_pxSourcePartner == nullptr &&
-                      NeedsPartner(m_pxLink, kSourceConnectionRef, kSourceTunnelStyle));
+  return ToKWTBoolean(
+      m_pxSourcePartner == nullptr &&
+      NeedsPartner(m_pxLink, ZQProperty::kSourceConnectionRef, ZQProperty::kSourceTunnelStyleFlag));
 }
 
 KWTBoolean MBLinkWrapper::NeedsSinkPartner() const {
-  return ToKWTBoolean(m_pxSinkPartner == nullptr &&
-                      NeedsPartner(m_pxLink, kSinkConnectionRef, kSinkTunnelStyle));
+  return ToKWTBoolean(
+      m_pxSinkPartner == nullptr &&
+      NeedsPartner(m_pxLink, ZQProperty::kSinkConnectionRef, ZQProperty::kSinkTunnelStyleFlag));
 }
 
 MBAbstractLinkable* MBLinkWrapper::GetSourceLinkable() const {
-  return LinkableAt(m_pxLink, kSourceConnectionRef);
+  return LinkableAt(m_pxLink, ZQProperty::kSourceConnectionRef);
 }
 
 MBAbstractLinkable* MBLinkWrapper::GetSinkLinkable() const {
-  return LinkableAt(m_pxLink, kSinkConnectionRef);
+  return LinkableAt(m_pxLink, ZQProperty::kSinkConnectionRef);
 }
 
 MBDiagram* MBLinkWrapper::GetSourceContinuationDiagram() const {
@@ -119,27 +117,27 @@ MBDiagram* MBLinkWrapper::GetDiagram() const {
 void MBLinkWrapper::PairSource(MBLinkWrapper& partner) {
   m_pxSourcePartner = partner.m_pxLink;
   partner.m_pxSinkPartner = m_pxLink;
-  NullTunnelStyle(m_pxLink, kSourceTunnelStyle);
-  NullTunnelStyle(partner.m_pxLink, kSinkTunnelStyle);
+  NullTunnelStyle(m_pxLink, ZQProperty::kSourceTunnelStyleFlag);
+  NullTunnelStyle(partner.m_pxLink, ZQProperty::kSinkTunnelStyleFlag);
 }
 
 void MBLinkWrapper::PairSink(MBLinkWrapper& partner) {
   m_pxSinkPartner = partner.m_pxLink;
   partner.m_pxSourcePartner = m_pxLink;
-  NullTunnelStyle(m_pxLink, kSinkTunnelStyle);
-  NullTunnelStyle(partner.m_pxLink, kSourceTunnelStyle);
+  NullTunnelStyle(m_pxLink, ZQProperty::kSinkTunnelStyleFlag);
+  NullTunnelStyle(partner.m_pxLink, ZQProperty::kSourceTunnelStyleFlag);
 }
 
 void MBLinkWrapper::MarkSourceSquareTunnel() {
   if (m_pxLink == nullptr) return;
   GVSPropertyAccessorT<long> square(kSquareTunnel);
-  m_pxLink->SetProperty(kSourceTunnelStyle, square, 1);
+  m_pxLink->SetProperty(ZQProperty::kSourceTunnelStyleFlag, square, 1);
 }
 
 void MBLinkWrapper::MarkSinkSquareTunnel() {
   if (m_pxLink == nullptr) return;
   GVSPropertyAccessorT<long> square(kSquareTunnel);
-  m_pxLink->SetProperty(kSinkTunnelStyle, square, 1);
+  m_pxLink->SetProperty(ZQProperty::kSinkTunnelStyleFlag, square, 1);
 }
 
 // --- container ------------------------------------------------------------------

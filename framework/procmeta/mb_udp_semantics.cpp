@@ -20,15 +20,7 @@ namespace {
 using pm::pmeta::ContextAs;
 using pm::pmeta::ReadInteger;
 
-constexpr std::int16_t kName = GVObject::kNameType;  // the name property of every object
-constexpr std::int16_t kSequenceNumber = ZQProperty::kSequenceNumber;
-constexpr std::int16_t kValueType = ZQProperty::kValueType;
-constexpr std::int16_t kMultiSelectFlag = ZQProperty::kUDPMultiSelectFlag;
-constexpr std::int16_t kDefinedByRef = ZQProperty::kDefinedByRef;
-constexpr std::int16_t kValueOfRef = ZQProperty::kValueOfRef;
-constexpr std::int16_t kValueOfRefSet = ZQProperty::kValueOfRefSet;
-constexpr std::int16_t kSequenceUDPValue = ZQProperty::kSequenceUDPValue;
-constexpr std::int16_t kSequenceUdpValueSet = ZQProperty::kSequenceUdpValueSet;
+// the name property of every object
 constexpr std::int16_t kStringValue = 948;
 constexpr std::int16_t kIntValue = 872;
 constexpr std::int16_t kDateValue = 830;
@@ -52,7 +44,8 @@ std::vector<GVObject*> OwneesOfType(const GVObject* owner, std::int16_t type) {
 GVObject* EntryAt(const std::vector<GVObject*>& entries, long position) {
   for (GVObject* entry : entries) {
     long sequence = 0;
-    if (ReadInteger(entry, kSequenceUDPValue, sequence) && sequence == position) return entry;
+    if (ReadInteger(entry, ZQProperty::kSequenceUDPValue, sequence) && sequence == position)
+      return entry;
   }
   return nullptr;
 }
@@ -60,11 +53,11 @@ GVObject* EntryAt(const std::vector<GVObject*>& entries, long position) {
 // One selection: the entry at the value's position becomes the reference.
 bool ResolveOneSelection(GVObject* instance, MBUDPDefinition* definition, GVObject* value) {
   long position = 0;
-  if (!ReadInteger(value, kSequenceUDPValue, position)) return false;
+  if (!ReadInteger(value, ZQProperty::kSequenceUDPValue, position)) return false;
   GVObject* entry = EntryAt(OwneesOfType(definition, MBUDPValue::kType), position);
   if (entry == nullptr) return false;
   GVSRefAccessor reference(entry);
-  instance->SetProperty(kValueOfRef, reference, 1);
+  instance->SetProperty(ZQProperty::kValueOfRef, reference, 1);
   return true;
 }
 
@@ -73,7 +66,7 @@ bool ResolveOneSelection(GVObject* instance, MBUDPDefinition* definition, GVObje
 // leaves the selection unresolved.
 bool ResolveSelections(GVObject* instance, MBUDPDefinition* definition, GVObject* value) {
   GVVPropertyRawAccessorT<long> positions;
-  if (value->GetProperty(kSequenceUdpValueSet, positions) != KWTTrue) return false;
+  if (value->GetProperty(ZQProperty::kSequenceUdpValueSet, positions) != KWTTrue) return false;
   const std::vector<GVObject*> entries = OwneesOfType(definition, MBUDPValue::kType);
   std::vector<bool> selected(entries.size(), false);
   std::size_t wanted = 0;
@@ -87,7 +80,7 @@ bool ResolveSelections(GVObject* instance, MBUDPDefinition* definition, GVObject
   std::size_t found = 0;
   for (GVObject* entry : entries) {
     long sequence = 0;
-    if (!ReadInteger(entry, kSequenceUDPValue, sequence) || sequence < 0 ||
+    if (!ReadInteger(entry, ZQProperty::kSequenceUDPValue, sequence) || sequence < 0 ||
         static_cast<std::size_t>(sequence) >= selected.size() ||
         !selected[static_cast<std::size_t>(sequence)])
       continue;
@@ -95,7 +88,7 @@ bool ResolveSelections(GVObject* instance, MBUDPDefinition* definition, GVObject
     ++found;
   }
   if (found != wanted) return false;
-  instance->SetProperty(kValueOfRefSet, references, 1);
+  instance->SetProperty(ZQProperty::kValueOfRefSet, references, 1);
   return true;
 }
 
@@ -105,20 +98,22 @@ bool ResolveSelections(GVObject* instance, MBUDPDefinition* definition, GVObject
 
 KWTBoolean MBUDPDefinition::IsList() const {
   long type = 0;
-  return ToKWTBoolean(ReadInteger(const_cast<MBUDPDefinition*>(this), kValueType, type) &&
-                      IsListType(type));
+  return ToKWTBoolean(
+      ReadInteger(const_cast<MBUDPDefinition*>(this), ZQProperty::kValueType, type) &&
+      IsListType(type));
 }
 
 KWTBoolean MBUDPDefinition::IsMultiSelect() const {
   long flag = 0;
-  return ToKWTBoolean(IsList() == KWTTrue &&
-                      ReadInteger(const_cast<MBUDPDefinition*>(this), kMultiSelectFlag, flag) &&
-                      flag != 0);
+  return ToKWTBoolean(
+      IsList() == KWTTrue &&
+      ReadInteger(const_cast<MBUDPDefinition*>(this), ZQProperty::kUDPMultiSelectFlag, flag) &&
+      flag != 0);
 }
 
 void MBUDPValue::PostCreateSetSingleListValue(const uUdf* value) {
   if (value != nullptr && value->sel.count == 1)
-    PostCreateSetInteger(kSequenceUDPValue, value->sel.one);
+    PostCreateSetInteger(ZQProperty::kSequenceUDPValue, value->sel.one);
 }
 
 void MBUDPValue::PostCreateSetMultiListValue(const uUdf* value) {
@@ -132,7 +127,7 @@ void MBUDPValue::PostCreateSetMultiListValue(const uUdf* value) {
       positions.append(static_cast<short>(value->sel.many[i]));
   }
   GVVPropertyAccessorT<long> list(positions);
-  SetProperty(kSequenceUdpValueSet, list, 2);
+  SetProperty(ZQProperty::kSequenceUdpValueSet, list, 2);
 }
 
 MBUDPInstanceVisitor::MBUDPInstanceVisitor() = default;
@@ -150,7 +145,7 @@ GVObjectSem::result MBUDPCategoryOS::Fire(mode mode, GVObject* object,
   if (model == nullptr || number == nullptr || *number < 0) return 0;
   const int n = *number;
   if (model->udpcat_names != nullptr && n < model->udpcatslots)
-    category->PostCreateSetString(kName, model->udpcat_names[n]);
+    category->PostCreateSetString(ZQProperty::kName, model->udpcat_names[n]);
   // Activity display, activity report, arrow display, arrow report.
   const std::int16_t flags[4] = {847, 848, 849, 850};
   for (int i = 0; i < 4; ++i) {
@@ -158,7 +153,7 @@ GVObjectSem::result MBUDPCategoryOS::Fire(mode mode, GVObject* object,
     const bool on = set != nullptr && set->testBit(static_cast<std::size_t>(n));
     category->PostCreateSetInteger(flags[i], on ? 1 : 0);
   }
-  category->PostCreateSetInteger(kSequenceNumber, n);
+  category->PostCreateSetInteger(ZQProperty::kSequenceNumber, n);
   return 0;
 }
 
@@ -171,25 +166,27 @@ GVObjectSem::result MBUDPDefinitionOS::Fire(mode mode, GVObject* object,
   if (mode == kPreDestruction) {
     // Without a number of its own there is nothing to close up.
     long sequence = 0;
-    if (ReadInteger(definition, kSequenceNumber, sequence))
-      pm::pmeta::MoveDownAbove(definition, MBUDPDefinition::kType, kSequenceNumber, sequence);
-    pm::pmeta::ExpungeReferringSubscribers(definition, MBUDPInstance::kType, kDefinedByRef);
+    if (ReadInteger(definition, ZQProperty::kSequenceNumber, sequence))
+      pm::pmeta::MoveDownAbove(definition, MBUDPDefinition::kType, ZQProperty::kSequenceNumber,
+                               sequence);
+    pm::pmeta::ExpungeReferringSubscribers(definition, MBUDPInstance::kType,
+                                           ZQProperty::kDefinedByRef);
     return 0;
   }
   auto* records = ContextAs<MBDuplexFactoryCtxT<sUdf, int>>(context);
   if (mode != kPostCreation || records == nullptr || records->GetFirstRecord() == nullptr) return 0;
   const sUdf* record = records->GetFirstRecord();
   if (const int* number = records->GetSecondRecord())
-    definition->PostCreateSetInteger(kSequenceNumber, *number);
-  definition->PostCreateSetString(kName, record->name);
+    definition->PostCreateSetInteger(ZQProperty::kSequenceNumber, *number);
+  definition->PostCreateSetString(ZQProperty::kName, record->name);
   definition->PostCreateSetString(1219, record->descr);
   const long type = record->type;
   if (type == 6 || type == 11) definition->PostCreateSetInteger(829, record->fmt & 0x7F);
   if (type == 7 || type == 12) definition->PostCreateSetInteger(911, record->fmt & 0x7F);
-  definition->PostCreateSetInteger(kValueType, type);
+  definition->PostCreateSetInteger(ZQProperty::kValueType, type);
   // Several selections are never allowed for the command list.
   if (IsListType(type) && type != 10 && (record->fmt & 0x80) != 0)
-    definition->PostCreateSetInteger(kMultiSelectFlag, 1);
+    definition->PostCreateSetInteger(ZQProperty::kUDPMultiSelectFlag, 1);
   return 0;
 }
 
@@ -202,8 +199,8 @@ GVObjectSem::result MBUDPValueOS::Fire(mode mode, GVObject* object, GVObjectSemC
     GVObject* owner = value->GetOwner(0, GVItem::exact);
     long sequence = 0;
     if (owner != nullptr && owner->IsType(MBUDPDefinition::kType, GVItem::exact) == KWTTrue &&
-        ReadInteger(value, kSequenceUDPValue, sequence))
-      pm::pmeta::MoveDownAbove(value, MBUDPValue::kType, kSequenceUDPValue, sequence);
+        ReadInteger(value, ZQProperty::kSequenceUDPValue, sequence))
+      pm::pmeta::MoveDownAbove(value, MBUDPValue::kType, ZQProperty::kSequenceUDPValue, sequence);
     return 0;
   }
   auto* records = ContextAs<MBPentFactoryCtxT<uUdf, int, int, int, int>>(context);
@@ -218,7 +215,7 @@ GVObjectSem::result MBUDPValueOS::Fire(mode mode, GVObject* object, GVObjectSemC
     return 0;
   if (*owner == 1) {
     // An entry of a list definition.
-    value->PostCreateSetInteger(kSequenceUDPValue, *position);
+    value->PostCreateSetInteger(ZQProperty::kSequenceUDPValue, *position);
     switch (*type) {
       case 8:
       case 10:

@@ -25,7 +25,7 @@ void procmeta::Initialize() {
   for (std::size_t i = 0; i < kAbstractTypeCount; ++i)
     GVFactoryRegistry::RegisterAbstractObject(
         kAbstractTypes[i].code, KWTString(kAbstractTypes[i].name), kAbstractTypes[i].supertype);
-  new GVPropertyFactoryT<GVSPropertyT<RECT>>(kConcreteRectType, KWTString("XVConcreteRect"),
+  new GVPropertyFactoryT<GVSPropertyT<RECT>>(ZQProperty::kConcreteRect, KWTString("XVConcreteRect"),
                                              KWTTrue, KWTFalse, kRectPoolCount);
   for (std::size_t i = 0; i < kAliasPropertyCount; ++i)
     GVFactoryRegistry::RegisterAliasProperty(

@@ -13,7 +13,6 @@ namespace pm::pmeta {
 
 constexpr std::int32_t kObjectPoolCount = 0;
 constexpr std::int32_t kRectPoolCount = 10;
-constexpr std::int16_t kConcreteRectType = ZQProperty::kConcreteRect;
 constexpr std::int16_t kModelType = 1007;
 constexpr std::int16_t kRootType = 1;
 constexpr unsigned long kObjectTypeMetaFlags = 1;

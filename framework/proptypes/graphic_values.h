@@ -50,12 +50,7 @@ PROPTYPES_API bool operator!=(const LOGFONT& a, const LOGFONT& b);
 // Points compare inside the property templates only.
 inline bool operator==(const POINT& a, const POINT& b) { return a.x == b.x && a.y == b.y; }
 
-namespace pm::proptypes {
-constexpr std::int16_t kGraphicPointType = ZQProperty::kGraphicPoint;
-constexpr std::int16_t kGraphicPointListType = ZQProperty::kGraphicPointList;
-constexpr std::int16_t kLogicalFontType = ZQProperty::kLogicalFont;
-constexpr std::int16_t kRectType = ZQProperty::kRect;
-}  // namespace pm::proptypes
+namespace pm::proptypes {}  // namespace pm::proptypes
 
 extern template class PROPTYPES_API GVSPropertyT<POINT>;
 extern template class PROPTYPES_API GVSPropertyRawAccessorT<POINT>;

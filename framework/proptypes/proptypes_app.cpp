@@ -13,14 +13,14 @@ CproptypesApp::CproptypesApp() { RegisterTypes(); }
 
 void CproptypesApp::RegisterTypes() {
   using namespace pm::proptypes;
-  new GVPropertyFactoryT<GVSPropertyT<POINT>>(kGraphicPointType, KWTString("GraphicPoint"),
+  new GVPropertyFactoryT<GVSPropertyT<POINT>>(ZQProperty::kGraphicPoint, KWTString("GraphicPoint"),
                                               KWTFalse, KWTFalse, kPoolCount);
-  new GVPropertyFactoryT<GVVPropertyT<POINT>>(kGraphicPointListType, KWTString("GraphicPointList"),
-                                              KWTFalse, KWTFalse, kPoolCount);
-  new GVPropertyFactoryT<GVSPropertyT<LOGFONT>>(kLogicalFontType, KWTString("LogicalFont"), KWTTrue,
-                                                KWTFalse, kPoolCount);
-  new GVPropertyFactoryT<GVSPropertyT<RECT>>(kRectType, KWTString("Rect"), KWTTrue, KWTFalse,
-                                             kPoolCount);
+  new GVPropertyFactoryT<GVVPropertyT<POINT>>(
+      ZQProperty::kGraphicPointList, KWTString("GraphicPointList"), KWTFalse, KWTFalse, kPoolCount);
+  new GVPropertyFactoryT<GVSPropertyT<LOGFONT>>(ZQProperty::kLogicalFont, KWTString("LogicalFont"),
+                                                KWTTrue, KWTFalse, kPoolCount);
+  new GVPropertyFactoryT<GVSPropertyT<RECT>>(ZQProperty::kRect, KWTString("Rect"), KWTTrue,
+                                             KWTFalse, kPoolCount);
 }
 
 void pm::proptypes::ResetForTests() {

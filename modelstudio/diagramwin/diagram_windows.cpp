@@ -12,9 +12,9 @@
 #include <memory>
 
 #include "modelstudio/arrows/core/workspace.h"
+#include "modelstudio/diagramwin/button_release_install.h"
 #include "modelstudio/diagramwin/core/edit_state.h"
 #include "modelstudio/diagramwin/core/editor_calls.h"
-#include "modelstudio/diagramwin/junction_type_dlg.h"
 #include "modelstudio/shell/activity_explorer.h"
 #include "modelstudio/shell/ardel2app.h"
 #include "modelstudio/shell/core/new_model.h"

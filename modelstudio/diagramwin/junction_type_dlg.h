@@ -46,9 +46,7 @@ void SetItemBitmapDrawer(ItemBitmapDrawer drawer);
 // JunctionTypeDlg run modally with no parent, the help context 448 while
 // it runs and 1 afterwards: true after a type button with its code.
 bool RunJunctionTypeDialog(int* type);
-
-// The release's dialogs, the method tree's junction dialog and the Go to
-// Child Diagram command on the diagram window.
-void InstallButtonRelease();
+// The same without the help context, for a caller that sets its own.
+bool RunJunctionTypeDialogInContext(int* type);
 
 }  // namespace pm::diagramwin

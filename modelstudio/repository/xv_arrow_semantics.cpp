@@ -63,14 +63,14 @@ bool HasParent(CQNUpdate* update, CQNUpdate* parent) {
 // The parent diagram of the diagram, none when it has none or refers to
 // itself.
 GVObject* ParentDiagramOf(GVObject* diagram) {
-  GVObject* parent = xvread::Ref(diagram, kParentDiagramRef);
+  GVObject* parent = xvread::Ref(diagram, ZQProperty::kParentDiagramRef);
   return parent != diagram ? parent : nullptr;
 }
 
 // Both connection ends of a link; exactly one connected and on a border.
 bool IsBorderStub(GVObject* link) {
-  GVObject* source = xvread::Ref(link, kSourceConnectionRef);
-  GVObject* sink = xvread::Ref(link, kSinkConnectionRef);
+  GVObject* source = xvread::Ref(link, ZQProperty::kSourceConnectionRef);
+  GVObject* sink = xvread::Ref(link, ZQProperty::kSinkConnectionRef);
   if ((source == nullptr) == (sink == nullptr)) return false;
   return xvread::IsA(source != nullptr ? source : sink, kBorder);
 }
@@ -84,10 +84,10 @@ XVBaseArrowLinkSem::~XVBaseArrowLinkSem() = default;
 CQNUpdate* XVBaseArrowLinkSem::LinkUnderDiagramVersion(CGVBaseObject* object, CQNUpdate* update,
                                                        CQNUpdateScript* script) {
   GVObject* link = CoreOf(object);
-  CQNUpdate* version = FindUpdateInAncestor(link, kDiagram, kVersion);
+  CQNUpdate* version = FindUpdateInAncestor(link, kDiagram, ZQProperty::kVersion);
   if (version == nullptr) return nullptr;
   Tie(script, version, update);
-  for (std::int16_t end : {kSourceConnectionRef, kSinkConnectionRef}) {
+  for (std::int16_t end : {ZQProperty::kSourceConnectionRef, ZQProperty::kSinkConnectionRef}) {
     GVObject* connected = xvread::Ref(link, end);
     if (connected == nullptr) continue;
     CQNUpdate* found = FindConnectionUpdate(connected);
@@ -98,8 +98,8 @@ CQNUpdate* XVBaseArrowLinkSem::LinkUnderDiagramVersion(CGVBaseObject* object, CQ
 
 CQNUpdate* XVBaseArrowLinkSem::FindConnectionUpdate(GVObject* connected) {
   if (CQNUpdate* own = CreateDeleteOf(connected)) return own;
-  if (xvread::IsA(connected, kBox)) return PropertyUpdateOf(connected, kBoxCoordinates);
-  if (xvread::IsA(connected, kNode)) return PropertyUpdateOf(connected, kPointLocation);
+  if (xvread::IsA(connected, kBox)) return PropertyUpdateOf(connected, ZQProperty::kBoxCoordinates);
+  if (xvread::IsA(connected, kNode)) return PropertyUpdateOf(connected, ZQProperty::kPointLocation);
   return nullptr;
 }
 
@@ -109,7 +109,7 @@ CQNUpdate* XVBaseArrowLinkSem::LinkUnderParentDiagramVersion(CGVBaseObject* obje
   GVObject* link = CoreOf(object);
   GVObject* diagram = link != nullptr ? link->GetOwner(kDiagram, GVItem::inherit) : nullptr;
   GVObject* parent = ParentDiagramOf(diagram);
-  CQNUpdate* found = parent != nullptr ? FindUpdateInObject(parent, kVersion) : nullptr;
+  CQNUpdate* found = parent != nullptr ? FindUpdateInObject(parent, ZQProperty::kVersion) : nullptr;
   Tie(script, found, update);
   return found;
 }
@@ -122,13 +122,17 @@ void XVBaseArrowLinkSem::LinkTunnelStyles(CGVBaseObject* object, CQNUpdate* upda
   // The source end pairs with the counterpart's sink tunnel style, the
   // sink end with its source tunnel style.
   if (ends.IsSourceOnBorder())
-    LinkParentLinkStyle(ends, kSourceConnectionRef, kSinkTunnelStyleFlag, update, script);
+    LinkParentLinkStyle(ends, ZQProperty::kSourceConnectionRef, ZQProperty::kSinkTunnelStyleFlag,
+                        update, script);
   else if (ends.IsSourceOnBox())
-    LinkChildLinkStyles(ends, kSourceConnectionRef, kSinkTunnelStyleFlag, update, script);
+    LinkChildLinkStyles(ends, ZQProperty::kSourceConnectionRef, ZQProperty::kSinkTunnelStyleFlag,
+                        update, script);
   if (ends.IsSinkOnBorder())
-    LinkParentLinkStyle(ends, kSinkConnectionRef, kSourceTunnelStyleFlag, update, script);
+    LinkParentLinkStyle(ends, ZQProperty::kSinkConnectionRef, ZQProperty::kSourceTunnelStyleFlag,
+                        update, script);
   else if (ends.IsSinkOnBox())
-    LinkChildLinkStyles(ends, kSinkConnectionRef, kSourceTunnelStyleFlag, update, script);
+    LinkChildLinkStyles(ends, ZQProperty::kSinkConnectionRef, ZQProperty::kSourceTunnelStyleFlag,
+                        update, script);
 }
 
 void XVBaseArrowLinkSem::LinkParentLinkStyle(const XVArrowLinkEnds& ends,
@@ -200,9 +204,11 @@ void XVArrowLinkDrawingStyleSem::Fire(CGVBaseObject* object, CQNUpdate* update,
   if (link == nullptr) return;
   const XVArrowLinkEnds ends(link);
   if (ends.IsSourceOnBorder())
-    LinkParentLinkStyle(ends, kSourceConnectionRef, kArrowDrawingStyleFlag, update, script);
+    LinkParentLinkStyle(ends, ZQProperty::kSourceConnectionRef, ZQProperty::kArrowDrawingStyleFlag,
+                        update, script);
   if (ends.IsSinkOnBorder())
-    LinkParentLinkStyle(ends, kSinkConnectionRef, kArrowDrawingStyleFlag, update, script);
+    LinkParentLinkStyle(ends, ZQProperty::kSinkConnectionRef, ZQProperty::kArrowDrawingStyleFlag,
+                        update, script);
 }
 
 // --- Arrow name scopes ---
@@ -211,7 +217,7 @@ XVBaseArrowNameScopeSem::~XVBaseArrowNameScopeSem() = default;
 
 void XVBaseArrowNameScopeSem::LinkUnderDiagramVersion(CGVBaseObject* object, CQNUpdate* update,
                                                       CQNUpdateScript* script) {
-  Tie(script, FindUpdateInAncestor(object, kDiagram, kVersion), update);
+  Tie(script, FindUpdateInAncestor(object, kDiagram, ZQProperty::kVersion), update);
 }
 
 void XVBaseArrowNameScopeSem::LinkUnderParentDiagramVersion(CGVBaseObject* object,
@@ -220,7 +226,7 @@ void XVBaseArrowNameScopeSem::LinkUnderParentDiagramVersion(CGVBaseObject* objec
   GVObject* scope = CoreOf(object);
   GVObject* diagram = scope != nullptr ? scope->GetOwner() : nullptr;
   GVObject* parent = ParentDiagramOf(diagram);
-  if (parent != nullptr) Tie(script, FindUpdateInObject(parent, kVersion), update);
+  if (parent != nullptr) Tie(script, FindUpdateInObject(parent, ZQProperty::kVersion), update);
 }
 
 bool XVBaseArrowNameScopeSem::IsBorderStubScope(CGVBaseObject* object) {
@@ -245,7 +251,7 @@ CGVBaseObject* XVBaseArrowNameScopeSem::FindLabeledLink(CGVBaseObject* object) {
   while (++ownees == KWTTrue) {
     auto* ownee = dynamic_cast<GVObject*>(ownees.GetValue());
     long segment = 0;
-    if (xvread::IsA(ownee, kArrowLink) && xvread::Long(ownee, kLabeledSegment, segment))
+    if (xvread::IsA(ownee, kArrowLink) && xvread::Long(ownee, ZQProperty::kLabeledSegment, segment))
       return xvsem::WrapperOf(ownee);
   }
   return nullptr;
@@ -253,11 +259,11 @@ CGVBaseObject* XVBaseArrowNameScopeSem::FindLabeledLink(CGVBaseObject* object) {
 
 void XVBaseArrowNameScopeSem::LinkUnderLabel(CGVBaseObject* object, CQNUpdate* update,
                                              CQNUpdateScript* script) {
-  CQNUpdate* parent = FindUpdateInAncestor(object, kDiagram, kVersion);
+  CQNUpdate* parent = FindUpdateInAncestor(object, kDiagram, ZQProperty::kVersion);
   if (parent == nullptr) {
     if (CGVBaseObject* link = FindLabeledLink(object)) {
-      parent = PropertyUpdateOf(link, kVertices);
-      if (parent == nullptr) parent = PropertyUpdateOf(link, kLabeledSegment);
+      parent = PropertyUpdateOf(link, ZQProperty::kVertices);
+      if (parent == nullptr) parent = PropertyUpdateOf(link, ZQProperty::kLabeledSegment);
     }
   }
   Tie(script, parent, update);
@@ -280,7 +286,7 @@ void XVArrowNameScopeTextBoxSem::Fire(CGVBaseObject* object, CQNUpdate* update,
 XVArrowNameScopeConnectSem::~XVArrowNameScopeConnectSem() = default;
 void XVArrowNameScopeConnectSem::Fire(CGVBaseObject* object, CQNUpdate* update,
                                       CQNUpdateScript* script) {
-  if (CQNUpdate* box = PropertyUpdateOf(object, kTextBoundingBox))
+  if (CQNUpdate* box = PropertyUpdateOf(object, ZQProperty::kTextBoundingBox))
     Tie(script, box, update);
   else
     LinkUnderLabel(object, update, script);

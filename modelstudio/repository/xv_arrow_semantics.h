@@ -17,42 +17,11 @@ class GVObject;
 class XVArrowLinkEnds;
 
 namespace xvcodes {
-constexpr std::int16_t kOrgChartBox = 1212, kOrgChartRow = 1211,
-                       kNode = 1008, kTunnel = 1012, kAssociation = 993, kCrud = 998,
-                       kRRGAssociation = 1218, kUDPDefinition = 1014, kUDPInstance = 1015,
-                       kUDPValue = 1018, kUDPCategory = 1013, kTevroAttribute = 1001,
-                       kTevroEntity = 1002, kActivity = 1005, kExternal = 1003,
-                       kDatastore = 999, kCostCenter = 997;
-constexpr std::int16_t kVersion = ZQProperty::kVersion,
-                       kSinkTunnelStyleFlag = ZQProperty::kSinkTunnelStyleFlag,
-                       kSourceTunnelStyleFlag = ZQProperty::kSourceTunnelStyleFlag,
-                       kLabeledSegment = ZQProperty::kLabeledSegment,
-                       kPointLocation = ZQProperty::kPointLocation,
-                       kTextBoundingBox = ZQProperty::kTextBoundingBox,
-                       kLabelConnectPoint = ZQProperty::kLabelConnectPoint,
-                       kSegmentConnectPoint = ZQProperty::kSegmentConnectPoint,
-                       kTextFontRef = ZQProperty::kTextFontRef,
-                       kDrawSquiggleFlag = ZQProperty::kDrawSquiggleFlag,
-                       kValueType = ZQProperty::kValueType, kPrecision = ZQProperty::kPrecision,
-                       kDateStyleFlag = ZQProperty::kDateStyleFlag,
-                       kDimension = ZQProperty::kDimension,
-                       kOriginOffset = ZQProperty::kOriginOffset,
-                       kActiveAreaDimension = ZQProperty::kActiveAreaDimension,
-                       kArcRadius = ZQProperty::kArcRadius,
-                       kMethodologyCode = ZQProperty::kMethodologyCode,
-                       kRoleTypeRef = ZQProperty::kRoleTypeRef, kRoleRef = ZQProperty::kRoleRef,
-                       kResourceRef = ZQProperty::kResourceRef, kQuillonId = ZQProperty::kQuillonId,
-                       kUDPMultiSelectFlag = ZQProperty::kUDPMultiSelectFlag,
-                       kValueOfRef = ZQProperty::kValueOfRef,
-                       kValueOfRefSet = ZQProperty::kValueOfRefSet,
-                       kLineWidth = ZQProperty::kLineWidth,
-                       kOrgBoxHasParent = ZQProperty::kOrgBoxHasParent,
-                       kOrgBoxParentId = ZQProperty::kOrgBoxParentId,
-                       kOrgBoxId = ZQProperty::kOrgBoxId,
-                       kFirstBoxInRow = ZQProperty::kFirstBoxInRow,
-                       kRowBoxCount = ZQProperty::kRowBoxCount,
-                       kMaxRowBoxCount = ZQProperty::kMaxRowBoxCount,
-                       kSequenceNumber = ZQProperty::kSequenceNumber;
+constexpr std::int16_t kOrgChartBox = 1212, kOrgChartRow = 1211, kNode = 1008, kTunnel = 1012,
+                       kAssociation = 993, kCrud = 998, kRRGAssociation = 1218,
+                       kUDPDefinition = 1014, kUDPInstance = 1015, kUDPValue = 1018,
+                       kUDPCategory = 1013, kTevroAttribute = 1001, kTevroEntity = 1002,
+                       kActivity = 1005, kExternal = 1003, kDatastore = 999, kCostCenter = 997;
 }  // namespace xvcodes
 
 namespace xvsem {

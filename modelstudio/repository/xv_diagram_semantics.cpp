@@ -16,7 +16,6 @@ using namespace xvcodes;
 
 namespace {
 // XVBoxType: an activity's box type (0 when no box shows it).
-constexpr std::int16_t kActivityBoxType = ZQProperty::kBoxType;
 }  // namespace
 using xvsem::CreateDeleteOf;
 using xvsem::PropertyUpdateOf;
@@ -39,7 +38,7 @@ GVObject* CoreOf(CGVBaseObject* object) {
 
 // The object's parent diagram, none when it refers to itself.
 GVObject* ParentOf(GVObject* diagram) {
-  GVObject* parent = xvread::Ref(diagram, kParentDiagramRef);
+  GVObject* parent = xvread::Ref(diagram, ZQProperty::kParentDiagramRef);
   return parent != diagram ? parent : nullptr;
 }
 
@@ -53,7 +52,8 @@ void TieUnderReferenced(GVObject* object, std::initializer_list<std::int16_t> re
 
 bool ReadId(GVObject* object, PtUCObjectId& id) {
   GVSPropertyAccessorT<PtUCObjectId> accessor;
-  if (object == nullptr || object->GetProperty(kQuillonId, accessor) != KWTTrue) return false;
+  if (object == nullptr || object->GetProperty(ZQProperty::kQuillonId, accessor) != KWTTrue)
+    return false;
   id = accessor.GetValue();
   return true;
 }
@@ -109,8 +109,9 @@ XVUDPLinkUnderMultiSelectFlagSm::~XVUDPLinkUnderMultiSelectFlagSm() = default;
 void XVUDPLinkUnderMultiSelectFlagSm::Fire(CGVBaseObject* object, CQNUpdate* update,
                                            CQNUpdateScript* script) {
   if (object == nullptr || CreateDeleteOf(object) != nullptr) return;
-  GVObject* definition = xvread::Ref(CoreOf(object), kDefinedByRef);
-  if (definition != nullptr) Tie(script, PropertyUpdateOf(definition, kUDPMultiSelectFlag), update);
+  GVObject* definition = xvread::Ref(CoreOf(object), ZQProperty::kDefinedByRef);
+  if (definition != nullptr)
+    Tie(script, PropertyUpdateOf(definition, ZQProperty::kUDPMultiSelectFlag), update);
 }
 
 // --- Diagrams ---
@@ -132,19 +133,19 @@ GVObject* XVDiagramCreateDeleteLinkSem::FindTopCreatedAncestor(GVObject* diagram
 }
 
 GVObject* XVDiagramCreateDeleteLinkSem::FindCreatedDecomposedBox(GVObject* diagram) {
-  GVObject* box = xvread::Ref(diagram, kDecompositionOfRef);
+  GVObject* box = xvread::Ref(diagram, ZQProperty::kDecompositionOfRef);
   return box != nullptr && CreateDeleteOf(box) != nullptr ? box : nullptr;
 }
 
 CQNUpdate* XVDiagramCreateDeleteLinkSem::FindFEOParentUpdate(GVObject* diagram) {
   if (diagram == nullptr || diagram->GetType() != kDiagram) return nullptr;
-  auto* box = dynamic_cast<MBBox*>(xvread::Ref(diagram, kDecompositionOfRef));
+  auto* box = dynamic_cast<MBBox*>(xvread::Ref(diagram, ZQProperty::kDecompositionOfRef));
   if (box == nullptr) return nullptr;
   GVObject* ordinary = box->FindDecomposition();
   CGVBaseObject* wrapper = xvsem::WrapperOf(ordinary);
   if (wrapper == nullptr || ordinary == diagram) return nullptr;
   if (CQNUpdate* own = CreateDeleteOf(wrapper)) return own;
-  return PropertyUpdateOf(wrapper, kMethodologyCode);
+  return PropertyUpdateOf(wrapper, ZQProperty::kMethodologyCode);
 }
 
 void XVDiagramCreateDeleteLinkSem::Fire(CGVBaseObject* object, CQNUpdate* update,
@@ -153,7 +154,8 @@ void XVDiagramCreateDeleteLinkSem::Fire(CGVBaseObject* object, CQNUpdate* update
   if (diagram == nullptr) return;
   // The four borders are made and removed with their diagram: their creates
   // and deletes are caused by the diagram's.
-  for (std::int16_t border : {kTopRef, kBottomRef, kLeftRef, kRightRef})
+  for (std::int16_t border :
+       {ZQProperty::kTopRef, ZQProperty::kBottomRef, ZQProperty::kLeftRef, ZQProperty::kRightRef})
     Tie(script, update, CreateDeleteOf(xvread::Ref(diagram, border)));
   // The activities whose boxes go with a deleted diagram lose their box
   // type with it (they stay in the model, shown nowhere).
@@ -162,13 +164,14 @@ void XVDiagramCreateDeleteLinkSem::Fire(CGVBaseObject* object, CQNUpdate* update
     GVOwneeListIter owned(diagram, &boxes, nullptr);
     while (++owned == KWTTrue)
       Tie(script, update,
-          PropertyUpdateOf(xvread::Ref(owned.GetValue(), kActivityRef), kActivityBoxType));
+          PropertyUpdateOf(xvread::Ref(owned.GetValue(), ZQProperty::kActivityRef),
+                           ZQProperty::kBoxType));
   }
   GVObject* top = FindTopCreatedAncestor(diagram);
   if (GVObject* box = FindCreatedDecomposedBox(top)) {
     CGVBaseObject* boxWrapper = xvsem::WrapperOf(box);
     auto* context = dynamic_cast<CGVBaseObject*>(boxWrapper->GetContext());
-    CQNUpdate* parent = PropertyUpdateOf(context, kVersion);
+    CQNUpdate* parent = PropertyUpdateOf(context, ZQProperty::kVersion);
     if (parent == nullptr) parent = CreateDeleteOf(boxWrapper);
     Tie(script, parent, update);
     return;
@@ -178,7 +181,7 @@ void XVDiagramCreateDeleteLinkSem::Fire(CGVBaseObject* object, CQNUpdate* update
     return;
   }
   long feo = 0;
-  if (!xvread::Long(diagram, kFEOFlag, feo) || feo == 0) return;
+  if (!xvread::Long(diagram, ZQProperty::kFEOFlag, feo) || feo == 0) return;
   Tie(script, FindFEOParentUpdate(diagram), update);
 }
 
@@ -187,13 +190,16 @@ void XVDiagramCreateDeleteLinkSem::Fire(CGVBaseObject* object, CQNUpdate* update
 XVAssociationCreateDeleteLinkSem::~XVAssociationCreateDeleteLinkSem() = default;
 void XVAssociationCreateDeleteLinkSem::Fire(CGVBaseObject* object, CQNUpdate* update,
                                             CQNUpdateScript* script) {
-  TieUnderReferenced(CoreOf(object), {kEntityRef, kAttributeRef}, update, script);
+  TieUnderReferenced(CoreOf(object), {ZQProperty::kEntityRef, ZQProperty::kAttributeRef}, update,
+                     script);
 }
 
 XVRRGAssociationCreateDeleteLinkSem::~XVRRGAssociationCreateDeleteLinkSem() = default;
 void XVRRGAssociationCreateDeleteLinkSem::Fire(CGVBaseObject* object, CQNUpdate* update,
                                                CQNUpdateScript* script) {
-  TieUnderReferenced(CoreOf(object), {kRoleTypeRef, kRoleRef, kResourceRef}, update, script);
+  TieUnderReferenced(CoreOf(object),
+                     {ZQProperty::kRoleTypeRef, ZQProperty::kRoleRef, ZQProperty::kResourceRef},
+                     update, script);
 }
 
 // --- Other ---
@@ -207,7 +213,7 @@ XVTunnelArrowUpdateLinkSem::~XVTunnelArrowUpdateLinkSem() = default;
 void XVTunnelArrowUpdateLinkSem::Fire(CGVBaseObject* object, CQNUpdate* update,
                                       CQNUpdateScript* script) {
   XVLinkUnderContextUpdate::Fire(object, update, script);
-  TieUnderReferenced(CoreOf(object), {kOffpageRef}, update, script);
+  TieUnderReferenced(CoreOf(object), {ZQProperty::kOffpageRef}, update, script);
 }
 
 AncestorPropertySem::~AncestorPropertySem() = default;

@@ -104,7 +104,7 @@ class AncestorPropertySem : public CGVBaseLinkRelUpdateSem {
 
 class XVTunnelArrowUpdateLinkSem : public XVLinkUnderContextUpdate {
  public:
-  XVTunnelArrowUpdateLinkSem() : XVLinkUnderContextUpdate(xvcodes::kVersion) {}
+  XVTunnelArrowUpdateLinkSem() : XVLinkUnderContextUpdate(ZQProperty::kVersion) {}
   void Fire(CGVBaseObject* object, CQNUpdate* update, CQNUpdateScript* script) override;
   ~XVTunnelArrowUpdateLinkSem() override;
 };

@@ -28,7 +28,8 @@ std::int16_t BorderProperty(CGVBaseObject* x) {
   GVObject* border = x != nullptr ? x->GetCoreObject() : nullptr;
   GVObject* owner = border != nullptr ? border->GetOwner() : nullptr;
   if (owner == nullptr) return 0;
-  for (std::int16_t code : {kTopRef, kBottomRef, kLeftRef, kRightRef}) {
+  for (std::int16_t code :
+       {ZQProperty::kTopRef, ZQProperty::kBottomRef, ZQProperty::kLeftRef, ZQProperty::kRightRef}) {
     if (xvread::Ref(owner, code) == border) return code;
   }
   return 0;
@@ -36,8 +37,8 @@ std::int16_t BorderProperty(CGVBaseObject* x) {
 
 bool NonFeoDecomposition(CGVBaseObject* x, CGVBaseObject*& box) {
   long flag = 0;
-  if (x->GetLongPropertyValue(kFEOFlag, flag) != KWTTrue || flag != 0) return false;
-  return x->GetRefPropertyValue(kDecompositionOfRef, box) == KWTTrue;
+  if (x->GetLongPropertyValue(ZQProperty::kFEOFlag, flag) != KWTTrue || flag != 0) return false;
+  return x->GetRefPropertyValue(ZQProperty::kDecompositionOfRef, box) == KWTTrue;
 }
 
 // The one object a name scope owns, none when it owns none or several.
@@ -48,8 +49,8 @@ GVObject* SingleOwnee(GVObject* scope) {
 }
 
 std::int16_t BorderEnd(const XVArrowLinkEnds& ends) {
-  if (ends.IsSourceOnBorder()) return kSourceConnectionRef;
-  if (ends.IsSinkOnBorder()) return kSinkConnectionRef;
+  if (ends.IsSourceOnBorder()) return ZQProperty::kSourceConnectionRef;
+  if (ends.IsSinkOnBorder()) return ZQProperty::kSinkConnectionRef;
   return 0;
 }
 
@@ -76,8 +77,8 @@ int XVFontIdent::CompareIdentity(CGVBaseObject* a, CGVBaseObject* b) const {
   if (a == nullptr || b == nullptr) return 0;
   LOGFONT fa{};
   LOGFONT fb{};
-  if (a->GetFontPropertyValue(kLogfont, fa) != KWTTrue ||
-      b->GetFontPropertyValue(kLogfont, fb) != KWTTrue)
+  if (a->GetFontPropertyValue(ZQProperty::kLogfont, fa) != KWTTrue ||
+      b->GetFontPropertyValue(ZQProperty::kLogfont, fb) != KWTTrue)
     return 0;
   const bool metrics =
       fa.lfHeight == fb.lfHeight && fa.lfWidth == fb.lfWidth &&
@@ -154,8 +155,8 @@ ArrowIdentParentFilter::ArrowIdentParentFilter(std::int16_t endProperty, GVObjec
   GVObject* scope = link != nullptr ? link->GetOwner() : nullptr;
   GVObject* diagram = scope != nullptr ? scope->GetOwner() : nullptr;
   if (scope != nullptr && diagram != nullptr) {
-    m_pxArrow = xvread::Ref(scope, kArrowRef);
-    m_pxDecomposedBox = xvread::Ref(diagram, kDecompositionOfRef);
+    m_pxArrow = xvread::Ref(scope, ZQProperty::kArrowRef);
+    m_pxDecomposedBox = xvread::Ref(diagram, ZQProperty::kDecompositionOfRef);
   }
 }
 
@@ -165,7 +166,7 @@ KWTBoolean ArrowIdentParentFilter::Test(GVObject*& object) {
   if (end == nullptr || end != m_pxDecomposedBox) return KWTFalse;
   GVObject* scope = object->GetOwner();
   if (scope == nullptr) return KWTFalse;
-  GVObject* arrow = xvread::Ref(scope, kArrowRef);
+  GVObject* arrow = xvread::Ref(scope, ZQProperty::kArrowRef);
   return arrow == m_pxArrow ? KWTTrue : KWTFalse;
 }
 
@@ -176,7 +177,7 @@ XVArrowLinkParentMatch::XVArrowLinkParentMatch(std::int16_t endProperty,
       m_nOppositeEnd(xvread::OppositeEnd(endProperty)),
       m_nWantedSide(static_cast<std::int32_t>(ends.GetCounterpartSide(endProperty))) {
   m_pxDiagram = m_pxLink != nullptr ? m_pxLink->GetOwner(kDiagram, GVItem::inherit) : nullptr;
-  m_pxParentDiagram = xvread::Ref(m_pxDiagram, kParentDiagramRef);
+  m_pxParentDiagram = xvread::Ref(m_pxDiagram, ZQProperty::kParentDiagramRef);
   if (m_pxParentDiagram == nullptr) return;
   ArrowIdentParentFilter filter(m_nEndProperty, m_pxLink);
   GVDepthFirstWalker walk(m_pxParentDiagram, nullptr);

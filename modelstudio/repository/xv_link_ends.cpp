@@ -26,18 +26,18 @@ bool IsA(const GVObject* object, std::int16_t type) {
 }
 
 GVObject* ArrowOfLink(GVObject* link) {
-  return link == nullptr ? nullptr : Ref(link->GetOwner(), kArrowRef);
+  return link == nullptr ? nullptr : Ref(link->GetOwner(), ZQProperty::kArrowRef);
 }
 
 long DrawingStyle(GVObject* link) {
   long style = 0;
-  if (!Long(link, kArrowDrawingStyleFlag, style)) style = 0;
+  if (!Long(link, ZQProperty::kArrowDrawingStyleFlag, style)) style = 0;
   return style;
 }
 
 std::int16_t OppositeEnd(std::int16_t endProperty) {
-  if (endProperty == kSourceConnectionRef) return kSinkConnectionRef;
-  if (endProperty == kSinkConnectionRef) return kSourceConnectionRef;
+  if (endProperty == ZQProperty::kSourceConnectionRef) return ZQProperty::kSinkConnectionRef;
+  if (endProperty == ZQProperty::kSinkConnectionRef) return ZQProperty::kSourceConnectionRef;
   return 0;
 }
 
@@ -49,13 +49,13 @@ long KindOf(long value) { return value == 1 || value == 2 ? value : 0; }
 
 XVArrowLinkEnds::XVArrowLinkEnds(GVObject* link) : m_pxLink(link) {
   if (link == nullptr) return;
-  m_pxSourceConnection = xvread::Ref(link, kSourceConnectionRef);
-  m_pxSinkConnection = xvread::Ref(link, kSinkConnectionRef);
+  m_pxSourceConnection = xvread::Ref(link, ZQProperty::kSourceConnectionRef);
+  m_pxSinkConnection = xvread::Ref(link, ZQProperty::kSinkConnectionRef);
 
   // The first point, then one record of four values (x, y, skipped, kind)
   // per further vertex. Missing values count as 0; a record cut short ends
   // the reading at the last whole one.
-  CGVLongPropertyIter values(link, kVertices);
+  CGVLongPropertyIter values(link, ZQProperty::kVertices);
   long first[2] = {0, 0};
   int read = 0;
   while (read < 2 && ++values == KWTTrue) first[read++] = values.GetValue();
@@ -80,10 +80,10 @@ XVArrowLinkEnds::XVArrowLinkEnds(GVObject* link) : m_pxLink(link) {
   }
   m_nLastKind = static_cast<std::int32_t>(KindOf(lastKind));
 
-  m_nSourceSide =
-      static_cast<std::int32_t>(SideOfEnd(m_nFirstX, m_nFirstY, m_nFirstKind, kSourceConnectionRef));
-  m_nSinkSide =
-      static_cast<std::int32_t>(SideOfEnd(m_nLastX, m_nLastY, m_nLastKind, kSinkConnectionRef));
+  m_nSourceSide = static_cast<std::int32_t>(
+      SideOfEnd(m_nFirstX, m_nFirstY, m_nFirstKind, ZQProperty::kSourceConnectionRef));
+  m_nSinkSide = static_cast<std::int32_t>(
+      SideOfEnd(m_nLastX, m_nLastY, m_nLastKind, ZQProperty::kSinkConnectionRef));
 }
 
 long XVArrowLinkEnds::SideOfEnd(long x, long y, long kind, std::int16_t endProperty) const {
@@ -93,7 +93,7 @@ long XVArrowLinkEnds::SideOfEnd(long x, long y, long kind, std::int16_t endPrope
   if (xvread::IsA(connected, kBorder)) return BorderSide(connected);
   RECT box{};
   if (kind != 0 && xvread::IsA(connected, kBox) &&
-      repobridge::GetRectProperty(connected, kBoxCoordinates, box) == KWTTrue) {
+      repobridge::GetRectProperty(connected, ZQProperty::kBoxCoordinates, box) == KWTTrue) {
     if (x == box.left && kind == 2) return 1;
     if (y == box.top && kind == 1) return 2;
     if (x == box.right && kind == 2) return 3;
@@ -105,7 +105,8 @@ long XVArrowLinkEnds::SideOfEnd(long x, long y, long kind, std::int16_t endPrope
 long XVArrowLinkEnds::BorderSide(GVObject* border) {
   GVObject* diagram = border == nullptr ? nullptr : border->GetOwner();
   if (diagram == nullptr) return 0;
-  const std::int16_t refs[4] = {kTopRef, kBottomRef, kLeftRef, kRightRef};
+  const std::int16_t refs[4] = {ZQProperty::kTopRef, ZQProperty::kBottomRef, ZQProperty::kLeftRef,
+                                ZQProperty::kRightRef};
   for (int i = 0; i < 4; ++i) {
     if (xvread::Ref(diagram, refs[i]) == border) return 5 + i;
   }
@@ -134,8 +135,8 @@ bool XVArrowLinkEnds::IsSinkOnBox() const { return xvread::IsA(m_pxSinkConnectio
 bool XVArrowLinkEnds::IsSinkOnBorder() const { return xvread::IsA(m_pxSinkConnection, kBorder); }
 
 long XVArrowLinkEnds::GetSide(std::int16_t endProperty) const {
-  if (endProperty == kSinkConnectionRef) return m_nSinkSide;
-  if (endProperty == kSourceConnectionRef) return m_nSourceSide;
+  if (endProperty == ZQProperty::kSinkConnectionRef) return m_nSinkSide;
+  if (endProperty == ZQProperty::kSourceConnectionRef) return m_nSourceSide;
   return 0;
 }
 

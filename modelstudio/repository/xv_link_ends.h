@@ -15,27 +15,6 @@ class GVObject;
 namespace xvcodes {
 constexpr std::int16_t kArrow = 990, kArrowLink = 991, kArrowNameScope = 992, kBorder = 994,
                        kBox = 995, kDiagram = 1000, kFont = 1004, kModel = 1007, kNodeTree = 1009;
-constexpr std::int16_t kName = ZQProperty::kName, kActivityRef = ZQProperty::kActivityRef,
-                       kArrowRef = ZQProperty::kArrowRef, kArrowType = ZQProperty::kArrowType,
-                       kAttributeRef = ZQProperty::kAttributeRef,
-                       kParentname = ZQProperty::kParentname, kBottomRef = ZQProperty::kBottomRef,
-                       kCostCenterRef = ZQProperty::kCostCenterRef,
-                       kDecompositionOfRef = ZQProperty::kDecompositionOfRef,
-                       kEntityRef = ZQProperty::kEntityRef, kExternalRef = ZQProperty::kExternalRef,
-                       kFEOFlag = ZQProperty::kFEOFlag, kIsPurposeFlag = ZQProperty::kIsPurposeFlag,
-                       kIsViewpointFlag = ZQProperty::kIsViewpointFlag,
-                       kLeftRef = ZQProperty::kLeftRef, kLogfont = ZQProperty::kLogfont,
-                       kOffpageRef = ZQProperty::kOffpageRef, kPurpose = ZQProperty::kPurpose,
-                       kRepresentedActivityRef = ZQProperty::kRepresentedActivityRef,
-                       kRightRef = ZQProperty::kRightRef,
-                       kSinkConnectionRef = ZQProperty::kSinkConnectionRef,
-                       kSourceConnectionRef = ZQProperty::kSourceConnectionRef,
-                       kTextString = ZQProperty::kTextString, kTopRef = ZQProperty::kTopRef,
-                       kVertices = ZQProperty::kVertices, kViewpoint = ZQProperty::kViewpoint,
-                       kDefinedByRef = ZQProperty::kDefinedByRef,
-                       kArrowDrawingStyleFlag = ZQProperty::kArrowDrawingStyleFlag,
-                       kParentDiagramRef = ZQProperty::kParentDiagramRef,
-                       kBoxCoordinates = ZQProperty::kBoxCoordinates;
 }  // namespace xvcodes
 
 class XVArrowLinkEnds {

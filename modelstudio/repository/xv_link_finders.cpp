@@ -30,8 +30,8 @@ XVParentLinkFinder::XVParentLinkFinder(std::int16_t endProperty, KWTFilter<GVObj
   m_nDrawingStyle = xvread::DrawingStyle(m_pxLink);
   m_pxArrow = xvread::ArrowOfLink(m_pxLink);
   m_pxDiagram = m_pxLink != nullptr ? m_pxLink->GetOwner(kDiagram, GVItem::inherit) : nullptr;
-  m_pxParentDiagram = xvread::Ref(m_pxDiagram, kParentDiagramRef);
-  m_pxDecomposedBox = xvread::Ref(m_pxDiagram, kDecompositionOfRef);
+  m_pxParentDiagram = xvread::Ref(m_pxDiagram, ZQProperty::kParentDiagramRef);
+  m_pxDecomposedBox = xvread::Ref(m_pxDiagram, ZQProperty::kDecompositionOfRef);
   if (m_pxParentDiagram == nullptr || m_pxDecomposedBox == nullptr) return;
   GVDepthFirstWalker walk(m_pxParentDiagram, nullptr);
   while (walk.Traverse() == KWTTrue) {
@@ -62,10 +62,18 @@ XVChildLinkFinder::XVChildLinkFinder(std::int16_t endProperty, KWTFilter<GVObjec
   m_pxArrow = xvread::ArrowOfLink(m_pxLink);
   std::int16_t borderRef = 0;
   switch (ends.GetCounterpartSide(endProperty)) {
-    case 5: borderRef = kTopRef; break;
-    case 6: borderRef = kBottomRef; break;
-    case 7: borderRef = kLeftRef; break;
-    case 8: borderRef = kRightRef; break;
+    case 5:
+      borderRef = ZQProperty::kTopRef;
+      break;
+    case 6:
+      borderRef = ZQProperty::kBottomRef;
+      break;
+    case 7:
+      borderRef = ZQProperty::kLeftRef;
+      break;
+    case 8:
+      borderRef = ZQProperty::kRightRef;
+      break;
     default: break;
   }
   GVObject* wantedBorder = borderRef != 0 ? xvread::Ref(m_pxChildDiagram, borderRef) : nullptr;

@@ -51,7 +51,6 @@ enum : unsigned {
 
 constexpr std::size_t kTextBlockNameLength = 10;
 // XVDiagramNumber: the diagram's node number text.
-constexpr std::int16_t kDiagramNumber = ZQProperty::kDiagramNumber;
 
 std::string Msg(unsigned id) { return LoadMsgStr(id); }
 
@@ -63,17 +62,18 @@ std::string Bracketed(const std::string& text) {
 
 std::string CArdelNameVisitor::NameOr(GVObject* object, const std::string& fallback) const {
   KWTString name;
-  if (object != nullptr && GetStringProp(object, kName, name) == KWTTrue) return name.data();
+  if (object != nullptr && GetStringProp(object, ZQProperty::kName, name) == KWTTrue)
+    return name.data();
   return fallback;
 }
 
 void CArdelNameVisitor::Visit(MBAbstractDiagram* object) {
   KWTString name;
-  if (GetStringProp(object, kName, name) == KWTTrue) {
+  if (GetStringProp(object, ZQProperty::kName, name) == KWTTrue) {
     SetName(name.data());
     return;
   }
-  if (GVObject* activity = GetRefProp(object, kRepresentedActivityRef)) {
+  if (GVObject* activity = GetRefProp(object, ZQProperty::kRepresentedActivityRef)) {
     SetName(NameOr(activity, ""));
     return;
   }
@@ -81,28 +81,30 @@ void CArdelNameVisitor::Visit(MBAbstractDiagram* object) {
   // can be so) is named by its node number, so that the rows of a review
   // still say which diagram they change.
   KWTString number;
-  SetName(GetStringProp(object, kDiagramNumber, number) == KWTTrue ? number.data() : "");
+  SetName(GetStringProp(object, ZQProperty::kDiagramNumber, number) == KWTTrue ? number.data()
+                                                                               : "");
 }
 
 void CArdelNameVisitor::Visit(MBActivityCost* object) {
-  const std::string center = NameOr(GetRefProp(object, kCostCenterRef), Msg(kUnnamedCost));
+  const std::string center =
+      NameOr(GetRefProp(object, ZQProperty::kCostCenterRef), Msg(kUnnamedCost));
   const std::string activity = NameOr(object->GetOwner(), Msg(kUnnamedActivity));
   SetName(Bracketed(center) + Msg(kOn) + Bracketed(activity));
 }
 
 void CArdelNameVisitor::Visit(MBArrowLink* object) {
-  SetName(NameOr(GetRefProp(object->GetOwner(), kArrowRef), ""));
+  SetName(NameOr(GetRefProp(object->GetOwner(), ZQProperty::kArrowRef), ""));
 }
 
 void CArdelNameVisitor::Visit(MBArrowNameScope* object) {
-  SetName(NameOr(GetRefProp(object, kArrowRef), ""));
+  SetName(NameOr(GetRefProp(object, ZQProperty::kArrowRef), ""));
 }
 
 void CArdelNameVisitor::Visit(MBAssociation* object) {
   const std::string arrow = NameOr(object->GetOwner(), Msg(kUnnamedArrow));
-  if (GVObject* attribute = GetRefProp(object, kAttributeRef)) {
+  if (GVObject* attribute = GetRefProp(object, ZQProperty::kAttributeRef)) {
     SetName(Bracketed(arrow) + Msg(kWith) + Bracketed(NameOr(attribute, Msg(kUnnamedAttribute))));
-  } else if (GVObject* entity = GetRefProp(object, kEntityRef)) {
+  } else if (GVObject* entity = GetRefProp(object, ZQProperty::kEntityRef)) {
     SetName(Bracketed(arrow) + Msg(kWith) + Bracketed(NameOr(entity, Msg(kUnnamedEntity))));
   }
 }
@@ -110,11 +112,11 @@ void CArdelNameVisitor::Visit(MBAssociation* object) {
 void CArdelNameVisitor::Visit(MBBorder* object) {
   GVObject* diagram = object->GetOwner();
   GVObject* self = object;
-  if (diagram != nullptr && GetRefProp(diagram, kLeftRef) == self) {
+  if (diagram != nullptr && GetRefProp(diagram, ZQProperty::kLeftRef) == self) {
     SetName(Msg(kLeft));
-  } else if (diagram != nullptr && GetRefProp(diagram, kRightRef) == self) {
+  } else if (diagram != nullptr && GetRefProp(diagram, ZQProperty::kRightRef) == self) {
     SetName(Msg(kRight));
-  } else if (diagram != nullptr && GetRefProp(diagram, kTopRef) == self) {
+  } else if (diagram != nullptr && GetRefProp(diagram, ZQProperty::kTopRef) == self) {
     SetName(Msg(kTop));
   } else {
     SetName(Msg(kBottom));
@@ -122,14 +124,15 @@ void CArdelNameVisitor::Visit(MBBorder* object) {
 }
 
 void CArdelNameVisitor::Visit(MBBox* object) {
-  SetName(NameOr(GetRefProp(object, kActivityRef), ""));
+  SetName(NameOr(GetRefProp(object, ZQProperty::kActivityRef), ""));
 }
 
 void CArdelNameVisitor::NameDataUsage(GVObject* row, const std::string& left) {
-  const std::string activity = NameOr(GetRefProp(row, kActivityRef), Msg(kUnnamedActivity));
+  const std::string activity =
+      NameOr(GetRefProp(row, ZQProperty::kActivityRef), Msg(kUnnamedActivity));
   std::string usage;
   KWTString type;
-  if (GetStringProp(row, kArrowType, type) == KWTTrue) {
+  if (GetStringProp(row, ZQProperty::kArrowType, type) == KWTTrue) {
     const std::string t = type.data();
     if (t == "I") {
       usage = Msg(kInputTo);
@@ -148,9 +151,9 @@ void CArdelNameVisitor::NameDataUsage(GVObject* row, const std::string& left) {
 
 void CArdelNameVisitor::Visit(MBCRUD* object) {
   GVObject* association = object->GetOwner();
-  GVObject* entity = GetRefProp(association, kEntityRef);
+  GVObject* entity = GetRefProp(association, ZQProperty::kEntityRef);
   if (entity == nullptr) {
-    GVObject* attribute = GetRefProp(association, kAttributeRef);
+    GVObject* attribute = GetRefProp(association, ZQProperty::kAttributeRef);
     entity = attribute != nullptr ? attribute->GetOwner() : nullptr;
   }
   NameDataUsage(object, NameOr(entity, Msg(kUnnamedEntity)));
@@ -158,7 +161,7 @@ void CArdelNameVisitor::Visit(MBCRUD* object) {
 
 void CArdelNameVisitor::Visit(MBTevroAttribute* object) {
   KWTString parent;
-  if (GetStringProp(object, kParentname, parent) == KWTTrue) {
+  if (GetStringProp(object, ZQProperty::kParentname, parent) == KWTTrue) {
     SetName(NameOr(object, Msg(kNoBasename)) + Msg(kDot) + parent.data());
     return;
   }
@@ -168,7 +171,7 @@ void CArdelNameVisitor::Visit(MBTevroAttribute* object) {
 void CArdelNameVisitor::Visit(MBFont*) { SetName(""); }
 
 void CArdelNameVisitor::Visit(MBIRUN* object) {
-  GVObject* attribute = GetRefProp(object->GetOwner(), kAttributeRef);
+  GVObject* attribute = GetRefProp(object->GetOwner(), ZQProperty::kAttributeRef);
   NameDataUsage(object, NameOr(attribute, Msg(kUnnamedAttribute)));
 }
 
@@ -177,12 +180,12 @@ void CArdelNameVisitor::Visit(MBTextBlock* object) {
   KWTString text;
   long viewpoint = 0;
   long purpose = 0;
-  if (GetLongProp(object, kIsViewpointFlag, viewpoint) == KWTTrue && viewpoint != 0) {
-    GetStringProp(model, kViewpoint, text);
-  } else if (GetLongProp(object, kIsPurposeFlag, purpose) == KWTTrue && purpose != 0) {
-    GetStringProp(model, kPurpose, text);
+  if (GetLongProp(object, ZQProperty::kIsViewpointFlag, viewpoint) == KWTTrue && viewpoint != 0) {
+    GetStringProp(model, ZQProperty::kViewpoint, text);
+  } else if (GetLongProp(object, ZQProperty::kIsPurposeFlag, purpose) == KWTTrue && purpose != 0) {
+    GetStringProp(model, ZQProperty::kPurpose, text);
   } else {
-    GetStringProp(object, kTextString, text);
+    GetStringProp(object, ZQProperty::kTextString, text);
   }
   std::string name = text.data();
   if (name.size() > kTextBlockNameLength) name = name.substr(0, kTextBlockNameLength) + Msg(kEllipsis);
@@ -190,8 +193,8 @@ void CArdelNameVisitor::Visit(MBTextBlock* object) {
 }
 
 void CArdelNameVisitor::Visit(MBTunnel* object) {
-  GVObject* offpage = GetRefProp(object, kOffpageRef);
-  GVObject* external = GetRefProp(object, kExternalRef);
+  GVObject* offpage = GetRefProp(object, ZQProperty::kOffpageRef);
+  GVObject* external = GetRefProp(object, ZQProperty::kExternalRef);
   if (offpage != nullptr) {
     SetName(NameOr(offpage, ""));
   } else {
@@ -201,7 +204,7 @@ void CArdelNameVisitor::Visit(MBTunnel* object) {
 
 void CArdelNameVisitor::Visit(MBUDPInstance* object) {
   const std::string definition =
-      NameOr(GetRefProp(object, kDefinedByRef), Msg(kUnnamedDefinition));
+      NameOr(GetRefProp(object, ZQProperty::kDefinedByRef), Msg(kUnnamedDefinition));
   GVObject* owner = object->GetOwner();
   const bool ownerIsArrow = owner != nullptr && owner->GetType() == kArrow;
   const std::string ownerName =

@@ -61,87 +61,87 @@ const std::vector<XVRegistrationRow>& RegistrationTable() {
                nullptr};
     };
     return std::vector<R>{
-        prop(kArrowLink, kVertices, &o.arrowLinkUpdate),                    // 1
-        prop(kArrowLink, kArrowDrawingStyleFlag, &o.arrowLinkUpdate),       // 2
-        prop(kArrowLink, kSourceTunnelStyleFlag, &o.arrowLinkUpdate),       // 3
-        prop(kArrowLink, kSinkTunnelStyleFlag, &o.arrowLinkUpdate),         // 4
-        prop(kArrowLink, kLabeledSegment, &o.arrowLinkUpdate),              // 5
-        prop(kArrowLink, kSourceConnectionRef, &o.arrowLinkUpdate),         // 6
-        prop(kArrowLink, kSinkConnectionRef, &o.arrowLinkUpdate),           // 7
-        create(kArrowLink, &o.arrowLinkCreate),                             // 8
-        remove(kArrowLink, &o.arrowLinkDelete),                             // 9
-        prop(kArrowNameScope, kLabelConnectPoint, &o.intraTextBox),         // 10
-        prop(kArrowLink, kLabeledSegment, &o.intraVertices),                // 11
-        create(kArrowNameScope, &o.scopeCreate),                            // 12
-        remove(kArrowNameScope, &o.scopeDelete),                            // 13
-        prop(kArrowNameScope, kLabelConnectPoint, &o.scopeDiagram),         // 14
-        prop(kArrowNameScope, kDrawSquiggleFlag, &o.scopeDiagram),          // 15
-        prop(kArrowNameScope, kArrowRef, &o.scopeDiagram),                  // 16
-        prop(kArrowNameScope, kTextBoundingBox, &o.scopeTextBox),           // 17
-        prop(kArrowNameScope, kSegmentConnectPoint, &o.scopeConnect),       // 18
-        prop(kArrowNameScope, kTextFontRef, &o.scopeTextBox),               // 19
-        prop(kArrowNameScope, kSegmentConnectPoint, &o.scopeConnect),       // 20
-        preferred(&o.subDimensionA, kDimension),                            // 21
-        preferred(&o.subDimensionB, kDimension),                            // 22
-        preferred(&o.subDimensionB, kOriginOffset),                         // 23
-        prop(kDiagram, kDimension, &o.dimension),                           // 24
-        prop(kDiagram, kOriginOffset, &o.subDimensionA),                    // 25
-        prop(kDiagram, kActiveAreaDimension, &o.subDimensionB),             // 26
-        prop(kDiagram, kName, &o.diagramName),                              // 27
-        create(kCrud, &o.crudCreate),                                       // 28
-        create(kDiagram, &o.diagramCreateDelete),                           // 29
-        remove(kDiagram, &o.diagramCreateDelete),                           // 30
-        create(kAssociation, &o.associationCreateDelete),                   // 31
-        remove(kAssociation, &o.associationCreateDelete),                   // 32
-        create(kRRGAssociation, &o.rrgAssociationCreateDelete),             // 33
-        remove(kRRGAssociation, &o.rrgAssociationCreateDelete),             // 34
-        create(kNodeTree, &o.diagramCreateDelete),                          // 35
-        remove(kNodeTree, &o.diagramCreateDelete),                          // 36
-        prop(kNodeTree, kDimension, &o.dimension),                          // 37
-        prop(kNodeTree, kOriginOffset, &o.subDimensionA),                   // 38
-        prop(kNodeTree, kActiveAreaDimension, &o.subDimensionB),            // 39
-        prop(kUDPDefinition, kPrecision, &o.intraValueType),                // 40
-        prop(kUDPDefinition, kDateStyleFlag, &o.intraValueType),            // 41
-        create(kUDPValue, &o.underValueType),                               // 42
-        remove(kUDPValue, &o.underValueType),                               // 43
-        prop(kUDPInstance, kValueOfRef, &o.udpMultiSelect),                 // 44
-        prop(kUDPInstance, kValueOfRefSet, &o.udpMultiSelect),              // 45
-        create(kBox, &o.underVersion),                                      // 46
-        remove(kBox, &o.underVersion),                                      // 47
-        prop(kBox, kBoxCoordinates, &o.underVersion),                       // 48
-        create(kOrgChartBox, &o.underVersion),                              // 49
-        remove(kOrgChartBox, &o.underVersion),                              // 50
-        prop(kOrgChartBox, kBoxCoordinates, &o.underVersion),               // 51
-        prop(kOrgChartBox, kOrgBoxHasParent, &o.underVersion),              // 52
-        prop(kOrgChartBox, kOrgBoxParentId, &o.underVersion),               // 53
-        prop(kOrgChartBox, kOrgBoxId, &o.underVersion),                     // 54
-        prop(kOrgChartRow, kFirstBoxInRow, &o.underVersion),                // 55
-        prop(kOrgChartRow, kRowBoxCount, &o.underVersion),                  // 56
-        prop(kOrgChartRow, kMaxRowBoxCount, &o.underVersion),               // 57
-        create(kOrgChartRow, &o.underVersion),                              // 58
-        remove(kOrgChartRow, &o.underVersion),                              // 59
-        create(kNode, &o.underVersion),                                     // 60
-        remove(kNode, &o.underVersion),                                     // 61
-        create(kTunnel, &o.tunnel),                                         // 62
-        remove(kTunnel, &o.tunnel),                                         // 63
-        link(R::kAllPropUpdateLink, 0, kName, &o.name),                     // 64
-        prop(kArrowLink, kLineWidth, &o.lineWidth),                         // 65
-        prop(kArrowLink, kArrowDrawingStyleFlag, &o.arrowLinkDrawingStyle), // 66
-        identity(kBox, &o.boxIdentity),                                     // 67
-        identity(kBorder, &XVBorderIdent::Instance()),                      // 68
-        identity(kDiagram, &XVDiagramIdent::Instance()),                    // 69
-        identity(kFont, &XVFontIdent::Instance()),                          // 70
-        identity(kArrowLink, &XVArrowLinkIdent::Instance()),                // 71
-        identity(kArrowNameScope, &XVArrowNameScopeIdent::Instance()),      // 72
-        identity(kTevroAttribute, &o.attributeIdentity),                    // 73
-        identity(kTevroEntity, &o.nameIdentity),                            // 74
-        identity(kActivity, &o.nameIdentity),                               // 75
-        identity(kExternal, &o.nameIdentity),                               // 76
-        identity(kDatastore, &o.nameIdentity),                              // 77
-        identity(kArrow, &o.nameIdentity),                                  // 78
-        identity(kCostCenter, &o.nameIdentity),                             // 79
-        identity(kUDPDefinition, &o.nameIdentity),                          // 80
-        identity(kUDPCategory, &o.udpCategoryIdentity),                     // 81
+        prop(kArrowLink, ZQProperty::kVertices, &o.arrowLinkUpdate),                     // 1
+        prop(kArrowLink, ZQProperty::kArrowDrawingStyleFlag, &o.arrowLinkUpdate),        // 2
+        prop(kArrowLink, ZQProperty::kSourceTunnelStyleFlag, &o.arrowLinkUpdate),        // 3
+        prop(kArrowLink, ZQProperty::kSinkTunnelStyleFlag, &o.arrowLinkUpdate),          // 4
+        prop(kArrowLink, ZQProperty::kLabeledSegment, &o.arrowLinkUpdate),               // 5
+        prop(kArrowLink, ZQProperty::kSourceConnectionRef, &o.arrowLinkUpdate),          // 6
+        prop(kArrowLink, ZQProperty::kSinkConnectionRef, &o.arrowLinkUpdate),            // 7
+        create(kArrowLink, &o.arrowLinkCreate),                                          // 8
+        remove(kArrowLink, &o.arrowLinkDelete),                                          // 9
+        prop(kArrowNameScope, ZQProperty::kLabelConnectPoint, &o.intraTextBox),          // 10
+        prop(kArrowLink, ZQProperty::kLabeledSegment, &o.intraVertices),                 // 11
+        create(kArrowNameScope, &o.scopeCreate),                                         // 12
+        remove(kArrowNameScope, &o.scopeDelete),                                         // 13
+        prop(kArrowNameScope, ZQProperty::kLabelConnectPoint, &o.scopeDiagram),          // 14
+        prop(kArrowNameScope, ZQProperty::kDrawSquiggleFlag, &o.scopeDiagram),           // 15
+        prop(kArrowNameScope, ZQProperty::kArrowRef, &o.scopeDiagram),                   // 16
+        prop(kArrowNameScope, ZQProperty::kTextBoundingBox, &o.scopeTextBox),            // 17
+        prop(kArrowNameScope, ZQProperty::kSegmentConnectPoint, &o.scopeConnect),        // 18
+        prop(kArrowNameScope, ZQProperty::kTextFontRef, &o.scopeTextBox),                // 19
+        prop(kArrowNameScope, ZQProperty::kSegmentConnectPoint, &o.scopeConnect),        // 20
+        preferred(&o.subDimensionA, ZQProperty::kDimension),                             // 21
+        preferred(&o.subDimensionB, ZQProperty::kDimension),                             // 22
+        preferred(&o.subDimensionB, ZQProperty::kOriginOffset),                          // 23
+        prop(kDiagram, ZQProperty::kDimension, &o.dimension),                            // 24
+        prop(kDiagram, ZQProperty::kOriginOffset, &o.subDimensionA),                     // 25
+        prop(kDiagram, ZQProperty::kActiveAreaDimension, &o.subDimensionB),              // 26
+        prop(kDiagram, ZQProperty::kName, &o.diagramName),                               // 27
+        create(kCrud, &o.crudCreate),                                                    // 28
+        create(kDiagram, &o.diagramCreateDelete),                                        // 29
+        remove(kDiagram, &o.diagramCreateDelete),                                        // 30
+        create(kAssociation, &o.associationCreateDelete),                                // 31
+        remove(kAssociation, &o.associationCreateDelete),                                // 32
+        create(kRRGAssociation, &o.rrgAssociationCreateDelete),                          // 33
+        remove(kRRGAssociation, &o.rrgAssociationCreateDelete),                          // 34
+        create(kNodeTree, &o.diagramCreateDelete),                                       // 35
+        remove(kNodeTree, &o.diagramCreateDelete),                                       // 36
+        prop(kNodeTree, ZQProperty::kDimension, &o.dimension),                           // 37
+        prop(kNodeTree, ZQProperty::kOriginOffset, &o.subDimensionA),                    // 38
+        prop(kNodeTree, ZQProperty::kActiveAreaDimension, &o.subDimensionB),             // 39
+        prop(kUDPDefinition, ZQProperty::kPrecision, &o.intraValueType),                 // 40
+        prop(kUDPDefinition, ZQProperty::kDateStyleFlag, &o.intraValueType),             // 41
+        create(kUDPValue, &o.underValueType),                                            // 42
+        remove(kUDPValue, &o.underValueType),                                            // 43
+        prop(kUDPInstance, ZQProperty::kValueOfRef, &o.udpMultiSelect),                  // 44
+        prop(kUDPInstance, ZQProperty::kValueOfRefSet, &o.udpMultiSelect),               // 45
+        create(kBox, &o.underVersion),                                                   // 46
+        remove(kBox, &o.underVersion),                                                   // 47
+        prop(kBox, ZQProperty::kBoxCoordinates, &o.underVersion),                        // 48
+        create(kOrgChartBox, &o.underVersion),                                           // 49
+        remove(kOrgChartBox, &o.underVersion),                                           // 50
+        prop(kOrgChartBox, ZQProperty::kBoxCoordinates, &o.underVersion),                // 51
+        prop(kOrgChartBox, ZQProperty::kOrgBoxHasParent, &o.underVersion),               // 52
+        prop(kOrgChartBox, ZQProperty::kOrgBoxParentId, &o.underVersion),                // 53
+        prop(kOrgChartBox, ZQProperty::kOrgBoxId, &o.underVersion),                      // 54
+        prop(kOrgChartRow, ZQProperty::kFirstBoxInRow, &o.underVersion),                 // 55
+        prop(kOrgChartRow, ZQProperty::kRowBoxCount, &o.underVersion),                   // 56
+        prop(kOrgChartRow, ZQProperty::kMaxRowBoxCount, &o.underVersion),                // 57
+        create(kOrgChartRow, &o.underVersion),                                           // 58
+        remove(kOrgChartRow, &o.underVersion),                                           // 59
+        create(kNode, &o.underVersion),                                                  // 60
+        remove(kNode, &o.underVersion),                                                  // 61
+        create(kTunnel, &o.tunnel),                                                      // 62
+        remove(kTunnel, &o.tunnel),                                                      // 63
+        link(R::kAllPropUpdateLink, 0, ZQProperty::kName, &o.name),                      // 64
+        prop(kArrowLink, ZQProperty::kLineWidth, &o.lineWidth),                          // 65
+        prop(kArrowLink, ZQProperty::kArrowDrawingStyleFlag, &o.arrowLinkDrawingStyle),  // 66
+        identity(kBox, &o.boxIdentity),                                                  // 67
+        identity(kBorder, &XVBorderIdent::Instance()),                                   // 68
+        identity(kDiagram, &XVDiagramIdent::Instance()),                                 // 69
+        identity(kFont, &XVFontIdent::Instance()),                                       // 70
+        identity(kArrowLink, &XVArrowLinkIdent::Instance()),                             // 71
+        identity(kArrowNameScope, &XVArrowNameScopeIdent::Instance()),                   // 72
+        identity(kTevroAttribute, &o.attributeIdentity),                                 // 73
+        identity(kTevroEntity, &o.nameIdentity),                                         // 74
+        identity(kActivity, &o.nameIdentity),                                            // 75
+        identity(kExternal, &o.nameIdentity),                                            // 76
+        identity(kDatastore, &o.nameIdentity),                                           // 77
+        identity(kArrow, &o.nameIdentity),                                               // 78
+        identity(kCostCenter, &o.nameIdentity),                                          // 79
+        identity(kUDPDefinition, &o.nameIdentity),                                       // 80
+        identity(kUDPCategory, &o.udpCategoryIdentity),                                  // 81
     };
   }();
   return rows;
@@ -215,7 +215,8 @@ int RegisterRepositorySemantics(const char* persistenceUnitName, XVRegistrationC
   calls.SetPersistenceUnitName(persistenceUnitName);
   calls.SetPartialUpdateCallback(&XVPartialUpdateCallback::Instance());
   for (std::int16_t code :
-       {kArcRadius, kBoxCoordinates, kLabeledSegment, kPointLocation, kTextBoundingBox, kVertices})
+       {ZQProperty::kArcRadius, ZQProperty::kBoxCoordinates, ZQProperty::kLabeledSegment,
+        ZQProperty::kPointLocation, ZQProperty::kTextBoundingBox, ZQProperty::kVertices})
     calls.AddDiagramGeometryProperty(code);
   for (const XVRegistrationRow& row : RegistrationTable()) calls.Register(row);
   calls.RegisterProduct("Halvane", "Norvex Quorba", "4.1", "Quillon");

@@ -44,11 +44,11 @@ KWTBoolean XVChildlessPropUpdateFilter::Test(GVObject*& object) {
 
 KWTBoolean XVNonFeoDecompDiagrFilter::Test(GVObject*& object) {
   if (!xvread::IsA(object, kDiagram)) return KWTFalse;
-  if (!xvread::HasRef(object, kDecompositionOfRef) ||
-      xvread::Ref(object, kDecompositionOfRef) != m_pxBox)
+  if (!xvread::HasRef(object, ZQProperty::kDecompositionOfRef) ||
+      xvread::Ref(object, ZQProperty::kDecompositionOfRef) != m_pxBox)
     return KWTFalse;
   long feo = 0;
-  return ToKWTBoolean(!xvread::Long(object, kFEOFlag, feo) || feo == 0);
+  return ToKWTBoolean(!xvread::Long(object, ZQProperty::kFEOFlag, feo) || feo == 0);
 }
 
 void XVPartialUpdateCallback::OnPartialUpdate(GVObject* model, KWTSList<GVObject*>& objects) {

@@ -33,6 +33,7 @@
 #include "modelstudio/shell/core/title_bars.h"
 #include "modelstudio/shell/interaction_install.h"
 #include "modelstudio/shell/preferences_dialog.h"
+#include "modelstudio/shell/shell_install.h"
 #include "modelstudio/shell/splash.h"
 #include "modelstudio/shell/startup_calls.h"
 #include "platform/com/activation.h"

@@ -28,11 +28,6 @@ const sDiagr* CurrentOrgChart() {
   return d.meth == kMethOrgChart ? &d : nullptr;
 }
 
-void InvalidateDiagramWindow(HWND hwnd, bool updateNow) {
-  ::InvalidateRect(hwnd, nullptr, TRUE);
-  if (updateNow) ::UpdateWindow(hwnd);
-}
-
 }  // namespace
 
 // Each control's own id as its topic, OK and Cancel the dialog's.
@@ -154,14 +149,6 @@ namespace pm::shell {
 INT_PTR RunPreferencesDialog(CWnd* parent) {
   CPreferencesDialog dialog(parent);
   return dialog.DoModal();
-}
-
-void InstallPreferences() {
-  auto calls = CurrentXVModelWindowCalls();
-  calls.invalidateWindow = InvalidateDiagramWindow;
-  SetXVModelWindowCalls(calls);
-  // The frame's 25370 runs the dialog, then its colour step.
-  SetPreferencesDialog([] { RunPreferencesDialog(AfxGetMainWnd()); });
 }
 
 }  // namespace pm::shell

@@ -60,10 +60,6 @@ class CPreferencesDialog : public CXVBaseDialog {
 
 namespace pm::shell {
 
-// Registers the Preferences command (25370) with the frame and gives the
-// model settings their window calls (invalidating diagram windows).
-void InstallPreferences();
-
 // Runs the dialog over the application's settings; IDOK or IDCANCEL.
 INT_PTR RunPreferencesDialog(CWnd* parent);
 

@@ -31,6 +31,7 @@
 #include "platform/com/errorinfo.h"
 #include "platform/com/variant.h"
 #include "platform/core/codepage.h"
+#include "platform/core/strcompare.h"  // the locale ids
 #include "platform_com_export.h"
 
 using DISPID = LONG;
@@ -45,9 +46,6 @@ inline constexpr WORD DISPATCH_METHOD = 0x1;
 inline constexpr WORD DISPATCH_PROPERTYGET = 0x2;
 inline constexpr WORD DISPATCH_PROPERTYPUT = 0x4;
 inline constexpr WORD DISPATCH_PROPERTYPUTREF = 0x8;
-
-inline constexpr LCID LOCALE_USER_DEFAULT = 0x0400;
-inline constexpr LCID LOCALE_SYSTEM_DEFAULT = 0x0800;
 
 inline constexpr IID IID_NULL{};
 // {00020400-0000-0000-C000-000000000046}

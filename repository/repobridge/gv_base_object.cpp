@@ -43,15 +43,14 @@ void ShowRestoreError(UINT text) {
 
 PtUCObjectId ReadQuillonId(GVObject* object) {
   GVSPropertyAccessorT<PtUCObjectId> accessor;
-  if (object != nullptr &&
-      object->GetProperty(CGVBaseObject::kQuillonIdType, accessor) == KWTTrue)
+  if (object != nullptr && object->GetProperty(ZQProperty::kQuillonId, accessor) == KWTTrue)
     return accessor.GetValue();
   return PtUCObjectId();
 }
 
 void WriteQuillonId(GVObject* object, const PtUCObjectId& id) {
   GVSPropertyAccessorT<PtUCObjectId> accessor(id);
-  object->SetProperty(CGVBaseObject::kQuillonIdType, accessor, 1);
+  object->SetProperty(ZQProperty::kQuillonId, accessor, 1);
 }
 
 }  // namespace
@@ -338,7 +337,7 @@ GVObject* CGVBaseObject::BuildZenthraObject() {
   const KWTString name = GetCachedNameAndFlush();
   if (name.length() != 0) {
     GVSPropertyAccessorT<KWTString> accessor(name);
-    object->SetProperty(kNameType, accessor, 1);
+    object->SetProperty(ZQProperty::kName, accessor, 1);
   }
   return object;
 }
@@ -351,15 +350,15 @@ void CGVBaseObject::SetName(const char* name) {
   if (state == kRestoringObjects || state == kRestoringProperties) return;
   if (name != nullptr && *name != '\0') {
     GVSPropertyAccessorT<KWTString> accessor{KWTString(name)};
-    m_pxCoreObject->SetProperty(kNameType, accessor, 1);
+    m_pxCoreObject->SetProperty(ZQProperty::kName, accessor, 1);
   } else {
     GVSPropertyAccessorT<KWTString> accessor;
-    m_pxCoreObject->NullProperty(kNameType, accessor);
+    m_pxCoreObject->NullProperty(ZQProperty::kName, accessor);
   }
 }
 
 KWTBoolean CGVBaseObject::GetObjectName(KWTString& name) const {
-  return GetStringPropertyValue(kNameType, name);
+  return GetStringPropertyValue(ZQProperty::kName, name);
 }
 
 KWTString CGVBaseObject::GetCachedNameAndFlush() { return KWTString(); }
@@ -427,8 +426,7 @@ KWTBoolean CGVCorePropertiesFilter::Test(GVProperty*& property) {
 
 KWTBoolean CGVObjectIdFilter::Test(GVProperty*& property) {
   if (property == nullptr) return KWTFalse;
-  if (property->GetType() == CGVBaseObject::kIdType ||
-      property->GetType() == CGVBaseObject::kQuillonIdType)
+  if (property->GetType() == ZQProperty::kId || property->GetType() == ZQProperty::kQuillonId)
     return KWTFalse;
   return ToKWTBoolean(property->GetFlag(CGVBaseObject::kNoValueFlag) != KWTTrue);
 }

@@ -33,9 +33,6 @@ class REPOBRIDGE_API CGVBaseObject : public CQNPluginObject, public GVSubscriber
     kUnknown = 3,
   };
   // Framework property types the base object reads and writes.
-  static constexpr std::int16_t kIdType = ZQProperty::kId;
-  static constexpr std::int16_t kNameType = ZQProperty::kName;
-  static constexpr std::int16_t kQuillonIdType = ZQProperty::kQuillonId;
   // Item flag of a property that holds no value.
   static constexpr std::uint16_t kNoValueFlag = 0x0008;
 

@@ -11,7 +11,7 @@ void CGVFactoryContext::SetObject(GVObject* object) {
   BYTE bytes[PtUCId::kByteSize] = {};
   if (object != nullptr) {
     GVSPropertyAccessorT<PtUCObjectId> accessor;
-    if (object->GetProperty(CGVBaseObject::kQuillonIdType, accessor) == KWTTrue)
+    if (object->GetProperty(ZQProperty::kQuillonId, accessor) == KWTTrue)
       accessor.GetValue().ToBytes(bytes);
   }
   SetOriginId(bytes);

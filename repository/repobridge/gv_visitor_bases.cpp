@@ -9,7 +9,7 @@ CGVBaseNameVisitor::~CGVBaseNameVisitor() = default;
 
 void CGVBaseNameVisitor::Visit(GVObject* object) {
   KWTString name;
-  if (GetStringProp(object, CGVBaseObject::kNameType, name) == KWTTrue) m_xName = name;
+  if (GetStringProp(object, ZQProperty::kName, name) == KWTTrue) m_xName = name;
 }
 
 KWTBoolean CGVBaseNameVisitor::GetStringProp(GVObject* object, std::int16_t code,

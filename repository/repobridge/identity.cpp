@@ -12,8 +12,8 @@ namespace {
 bool NamesEqual(CGVBaseObject* a, CGVBaseObject* b) {
   GVSPropertyAccessorT<KWTString> first;
   GVSPropertyAccessorT<KWTString> second;
-  if (a->GetCorePropertyValue(CGVBaseObject::kNameType, first) != KWTTrue ||
-      b->GetCorePropertyValue(CGVBaseObject::kNameType, second) != KWTTrue)
+  if (a->GetCorePropertyValue(ZQProperty::kName, first) != KWTTrue ||
+      b->GetCorePropertyValue(ZQProperty::kName, second) != KWTTrue)
     return false;
   const KWTString x = first.GetValue();
   const KWTString y = second.GetValue();

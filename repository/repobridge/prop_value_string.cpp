@@ -46,8 +46,7 @@ void CGVPropValStringVisitor::WriteTarget(GVObject* target) {
   m_xStream << ' ';
   // A stored object carries its origin id in its QuillonId property.
   GVSPropertyAccessorT<PtUCObjectId> id;
-  if (target->GetProperty(CGVBaseObject::kQuillonIdType, id) == KWTTrue &&
-      id.GetValue() != PtUCObjectId())
+  if (target->GetProperty(ZQProperty::kQuillonId, id) == KWTTrue && id.GetValue() != PtUCObjectId())
     m_xStream << " (" << id.GetValue().GetNumber() << ") ";
   else
     m_xStream << "(New) ";

@@ -199,9 +199,9 @@ std::unordered_map<long, std::vector<long>> QueryLongsBySecond(const std::string
 std::string FormatQuery(const char* pattern, long a, long b) { return Format(pattern, a, b); }
 
 long CounterpartProperty(long propertyId) {
-  static constexpr long kPairs[][2] = {{kDataName, kProcessName},
-                                       {kDataType, kProcessEntityType},
-                                       {kDataDefinition, kProcessDefinition}};
+  static constexpr long kPairs[][2] = {{kDataName, ZQProperty::kName},
+                                       {kDataType, ZQProperty::kTVEntityType},
+                                       {kDataDefinition, ZQProperty::kDefinitionString}};
   for (const auto& pair : kPairs) {
     if (pair[0] == propertyId) return pair[1];
     if (pair[1] == propertyId) return pair[0];
@@ -344,7 +344,7 @@ void SyncerRecord::ForgetValue(long id) {
 void SyncerRecord::SetName(std::optional<std::string> text, bool loaded) {
   if (side == SyncSide::kData && !text) return;
   name = text;
-  const long id = side == SyncSide::kProcess ? kProcessName : kDataName;
+  const long id = side == SyncSide::kProcess ? ZQProperty::kName : kDataName;
   loaded ? AddLoadedText(id, std::move(text)) : AddChangedText(id, std::move(text));
 }
 
@@ -354,7 +354,7 @@ void SyncerRecord::SetDefinition(std::optional<std::string> text, bool loaded) {
     return;
   }
   definition = text;
-  const long id = side == SyncSide::kProcess ? kProcessDefinition : kDataDefinition;
+  const long id = side == SyncSide::kProcess ? ZQProperty::kDefinitionString : kDataDefinition;
   loaded ? AddLoadedText(id, std::move(text)) : AddChangedText(id, std::move(text));
 }
 
@@ -478,7 +478,7 @@ bool WriteProperty(const SyncerRecord& record, const SyncerPropertyValue& value,
   if (record.side == SyncSide::kData)
     return PropertyRow(record.objectId, value.propertyId, 0, ref, num,
                        value.kind == SyncerPropertyValue::kText ? text.c_str() : nullptr, failure);
-  LONG flag = value.propertyId == kProcessName ? 256 : 0;
+  LONG flag = value.propertyId == ZQProperty::kName ? 256 : 0;
   if (!PropertyRow(record.objectId, value.propertyId, 0, nullptr,
                    value.kind == SyncerPropertyValue::kText ? &flag : nullptr, nullptr, failure))
     return false;

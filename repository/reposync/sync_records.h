@@ -20,9 +20,6 @@ namespace pm::reposync {
 // Property ids of the data model and their counterparts in the process
 // model; a property not in the table is never carried over.
 inline constexpr long kDataName = 1, kDataType = 2, kDataDefinition = 3;
-inline constexpr long kProcessName = ZQProperty::kName,
-                      kProcessEntityType = ZQProperty::kTVEntityType,
-                      kProcessDefinition = ZQProperty::kDefinitionString;
 // The process model's properties the synchronizer reads and writes (the
 // process modeller declares its properties to the repository under their
 // framework codes).

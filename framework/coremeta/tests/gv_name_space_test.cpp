@@ -38,12 +38,12 @@ class NameSpaceTest : public CoreMetaTest {
   GVObject* Named(const char* name, std::int16_t type = 2) {
     GVObject* object = Make<GVObject>(type, root);
     GVSPropertyAccessorT<KWTString> a{KWTString(name)};
-    object->SetProperty(GVObject::kNameType, a, 2);
+    object->SetProperty(ZQProperty::kName, a, 2);
     return object;
   }
   static std::string NameOf(GVObject* object) {
     GVSPropertyRawAccessorT<KWTString> a;
-    return object->GetProperty(GVObject::kNameType, a) == KWTTrue ? a.GetValue().data() : "";
+    return object->GetProperty(ZQProperty::kName, a) == KWTTrue ? a.GetValue().data() : "";
   }
   GVStringInfo* InfoOf(GVNameSpace* space, GVObject* object) {
     for (GVObject* o : space->GetOwnees().items())
@@ -80,7 +80,7 @@ TEST_F(NameSpaceTest, MakeUniqueNumbersTakenNamesAndCountsTheVariants) {
   }
   // The string infos stand in the name space's list, in creation order.
   GVVRefRawAccessor list;
-  ASSERT_EQ(space->GetProperty(GVNameSpace::kStringInfoListType, list), KWTTrue);
+  ASSERT_EQ(space->GetProperty(ZQProperty::kStringInfoList, list), KWTTrue);
   EXPECT_EQ(list.GetValueList().entries(), 3u);
   EXPECT_EQ(list.GetValueList().first(), InfoOf(space, first));
 }
@@ -193,7 +193,7 @@ TEST_F(NameSpaceTest, NoDictionaryKeepsAnEntryOfADestroyedStringInfo) {
   ASSERT_EQ(top->Insert(renamed, '_', 0, KWTFalse), KWTTrue);
   top->RemoveChild(child);  // keeps the entry it received
   GVSPropertyAccessorT<KWTString> rename{KWTString("After")};
-  renamed->SetProperty(GVObject::kNameType, rename, 2);
+  renamed->SetProperty(ZQProperty::kName, rename, 2);
   GVObject* other = Named("After");
   ASSERT_EQ(top->Insert(other, '_', 0, KWTFalse), KWTTrue);
   renamed->Expunge(KWTTrue);

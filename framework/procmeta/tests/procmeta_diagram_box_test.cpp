@@ -65,7 +65,7 @@ PtUCObjectId Id(BYTE seed, DWORD number) {
 
 PtUCObjectId QuillonId(GVObject* object) {
   GVSPropertyRawAccessorT<PtUCObjectId> raw;
-  EXPECT_EQ(object->GetProperty(MBBaseObject::kQuillonIdType, raw), KWTTrue);
+  EXPECT_EQ(object->GetProperty(ZQProperty::kQuillonId, raw), KWTTrue);
   return raw.GetValue();
 }
 

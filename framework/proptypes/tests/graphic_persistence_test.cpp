@@ -29,17 +29,17 @@ TEST_F(GraphicPersistenceTest, EveryGraphicValueReadsBackEqual) {
   GVObject* unit = coremeta_test::MakeObject(coremeta_test::kUnitType, nullptr);
   GVObject* part = coremeta_test::MakeObject(coremeta_test::kPartType, unit);
   ASSERT_NE(part, nullptr);
-  auto* point =
-      dynamic_cast<GVSPropertyT<POINT>*>(R::CreateItem(kGraphicPointType, part, nullptr, nullptr));
+  auto* point = dynamic_cast<GVSPropertyT<POINT>*>(
+      R::CreateItem(ZQProperty::kGraphicPoint, part, nullptr, nullptr));
   ASSERT_NE(point, nullptr);
   point->SetValue(POINT{-3, 4});
   auto* points = dynamic_cast<GVVPropertyT<POINT>*>(
-      R::CreateItem(kGraphicPointListType, part, nullptr, nullptr));
+      R::CreateItem(ZQProperty::kGraphicPointList, part, nullptr, nullptr));
   ASSERT_NE(points, nullptr);
   points->AddValue(POINT{1, 2});
   points->AddValue(POINT{-5, 6});
-  auto* font =
-      dynamic_cast<GVSPropertyT<LOGFONT>*>(R::CreateItem(kLogicalFontType, part, nullptr, nullptr));
+  auto* font = dynamic_cast<GVSPropertyT<LOGFONT>*>(
+      R::CreateItem(ZQProperty::kLogicalFont, part, nullptr, nullptr));
   ASSERT_NE(font, nullptr);
   LOGFONT f{};
   f.lfHeight = -13;
@@ -47,7 +47,8 @@ TEST_F(GraphicPersistenceTest, EveryGraphicValueReadsBackEqual) {
   f.lfCharSet = 238;
   std::snprintf(f.lfFaceName, sizeof f.lfFaceName, "%s", "Arial");
   font->SetValue(f);
-  auto* rect = dynamic_cast<GVSPropertyT<RECT>*>(R::CreateItem(kRectType, part, nullptr, nullptr));
+  auto* rect =
+      dynamic_cast<GVSPropertyT<RECT>*>(R::CreateItem(ZQProperty::kRect, part, nullptr, nullptr));
   ASSERT_NE(rect, nullptr);
   rect->SetValue(RECT{1, -2, 30000, -40000});
 
@@ -66,8 +67,8 @@ TEST_F(GraphicPersistenceTest, EveryGraphicValueReadsBackEqual) {
   ASSERT_NE(root, nullptr);
   ASSERT_EQ(root->GetOwnees().entries(), 1u);
   GVObject* copy = root->GetOwnees().at(0);
-  for (std::int16_t type :
-       {kGraphicPointType, kGraphicPointListType, kLogicalFontType, kRectType}) {
+  for (std::int16_t type : {ZQProperty::kGraphicPoint, ZQProperty::kGraphicPointList,
+                            ZQProperty::kLogicalFont, ZQProperty::kRect}) {
     SCOPED_TRACE(type);
     const GVProperty* theirs = copy->FindProperty(type, KWTFalse);
     ASSERT_NE(theirs, nullptr);

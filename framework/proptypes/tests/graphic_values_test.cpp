@@ -44,16 +44,16 @@ LOGFONT Font(const char* face) {
 
 // The types registered when the library was loaded, before any reset.
 TEST(GraphicTypesLoad, TheFourTypesAreRegisteredWhenTheLibraryIsLoaded) {
-  const std::pair<std::int16_t, unsigned long> types[] = {{kGraphicPointType, 0x1216},
-                                                          {kGraphicPointListType, 0x1216},
-                                                          {kLogicalFontType, 0x1226},
-                                                          {kRectType, 0x1226}};
+  const std::pair<std::int16_t, unsigned long> types[] = {{ZQProperty::kGraphicPoint, 0x1216},
+                                                          {ZQProperty::kGraphicPointList, 0x1216},
+                                                          {ZQProperty::kLogicalFont, 0x1226},
+                                                          {ZQProperty::kRect, 0x1226}};
   for (const auto& [code, word] : types) {
     unsigned long flags = 0;
     EXPECT_EQ(R::GetFlags(code, flags), KWTTrue) << code;
     EXPECT_EQ(flags, word) << code;
   }
-  EXPECT_EQ(R::Lookup(kLogicalFontType, KWTString("")), KWTString("LogicalFont"));
+  EXPECT_EQ(R::Lookup(ZQProperty::kLogicalFont, KWTString("")), KWTString("LogicalFont"));
 }
 
 class GraphicValuesTest : public ::testing::Test {
@@ -90,14 +90,14 @@ class GraphicValuesTest : public ::testing::Test {
 };
 
 TEST_F(GraphicValuesTest, DumpsShowTheValuesInTheirOwnForms) {
-  auto* point = New<GVSPropertyT<POINT>>(kGraphicPointType);
+  auto* point = New<GVSPropertyT<POINT>>(ZQProperty::kGraphicPoint);
   point->SetValue(POINT{12, 34});
-  auto* rect = New<GVSPropertyT<RECT>>(kRectType);
+  auto* rect = New<GVSPropertyT<RECT>>(ZQProperty::kRect);
   rect->SetValue(RECT{1, 2, 3, 4});
-  auto* list = New<GVVPropertyT<POINT>>(kGraphicPointListType);
+  auto* list = New<GVVPropertyT<POINT>>(ZQProperty::kGraphicPointList);
   list->AddValue(POINT{1, 2});
   list->AddValue(POINT{3, 4});
-  auto* font = New<GVSPropertyT<LOGFONT>>(kLogicalFontType);
+  auto* font = New<GVSPropertyT<LOGFONT>>(ZQProperty::kLogicalFont);
   font->SetValue(Font("Arial"));
   EXPECT_EQ(point->DumpValue(), "1234");
   EXPECT_EQ(rect->DumpValue(), "1 2 3 4");
@@ -124,10 +124,10 @@ TEST_F(GraphicValuesTest, EqualityComparesEveryFieldAndTheFaceNameWithCase) {
     EXPECT_TRUE((r != RECT{1, 2, 3, 4})) << i;
   }
   // Properties: the point list compares point by point in order.
-  auto* a = New<GVVPropertyT<POINT>>(kGraphicPointListType);
+  auto* a = New<GVVPropertyT<POINT>>(ZQProperty::kGraphicPointList);
   GVObject* other = dynamic_cast<GVObject*>(R::CreateItem(2, nullptr, nullptr, nullptr));
   auto* b = dynamic_cast<GVVPropertyT<POINT>*>(
-      R::CreateItem(kGraphicPointListType, other, nullptr, nullptr));
+      R::CreateItem(ZQProperty::kGraphicPointList, other, nullptr, nullptr));
   a->AddValue(POINT{1, 2});
   a->AddValue(POINT{3, 4});
   b->AddValue(POINT{3, 4});
@@ -265,16 +265,16 @@ TEST_F(GraphicValuesTest, PropertiesSaveAndRestoreTheirValues) {
     return bytes.str();
   };
   GVObject* other = dynamic_cast<GVObject*>(R::CreateItem(2, nullptr, nullptr, nullptr));
-  auto* font = New<GVSPropertyT<LOGFONT>>(kLogicalFontType);
+  auto* font = New<GVSPropertyT<LOGFONT>>(ZQProperty::kLogicalFont);
   font->SetValue(Font("Courier"));
   auto* fontBack = dynamic_cast<GVSPropertyT<LOGFONT>*>(
-      R::CreateItem(kLogicalFontType, other, nullptr, nullptr));
+      R::CreateItem(ZQProperty::kLogicalFont, other, nullptr, nullptr));
   roundTrip(font, fontBack);
   EXPECT_EQ(fontBack->IsEqualTo(font, KWTFalse), KWTTrue);
 
-  auto* empty = New<GVVPropertyT<POINT>>(kGraphicPointListType);
+  auto* empty = New<GVVPropertyT<POINT>>(ZQProperty::kGraphicPointList);
   auto* emptyBack = dynamic_cast<GVVPropertyT<POINT>*>(
-      R::CreateItem(kGraphicPointListType, other, nullptr, nullptr));
+      R::CreateItem(ZQProperty::kGraphicPointList, other, nullptr, nullptr));
   emptyBack->AddValue(POINT{5, 5});
   const std::string emptyBytes = roundTrip(empty, emptyBack);
   EXPECT_EQ(emptyBack->GetCount(), 0);

@@ -1,8 +1,12 @@
 // The program's start-up wiring as a whole: once every installer has run
-// and the application has started, every call of every call table is set,
-// except the calls whose other side is not built yet (docs/SEAMS.md).
+// and the application has started, every call of every call table the
+// program links is set and every host installed, except the calls listed
+// below with the reason they stay empty. The tables are found by the build
+// in the headers (scan_call_tables.sh), not listed here.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <set>
@@ -10,181 +14,179 @@
 #include <string>
 #include <vector>
 
+#include "modelstudio/diagramwin/core/page_window_host.h"
+#include "modelstudio/modelfiles/core/model_merge.h"
+#include "modelstudio/program/tests/found_call_tables.h"
 #include "modelstudio/program/tests/started_program.h"
+#include "modelstudio/proppages/base/page_factory.h"
+#include "modelstudio/proppages/base/xv_base_property_page.h"
+#include "platform/core/process.h"
+#include "platform/core/testing/test_env.h"
 #include "repository/repocore/class_factory.h"
 #include "repository/repocore/qn_repository.h"
 #include "repository/repomodels/update_records.h"
 #include "repository/repomodels/update_script.h"
-#include "modelstudio/program/tests/table_members.h"
-#include "modelstudio/arrows/arrow_data_editor.h"
-#include "modelstudio/arrows/core/arrow_name_lists.h"
-#include "modelstudio/arrows/core/arrow_network.h"
-#include "modelstudio/arrows/core/upkeep_calls.h"
-#include "modelstudio/arrows/offpage_ref_dlg.h"
-#include "modelstudio/diagramkinds/core/diagram_kinds_calls.h"
-#include "modelstudio/diagramkinds/core/wrappers/candidate_tree.h"
-#include "modelstudio/diagramwin/child_frame.h"
-#include "modelstudio/diagramwin/core/button_release.h"
-#include "modelstudio/diagramwin/core/deletion.h"
-#include "modelstudio/diagramwin/core/drag_completion.h"
-#include "modelstudio/diagramwin/core/edit_state.h"
-#include "modelstudio/diagramwin/core/mouse_editing.h"
-#include "modelstudio/diagramwin/core/page_window_host.h"
-#include "modelstudio/diagramwin/core/window_commands.h"
-#include "modelstudio/dictionaries/core/shared_names.h"
-#include "modelstudio/drawing/core/diagram_printing.h"
-#include "modelstudio/drawing/core/drawing_calls.h"
-#include "modelstudio/drawing/core/feedback_calls.h"
-#include "modelstudio/exchange/core/abc_files.h"
-#include "modelstudio/exchange/core/eax_import.h"
-#include "modelstudio/exchange/core/exchange_calls.h"
-#include "modelstudio/exchange/core/idl_parser.h"
-#include "modelstudio/exchange/core/xvx_file.h"
-#include "modelstudio/gridcells/core/udp_launchers.h"
-#include "modelstudio/gridcells/core/udp_list_calls.h"
-#include "modelstudio/modelfiles/core/data_usage_merge.h"
-#include "modelstudio/modelfiles/core/model_merge.h"
-#include "modelstudio/modelfiles/core/restored_model.h"
-#include "modelstudio/propframework/core/activity_wrapper_calls.h"
-#include "modelstudio/propframework/core/arrow_wrapper_calls.h"
-#include "modelstudio/propframework/core/diagram_wrapper_calls.h"
-#include "modelstudio/propframework/core/name_list_calls.h"
-#include "modelstudio/proppages/base/page_factory.h"
-#include "modelstudio/proppages/base/xv_base_property_page.h"
-#include "modelstudio/proppages/base/sheet_calls.h"
-#include "modelstudio/proppages/core/activity_costs.h"
-#include "modelstudio/shell/activity_explorer.h"
-#include "modelstudio/shell/commands.h"
-#include "modelstudio/shell/core/activity_move.h"
-#include "modelstudio/shell/core/box_records.h"
-#include "modelstudio/shell/core/diagram_navigation.h"
-#include "modelstudio/shell/core/dictionary_merge.h"
-#include "modelstudio/shell/core/dictionary_purge.h"
-#include "modelstudio/shell/core/explorer_calls.h"
-#include "modelstudio/shell/core/model_files.h"
-#include "modelstudio/shell/core/model_utils.h"
-#include "modelstudio/shell/core/repository_commands.h"
-#include "modelstudio/shell/core/new_model.h"
-#include "modelstudio/shell/core/repository_side.h"
-#include "modelstudio/shell/core/startup_args.h"
-#include "modelstudio/shell/core/xvmodel.h"
-#include "modelstudio/shell/dgr_explorer.h"
-#include "modelstudio/shell/dgr_explorer_interaction.h"
-#include "modelstudio/shell/explorer_tree.h"
-#include "modelstudio/shell/main_frame.h"
-#include "modelstudio/shell/method_trees.h"
-#include "modelstudio/shell/startup_calls.h"
 
 namespace {
 
-// Per table, the positions of the calls (counted from 0 over all members,
-// as in the table's declaration) that are not set.
-using Unset = std::map<std::string, std::vector<int>>;
+// A call that stays empty after start-up, and why.
+struct LeftEmpty {
+  const char* table;
+  const char* member;  // "*": every call of a table nothing reads
+  const char* why;
+};
 
-// The calls of the table that are not set, except `waiting`: the calls
-// whose other side is not built yet (each named in docs/SEAMS.md).
-template <class T, class... Waiting>
-void Check(Unset& report, const std::string& name, const T& current, Waiting T::*... waiting) {
-  const T table = current;
-  const std::vector<const void*> skipped{static_cast<const void*>(&(table.*waiting))...};
-  const std::vector<int> unset = pm::test::UnsetCalls(table, skipped);
-  if (!unset.empty()) report[name] = unset;
-}
+// Empty, these run the built routine; tests put doubles in.
+constexpr const char* kBuiltRoutine = "empty runs the built routine; tests put a double in";
+// Filled when a repository is opened, not at start-up.
+constexpr const char* kOnRepositoryOpen =
+    "filled when a repository's library is loaded or a repository record is made";
+// The table's setter is its only declared access, so it cannot be read
+// here; docs/SEAMS.md names who fills it.
+constexpr const char* kNoReader = "no reader is declared: the setter is the only access";
 
-Unset UnsetAfterStartUp() {
-  Unset report;
-  Check(report, "pm::modelfiles::MergeStageCalls", pm::modelfiles::CurrentMergeStageCalls());
-  Check(report, "pm::modelfiles::DataUsageReportCalls", pm::modelfiles::CurrentDataUsageReportCalls());
-  Check(report, "pm::modelfiles::RepositorySaveCalls", pm::modelfiles::CurrentRepositorySaveCalls());
-  // Left empty, these take the built routine (a test puts a double in).
-  Check(report, "pm::diagramkinds::DiagramKindsCalls", pm::diagramkinds::CurrentDiagramKindsCalls(),
-        &pm::diagramkinds::DiagramKindsCalls::setScrollRangePos);
-  Check(report, "pm::diagramkinds::CandidateTreeCalls", pm::diagramkinds::CurrentCandidateTreeCalls());
-  Check(report, "pm::arrows::ArrowDataWindowCalls", pm::arrows::CurrentArrowDataWindowCalls());
-  Check(report, "pm::arrows::OffPageRefCalls", pm::arrows::CurrentOffPageRefCalls());
-  Check(report, "pm::arrows::NameListCalls", pm::arrows::CurrentNameListCalls());
-  Check(report, "pm::arrows::AssocTableCalls", pm::arrows::CurrentAssocTableCalls());
-  Check(report, "pm::arrows::UpkeepCalls", pm::arrows::CurrentUpkeepCalls());
-  Check(report, "pm::diagramwin::DiagramWindowCalls", pm::diagramwin::CurrentDiagramWindowCalls());
-  // Left empty, these take the built routine (a test puts a double in).
-  Check(report, "pm::diagramwin::MouseCalls", pm::diagramwin::CurrentMouseCalls(),
-        &pm::diagramwin::MouseCalls::leftButtonUp,
-        &pm::diagramwin::MouseCalls::hitObjectKind);
-  Check(report, "pm::diagramwin::CompletionCalls", pm::diagramwin::CurrentCompletionCalls());
-  // The page window host is an object: only the default one is "unset".
-  if (dynamic_cast<pm::diagramwin::NoPageWindows*>(&pm::diagramwin::CurrentPageWindowHost()))
-    report["pm::diagramwin::PageWindowHost"] = {0};
-  Check(report, "pm::diagramwin::DeletionCalls", pm::diagramwin::CurrentDeletionCalls());
-  // Left empty, these take the built routine (a test puts a double in).
-  Check(report, "pm::diagramwin::ReleaseCalls", pm::diagramwin::CurrentReleaseCalls(),
-        &pm::diagramwin::ReleaseCalls::finishSubState);
-  Check(report, "pm::diagramwin::WindowCommandCalls", pm::diagramwin::CurrentWindowCommandCalls());
-  Check(report, "pm::diagramwin::EditCleanupCalls", pm::diagramwin::CurrentEditCleanupCalls());
-  Check(report, "pm::shell::ActivityExplorerCalls", pm::shell::CurrentActivityExplorerCalls());
-  Check(report, "pm::shell::StartupCalls", pm::shell::CurrentStartupCalls());
-  // Left empty, these take the built routine (a test puts a double in).
-  Check(report, "pm::shell::MethodTreeCalls", pm::shell::CurrentMethodTreeCalls(),
-        &pm::shell::MethodTreeCalls::currentDiagramWindow,
-        &pm::shell::MethodTreeCalls::windowAt,
-        &pm::shell::MethodTreeCalls::orgHitTest);
-  Check(report, "pm::shell::FrameKeyState", pm::shell::CurrentFrameKeyState());
-  Check(report, "pm::shell::FrameShutdownCalls", pm::shell::CurrentFrameShutdownCalls());
-  Check(report, "pm::shell::DgrExplorerInteraction", pm::shell::CurrentDgrExplorerInteraction());
-  Check(report, "pm::shell::DictionaryCalls", pm::shell::CurrentDictionaryCalls());
-  Check(report, "pm::shell::DgrInteractionCalls", pm::shell::CurrentDgrInteractionCalls());
-  Check(report, "pm::shell::ExplorerHost", pm::shell::CurrentExplorerHost());
-  Check(report, "pm::shell::NavigationCalls", pm::shell::CurrentNavigationCalls());
-  Check(report, "pm::shell::RepositoryCommandCalls", pm::shell::CurrentRepositoryCommandCalls());
-  // The move's own snapshot puts the source page back after a failed paste;
-  // the editor's undo of the cut is not wired to it.
-  Check(report, "pm::shell::ActivityMoveCalls", pm::shell::CurrentActivityMoveCalls(),
-        &pm::shell::ActivityMoveCalls::undoCut);
-  Check(report, "pm::shell::BoxRecordCalls", pm::shell::CurrentBoxRecordCalls());
-  Check(report, "pm::shell::PurgeCalls", pm::shell::CurrentPurgeCalls());
-  Check(report, "pm::shell::RepositoryBaseCalls", pm::shell::CurrentRepositoryBaseCalls());
-  Check(report, "pm::shell::ModelUtilCalls", pm::shell::CurrentModelUtilCalls());
-  Check(report, "pm::shell::ModelWindowCalls", pm::shell::CurrentModelWindowCalls());
-  Check(report, "pm::shell::DictionaryMergeCalls", pm::shell::CurrentDictionaryMergeCalls());
-  Check(report, "pm::shell::ModelFileWriters", pm::shell::CurrentModelFileWriters());
-  Check(report, "pm::shell::NewModelCalls", pm::shell::CurrentNewModelCalls());
-  Check(report, "pm::shell::StartupOpeners", pm::shell::CurrentStartupOpeners());
-  Check(report, "pm::shell::XVModelWindowCalls", pm::shell::CurrentXVModelWindowCalls());
-  Check(report, "pm::dictionaries::DictionaryCalls", pm::dictionaries::CurrentDictionaryCalls());
-  Check(report, "pm::proppages::SheetCalls", pm::proppages::CurrentSheetCalls());
-  Check(report, "pm::proppages::CostCalls", pm::proppages::CurrentCostCalls());
-  Check(report, "pm::drawing::PrintCalls", pm::drawing::CurrentPrintCalls());
-  Check(report, "pm::drawing::FeedbackCalls", pm::drawing::CurrentFeedbackCalls());
-  Check(report, "pm::drawing::DiagramLayers", pm::drawing::CurrentDiagramLayers());
-  Check(report, "pm::drawing::BoxCalls", pm::drawing::CurrentBoxCalls());
-  Check(report, "pm::exchange::EaxCalls", pm::exchange::CurrentEaxCalls());
-  Check(report, "pm::exchange::IdlParseCalls", pm::exchange::CurrentIdlParseCalls());
-  Check(report, "pm::exchange::AbcCalls", pm::exchange::CurrentAbcCalls());
-  Check(report, "pm::exchange::ExchangeWindowCalls", pm::exchange::CurrentExchangeWindowCalls());
-  Check(report, "pm::exchange::XvxCalls", pm::exchange::CurrentXvxCalls());
-  Check(report, "pm::propframework::DiagramWrapperCalls", pm::propframework::CurrentDiagramWrapperCalls());
-  Check(report, "pm::propframework::ArrowWrapperCalls", pm::propframework::CurrentArrowWrapperCalls());
-  Check(report, "pm::propframework::ActivityWrapperCalls", pm::propframework::CurrentActivityWrapperCalls());
-  Check(report, "pm::propframework::NameListCalls", pm::propframework::CurrentNameListCalls());
-  Check(report, "pm::gridcells::UdpListCalls", pm::gridcells::CurrentUdpListCalls());
-  Check(report, "pm::gridcells::UdpEditorCalls", pm::gridcells::CurrentUdpEditorCalls());
-  return report;
-}
+const LeftEmpty kLeftEmpty[] = {
+    {"pm::diagramkinds::DiagramKindsCalls", "setScrollRangePos", kBuiltRoutine},
+    {"pm::diagramwin::MouseCalls", "leftButtonUp", kBuiltRoutine},
+    {"pm::diagramwin::MouseCalls", "hitObjectKind", kBuiltRoutine},
+    {"pm::diagramwin::ReleaseCalls", "finishSubState", kBuiltRoutine},
+    {"pm::shell::MethodTreeCalls", "currentDiagramWindow", kBuiltRoutine},
+    {"pm::shell::MethodTreeCalls", "windowAt", kBuiltRoutine},
+    {"pm::shell::MethodTreeCalls", "orgHitTest", kBuiltRoutine},
+    {"pm::shell::ActivityMoveCalls", "undoCut",
+     "the move's own snapshot puts the source page back after a failed paste; the editor's "
+     "undo of the cut is not wired to it"},
+    // The repository layer's calls default to its own routines.
+    {"pm::repobridge::BridgeClassCalls", "createObject", kBuiltRoutine},
+    {"pm::repobridge::BridgeClassCalls", "createPersistenceUnit", kBuiltRoutine},
+    {"pm::repobridge::BridgeClassCalls", "createRepository", kBuiltRoutine},
+    {"pm::repobridge::BridgeClassCalls", "restoreState", kBuiltRoutine},
+    {"pm::repobridge::BridgeClassCalls", "createProperty", kBuiltRoutine},
+    {"pm::repobridge::BridgeClassCalls", "createPropertyIterator", kBuiltRoutine},
+    {"pm::repobridge::BridgeClassCalls", "createSubjectIterator", kBuiltRoutine},
+    {"pm::repobridge::SettingVisitorCalls", "flagSet", kBuiltRoutine},
+    {"pm::repobridge::SettingVisitorCalls", "rawLong", kBuiltRoutine},
+    {"pm::repobridge::SettingVisitorCalls", "cookedLong", kBuiltRoutine},
+    {"pm::repobridge::SettingVisitorCalls", "rawString", kBuiltRoutine},
+    {"pm::repobridge::SettingVisitorCalls", "cookedString", kBuiltRoutine},
+    {"pm::repobridge::SettingVisitorCalls", "rawRef", kBuiltRoutine},
+    {"pm::repobridge::SettingVisitorCalls", "cookedRef", kBuiltRoutine},
+    {"pm::repocore::MetadataLookupCalls", "classId", kBuiltRoutine},
+    {"pm::repocore::ObjectNamingCalls", "scriptName", kBuiltRoutine},
+    {"pm::repocore::ObjectNamingCalls", "propertyId", kBuiltRoutine},
+    {"pm::repocore::ServerOperationCalls", "call", kBuiltRoutine},
+    {"pm::repocore::ServerOperationCalls", "open", kBuiltRoutine},
+    {"pm::repocore::ServerOperationCalls", "loadPhysicalProps", kBuiltRoutine},
+    {"pm::repomodels::DescriptionCalls", "propertyName", kBuiltRoutine},
+    {"pm::repomodels::DescriptionCalls", "propertyText", kBuiltRoutine},
+    {"pm::repomodels::PhysPropMetadataCalls", "clientPropertyFlag", kBuiltRoutine},
+    {"pm::repomodels::PhysPropMetadataCalls", "classListed", kBuiltRoutine},
+    {"pm::repomodels::UnitSaveCalls", "populate", kBuiltRoutine},
+    {"pm::repocore::ApplicationBindingCalls", "setRepositoryApplication", kOnRepositoryOpen},
+    {"pm::repomodels::PluginSaveCalls", "insertPermissionTypes", kOnRepositoryOpen},
+    {"pm::repomodels::PluginSaveCalls", "insertPermissions", kOnRepositoryOpen},
+    // Tables without a reader.
+    {"pm::arrows::ModelEditCalls", "*", kNoReader},
+    {"pm::coremeta::AddInHostCalls", "*", kNoReader},
+    {"pm::coremeta::HostMessageCalls", "*", kNoReader},
+    {"pm::diagramwin::EditorCalls", "*", kNoReader},
+    {"pm::diagramwin::ImageCalls", "*", kNoReader},
+    {"pm::diagramwin::MetafileCalls", "*", kNoReader},
+    {"pm::diagramwin::ReportCalls", "*", kNoReader},
+    {"pm::diagramwin::RerouteCalls", "*", kNoReader},
+    {"pm::dictionaries::ObjectDictionaryCalls", "*", kNoReader},
+    {"pm::drawing::SegmentDirCalls", "*", kNoReader},
+    {"pm::drawing::WorkspaceCalls", "*", kNoReader},
+    {"pm::exchange::UdpTextCalls", "*", kNoReader},
+    {"pm::gridcells::DictionaryGridCalls", "*", kNoReader},
+    {"pm::propframework::HitHandlerCalls", "*", kNoReader},
+    {"pm::proppages::DecompositionTargets", "*", kNoReader},
+    {"pm::registryif::FindFileFunctions", "*", kNoReader},
+    {"pm::repobridge::BridgePropertyCalls", "*", kNoReader},
+    {"pm::reports::UsageWriterCalls", "*", kNoReader},
+    {"pm::shell::AutosaveSavers", "*", kNoReader},
+    {"pm::shell::DiagramZoomCalls", "*", kNoReader},
+    {"pm::shell::DictionaryTextCalls", "*", kNoReader},
+    {"pm::shell::DrawingQueries", "*", kNoReader},
+    {"pm::shell::FileOpenCalls", "*", kNoReader},
+};
 
-std::string Describe(const Unset& report) {
+// Where a listed call stands after start-up.
+std::string Describe(const std::map<std::string, std::vector<std::string>>& report) {
   std::ostringstream out;
-  for (const auto& [name, positions] : report) {
-    out << name << ":";
-    for (int p : positions) out << " " << p;
-    out << "\n";
-  }
+  for (const auto& [table, lines] : report)
+    for (const std::string& line : lines) out << table << ": " << line << "\n";
   return out.str();
+}
+
+// Every call left empty and not listed, every listed call that is no
+// longer empty or no longer there, every table the scan and the member
+// walk count differently, every host not installed.
+std::string UnlistedGaps(const std::vector<pm::test::CallTableEntry>& tables,
+                         const std::vector<pm::test::HostEntry>& hosts) {
+  std::map<std::string, std::vector<std::string>> report;
+  std::map<std::string, std::set<std::string>> listed;
+  for (const LeftEmpty& e : kLeftEmpty) listed[e.table].insert(e.member);
+  std::set<std::string> found;
+  for (const pm::test::CallTableEntry& t : tables) {
+    found.insert(t.type);
+    std::set<std::string> allowed = listed[t.type];
+    if (t.read == nullptr) {
+      if (!allowed.count("*")) report[t.type].push_back("nothing reads it");
+      continue;
+    }
+    if (allowed.erase("*")) report[t.type].push_back("listed as unread but read");
+    const pm::test::CallTableState state = t.read();
+    if (state.calls >= 0 && state.calls != t.members)
+      report[t.type].push_back("the scan names " + std::to_string(t.members) + " calls of " +
+                               std::to_string(state.calls));
+    for (const std::string& m : state.unset)
+      if (!allowed.erase(m)) report[t.type].push_back(m + " unset");
+    for (const std::string& m : allowed) report[t.type].push_back(m + " listed but set or gone");
+  }
+  for (const auto& [table, members] : listed)
+    if (!found.count(table)) report[table].push_back("listed but not found");
+  for (const pm::test::HostEntry& h : hosts)
+    if (!h.installed()) report[h.type].push_back("no host installed");
+  return Describe(report);
 }
 
 class ProgramWiringTest : public pm::test::ProgramTest {};
 
 TEST_F(ProgramWiringTest, EveryCallTableIsFilledAfterStartUp) {
   ASSERT_TRUE(started_);
-  EXPECT_EQ(Describe(UnsetAfterStartUp()), "") << "calls left empty by the start-up";
+  EXPECT_EQ(UnlistedGaps(pm::test::FoundCallTables(), pm::test::FoundHosts()), "")
+      << "calls left empty by the start-up";
+}
+
+// The scan finds the tables of the libraries the program links, inside
+// the program's own folders and outside them, and the hosts.
+TEST_F(ProgramWiringTest, TheScanFindsTablesInsideAndOutsideTheProgramsFolders) {
+  std::set<std::string> types;
+  for (const auto& t : pm::test::FoundCallTables()) types.insert(t.type);
+  for (const auto& h : pm::test::FoundHosts()) types.insert(h.type);
+  for (const char* expected : {"pm::shell::StartupCalls", "pm::modelfiles::MergeStageCalls",
+                               "pm::repocore::MasterInfoCalls", "pm::coremeta::HostMessageCalls",
+                               "pm::diagramwin::PageWindowHost"})
+    EXPECT_TRUE(types.count(expected)) << expected;
+}
+
+// A call or host a start-up leaves empty is named: the merge engine's
+// diagram copy cleared, the page window host put back to its default.
+TEST_F(ProgramWiringTest, AnEmptiedCallOrHostIsNamed) {
+  ASSERT_TRUE(started_);
+  const pm::modelfiles::MergeStageCalls was = pm::modelfiles::CurrentMergeStageCalls();
+  pm::diagramwin::PageWindowHost& host = pm::diagramwin::CurrentPageWindowHost();
+  pm::modelfiles::MergeStageCalls planted = was;
+  planted.copyDiagrams = nullptr;
+  pm::modelfiles::SetMergeStageCalls(planted);
+  pm::diagramwin::SetPageWindowHost(nullptr);
+  const std::string gaps = UnlistedGaps(pm::test::FoundCallTables(), pm::test::FoundHosts());
+  pm::modelfiles::SetMergeStageCalls(was);
+  pm::diagramwin::SetPageWindowHost(&host);
+  for (const char* line : {"pm::modelfiles::MergeStageCalls: copyDiagrams unset\n",
+                           "pm::diagramwin::PageWindowHost: no host installed\n"})
+    EXPECT_NE(gaps.find(line), std::string::npos) << line << " in\n" << gaps;
 }
 
 // An object of the layer that keeps its contents per class, so that a
@@ -257,6 +259,46 @@ TEST_F(ProgramWiringTest, ThePageFactoryMakesEveryPageTheSheetsAskFor) {
   for (UINT id : templates)
     if (!factory(id, 0, 0)) missing += " " + std::to_string(id);
   EXPECT_EQ(missing, "") << "pages the factory does not make";
+}
+
+}  // namespace
+
+namespace pm::test {
+extern const char* const kTestDataDir;
+}  // namespace pm::test
+
+namespace {
+
+// The build's scan reads the forms the headers write: calls over several
+// lines, braced initialisers, an alias from a later header, comments and
+// strings holding ';' and '{'; it skips private members, plain values and
+// a state read as a mutable reference; it reads a table through a setter
+// that answers the old one, names one that nothing reads, and finds a
+// host with its default.
+TEST(CallTableScan, ReadsTheFormsTheHeadersWrite) {
+  const std::filesystem::path data(pm::test::kTestDataDir);
+  const std::filesystem::path out = pm::test::TempDir() / "found_tables.cpp";
+  DWORD code = 1;
+  ASSERT_EQ(pm::platform::SpawnProgram("bash",
+                                       {(data.parent_path() / "scan_call_tables.sh").string(),
+                                        (data / "scan").string(), out.string(), "a_tables.h",
+                                        "b_aliases.h"},
+                                       true, &code),
+            0u);
+  ASSERT_EQ(code, 0u);
+  const std::string text = pm::test::ReadFile(out);
+  for (const char* expected :
+       {"{\"demo::ShownCalls\", \"a_tables.h\", 4, [] {",
+        "const demo::ShownCalls t = demo::CurrentShownCalls();",
+        "if (!t.plain) unset.push_back(\"plain\"); if (!t.multiLine) unset.push_back(\"multiLine\"); "
+        "if (!t.braced) unset.push_back(\"braced\"); if (!t.aliased) unset.push_back(\"aliased\");",
+        "const demo::SwappedCalls t = demo::SetSwappedCalls(demo::SwappedCalls{}); "
+        "demo::SetSwappedCalls(t);",
+        "{\"demo::UnreadCalls\", \"a_tables.h\", -1, nullptr},",
+        "dynamic_cast<const demo::NoPanels*>(&demo::CurrentPanelHost()) == nullptr"})
+    EXPECT_NE(text.find(expected), std::string::npos) << expected << " in\n" << text;
+  for (const char* absent : {"hidden", "notACall", "ReaderState", "\"demo::NoPanels\""})
+    EXPECT_EQ(text.find(absent), std::string::npos) << absent << " in\n" << text;
 }
 
 }  // namespace

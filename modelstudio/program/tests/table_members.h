@@ -38,12 +38,15 @@ template <class M>
 constexpr bool kIsCall = (std::is_pointer_v<M> && std::is_function_v<std::remove_pointer_t<M>>) ||
                          detail::IsStdFunction<M>::value;
 
+// The most members ForEachMember walks.
+inline constexpr std::size_t kMaxWalkedMembers = 64;
+
 // Calls visit(member) for every member of the table, in declaration order.
 template <class T, class Visit>
 void ForEachMember(T& table, Visit&& visit) {
   static_assert(std::is_aggregate_v<std::remove_const_t<T>>, "a call table is an aggregate");
   constexpr std::size_t N = detail::CountMembers<std::remove_const_t<T>>();
-  static_assert(N > 0 && N <= 64, "a call table of 1 to 64 members");
+  static_assert(N > 0 && N <= kMaxWalkedMembers, "a call table of 1 to 64 members");
   if constexpr (N == 0) {
   } else if constexpr (N == 1) {
     auto& [m0] = table;
@@ -238,24 +241,6 @@ void ForEachMember(T& table, Visit&& visit) {
     auto& [m0, m1, m2, m3, m4, m5, m6, m7, m8, m9, m10, m11, m12, m13, m14, m15, m16, m17, m18, m19, m20, m21, m22, m23, m24, m25, m26, m27, m28, m29, m30, m31, m32, m33, m34, m35, m36, m37, m38, m39, m40, m41, m42, m43, m44, m45, m46, m47, m48, m49, m50, m51, m52, m53, m54, m55, m56, m57, m58, m59, m60, m61, m62, m63] = table;
     visit(m0); visit(m1); visit(m2); visit(m3); visit(m4); visit(m5); visit(m6); visit(m7); visit(m8); visit(m9); visit(m10); visit(m11); visit(m12); visit(m13); visit(m14); visit(m15); visit(m16); visit(m17); visit(m18); visit(m19); visit(m20); visit(m21); visit(m22); visit(m23); visit(m24); visit(m25); visit(m26); visit(m27); visit(m28); visit(m29); visit(m30); visit(m31); visit(m32); visit(m33); visit(m34); visit(m35); visit(m36); visit(m37); visit(m38); visit(m39); visit(m40); visit(m41); visit(m42); visit(m43); visit(m44); visit(m45); visit(m46); visit(m47); visit(m48); visit(m49); visit(m50); visit(m51); visit(m52); visit(m53); visit(m54); visit(m55); visit(m56); visit(m57); visit(m58); visit(m59); visit(m60); visit(m61); visit(m62); visit(m63);
   }
-}
-
-// The positions (from 0) of the calls of the table that are not set, except
-// those at the addresses of `ignored` (members of this very table object).
-template <class T>
-std::vector<int> UnsetCalls(const T& table, const std::vector<const void*>& ignored = {}) {
-  std::vector<int> unset;
-  int position = 0;
-  ForEachMember(table, [&](const auto& member) {
-    using M = std::remove_cvref_t<decltype(member)>;
-    if constexpr (kIsCall<M>) {
-      bool skip = false;
-      for (const void* p : ignored) skip = skip || p == static_cast<const void*>(&member);
-      if (!skip && !static_cast<bool>(member)) unset.push_back(position);
-    }
-    ++position;
-  });
-  return unset;
 }
 
 }  // namespace pm::test

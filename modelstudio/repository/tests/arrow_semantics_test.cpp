@@ -29,8 +29,8 @@ class ArrowSemanticsTest : public SemanticsTest {
 };
 
 TEST_F(ArrowSemanticsTest, WithoutADiagramVersionUpdateNothingIsTied) {
-  CQNUpdate* vertices = Prop(link, kVertices);
-  CQNUpdate* box = Prop(source, kBoxCoordinates);
+  CQNUpdate* vertices = Prop(link, ZQProperty::kVertices);
+  CQNUpdate* box = Prop(source, ZQProperty::kBoxCoordinates);
   Fire(link, vertices);
   EXPECT_TRUE(Parents(vertices).empty());
   EXPECT_TRUE(Parents(box).empty()) << "the connected box's update is not tied either";
@@ -38,11 +38,11 @@ TEST_F(ArrowSemanticsTest, WithoutADiagramVersionUpdateNothingIsTied) {
 }
 
 TEST_F(ArrowSemanticsTest, UnderTheVersionUpdateGoTheLinkAndItsBoxesCreateOrRectangle) {
-  CQNUpdate* version = Prop(d.diagram, kVersion);
-  CQNUpdate* vertices = Prop(link, kVertices);
+  CQNUpdate* version = Prop(d.diagram, ZQProperty::kVersion);
+  CQNUpdate* vertices = Prop(link, ZQProperty::kVertices);
   CQNUpdate* created = Created(source);
-  CQNUpdate* sourceRect = Prop(source, kBoxCoordinates);
-  CQNUpdate* sinkRect = Prop(sink, kBoxCoordinates);
+  CQNUpdate* sourceRect = Prop(source, ZQProperty::kBoxCoordinates);
+  CQNUpdate* sinkRect = Prop(sink, ZQProperty::kBoxCoordinates);
   Fire(link, vertices);
   EXPECT_EQ(Parents(vertices), Ups{version});
   EXPECT_EQ(Parents(created), Ups{version}) << "a created box: its create update";
@@ -55,7 +55,7 @@ TEST_F(ArrowSemanticsTest, UnderTheVersionUpdateGoTheLinkAndItsBoxesCreateOrRect
   // A tie the other way round already there: the reverse is not added.
   MBArrowLink* second = Link(scope, nullptr, nullptr);
   WrapAll({second});
-  CQNUpdate* reversed = Prop(second, kVertices);
+  CQNUpdate* reversed = Prop(second, ZQProperty::kVertices);
   script->LinkParentChild(reversed, version);
   Fire(second, reversed);
   EXPECT_TRUE(Parents(reversed).empty());
@@ -65,8 +65,8 @@ TEST_F(ArrowSemanticsTest, UnderTheVersionUpdateGoTheLinkAndItsBoxesCreateOrRect
 TEST_F(ArrowSemanticsTest, ABorderEndAddsOnlyItsOwnCreateOrDeleteUpdate) {
   MBArrowLink* fromBorder = Link(scope, d.left, sink, {0, 25, 300, 25, 0, 2});
   WrapAll({fromBorder});
-  CQNUpdate* version = Prop(d.diagram, kVersion);
-  CQNUpdate* style = Prop(fromBorder, kSourceTunnelStyleFlag);
+  CQNUpdate* version = Prop(d.diagram, ZQProperty::kVersion);
+  CQNUpdate* style = Prop(fromBorder, ZQProperty::kSourceTunnelStyleFlag);
   Fire(fromBorder, style);
   EXPECT_EQ(Parents(style), Ups{version});
   EXPECT_EQ(version->GetChildCount(), 1) << "a border without an update of its own adds nothing";
@@ -78,9 +78,9 @@ TEST_F(ArrowSemanticsTest, ABorderEndAddsOnlyItsOwnCreateOrDeleteUpdate) {
 TEST_F(ArrowSemanticsTest, ACreatedBorderStubGoesUnderTheParentDiagramsVersion) {
   ProcessTest::Diagram parent = MakeDiagram();
   WrapAll({parent.diagram});
-  d.diagram->PostCreateSetRef(kParentDiagramRef, parent.diagram);
-  CQNUpdate* own = Prop(d.diagram, kVersion);
-  CQNUpdate* above = Prop(parent.diagram, kVersion);
+  d.diagram->PostCreateSetRef(ZQProperty::kParentDiagramRef, parent.diagram);
+  CQNUpdate* own = Prop(d.diagram, ZQProperty::kVersion);
+  CQNUpdate* above = Prop(parent.diagram, ZQProperty::kVersion);
   struct Row {
     const char* name;
     GVObject* from;
@@ -111,16 +111,16 @@ TEST_F(ArrowSemanticsTest, ACreatedBorderStubGoesUnderTheParentDiagramsVersion) 
 }
 
 TEST_F(ArrowSemanticsTest, TheEntriesInForceForLabeledSegmentDrawingStyleAndLabelPoint) {
-  CQNUpdate* version = Prop(d.diagram, kVersion);
-  CQNUpdate* vertices = Prop(link, kVertices);
-  CQNUpdate* segment = Prop(link, kLabeledSegment);
+  CQNUpdate* version = Prop(d.diagram, ZQProperty::kVersion);
+  CQNUpdate* vertices = Prop(link, ZQProperty::kVertices);
+  CQNUpdate* segment = Prop(link, ZQProperty::kLabeledSegment);
   Fire(link, segment);
   EXPECT_EQ(Parents(segment), Ups{vertices}) << "the link's own vertices, not the version";
-  CQNUpdate* style = Prop(link, kArrowDrawingStyleFlag);
+  CQNUpdate* style = Prop(link, ZQProperty::kArrowDrawingStyleFlag);
   Fire(link, style);
   EXPECT_TRUE(Parents(style).empty()) << "box to box: no counterpart, no version tie";
-  CQNUpdate* textBox = Prop(scope, kTextBoundingBox);
-  CQNUpdate* point = Prop(scope, kLabelConnectPoint);
+  CQNUpdate* textBox = Prop(scope, ZQProperty::kTextBoundingBox);
+  CQNUpdate* point = Prop(scope, ZQProperty::kLabelConnectPoint);
   Fire(scope, point);
   EXPECT_EQ(Parents(point), Ups{version}) << "the diagram's version, not the text box";
   (void)textBox;
@@ -134,30 +134,30 @@ TEST_F(ArrowSemanticsTest, AParentLinksDrawingStyleFollowsTheChildBorderStubs) {
   MBBaseObject* childScope = Scope(child.diagram, arrow);
   MBArrowLink* stub = Link(childScope, child.left, inner, {0, 80, 40, 80, 0, 2});
   WrapAll({child.diagram, child.left, inner, childScope, stub});
-  CQNUpdate* parentStyle = Prop(link, kArrowDrawingStyleFlag);
-  CQNUpdate* stubStyle = Prop(stub, kArrowDrawingStyleFlag);
+  CQNUpdate* parentStyle = Prop(link, ZQProperty::kArrowDrawingStyleFlag);
+  CQNUpdate* stubStyle = Prop(stub, ZQProperty::kArrowDrawingStyleFlag);
   Fire(stub, stubStyle);
   EXPECT_EQ(Parents(parentStyle), Ups{stubStyle});
   // The parent link's creation ties the stub's sink tunnel style (the
   // parent's sink end is on the decomposed box).
-  CQNUpdate* tunnel = Prop(stub, kSourceTunnelStyleFlag);
+  CQNUpdate* tunnel = Prop(stub, ZQProperty::kSourceTunnelStyleFlag);
   CQNUpdate* created = Created(link);
   Fire(link, created);
   EXPECT_EQ(Parents(tunnel), Ups{created});
 }
 
 TEST_F(ArrowSemanticsTest, TheConnectPointPrefersTheScopesTextBoxThenTheLabel) {
-  CQNUpdate* vertices = Prop(link, kVertices);
-  link->PostCreateSetInteger(kLabeledSegment, 1);
-  CQNUpdate* first = Prop(scope, kSegmentConnectPoint);
+  CQNUpdate* vertices = Prop(link, ZQProperty::kVertices);
+  link->PostCreateSetInteger(ZQProperty::kLabeledSegment, 1);
+  CQNUpdate* first = Prop(scope, ZQProperty::kSegmentConnectPoint);
   Fire(scope, first);
   EXPECT_EQ(Parents(first), Ups{vertices}) << "no version: the labeled link's vertices";
-  CQNUpdate* version = Prop(d.diagram, kVersion);
-  CQNUpdate* second = Prop(scope, kTextFontRef);
+  CQNUpdate* version = Prop(d.diagram, ZQProperty::kVersion);
+  CQNUpdate* second = Prop(scope, ZQProperty::kTextFontRef);
   Fire(scope, second);
   EXPECT_EQ(Parents(second), Ups{version});
-  CQNUpdate* textBox = Prop(scope, kTextBoundingBox);
-  CQNUpdate* third = Prop(scope, kSegmentConnectPoint);
+  CQNUpdate* textBox = Prop(scope, ZQProperty::kTextBoundingBox);
+  CQNUpdate* third = Prop(scope, ZQProperty::kSegmentConnectPoint);
   Fire(scope, third);
   EXPECT_EQ(Parents(third), Ups{textBox}) << "the scope's own text box first";
 }
@@ -167,17 +167,17 @@ TEST_F(ArrowSemanticsTest, AStubScopeWithoutOrWithItsOwnParentReferenceGetsNoPar
   MBBaseObject* stubScope = Scope(other.diagram, arrow);
   Link(stubScope, other.left, nullptr);
   WrapAll({other.diagram, stubScope});
-  CQNUpdate* version = Prop(other.diagram, kVersion);
+  CQNUpdate* version = Prop(other.diagram, ZQProperty::kVersion);
   CQNUpdate* noReference = Created(stubScope);
   Fire(stubScope, noReference);
   EXPECT_TRUE(Parents(noReference).empty()) << "no parent diagram reference";
-  other.diagram->PostCreateSetRef(kParentDiagramRef, other.diagram);
+  other.diagram->PostCreateSetRef(ZQProperty::kParentDiagramRef, other.diagram);
   Fire(stubScope, noReference);
   EXPECT_TRUE(Parents(noReference).empty()) << "the diagram refers to itself";
   EXPECT_EQ(version->GetChildCount(), 0);
   // A scope that is no stub goes under its own diagram.
   CQNUpdate* plain = Created(scope);
-  CQNUpdate* own = Prop(d.diagram, kVersion);
+  CQNUpdate* own = Prop(d.diagram, ZQProperty::kVersion);
   Fire(scope, plain);
   EXPECT_EQ(Parents(plain), Ups{own});
 }

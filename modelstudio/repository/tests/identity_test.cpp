@@ -30,7 +30,7 @@ class IdentityTest : public BridgeProcessTest {
     f.lfWeight = weight;
     std::strncpy(f.lfFaceName, face, sizeof(f.lfFaceName) - 1);
     GVSPropertyAccessorT<LOGFONT> a(f);
-    ASSERT_EQ(font->SetProperty(kLogfont, a, 1), KWTTrue);
+    ASSERT_EQ(font->SetProperty(ZQProperty::kLogfont, a, 1), KWTTrue);
   }
 };
 
@@ -62,8 +62,8 @@ TEST_F(IdentityTest, NonFeoDiagramsOfOneBoxMatch) {
   Wrap(otherBox);
   const auto diagram = [&](GVObject* decomposes, long feo) {
     MBBaseObject* d = Make(kDiagram, model);
-    if (decomposes != nullptr) d->PostCreateSetRef(kDecompositionOfRef, decomposes);
-    if (feo >= 0) d->PostCreateSetInteger(kFEOFlag, feo);
+    if (decomposes != nullptr) d->PostCreateSetRef(ZQProperty::kDecompositionOfRef, decomposes);
+    if (feo >= 0) d->PostCreateSetInteger(ZQProperty::kFEOFlag, feo);
     return Wrap(d);
   };
   const XVDiagramIdent& ident = XVDiagramIdent::Instance();

@@ -49,8 +49,8 @@ TEST_F(LinkEndsTest, SidesOfEndsTable) {
     SCOPED_TRACE(r.name);
     MBArrowLink* link = Link(scope, r.sourceOnBox ? box : nullptr, r.sink, r.vertices);
     const XVArrowLinkEnds ends(link);
-    EXPECT_EQ(ends.GetSide(kSourceConnectionRef), r.sourceSide);
-    EXPECT_EQ(ends.GetSide(kSinkConnectionRef), r.sinkSide);
+    EXPECT_EQ(ends.GetSide(ZQProperty::kSourceConnectionRef), r.sourceSide);
+    EXPECT_EQ(ends.GetSide(ZQProperty::kSinkConnectionRef), r.sinkSide);
     EXPECT_EQ(ends.GetSide(945), 0);
     EXPECT_EQ(ends.GetCounterpartSide(945), 0);
     EXPECT_EQ(ends.GetLink(), link);
@@ -63,8 +63,8 @@ TEST_F(LinkEndsTest, BorderStubToTheLeftBorderHasCounterpartLeftEdge) {
   EXPECT_TRUE(ends.IsBorderStub());
   EXPECT_TRUE(ends.IsSinkOnBorder());
   EXPECT_FALSE(ends.IsSinkOnBox());
-  EXPECT_EQ(ends.GetCounterpartSide(kSinkConnectionRef), 1);
-  EXPECT_EQ(ends.GetCounterpartSide(kSourceConnectionRef), 0) << "9 has no counterpart";
+  EXPECT_EQ(ends.GetCounterpartSide(ZQProperty::kSinkConnectionRef), 1);
+  EXPECT_EQ(ends.GetCounterpartSide(ZQProperty::kSourceConnectionRef), 0) << "9 has no counterpart";
 
   const XVArrowLinkEnds connected(Link(scope, box, d.left, {200, 70, 0, 70, 0, 2}));
   EXPECT_FALSE(connected.IsBorderStub()) << "both ends connected";
@@ -110,12 +110,12 @@ TEST_F(LinkEndsTest, VertexListsOfEveryLengthReadNoFurtherThanTheList) {
 
 TEST_F(LinkEndsTest, NullLinkAndUnreferencedBorder) {
   const XVArrowLinkEnds none(nullptr);
-  EXPECT_EQ(none.GetSide(kSourceConnectionRef), 0);
-  EXPECT_EQ(none.GetSide(kSinkConnectionRef), 0);
+  EXPECT_EQ(none.GetSide(ZQProperty::kSourceConnectionRef), 0);
+  EXPECT_EQ(none.GetSide(ZQProperty::kSinkConnectionRef), 0);
   EXPECT_FALSE(none.IsBorderStub());
   GVObject* stray = Make(kBorder, d.diagram);
   const XVArrowLinkEnds ends(Link(scope, nullptr, stray, {0, 0, 10, 0, 0, 2}));
-  EXPECT_EQ(ends.GetSide(kSinkConnectionRef), 0);
+  EXPECT_EQ(ends.GetSide(ZQProperty::kSinkConnectionRef), 0);
   EXPECT_FALSE(ends.IsBorderStub());
 }
 

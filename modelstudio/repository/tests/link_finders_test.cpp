@@ -80,12 +80,12 @@ TEST_F(LinkFinderTest, ParentSearchPrefersTheWantedSideAndKeepsAnEarlierCandidat
                   [&] { return IntoLeft(parentScope); }, top, left);
   const XVArrowLinkEnds stub(FromLeftBorder());
   RecordingFilter filter;
-  XVParentLinkFinder finder(kSourceConnectionRef, filter, stub);
+  XVParentLinkFinder finder(ZQProperty::kSourceConnectionRef, filter, stub);
   EXPECT_EQ(finder.GetMatch(), left);
   EXPECT_EQ(finder.GetCandidate(), top);
 
   // The identity's parent match finds the same link.
-  XVArrowLinkParentMatch match(kSourceConnectionRef, stub);
+  XVArrowLinkParentMatch match(ZQProperty::kSourceConnectionRef, stub);
   EXPECT_EQ(match.GetMatch(), left);
   EXPECT_EQ(match.GetExactMatch(), left);
   EXPECT_EQ(match.GetCandidate(), top);
@@ -98,7 +98,7 @@ TEST_F(LinkFinderTest, ParentSearchStopsAtTheExactMatch) {
                   [&] { return IntoTop(parentScope); }, left, top);
   const XVArrowLinkEnds stub(FromLeftBorder());
   RecordingFilter filter;
-  XVParentLinkFinder finder(kSourceConnectionRef, filter, stub);
+  XVParentLinkFinder finder(ZQProperty::kSourceConnectionRef, filter, stub);
   EXPECT_EQ(finder.GetMatch(), left);
   EXPECT_EQ(finder.GetCandidate(), nullptr) << "the later link is never reached";
   EXPECT_EQ(filter.asked, std::vector<GVObject*>{left});
@@ -107,13 +107,13 @@ TEST_F(LinkFinderTest, ParentSearchStopsAtTheExactMatch) {
 TEST_F(LinkFinderTest, FilterIsAskedOnlyAboutLinksThatPassedEveryOtherTest) {
   MBArrowLink* otherArrowLink = IntoLeft(Scope(parent.diagram, otherArrow));
   MBArrowLink* styled = IntoLeft(parentScope);
-  styled->PostCreateSetInteger(kArrowDrawingStyleFlag, 1);
+  styled->PostCreateSetInteger(ZQProperty::kArrowDrawingStyleFlag, 1);
   Link(parentScope, box, nullptr, {100, 70, 0, 70, 0, 2});  // its source at the box
   MBArrowLink* styleZero = IntoTop(parentScope);
-  styleZero->PostCreateSetInteger(kArrowDrawingStyleFlag, 0);
+  styleZero->PostCreateSetInteger(ZQProperty::kArrowDrawingStyleFlag, 0);
   const XVArrowLinkEnds stub(FromLeftBorder());
   RecordingFilter refuse(false);
-  XVParentLinkFinder refused(kSourceConnectionRef, refuse, stub);
+  XVParentLinkFinder refused(ZQProperty::kSourceConnectionRef, refuse, stub);
   EXPECT_EQ(refused.GetMatch(), nullptr);
   EXPECT_EQ(refused.GetCandidate(), nullptr);
   EXPECT_EQ(refuse.asked, std::vector<GVObject*>{styleZero})
@@ -121,7 +121,7 @@ TEST_F(LinkFinderTest, FilterIsAskedOnlyAboutLinksThatPassedEveryOtherTest) {
   (void)otherArrowLink;
 
   RecordingFilter accept;
-  XVParentLinkFinder accepted(kSourceConnectionRef, accept, stub);
+  XVParentLinkFinder accepted(ZQProperty::kSourceConnectionRef, accept, stub);
   EXPECT_EQ(accepted.GetMatch(), nullptr);
   EXPECT_EQ(accepted.GetCandidate(), styleZero);
 }
@@ -133,7 +133,7 @@ TEST_F(LinkFinderTest, ParentSearchNeedsParentDiagramAndDecomposedBox) {
   for (Diagram* d : {&orphan, &undecomposing}) {
     MBArrowLink* stub = Link(Scope(d->diagram, arrow), d->left, nullptr, {0, 70, 50, 70, 0, 2});
     RecordingFilter filter;
-    XVParentLinkFinder finder(kSourceConnectionRef, filter, XVArrowLinkEnds(stub));
+    XVParentLinkFinder finder(ZQProperty::kSourceConnectionRef, filter, XVArrowLinkEnds(stub));
     EXPECT_EQ(finder.GetMatch(), nullptr);
     EXPECT_EQ(finder.GetCandidate(), nullptr);
     EXPECT_TRUE(filter.asked.empty());
@@ -150,7 +150,7 @@ TEST_F(LinkFinderTest, ChildSearchFindsTheLinkAtTheCorrespondingBorder) {
       Link(childScope, Box(child.diagram, RECT{10, 10, 20, 20}), nullptr, {20, 15, 40, 15, 0, 2});
   const XVArrowLinkEnds into(IntoLeft(parentScope));
   RecordingFilter filter;
-  XVChildLinkFinder finder(kSinkConnectionRef, filter, into, child.diagram);
+  XVChildLinkFinder finder(ZQProperty::kSinkConnectionRef, filter, into, child.diagram);
   EXPECT_EQ(finder.GetMatch(), fromLeft);
   EXPECT_EQ(finder.GetCandidate(), fromTop);
   for (GVObject* asked : filter.asked) EXPECT_NE(asked, fromBox) << "its opposite end is on a box";
@@ -160,7 +160,7 @@ TEST_F(LinkFinderTest, ChildSearchFindsTheLinkAtTheCorrespondingBorder) {
   Link(Scope(other.diagram, arrow), Box(other.diagram, RECT{10, 10, 20, 20}), nullptr,
        {20, 15, 40, 15, 0, 2});
   RecordingFilter again;
-  XVChildLinkFinder none(kSinkConnectionRef, again, into, other.diagram);
+  XVChildLinkFinder none(ZQProperty::kSinkConnectionRef, again, into, other.diagram);
   EXPECT_EQ(none.GetMatch(), nullptr);
   EXPECT_EQ(none.GetCandidate(), nullptr);
   EXPECT_TRUE(again.asked.empty());
@@ -175,9 +175,9 @@ TEST_F(LinkFinderTest, ChildSearchWithoutBoxSideSearchesNothing) {
   };
   const std::vector<Row> rows = {
       {"end not connected (9)", Link(parentScope, nullptr, nullptr, {0, 70, 100, 70, 0, 2}),
-       kSinkConnectionRef},
+       ZQProperty::kSinkConnectionRef},
       {"end at no edge (0)", Link(parentScope, nullptr, box, {0, 70, 150, 70, 0, 2}),
-       kSinkConnectionRef},
+       ZQProperty::kSinkConnectionRef},
       {"end property 0", IntoLeft(parentScope), 0},
   };
   for (const Row& r : rows) {

@@ -36,7 +36,7 @@ TEST_F(NameVisitorTest, NamesByClass) {
       {"cost with centre on a named activity",
        [&] {
          MBBaseObject* cost = Make(989, Named(1005, model, "Ship"));
-         cost->PostCreateSetRef(kCostCenterRef, Named(997, model, "Labour"));
+         cost->PostCreateSetRef(ZQProperty::kCostCenterRef, Named(997, model, "Labour"));
          return cost;
        },
        "[Labour] on [Ship]"},
@@ -44,15 +44,15 @@ TEST_F(NameVisitorTest, NamesByClass) {
        [&] {
          MBBaseObject* entity = Named(1002, model, "Customer");
          MBBaseObject* a = Make(993, Named(kArrow, model, "Order"));
-         a->PostCreateSetRef(kAttributeRef, Named(1001, entity, "Id"));
-         a->PostCreateSetRef(kEntityRef, entity);
+         a->PostCreateSetRef(ZQProperty::kAttributeRef, Named(1001, entity, "Id"));
+         a->PostCreateSetRef(ZQProperty::kEntityRef, entity);
          return a;
        },
        "[Order] with [Id]"},
       {"association with an unnamed entity, unnamed arrow",
        [&] {
          MBBaseObject* a = Make(993, Make(kArrow, model));
-         a->PostCreateSetRef(kEntityRef, Make(1002, model));
+         a->PostCreateSetRef(ZQProperty::kEntityRef, Make(1002, model));
          return a;
        },
        "[Unnamed Arrow] with [Unnamed Entity]"},
@@ -64,14 +64,14 @@ TEST_F(NameVisitorTest, NamesByClass) {
       {"attribute with parent name and no name",
        [&] {
          MBBaseObject* at = Make(1001, Make(1002, model));
-         at->PostCreateSetString(kParentname, "P");
+         at->PostCreateSetString(ZQProperty::kParentname, "P");
          return at;
        },
        "No Basename.P"},
       {"attribute with name and parent name",
        [&] {
          MBBaseObject* at = Named(1001, Make(1002, model), "N");
-         at->PostCreateSetString(kParentname, "P");
+         at->PostCreateSetString(ZQProperty::kParentname, "P");
          return at;
        },
        "N.P"},
@@ -80,7 +80,7 @@ TEST_F(NameVisitorTest, NamesByClass) {
       {"diagram named after its activity",
        [&] {
          MBBaseObject* d = Make(kDiagram, model);
-         d->PostCreateSetRef(kRepresentedActivityRef, Named(1005, model, "Ship"));
+         d->PostCreateSetRef(ZQProperty::kRepresentedActivityRef, Named(1005, model, "Ship"));
          return d;
        },
        "Ship"},
@@ -95,7 +95,7 @@ TEST_F(NameVisitorTest, NamesByClass) {
       {"box named after its activity",
        [&] {
          MBBaseObject* b = Make(kBox, Make(kDiagram, model));
-         b->PostCreateSetRef(kActivityRef, Named(1005, model, "Ship"));
+         b->PostCreateSetRef(ZQProperty::kActivityRef, Named(1005, model, "Ship"));
          return b;
        },
        "Ship"},
@@ -124,7 +124,7 @@ TEST_F(NameVisitorTest, DataUsageRowsJoinEntityUsageAndActivity) {
   MBBaseObject* entity = Named(1002, model, "E");
   MBBaseObject* activity = Named(1005, model, "A");
   MBBaseObject* association = Make(993, Make(kArrow, model));
-  association->PostCreateSetRef(kEntityRef, entity);
+  association->PostCreateSetRef(ZQProperty::kEntityRef, entity);
   struct Row {
     const char* type;  // null: no type
     std::string expected;
@@ -135,26 +135,26 @@ TEST_F(NameVisitorTest, DataUsageRowsJoinEntityUsageAndActivity) {
   for (const Row& r : rows) {
     SCOPED_TRACE(r.type != nullptr ? r.type : "none");
     MBBaseObject* crud = Make(998, association);
-    crud->PostCreateSetRef(kActivityRef, activity);
-    if (r.type != nullptr) crud->PostCreateSetString(kArrowType, r.type);
+    crud->PostCreateSetRef(ZQProperty::kActivityRef, activity);
+    if (r.type != nullptr) crud->PostCreateSetString(ZQProperty::kArrowType, r.type);
     EXPECT_EQ(NameOf(crud), r.expected);
   }
   // Without an entity reference the entity is the attribute's owner.
   MBBaseObject* byAttribute = Make(993, Make(kArrow, model));
-  byAttribute->PostCreateSetRef(kAttributeRef, Named(1001, entity, "Key"));
+  byAttribute->PostCreateSetRef(ZQProperty::kAttributeRef, Named(1001, entity, "Key"));
   MBBaseObject* crud = Make(998, byAttribute);
   EXPECT_EQ(NameOf(crud), "[E][Unnamed Activity]");
   MBBaseObject* irun = Make(1006, byAttribute);
-  irun->PostCreateSetRef(kActivityRef, activity);
-  irun->PostCreateSetString(kArrowType, "O");
+  irun->PostCreateSetRef(ZQProperty::kActivityRef, activity);
+  irun->PostCreateSetString(ZQProperty::kArrowType, "O");
   EXPECT_EQ(NameOf(irun), "[Key] Output from [A]");
   EXPECT_EQ(NameOf(Make(1006, association)), "[Unnamed Attribute][Unnamed Activity]");
 }
 
 TEST_F(NameVisitorTest, TextBlocksAreCutAfterTenCharacters) {
   auto* root = dynamic_cast<MBBaseObject*>(model);
-  root->PostCreateSetString(kViewpoint, "Viewpoint text");
-  root->PostCreateSetString(kPurpose, "Why");
+  root->PostCreateSetString(ZQProperty::kViewpoint, "Viewpoint text");
+  root->PostCreateSetString(ZQProperty::kPurpose, "Why");
   GVObject* diagram = Make(kDiagram, model);
   struct Row {
     std::string name;
@@ -174,9 +174,9 @@ TEST_F(NameVisitorTest, TextBlocksAreCutAfterTenCharacters) {
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
     MBBaseObject* block = Make(1011, diagram);
-    if (r.text != nullptr) block->PostCreateSetString(kTextString, r.text);
-    if (r.viewpoint >= 0) block->PostCreateSetInteger(kIsViewpointFlag, r.viewpoint);
-    if (r.purpose >= 0) block->PostCreateSetInteger(kIsPurposeFlag, r.purpose);
+    if (r.text != nullptr) block->PostCreateSetString(ZQProperty::kTextString, r.text);
+    if (r.viewpoint >= 0) block->PostCreateSetInteger(ZQProperty::kIsViewpointFlag, r.viewpoint);
+    if (r.purpose >= 0) block->PostCreateSetInteger(ZQProperty::kIsPurposeFlag, r.purpose);
     EXPECT_EQ(NameOf(block), r.expected);
   }
 }
@@ -184,12 +184,12 @@ TEST_F(NameVisitorTest, TextBlocksAreCutAfterTenCharacters) {
 TEST_F(NameVisitorTest, UdpInstancesAndValues) {
   MBBaseObject* definition = Named(1014, model, "D");
   MBBaseObject* onArrow = Make(1015, Make(kArrow, model));
-  onArrow->PostCreateSetRef(kDefinedByRef, definition);
+  onArrow->PostCreateSetRef(ZQProperty::kDefinedByRef, definition);
   EXPECT_EQ(NameOf(onArrow), "[D] on [Unnamed Arrow]");
   MBBaseObject* onActivity = Make(1015, Make(1005, model));
   EXPECT_EQ(NameOf(onActivity), "[Unnamed Definition] on [Unnamed Activity]");
   MBBaseObject* named = Make(1015, Named(1005, model, "Ship"));
-  named->PostCreateSetRef(kDefinedByRef, definition);
+  named->PostCreateSetRef(ZQProperty::kDefinedByRef, definition);
   EXPECT_EQ(NameOf(named), "[D] on [Ship]");
   EXPECT_EQ(NameOf(Make(1018, named)), "");
 }

@@ -46,7 +46,7 @@ class ProcessTest : public ::testing::Test {
   }
   MBBaseObject* Named(std::int16_t type, GVObject* owner, const char* name) {
     MBBaseObject* o = Make(type, owner);
-    if (name != nullptr) o->PostCreateSetString(kName, name);
+    if (name != nullptr) o->PostCreateSetString(ZQProperty::kName, name);
     return o;
   }
   // A diagram with its four borders referenced as top, bottom, left, right.
@@ -64,22 +64,23 @@ class ProcessTest : public ::testing::Test {
     d.bottom = Make(kBorder, d.diagram);
     d.left = Make(kBorder, d.diagram);
     d.right = Make(kBorder, d.diagram);
-    d.diagram->PostCreateSetRef(kTopRef, d.top);
-    d.diagram->PostCreateSetRef(kBottomRef, d.bottom);
-    d.diagram->PostCreateSetRef(kLeftRef, d.left);
-    d.diagram->PostCreateSetRef(kRightRef, d.right);
-    if (decomposes != nullptr) d.diagram->PostCreateSetRef(kDecompositionOfRef, decomposes);
-    if (parent != nullptr) d.diagram->PostCreateSetRef(kParentDiagramRef, parent);
+    d.diagram->PostCreateSetRef(ZQProperty::kTopRef, d.top);
+    d.diagram->PostCreateSetRef(ZQProperty::kBottomRef, d.bottom);
+    d.diagram->PostCreateSetRef(ZQProperty::kLeftRef, d.left);
+    d.diagram->PostCreateSetRef(ZQProperty::kRightRef, d.right);
+    if (decomposes != nullptr)
+      d.diagram->PostCreateSetRef(ZQProperty::kDecompositionOfRef, decomposes);
+    if (parent != nullptr) d.diagram->PostCreateSetRef(ZQProperty::kParentDiagramRef, parent);
     return d;
   }
   MBBox* Box(GVObject* diagram, RECT rect) {
     auto* box = dynamic_cast<MBBox*>(Make(kBox, diagram));
-    box->PostCreateSetRect(kBoxCoordinates, rect);
+    box->PostCreateSetRect(ZQProperty::kBoxCoordinates, rect);
     return box;
   }
   MBBaseObject* Scope(GVObject* diagram, GVObject* arrow) {
     MBBaseObject* scope = Make(kArrowNameScope, diagram);
-    scope->PostCreateSetRef(kArrowRef, arrow);
+    scope->PostCreateSetRef(ZQProperty::kArrowRef, arrow);
     return scope;
   }
   MBArrowLink* Link(GVObject* scope, GVObject* source, GVObject* sink,
@@ -87,7 +88,7 @@ class ProcessTest : public ::testing::Test {
     auto* link = dynamic_cast<MBArrowLink*>(Make(kArrowLink, scope));
     if (source != nullptr) link->ConnectSource(dynamic_cast<MBAbstractLinkable*>(source));
     if (sink != nullptr) link->ConnectSink(dynamic_cast<MBAbstractLinkable*>(sink));
-    for (long v : vertices) link->PostCreateAppendInteger(kVertices, v);
+    for (long v : vertices) link->PostCreateAppendInteger(ZQProperty::kVertices, v);
     return link;
   }
 

@@ -51,13 +51,27 @@ class SemanticsTest : public BridgeProcessTest {
  protected:
   void SetUp() override {
     BridgeProcessTest::SetUp();
-    codes_ = {kVertices,       kArrowDrawingStyleFlag, kSourceTunnelStyleFlag,
-              kSinkTunnelStyleFlag, kLabeledSegment, kSourceConnectionRef,
-              kSinkConnectionRef, kVersion,        kBoxCoordinates,
-              kPointLocation,  kTextBoundingBox,   kLabelConnectPoint,
-              kSegmentConnectPoint, kTextFontRef,  kDimension,
-              kOriginOffset,   kActiveAreaDimension, kArcRadius,
-              kMethodologyCode, kLineWidth,        kDecompositionOfRef};
+    codes_ = {ZQProperty::kVertices,
+              ZQProperty::kArrowDrawingStyleFlag,
+              ZQProperty::kSourceTunnelStyleFlag,
+              ZQProperty::kSinkTunnelStyleFlag,
+              ZQProperty::kLabeledSegment,
+              ZQProperty::kSourceConnectionRef,
+              ZQProperty::kSinkConnectionRef,
+              ZQProperty::kVersion,
+              ZQProperty::kBoxCoordinates,
+              ZQProperty::kPointLocation,
+              ZQProperty::kTextBoundingBox,
+              ZQProperty::kLabelConnectPoint,
+              ZQProperty::kSegmentConnectPoint,
+              ZQProperty::kTextFontRef,
+              ZQProperty::kDimension,
+              ZQProperty::kOriginOffset,
+              ZQProperty::kActiveAreaDimension,
+              ZQProperty::kArcRadius,
+              ZQProperty::kMethodologyCode,
+              ZQProperty::kLineWidth,
+              ZQProperty::kDecompositionOfRef};
     repo = new PropertyCatalogue(codes_);
     CQNObject::SetCurrentRepository(repo);
     repocore_test::NumberRecordKinds();

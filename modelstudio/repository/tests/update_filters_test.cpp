@@ -76,8 +76,8 @@ class UpdateFilterTest : public BridgeProcessTest {
 };
 
 TEST_F(UpdateFilterTest, PropertyUpdateFiltersByParentsAndChildren) {
-  XVParentlessPropUpdateFilter parentless(kFEOFlag);
-  XVChildlessPropUpdateFilter childless(kFEOFlag);
+  XVParentlessPropUpdateFilter parentless(ZQProperty::kFEOFlag);
+  XVChildlessPropUpdateFilter childless(ZQProperty::kFEOFlag);
   const auto both = [&](GVObject* o) {
     return std::make_pair(parentless.Test(o) == KWTTrue, childless.Test(o) == KWTTrue);
   };
@@ -101,7 +101,7 @@ TEST_F(UpdateFilterTest, PropertyUpdateFiltersByParentsAndChildren) {
   for (GVObject* o : {unwrapped, noUpdate, created, deleted, none}) {
     EXPECT_EQ(both(o), std::make_pair(false, false));
   }
-  XVParentlessPropUpdateFilter otherCode(kDecompositionOfRef);
+  XVParentlessPropUpdateFilter otherCode(ZQProperty::kDecompositionOfRef);
   EXPECT_EQ(otherCode.Test(free), KWTFalse) << "no update of that property";
 }
 
@@ -111,8 +111,8 @@ TEST_F(UpdateFilterTest, DecompositionFilterPassesNonFeoDiagramsOfTheBox) {
   MBBox* otherBox = Box(parent, RECT{20, 0, 30, 10});
   const auto make = [&](std::int16_t type, GVObject* decomposes, long feo) {
     MBBaseObject* d = Make(type, model);
-    if (decomposes != nullptr) d->PostCreateSetRef(kDecompositionOfRef, decomposes);
-    if (feo >= 0) d->PostCreateSetInteger(kFEOFlag, feo);
+    if (decomposes != nullptr) d->PostCreateSetRef(ZQProperty::kDecompositionOfRef, decomposes);
+    if (feo >= 0) d->PostCreateSetInteger(ZQProperty::kFEOFlag, feo);
     return static_cast<GVObject*>(d);
   };
   XVNonFeoDecompDiagrFilter filter(box);
@@ -145,8 +145,8 @@ TEST_F(UpdateFilterTest, PartialUpdateCallbackRunsTheFixUpAndKeepsTheList) {
   ProcessTest::Diagram parent = MakeDiagram();
   MBBox* box = Box(parent.diagram, RECT{100, 50, 300, 150});
   ProcessTest::Diagram child = MakeDiagram(box, parent.diagram);
-  dynamic_cast<MBBaseObject*>(child.diagram)->PostCreateSetInteger(kFEOFlag, 0);
-  dynamic_cast<MBBaseObject*>(parent.diagram)->PostCreateSetInteger(kFEOFlag, 0);
+  dynamic_cast<MBBaseObject*>(child.diagram)->PostCreateSetInteger(ZQProperty::kFEOFlag, 0);
+  dynamic_cast<MBBaseObject*>(parent.diagram)->PostCreateSetInteger(ZQProperty::kFEOFlag, 0);
   MBBox* inner = Box(child.diagram, RECT{40, 60, 80, 100});
   MBArrowLink* link =
       Link(Scope(child.diagram, arrow), child.left, inner, {0, 80, 40, 80, 0, 2});

@@ -36,7 +36,7 @@ std::string Describe(CQNUpdate* update) {
   std::string label = "?";
   if (object != nullptr && object->GetCoreObject() != nullptr) {
     GVSPropertyAccessorT<PtUCObjectId> id;
-    if (object->GetCoreObject()->GetProperty(kQuillonId, id) == KWTTrue) {
+    if (object->GetCoreObject()->GetProperty(ZQProperty::kQuillonId, id) == KWTTrue) {
       BYTE bytes[PtUCId::kByteSize] = {};
       id.GetValue().ToBytes(bytes);
       auto it = g_labels->find(bytes[0]);
@@ -176,7 +176,7 @@ TEST_F(UpdateScriptTiesTest, AMovedBoxAndANewLinkWaitForTheirDiagramsVersion) {
   ProcessTest::Diagram d = MakeDiagram();
   Labelled(d.diagram, "diagram");
   for (MBBaseObject* border : {d.top, d.bottom, d.left, d.right}) Labelled(border, "border");
-  d.diagram->PostCreateSetInteger(kVersion, 1);
+  d.diagram->PostCreateSetInteger(ZQProperty::kVersion, 1);
   MBBox* moved = Labelled(Box(d.diagram, RECT{0, 0, 100, 50}), "moved");
   MBBox* kept = Labelled(Box(d.diagram, RECT{300, 0, 400, 50}), "kept");
   MBBaseObject* scope = Labelled(Scope(d.diagram, arrow), "scope");
@@ -185,8 +185,8 @@ TEST_F(UpdateScriptTiesTest, AMovedBoxAndANewLinkWaitForTheirDiagramsVersion) {
   ASSERT_NE(id, 0u);
 
   // A new version of the diagram with the box moved and a new box linked.
-  d.diagram->PostCreateSetInteger(kVersion, 2);
-  moved->PostCreateSetRect(kBoxCoordinates, RECT{0, 100, 100, 150});
+  d.diagram->PostCreateSetInteger(ZQProperty::kVersion, 2);
+  moved->PostCreateSetRect(ZQProperty::kBoxCoordinates, RECT{0, 100, 100, 150});
   MBBox* added = Labelled(Box(d.diagram, RECT{600, 0, 700, 50}), "added");
   MBBaseObject* newScope = Labelled(Scope(d.diagram, arrow), "new scope");
   Labelled(Link(newScope, added, kept, {600, 25, 400, 25, 0, 2}), "new link");

@@ -17,6 +17,7 @@
 #include "modelstudio/shell/core/xvmodel.h"
 #include "modelstudio/shell/model_draw_style_page.h"
 #include "modelstudio/shell/preferences_dialog.h"
+#include "modelstudio/shell/shell_install.h"
 #include "platform/core/resources.h"
 #include "platform/core/services.h"
 #include "platform/qt/qt_app.h"

@@ -264,7 +264,7 @@ TEST_F(BaseObjectTest, ValueGettersAndTheWrapperOfAReference) {
   // Nothing there: false, the out-arguments left.
   EXPECT_EQ(w->GetLongPropertyValue(kCount, number), KWTFalse);
   EXPECT_EQ(w->GetStringPropertyValue(kLabel, text), KWTFalse);
-  EXPECT_EQ(w->GetFontPropertyValue(kFont, font), KWTFalse);
+  EXPECT_EQ(w->GetFontPropertyValue(ZQProperty::kLogicalFont, font), KWTFalse);
   EXPECT_EQ(w->GetCoreRefPropertyValue(kTarget, core), KWTFalse);
   EXPECT_EQ(bare.GetLongPropertyValue(kCount, number), KWTFalse);
   EXPECT_EQ(bare.GetCoreProperty(kCount, KWTTrue), nullptr);
@@ -276,12 +276,12 @@ TEST_F(BaseObjectTest, ValueGettersAndTheWrapperOfAReference) {
   LOGFONT set{};
   set.lfHeight = 20;
   GVSPropertyAccessorT<LOGFONT> fontValue(set);
-  ASSERT_EQ(w->SetCoreProperty(kFont, fontValue, 1), KWTTrue);
+  ASSERT_EQ(w->SetCoreProperty(ZQProperty::kLogicalFont, fontValue, 1), KWTTrue);
   EXPECT_EQ(w->GetLongPropertyValue(kCount, number), KWTTrue);
   EXPECT_EQ(number, 4);
   EXPECT_EQ(w->GetStringPropertyValue(kLabel, text), KWTTrue);
   EXPECT_STREQ(text.data(), "Sales");
-  EXPECT_EQ(w->GetFontPropertyValue(kFont, font), KWTTrue);
+  EXPECT_EQ(w->GetFontPropertyValue(ZQProperty::kLogicalFont, font), KWTTrue);
   EXPECT_EQ(font.lfHeight, 20);
   // A target without wrapper: the core reference is there, the wrapper not.
   SetRef(item, kTarget, unwrapped);

@@ -22,9 +22,7 @@ using coremeta_test::RecordingSubscriber;
 // Framework value types registered by the framework's start-up.
 constexpr std::int16_t kFloatType = 85, kFloatListType = 86, kIntegerType = 87,
                        kIntegerListType = 88, kRefType = 89, kRefListType = 90, kStringType = 91,
-                       kStringListType = 92, kOriginIdType = 93, kDoubleType = 1036,
-                       kPointType = pm::proptypes::kGraphicPointType,
-                       kPointListType = pm::proptypes::kGraphicPointListType;
+                       kStringListType = 92, kOriginIdType = 93, kDoubleType = 1036;
 // Lists no meta-model holds.
 constexpr std::int16_t kDoubleListType = 1100, kRectListType = 1101, kFontListType = 1102;
 

@@ -16,10 +16,7 @@ namespace bridge2_test {
 
 using namespace coremeta_test;  // NOLINT: the fixture's codes and helpers
 
-constexpr std::int16_t kPoint = pm::proptypes::kGraphicPointType,
-                       kPointList = pm::proptypes::kGraphicPointListType,
-                       kFont = pm::proptypes::kLogicalFontType, kRect = pm::proptypes::kRectType,
-                       kDoubleList = 1100, kRectList = 1101, kFontList = 1102, kPalette = 1103,
+constexpr std::int16_t kDoubleList = 1100, kRectList = 1101, kFontList = 1102, kPalette = 1103,
                        kTextA = 1104, kTextB = 1105;
 
 class BridgeValueTest : public ValueTest {

@@ -86,21 +86,22 @@ TEST_F(SaveTest, EachKindOfPropertyBecomesItsIndexedValues) {
        [](CQNObject* w, unsigned long f) {
          return std::vector{L(w, f, 0), S(w, "0.10000000000000001\n", 1), S(w, "-2\n", 2)};
        }},
-      {"point", kPointType,
+      {"point", ZQProperty::kGraphicPoint,
        [](GVObject* o) {
-         Single<POINT>(o, kPointType, POINT{3, -4});
+         Single<POINT>(o, ZQProperty::kGraphicPoint, POINT{3, -4});
        },
        [](CQNObject* w, unsigned long f) {
          return std::vector{L(w, f, 0), S(w, "3\n-4\n", 1)};
        }},
-      {"rectangle", kRect,
+      {"rectangle", ZQProperty::kRect,
        [](GVObject* o) {
-         Single<RECT>(o, kRect, RECT{1, 2, 3, 4});
+         Single<RECT>(o, ZQProperty::kRect, RECT{1, 2, 3, 4});
        },
        [](CQNObject* w, unsigned long f) {
          return std::vector{L(w, f, 0), S(w, "1\n2\n3\n4\n", 1)};
        }},
-      {"font", kFont, [&](GVObject* o) { Single<LOGFONT>(o, kFont, font); },
+      {"font", ZQProperty::kLogicalFont,
+       [&](GVObject* o) { Single<LOGFONT>(o, ZQProperty::kLogicalFont, font); },
        [&](CQNObject* w, unsigned long f) {
          return std::vector{L(w, f, 0), S(w, PortableText(font), 1)};
        }},
@@ -141,10 +142,10 @@ TEST_F(SaveTest, EachKindOfPropertyBecomesItsIndexedValues) {
        [](CQNObject* w, unsigned long) {
          return std::vector{L(w, GVProperty::kPreFetch, 0), S(w, "", 1)};
        }},
-      {"computed point", kPointType,
+      {"computed point", ZQProperty::kGraphicPoint,
        [](GVObject* o) {
-         Single<POINT>(o, kPointType, POINT{5, 5});
-         Flags(o, kPointType, GVProperty::kPreFetch);
+         Single<POINT>(o, ZQProperty::kGraphicPoint, POINT{5, 5});
+         Flags(o, ZQProperty::kGraphicPoint, GVProperty::kPreFetch);
        },
        [](CQNObject* w, unsigned long) {
          return std::vector{L(w, GVProperty::kPreFetch, 0), S(w, "0\n0\n", 1)};
@@ -176,7 +177,8 @@ TEST_F(SaveTest, EachKindOfPropertyBecomesItsIndexedValues) {
   Recorder reads;
   RecordingPropertySem sem(reads, "read", GVPropertySemantic::kRead);
   for (std::int16_t type :
-       {kIntegerType, kStringType, kPointType, kStringListType, kTarget, kMembers})
+       std::initializer_list<std::int16_t>{kIntegerType, kStringType, ZQProperty::kGraphicPoint,
+                                           kStringListType, kTarget, kMembers})
     GVPropertySemanticRegistry::Register(kItemType, nullptr, type, &sem, KWTFalse, KWTFalse);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -257,14 +259,15 @@ TEST_F(SaveTest, SavedValuesComeBackEqual) {
   List<float>(from, kFloatListType,
               {std::numeric_limits<float>::denorm_min(), 1e38f, std::numeric_limits<float>::max()});
   Single<double>(from, kDoubleType, 1.0 / 3.0);
-  Single<POINT>(from, kPointType, POINT{-1, 1});
-  List<POINT>(from, kPointListType, {POINT{1, 2}, POINT{3, 4}});
-  Single<RECT>(from, kRect, RECT{-5, -6, 7, 8});
-  Single<LOGFONT>(from, kFont, font);
+  Single<POINT>(from, ZQProperty::kGraphicPoint, POINT{-1, 1});
+  List<POINT>(from, ZQProperty::kGraphicPointList, {POINT{1, 2}, POINT{3, 4}});
+  Single<RECT>(from, ZQProperty::kRect, RECT{-5, -6, 7, 8});
+  Single<LOGFONT>(from, ZQProperty::kLogicalFont, font);
   GVObject* into = Make(kItemType);
-  for (std::int16_t type :
-       {kIntegerType, kIntegerListType, kStringType, kStringListType, kFloatType, kFloatListType,
-        kDoubleType, kPointType, kPointListType, kRect, kFont}) {
+  for (std::int16_t type : std::initializer_list<std::int16_t>{
+           kIntegerType, kIntegerListType, kStringType, kStringListType, kFloatType, kFloatListType,
+           kDoubleType, ZQProperty::kGraphicPoint, ZQProperty::kGraphicPointList, ZQProperty::kRect,
+           ZQProperty::kLogicalFont}) {
     SCOPED_TRACE(type);
     RecordingPropUpdate update;
     ASSERT_EQ(Save(w, type, update), 0);

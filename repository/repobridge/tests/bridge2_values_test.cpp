@@ -168,14 +168,14 @@ TEST_F(StringRestoreTest, EveryTextValueTypeRoundTripsThroughItsStoredText) {
   Restore<CGVRawStringRestorePropVisit>(o, kDouble, PortableText(0.1).c_str());
   EXPECT_EQ(GetSingle<double>(o, kDouble), 0.1);
   POINT p{3, -4};
-  Restore<CGVRawStringRestorePropVisit>(o, kPoint, PortableText(p).c_str());
-  EXPECT_TRUE(GetSingle<POINT>(o, kPoint) == p);
+  Restore<CGVRawStringRestorePropVisit>(o, ZQProperty::kGraphicPoint, PortableText(p).c_str());
+  EXPECT_TRUE(GetSingle<POINT>(o, ZQProperty::kGraphicPoint) == p);
   RECT r{1, 2, 3, 4};
-  Restore<CGVRawStringRestorePropVisit>(o, kRect, PortableText(r).c_str());
-  EXPECT_TRUE(GetSingle<RECT>(o, kRect) == r);
+  Restore<CGVRawStringRestorePropVisit>(o, ZQProperty::kRect, PortableText(r).c_str());
+  EXPECT_TRUE(GetSingle<RECT>(o, ZQProperty::kRect) == r);
   LOGFONT font = Font("Times New Roman");
-  Restore<CGVRawStringRestorePropVisit>(o, kFont, PortableText(font).c_str());
-  EXPECT_TRUE(GetSingle<LOGFONT>(o, kFont) == font);
+  Restore<CGVRawStringRestorePropVisit>(o, ZQProperty::kLogicalFont, PortableText(font).c_str());
+  EXPECT_TRUE(GetSingle<LOGFONT>(o, ZQProperty::kLogicalFont) == font);
 }
 
 TEST_F(StringRestoreTest, ListValuesAreAppendedInDeliveryOrder) {
@@ -190,9 +190,9 @@ TEST_F(StringRestoreTest, ListValuesAreAppendedInDeliveryOrder) {
   Restore<CGVRawStringRestorePropVisit>(o, kDoubleList, PortableText(1e-300).c_str());
   EXPECT_EQ(GetList<double>(o, kDoubleList), (std::vector<double>{1e-300}));
   POINT p{7, 8};
-  Restore<CGVRawStringRestorePropVisit>(o, kPointList, PortableText(p).c_str());
-  Restore<CGVRawStringRestorePropVisit>(o, kPointList, PortableText(p).c_str());
-  EXPECT_EQ(GetList<POINT>(o, kPointList).size(), 2u);
+  Restore<CGVRawStringRestorePropVisit>(o, ZQProperty::kGraphicPointList, PortableText(p).c_str());
+  Restore<CGVRawStringRestorePropVisit>(o, ZQProperty::kGraphicPointList, PortableText(p).c_str());
+  EXPECT_EQ(GetList<POINT>(o, ZQProperty::kGraphicPointList).size(), 2u);
   RECT r{9, 9, 10, 10};
   Restore<CGVRawStringRestorePropVisit>(o, kRectList, PortableText(r).c_str());
   EXPECT_TRUE(GetList<RECT>(o, kRectList).at(0) == r);
@@ -205,17 +205,19 @@ TEST_F(StringRestoreTest, EmptyOrBrokenTextRestoresZeroValues) {
   GVObject* o = Make(kT1);
   SetSingle<KWTString>(o, kString, "old");
   SetSingle<float>(o, kFloat, 5.0f);
-  SetSingle<POINT>(o, kPoint, POINT{1, 1});
-  SetSingle<RECT>(o, kRect, RECT{1, 1, 1, 1});
-  SetSingle<LOGFONT>(o, kFont, Font("Arial"));
-  for (std::int16_t type : {kString, kFloat, kDouble, kPoint, kRect, kFont})
+  SetSingle<POINT>(o, ZQProperty::kGraphicPoint, POINT{1, 1});
+  SetSingle<RECT>(o, ZQProperty::kRect, RECT{1, 1, 1, 1});
+  SetSingle<LOGFONT>(o, ZQProperty::kLogicalFont, Font("Arial"));
+  for (std::int16_t type :
+       std::initializer_list<std::int16_t>{kString, kFloat, kDouble, ZQProperty::kGraphicPoint,
+                                           ZQProperty::kRect, ZQProperty::kLogicalFont})
     Restore<CGVRawStringRestorePropVisit>(o, type, "");
   EXPECT_EQ(GetSingle<KWTString>(o, kString), KWTString(""));
   EXPECT_EQ(GetSingle<float>(o, kFloat), 0.0f);
   EXPECT_EQ(GetSingle<double>(o, kDouble), 0.0);
-  EXPECT_TRUE(GetSingle<POINT>(o, kPoint) == POINT{});
-  EXPECT_TRUE(GetSingle<RECT>(o, kRect) == RECT{});
-  EXPECT_TRUE(GetSingle<LOGFONT>(o, kFont) == LOGFONT{});
+  EXPECT_TRUE(GetSingle<POINT>(o, ZQProperty::kGraphicPoint) == POINT{});
+  EXPECT_TRUE(GetSingle<RECT>(o, ZQProperty::kRect) == RECT{});
+  EXPECT_TRUE(GetSingle<LOGFONT>(o, ZQProperty::kLogicalFont) == LOGFONT{});
   Restore<CGVCookedStringRestorePropVisit>(o, kFloat, "not a number");
   EXPECT_EQ(GetSingle<float>(o, kFloat), 0.0f);
 }
@@ -296,8 +298,9 @@ TEST_F(SettingTest, FlagWordForAMissingPropertyCreatesItWithoutValue) {
 
 TEST_F(SettingTest, TypesWithoutAnAccessorKeepTheirFlags) {
   GVObject* o = Make(kT1);
-  for (std::int16_t type :
-       {kPoint, kPointList, kRect, kFont, kPalette, kOriginId, kTargetReference}) {
+  for (std::int16_t type : std::initializer_list<std::int16_t>{
+           ZQProperty::kGraphicPoint, ZQProperty::kGraphicPointList, ZQProperty::kRect,
+           ZQProperty::kLogicalFont, kPalette, kOriginId, kTargetReference}) {
     SCOPED_TRACE(type);
     Flags(o, type, 0x0100);
     const GVProperty* p = o->FindProperty(type, KWTTrue);

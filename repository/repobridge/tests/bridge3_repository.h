@@ -49,7 +49,7 @@ class UnitModel : public TestObject<kXVModelType> {
 
 inline void RegisterRoundTripTypes() {
   using R = GVFactoryRegistry;
-  if (R::Lookup(pm::proptypes::kRectType, KWTString()).length() == 0) CproptypesApp::RegisterTypes();
+  if (R::Lookup(ZQProperty::kRect, KWTString()).length() == 0) CproptypesApp::RegisterTypes();
   new GVObjectFactoryT<UnitModel, GVObject>(kXVModelType, KWTString("XVModel"), 1,
                                                            0, 1, 0, KWTTrue, KWTFalse);
   R::AddOwnerType(kContainerType, kXVModelType);
@@ -57,12 +57,11 @@ inline void RegisterRoundTripTypes() {
   const KWTBoolean T = KWTTrue, F = KWTFalse;
   R::RegisterAliasProperty(kRatio, KWTString("Ratio"), 85, T, F, F, F);
   R::RegisterAliasProperty(kWeight, KWTString("Weight"), 1036, T, F, F, F);
-  R::RegisterAliasProperty(kSpot, KWTString("Spot"), pm::proptypes::kGraphicPointType, T, F, F, F);
+  R::RegisterAliasProperty(kSpot, KWTString("Spot"), ZQProperty::kGraphicPoint, T, F, F, F);
   R::RegisterAliasProperty(kNumbers, KWTString("Numbers"), 88, T, F, F, F);
   R::RegisterAliasProperty(kWords, KWTString("Words"), 92, T, F, F, F);
-  R::RegisterAliasProperty(kBox, KWTString("Box"), pm::proptypes::kRectType, T, F, F, F);
-  R::RegisterAliasProperty(kTypeface, KWTString("Typeface"), pm::proptypes::kLogicalFontType, T,
-                           F, F, F);
+  R::RegisterAliasProperty(kBox, KWTString("Box"), ZQProperty::kRect, T, F, F, F);
+  R::RegisterAliasProperty(kTypeface, KWTString("Typeface"), ZQProperty::kLogicalFont, T, F, F, F);
   R::RegisterAliasProperty(kComputed, KWTString("Computed"), 87, T, F, F, F);
 }
 

@@ -53,7 +53,7 @@ std::string Dump(GVObject* root) {
     GVPropertyListIter properties(o, nullptr, nullptr);
     while (++properties == KWTTrue) {
       GVProperty* p = properties.GetValue();
-      if (p->GetType() == CGVBaseObject::kIdType || p->GetType() == kQuillonId) continue;
+      if (p->GetType() == ZQProperty::kId || p->GetType() == kQuillonId) continue;
       std::string value;
       if (auto* single = dynamic_cast<GVSRef*>(p)) {
         value = "->" + (single->GetValue() != nullptr ? at(single->GetValue()) : "none");

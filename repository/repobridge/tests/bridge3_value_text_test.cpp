@@ -25,15 +25,15 @@ TEST_F(ValueTextTest, EveryValueKindHasItsText) {
   Single<float>(o, kFloatType, 2.5f);
   Single<KWTString>(o, kStringType, KWTString("as it is, \"quoted\""));
   List<KWTString>(o, kStringListType, {KWTString("a"), KWTString("b c")});
-  Single<RECT>(o, kRect, RECT{1, -2, 30, 40});
-  Single<POINT>(o, kPointType, POINT{7, -8});
-  List<POINT>(o, kPointListType, {POINT{1, 2}, POINT{3, 4}});
+  Single<RECT>(o, ZQProperty::kRect, RECT{1, -2, 30, 40});
+  Single<POINT>(o, ZQProperty::kGraphicPoint, POINT{7, -8});
+  List<POINT>(o, ZQProperty::kGraphicPointList, {POINT{1, 2}, POINT{3, 4}});
   LOGFONT font{};
   font.lfHeight = -11;
   font.lfWeight = 400;
   font.lfItalic = 1;
   std::strcpy(font.lfFaceName, "Sans Face");
-  Single<LOGFONT>(o, kFont, font);
+  Single<LOGFONT>(o, ZQProperty::kLogicalFont, font);
   Single<PtUCObjectId>(o, kOriginIdType, PtUCObjectId());
   struct Case {
     const char* what;
@@ -45,10 +45,10 @@ TEST_F(ValueTextTest, EveryValueKindHasItsText) {
       {"a float", kFloatType, "2.5"},
       {"a string", kStringType, "as it is, \"quoted\""},
       {"a string list", kStringListType, "a b c "},
-      {"a rectangle", kRect, "1 -2 30 40"},
-      {"a point", kPointType, "7 -8"},
-      {"a point list", kPointListType, "1 2 3 4 "},
-      {"a font", kFont, "-11 0 0 0 400 1 0 0 0 0 0 0 0 Sans Face"},
+      {"a rectangle", ZQProperty::kRect, "1 -2 30 40"},
+      {"a point", ZQProperty::kGraphicPoint, "7 -8"},
+      {"a point list", ZQProperty::kGraphicPointList, "1 2 3 4 "},
+      {"a font", ZQProperty::kLogicalFont, "-11 0 0 0 400 1 0 0 0 0 0 0 0 Sans Face"},
       {"an origin id", kOriginIdType, ""},
       {"a property the object lacks", kCount, ""},
   };

@@ -20,7 +20,6 @@ constexpr std::int16_t kModelType = 2001, kContainerType = 2002, kItemType = 200
 constexpr std::int16_t kCount = 2101, kLabel = 2102, kTarget = 2103, kMembers = 2104,
                        kUnstored = 2105;
 constexpr std::int16_t kName = 147, kQuillonId = 1053;
-constexpr std::int16_t kRect = pm::proptypes::kRectType, kFont = pm::proptypes::kLogicalFontType;
 
 constexpr unsigned short kModelClass = 60, kContainerClass = 61, kItemClass = 62,
                          kStrangerClass = 70;

@@ -93,17 +93,17 @@ TEST_F(StartUpTest, ValueGettersAnswerFalseAndLeaveTheOutArgument) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(repobridge::GetLongProperty(c.object, c.code, number), KWTFalse);
-    EXPECT_EQ(repobridge::GetRectProperty(c.object, kRect, rect), KWTFalse);
+    EXPECT_EQ(repobridge::GetRectProperty(c.object, ZQProperty::kRect, rect), KWTFalse);
     EXPECT_EQ(number, 77);
     EXPECT_EQ(rect.left, 1);
     EXPECT_EQ(rect.bottom, 4);
   }
   SetLong(item, kCount, 12);
   GVSPropertyAccessorT<RECT> bounds(RECT{10, 20, 30, 40});
-  ASSERT_EQ(item->SetProperty(kRect, bounds, 1), KWTTrue);
+  ASSERT_EQ(item->SetProperty(ZQProperty::kRect, bounds, 1), KWTTrue);
   EXPECT_EQ(repobridge::GetLongProperty(item, kCount, number), KWTTrue);
   EXPECT_EQ(number, 12);
-  EXPECT_EQ(repobridge::GetRectProperty(item, kRect, rect), KWTTrue);
+  EXPECT_EQ(repobridge::GetRectProperty(item, ZQProperty::kRect, rect), KWTTrue);
   EXPECT_EQ(rect.left, 10);
   EXPECT_EQ(rect.top, 20);
   EXPECT_EQ(rect.right, 30);

@@ -21,11 +21,7 @@ namespace pm::reposync {
 namespace {
 
 // Process-model properties beyond name and definition.
-constexpr long kOnlyFlag = ZQProperty::kArdelOnlyFlag,
-               kGeneratedFlag = ZQProperty::kArdelGeneratedFlag, kEntityLink = 858,
-               kModelRef = ZQProperty::kTVModelRef, kAttributeLink = 856, kModelLinkText = 1312,
-               kEntityRef = ZQProperty::kEntityRef, kAttributeRef = ZQProperty::kAttributeRef,
-               kActivityRef = ZQProperty::kActivityRef;
+constexpr long kEntityLink = 858, kAttributeLink = 856, kModelLinkText = 1312;
 // Data-model properties of new objects.
 constexpr long kSkipA = 686, kSkipB = 196, kMember = 467, kBlobRef = 476, kDrawnEntity = 751;
 constexpr long kPhysicalModel = 2, kSkippedEntityType = 17;
@@ -154,8 +150,8 @@ bool NewRecord(SyncerRecord& r, SyncFailure& failure) {
 
 // ---- Loading ----
 void LoadProcessNames(const ModelReads& reads, SyncerRecord& r) {
-  r.SetName(reads.Text(SyncSide::kProcess, r.objectId, kProcessName), true);
-  r.SetDefinition(reads.Text(SyncSide::kProcess, r.objectId, kProcessDefinition), true);
+  r.SetName(reads.Text(SyncSide::kProcess, r.objectId, ZQProperty::kName), true);
+  r.SetDefinition(reads.Text(SyncSide::kProcess, r.objectId, ZQProperty::kDefinitionString), true);
 }
 
 void LoadDataNames(const ModelReads& reads, SyncerRecord& r) {
@@ -166,19 +162,21 @@ void LoadDataNames(const ModelReads& reads, SyncerRecord& r) {
 
 // Reads the flags 798 and 799 of a process entity or attribute.
 void LoadFlags(const ModelReads& reads, SyncerRecord& r, bool& only, bool& generated) {
-  const long o = reads.Integer(SyncSide::kProcess, r.objectId, kOnlyFlag);
+  const long o = reads.Integer(SyncSide::kProcess, r.objectId, ZQProperty::kArdelOnlyFlag);
   only = o > 0;
-  r.AddInteger(kOnlyFlag, o);
-  const long g = reads.Integer(SyncSide::kProcess, r.objectId, kGeneratedFlag);
+  r.AddInteger(ZQProperty::kArdelOnlyFlag, o);
+  const long g = reads.Integer(SyncSide::kProcess, r.objectId, ZQProperty::kArdelGeneratedFlag);
   generated = g != 0;
-  r.AddInteger(kGeneratedFlag, g);
+  r.AddInteger(ZQProperty::kArdelGeneratedFlag, g);
 }
 
 bool LoadProcessModel(PModel& m, long modelId, const DModel& data, bool sourceIsData,
                       const ClassIds& classes, SyncFailure& failure) {
-  const ModelReads reads(modelId, {kProcessName, kProcessDefinition, kProcessEntityType, kOnlyFlag,
-                                   kGeneratedFlag, kModelRef, kEntityLink, kAttributeLink,
-                                   kModelLinkText, kEntityRef, kAttributeRef, kActivityRef});
+  const ModelReads reads(
+      modelId, {ZQProperty::kName, ZQProperty::kDefinitionString, ZQProperty::kTVEntityType,
+                ZQProperty::kArdelOnlyFlag, ZQProperty::kArdelGeneratedFlag,
+                ZQProperty::kTVModelRef, kEntityLink, kAttributeLink, kModelLinkText,
+                ZQProperty::kEntityRef, ZQProperty::kAttributeRef, ZQProperty::kActivityRef});
   m.r.objectId = modelId;
   reads.Origin(m.r);
   // The link object of this data model, else a new one.
@@ -228,12 +226,13 @@ bool LoadProcessModel(PModel& m, long modelId, const DModel& data, bool sourceIs
       modelId));
   for (auto& ep : m.entities) {
     PEntity& e = *ep;
-    e.r.SetName(reads.Text(SyncSide::kProcess, e.r.objectId, kProcessName), true);
-    e.r.AddInteger(kProcessEntityType,
-                   reads.Integer(SyncSide::kProcess, e.r.objectId, kProcessEntityType));
-    e.r.SetDefinition(reads.Text(SyncSide::kProcess, e.r.objectId, kProcessDefinition), true);
+    e.r.SetName(reads.Text(SyncSide::kProcess, e.r.objectId, ZQProperty::kName), true);
+    e.r.AddInteger(ZQProperty::kTVEntityType,
+                   reads.Integer(SyncSide::kProcess, e.r.objectId, ZQProperty::kTVEntityType));
+    e.r.SetDefinition(reads.Text(SyncSide::kProcess, e.r.objectId, ZQProperty::kDefinitionString),
+                      true);
     LoadFlags(reads, e.r, e.only, e.generated);
-    if (const long ref = reads.Reference(e.r.objectId, kModelRef); ref != 0) {
+    if (const long ref = reads.Reference(e.r.objectId, ZQProperty::kTVModelRef); ref != 0) {
       const std::optional<std::string> t = reads.Text(SyncSide::kProcess, ref, kModelLinkText);
       e.linkedModel = Linked(t) ? *t : std::string();
     }
@@ -267,15 +266,15 @@ bool LoadProcessModel(PModel& m, long modelId, const DModel& data, bool sourceIs
            "mo.ContainerId=%d and mc.ClientId=2",
            modelId))) {
     PAssociation a;
-    a.entityId = reads.Reference(id, kEntityRef);
-    a.attributeId = reads.Reference(id, kAttributeRef);
+    a.entityId = reads.Reference(id, ZQProperty::kEntityRef);
+    a.attributeId = reads.Reference(id, ZQProperty::kAttributeRef);
     for (long use : QueryLongs(FormatQuery(
              "SELECT mo.ObjectId , mo.OriginId\tFROM \t\tqnObject mo,\t\tqnClass mc\tWHERE "
              "\t\t(mo.EndVersion is NULL or mo.EndVersion = 0)   \t\tand mo.ObjectId = "
              "mo.MasterId \t\tand mo.ContextId = %d \t\tand mc.ClassId=mo.ClassId \t\tand "
              "(mc.ClassName='XVCRUD' or mc.ClassName='XVIRUN')",
              id)))
-      if (const long activity = reads.Reference(use, kActivityRef); activity != 0)
+      if (const long activity = reads.Reference(use, ZQProperty::kActivityRef); activity != 0)
         a.activities.push_back(activity);
     for (auto& e : m.entities)
       if (e->r.objectId == a.entityId) {
@@ -313,12 +312,12 @@ bool LoadProcessModel(PModel& m, long modelId, const DModel& data, bool sourceIs
     PActivity& a = Front(m.activities);
     a.r.objectId = id;
     reads.Origin(a.r);
-    std::optional<std::string> name = reads.Text(SyncSide::kProcess, id, kProcessName);
+    std::optional<std::string> name = reads.Text(SyncSide::kProcess, id, ZQProperty::kName);
     std::string clean;
     for (char ch : name.value_or(std::string()))
       if (ch != '\r') clean.push_back(ch == '\n' ? ' ' : ch);
     a.r.name = clean;
-    a.r.SetDefinition(reads.Text(SyncSide::kProcess, id, kProcessDefinition), true);
+    a.r.SetDefinition(reads.Text(SyncSide::kProcess, id, ZQProperty::kDefinitionString), true);
   }
   return true;
 }
@@ -466,12 +465,12 @@ bool UpdateProcessAttribute(PAttribute& a, const DAttribute& d) {
   PEntity& e = *a.owner;
   bool changed = false;
   if (!SyncTextsEqual(a.r.name, d.r.name)) {
-    a.r.ForgetValue(kProcessName);
+    a.r.ForgetValue(ZQProperty::kName);
     a.r.SetName(d.r.name, false);
     changed = true;
   }
   if (!SyncTextsEqual(a.r.definition, d.r.definition)) {
-    a.r.ForgetValue(kProcessDefinition);
+    a.r.ForgetValue(ZQProperty::kDefinitionString);
     a.r.SetDefinition(d.r.definition, false);
     changed = true;
   }
@@ -524,12 +523,12 @@ void UpdateFromDataEntity(PModel& m, const DModel& data, DEntity& d, SyncFailure
     e->r.changed = true;
   }
   if (!SyncTextsEqual(e->r.name, d.r.name)) {
-    e->r.ForgetValue(kProcessName);
+    e->r.ForgetValue(ZQProperty::kName);
     e->r.SetName(d.r.name, false);
     e->r.changed = true;
   }
   if (!SyncTextsEqual(e->r.definition, d.r.definition)) {
-    e->r.ForgetValue(kProcessDefinition);
+    e->r.ForgetValue(ZQProperty::kDefinitionString);
     e->r.SetDefinition(d.r.definition, false);
     e->r.changed = true;
   }
@@ -637,7 +636,7 @@ void LinkEntity(PModel& m, DModel& data, PEntity& p, DEntity& d, SyncFailure& fa
   }
   if (p.linkedModel.empty()) {
     p.linkedModel = data.r.originText;
-    p.r.AddChangedReference(kModelRef, m.link.objectId);
+    p.r.AddChangedReference(ZQProperty::kTVModelRef, m.link.objectId);
     p.r.changed = true;
   }
   for (const SyncerPropertyValue& v : p.r.properties) {
@@ -674,7 +673,7 @@ void CreateDataEntity(PModel& m, DModel& data, PEntity& p, SyncFailure& failure)
   p.r.AddChangedText(kEntityLink, p.linked);
   p.generated = false;
   p.linkedModel = data.r.originText;
-  p.r.AddChangedReference(kModelRef, m.link.objectId);
+  p.r.AddChangedReference(ZQProperty::kTVModelRef, m.link.objectId);
   p.r.changed = true;
 }
 
@@ -765,13 +764,16 @@ bool Replace(const SyncerRecord& r, long id, SyncFailure& f) {
 }
 
 bool WriteNames(const SyncerRecord& r, SyncFailure& f) {
-  return Replace(r, kProcessName, f) && Write(r, kProcessName, r.name, f) &&
-         Replace(r, kProcessDefinition, f) && Write(r, kProcessDefinition, r.definition, f);
+  return Replace(r, ZQProperty::kName, f) && Write(r, ZQProperty::kName, r.name, f) &&
+         Replace(r, ZQProperty::kDefinitionString, f) &&
+         Write(r, ZQProperty::kDefinitionString, r.definition, f);
 }
 
 bool WriteFlags(const SyncerRecord& r, bool only, bool generated, SyncFailure& f) {
-  return Replace(r, kOnlyFlag, f) && Replace(r, kGeneratedFlag, f) &&
-         WriteInt(r, kOnlyFlag, only ? 1 : 0, f) && WriteInt(r, kGeneratedFlag, generated ? 1 : 0, f);
+  return Replace(r, ZQProperty::kArdelOnlyFlag, f) &&
+         Replace(r, ZQProperty::kArdelGeneratedFlag, f) &&
+         WriteInt(r, ZQProperty::kArdelOnlyFlag, only ? 1 : 0, f) &&
+         WriteInt(r, ZQProperty::kArdelGeneratedFlag, generated ? 1 : 0, f);
 }
 
 // Every row the two writers below write is on an object made in this run
@@ -787,7 +789,7 @@ bool WriteProcessModel(PModel& m, const DModel& data, const ClassIds& c, SyncFai
         !Write(m.link, kModelLinkText, m.linkText, f))
       return false;
   }
-  if (!Replace(m.link, kProcessName, f) || !Write(m.link, kProcessName, data.name, f))
+  if (!Replace(m.link, ZQProperty::kName, f) || !Write(m.link, ZQProperty::kName, data.name, f))
     return false;
   for (auto& ep : m.entities) {
     PEntity& e = *ep;
@@ -797,7 +799,8 @@ bool WriteProcessModel(PModel& m, const DModel& data, const ClassIds& c, SyncFai
       if (!e.linked.empty() || !e.linkedModel.empty()) {
         if (!Replace(e.r, kEntityLink, f) || !Write(e.r, kEntityLink, e.linked, f)) return false;
         if (e.linkedModel == data.r.originText &&
-            (!Replace(e.r, kModelRef, f) || !WriteRef(e.r, kModelRef, m.link.objectId, f)))
+            (!Replace(e.r, ZQProperty::kTVModelRef, f) ||
+             !WriteRef(e.r, ZQProperty::kTVModelRef, m.link.objectId, f)))
           return false;
       }
     }

@@ -134,7 +134,7 @@ TEST(SyncRecords, TheProcessPropertyIdsAreThoseTheProcessModellerDeclares) {
   for (const ProcessProperty& p : kProcessProperties) {
     SCOPED_TRACE(p.name);
     if (std::string(p.name) == "Name") {
-      EXPECT_EQ(p.id, kProcessName);
+      EXPECT_EQ(p.id, ZQProperty::kName);
       continue;
     }
     long declared = 0;
@@ -154,8 +154,8 @@ TEST(SyncRecords, TheProcessPropertyIdsAreThoseTheProcessModellerDeclares) {
     for (const std::int16_t* u = pm::pmeta::kPropertyUsages; u[0] != 0; u += 2 + 2 * u[1]) {
       if (u[0] != code) continue;
       for (int k = 0; k < u[1]; ++k) {
-        name = name || u[2 + 2 * k] == kProcessName;
-        definition = definition || u[2 + 2 * k] == kProcessDefinition;
+        name = name || u[2 + 2 * k] == ZQProperty::kName;
+        definition = definition || u[2 + 2 * k] == ZQProperty::kDefinitionString;
       }
     }
     EXPECT_TRUE(name);

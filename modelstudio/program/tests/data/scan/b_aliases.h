@@ -1,0 +1,4 @@
+#pragma once
+namespace demo {
+using LaterAlias = int (*)(long);
+}  // namespace demo
