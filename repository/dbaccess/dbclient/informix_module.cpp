@@ -303,6 +303,10 @@ class InformixServerModule final : public ServerModule {
   int RetrieveText(SqlStruct* conn, int, char** text) const override {
     return infx::RetrieveText(conn, text);
   }
+  // Numbers are stored as bound; a text loses its trailing blanks.
+  int SetFromBoundString(SqlStruct* conn, const BoundTextRequest& r) const override {
+    return infx::SetFromBoundString(conn, r.bound, r.size, r.indicator, r.text);
+  }
 };
 
 }  // namespace
