@@ -21,24 +21,8 @@ std::vector<CExportTarget*>& List() {
   return *list;
 }
 
-ExportCalls WithDefaults(ExportCalls c) {
-  if (!c.chooseSaveFile)
-    c.chooseSaveFile = [](const std::string&, const std::string&, const std::string&,
-                          std::string&) { return false; };
-  if (!c.chooseDdeServer)
-    c.chooseDdeServer = [](const std::vector<std::string>& lines) { return lines.empty() ? -1 : 0; };
-  if (!c.exportDialog)
-    c.exportDialog = [](CBrowseNode*, print::CPrintJob*, bool* run) {
-      *run = false;
-      return false;
-    };
-  return c;
-}
-
-ExportCalls& CurrentCalls() {
-  static auto* calls = new ExportCalls(WithDefaults({}));  // used until the process ends
-  return *calls;
-}
+NoExportWindows g_noWindows;
+ExportWindowHost* g_windows = &g_noWindows;
 
 constexpr UINT kStrExportDirectory = 6248;
 constexpr UINT kStrErrorOpening = 6240;
@@ -46,13 +30,13 @@ constexpr size_t kFileChunk = 1 << 16;
 
 }  // namespace
 
-ExportCalls SetExportCalls(const ExportCalls& calls) {
-  ExportCalls previous = CurrentCalls();
-  CurrentCalls() = WithDefaults(calls);
+ExportWindowHost* SetExportWindowHost(ExportWindowHost* host) {
+  ExportWindowHost* previous = g_windows;
+  g_windows = host ? host : &g_noWindows;
   return previous;
 }
 
-const ExportCalls& Exports() { return CurrentCalls(); }
+ExportWindowHost& Exports() { return *g_windows; }
 
 // --- the target and the list ------------------------------------------------------
 

@@ -6,54 +6,29 @@
 namespace pm::reportnav::frame {
 
 namespace {
-GridEditCalls WithDefaults(GridEditCalls calls) {
-  if (!calls.findOperation)
-    calls.findOperation = [](CReport*, QWORD, LONG) -> void* { return nullptr; };
-  if (!calls.begin) calls.begin = [](void*, QWORD, LONG) { return false; };
-  if (!calls.end) calls.end = [](void*) {};
-  if (!calls.hasChanges) calls.hasChanges = [](void*) { return false; };
-  if (!calls.commit) calls.commit = [](void*) { return false; };
-  if (!calls.editedTexts)
-    calls.editedTexts = [](void*) { return std::vector<std::pair<LONG, std::string>>{}; };
-  if (!calls.nextCell) calls.nextCell = [](void*) {};
-  if (!calls.editDialog) calls.editDialog = [](void*, LONG) {};
-  return calls;
-}
-GridEditCalls& Calls() {
-  static GridEditCalls calls = WithDefaults({});
-  return calls;
+NoGridEditing g_noEditing;
+GridEditHost* g_editing = &g_noEditing;
+NoGridDrags g_noDrags;
+GridDragHost* g_drags = &g_noDrags;
+NoGridServers g_noServers;
+GridServerHost* g_servers = &g_noServers;
+
+template <typename Host, typename None>
+Host* Replace(Host*& kept, Host* host, None& none) {
+  Host* previous = kept;
+  kept = host ? host : &none;
+  return previous;
 }
 }  // namespace
 
-GridEditCalls SetGridEditCalls(const GridEditCalls& calls) {
-  GridEditCalls old = Calls();
-  Calls() = WithDefaults(calls);
-  return old;
+GridEditHost* SetGridEditHost(GridEditHost* host) { return Replace(g_editing, host, g_noEditing); }
+GridEditHost& GridEdit() { return *g_editing; }
+GridDragHost* SetGridDragHost(GridDragHost* host) { return Replace(g_drags, host, g_noDrags); }
+GridDragHost& GridDrags() { return *g_drags; }
+GridServerHost* SetGridServerHost(GridServerHost* host) {
+  return Replace(g_servers, host, g_noServers);
 }
-
-const GridEditCalls& GridEdit() { return Calls(); }
-
-namespace {
-GridPeerCalls PeersWithDefaults(GridPeerCalls calls) {
-  if (!calls.startRowDrag)
-    calls.startRowDrag = [](CReport*, const CReportRow&, const RECT&, HWND) { return false; };
-  if (!calls.addDropAreas) calls.addDropAreas = [](void*, void*, const RECT&) { return false; };
-  if (!calls.serverCellEvent) calls.serverCellEvent = [](CReport*, HRTM, DWORD, LONG) {};
-  return calls;
-}
-GridPeerCalls& Peers() {
-  static GridPeerCalls calls = PeersWithDefaults({});
-  return calls;
-}
-}  // namespace
-
-GridPeerCalls SetGridPeerCalls(const GridPeerCalls& calls) {
-  GridPeerCalls old = Peers();
-  Peers() = PeersWithDefaults(calls);
-  return old;
-}
-
-const GridPeerCalls& GridPeers() { return Peers(); }
+GridServerHost& GridServers() { return *g_servers; }
 
 SIZE CellTextBoxSize(int w, int h, int gap, bool wrapColumn, bool hasLineFeed, int room,
                      const std::function<int(int width, int* lines)>& wrap) {

@@ -2,41 +2,27 @@
 
 namespace pm::reportnav::print {
 namespace {
+NoPrintTargets g_noTargets;
+PrintTargetHost* g_targets = &g_noTargets;
+NoPrintFrame g_noFrame;
+PrintFrameHost* g_frame = &g_noFrame;
+NoPrintWindows g_noWindows;
+PrintWindowHost* g_windows = &g_noWindows;
 
-template <class F, class D>
-void Default(F& f, D d) {
-  if (!f) f = d;
+template <typename Host, typename None>
+Host* Replace(Host*& kept, Host* host, None& none) {
+  Host* previous = kept;
+  kept = host ? host : &none;
+  return previous;
 }
-
-PrintPartCalls& Current();
-
-PrintPartCalls WithDefaults(PrintPartCalls c) {
-  Default(c.findExportTarget, [](const std::string&) -> CExportTarget* { return nullptr; });
-  Default(c.exportTargetName, [](CExportTarget*) { return std::string(); });
-  Default(c.targetEvent,
-          [](CExportTarget*, int, LONG_PTR, LONG_PTR, LONG_PTR) -> KWBRRC { return 3; });
-  Default(c.targetRow, [](CExportTarget* target, const ExportCell* cells, size_t count) {
-    const auto send = [target](int code, LONG_PTR a, LONG_PTR b, LONG_PTR c) {
-      return Current().targetEvent(target, code, a, b, c);
-    };
-    return SendRowEvents(send, cells, count);
-  });
-  Default(c.targetMarksRepeats, [](CExportTarget*) { return true; });
-  Default(c.pushHelpContext, [](UINT) {});
-  Default(c.popHelpContext, [] {});
-  Default(c.closePreview, [] {});
-  Default(c.showPreview, [](CPrintJob*) { return false; });
-  Default(c.runWithProgress, [](CPrintJob*, const std::function<void()>& run) { run(); });
-  Default(c.pageSetup, [](CWnd*, CPrintJob*) { return 2; });
-  return c;
-}
-
-PrintPartCalls& Current() {
-  static auto* calls = new PrintPartCalls(WithDefaults({}));  // used until the process ends
-  return *calls;
-}
-
 }  // namespace
+
+KWBRRC NoPrintTargets::targetRow(CExportTarget* target, const ExportCell* cells, size_t count) {
+  const auto send = [this, target](int code, LONG_PTR a, LONG_PTR b, LONG_PTR c) {
+    return targetEvent(target, code, a, b, c);
+  };
+  return SendRowEvents(send, cells, count);
+}
 
 KWBRRC SendRowEvents(const std::function<KWBRRC(int, LONG_PTR, LONG_PTR, LONG_PTR)>& send,
                      const ExportCell* cells, size_t count) {
@@ -56,12 +42,15 @@ KWBRRC SendRowEvents(const std::function<KWBRRC(int, LONG_PTR, LONG_PTR, LONG_PT
   return send(15, 0, 0, 0);
 }
 
-PrintPartCalls SetPrintPartCalls(const PrintPartCalls& calls) {
-  PrintPartCalls previous = Current();
-  Current() = WithDefaults(calls);
-  return previous;
+PrintTargetHost* SetPrintTargetHost(PrintTargetHost* host) {
+  return Replace(g_targets, host, g_noTargets);
 }
-
-const PrintPartCalls& PrintParts() { return Current(); }
+PrintTargetHost& PrintTargets() { return *g_targets; }
+PrintFrameHost* SetPrintFrameHost(PrintFrameHost* host) { return Replace(g_frame, host, g_noFrame); }
+PrintFrameHost& PrintFrame() { return *g_frame; }
+PrintWindowHost* SetPrintWindowHost(PrintWindowHost* host) {
+  return Replace(g_windows, host, g_noWindows);
+}
+PrintWindowHost& PrintWindows() { return *g_windows; }
 
 }  // namespace pm::reportnav::print

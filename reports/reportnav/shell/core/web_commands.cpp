@@ -2,27 +2,14 @@
 
 namespace pm::reportnav {
 namespace {
-
-WebCommandCalls& Calls() {
-  static WebCommandCalls calls = [] {
-    WebCommandCalls c;
-    c.showSiteEditor = [](HWND) {};
-    c.siteEditorOpen = [] { return false; };
-    c.editWebPage = [](HWND) {};
-    return c;
-  }();
-  return calls;
-}
-
+NoWebCommands g_noWebCommands;
+WebCommandHost* g_webCommands = &g_noWebCommands;
 }  // namespace
 
-void SetWebCommandCalls(const WebCommandCalls& calls) {
-  WebCommandCalls& kept = Calls();
-  if (calls.showSiteEditor) kept.showSiteEditor = calls.showSiteEditor;
-  if (calls.siteEditorOpen) kept.siteEditorOpen = calls.siteEditorOpen;
-  if (calls.editWebPage) kept.editWebPage = calls.editWebPage;
+void SetWebCommandHost(WebCommandHost* host) {
+  g_webCommands = host ? host : &g_noWebCommands;
 }
 
-const WebCommandCalls& WebCommands() { return Calls(); }
+WebCommandHost& WebCommands() { return *g_webCommands; }
 
 }  // namespace pm::reportnav

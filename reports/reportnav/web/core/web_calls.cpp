@@ -3,31 +3,26 @@
 namespace pm::reportnav::web {
 
 namespace {
-WebDialogCalls Defaults() {
-  WebDialogCalls calls;
-  calls.editPage = [](CWebPage&, CHtmlElement*) { return false; };
-  calls.linksDialog = [](CWebPage&) { return false; };
-  calls.showFindDialog = [](CWebPage&, void*) -> void* { return nullptr; };
-  calls.destroyFindDialog = [](void*) {};
-  calls.exportStyleText = [](const std::string&, std::string&) { return false; };
-  return calls;
-}
-WebDialogCalls& Calls() {
-  static WebDialogCalls* calls = new WebDialogCalls(Defaults());
-  return *calls;
-}
+NoWebPageDialogs g_noDialogs;
+WebPageDialogHost* g_dialogs = &g_noDialogs;
+NoExportStyles g_noStyles;
+ExportStyleHost* g_styles = &g_noStyles;
 }  // namespace
 
-void SetWebDialogCalls(const WebDialogCalls& calls) {
-  WebDialogCalls merged = Defaults();
-  if (calls.editPage) merged.editPage = calls.editPage;
-  if (calls.linksDialog) merged.linksDialog = calls.linksDialog;
-  if (calls.showFindDialog) merged.showFindDialog = calls.showFindDialog;
-  if (calls.destroyFindDialog) merged.destroyFindDialog = calls.destroyFindDialog;
-  if (calls.exportStyleText) merged.exportStyleText = calls.exportStyleText;
-  Calls() = merged;
+WebPageDialogHost* SetWebPageDialogHost(WebPageDialogHost* host) {
+  WebPageDialogHost* previous = g_dialogs;
+  g_dialogs = host ? host : &g_noDialogs;
+  return previous;
 }
 
-const WebDialogCalls& WebDialogs() { return Calls(); }
+WebPageDialogHost& WebDialogs() { return *g_dialogs; }
+
+ExportStyleHost* SetExportStyleHost(ExportStyleHost* host) {
+  ExportStyleHost* previous = g_styles;
+  g_styles = host ? host : &g_noStyles;
+  return previous;
+}
+
+ExportStyleHost& ExportStyles() { return *g_styles; }
 
 }  // namespace pm::reportnav::web

@@ -27,10 +27,8 @@ constexpr UINT kStrViewInBrowser = 6371;
 constexpr UINT kStrNoTemplate = 6378;
 constexpr const char* kDefaultTemplate = "DEFAULT_WEBPAGE_TEMPLATE";
 
-WebTargetCalls& Calls() {
-  static WebTargetCalls calls;
-  return calls;
-}
+NoWebTargetWindows g_noWindows;
+WebTargetWindowHost* g_windows = &g_noWindows;
 
 WORD Ask(UINT id, const char* argument) {
   auto* message = new CMessage(id, kMessageQuestion, kStyleYesNo, argument);
@@ -75,13 +73,13 @@ HRTMROW LastRow(HRTM table) {
   return rows > 0 ? rtm_nth_row(table, rows - 1) : 0;
 }
 
-WebTargetCalls SetWebTargetCalls(const WebTargetCalls& calls) {
-  WebTargetCalls previous = Calls();
-  Calls() = calls;
+WebTargetWindowHost* SetWebTargetWindowHost(WebTargetWindowHost* host) {
+  WebTargetWindowHost* previous = g_windows;
+  g_windows = host ? host : &g_noWindows;
   return previous;
 }
 
-const WebTargetCalls& WebTargetWindows() { return Calls(); }
+WebTargetWindowHost& WebTargetWindows() { return *g_windows; }
 
 CWebTarget::CWebTarget() : CLocalExportTarget(kWebTargetName) {
   description_ = LoadBrowserString(kStrWebTargetDescription);
@@ -160,7 +158,7 @@ KWBRRC CWebTarget::BeginExport(print::CPrintJob* job, DWORD options, const char*
     return r;
   FreeExportStyleTable();
   WebExportChoice choice;
-  if (!Calls().exportDialog || !Calls().exportDialog(*this, job, choice)) return KWBR_FAILED;
+  if (!WebTargetWindows().exportDialog(*this, job, choice)) return KWBR_FAILED;
   CWebPage* page = choice.templatePath.empty()
                        ? CWebPage::LoadFromResource(kDefaultTemplate, false)
                        : CWebPage::LoadFromFile(choice.templatePath.c_str(), false);
@@ -428,15 +426,22 @@ KWBRRC CWebTarget::EndTabular() {
 
 // ---- installation ----
 
+namespace {
+// Web pages take their styles from the target's export style table.
+class TargetExportStyles final : public ExportStyleHost {
+ public:
+  bool exportStyleText(const std::string& label, std::string& text) override {
+    return FindExportStyleText(label, text);
+  }
+};
+}  // namespace
+
 void InstallWebTarget() {
   SetTargetAfterHtml([](DWORD flags) {
     if ((flags & KWBR_NO_WEB) == 0) new CWebTarget();
   });
-  WebDialogCalls calls;
-  calls.exportStyleText = [](const std::string& label, std::string& text) {
-    return FindExportStyleText(label, text);
-  };
-  SetWebDialogCalls(calls);
+  static TargetExportStyles styles;
+  SetExportStyleHost(&styles);
 }
 
 namespace {
