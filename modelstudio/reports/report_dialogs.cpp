@@ -318,6 +318,28 @@ void add_recent_reports_menu(CCmdUI* ui, UINT firstId) {
   ui->SetMenuItems(items);
 }
 
+HDC ReportDialogWindows::printerContext() { return GetPrinterContext(); }
+int ReportDialogWindows::printString(int tabCount, int* tabStops, HWND parent, int ask) {
+  return PrintString(tabCount, tabStops, parent, ask);
+}
+void ReportDialogWindows::wrapString(const char* text, int indent) { PrintWrapString(text, indent); }
+bool ReportDialogWindows::chooseSaveFile(const char* extension, const char* filter,
+                                         const char* title, const std::string& folder,
+                                         HWND parent, std::string* path) {
+  return ChooseSaveFile(extension, filter, title, folder, parent, path);
+}
+bool ReportDialogWindows::chooseNamedSaveFile(const char* extension, const char* filter,
+                                              const char* name, const std::string& folder,
+                                              HWND parent, std::string* path) {
+  return ChooseNamedSaveFile(extension, filter, name, folder, parent, path);
+}
+int ReportDialogWindows::runPreview(HWND parent, sRptPreview* request) {
+  return RunPreview(parent, request);
+}
+void ReportDialogWindows::help(DWORD context) {
+  if (CArdel2App* app = ArdelApp()) app->WinHelp(context, 1);
+}
+
 void InstallReports() {
   pm::reports::InstallReportDesignerCore();
   pm::reports::InstallReportResults();
@@ -327,17 +349,8 @@ void InstallReports() {
   pm::reports::InstallChoicesDialog();
   pm::shell::SetReportDesignerRun(&run_report_designer);
   pm::shell::SetReportRollOver(&add_recent_reports_menu);
-  ReportCalls calls;
-  calls.printerContext = &GetPrinterContext;
-  calls.printString = &PrintString;
-  calls.wrapString = &PrintWrapString;
-  calls.chooseSaveFile = &ChooseSaveFile;
-  calls.chooseNamedSaveFile = &ChooseNamedSaveFile;
-  calls.runPreview = &RunPreview;
-  calls.help = [](DWORD context) {
-    if (CArdel2App* app = ArdelApp()) app->WinHelp(context, 1);
-  };
-  SetReportCalls(calls);
+  static ReportDialogWindows windows;
+  SetReportWindowHost(&windows);
 
   pm::shell::SetTemplateDialogFactory(IDD_MODEL_REPORT, [] {
     return pm::platform::ui::MakeProcDialog(_rcInst, IDD_MODEL_REPORT, CWnd::FromHandle(_hWndFrame),

@@ -43,14 +43,23 @@ INT_PTR CALLBACK usage_report_dlgproc(HWND dialog, UINT message, WPARAM wParam, 
 
 namespace pm::reports {
 
+namespace {
+// The usage rows' texts go to the application's status pane.
+class AppStatusPane final : public UsageStatusHost {
+ public:
+  void statusText(const char* text) override {
+    if (CArdel2App* app = ArdelApp()) app->DisplayStatus(text ? text : "");
+  }
+};
+}  // namespace
+
 void InstallUsageReport() {
   pm::shell::SetTemplateDialogFactory(IDD_USAGE_REPORT, [] {
     return pm::platform::ui::MakeProcDialog(_rcInst, IDD_USAGE_REPORT, CWnd::FromHandle(_hWndFrame),
                                             &usage_report_dlgproc);
   });
-  SetUsageStatusCalls({[](const char* text) {
-    if (CArdel2App* app = ArdelApp()) app->DisplayStatus(text ? text : "");
-  }});
+  static AppStatusPane status;
+  SetUsageStatusHost(&status);
 
   pm::modelfiles::DataUsageReportCalls usage = pm::modelfiles::CurrentDataUsageReportCalls();
   usage.delArrowAssoc = &delete_association;
