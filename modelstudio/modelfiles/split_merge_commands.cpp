@@ -13,7 +13,6 @@
 #include "modelstudio/diagramwin/core/deletion.h"
 #include "modelstudio/diagramwin/core/window_commands.h"
 #include "modelstudio/dictionaries/core/shared_names.h"
-#include "modelstudio/exchange/core/attribute_display_name.h"
 #include "modelstudio/exchange/core/xvx_file.h"
 #include "modelstudio/modelfiles/core/data_usage_merge.h"
 #include "modelstudio/modelfiles/core/diagram_copy.h"
@@ -805,17 +804,6 @@ void InstallSplitMerge() {
     return copy_diagram_page(model, diagram, name);
   };
   pm::diagramwin::SetDiagramWindowCalls(window);
-
-  DataUsageReportCalls report = CurrentDataUsageReportCalls();
-  report.appendAttributeDisplayName = append_attribute_display_name;
-  // Until the report preview exists the report shows in the read-only
-  // error report dialog, which can save it as the preview would.
-  report.showReportPreview = [](const char* text, const char* title, const char* extra,
-                                const char* extension, const char* filter, const char* prompt) {
-    CErrorReportDlg dialog(nullptr, text, extra, title, extension, filter, prompt);
-    dialog.DoModal();
-  };
-  SetDataUsageReportCalls(report);
 }
 
 }  // namespace pm::modelfiles

@@ -7,7 +7,9 @@
 
 #include "modelstudio/dictionaries/dialog_helpers.h"
 #include "modelstudio/drawing/core/diagram_printing.h"
+#include "modelstudio/exchange/core/attribute_display_name.h"
 #include "modelstudio/modelfiles/core/data_usage_merge.h"
+#include "modelstudio/reports/core/data_usage/usage_check.h"
 #include "modelstudio/reports/core/results/report_results.h"
 #include "modelstudio/reports/core/data_usage/usage_report.h"
 #include "modelstudio/reports/core/designer/designer_launch.h"
@@ -217,6 +219,20 @@ void ShowMergeReport(const char* text, const char* title, const char* extra, con
   rpt_free_preview_texts(&request);
 }
 
+// The data usage merge's report: its preview, the deletion of an
+// association with the usage rows kept in step, and attribute display names.
+class MergeReportWindows final : public pm::modelfiles::DataUsageReportHost {
+ public:
+  void delArrowAssoc(sModel* model, int row) override { delete_association(model, row); }
+  void showReportPreview(const char* text, const char* title, const char* extra,
+                         const char* extension, const char* filter, const char* prompt) override {
+    ShowMergeReport(text, title, extra, extension, filter, prompt);
+  }
+  void appendAttributeDisplayName(sModel* model, int attribute) override {
+    append_attribute_display_name(model, attribute);
+  }
+};
+
 // The report printer's half of the default printers and their orientations.
 pm::shell::DefaultPrinterQuery g_nextQuery = nullptr;
 pm::shell::PrinterOrientationCalls g_nextCalls;
@@ -368,9 +384,8 @@ void InstallReports() {
   print.object_report = &print_diagram_report;
   pm::drawing::SetPrintCalls(print);
 
-  pm::modelfiles::DataUsageReportCalls usage = pm::modelfiles::CurrentDataUsageReportCalls();
-  usage.showReportPreview = &ShowMergeReport;
-  pm::modelfiles::SetDataUsageReportCalls(usage);
+  static MergeReportWindows mergeReport;
+  pm::modelfiles::SetDataUsageReportHost(&mergeReport);
 
   const pm::shell::DefaultPrinterQuery old = pm::shell::SetDefaultPrinterQuery(QueryDefaultPrinters);
   if (old != QueryDefaultPrinters) g_nextQuery = old;

@@ -2,7 +2,6 @@
 
 #include "modelstudio/dictionaries/dialog_helpers.h"
 #include "modelstudio/exchange/core/xvx_file.h"
-#include "modelstudio/modelfiles/core/data_usage_merge.h"
 #include "modelstudio/modelfiles/core/restored_model.h"
 #include "modelstudio/reports/core/data_usage/usage_check.h"
 #include "modelstudio/reports/core/data_usage/usage_report.h"
@@ -60,10 +59,6 @@ void InstallUsageReport() {
   });
   static AppStatusPane status;
   SetUsageStatusHost(&status);
-
-  pm::modelfiles::DataUsageReportCalls usage = pm::modelfiles::CurrentDataUsageReportCalls();
-  usage.delArrowAssoc = &delete_association;
-  pm::modelfiles::SetDataUsageReportCalls(usage);
 
   pm::modelfiles::RepositorySaveCalls save = pm::modelfiles::CurrentRepositorySaveCalls();
   save.refreshDataUsage = &validate_usage_against_arrows;

@@ -94,7 +94,6 @@ void Check(Unset& report, const std::string& name, const T& current, Waiting T::
 Unset UnsetAfterStartUp() {
   Unset report;
   Check(report, "pm::modelfiles::MergeStageCalls", pm::modelfiles::CurrentMergeStageCalls());
-  Check(report, "pm::modelfiles::DataUsageReportCalls", pm::modelfiles::CurrentDataUsageReportCalls());
   Check(report, "pm::modelfiles::RepositorySaveCalls", pm::modelfiles::CurrentRepositorySaveCalls());
   // Left empty, these take the built routine (a test puts a double in).
   Check(report, "pm::diagramkinds::DiagramKindsCalls", pm::diagramkinds::CurrentDiagramKindsCalls(),
