@@ -11,6 +11,7 @@
 #include "reports/reportnav/print/core/print_parts.h"
 #include "reports/reportnav/report/core/report.h"
 #include "reports/reportnav/shell/core/browser_app.h"
+#include "reports/reportnav/shell/core/host_slot.h"
 #include "reports/reportnav/shell/core/message.h"
 
 namespace pm::reportnav {
@@ -21,8 +22,11 @@ std::vector<CExportTarget*>& List() {
   return *list;
 }
 
-NoExportWindows g_noWindows;
-ExportWindowHost* g_windows = &g_noWindows;
+// Made on first use: the window part hands its host over while it loads.
+HostSlot<ExportWindowHost, NoExportWindows>& Windows() {
+  static HostSlot<ExportWindowHost, NoExportWindows> slot;
+  return slot;
+}
 
 constexpr UINT kStrExportDirectory = 6248;
 constexpr UINT kStrErrorOpening = 6240;
@@ -30,13 +34,9 @@ constexpr size_t kFileChunk = 1 << 16;
 
 }  // namespace
 
-ExportWindowHost* SetExportWindowHost(ExportWindowHost* host) {
-  ExportWindowHost* previous = g_windows;
-  g_windows = host ? host : &g_noWindows;
-  return previous;
-}
+ExportWindowHost* SetExportWindowHost(ExportWindowHost* host) { return Windows().Set(host); }
 
-ExportWindowHost& Exports() { return *g_windows; }
+ExportWindowHost& Exports() { return Windows().Get(); }
 
 // --- the target and the list ------------------------------------------------------
 

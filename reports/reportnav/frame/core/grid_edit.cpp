@@ -3,32 +3,32 @@
 #include <algorithm>
 #include <cmath>
 
+#include "reports/reportnav/shell/core/host_slot.h"
+
 namespace pm::reportnav::frame {
 
 namespace {
-NoGridEditing g_noEditing;
-GridEditHost* g_editing = &g_noEditing;
-NoGridDrags g_noDrags;
-GridDragHost* g_drags = &g_noDrags;
-NoGridServers g_noServers;
-GridServerHost* g_servers = &g_noServers;
-
-template <typename Host, typename None>
-Host* Replace(Host*& kept, Host* host, None& none) {
-  Host* previous = kept;
-  kept = host ? host : &none;
-  return previous;
+// Made on first use: parts hand their hosts over while the libraries load.
+HostSlot<GridEditHost, NoGridEditing>& Editing() {
+  static HostSlot<GridEditHost, NoGridEditing> slot;
+  return slot;
+}
+HostSlot<GridDragHost, NoGridDrags>& Drags() {
+  static HostSlot<GridDragHost, NoGridDrags> slot;
+  return slot;
+}
+HostSlot<GridServerHost, NoGridServers>& Servers() {
+  static HostSlot<GridServerHost, NoGridServers> slot;
+  return slot;
 }
 }  // namespace
 
-GridEditHost* SetGridEditHost(GridEditHost* host) { return Replace(g_editing, host, g_noEditing); }
-GridEditHost& GridEdit() { return *g_editing; }
-GridDragHost* SetGridDragHost(GridDragHost* host) { return Replace(g_drags, host, g_noDrags); }
-GridDragHost& GridDrags() { return *g_drags; }
-GridServerHost* SetGridServerHost(GridServerHost* host) {
-  return Replace(g_servers, host, g_noServers);
-}
-GridServerHost& GridServers() { return *g_servers; }
+GridEditHost* SetGridEditHost(GridEditHost* host) { return Editing().Set(host); }
+GridEditHost& GridEdit() { return Editing().Get(); }
+GridDragHost* SetGridDragHost(GridDragHost* host) { return Drags().Set(host); }
+GridDragHost& GridDrags() { return Drags().Get(); }
+GridServerHost* SetGridServerHost(GridServerHost* host) { return Servers().Set(host); }
+GridServerHost& GridServers() { return Servers().Get(); }
 
 SIZE CellTextBoxSize(int w, int h, int gap, bool wrapColumn, bool hasLineFeed, int room,
                      const std::function<int(int width, int* lines)>& wrap) {

@@ -1,19 +1,21 @@
 #include "reports/reportnav/print/core/print_parts.h"
 
+#include "reports/reportnav/shell/core/host_slot.h"
+
 namespace pm::reportnav::print {
 namespace {
-NoPrintTargets g_noTargets;
-PrintTargetHost* g_targets = &g_noTargets;
-NoPrintFrame g_noFrame;
-PrintFrameHost* g_frame = &g_noFrame;
-NoPrintWindows g_noWindows;
-PrintWindowHost* g_windows = &g_noWindows;
-
-template <typename Host, typename None>
-Host* Replace(Host*& kept, Host* host, None& none) {
-  Host* previous = kept;
-  kept = host ? host : &none;
-  return previous;
+// Made on first use: parts hand their hosts over while the libraries load.
+HostSlot<PrintTargetHost, NoPrintTargets>& Targets() {
+  static HostSlot<PrintTargetHost, NoPrintTargets> slot;
+  return slot;
+}
+HostSlot<PrintFrameHost, NoPrintFrame>& Frame() {
+  static HostSlot<PrintFrameHost, NoPrintFrame> slot;
+  return slot;
+}
+HostSlot<PrintWindowHost, NoPrintWindows>& Windows() {
+  static HostSlot<PrintWindowHost, NoPrintWindows> slot;
+  return slot;
 }
 }  // namespace
 
@@ -42,15 +44,11 @@ KWBRRC SendRowEvents(const std::function<KWBRRC(int, LONG_PTR, LONG_PTR, LONG_PT
   return send(15, 0, 0, 0);
 }
 
-PrintTargetHost* SetPrintTargetHost(PrintTargetHost* host) {
-  return Replace(g_targets, host, g_noTargets);
-}
-PrintTargetHost& PrintTargets() { return *g_targets; }
-PrintFrameHost* SetPrintFrameHost(PrintFrameHost* host) { return Replace(g_frame, host, g_noFrame); }
-PrintFrameHost& PrintFrame() { return *g_frame; }
-PrintWindowHost* SetPrintWindowHost(PrintWindowHost* host) {
-  return Replace(g_windows, host, g_noWindows);
-}
-PrintWindowHost& PrintWindows() { return *g_windows; }
+PrintTargetHost* SetPrintTargetHost(PrintTargetHost* host) { return Targets().Set(host); }
+PrintTargetHost& PrintTargets() { return Targets().Get(); }
+PrintFrameHost* SetPrintFrameHost(PrintFrameHost* host) { return Frame().Set(host); }
+PrintFrameHost& PrintFrame() { return Frame().Get(); }
+PrintWindowHost* SetPrintWindowHost(PrintWindowHost* host) { return Windows().Set(host); }
+PrintWindowHost& PrintWindows() { return Windows().Get(); }
 
 }  // namespace pm::reportnav::print

@@ -1,15 +1,18 @@
 #include "reports/reportnav/shell/core/web_commands.h"
 
+#include "reports/reportnav/shell/core/host_slot.h"
+
 namespace pm::reportnav {
 namespace {
-NoWebCommands g_noWebCommands;
-WebCommandHost* g_webCommands = &g_noWebCommands;
+// Made on first use: parts hand their hosts over while the libraries load.
+HostSlot<WebCommandHost, NoWebCommands>& Slot() {
+  static HostSlot<WebCommandHost, NoWebCommands> slot;
+  return slot;
+}
 }  // namespace
 
-void SetWebCommandHost(WebCommandHost* host) {
-  g_webCommands = host ? host : &g_noWebCommands;
-}
+void SetWebCommandHost(WebCommandHost* host) { Slot().Set(host); }
 
-WebCommandHost& WebCommands() { return *g_webCommands; }
+WebCommandHost& WebCommands() { return Slot().Get(); }
 
 }  // namespace pm::reportnav

@@ -1,28 +1,24 @@
 #include "reports/reportnav/web/core/web_calls.h"
 
+#include "reports/reportnav/shell/core/host_slot.h"
+
 namespace pm::reportnav::web {
 
 namespace {
-NoWebPageDialogs g_noDialogs;
-WebPageDialogHost* g_dialogs = &g_noDialogs;
-NoExportStyles g_noStyles;
-ExportStyleHost* g_styles = &g_noStyles;
+// Made on first use: parts hand their hosts over while the libraries load.
+HostSlot<WebPageDialogHost, NoWebPageDialogs>& Dialogs() {
+  static HostSlot<WebPageDialogHost, NoWebPageDialogs> slot;
+  return slot;
+}
+HostSlot<ExportStyleHost, NoExportStyles>& Styles() {
+  static HostSlot<ExportStyleHost, NoExportStyles> slot;
+  return slot;
+}
 }  // namespace
 
-WebPageDialogHost* SetWebPageDialogHost(WebPageDialogHost* host) {
-  WebPageDialogHost* previous = g_dialogs;
-  g_dialogs = host ? host : &g_noDialogs;
-  return previous;
-}
-
-WebPageDialogHost& WebDialogs() { return *g_dialogs; }
-
-ExportStyleHost* SetExportStyleHost(ExportStyleHost* host) {
-  ExportStyleHost* previous = g_styles;
-  g_styles = host ? host : &g_noStyles;
-  return previous;
-}
-
-ExportStyleHost& ExportStyles() { return *g_styles; }
+WebPageDialogHost* SetWebPageDialogHost(WebPageDialogHost* host) { return Dialogs().Set(host); }
+WebPageDialogHost& WebDialogs() { return Dialogs().Get(); }
+ExportStyleHost* SetExportStyleHost(ExportStyleHost* host) { return Styles().Set(host); }
+ExportStyleHost& ExportStyles() { return Styles().Get(); }
 
 }  // namespace pm::reportnav::web

@@ -7,6 +7,7 @@
 #include "reports/reportnav/print/core/print_job.h"
 #include "reports/reportnav/report/core/report.h"
 #include "reports/reportnav/shell/core/browser_app.h"
+#include "reports/reportnav/shell/core/host_slot.h"
 #include "reports/reportnav/shell/core/message.h"
 #include "reports/reportnav/shell/core/report_defs.h"
 #include "reports/reportnav/shell/core/safe_file.h"
@@ -27,8 +28,11 @@ constexpr UINT kStrViewInBrowser = 6371;
 constexpr UINT kStrNoTemplate = 6378;
 constexpr const char* kDefaultTemplate = "DEFAULT_WEBPAGE_TEMPLATE";
 
-NoWebTargetWindows g_noWindows;
-WebTargetWindowHost* g_windows = &g_noWindows;
+// Made on first use: the window part hands its host over while it loads.
+HostSlot<WebTargetWindowHost, NoWebTargetWindows>& Windows() {
+  static HostSlot<WebTargetWindowHost, NoWebTargetWindows> slot;
+  return slot;
+}
 
 WORD Ask(UINT id, const char* argument) {
   auto* message = new CMessage(id, kMessageQuestion, kStyleYesNo, argument);
@@ -74,12 +78,10 @@ HRTMROW LastRow(HRTM table) {
 }
 
 WebTargetWindowHost* SetWebTargetWindowHost(WebTargetWindowHost* host) {
-  WebTargetWindowHost* previous = g_windows;
-  g_windows = host ? host : &g_noWindows;
-  return previous;
+  return Windows().Set(host);
 }
 
-WebTargetWindowHost& WebTargetWindows() { return *g_windows; }
+WebTargetWindowHost& WebTargetWindows() { return Windows().Get(); }
 
 CWebTarget::CWebTarget() : CLocalExportTarget(kWebTargetName) {
   description_ = LoadBrowserString(kStrWebTargetDescription);
