@@ -16,14 +16,6 @@ int g_ociProbe = -1;  // -1 not probed yet
 
 bool Oci8(const SqlStruct* conn) { return conn->UseOci8 != 0; }
 
-char* HeapCopy(const char* text, std::size_t n) {
-  char* copy = static_cast<char*>(std::malloc(n + 1));
-  if (!copy) return nullptr;
-  std::memcpy(copy, text, n);
-  copy[n] = 0;
-  return copy;
-}
-
 }  // namespace
 
 bool OciClientAvailable() {
@@ -152,7 +144,7 @@ int OracleSetFromBoundString(const char* bound, int size, SqlIndicator indicator
   *text = nullptr;
   if (OracleNull(indicator) || !bound || size <= 0) return 0;
   std::size_t n = strnlen(bound, static_cast<std::size_t>(size));
-  if (n > 0) *text = HeapCopy(bound, n);
+  if (n > 0) *text = HeapTextCopy(bound, n);
   return 0;
 }
 
