@@ -13,6 +13,7 @@
 #include "modelstudio/diagramwin/core/deletion.h"
 #include "modelstudio/diagramwin/core/window_commands.h"
 #include "modelstudio/dictionaries/core/shared_names.h"
+#include "modelstudio/exchange/core/attribute_display_name.h"
 #include "modelstudio/exchange/core/xvx_file.h"
 #include "modelstudio/modelfiles/core/data_usage_merge.h"
 #include "modelstudio/modelfiles/core/diagram_copy.h"
@@ -761,6 +762,23 @@ void OnMergeModel(CChildFrame* f) {
   if (view) InvalidateRect(view, nullptr, TRUE);
 }
 
+namespace {
+// The merge report of these commands: attributes named as the exchange code
+// names them and, until the reports hand over their preview, the report in
+// the read-only error report dialog, which can save it as the preview would.
+class ErrorDialogMergeReport final : public DataUsageReportDefaults {
+ public:
+  void showReportPreview(const char* text, const char* title, const char* extra,
+                         const char* extension, const char* filter, const char* prompt) override {
+    CErrorReportDlg dialog(nullptr, text, extra, title, extension, filter, prompt);
+    dialog.DoModal();
+  }
+  void appendAttributeDisplayName(sModel* model, int attribute) override {
+    append_attribute_display_name(model, attribute);
+  }
+};
+}  // namespace
+
 void InstallSplitMerge() {
   pm::diagramwin::WindowCommandCalls commands = pm::diagramwin::CurrentWindowCommandCalls();
   commands.modelCommand = [](UINT id, HWND frame) {
@@ -804,6 +822,9 @@ void InstallSplitMerge() {
     return copy_diagram_page(model, diagram, name);
   };
   pm::diagramwin::SetDiagramWindowCalls(window);
+
+  static ErrorDialogMergeReport report;
+  SetDataUsageReportHost(&report);
 }
 
 }  // namespace pm::modelfiles
