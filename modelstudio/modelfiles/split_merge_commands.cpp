@@ -765,6 +765,23 @@ void OnMergeModel(CChildFrame* f) {
   if (view) InvalidateRect(view, nullptr, TRUE);
 }
 
+namespace {
+// The merge report of these commands: attributes named as the exchange code
+// names them and, until the reports hand over their preview, the report in
+// the read-only error report dialog, which can save it as the preview would.
+class ErrorDialogMergeReport final : public DataUsageReportDefaults {
+ public:
+  void showReportPreview(const char* text, const char* title, const char* extra,
+                         const char* extension, const char* filter, const char* prompt) override {
+    CErrorReportDlg dialog(nullptr, text, extra, title, extension, filter, prompt);
+    dialog.DoModal();
+  }
+  void appendAttributeDisplayName(sModel* model, int attribute) override {
+    append_attribute_display_name(model, attribute);
+  }
+};
+}  // namespace
+
 void InstallSplitMerge() {
   pm::diagramwin::WindowCommandCalls commands = pm::diagramwin::CurrentWindowCommandCalls();
   commands.modelCommand = [](UINT id, HWND frame) {
@@ -809,16 +826,8 @@ void InstallSplitMerge() {
   };
   pm::diagramwin::SetDiagramWindowCalls(window);
 
-  DataUsageReportCalls report = CurrentDataUsageReportCalls();
-  report.appendAttributeDisplayName = append_attribute_display_name;
-  // Until the report preview exists the report shows in the read-only
-  // error report dialog, which can save it as the preview would.
-  report.showReportPreview = [](const char* text, const char* title, const char* extra,
-                                const char* extension, const char* filter, const char* prompt) {
-    CErrorReportDlg dialog(nullptr, text, extra, title, extension, filter, prompt);
-    dialog.DoModal();
-  };
-  SetDataUsageReportCalls(report);
+  static ErrorDialogMergeReport report;
+  SetDataUsageReportHost(&report);
 }
 
 }  // namespace pm::modelfiles

@@ -7,8 +7,11 @@
 
 #include "modelstudio/dictionaries/dialog_helpers.h"
 #include "modelstudio/drawing/core/diagram_printing.h"
+#include "modelstudio/exchange/core/attribute_display_name.h"
 #include "modelstudio/modelfiles/core/data_usage_merge.h"
 #include "modelstudio/reports/choices_dialog.h"
+#include "modelstudio/reports/core/data_usage/usage_check.h"
+#include "modelstudio/reports/core/results/report_results.h"
 #include "modelstudio/reports/core/data_usage/usage_report.h"
 #include "modelstudio/reports/core/dde/dde_output.h"
 #include "modelstudio/reports/core/designer/designer_launch.h"
@@ -221,6 +224,20 @@ void ShowMergeReport(const char* text, const char* title, const char* extra, con
   rpt_free_preview_texts(&request);
 }
 
+// The data usage merge's report: its preview, the deletion of an
+// association with the usage rows kept in step, and attribute display names.
+class MergeReportWindows final : public pm::modelfiles::DataUsageReportHost {
+ public:
+  void delArrowAssoc(sModel* model, int row) override { delete_association(model, row); }
+  void showReportPreview(const char* text, const char* title, const char* extra,
+                         const char* extension, const char* filter, const char* prompt) override {
+    ShowMergeReport(text, title, extra, extension, filter, prompt);
+  }
+  void appendAttributeDisplayName(sModel* model, int attribute) override {
+    append_attribute_display_name(model, attribute);
+  }
+};
+
 // The report printer's half of the default printers and their orientations.
 pm::shell::DefaultPrinterQuery g_nextQuery = nullptr;
 pm::shell::PrinterOrientationCalls g_nextCalls;
@@ -322,6 +339,28 @@ void add_recent_reports_menu(CCmdUI* ui, UINT firstId) {
   ui->SetMenuItems(items);
 }
 
+HDC ReportDialogWindows::printerContext() { return GetPrinterContext(); }
+int ReportDialogWindows::printString(int tabCount, int* tabStops, HWND parent, int ask) {
+  return PrintString(tabCount, tabStops, parent, ask);
+}
+void ReportDialogWindows::wrapString(const char* text, int indent) { PrintWrapString(text, indent); }
+bool ReportDialogWindows::chooseSaveFile(const char* extension, const char* filter,
+                                         const char* title, const std::string& folder,
+                                         HWND parent, std::string* path) {
+  return ChooseSaveFile(extension, filter, title, folder, parent, path);
+}
+bool ReportDialogWindows::chooseNamedSaveFile(const char* extension, const char* filter,
+                                              const char* name, const std::string& folder,
+                                              HWND parent, std::string* path) {
+  return ChooseNamedSaveFile(extension, filter, name, folder, parent, path);
+}
+int ReportDialogWindows::runPreview(HWND parent, sRptPreview* request) {
+  return RunPreview(parent, request);
+}
+void ReportDialogWindows::help(DWORD context) {
+  if (CArdel2App* app = ArdelApp()) app->WinHelp(context, 1);
+}
+
 void InstallReports() {
   pm::reports::InstallReportDesignerCore();
   pm::reports::InstallReportResults();
@@ -331,17 +370,8 @@ void InstallReports() {
   pm::reports::InstallChoicesDialog();
   pm::shell::SetReportDesignerRun(&run_report_designer);
   pm::shell::SetReportRollOver(&add_recent_reports_menu);
-  ReportCalls calls;
-  calls.printerContext = &GetPrinterContext;
-  calls.printString = &PrintString;
-  calls.wrapString = &PrintWrapString;
-  calls.chooseSaveFile = &ChooseSaveFile;
-  calls.chooseNamedSaveFile = &ChooseNamedSaveFile;
-  calls.runPreview = &RunPreview;
-  calls.help = [](DWORD context) {
-    if (CArdel2App* app = ArdelApp()) app->WinHelp(context, 1);
-  };
-  SetReportCalls(calls);
+  static ReportDialogWindows windows;
+  SetReportWindowHost(&windows);
 
   pm::shell::SetTemplateDialogFactory(IDD_MODEL_REPORT, [] {
     return pm::platform::ui::MakeProcDialog(_rcInst, IDD_MODEL_REPORT, CWnd::FromHandle(_hWndFrame),
@@ -359,9 +389,8 @@ void InstallReports() {
   print.object_report = &print_diagram_report;
   pm::drawing::SetPrintCalls(print);
 
-  pm::modelfiles::DataUsageReportCalls usage = pm::modelfiles::CurrentDataUsageReportCalls();
-  usage.showReportPreview = &ShowMergeReport;
-  pm::modelfiles::SetDataUsageReportCalls(usage);
+  static MergeReportWindows mergeReport;
+  pm::modelfiles::SetDataUsageReportHost(&mergeReport);
 
   const pm::shell::DefaultPrinterQuery old = pm::shell::SetDefaultPrinterQuery(QueryDefaultPrinters);
   if (old != QueryDefaultPrinters) g_nextQuery = old;

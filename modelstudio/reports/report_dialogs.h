@@ -3,7 +3,9 @@
 // Report, 476 Diagram Report), the preview window, and the installer that
 // hands them, the report printer and the report font to the program.
 #include <memory>
+#include <string>
 
+#include "modelstudio/reports/core/report_calls.h"
 #include "modelstudio/reports/core/report_output.h"
 #include "platform/qt/qt_dialog.h"
 #include "procdata/ui/text_editor.h"
@@ -32,6 +34,22 @@ class CPreviewDlg : public XVTextFieldEditorDlg {
 class CCmdUI;
 
 namespace pm::reports {
+
+// The report windows the report core asks for: the report printer and its
+// print text, the save-file dialogs, the preview dialog and the
+// application's help.
+class ReportDialogWindows : public ReportWindowHost {
+ public:
+  HDC printerContext() override;
+  int printString(int tabCount, int* tabStops, HWND parent, int ask) override;
+  void wrapString(const char* text, int indent) override;
+  bool chooseSaveFile(const char* extension, const char* filter, const char* title,
+                      const std::string& folder, HWND parent, std::string* path) override;
+  bool chooseNamedSaveFile(const char* extension, const char* filter, const char* name,
+                           const std::string& folder, HWND parent, std::string* path) override;
+  int runPreview(HWND parent, sRptPreview* request) override;
+  void help(DWORD context) override;
+};
 
 // Fills the program's calls into the reports: the report dialogs by
 // template, the diagram report of diagram printing, the preview of the

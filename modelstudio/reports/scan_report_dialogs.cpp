@@ -95,6 +95,15 @@ INT_PTR CALLBACK abc_report_dlgproc(HWND dialog, UINT message, WPARAM wParam, LP
 
 namespace pm::reports {
 
+namespace {
+// The arrow and object reports' UDP filter button opens the dictionaries'
+// UDP filter dialog.
+class UdpFilterDialog final : public UdpFilterHost {
+ public:
+  INT_PTR udpFilterDialog(HWND parent) override { return edit_udp_filter(parent); }
+};
+}  // namespace
+
 void InstallScanReports() {
   pm::shell::SetTemplateDialogFactory(IDD_COST_REPORT, [] {
     return pm::platform::ui::MakeProcDialog(_rcInst, IDD_COST_REPORT, CWnd::FromHandle(_hWndFrame),
@@ -113,9 +122,8 @@ void InstallScanReports() {
                                             CWnd::FromHandle(_hWndFrame),
                                             &consistency_report_dlgproc);
   });
-  ArrowReportCalls calls = CurrentArrowReportCalls();
-  calls.udpFilterDialog = &edit_udp_filter;
-  SetArrowReportCalls(calls);
+  static UdpFilterDialog udpFilter;
+  SetUdpFilterHost(&udpFilter);
 }
 
 void FreeScanReports() {

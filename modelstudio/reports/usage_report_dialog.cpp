@@ -2,7 +2,6 @@
 
 #include "modelstudio/dictionaries/dialog_helpers.h"
 #include "modelstudio/exchange/core/xvx_file.h"
-#include "modelstudio/modelfiles/core/data_usage_merge.h"
 #include "modelstudio/modelfiles/core/restored_model.h"
 #include "modelstudio/reports/core/data_usage/usage_check.h"
 #include "modelstudio/reports/core/data_usage/usage_report.h"
@@ -43,18 +42,23 @@ INT_PTR CALLBACK usage_report_dlgproc(HWND dialog, UINT message, WPARAM wParam, 
 
 namespace pm::reports {
 
+namespace {
+// The usage rows' texts go to the application's status pane.
+class AppStatusPane final : public UsageStatusHost {
+ public:
+  void statusText(const char* text) override {
+    if (CArdel2App* app = ArdelApp()) app->DisplayStatus(text ? text : "");
+  }
+};
+}  // namespace
+
 void InstallUsageReport() {
   pm::shell::SetTemplateDialogFactory(IDD_USAGE_REPORT, [] {
     return pm::platform::ui::MakeProcDialog(_rcInst, IDD_USAGE_REPORT, CWnd::FromHandle(_hWndFrame),
                                             &usage_report_dlgproc);
   });
-  SetUsageStatusCalls({[](const char* text) {
-    if (CArdel2App* app = ArdelApp()) app->DisplayStatus(text ? text : "");
-  }});
-
-  pm::modelfiles::DataUsageReportCalls usage = pm::modelfiles::CurrentDataUsageReportCalls();
-  usage.delArrowAssoc = &delete_association;
-  pm::modelfiles::SetDataUsageReportCalls(usage);
+  static AppStatusPane status;
+  SetUsageStatusHost(&status);
 
   pm::modelfiles::RepositorySaveCalls save = pm::modelfiles::CurrentRepositorySaveCalls();
   save.refreshDataUsage = &validate_usage_against_arrows;

@@ -23,7 +23,8 @@ constexpr BYTE kRowMerge = 0x80;       // CRUD / IRUN merge mark
 constexpr int kRolesMask = 0x7F;
 constexpr int kUseMask = 0x0F;
 
-DataUsageReportCalls g_calls;
+DataUsageReportDefaults g_defaults;
+DataUsageReportHost* g_reportHost = &g_defaults;
 
 // The report's state between merges.
 struct ReportState {
@@ -266,14 +267,13 @@ void MergePath::Uses() {
 void MergePath::Deletions() {
   target_.SortAssocTTab();
   target_.CreateArrowNameIndexVectors();
-  const auto del = g_calls.delArrowAssoc ? g_calls.delArrowAssoc : delete_association_row;
   for (int r = target_.GetFirstAssoc(); r != -1; r = target_.GetNextAssoc()) {
     if (r < 0 || r >= T->assocslots) continue;
     sAssoc& row = T->assocs[r];
     if (row.icom >= 0 && row.icom < T->icomslots && (T->icoms[row.icom].inuse & kArrowWithData) &&
         !(row.aflags & kConfirmed)) {
       report_assoc_change(T, r, 1);
-      del(T, r);
+      g_reportHost->delArrowAssoc(T, r);
     }
     T->assocs[r].aflags &= static_cast<BYTE>(~kConfirmed);
   }
@@ -303,9 +303,22 @@ void MergePath::Run() {
 
 }  // namespace
 
-void SetDataUsageReportCalls(const DataUsageReportCalls& calls) { g_calls = calls; }
-const DataUsageReportCalls& CurrentDataUsageReportCalls() { return g_calls; }
-void ResetDataUsageReportCalls() { g_calls = {}; }
+void DataUsageReportDefaults::delArrowAssoc(sModel* model, int row) {
+  delete_association_row(model, row);
+}
+void DataUsageReportDefaults::showReportPreview(const char* text, const char* title,
+                                                const char* extra, const char* extension,
+                                                const char* filter, const char* prompt) {
+  pm::procdata::ShowErrorReport(text, extra, title, extension, filter, prompt);
+}
+void DataUsageReportDefaults::appendAttributeDisplayName(sModel* model, int attribute) {
+  if (model->atts && attribute < model->attslots && model->atts[attribute].name)
+    pr_append(model->atts[attribute].name);
+}
+void SetDataUsageReportHost(DataUsageReportHost* host) {
+  g_reportHost = host ? host : &g_defaults;
+}
+DataUsageReportHost& CurrentDataUsageReportHost() { return *g_reportHost; }
 
 void ResetAssocChangeReport() {
   g_report = {};
@@ -366,10 +379,7 @@ void report_assoc_change(sModel* model, int row, int section) {
     }
     if (a.att >= 0) {
       pr_append("\r\n      Attribute: ");
-      if (g_calls.appendAttributeDisplayName)
-        g_calls.appendAttributeDisplayName(model, a.att);
-      else if (model->atts && a.att < model->attslots && model->atts[a.att].name)
-        pr_append(model->atts[a.att].name);
+      g_reportHost->appendAttributeDisplayName(model, a.att);
     }
   }
 }
@@ -379,10 +389,7 @@ void show_assoc_change_report() {
   const char* title = "Data Association Change Report";
   const char* filter = "Data Association Change Report (*.TXT)|*.TXT|";
   const char* prompt = "Generate Data Association Change Report";
-  if (g_calls.showReportPreview)
-    g_calls.showReportPreview(ghp_printbase, title, "", "TXT", filter, prompt);
-  else
-    pm::procdata::ShowErrorReport(ghp_printbase, "", title, "TXT", filter, prompt);
+  g_reportHost->showReportPreview(ghp_printbase, title, "", "TXT", filter, prompt);
   pr_free();
 }
 

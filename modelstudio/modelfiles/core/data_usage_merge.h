@@ -8,22 +8,35 @@
 
 namespace pm::modelfiles {
 
-// What the report shows and deletes through other subsystems.
-struct DataUsageReportCalls {
-  // del_arrow_assoc (model, row). Null: delete_association_row.
-  void (*delArrowAssoc)(sModel* model, int row) = nullptr;
+// What the report shows and deletes through other subsystems; the reports'
+// window part implements it and hands it over at start-up. Until then
+// DataUsageReportDefaults answers.
+class DataUsageReportHost {
+ public:
+  virtual ~DataUsageReportHost() = default;
+  // del_arrow_assoc (model, row).
+  virtual void delArrowAssoc(sModel* model, int row) = 0;
   // show_report_preview with the report's title, extra text, extension,
-  // filter and prompt. Null: the error report dialog shows the text.
-  void (*showReportPreview)(const char* text, const char* title, const char* extra,
-                            const char* extension, const char* filter,
-                            const char* prompt) = nullptr;
+  // filter and prompt.
+  virtual void showReportPreview(const char* text, const char* title, const char* extra,
+                                 const char* extension, const char* filter,
+                                 const char* prompt) = 0;
   // append_attribute_display_name (model, attribute): the attribute's
-  // display name appended to the print text. Null: the base name alone.
-  void (*appendAttributeDisplayName)(sModel* model, int attribute) = nullptr;
+  // display name appended to the print text.
+  virtual void appendAttributeDisplayName(sModel* model, int attribute) = 0;
 };
-void SetDataUsageReportCalls(const DataUsageReportCalls& calls);
-const DataUsageReportCalls& CurrentDataUsageReportCalls();
-void ResetDataUsageReportCalls();
+// Without the reports: the row goes by delete_association_row, the error
+// report dialog shows the text, an attribute shows its base name alone.
+class DataUsageReportDefaults : public DataUsageReportHost {
+ public:
+  void delArrowAssoc(sModel* model, int row) override;
+  void showReportPreview(const char* text, const char* title, const char* extra,
+                         const char* extension, const char* filter, const char* prompt) override;
+  void appendAttributeDisplayName(sModel* model, int attribute) override;
+};
+// The host is not owned; null puts DataUsageReportDefaults back.
+void SetDataUsageReportHost(DataUsageReportHost* host);
+DataUsageReportHost& CurrentDataUsageReportHost();
 
 // The stage (the engine runs it when data usage is merged and the source
 // has entities in use).

@@ -103,7 +103,6 @@ const LeftEmpty kLeftEmpty[] = {
     {"pm::proppages::DecompositionTargets", "*", kNoReader},
     {"pm::registryif::FindFileFunctions", "*", kNoReader},
     {"pm::repobridge::BridgePropertyCalls", "*", kNoReader},
-    {"pm::reports::UsageWriterCalls", "*", kNoReader},
     {"pm::shell::AutosaveSavers", "*", kNoReader},
     {"pm::shell::DiagramZoomCalls", "*", kNoReader},
     {"pm::shell::DictionaryTextCalls", "*", kNoReader},

@@ -420,7 +420,7 @@ bool DiagramReportCommand(ReportControls& d, int id) {
       d.End(id);
       return true;
     case 9:
-      if (CurrentReportCalls().help) CurrentReportCalls().help(g_helpid);
+      CurrentReportWindowHost().help(g_helpid);
       return true;
     default: return false;
   }

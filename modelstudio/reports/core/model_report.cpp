@@ -130,7 +130,7 @@ bool ModelReportCommand(ReportControls& d, int id) {
       d.End(id);
       return true;
     case 9:
-      if (CurrentReportCalls().help) CurrentReportCalls().help(g_helpid);
+      CurrentReportWindowHost().help(g_helpid);
       return true;
     default: return false;
   }

@@ -1,9 +1,9 @@
 #pragma once
 // What the report core asks of the window part and of later parts of the
 // reports: the report printer, the wrapped print text, the save-file
-// dialog, the preview window and the DDE client. The window part fills
-// the first four at start-up (InstallReports), the DDE output (core/dde/)
-// the DDE client.
+// dialogs, the preview window and help, which the window part implements
+// and InstallReports hands over; the DDE client and the report writer,
+// which the core's own parts implement.
 #include <string>
 
 #include "platform/core/wintypes.h"
@@ -14,51 +14,103 @@ struct sRptTable;
 
 namespace pm::reports {
 
-struct ReportCalls {
+class ReportWindowHost {
+ public:
+  virtual ~ReportWindowHost() = default;
   // GetPrinterContext: a context of the report printer, null when none.
-  HDC (*printerContext)() = nullptr;
+  virtual HDC printerContext() = 0;
   // PrintString (tab stops, parent, ask): 1 when declined or cancelled.
-  int (*printString)(int tabCount, int* tabStops, HWND parent, int ask) = nullptr;
-  // PrintWrapString (text, indent); null: the text is appended as it is.
-  void (*wrapString)(const char* text, int indent) = nullptr;
+  virtual int printString(int tabCount, int* tabStops, HWND parent, int ask) = 0;
+  // PrintWrapString (text, indent).
+  virtual void wrapString(const char* text, int indent) = 0;
   // The library's save-file dialog: true and the path on OK.
-  bool (*chooseSaveFile)(const char* extension, const char* filter, const char* title,
-                         const std::string& folder, HWND parent, std::string* path) = nullptr;
+  virtual bool chooseSaveFile(const char* extension, const char* filter, const char* title,
+                              const std::string& folder, HWND parent, std::string* path) = 0;
   // The same with a proposed file name (the report writer's data file).
-  bool (*chooseNamedSaveFile)(const char* extension, const char* filter, const char* name,
-                              const std::string& folder, HWND parent, std::string* path) = nullptr;
-  // run_report_preview's window: runs the preview of the request.
-  int (*runPreview)(HWND parent, sRptPreview* request) = nullptr;
+  virtual bool chooseNamedSaveFile(const char* extension, const char* filter, const char* name,
+                                   const std::string& folder, HWND parent,
+                                   std::string* path) = 0;
+  // run_report_preview's window: runs the preview of the request, which
+  // it takes over the table of.
+  virtual int runPreview(HWND parent, sRptPreview* request) = 0;
   // The application's help operation for a context (command 1).
-  void (*help)(DWORD context) = nullptr;
+  virtual void help(DWORD context) = 0;
 };
-void SetReportCalls(const ReportCalls& calls);
-const ReportCalls& CurrentReportCalls();
+// No windows: no printer, printing declined, a wrapped text appended as
+// it is, every save dialog cancelled, the preview's table freed unseen, no
+// help.
+class NoReportWindows : public ReportWindowHost {
+ public:
+  HDC printerContext() override { return nullptr; }
+  int printString(int, int*, HWND, int) override { return 1; }
+  void wrapString(const char* text, int indent) override;
+  bool chooseSaveFile(const char*, const char*, const char*, const std::string&, HWND,
+                      std::string*) override {
+    return false;
+  }
+  bool chooseNamedSaveFile(const char*, const char*, const char*, const std::string&, HWND,
+                           std::string*) override {
+    return false;
+  }
+  int runPreview(HWND parent, sRptPreview* request) override;
+  void help(DWORD) override {}
+};
+// The host is not owned; null puts NoReportWindows back.
+void SetReportWindowHost(ReportWindowHost* host);
+ReportWindowHost& CurrentReportWindowHost();
 
 // The DDE client of the report table output (mode 6): open a
 // conversation, connect it to a server the user chooses, start a table,
-// send cells, end the table, close. Null members fail.
-struct ReportDdeCalls {
-  void* (*open)() = nullptr;
-  int (*connect)(void* conversation, HWND parent) = nullptr;
-  int (*beginTable)(void* conversation, int columns, int rows) = nullptr;
-  int (*sendCell)(void* conversation, const char* text, int header) = nullptr;
-  void (*endTable)(void* conversation) = nullptr;
-  void (*close)(void* conversation) = nullptr;
+// send cells, end the table, close. The DDE output (core/dde/) implements
+// it and InstallReports hands it over; until then NoReportDde answers.
+class ReportDdeHost {
+ public:
+  virtual ~ReportDdeHost() = default;
+  virtual void* open() = 0;
+  virtual int connect(void* conversation, HWND parent) = 0;
+  virtual int beginTable(void* conversation, int columns, int rows) = 0;
+  virtual int sendCell(void* conversation, const char* text, int header) = 0;
+  virtual void endTable(void* conversation) = 0;
+  virtual void close(void* conversation) = 0;
 };
-void SetReportDdeCalls(const ReportDdeCalls& calls);
-const ReportDdeCalls& CurrentReportDdeCalls();
+// No DDE client: no conversation opens and every call fails.
+class NoReportDde : public ReportDdeHost {
+ public:
+  void* open() override { return nullptr; }
+  int connect(void*, HWND) override { return 0; }
+  int beginTable(void*, int, int) override { return 0; }
+  int sendCell(void*, const char*, int) override { return 0; }
+  void endTable(void*) override {}
+  void close(void*) override {}
+};
+// The host is not owned; null puts NoReportDde back.
+void SetReportDdeHost(ReportDdeHost* host);
+ReportDdeHost& CurrentReportDdeHost();
 
-// The report writer (format 7): the report-writer data file of a table
-// (rpt_write_kwd_report: 1 when written; it takes over the table) and the
-// start of the outside report writer on it. The name is a buffer of
-// MAX_PATH bytes that holds the full path of the file once written.
-struct ReportWriterCalls {
-  int (*writeKwdReport)(sRptOpts* options, sRptTable* table, int sort, HWND parent,
-                        char* name) = nullptr;
-  void (*startReportWriter)(HWND parent, const char* name) = nullptr;
+// The report writer (format 7) of the reports and of the Data Usage
+// Report: the report-writer data file of a table (rpt_write_kwd_report:
+// 1 when written; it takes over the table) and the start of the outside
+// report writer on it (1 when started). The name is a buffer of MAX_PATH
+// bytes that holds the full path of the file once written. The report
+// writer part (core/report_writer/) implements it and InstallReports hands
+// it over; until then NoReportWriter answers.
+class ReportWriterHost {
+ public:
+  virtual ~ReportWriterHost() = default;
+  virtual int writeKwdReport(sRptOpts* options, sRptTable* table, int sort, HWND parent,
+                             char* name) = 0;
+  virtual int startReportWriter(HWND parent, const char* name) = 0;
 };
-void SetReportWriterCalls(const ReportWriterCalls& calls);
-const ReportWriterCalls& CurrentReportWriterCalls();
+// No report writer: the table is freed, no file is written and nothing
+// starts.
+class NoReportWriter : public ReportWriterHost {
+ public:
+  int writeKwdReport(sRptOpts* options, sRptTable* table, int sort, HWND parent,
+                     char* name) override;
+  int startReportWriter(HWND, const char*) override { return 0; }
+};
+// The host is not owned; null puts NoReportWriter back.
+void SetReportWriterHost(ReportWriterHost* host);
+ReportWriterHost& CurrentReportWriterHost();
 
 }  // namespace pm::reports

@@ -19,18 +19,20 @@ using namespace pm::uiresources;
 
 namespace pm::reports {
 namespace {
-ReportCalls g_calls;
-ReportDdeCalls g_dde;
+NoReportWindows g_noWindows;
+ReportWindowHost* g_windows = &g_noWindows;
+NoReportDde g_noDde;
+ReportDdeHost* g_dde = &g_noDde;
 }  // namespace
-void SetReportCalls(const ReportCalls& calls) { g_calls = calls; }
-const ReportCalls& CurrentReportCalls() { return g_calls; }
-void SetReportDdeCalls(const ReportDdeCalls& calls) { g_dde = calls; }
-const ReportDdeCalls& CurrentReportDdeCalls() { return g_dde; }
+void SetReportWindowHost(ReportWindowHost* host) { g_windows = host ? host : &g_noWindows; }
+ReportWindowHost& CurrentReportWindowHost() { return *g_windows; }
+void SetReportDdeHost(ReportDdeHost* host) { g_dde = host ? host : &g_noDde; }
+ReportDdeHost& CurrentReportDdeHost() { return *g_dde; }
 }  // namespace pm::reports
 
 namespace {
 
-using pm::reports::CurrentReportCalls;
+using pm::reports::CurrentReportWindowHost;
 
 sRptColumn* ColumnOf(const sRptTable* t, int column) {
   if (!t || !t->columns || column < 0 || column >= t->ncolumns) return nullptr;
@@ -44,11 +46,7 @@ char* HeapCopyN(const char* text, size_t n) {
 }
 
 void PrintWrapped(const char* text) {
-  if (CurrentReportCalls().wrapString) {
-    CurrentReportCalls().wrapString(text, 1);
-  } else {
-    pr_append(text);
-  }
+  CurrentReportWindowHost().wrapString(text, 1);
 }
 
 bool White(char c) { return (c >= 7 && c <= 10) || c == 13 || c == ' '; }
@@ -389,15 +387,15 @@ int rpt_output_delimited(sRptTable* t, const int* list, const char* path, std::F
   }
   set_decurse();
   const char* sep = rpt_separator(mode);
-  const pm::reports::ReportDdeCalls& dde = pm::reports::CurrentReportDdeCalls();
+  pm::reports::ReportDdeHost& dde = pm::reports::CurrentReportDdeHost();
   void* conversation = nullptr;
   int count = 0;
   while (list[count] != -1) ++count;
   if (mode == kRptModeDde) {
-    conversation = dde.open ? dde.open() : nullptr;
-    if (!conversation || !dde.connect || !dde.connect(conversation, parent) || !dde.beginTable ||
+    conversation = dde.open();
+    if (!conversation || !dde.connect(conversation, parent) ||
         !dde.beginTable(conversation, count, static_cast<int>(t->nrows) + 1)) {
-      if (conversation && dde.close) dde.close(conversation);
+      if (conversation) dde.close(conversation);
       end_decurse();
       return 0;
     }
@@ -466,10 +464,10 @@ int rpt_output_delimited(sRptTable* t, const int* list, const char* path, std::F
         text = cell;
       }
       if (mode == kRptModeDde) {
-        if (!dde.sendCell || !dde.sendCell(conversation, text ? text : "", 0)) {
+        if (!dde.sendCell(conversation, text ? text : "", 0)) {
           farzfree(text);
           AfxMessageBox(LoadMsgStr(kStrDDETransferAborted), MB_OK | MB_ICONEXCLAMATION);
-          if (dde.close) dde.close(conversation);
+          dde.close(conversation);
           end_decurse();
           return print;
         }
@@ -487,8 +485,8 @@ int rpt_output_delimited(sRptTable* t, const int* list, const char* path, std::F
   }
   if (!open && path && !file.Close()) report_file_open_error(path);
   if (mode == kRptModeDde) {
-    if (dde.endTable) dde.endTable(conversation);
-    if (dde.close) dde.close(conversation);
+    dde.endTable(conversation);
+    dde.close(conversation);
   }
   end_decurse();
   return print;

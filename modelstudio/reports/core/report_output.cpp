@@ -20,7 +20,7 @@ using namespace pm::uiresources;
 
 namespace {
 
-using pm::reports::CurrentReportCalls;
+using pm::reports::CurrentReportWindowHost;
 
 char g_reportPath[260];
 bool g_firstChoice = true;
@@ -33,12 +33,11 @@ bool HasRowSlots(const sRptTable* t) { return t && t->nrows > 0; }
 
 // The report printer's context, null when none.
 HDC PrinterContext() {
-  return CurrentReportCalls().printerContext ? CurrentReportCalls().printerContext() : nullptr;
+  return CurrentReportWindowHost().printerContext();
 }
 
 int PrintBuffer(int tabs, int* stops, HWND parent, int ask) {
-  return CurrentReportCalls().printString ? CurrentReportCalls().printString(tabs, stops, parent, ask)
-                                          : 1;
+  return CurrentReportWindowHost().printString(tabs, stops, parent, ask);
 }
 
 // Tab stops at the end of every listed column but the last, in characters.
@@ -194,8 +193,7 @@ int rpt_choose_file(const char* extension, const char* filter, const char* title
     folder = std::filesystem::path(g_reportPath).parent_path().string();
   }
   std::string path;
-  if (!CurrentReportCalls().chooseSaveFile ||
-      !CurrentReportCalls().chooseSaveFile(extension, filter, title, folder, parent, &path))
+  if (!CurrentReportWindowHost().chooseSaveFile(extension, filter, title, folder, parent, &path))
     return 0;
   std::snprintf(g_reportPath, sizeof g_reportPath, "%s", path.c_str());
   const std::string chosen = std::filesystem::path(path).parent_path().string();
@@ -228,12 +226,7 @@ int run_report_preview(HWND parent, sRptPreview* request) {
   if (!request) return 0;
   const DWORD help = g_helpid;
   g_helpid = 15140;
-  if (CurrentReportCalls().runPreview) {
-    CurrentReportCalls().runPreview(parent, request);
-  } else {
-    rpt_free_table(request->table);
-    request->table = nullptr;
-  }
+  CurrentReportWindowHost().runPreview(parent, request);
   g_helpid = help;
   return 1;
 }
@@ -283,28 +276,34 @@ void rpt_report_to_chosen_file(HWND parent, sRptOpts* o, sRptTable* (*build)(), 
 
 namespace pm::reports {
 namespace {
-ReportWriterCalls g_writer;
+NoReportWriter g_noWriter;
+ReportWriterHost* g_writer = &g_noWriter;
 }  // namespace
-void SetReportWriterCalls(const ReportWriterCalls& calls) { g_writer = calls; }
-const ReportWriterCalls& CurrentReportWriterCalls() { return g_writer; }
+void NoReportWindows::wrapString(const char* text, int) { pr_append(text); }
+int NoReportWindows::runPreview(HWND, sRptPreview* request) {
+  rpt_free_table(request->table);
+  request->table = nullptr;
+  return 1;
+}
+int NoReportWriter::writeKwdReport(sRptOpts*, sRptTable* table, int, HWND, char*) {
+  rpt_free_table(table);
+  return 0;
+}
+void SetReportWriterHost(ReportWriterHost* host) { g_writer = host ? host : &g_noWriter; }
+ReportWriterHost& CurrentReportWriterHost() { return *g_writer; }
 }  // namespace pm::reports
 
 void rpt_report_writer_output(HWND parent, sRptOpts* o, sRptTable* (*build)(), const char* name) {
   if (!build) return;
-  const pm::reports::ReportWriterCalls& w = pm::reports::CurrentReportWriterCalls();
+  pm::reports::ReportWriterHost& w = pm::reports::CurrentReportWriterHost();
   g_fextelflg = 1;
   g_bFileCR = 0;
   sRptTable* table = build();
   g_fextelflg = 0;
-  if (!w.writeKwdReport) {
-    rpt_free_table(table);
-    return;
-  }
   // The writer puts the full path of the file it wrote into the buffer.
   char path[MAX_PATH];
   std::snprintf(path, sizeof path, "%s", name ? name : "");
-  if (w.writeKwdReport(o, table, 0, parent, path) == 1 && w.startReportWriter)
-    w.startReportWriter(parent, path);
+  if (w.writeKwdReport(o, table, 0, parent, path) == 1) w.startReportWriter(parent, path);
 }
 
 std::string rpt_report_writer_name(const char* prefix, int slot) {

@@ -55,27 +55,32 @@ std::string TextOfBox(QWidget* w) {
 
 std::vector<std::string> g_printed;
 
+// The program's report windows, except that printing keeps each text.
+class PrintKeptWindows final : public ReportDialogWindows {
+ public:
+  int printString(int, int*, HWND, int) override {
+    g_printed.emplace_back(gfp_printbase ? std::string(gfp_printbase, g_pridx) : "");
+    return 0;
+  }
+};
+
 class ReportWindowsTest : public pm::test::ShellModelTest {
  protected:
   ReportWindowsTest() : boxes_(std::make_shared<pm::platform::ScriptedMessageBox>()) {
     pm::platform::ui::InstallQtFontCatalogue();
     InstallReports();
-    ReportCalls calls = CurrentReportCalls();
-    calls.printString = [](int, int*, HWND, int) {
-      g_printed.emplace_back(gfp_printbase ? std::string(gfp_printbase, g_pridx) : "");
-      return 0;
-    };
-    SetReportCalls(calls);
+    SetReportWindowHost(&windows_);
     g_printed.clear();
   }
   ~ReportWindowsTest() override {
     pm::platform::ui::SetDialogDriver({});
     pm::procdata::ui::ClearReportPrinter();
     ResetDiagramReport();
-    SetReportCalls({});
+    SetReportWindowHost(nullptr);
     pr_free();
   }
   pm::platform::ScopedService<pm::platform::ScriptedMessageBox> boxes_;
+  PrintKeptWindows windows_;
 };
 
 TEST_F(ReportWindowsTest, AnEditedPreviewPrintsTheEditedText) {

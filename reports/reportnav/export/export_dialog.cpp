@@ -16,10 +16,10 @@ constexpr UINT kExportHelpContext = 32192;
 
 CExportDlg::CExportDlg(CBrowseNode* node, print::CPrintJob* job, CWnd* parent)
     : CDialog(IDD_EXPORT, parent), node_(node), model_(node, job) {
-  print::PrintParts().pushHelpContext(kExportHelpContext);
+  print::PrintFrame().pushHelpContext(kExportHelpContext);
 }
 
-CExportDlg::~CExportDlg() { print::PrintParts().popHelpContext(); }
+CExportDlg::~CExportDlg() { print::PrintFrame().popHelpContext(); }
 
 const pm::platform::ui::MessageMap* CExportDlg::GetMessageMap() const {
   using pm::platform::ui::OnControlEntry;
@@ -146,10 +146,12 @@ void CDdeTargetDialog::OnOK() {
 
 void CDdeTargetDialog::OnDoubleClick() { OnOK(); }
 
-void InstallExportWindows() {
-  ExportCalls calls = Exports();
-  calls.chooseSaveFile = [](const std::string& defaultExt, const std::string& proposed,
-                            const std::string& filter, std::string& path) {
+namespace {
+// The targets' dialogs, owned by the browser frame.
+class ExportDialogs final : public ExportWindowHost {
+ public:
+  bool chooseSaveFile(const std::string& defaultExt, const std::string& proposed,
+                      const std::string& filter, std::string& path) override {
     // The proposal is the remembered folder and a name, joined by '\'.
     const size_t slash = proposed.find_last_of('\\');
     const std::string folder = slash == std::string::npos ? "" : proposed.substr(0, slash);
@@ -162,18 +164,23 @@ void InstallExportWindows() {
     if (dialog.DoModal() != IDOK) return false;
     path = dialog.GetPathName();
     return !path.empty();
-  };
-  calls.chooseDdeServer = [](const std::vector<std::string>& lines) {
+  }
+  int chooseDdeServer(const std::vector<std::string>& lines) override {
     CDdeTargetDialog dialog(lines, CWnd::FromHandle(FolderFrame().frameWindow()));
     return dialog.DoModal() == IDOK ? dialog.Chosen() : -1;
-  };
-  calls.exportDialog = [](CBrowseNode* node, print::CPrintJob* job, bool* run) {
+  }
+  bool exportDialog(CBrowseNode* node, print::CPrintJob* job, bool* run) override {
     CExportDlg dialog(node, job, CWnd::FromHandle(FolderFrame().frameWindow()));
     const bool ok = dialog.DoModal() == IDOK;
     *run = ok && dialog.RunFollows();
     return ok;
-  };
-  SetExportCalls(calls);
+  }
+};
+}  // namespace
+
+void InstallExportWindows() {
+  static ExportDialogs dialogs;
+  SetExportWindowHost(&dialogs);
 }
 
 namespace {

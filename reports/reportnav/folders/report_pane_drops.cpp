@@ -110,11 +110,23 @@ WORD DropIconOnReportPane(controls::CDropTarget& zone, int code) {
   return item->placeIcon(id, column) ? 1 : 0;
 }
 
+namespace {
+// The grid's rows dragged through the broker, and its drop areas.
+class ReportPaneDrags final : public frame::GridDragHost {
+ public:
+  bool startRowDrag(report::CReport* report, const report::CReportRow& row, const RECT& area,
+                    HWND window) override {
+    return StartRowDrag(report, row, area, window);
+  }
+  bool addDropAreas(void* drag, void* item, const RECT& lines) override {
+    return AddDropAreas(drag, item, lines);
+  }
+};
+}  // namespace
+
 void InstallReportPaneDrops() {
-  frame::GridPeerCalls peers = frame::GridPeers();
-  peers.startRowDrag = StartRowDrag;
-  peers.addDropAreas = AddDropAreas;
-  frame::SetGridPeerCalls(peers);
+  static ReportPaneDrags drags;
+  frame::SetGridDragHost(&drags);
 }
 
 void RegisterReportPane(frame::CQueryOutputList& grid) {

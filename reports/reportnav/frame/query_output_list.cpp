@@ -346,7 +346,7 @@ void CQueryOutputList::OnLButtonDblClk(WPARAM keys, POINT point) {
   LONG column = -1;
   if (!HitTest(point.x, point.y, &item, &x, &id, &column) || !IsDataLine(id)) return;
   CReportRowCursor row(m_pReport, id);
-  GridPeers().serverCellEvent(m_pReport, m_pReport->RowSet()->Table(),
+  GridServers().serverCellEvent(m_pReport, m_pReport->RowSet()->Table(),
                               static_cast<DWORD>(row.Handle()), column);
   // Each click of a double click on a tree button toggles the group, so the
   // group ends as it was: the toolkit delivers the second press before the
@@ -396,7 +396,7 @@ void CQueryOutputList::OnMouseMove(WPARAM keys, POINT point) {
     const int top = h > 0 ? m_pressPoint.y / h * h : 0;
     const GridGeometry g = Geometry();
     if (row.IsValid())
-      GridPeers().startRowDrag(m_pReport, row, RECT{0, top, g.clientWidth, top + h}, m_hWnd);
+      GridDrags().startRowDrag(m_pReport, row, RECT{0, top, g.clientWidth, top + h}, m_hWnd);
     return;
   }
   UpdateHover(point);
@@ -740,7 +740,7 @@ BOOL CQueryOutputList::AddDropAreas(void* drag, void* item) {
   RECT content{};
   GetContentRect(&content);
   const RECT lines{margin, 0, std::min<LONG>(g.clientWidth, margin + content.right), content.bottom};
-  return GridPeers().addDropAreas(drag, item, lines) ? TRUE : FALSE;
+  return GridDrags().addDropAreas(drag, item, lines) ? TRUE : FALSE;
 }
 
 void CQueryOutputList::DestroyCellText() { m_popup.reset(); }

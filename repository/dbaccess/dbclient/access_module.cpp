@@ -5,6 +5,8 @@
 #include "repository/dbaccess/dbclient/access_module.h"
 #include "repository/dbaccess/dbclient/server_module.h"
 
+#include <cstdlib>
+
 #include "platform/core/messages.h"
 #include "repository/dbaccess/dbclient/client_entries.h"
 
@@ -181,6 +183,32 @@ class AccessServerModule final : public ServerModule {
   }
   int RetrieveText(SqlStruct* conn, int column, char** text) const override {
     return text ? access::ColumnText(conn, column, text) : 2;
+  }
+  // Insert values go into the statement text; the values of a row are read
+  // from the record set by column.
+  bool InsertsValuesAsText() const override { return true; }
+  int SetFromBoundInt(SqlStruct* conn, const BoundValueRequest<SHORT>& r) const override {
+    if (!r.variable) return 2;
+    LONG number = 0;
+    int result = access::ColumnNumber(conn, r.column, &number);
+    if (result == 0) *r.variable = static_cast<SHORT>(number);
+    return result;
+  }
+  int SetFromBoundLong(SqlStruct* conn, const BoundValueRequest<LONG>& r) const override {
+    return r.variable ? access::ColumnNumber(conn, r.column, r.variable) : 2;
+  }
+  int SetFromBoundChar(SqlStruct* conn, const BoundValueRequest<char>& r) const override {
+    if (!r.variable) return 2;
+    char* text = nullptr;
+    int result = access::ColumnText(conn, r.column, &text);
+    if (result == 0) *r.variable = text ? text[0] : 0;
+    std::free(text);
+    return result;
+  }
+  int SetFromBoundString(SqlStruct* conn, const BoundTextRequest& r) const override {
+    if (!r.text) return 2;
+    *r.text = nullptr;
+    return access::ColumnText(conn, r.column, r.text);
   }
 };
 

@@ -13,6 +13,7 @@
 #include "repository/dbaccess/dbclient/dbclient_internal.h"
 #include "repository/dbaccess/dbclient/oracle_module.h"
 #include "repository/dbaccess/dbclient/procedure_host.h"
+#include "repository/dbaccess/dbclient/server_module.h"
 
 namespace pm::dbclient {
 namespace {
@@ -354,10 +355,7 @@ int CloseAppServer(HSQL conn) {
 
 int IsAppServerConnected(HSQL conn) {
   if (!conn || IsFileType(conn)) return 0;
-  if (RouteOf(conn) == Route::kOracle) return oracle::IsConnected(conn);
-  if (conn->ServerType == 9) return dblib::IsConnected(conn);
-  if (conn->ServerType == 10) return ctlib::IsConnected(conn);
-  return RouteOf(conn) == Route::kOdbc ? odbc::IsConnected(conn) : 0;
+  return ModuleOf(conn).IsConnected(conn);
 }
 
 const char* AppServerGetDbmsName(HSQL conn) { return conn ? conn->DbmsName : nullptr; }
@@ -427,11 +425,7 @@ int AppServerFlushResults(HSQL conn) {
 
 int AppServerCancel(HSQL conn) {
   if (!conn) return 2;
-  if (RouteOf(conn) == Route::kOdbc) return odbc::FreeStatement(conn);
-  if (RouteOf(conn) == Route::kOracle) return oracle::Cancel(conn);
-  if (conn->ServerType == 9) return dblib::Cancel(conn);
-  if (conn->ServerType == 10) return ctlib::Cancel(conn);
-  return kUnbuilt;
+  return ModuleOf(conn).Cancel(conn);
 }
 
 int AppServerBind(HSQL conn, int column, void* buffer, int length, DWORD flags,
@@ -610,53 +604,27 @@ int AppServerRowBind(HSQL conn, int) {
 int AppServerSPReturn(HSQL conn, int index, DWORD flags, void* buffer, LONG length) {
   if (!conn || !buffer || index < 0 || index >= kParamSlots) return 2;
   if (conn->HostCall) return HostOutput(conn, index, flags, buffer, length);
-  if (RouteOf(conn) == Route::kOracle) return oracle::SPReturn(conn, index, flags, buffer);
   if (IsFileType(conn)) return 0;
-  if (conn->ServerType == 9) return dblib::SPReturn(conn, index, flags, buffer, length);
-  if (conn->ServerType == 10) return ctlib::SPReturn(conn, index, flags, buffer, length);
-  if (RouteOf(conn) != Route::kOdbc) return kUnbuilt;
-  // Outputs bound input-output are in the caller's buffers; a date-time
-  // comes from its position's time-stamp buffer.
-  if (flags & kParamTime) {
-    odbc::OutputTime(conn->Params[index].Position, static_cast<pm::platform::CalendarTime*>(buffer));
-  }
-  return 0;
+  return ModuleOf(conn).SPReturn(conn, index, flags, buffer, length);
 }
 
 int AppServerProcessColDefinitions(HSQL conn) {
-  return RouteOf(conn) == Route::kOracle ? oracle::ProcessColumnDefinitions(conn) : 0;
+  return conn ? ModuleOf(conn).ProcessColumnDefinitions(conn) : 0;
 }
 
 int AppServerGetRetColsNum(HSQL conn) {
-  int n = 0;
-  if (RouteOf(conn) == Route::kOdbc) n = odbc::ColumnCount(conn);
-  if (RouteOf(conn) == Route::kOracle) n = oracle::ColumnCount(conn);
-  if (RouteOf(conn) == Route::kDbLib) n = dblib::RetColsNum(conn);
-  if (RouteOf(conn) == Route::kCtLib) n = ctlib::RetColsNum(conn);
+  int n = conn ? ModuleOf(conn).ColumnCount(conn) : 0;
   LogCall(conn, "AppServerGetRetColsNum", nullptr, n);
   return n;
 }
 
 int AppServerRetColType(HSQL conn, int column) {
-  if (RouteOf(conn) == Route::kOracle) return oracle::ColumnType(conn, column);
-  if (RouteOf(conn) == Route::kDbLib) return dblib::RetColType(conn, column);
-  if (RouteOf(conn) == Route::kCtLib) return ctlib::RetColType(conn, column);
-  if (RouteOf(conn) != Route::kOdbc) return -1;
-  return odbc::ColumnType(conn, column);
+  return conn ? ModuleOf(conn).ColumnType(conn, column) : -1;
 }
 
 const char* AppServerRetColName(HSQL conn, int column) {
-  const char* name = nullptr;
-  if (RouteOf(conn) == Route::kOracle)
-    name = oracle::ColumnName(conn, column);
-  else if (RouteOf(conn) == Route::kOdbc)
-    name = odbc::ColumnName(conn, column);
-  else if (RouteOf(conn) == Route::kDbLib)
-    name = dblib::RetColName(conn, column);
-  else if (RouteOf(conn) == Route::kCtLib)
-    name = ctlib::RetColName(conn, column);
-  else
-    return nullptr;
+  if (!conn) return nullptr;
+  const char* name = ModuleOf(conn).ColumnName(conn, column);
   LogCall(conn, "AppServerRetColName", name, 0, column);
   return name;
 }
@@ -678,7 +646,7 @@ int AppServerCallEnd(HSQL conn) {
 }
 
 int AppResetColmCount(HSQL conn) {
-  return RouteOf(conn) == Route::kOracle ? oracle::ResetColumns(conn) : 0;
+  return conn ? ModuleOf(conn).ResetColumns(conn) : 0;
 }
 
 int AppServerBeginTransaction(HSQL conn) {

@@ -725,6 +725,20 @@ class CtLibServerModule final : public ServerModule {
   int GetRtmVal(SqlStruct* conn, int column, HRTM table, HRTMROW row) const override {
     return ctlib::GetRtmVal(conn, column, table, row);
   }
+  bool InsertsValuesAsText() const override { return true; }
+  int IsConnected(SqlStruct* conn) const override { return ctlib::IsConnected(conn); }
+  int Cancel(SqlStruct* conn) const override { return ctlib::Cancel(conn); }
+  int SPReturn(SqlStruct* conn, int index, DWORD flags, void* buffer,
+               LONG length) const override {
+    return ctlib::SPReturn(conn, index, flags, buffer, length);
+  }
+  int ColumnCount(SqlStruct* conn) const override { return ctlib::RetColsNum(conn); }
+  int ColumnType(SqlStruct* conn, int column) const override {
+    return ctlib::RetColType(conn, column);
+  }
+  const char* ColumnName(SqlStruct* conn, int column) const override {
+    return ctlib::RetColName(conn, column);
+  }
 };
 
 }  // namespace

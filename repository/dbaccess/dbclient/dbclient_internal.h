@@ -134,46 +134,6 @@ namespace pm::dbclient {
 
 inline constexpr int kParamSlots = 40;
 
-// Who serves a connection, by its server-type number.
-enum class Route {
-  kNone,
-  kTableDriver,
-  kAscii,
-  kDbLib,
-  kCtLib,
-  kOracle,
-  kSqlBase,
-  kInformix,
-  kAccess,
-  kOdbc
-};
-inline Route RouteOf(const SqlStruct* conn) {
-  if (!conn) return Route::kNone;
-  switch (conn->ServerType) {
-    case 1:
-    case 2:
-    case 3:
-    case 4:
-      return Route::kTableDriver;
-    case 5:
-      return Route::kAscii;
-    case 9:
-      return Route::kDbLib;
-    case 10:
-      return Route::kCtLib;
-    case 13:
-      return Route::kOracle;
-    case 16:
-      return Route::kSqlBase;
-    case 17:
-      return Route::kInformix;
-    case 27:
-      return Route::kAccess;
-    default:
-      return Route::kOdbc;  // 18, 19 and every other number
-  }
-}
-
 // The answer of an entry that a server type's module does not serve.
 inline constexpr int kUnbuilt = 2;
 

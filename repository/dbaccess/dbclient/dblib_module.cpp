@@ -745,6 +745,20 @@ class DbLibServerModule final : public ServerModule {
   int GetRtmVal(SqlStruct* conn, int column, HRTM table, HRTMROW row) const override {
     return dblib::GetRtmVal(conn, column, table, row);
   }
+  bool InsertsValuesAsText() const override { return true; }
+  int IsConnected(SqlStruct* conn) const override { return dblib::IsConnected(conn); }
+  int Cancel(SqlStruct* conn) const override { return dblib::Cancel(conn); }
+  int SPReturn(SqlStruct* conn, int index, DWORD flags, void* buffer,
+               LONG length) const override {
+    return dblib::SPReturn(conn, index, flags, buffer, length);
+  }
+  int ColumnCount(SqlStruct* conn) const override { return dblib::RetColsNum(conn); }
+  int ColumnType(SqlStruct* conn, int column) const override {
+    return dblib::RetColType(conn, column);
+  }
+  const char* ColumnName(SqlStruct* conn, int column) const override {
+    return dblib::RetColName(conn, column);
+  }
 };
 
 }  // namespace

@@ -5,12 +5,8 @@
 #include <cstring>
 #include <string>
 
-#include "repository/dbaccess/dbclient/access_module.h"
 #include "repository/dbaccess/dbclient/dbclient_internal.h"
-#include "repository/dbaccess/dbclient/informix_module.h"
-#include "repository/dbaccess/dbclient/oracle_module.h"
 #include "repository/dbaccess/dbclient/server_module.h"
-#include "repository/dbaccess/dbclient/table_drivers.h"
 
 namespace pm::dbclient {
 namespace {
@@ -28,11 +24,6 @@ void Append(char*& field, const char* text) {
   field = HeapCopy(joined);
 }
 
-bool IsOdbc(const SqlStruct* conn) { return RouteOf(conn) == Route::kOdbc; }
-bool IsTable(const SqlStruct* conn) {
-  Route r = RouteOf(conn);
-  return r == Route::kTableDriver || r == Route::kAscii;
-}
 // A column bind handed to the connection's module (no connection: 2),
 // logged with the bound value.
 int ColumnBind(SqlStruct* conn, const char* name, short bufferType, void* address,
@@ -55,13 +46,13 @@ int ParamBind(SqlStruct* conn, const char* name, short bufferType, short sqlType
   return result;
 }
 
-// An insert value written into the statement text (the kinds that do not
-// bind insert values); Oracle binds them, so its entry does nothing.
+// An insert value written into the statement text (the modules that do not
+// bind insert values); the others bind them, so the entry does nothing.
 int InsertPut(SqlStruct* conn, const char* name, const std::string& value, int index) {
   int result = 0;
   if (!conn) {
     result = 2;
-  } else if (conn->ServerType == 9 || conn->ServerType == 10 || conn->ServerType == 27) {
+  } else if (ModuleOf(conn).InsertsValuesAsText()) {
     if (!conn->QueryText2 || !*conn->QueryText2) {
       std::free(conn->QueryText2);
       conn->QueryText2 = conn->QueryText;
@@ -148,7 +139,7 @@ int serverExecString(HSQL conn, const char* sql, SHORT fetch) {
 }
 
 int serverParams(HSQL conn, void* params, int count) {
-  int result = RouteOf(conn) == Route::kOracle ? oracle::Params(conn, params, count) : (conn ? 0 : 2);
+  int result = conn ? ModuleOf(conn).Params(conn, params, count) : 2;
   LogCall(conn, "serverParams", nullptr, result);
   return result;
 }
@@ -213,17 +204,15 @@ int serverExecIDQuery(HSQL conn, LONG* number, const char* sql, SHORT mode) {
 DWORD serverStartQueryBatch(HSQL conn) {
   if (!conn) return 0;
   conn->InQueryBatch = 1;
-  DWORD result = 1;
-  if (IsOdbc(conn)) result = odbc::Begin(conn) == 1 ? 1 : 0;
+  DWORD result = ModuleOf(conn).StartQueryBatch(conn);
   LogCall(conn, "serverStartQueryBatch", nullptr, static_cast<LONG>(result));
   return result & 0xFFFF;
 }
 
 int serverEndQueryBatch(HSQL conn) {
   if (!conn) return 2;
-  int result = 0;
   conn->InQueryBatch = 0;
-  if (IsOdbc(conn)) result = odbc::EndQueryBatch(conn);
+  int result = ModuleOf(conn).EndQueryBatch(conn);
   LogCall(conn, "serverEndQueryBatch", nullptr, result);
   return result;
 }
@@ -281,141 +270,46 @@ int serverBindString(HSQL conn, char* buffer, int size, int column, SqlIndicator
 }
 
 // --- Set from bound -----------------------------------------------------------
-// The ODBC rules, the table drivers' current row, the Oracle and Informix
-// modules' rules; DB-Library, CT-Library and SQLBase store the bound value
-// as it is, Access reads the column from its record set.
-
-namespace {
-bool StoresBoundValue(const SqlStruct* conn) {
-  Route r = RouteOf(conn);
-  return r == Route::kDbLib || r == Route::kCtLib || r == Route::kSqlBase;
-}
-
-// The bound text of DB-Library, CT-Library and SQLBase as a new heap text,
-// or null when the module's rule makes it none.
-char* BoundTextCopy(SqlStruct* conn, const char* bound, int size, SqlIndicator indicator) {
-  if (!bound || size <= 0) return nullptr;
-  std::string text(bound, strnlen(bound, static_cast<std::size_t>(size)));
-  if (ModuleOf(conn).BoundTextIsNull(text, indicator)) return nullptr;
-  return text.empty() ? nullptr : HeapCopy(text);
-}
-}  // namespace
+// Each module has its own rule for a bound value of the current row.
 
 int serverSetFromBoundInt(HSQL conn, SHORT bound, SqlIndicator indicator, SHORT* variable,
                           SHORT defaultValue, int column) {
-  int result = 2;
-  if (IsOdbc(conn) && variable) {
-    *variable = indicator == -1 ? defaultValue : bound;
-    result = 0;
-  } else if (IsTable(conn)) {
-    LONG value = 0;
-    result = tables::Number(conn, column, &value);
-    if (variable) *variable = static_cast<SHORT>(value);
-  } else if (RouteOf(conn) == Route::kOracle) {
-    result = OracleSetFromBoundInt(bound, indicator, variable);
-  } else if (RouteOf(conn) == Route::kInformix && variable) {
-    *variable = bound;
-    result = 0;
-  } else if (StoresBoundValue(conn) && variable) {
-    *variable = bound;
-    result = 0;
-  } else if (RouteOf(conn) == Route::kAccess && variable) {
-    LONG number = 0;
-    result = access::ColumnNumber(conn, column, &number);
-    if (result == 0) *variable = static_cast<SHORT>(number);
-  }
+  int result =
+      conn ? ModuleOf(conn).SetFromBoundInt(conn, {bound, indicator, variable, defaultValue, column})
+           : 2;
   LogCall(conn, "serverSetFromBoundInt", nullptr, result, column);
   return result;
 }
 
 int serverSetFromBoundLong(HSQL conn, LONG bound, SqlIndicator indicator, LONG* variable,
                            int column) {
-  int result = 2;
-  if (IsOdbc(conn) && variable) {
-    *variable = indicator == -1 ? 0 : bound;
-    result = 0;
-  } else if (IsTable(conn)) {
-    result = tables::Number(conn, column, variable);
-  } else if (RouteOf(conn) == Route::kOracle) {
-    result = OracleSetFromBoundLong(bound, indicator, variable);
-  } else if (RouteOf(conn) == Route::kInformix && variable) {
-    *variable = bound;
-    result = 0;
-  } else if (StoresBoundValue(conn) && variable) {
-    *variable = bound;
-    result = 0;
-  } else if (RouteOf(conn) == Route::kAccess && variable) {
-    result = access::ColumnNumber(conn, column, variable);
-  }
+  int result =
+      conn ? ModuleOf(conn).SetFromBoundLong(conn, {bound, indicator, variable, 0, column}) : 2;
   LogCall(conn, "serverSetFromBoundLong", nullptr, result, column);
   return result;
 }
 
 int serverSetFromBoundDouble(HSQL conn, double bound, SqlIndicator indicator, double* variable,
                              double defaultValue) {
-  int result = 0;
-  if (!conn) {
-    result = 2;
-  } else if (IsOdbc(conn) && variable) {
-    *variable = indicator == -1 ? defaultValue : bound;
-  }
+  int result =
+      conn ? ModuleOf(conn).SetFromBoundDouble(conn, {bound, indicator, variable, defaultValue, 0})
+           : 2;
   LogCall(conn, "serverSetFromBoundDouble", nullptr, result);
   return result;
 }
 
 int serverSetFromBoundChar(HSQL conn, char bound, SqlIndicator indicator, char* variable,
                            int column) {
-  int result = 2;
-  if (IsOdbc(conn) && variable) {
-    *variable = indicator == -1 ? 0 : bound;
-    result = 0;
-  } else if (IsTable(conn)) {
-    char* text = nullptr;
-    result = tables::Text(conn, column, &text);
-    if (variable) *variable = text ? text[0] : 0;
-    std::free(text);
-  } else if (RouteOf(conn) == Route::kOracle) {
-    result = OracleSetFromBoundChar(bound, indicator, variable);
-  } else if (RouteOf(conn) == Route::kInformix && variable) {
-    *variable = bound;
-    result = 0;
-  } else if (StoresBoundValue(conn) && variable) {
-    *variable = bound;
-    result = 0;
-  } else if (RouteOf(conn) == Route::kAccess && variable) {
-    char* text = nullptr;
-    result = access::ColumnText(conn, column, &text);
-    if (result == 0) *variable = text ? text[0] : 0;
-    std::free(text);
-  }
+  int result =
+      conn ? ModuleOf(conn).SetFromBoundChar(conn, {bound, indicator, variable, 0, column}) : 2;
   LogCall(conn, "serverSetFromBoundChar", nullptr, result, column);
   return result;
 }
 
 int serverSetFromBoundString(HSQL conn, const char* bound, int size, SqlIndicator indicator,
                              char** text, int column) {
-  int result = 2;
-  if (IsOdbc(conn) && text) {
-    *text = nullptr;
-    if (indicator != -1 && bound && size > 0) {
-      // The bound buffer holds at most size bytes; never read past it.
-      std::size_t n = strnlen(bound, static_cast<std::size_t>(size));
-      if (n > 0) *text = HeapCopy(std::string(bound, n));
-    }
-    result = 0;
-  } else if (IsTable(conn)) {
-    result = tables::Text(conn, column, text);
-  } else if (RouteOf(conn) == Route::kOracle) {
-    result = OracleSetFromBoundString(bound, size, indicator, text);
-  } else if (RouteOf(conn) == Route::kInformix) {
-    result = infx::SetFromBoundString(conn, bound, size, indicator, text);
-  } else if (StoresBoundValue(conn) && text) {
-    *text = BoundTextCopy(conn, bound, size, indicator);
-    result = 0;
-  } else if (RouteOf(conn) == Route::kAccess && text) {
-    *text = nullptr;
-    result = access::ColumnText(conn, column, text);
-  }
+  int result =
+      conn ? ModuleOf(conn).SetFromBoundString(conn, {bound, size, indicator, text, column}) : 2;
   LogCall(conn, "serverSetFromBoundString", text && *text ? *text : nullptr, result, column);
   return result;
 }
@@ -458,10 +352,10 @@ int serverBindTinyParam(HSQL conn, BYTE* value, int index, SqlIndicator* indicat
 
 int serverBindArrayParam(HSQL conn, void* value, int index, int length, int flags,
                          SHORT* indicators, int count, USHORT* lengths, const char* prefix) {
-  int result = RouteOf(conn) == Route::kOracle
-                   ? oracle::BindArray(conn, value, index, length, static_cast<DWORD>(flags), count,
-                                       indicators, lengths, prefix)
-                   : 2;
+  int result = conn ? ModuleOf(conn).BindArrayParam(
+                          conn, {value, index, length, static_cast<DWORD>(flags), indicators, count,
+                                 lengths, prefix})
+                    : 2;
   LogCall(conn, "serverBindArrayParam", nullptr, result, index);
   return result;
 }

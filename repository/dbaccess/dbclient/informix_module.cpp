@@ -85,14 +85,6 @@ bool StartsWithSelect(const char* sql) {
   return true;
 }
 
-char* HeapCopy(const char* text, std::size_t n) {
-  char* copy = static_cast<char*>(std::malloc(n + 1));
-  if (!copy) return nullptr;
-  std::memcpy(copy, text, n);
-  copy[n] = 0;
-  return copy;
-}
-
 }  // namespace
 
 void InformixSeCheck(SqlStruct* conn) {
@@ -209,7 +201,7 @@ int SetFromBoundString(SqlStruct* conn, const char* bound, int size, SqlIndicato
   if (indicator == -1 || !bound || size <= 0) return 0;
   std::size_t n = strnlen(bound, static_cast<std::size_t>(size));
   while (n > 0 && bound[n - 1] == ' ') --n;
-  if (n > 0) *text = HeapCopy(bound, n);
+  if (n > 0) *text = HeapTextCopy(bound, n);
   return 0;
 }
 
@@ -218,7 +210,7 @@ int RetrieveText(SqlStruct* conn, char** text) {
   *text = nullptr;
   if (g_locator.Buffer && g_locator.Size > 0) {
     std::size_t n = strnlen(g_locator.Buffer, static_cast<std::size_t>(g_locator.Size));
-    if (n > 0) *text = HeapCopy(g_locator.Buffer, n);
+    if (n > 0) *text = HeapTextCopy(g_locator.Buffer, n);
   }
   return 0;
 }
@@ -302,6 +294,10 @@ class InformixServerModule final : public ServerModule {
   }
   int RetrieveText(SqlStruct* conn, int, char** text) const override {
     return infx::RetrieveText(conn, text);
+  }
+  // Numbers are stored as bound; a text loses its trailing blanks.
+  int SetFromBoundString(SqlStruct* conn, const BoundTextRequest& r) const override {
+    return infx::SetFromBoundString(conn, r.bound, r.size, r.indicator, r.text);
   }
 };
 

@@ -1654,6 +1654,8 @@ class OdbcServerModule final : public ServerModule {
   int EndTransaction(SqlStruct* conn, int rollback) const override {
     return odbc::Transact(conn, rollback);
   }
+  DWORD StartQueryBatch(SqlStruct* conn) const override { return odbc::Begin(conn) == 1 ? 1 : 0; }
+  int EndQueryBatch(SqlStruct* conn) const override { return odbc::EndQueryBatch(conn); }
   int BindColumn(SqlStruct* conn, const ColumnBindRequest& r) const override {
     return odbc::BindColumn(conn, r.column, r.bufferType, r.address, r.length, r.indicator);
   }
@@ -1671,6 +1673,58 @@ class OdbcServerModule final : public ServerModule {
   }
   int GetRtmVal(SqlStruct* conn, int column, HRTM table, HRTMROW row) const override {
     return odbc::GetRtmVal(conn, column, table, row);
+  }
+  // A null indicator makes the null value; without a variable the answer
+  // is 2.
+  int SetFromBoundInt(SqlStruct*, const BoundValueRequest<SHORT>& r) const override {
+    return FromBound(r);
+  }
+  int SetFromBoundLong(SqlStruct*, const BoundValueRequest<LONG>& r) const override {
+    return FromBound(r);
+  }
+  // A double answers 0 with or without a variable.
+  int SetFromBoundDouble(SqlStruct*, const BoundValueRequest<double>& r) const override {
+    FromBound(r);
+    return 0;
+  }
+  int SetFromBoundChar(SqlStruct*, const BoundValueRequest<char>& r) const override {
+    return FromBound(r);
+  }
+  int SetFromBoundString(SqlStruct*, const BoundTextRequest& r) const override {
+    if (!r.text) return 2;
+    *r.text = nullptr;
+    if (r.indicator != -1 && r.bound && r.size > 0) {
+      // The bound buffer holds at most size bytes; never read past it.
+      std::size_t n = strnlen(r.bound, static_cast<std::size_t>(r.size));
+      if (n > 0) *r.text = HeapTextCopy(r.bound, n);
+    }
+    return 0;
+  }
+  int IsConnected(SqlStruct* conn) const override { return odbc::IsConnected(conn); }
+  int Cancel(SqlStruct* conn) const override { return odbc::FreeStatement(conn); }
+  // Outputs bound input-output are in the caller's buffers; a date-time
+  // comes from its position's time-stamp buffer.
+  int SPReturn(SqlStruct* conn, int index, DWORD flags, void* buffer, LONG) const override {
+    if (flags & kParamTime) {
+      odbc::OutputTime(conn->Params[index].Position,
+                       static_cast<pm::platform::CalendarTime*>(buffer));
+    }
+    return 0;
+  }
+  int ColumnCount(SqlStruct* conn) const override { return odbc::ColumnCount(conn); }
+  int ColumnType(SqlStruct* conn, int column) const override {
+    return odbc::ColumnType(conn, column);
+  }
+  const char* ColumnName(SqlStruct* conn, int column) const override {
+    return odbc::ColumnName(conn, column);
+  }
+
+ private:
+  template <typename T>
+  static int FromBound(const BoundValueRequest<T>& r) {
+    if (!r.variable) return 2;
+    *r.variable = r.indicator == -1 ? r.nullValue : r.bound;
+    return 0;
   }
 };
 

@@ -16,14 +16,6 @@ int g_ociProbe = -1;  // -1 not probed yet
 
 bool Oci8(const SqlStruct* conn) { return conn->UseOci8 != 0; }
 
-char* HeapCopy(const char* text, std::size_t n) {
-  char* copy = static_cast<char*>(std::malloc(n + 1));
-  if (!copy) return nullptr;
-  std::memcpy(copy, text, n);
-  copy[n] = 0;
-  return copy;
-}
-
 }  // namespace
 
 bool OciClientAvailable() {
@@ -152,7 +144,7 @@ int OracleSetFromBoundString(const char* bound, int size, SqlIndicator indicator
   *text = nullptr;
   if (OracleNull(indicator) || !bound || size <= 0) return 0;
   std::size_t n = strnlen(bound, static_cast<std::size_t>(size));
-  if (n > 0) *text = HeapCopy(bound, n);
+  if (n > 0) *text = HeapTextCopy(bound, n);
   return 0;
 }
 
@@ -382,6 +374,41 @@ class OracleServerModule final : public ServerModule {
   }
   int GetRtmVal(SqlStruct* conn, int column, HRTM table, HRTMROW row) const override {
     return oracle::GetRtmVal(conn, column, table, row);
+  }
+  int BindArrayParam(SqlStruct* conn, const ArrayBindRequest& r) const override {
+    return oracle::BindArray(conn, r.value, r.index, r.length, r.flags, r.count, r.indicators,
+                             r.lengths, r.prefix);
+  }
+  int Params(SqlStruct* conn, void* params, int count) const override {
+    return oracle::Params(conn, params, count);
+  }
+  int SetFromBoundInt(SqlStruct*, const BoundValueRequest<SHORT>& r) const override {
+    return OracleSetFromBoundInt(r.bound, r.indicator, r.variable);
+  }
+  int SetFromBoundLong(SqlStruct*, const BoundValueRequest<LONG>& r) const override {
+    return OracleSetFromBoundLong(r.bound, r.indicator, r.variable);
+  }
+  int SetFromBoundChar(SqlStruct*, const BoundValueRequest<char>& r) const override {
+    return OracleSetFromBoundChar(r.bound, r.indicator, r.variable);
+  }
+  int SetFromBoundString(SqlStruct*, const BoundTextRequest& r) const override {
+    return OracleSetFromBoundString(r.bound, r.size, r.indicator, r.text);
+  }
+  int IsConnected(SqlStruct* conn) const override { return oracle::IsConnected(conn); }
+  int Cancel(SqlStruct* conn) const override { return oracle::Cancel(conn); }
+  int SPReturn(SqlStruct* conn, int index, DWORD flags, void* buffer, LONG) const override {
+    return oracle::SPReturn(conn, index, flags, buffer);
+  }
+  int ProcessColumnDefinitions(SqlStruct* conn) const override {
+    return oracle::ProcessColumnDefinitions(conn);
+  }
+  int ResetColumns(SqlStruct* conn) const override { return oracle::ResetColumns(conn); }
+  int ColumnCount(SqlStruct* conn) const override { return oracle::ColumnCount(conn); }
+  int ColumnType(SqlStruct* conn, int column) const override {
+    return oracle::ColumnType(conn, column);
+  }
+  const char* ColumnName(SqlStruct* conn, int column) const override {
+    return oracle::ColumnName(conn, column);
   }
 };
 

@@ -17,6 +17,7 @@
 
 #include "platform/core/liveness_lock.h"
 #include "repository/dbaccess/dbclient/call_set_internal.h"
+#include "repository/dbaccess/dbclient/server_module.h"
 
 namespace pm::dbclient {
 
@@ -840,7 +841,8 @@ int RunStatement(SqlStruct* conn, ProcedureHostCall* call, const HostStatement& 
 
 int HostExecute(SqlStruct* conn) {
   EndHostCall(conn);
-  if (RouteOf(conn) != Route::kOdbc) return 2;
+  // The host runs the procedures' bodies through the ODBC module only.
+  if (!conn || &ModuleOf(conn) != &OdbcServer()) return 2;
   const std::string procedure = conn->ProcedureName;
   // The body runs in one transaction: the caller's, or the host's own.
   const bool own = !conn->InTransaction;

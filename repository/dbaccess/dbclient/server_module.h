@@ -51,6 +51,40 @@ struct OpenRequest {
   int accessOption = 0;
 };
 
+// A bound value of the current row handed to the caller's variable: the
+// bound value and its indicator, the variable, the value a null makes (the
+// ODBC rule) and the column (modules that read the row themselves).
+template <typename T>
+struct BoundValueRequest {
+  T bound{};
+  SqlIndicator indicator = 0;
+  T* variable = nullptr;
+  T nullValue{};
+  int column = 0;
+};
+
+// A bound text of the current row: the bound buffer of at most size bytes,
+// its indicator, where the new heap text goes, and the column.
+struct BoundTextRequest {
+  const char* bound = nullptr;
+  int size = 0;
+  SqlIndicator indicator = 0;
+  char** text = nullptr;
+  int column = 0;
+};
+
+// An array parameter bind (the modules with array binds).
+struct ArrayBindRequest {
+  void* value = nullptr;
+  int index = 0;
+  int length = 0;
+  DWORD flags = 0;
+  SHORT* indicators = nullptr;
+  int count = 0;
+  USHORT* lengths = nullptr;
+  const char* prefix = nullptr;
+};
+
 // How a module takes a double column bind.
 enum class DoubleBind {
   kColumn,    // bound as a column of eight bytes
@@ -84,6 +118,10 @@ class DBCLIENT_API ServerModule {
   // Transactions (0 by default: nothing to do).
   virtual int Begin(SqlStruct* conn) const;
   virtual int EndTransaction(SqlStruct* conn, int rollback) const;
+  // A batch of queries begun (1 by default: begun, nothing to do) and
+  // ended (0 by default).
+  virtual DWORD StartQueryBatch(SqlStruct* conn) const;
+  virtual int EndQueryBatch(SqlStruct* conn) const;
 
   // Binds. Column and parameter binds answer 0 by default, doubles are
   // accepted, time parameters answer 2.
@@ -92,14 +130,45 @@ class DBCLIENT_API ServerModule {
   virtual int BindParam(SqlStruct* conn, const ParamBindRequest& request) const;
   virtual int BindTimeParam(SqlStruct* conn, const pm::platform::CalendarTime* value, int index,
                             SqlIndicator* indicator) const;
+  // An array parameter (2 by default: no array binds).
+  virtual int BindArrayParam(SqlStruct* conn, const ArrayBindRequest& request) const;
+  // A parameter list handed over whole (0 by default: nothing to do).
+  virtual int Params(SqlStruct* conn, void* params, int count) const;
+  // Whether insert values are written into the statement text rather than
+  // bound (default no).
+  virtual bool InsertsValuesAsText() const;
 
-  // Values. Of a module that stores the bound value as it is: whether the
-  // bound text (read up to its size) makes no value (default no).
+  // Values of the current row into the caller's variables. By default the
+  // module stores the bound value as it is: the variable gets it and the
+  // answer is 0, 2 without a variable; a double is left alone (answer 0);
+  // a text is copied up to its size unless BoundTextIsNull says it makes
+  // no value.
+  virtual int SetFromBoundInt(SqlStruct* conn, const BoundValueRequest<SHORT>& request) const;
+  virtual int SetFromBoundLong(SqlStruct* conn, const BoundValueRequest<LONG>& request) const;
+  virtual int SetFromBoundDouble(SqlStruct* conn, const BoundValueRequest<double>& request) const;
+  virtual int SetFromBoundChar(SqlStruct* conn, const BoundValueRequest<char>& request) const;
+  virtual int SetFromBoundString(SqlStruct* conn, const BoundTextRequest& request) const;
+  // Of a module that stores the bound value as it is: whether the bound
+  // text (read up to its size) makes no value (default no).
   virtual bool BoundTextIsNull(const std::string& text, SqlIndicator indicator) const;
   // A long text of the current row (2 by default: none).
   virtual int RetrieveText(SqlStruct* conn, int column, char** text) const;
   // A column of the current row into a result-table cell (kUnbuilt).
   virtual int GetRtmVal(SqlStruct* conn, int column, HRTM table, HRTMROW row) const;
+
+  // The call set's connection and result calls. Whether the connection is
+  // alive (default 0: not known); a running statement cancelled (kUnbuilt);
+  // an output of a stored-procedure call into the caller's buffer
+  // (kUnbuilt); the result columns' definitions read, forgotten (0 each),
+  // counted (0), typed (-1) and named (none).
+  virtual int IsConnected(SqlStruct* conn) const;
+  virtual int Cancel(SqlStruct* conn) const;
+  virtual int SPReturn(SqlStruct* conn, int index, DWORD flags, void* buffer, LONG length) const;
+  virtual int ProcessColumnDefinitions(SqlStruct* conn) const;
+  virtual int ResetColumns(SqlStruct* conn) const;
+  virtual int ColumnCount(SqlStruct* conn) const;
+  virtual int ColumnType(SqlStruct* conn, int column) const;
+  virtual const char* ColumnName(SqlStruct* conn, int column) const;
 };
 
 // The module of each client, one object each for the program's life.
@@ -128,6 +197,10 @@ DBCLIENT_API int InitSqlStructServedBy(const ServerModule* module, HSQL* out, in
 // Whether an entry is the one named (modules that tell bind kinds apart by
 // the generic layer's entry).
 inline bool IsEntry(const char* name, const char* what) { return std::strcmp(name, what) == 0; }
+
+// A new heap copy of the first n bytes of text and an ending zero (freed
+// with serverFreeString); null when memory runs out.
+char* HeapTextCopy(const char* text, std::size_t n);
 
 // A transaction statement run through the generic layer and its rows read
 // (the modules without transaction calls): 0 when it ran, else 2.

@@ -427,6 +427,27 @@ class TableServer final : public ServerModule {
     return tables::Text(conn, column, text);
   }
   int GetRtmVal(SqlStruct*, int, HRTM, HRTMROW) const override { return 0; }
+  // The values of a row are read from the current record by column; a
+  // missing variable still reads it.
+  int SetFromBoundInt(SqlStruct* conn, const BoundValueRequest<SHORT>& r) const override {
+    LONG value = 0;
+    int result = tables::Number(conn, r.column, &value);
+    if (r.variable) *r.variable = static_cast<SHORT>(value);
+    return result;
+  }
+  int SetFromBoundLong(SqlStruct* conn, const BoundValueRequest<LONG>& r) const override {
+    return tables::Number(conn, r.column, r.variable);
+  }
+  int SetFromBoundChar(SqlStruct* conn, const BoundValueRequest<char>& r) const override {
+    char* text = nullptr;
+    int result = tables::Text(conn, r.column, &text);
+    if (r.variable) *r.variable = text ? text[0] : 0;
+    std::free(text);
+    return result;
+  }
+  int SetFromBoundString(SqlStruct* conn, const BoundTextRequest& r) const override {
+    return tables::Text(conn, r.column, r.text);
+  }
 
  private:
   bool driver_;

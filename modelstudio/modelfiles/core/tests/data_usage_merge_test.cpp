@@ -186,9 +186,13 @@ TEST_F(ChangeReportTest, ArrowAndEntityLinesAreWrittenOncePerRunAndUnnamedArrows
 }
 
 TEST_F(ChangeReportTest, AttributesShowTheirRoleAndBaseNames) {
-  pm::modelfiles::DataUsageReportCalls calls;
-  calls.appendAttributeDisplayName = append_attribute_display_name;
-  pm::modelfiles::SetDataUsageReportCalls(calls);
+  // Attributes named as the exchange code names them.
+  struct DisplayNames final : pm::modelfiles::DataUsageReportDefaults {
+    void appendAttributeDisplayName(sModel* model, int attribute) override {
+      append_attribute_display_name(model, attribute);
+    }
+  } names;
+  pm::modelfiles::SetDataUsageReportHost(&names);
   const int product = Ent(master_, "Product");
   int existed = 0;
   const int price = new_ea(master_, "Price", product, 0, &existed, 1);

@@ -37,7 +37,7 @@ class MergeFixture : public LoadTest {
   }
   ~MergeFixture() override {
     pm::modelfiles::ResetMergeStageCalls();
-    pm::modelfiles::ResetDataUsageReportCalls();
+    pm::modelfiles::SetDataUsageReportHost(nullptr);
     pm::modelfiles::ResetAssocChangeReport();
     pm::shell::ResetDictionaryMerge();
     g_ovwflg = 0;

@@ -154,7 +154,7 @@ bool AbcReportCommand(ReportControls& d, int id, int code) {
       g_cost_center_index = nullptr;
       return true;
     case 9:
-      if (CurrentReportCalls().help) CurrentReportCalls().help(g_helpid);
+      CurrentReportWindowHost().help(g_helpid);
       return true;
     case kLeafCostsBox: g_leafflg = d.IsChecked(id) ? 1 : 0; return true;
     case kTotalsBox: g_totalflg = d.IsChecked(id) ? 1 : 0; return true;

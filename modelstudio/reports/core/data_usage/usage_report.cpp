@@ -56,7 +56,6 @@ namespace {
 
 using namespace pm::reports;
 
-pm::reports::UsageWriterCalls g_writer;
 
 // The sort keys and their groups: activity, arrow name, arrow type, entity,
 // attribute.
@@ -195,9 +194,10 @@ void RunReport(ReportControls& d) {
     char* file = ReportWriterFileName();
     g_bFileCR = 0;
     sRptTable* table = generate_usage_report(d);
-    if (g_writer.writeKwdReport && file) {
-      if (g_writer.writeKwdReport(o, table, 0, d.Window(), file) && g_writer.startReportWriter)
-        g_writer.startReportWriter(d.Window(), file);
+    if (file) {
+      ReportWriterHost& writer = CurrentReportWriterHost();
+      if (writer.writeKwdReport(o, table, 0, d.Window(), file))
+        writer.startReportWriter(d.Window(), file);
     } else {
       rpt_free_table(table);
     }
@@ -246,7 +246,6 @@ void Close(ReportControls& d, int id) {
 
 namespace pm::reports {
 
-void SetUsageWriterCalls(const UsageWriterCalls& calls) { g_writer = calls; }
 
 void UsageReportInit(ReportControls& d) {
   g_rptopts = g_usage_report_definition;
@@ -368,7 +367,7 @@ bool UsageReportCommand(ReportControls& d, int id) {
       RunReport(d);
       break;
     case 9:
-      if (CurrentReportCalls().help) CurrentReportCalls().help(g_helpid);
+      CurrentReportWindowHost().help(g_helpid);
       break;
     case IDOK:
     case IDCANCEL:
@@ -388,7 +387,6 @@ void ResetUsageReport() {
   g_dictionary_mode = 0;
   g_usage_sort_key_count = 0;
   g_selected_standard_report = -1;
-  g_writer = UsageWriterCalls{};
 }
 
 }  // namespace pm::reports

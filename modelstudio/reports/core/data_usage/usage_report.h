@@ -45,15 +45,6 @@ bool UsageReportCommand(ReportControls& dialog, int id);
 // The user chose row `index` of the standard report list (-1 none).
 void UsageReportStandardChosen(ReportControls& dialog, int index);
 
-// The report writer's data file and its start, which the report writer
-// output provides (null: no file is written).
-struct UsageWriterCalls {
-  int (*writeKwdReport)(sRptOpts* options, sRptTable* table, int sort, HWND parent,
-                        char* fileName) = nullptr;
-  int (*startReportWriter)(HWND parent, const char* path) = nullptr;
-};
-void SetUsageWriterCalls(const UsageWriterCalls& calls);
-
 // Back to the start of a program run (tests); frees the kept definition.
 void ResetUsageReport();
 

@@ -36,7 +36,8 @@ constexpr LONG kBlock = 256;
 constexpr LONG kBuffer = 260;
 constexpr BYTE kLowBits = 0x0F;
 
-pm::reports::UsageStatusCalls g_statusCalls;
+pm::reports::NoUsageStatus g_noStatus;
+pm::reports::UsageStatusHost* g_status = &g_noStatus;
 // The entities' full display names, built once per entity while the lists
 // live: comparing by entity name then costs no model walk per comparison.
 std::vector<char*> g_entityNames;
@@ -230,16 +231,14 @@ const usage_row* Row(const void* p) { return static_cast<const usage_row*>(p); }
 }  // namespace
 
 namespace pm::reports {
-void SetUsageStatusCalls(const UsageStatusCalls& calls) { g_statusCalls = calls; }
-const UsageStatusCalls& CurrentUsageStatusCalls() { return g_statusCalls; }
-void ShowUsageStatus(const char* text) {
-  if (g_statusCalls.statusText) g_statusCalls.statusText(text ? text : LoadMsgStr(kStrReady));
-}
+void SetUsageStatusHost(UsageStatusHost* host) { g_status = host ? host : &g_noStatus; }
+UsageStatusHost& CurrentUsageStatusHost() { return *g_status; }
+void ShowUsageStatus(const char* text) { g_status->statusText(text ? text : LoadMsgStr(kStrReady)); }
 void ResetUsageRows() {
   free_usage_rows();
   free_activity_order();
   g_usage_cursor_state = 0;
-  g_statusCalls = UsageStatusCalls{};
+  g_status = &g_noStatus;
 }
 }  // namespace pm::reports
 

@@ -92,12 +92,21 @@ void get_usage_row_detail(LONG position, LONG* activity, LONG* arrow, BYTE* side
                           LONG* attribute, BYTE* crudFlags, BYTE* irunFlags);
 
 namespace pm::reports {
-// What the rows show in the main frame's status pane (null: nothing).
-struct UsageStatusCalls {
-  void (*statusText)(const char* text) = nullptr;
+// What the rows show in the main frame's status pane; the window part hands
+// it over at start-up (InstallReports).
+class UsageStatusHost {
+ public:
+  virtual ~UsageStatusHost() = default;
+  virtual void statusText(const char* text) = 0;
 };
-void SetUsageStatusCalls(const UsageStatusCalls& calls);
-const UsageStatusCalls& CurrentUsageStatusCalls();
+// No status pane: nothing is shown.
+class NoUsageStatus : public UsageStatusHost {
+ public:
+  void statusText(const char*) override {}
+};
+// The host is not owned; null puts NoUsageStatus back.
+void SetUsageStatusHost(UsageStatusHost* host);
+UsageStatusHost& CurrentUsageStatusHost();
 // Shows a text, or the idle text for null.
 void ShowUsageStatus(const char* text);
 // Back to the start of a program run (tests).

@@ -612,19 +612,29 @@ std::string path_drive_dir(const char* path) {
 
 namespace pm::reports {
 
+namespace {
+// The report output's conversations are this part's own.
+class DdeClient final : public ReportDdeHost {
+ public:
+  void* open() override { return dde_open(); }
+  int connect(void* r, HWND parent) override { return dde_connect(Of(r), parent); }
+  int beginTable(void* r, int columns, int rows) override {
+    return dde_begin_table(Of(r), columns, rows);
+  }
+  int sendCell(void* r, const char* text, int header) override {
+    return dde_send_cell(Of(r), text, header);
+  }
+  void endTable(void* r) override { dde_end_table(Of(r)); }
+  void close(void* r) override { dde_close(Of(r)); }
+
+ private:
+  static sDdeConv* Of(void* r) { return static_cast<sDdeConv*>(r); }
+};
+}  // namespace
+
 void InstallDdeOutput() {
-  ReportDdeCalls calls;
-  calls.open = [] { return static_cast<void*>(dde_open()); };
-  calls.connect = [](void* r, HWND parent) { return dde_connect(static_cast<sDdeConv*>(r), parent); };
-  calls.beginTable = [](void* r, int columns, int rows) {
-    return dde_begin_table(static_cast<sDdeConv*>(r), columns, rows);
-  };
-  calls.sendCell = [](void* r, const char* text, int header) {
-    return dde_send_cell(static_cast<sDdeConv*>(r), text, header);
-  };
-  calls.endTable = [](void* r) { dde_end_table(static_cast<sDdeConv*>(r)); };
-  calls.close = [](void* r) { dde_close(static_cast<sDdeConv*>(r)); };
-  SetReportDdeCalls(calls);
+  static DdeClient client;
+  SetReportDdeHost(&client);
   pm::shell::SetReportDdeTextHooks(&dde_load_servers, &FreeReportTexts);
 }
 

@@ -58,12 +58,13 @@ int ArrowReportOptionIndex(int control) {
 
 namespace {
 
-ArrowReportCalls g_calls;
+NoUdpFilter g_noUdpFilter;
+UdpFilterHost* g_udpFilter = &g_noUdpFilter;
 
 }  // namespace
 
-void SetArrowReportCalls(const ArrowReportCalls& calls) { g_calls = calls; }
-const ArrowReportCalls& CurrentArrowReportCalls() { return g_calls; }
+void SetUdpFilterHost(UdpFilterHost* host) { g_udpFilter = host ? host : &g_noUdpFilter; }
+UdpFilterHost& CurrentUdpFilterHost() { return *g_udpFilter; }
 
 }  // namespace pm::reports
 
@@ -556,7 +557,7 @@ bool ArrowReportCommand(ReportControls& d, int id, int code) {
         break;
       }
       case kUdpFilterButton:
-        if (g_calls.udpFilterDialog) g_calls.udpFilterDialog(d.Window());
+        CurrentUdpFilterHost().udpFilterDialog(d.Window());
         g_helpid = IDD_ARROW_REPORT;
         SyncUdpList(d, false);
         break;
@@ -601,7 +602,7 @@ bool ArrowReportCommand(ReportControls& d, int id, int code) {
         Report(d);
         return true;
       case 9:
-        if (CurrentReportCalls().help) CurrentReportCalls().help(g_helpid);
+        CurrentReportWindowHost().help(g_helpid);
         return true;
       case IDOK:
       case IDCANCEL:

@@ -38,12 +38,21 @@ bool ArrowReportCommand(ReportControls& dialog, int id, int code = 0);
 // Back to the start of a program run (tests).
 void ResetArrowReport();
 
-// The window part's UDP filter dialog (449); null: the button does nothing.
-struct ArrowReportCalls {
-  INT_PTR (*udpFilterDialog)(HWND parent) = nullptr;
+// The window part's UDP filter dialog (449) of the arrow and object
+// reports; the window part hands it over at start-up (InstallReports).
+class UdpFilterHost {
+ public:
+  virtual ~UdpFilterHost() = default;
+  virtual INT_PTR udpFilterDialog(HWND parent) = 0;
 };
-void SetArrowReportCalls(const ArrowReportCalls& calls);
-const ArrowReportCalls& CurrentArrowReportCalls();
+// No dialog: the button does nothing.
+class NoUdpFilter : public UdpFilterHost {
+ public:
+  INT_PTR udpFilterDialog(HWND) override { return 0; }
+};
+// The host is not owned; null puts NoUdpFilter back.
+void SetUdpFilterHost(UdpFilterHost* host);
+UdpFilterHost& CurrentUdpFilterHost();
 
 }  // namespace pm::reports
 

@@ -184,7 +184,7 @@ bool ConsistencyReportCommand(ReportControls& d, int id) {
       return true;
     }
     case 9:
-      if (CurrentReportCalls().help) CurrentReportCalls().help(g_helpid);
+      CurrentReportWindowHost().help(g_helpid);
       return true;
     case IDOK:
     case IDCANCEL:

@@ -253,7 +253,7 @@ bool ObjectReportCommand(ReportControls& d, int id, int code) {
       d.End(id);
       return true;
     case 9:
-      if (CurrentReportCalls().help) CurrentReportCalls().help(g_helpid);
+      CurrentReportWindowHost().help(g_helpid);
       return true;
     case 620: g_arrow_ordering = 0; return true;
     case 621: g_arrow_ordering = 1; return true;
@@ -274,7 +274,7 @@ bool ObjectReportCommand(ReportControls& d, int id, int code) {
     }
     case kUdpFilterButton:
       d.Focus(id);
-      if (CurrentArrowReportCalls().udpFilterDialog) CurrentArrowReportCalls().udpFilterDialog(d.Window());
+      CurrentUdpFilterHost().udpFilterDialog(d.Window());
       g_helpid = IDD_OBJECT_REPORT;
       SyncUdps(d);
       return true;

@@ -167,12 +167,11 @@ int choose_kwd_file(char* fileName, HWND parent) {
     folder = std::string(drive) + dir;
   }
   const std::string proposed = std::string(fileName) + ".kwd";
-  const pm::reports::ReportCalls& calls = pm::reports::CurrentReportCalls();
-  if (!calls.chooseNamedSaveFile) return 0;
+  pm::reports::ReportWindowHost& windows = pm::reports::CurrentReportWindowHost();
   std::string path;
   ++g_inadialog;
-  const bool chosen = calls.chooseNamedSaveFile("KWD", LoadMsgStr(kStrFextelDataKwdKwd),
-                                                proposed.c_str(), folder, parent, &path);
+  const bool chosen = windows.chooseNamedSaveFile("KWD", LoadMsgStr(kStrFextelDataKwdKwd),
+                                                  proposed.c_str(), folder, parent, &path);
   --g_inadialog;
   if (!chosen || path.empty()) return 0;
   std::snprintf(fileName, MAX_PATH, "%s", path.c_str());
@@ -294,15 +293,23 @@ int start_report_writer(HWND parent, const char* dataFile) {
 
 namespace pm::reports {
 
+namespace {
+// The data file written here and the outside report writer started on it.
+class KwdReportWriter final : public ReportWriterHost {
+ public:
+  int writeKwdReport(sRptOpts* options, sRptTable* table, int sort, HWND parent,
+                     char* name) override {
+    return rpt_write_kwd_report(options, table, sort, parent, name);
+  }
+  int startReportWriter(HWND parent, const char* name) override {
+    return start_report_writer(parent, name);
+  }
+};
+}  // namespace
+
 void InstallReportWriter() {
-  ReportWriterCalls writer;
-  writer.writeKwdReport = &rpt_write_kwd_report;
-  writer.startReportWriter = [](HWND parent, const char* path) { start_report_writer(parent, path); };
-  SetReportWriterCalls(writer);
-  UsageWriterCalls usage;
-  usage.writeKwdReport = &rpt_write_kwd_report;
-  usage.startReportWriter = &start_report_writer;
-  SetUsageWriterCalls(usage);
+  static KwdReportWriter writer;
+  SetReportWriterHost(&writer);
 }
 
 }  // namespace pm::reports

@@ -51,6 +51,6 @@ std::string report_writer_argument(const char* dataFile);
 int start_report_writer(HWND parent, const char* dataFile);
 
 namespace pm::reports {
-// Fills the report writer calls of the reports and of the data usage report.
+// Hands the report writer to the reports and the Data Usage Report.
 void InstallReportWriter();
 }  // namespace pm::reports

@@ -9,6 +9,7 @@
 
 #include "modelstudio/reports/core/diagram_scans/arrow_report.h"
 #include "modelstudio/reports/core/report_calls.h"
+#include "modelstudio/reports/core/tests/kept_previews.h"
 #include "modelstudio/reports/core/report_output.h"
 #include "modelstudio/reports/core/tests/scan_fixture.h"
 #include "modelstudio/reports/core/tests/scripted_controls.h"
@@ -146,17 +147,9 @@ TEST_F(CellTextTest, TheArrowReportShowsAnArrowsUdpValue) {
   m_->icoms[a].udis[0].udf = owner;
   m_->icoms[a].udis[0].val.text = pm::procdata::DupText("Sales desk");
   pm::reports::ResetArrowReport();
-  static std::string preview;
-  pm::reports::ReportCalls calls;
-  calls.runPreview = [](HWND, sRptPreview* r) {
-    std::vector<int> stops;
-    rpt_build_preview_text(r->options, r->table, r->sort, nullptr, &stops);
-    r->table = nullptr;
-    preview = gfp_printbase ? std::string(gfp_printbase, g_pridx) : "";
-    pr_free();
-    return 1;
-  };
-  pm::reports::SetReportCalls(calls);
+  std::vector<std::string> previews;
+  pm::test::KeptPreviews kept(previews);
+  pm::reports::SetReportWindowHost(&kept);
   ScriptedControls d;
   d.onCommand = [&d](int id, int code) { pm::reports::ArrowReportCommand(d, id, code); };
   pm::reports::ArrowReportInit(d);
@@ -166,10 +159,12 @@ TEST_F(CellTextTest, TheArrowReportShowsAnArrowsUdpValue) {
   d.SetCheck(pm::reports::kDiagramArrowsBox, false);
   pm::reports::ArrowReportCommand(d, pm::reports::kDiagramArrowsBox);
   pm::reports::ArrowReportCommand(d, pm::reports::kArrowPreview);
+  ASSERT_EQ(previews.size(), 1u);
+  const std::string& preview = previews[0];
   EXPECT_NE(preview.find("Arrow Name: Order\r\nOwner: Sales desk"), std::string::npos) << preview;
   pm::reports::ArrowReportCommand(d, IDCANCEL);
   pm::reports::ResetArrowReport();
-  pm::reports::SetReportCalls({});
+  pm::reports::SetReportWindowHost(nullptr);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 
 #include "modelstudio/reports/core/activity_walk/object_rows.h"
 #include "modelstudio/reports/core/report_calls.h"
+#include "modelstudio/reports/core/tests/kept_previews.h"
 #include "modelstudio/reports/core/report_output.h"
 #include "modelstudio/reports/core/tests/scan_fixture.h"
 #include "modelstudio/reports/core/tests/scripted_controls.h"
@@ -34,16 +35,7 @@ class CostReportTest : public ScanPageTest {
     ResetAbcReport();
     g_act_ordering = 2;
     g_leafflg = 0;
-    ReportCalls calls;
-    calls.runPreview = [](HWND, sRptPreview* r) {
-      std::vector<int> stops;
-      rpt_build_preview_text(r->options, r->table, r->sort, nullptr, &stops);
-      r->table = nullptr;
-      g_shown.emplace_back(gfp_printbase ? std::string(gfp_printbase, g_pridx) : "");
-      pr_free();
-      return 1;
-    };
-    SetReportCalls(calls);
+    SetReportWindowHost(&previews_);
     g_keepcolhdrs = 0;
     g_inrptfn = 1;
     top_ = TopActivity(m_, "Top");
@@ -68,7 +60,7 @@ class CostReportTest : public ScanPageTest {
     ResetAbcReport();
     free_object_rows(g_object_rows);
     g_object_rows = nullptr;
-    SetReportCalls({});
+    SetReportWindowHost(nullptr);
     g_inrptfn = 0;
     g_leafflg = 0;
   }
@@ -87,6 +79,7 @@ class CostReportTest : public ScanPageTest {
     return g_shown.size() > before ? g_shown.back() : "(none)";
   }
 
+  pm::test::KeptPreviews previews_{g_shown};
   ScriptedControls d_;
   int top_, d0_, build_, audit_;
 };

@@ -18,6 +18,7 @@
 
 #include "modelstudio/reports/core/model_report.h"
 #include "modelstudio/reports/core/report_calls.h"
+#include "modelstudio/reports/core/tests/kept_previews.h"
 #include "modelstudio/reports/core/report_definitions.h"
 #include "modelstudio/reports/core/report_engine.h"
 #include "modelstudio/reports/core/report_output.h"
@@ -51,6 +52,33 @@ struct Outputs {
   static inline std::vector<std::string> folders;
 };
 
+// The report windows: a printer (none while noPrinter), printing that
+// keeps each text, a save dialog that keeps each folder and answers
+// Outputs::chosen, previews kept, and wrapping that marks the print text
+// full while bufferFull.
+class OutputWindows final : public pm::test::KeptPreviews {
+ public:
+  OutputWindows() : KeptPreviews(Outputs::previews) {}
+  bool noPrinter = false;
+  bool bufferFull = false;
+  HDC printerContext() override { return noPrinter ? nullptr : CreateCompatibleDC(nullptr); }
+  int printString(int, int*, HWND, int) override {
+    Outputs::printed.emplace_back(gfp_printbase ? std::string(gfp_printbase, g_pridx) : "");
+    return 0;
+  }
+  bool chooseSaveFile(const char*, const char*, const char*, const std::string& folder, HWND,
+                      std::string* path) override {
+    Outputs::folders.push_back(folder);
+    if (Outputs::chosen.empty()) return false;
+    *path = Outputs::chosen;
+    return true;
+  }
+  void wrapString(const char* text, int indent) override {
+    KeptPreviews::wrapString(text, indent);
+    if (bufferFull) g_catmaxflg = 1;  // the buffer could not grow
+  }
+};
+
 class ReportTest : public pm::test::ShellModelTest {
  protected:
   ReportTest() : boxes_(std::make_shared<pm::platform::ScriptedMessageBox>()) {
@@ -61,34 +89,13 @@ class ReportTest : public pm::test::ShellModelTest {
     ResetDiagramReport();
     ResetModelReport();
     ResetReportFileChoice();
-    ReportCalls calls;
-    calls.printerContext = [] { return CreateCompatibleDC(nullptr); };
-    calls.printString = [](int, int*, HWND, int) {
-      Outputs::printed.emplace_back(gfp_printbase ? std::string(gfp_printbase, g_pridx) : "");
-      return 0;
-    };
-    calls.chooseSaveFile = [](const char*, const char*, const char*, const std::string& folder,
-                              HWND, std::string* path) {
-      Outputs::folders.push_back(folder);
-      if (Outputs::chosen.empty()) return false;
-      *path = Outputs::chosen;
-      return true;
-    };
-    calls.runPreview = [](HWND, sRptPreview* r) {
-      std::vector<int> stops;
-      rpt_build_preview_text(r->options, r->table, r->sort, nullptr, &stops);
-      r->table = nullptr;
-      Outputs::previews.emplace_back(gfp_printbase ? std::string(gfp_printbase, g_pridx) : "");
-      pr_free();
-      return 1;
-    };
-    SetReportCalls(calls);
+    SetReportWindowHost(&windows_);
     g_keepcolhdrs = 1;
   }
   ~ReportTest() override {
     ResetDiagramReport();
     ResetModelReport();
-    SetReportCalls({});
+    SetReportWindowHost(nullptr);
   }
 
   int Arrow(sModel* m, const char* name) {
@@ -119,6 +126,7 @@ class ReportTest : public pm::test::ShellModelTest {
   }
 
   pm::platform::ScopedService<pm::platform::ScriptedMessageBox> boxes_;
+  OutputWindows windows_;
 };
 
 TEST_F(ReportTest, TickOrderGivesTheColumnsAndSurvivesReopening) {
@@ -335,9 +343,7 @@ TEST_F(ReportTest, PrintAnswersAndTruncation) {
   ASSERT_EQ(Outputs::printed.size(), 1u);
   EXPECT_EQ(Outputs::printed[0], "Activity Name\r\n");
   // A fixed-column file without a report printer: only 10490.
-  ReportCalls calls = CurrentReportCalls();
-  calls.printerContext = [] { return HDC(nullptr); };
-  SetReportCalls(calls);
+  windows_.noPrinter = true;
   rptopt_set_format(o, kRptFixedColumn);
   const fs::path file = pm::test::TempDir() / "f.txt";
   const size_t shown = boxes_->Calls().size();
@@ -347,12 +353,8 @@ TEST_F(ReportTest, PrintAnswersAndTruncation) {
   EXPECT_EQ(boxes_->Calls().back().text, "Unable to get printer DC for report.");
   EXPECT_FALSE(fs::exists(file));
   // The print text ran full: No to 10488 prints nothing and shows 10486.
-  calls.printerContext = [] { return CreateCompatibleDC(nullptr); };
-  calls.wrapString = [](const char* text, int) {
-    pr_append(text);
-    g_catmaxflg = 1;  // the buffer could not grow
-  };
-  SetReportCalls(calls);
+  windows_.noPrinter = false;
+  windows_.bufferFull = true;
   rptopt_set_format(o, kRptLabeled);
   boxes_->Answer(IDNO);
   rpt_print(o, BuildDiagramReportTable(m, 0, o, true), 0, nullptr, 1);

@@ -11,6 +11,7 @@
 #include "modelstudio/reports/core/activity_walk/object_rows.h"
 #include "modelstudio/reports/core/activity_walk/object_table.h"
 #include "modelstudio/reports/core/report_calls.h"
+#include "modelstudio/reports/core/tests/kept_previews.h"
 #include "modelstudio/reports/core/report_definitions.h"
 #include "modelstudio/reports/core/report_output.h"
 #include "modelstudio/reports/core/tests/scan_fixture.h"
@@ -26,29 +27,25 @@ using namespace pm::reports;
 
 std::vector<std::string> g_shown, g_written;
 
+// The report writer of format 7: keeps the file name it was asked for and
+// writes nothing.
+class NamingWriter final : public NoReportWriter {
+ public:
+  int writeKwdReport(sRptOpts*, sRptTable* t, int, HWND, char* name) override {
+    g_written.emplace_back(name);
+    rpt_free_table(t);
+    return 0;
+  }
+};
+
 class ObjectReportTest : public ScanPageTest {
  protected:
   ObjectReportTest() : boxes_(std::make_shared<pm::platform::ScriptedMessageBox>()) {
     g_shown.clear();
     g_written.clear();
     ResetObjectReport();
-    ReportCalls calls;
-    calls.runPreview = [](HWND, sRptPreview* r) {
-      std::vector<int> stops;
-      rpt_build_preview_text(r->options, r->table, r->sort, nullptr, &stops);
-      r->table = nullptr;
-      g_shown.emplace_back(gfp_printbase ? std::string(gfp_printbase, g_pridx) : "");
-      pr_free();
-      return 1;
-    };
-    SetReportCalls(calls);
-    ReportWriterCalls writer;
-    writer.writeKwdReport = [](sRptOpts*, sRptTable* t, int, HWND, char* name) {
-      g_written.emplace_back(name);
-      rpt_free_table(t);
-      return 0;
-    };
-    SetReportWriterCalls(writer);
+    SetReportWindowHost(&previews_);
+    SetReportWriterHost(&writer_);
     g_keepcolhdrs = 0;
     top_ = TopActivity(m_, "Top");
     d0_ = Child(0, top_);
@@ -61,8 +58,8 @@ class ObjectReportTest : public ScanPageTest {
   }
   ~ObjectReportTest() override {
     ResetObjectReport();
-    SetReportCalls({});
-    SetReportWriterCalls({});
+    SetReportWindowHost(nullptr);
+    SetReportWriterHost(nullptr);
   }
   void Tick(int id, bool on) {
     d_.SetCheck(id, on);
@@ -75,6 +72,8 @@ class ObjectReportTest : public ScanPageTest {
   }
 
   pm::platform::ScopedService<pm::platform::ScriptedMessageBox> boxes_;
+  NamingWriter writer_;
+  pm::test::KeptPreviews previews_{g_shown};
   ScriptedControls d_;
   int top_, d0_, build_, d1_;
 };

@@ -16,6 +16,7 @@
 #include "modelstudio/reports/core/report_output.h"
 #include "modelstudio/reports/core/tests/scripted_controls.h"
 #include "modelstudio/shell/core/report_tables.h"
+#include "modelstudio/reports/core/tests/kept_previews.h"
 #include "modelstudio/reports/core/tests/scan_fixture.h"
 #include "platform/core/services.h"
 #include "procdata/core/model_create.h"
@@ -37,16 +38,7 @@ class ScanReportTest : public ScanPageTest {
     g_previews.clear();
     ResetConsistencyReport();
     ResetArrowReport();
-    ReportCalls calls;
-    calls.runPreview = [](HWND, sRptPreview* r) {
-      std::vector<int> stops;
-      rpt_build_preview_text(r->options, r->table, r->sort, nullptr, &stops);
-      r->table = nullptr;
-      g_previews.emplace_back(gfp_printbase ? std::string(gfp_printbase, g_pridx) : "");
-      pr_free();
-      return 1;
-    };
-    SetReportCalls(calls);
+    SetReportWindowHost(&previews_);
     g_keepcolhdrs = 0;
     top_ = TopActivity(m_, "Run");
     MakeCurrent(m_, 0);
@@ -54,7 +46,7 @@ class ScanReportTest : public ScanPageTest {
   ~ScanReportTest() override {
     ResetConsistencyReport();
     ResetArrowReport();
-    SetReportCalls({});
+    SetReportWindowHost(nullptr);
   }
 
   static void SetText(char*& field, const char* text) {
@@ -72,6 +64,7 @@ class ScanReportTest : public ScanPageTest {
   }
 
   pm::platform::ScopedService<pm::platform::ScriptedMessageBox> boxes_;
+  pm::test::KeptPreviews previews_{g_previews};
   int top_ = -1;
 };
 

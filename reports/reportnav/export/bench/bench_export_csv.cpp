@@ -36,10 +36,21 @@ HRTM MakeRows(int rows) {
   return table;
 }
 
+// The save dialog answers the bench's file.
+struct SaveToPath final : NoExportWindows {
+  std::string path;
+  bool chooseSaveFile(const std::string&, const std::string&, const std::string&,
+                      std::string& out) override {
+    out = path;
+    return true;
+  }
+};
+
 struct Setup {
   std::filesystem::path folder = std::filesystem::temp_directory_path() / "bench_export_csv";
   report::CReport* report = nullptr;
   std::string path;
+  SaveToPath saveTo;
   Setup() {
     std::filesystem::create_directories(folder);
     BrowserApp().SetDataFolder(folder.string());
@@ -47,13 +58,8 @@ struct Setup {
     pm::platform::InstallService(std::make_shared<pm::platform::VirtualPrinter>());
     InstallExportTargets();
     path = (folder / "rows.csv").string();
-    ExportCalls calls;
-    calls.chooseSaveFile = [this](const std::string&, const std::string&, const std::string&,
-                                  std::string& out) {
-      out = path;
-      return true;
-    };
-    SetExportCalls(calls);
+    saveTo.path = path;
+    SetExportWindowHost(&saveTo);
     report = new report::CReport(nullptr, new report::CReportRowSet(MakeRows(100000)));
   }
 };

@@ -26,24 +26,33 @@ void CreateExportTargets(DWORD flags) {
   new CBrsFileTarget();
 }
 
-void InstallExportTargets() {
-  print::PrintPartCalls print = print::PrintParts();
-  print.findExportTarget = [](const std::string& name) { return FindExportTarget(name); };
-  print.exportTargetName = [](CExportTarget* target) {
+namespace {
+// The print engine's output goes to the registered targets.
+class RegisteredTargets final : public print::PrintTargetHost {
+ public:
+  CExportTarget* findExportTarget(const std::string& name) override {
+    return FindExportTarget(name);
+  }
+  std::string exportTargetName(CExportTarget* target) override {
     return target != nullptr ? target->Name() : std::string();
-  };
-  print.targetEvent = [](CExportTarget* target, int code, LONG_PTR a, LONG_PTR b,
-                         LONG_PTR c) -> KWBRRC {
+  }
+  KWBRRC targetEvent(CExportTarget* target, int code, LONG_PTR a, LONG_PTR b,
+                     LONG_PTR c) override {
     return target != nullptr ? target->SendEvent(code, a, b, c) : KWBR_FAILED;
-  };
-  print.targetRow = [](CExportTarget* target, const print::ExportCell* cells,
-                       size_t count) -> KWBRRC {
+  }
+  KWBRRC targetRow(CExportTarget* target, const print::ExportCell* cells,
+                   size_t count) override {
     return target != nullptr ? target->SendRow(cells, count) : KWBR_FAILED;
-  };
-  print.targetMarksRepeats = [](CExportTarget* target) {
+  }
+  bool targetMarksRepeats(CExportTarget* target) override {
     return target == nullptr || target->MarksRepeats();
-  };
-  print::SetPrintPartCalls(print);
+  }
+};
+}  // namespace
+
+void InstallExportTargets() {
+  static RegisteredTargets targets;
+  print::SetPrintTargetHost(&targets);
   BrowserPartCalls parts = Parts();
   parts.createExportTargets = &CreateExportTargets;
   parts.deleteExportTargets = &DeleteExportTargets;

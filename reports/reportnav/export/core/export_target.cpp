@@ -11,6 +11,7 @@
 #include "reports/reportnav/print/core/print_parts.h"
 #include "reports/reportnav/report/core/report.h"
 #include "reports/reportnav/shell/core/browser_app.h"
+#include "reports/reportnav/shell/core/host_slot.h"
 #include "reports/reportnav/shell/core/message.h"
 
 namespace pm::reportnav {
@@ -21,23 +22,10 @@ std::vector<CExportTarget*>& List() {
   return *list;
 }
 
-ExportCalls WithDefaults(ExportCalls c) {
-  if (!c.chooseSaveFile)
-    c.chooseSaveFile = [](const std::string&, const std::string&, const std::string&,
-                          std::string&) { return false; };
-  if (!c.chooseDdeServer)
-    c.chooseDdeServer = [](const std::vector<std::string>& lines) { return lines.empty() ? -1 : 0; };
-  if (!c.exportDialog)
-    c.exportDialog = [](CBrowseNode*, print::CPrintJob*, bool* run) {
-      *run = false;
-      return false;
-    };
-  return c;
-}
-
-ExportCalls& CurrentCalls() {
-  static auto* calls = new ExportCalls(WithDefaults({}));  // used until the process ends
-  return *calls;
+// Made on first use: the window part hands its host over while it loads.
+HostSlot<ExportWindowHost, NoExportWindows>& Windows() {
+  static HostSlot<ExportWindowHost, NoExportWindows> slot;
+  return slot;
 }
 
 constexpr UINT kStrExportDirectory = 6248;
@@ -46,13 +34,9 @@ constexpr size_t kFileChunk = 1 << 16;
 
 }  // namespace
 
-ExportCalls SetExportCalls(const ExportCalls& calls) {
-  ExportCalls previous = CurrentCalls();
-  CurrentCalls() = WithDefaults(calls);
-  return previous;
-}
+ExportWindowHost* SetExportWindowHost(ExportWindowHost* host) { return Windows().Set(host); }
 
-const ExportCalls& Exports() { return CurrentCalls(); }
+ExportWindowHost& Exports() { return Windows().Get(); }
 
 // --- the target and the list ------------------------------------------------------
 

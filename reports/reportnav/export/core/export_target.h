@@ -121,24 +121,41 @@ void SetTargetAfterHtml(std::function<void(DWORD flags)> make);
 // Deletes every target.
 void DeleteExportTargets();
 
-// What the targets ask of the browser's windows and the system.
-struct ExportCalls {
+// What the targets ask of the browser's windows; the export windows' part
+// implements it and hands it over when its library loads.
+class ExportWindowHost {
+ public:
+  virtual ~ExportWindowHost() = default;
   // The save dialog (owner: the frame; asks before overwriting, no
   // read-only box): the chosen path; false when cancelled.
-  std::function<bool(const std::string& defaultExt, const std::string& proposed,
-                     const std::string& filter, std::string& path)>
-      chooseSaveFile;
-  // The "DDE Targets" list: the chosen line or -1 (default: the first).
-  std::function<int(const std::vector<std::string>& lines)> chooseDdeServer;
+  virtual bool chooseSaveFile(const std::string& defaultExt, const std::string& proposed,
+                              const std::string& filter, std::string& path) = 0;
+  // The "DDE Targets" list: the chosen line or -1.
+  virtual int chooseDdeServer(const std::vector<std::string>& lines) = 0;
   // The export dialog for the node's job: true when it ended with OK and
   // the output run is to follow (*run).
-  std::function<bool(CBrowseNode* node, print::CPrintJob* job, bool* run)> exportDialog;
+  virtual bool exportDialog(CBrowseNode* node, print::CPrintJob* job, bool* run) = 0;
 };
-// Installs them (missing ones: every save dialog is cancelled; the first
-// DDE line is chosen; the export dialog is cancelled) and answers the
-// previous set.
-ExportCalls SetExportCalls(const ExportCalls& calls);
-const ExportCalls& Exports();
+// No windows: every save dialog is cancelled, the first DDE line is
+// chosen, the export dialog is cancelled.
+class NoExportWindows : public ExportWindowHost {
+ public:
+  bool chooseSaveFile(const std::string&, const std::string&, const std::string&,
+                      std::string&) override {
+    return false;
+  }
+  int chooseDdeServer(const std::vector<std::string>& lines) override {
+    return lines.empty() ? -1 : 0;
+  }
+  bool exportDialog(CBrowseNode*, print::CPrintJob*, bool* run) override {
+    *run = false;
+    return false;
+  }
+};
+// The host is not owned; null puts NoExportWindows back. Answers the host
+// it replaces.
+ExportWindowHost* SetExportWindowHost(ExportWindowHost* host);
+ExportWindowHost& Exports();
 
 // The file-name base of a title: letters, digits, '_' and characters
 // outside 7-bit ASCII kept, everything else '_'.

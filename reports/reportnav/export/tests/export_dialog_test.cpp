@@ -117,14 +117,16 @@ TEST_F(ExportDialogTest, AHostTargetIsSelectableButNotExportedAndTheResultSetFil
   Browser().frame = true;
   ASSERT_EQ(RegisterExportTarget("Host Page", &HostTarget), 1);
   Browser().frame = false;
-  ExportCalls calls = Exports();
-  int saves = 0;
-  calls.chooseSaveFile = [&](const std::string&, const std::string&, const std::string&,
-                             std::string&) {
-    ++saves;
-    return false;  // cancelled: the dialog closes, nothing written
-  };
-  const ExportCalls previous = SetExportCalls(calls);
+  // The save dialog is cancelled: the export dialog closes, nothing written.
+  struct CountedSaves final : NoExportWindows {
+    int saves = 0;
+    bool chooseSaveFile(const std::string&, const std::string&, const std::string&,
+                        std::string&) override {
+      ++saves;
+      return false;
+    }
+  } exports;
+  ExportWindowHost* const previous = SetExportWindowHost(&exports);
   CExportDlg dlg(node.get(), &job);
   auto driver = pm::platform::ui::SetDialogDriver([&](QDialog&) {
     Choose(dlg, 5);
@@ -136,29 +138,30 @@ TEST_F(ExportDialogTest, AHostTargetIsSelectableButNotExportedAndTheResultSetFil
   EXPECT_EQ(dlg.DoModal(), IDCANCEL);
   pm::platform::ui::SetDialogDriver(driver);
   EXPECT_FALSE(dlg.RunFollows());
-  EXPECT_EQ(saves, 1);
+  EXPECT_EQ(exports.saves, 1);
   EXPECT_EQ(job.GetExportTarget(), nullptr);
-  SetExportCalls(previous);
+  SetExportWindowHost(previous);
 }
 
 TEST_F(ExportDialogTest, TheCommandPreparesTheJobAndAProfileWithoutItsTargetDoesNothing) {
   CReport* report = MakeReport(MakeTable({"Name"}, {{"a"}}));
   auto node = std::make_unique<COutputBrowseNode>(report);
-  ExportCalls calls = Exports();
-  int shown = 0;
-  calls.exportDialog = [&](CBrowseNode*, print::CPrintJob* job, bool* run) {
-    ++shown;
-    // Prepared with HTML; the target is the job's only after OK.
-    RtmValue value;
-    EXPECT_TRUE(job->GetProfileValue(print::kProfileExportTarget, value));
-    EXPECT_STREQ(value.AsText(), "HTML");
-    EXPECT_EQ(job->GetExportTarget(), nullptr);
-    *run = false;
-    return false;
-  };
-  const ExportCalls previous = SetExportCalls(calls);
+  struct CheckedDialog final : NoExportWindows {
+    int shown = 0;
+    bool exportDialog(CBrowseNode*, print::CPrintJob* job, bool* run) override {
+      ++shown;
+      // Prepared with HTML; the target is the job's only after OK.
+      RtmValue value;
+      EXPECT_TRUE(job->GetProfileValue(print::kProfileExportTarget, value));
+      EXPECT_STREQ(value.AsText(), "HTML");
+      EXPECT_EQ(job->GetExportTarget(), nullptr);
+      *run = false;
+      return false;
+    }
+  } exports;
+  ExportWindowHost* const previous = SetExportWindowHost(&exports);
   EXPECT_FALSE(ExportResult(node.get()));
-  EXPECT_EQ(shown, 1);
+  EXPECT_EQ(exports.shown, 1);
   ASSERT_NE(node->GetPrintJob(), nullptr);
   // A profile naming no target: nothing happens.
   node->ReleasePrintJob();
@@ -168,9 +171,9 @@ TEST_F(ExportDialogTest, TheCommandPreparesTheJobAndAProfileWithoutItsTargetDoes
     job.SetProfileValue(print::kProfileExportTarget, RtmValue::Text("Nowhere"));
   }
   EXPECT_FALSE(ExportResult(node.get()));
-  EXPECT_EQ(shown, 1);
+  EXPECT_EQ(exports.shown, 1);
   EXPECT_EQ(node->GetPrintJob(), nullptr);
-  SetExportCalls(previous);
+  SetExportWindowHost(previous);
 }
 
 }  // namespace

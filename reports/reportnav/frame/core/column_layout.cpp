@@ -40,8 +40,7 @@ bool IsRightColumn(const CReport* report, LONG column) {
 
 // Whether the report has an edit operation for the column (on any row).
 bool IsEditColumn(CReport* report, LONG c) {
-  const GridEditCalls& edit = GridEdit();
-  return edit.findOperation && edit.findOperation(report, 0, c) != nullptr;
+  return GridEdit().findOperation(report, 0, c) != nullptr;
 }
 
 // Text, picture, alignment and natural width of the heading at display

@@ -3,57 +3,32 @@
 #include <algorithm>
 #include <cmath>
 
+#include "reports/reportnav/shell/core/host_slot.h"
+
 namespace pm::reportnav::frame {
 
 namespace {
-GridEditCalls WithDefaults(GridEditCalls calls) {
-  if (!calls.findOperation)
-    calls.findOperation = [](CReport*, QWORD, LONG) -> void* { return nullptr; };
-  if (!calls.begin) calls.begin = [](void*, QWORD, LONG) { return false; };
-  if (!calls.end) calls.end = [](void*) {};
-  if (!calls.hasChanges) calls.hasChanges = [](void*) { return false; };
-  if (!calls.commit) calls.commit = [](void*) { return false; };
-  if (!calls.editedTexts)
-    calls.editedTexts = [](void*) { return std::vector<std::pair<LONG, std::string>>{}; };
-  if (!calls.nextCell) calls.nextCell = [](void*) {};
-  if (!calls.editDialog) calls.editDialog = [](void*, LONG) {};
-  return calls;
+// Made on first use: parts hand their hosts over while the libraries load.
+HostSlot<GridEditHost, NoGridEditing>& Editing() {
+  static HostSlot<GridEditHost, NoGridEditing> slot;
+  return slot;
 }
-GridEditCalls& Calls() {
-  static GridEditCalls calls = WithDefaults({});
-  return calls;
+HostSlot<GridDragHost, NoGridDrags>& Drags() {
+  static HostSlot<GridDragHost, NoGridDrags> slot;
+  return slot;
+}
+HostSlot<GridServerHost, NoGridServers>& Servers() {
+  static HostSlot<GridServerHost, NoGridServers> slot;
+  return slot;
 }
 }  // namespace
 
-GridEditCalls SetGridEditCalls(const GridEditCalls& calls) {
-  GridEditCalls old = Calls();
-  Calls() = WithDefaults(calls);
-  return old;
-}
-
-const GridEditCalls& GridEdit() { return Calls(); }
-
-namespace {
-GridPeerCalls PeersWithDefaults(GridPeerCalls calls) {
-  if (!calls.startRowDrag)
-    calls.startRowDrag = [](CReport*, const CReportRow&, const RECT&, HWND) { return false; };
-  if (!calls.addDropAreas) calls.addDropAreas = [](void*, void*, const RECT&) { return false; };
-  if (!calls.serverCellEvent) calls.serverCellEvent = [](CReport*, HRTM, DWORD, LONG) {};
-  return calls;
-}
-GridPeerCalls& Peers() {
-  static GridPeerCalls calls = PeersWithDefaults({});
-  return calls;
-}
-}  // namespace
-
-GridPeerCalls SetGridPeerCalls(const GridPeerCalls& calls) {
-  GridPeerCalls old = Peers();
-  Peers() = PeersWithDefaults(calls);
-  return old;
-}
-
-const GridPeerCalls& GridPeers() { return Peers(); }
+GridEditHost* SetGridEditHost(GridEditHost* host) { return Editing().Set(host); }
+GridEditHost& GridEdit() { return Editing().Get(); }
+GridDragHost* SetGridDragHost(GridDragHost* host) { return Drags().Set(host); }
+GridDragHost& GridDrags() { return Drags().Get(); }
+GridServerHost* SetGridServerHost(GridServerHost* host) { return Servers().Set(host); }
+GridServerHost& GridServers() { return Servers().Get(); }
 
 SIZE CellTextBoxSize(int w, int h, int gap, bool wrapColumn, bool hasLineFeed, int room,
                      const std::function<int(int width, int* lines)>& wrap) {

@@ -10,50 +10,94 @@
 
 namespace pm::reportnav::frame {
 
-struct GridEditCalls {
+// The result editing implements the host and hands it over when its
+// library loads; until then NoGridEditing answers. An operation is the
+// editing part's own object, opaque to the grid.
+class GridEditHost {
+ public:
+  virtual ~GridEditHost() = default;
   // The edit operation of a cell: of the insert kind on the new-row line,
   // of another kind elsewhere; null when the cell cannot be edited.
-  std::function<void*(CReport* report, QWORD lineId, LONG column)> findOperation;
+  virtual void* findOperation(CReport* report, QWORD lineId, LONG column) = 0;
   // The operation begins editing the cell; false when it cannot.
-  std::function<bool(void* operation, QWORD lineId, LONG column)> begin;
+  virtual bool begin(void* operation, QWORD lineId, LONG column) = 0;
   // The active edit ends.
-  std::function<void(void* operation)> end;
+  virtual void end(void* operation) = 0;
   // Whether the editor holds changes, and its check and run of the
   // operation (the stored procedure); false when it failed.
-  std::function<bool(void* operation)> hasChanges;
-  std::function<bool(void* operation)> commit;
+  virtual bool hasChanges(void* operation) = 0;
+  virtual bool commit(void* operation) = 0;
   // The columns the editor changed or flagged, with their edited texts.
-  std::function<std::vector<std::pair<LONG, std::string>>(void* operation)> editedTexts;
+  virtual std::vector<std::pair<LONG, std::string>> editedTexts(void* operation) = 0;
   // The editor moves to its next editable cell; opens its edit dialog.
-  std::function<void(void* operation)> nextCell;
-  std::function<void(void* operation, LONG column)> editDialog;
+  virtual void nextCell(void* operation) = 0;
+  virtual void editDialog(void* operation, LONG column) = 0;
 };
-// Installs the calls (missing ones get the defaults: no cell can be edited,
-// nothing begins or ends, no changes, a commit fails, nothing edited, no
-// next cell, no dialog) and answers the previous set.
-GridEditCalls SetGridEditCalls(const GridEditCalls& calls);
-const GridEditCalls& GridEdit();
+
+// No result editing: no cell can be edited, nothing begins or ends, no
+// changes, a commit fails, nothing edited, no next cell, no dialog.
+class NoGridEditing : public GridEditHost {
+ public:
+  void* findOperation(CReport*, QWORD, LONG) override { return nullptr; }
+  bool begin(void*, QWORD, LONG) override { return false; }
+  void end(void*) override {}
+  bool hasChanges(void*) override { return false; }
+  bool commit(void*) override { return false; }
+  std::vector<std::pair<LONG, std::string>> editedTexts(void*) override { return {}; }
+  void nextCell(void*) override {}
+  void editDialog(void*, LONG) override {}
+};
+
+// The host is not owned; null puts NoGridEditing back. Answers the host it
+// replaces.
+GridEditHost* SetGridEditHost(GridEditHost* host);
+GridEditHost& GridEdit();
 
 // The grid's peers that other parts give: the drag-and-drop broker, which
-// takes a pressed row and offers the grid's drop areas, and the report
-// servers, which hear of a double-clicked cell of their results.
-struct GridPeerCalls {
+// takes a pressed row and offers the grid's drop areas (the folders' report
+// pane hands it over), ...
+class GridDragHost {
+ public:
+  virtual ~GridDragHost() = default;
   // Hands the pressed row and its row set to the broker and starts a drag
   // over the line's area (client coordinates of the grid's window); false
   // when none started.
-  std::function<bool(CReport* report, const CReportRow& row, const RECT& area, HWND window)>
-      startRowDrag;
+  virtual bool startRowDrag(CReport* report, const CReportRow& row, const RECT& area,
+                            HWND window) = 0;
   // Drop areas of the grid for a dragged item (of the broker's kinds);
   // false when none were offered.
-  std::function<bool(void* drag, void* item, const RECT& lines)> addDropAreas;
+  virtual bool addDropAreas(void* drag, void* item, const RECT& lines) = 0;
+};
+
+// No broker: no drag starts, no drop areas are offered.
+class NoGridDrags : public GridDragHost {
+ public:
+  bool startRowDrag(CReport*, const CReportRow&, const RECT&, HWND) override { return false; }
+  bool addDropAreas(void*, void*, const RECT&) override { return false; }
+};
+
+// ... and the report servers, which hear of a double-clicked cell of their
+// results.
+class GridServerHost {
+ public:
+  virtual ~GridServerHost() = default;
   // Message 17 to the result's report server: the output table, the low
   // 32 bits of the row's handle and the column.
-  std::function<void(CReport* report, HRTM table, DWORD row, LONG column)> serverCellEvent;
+  virtual void serverCellEvent(CReport* report, HRTM table, DWORD row, LONG column) = 0;
 };
-// Installs them (missing ones: no drag starts, no drop areas are offered,
-// no server hears) and answers the previous set.
-GridPeerCalls SetGridPeerCalls(const GridPeerCalls& calls);
-const GridPeerCalls& GridPeers();
+
+// No servers: none hears.
+class NoGridServers : public GridServerHost {
+ public:
+  void serverCellEvent(CReport*, HRTM, DWORD, LONG) override {}
+};
+
+// The hosts are not owned; null puts the No... host back. Each answers the
+// host it replaces.
+GridDragHost* SetGridDragHost(GridDragHost* host);
+GridDragHost& GridDrags();
+GridServerHost* SetGridServerHost(GridServerHost* host);
+GridServerHost& GridServers();
 
 // The popup box of a cell text of width w in lines of height h. A wrap
 // column wraps the text to a box about five units wide for three high

@@ -148,16 +148,6 @@ struct FrameCommands {
     DisplayOptionsEnded() = [](CReport* report, int end) {
       if (CQueryFrame* frame = queryframe::BrowserFrame()) ShowFormatted(frame, report, end);
     };
-    // The sheets and the heading dialog keep their help on the frame's stack.
-    DialogHelp().push = [](DWORD context) {
-      if (CQueryFrame* frame = queryframe::BrowserFrame()) frame->PushHelpContext(context);
-    };
-    DialogHelp().pop = [](DWORD context) {
-      if (CQueryFrame* frame = queryframe::BrowserFrame()) frame->PopHelpContext(context);
-    };
-    DialogHelp().replaceTop = [](DWORD context) {
-      if (CQueryFrame* frame = queryframe::BrowserFrame()) frame->SetHelpContext(context);
-    };
     queryframe::RegisterPartWindow(queryframe::PartWindow::kIconsDialog, [] {
       std::unique_ptr<CIconsDlg>& dialog = IconsDialog();
       if (dialog != nullptr && dialog->GetSafeHwnd() != nullptr) dialog->DestroyWindow();

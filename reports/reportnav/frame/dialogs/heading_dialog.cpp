@@ -1,9 +1,11 @@
 #include "reports/reportnav/frame/dialogs/heading_dialog.h"
 
+#include <QObject>
 #include <vector>
 
 #include "platform/core/services.h"
 #include "reports/reportnav/frame/core/edit_rules.h"
+#include "reports/reportnav/frame/queryframe/query_frame.h"
 #include "reports/reportnav/report/core/graphics.h"
 #include "reports/reportnav/report/core/report_parts.h"
 #include "reports/reportnav/shell/core/browser_app.h"
@@ -15,18 +17,14 @@ namespace {
 constexpr const char* kPositionKey = "column heading dialog position";
 }  // namespace
 
-DialogHelpCalls& DialogHelp() {
-  static DialogHelpCalls calls;
-  return calls;
-}
 void PushDialogHelp(DWORD context) {
-  if (DialogHelp().push) DialogHelp().push(context);
+  if (queryframe::CQueryFrame* frame = queryframe::BrowserFrame()) frame->PushHelpContext(context);
 }
 void PopDialogHelp(DWORD context) {
-  if (DialogHelp().pop) DialogHelp().pop(context);
+  if (queryframe::CQueryFrame* frame = queryframe::BrowserFrame()) frame->PopHelpContext(context);
 }
 void ReplaceDialogHelp(DWORD context) {
-  if (DialogHelp().replaceTop) DialogHelp().replaceTop(context);
+  if (queryframe::CQueryFrame* frame = queryframe::BrowserFrame()) frame->SetHelpContext(context);
 }
 
 CQueryEditHeadingDlg::CQueryEditHeadingDlg(CWnd* parent) : CDialog(IDD_COLUMN_HEADING, parent) {

@@ -1,7 +1,6 @@
 #pragma once
 // "Column Heading": edits one column's heading, its control codes shown
 // only when the browser allows them.
-#include <functional>
 #include <string>
 
 #include "platform/qt/qt_dialog.h"
@@ -13,15 +12,8 @@ inline constexpr UINT IDD_COLUMN_HEADING = 2074;
 inline constexpr int IDC_HEADING_EDIT = 3245;
 inline constexpr int IDC_HEADING_CODES = 1226;
 
-// The browser frame's help-context stack as these dialogs use it: the
-// frame's commands of this part fill it when the library loads; empty
-// members do nothing (no frame).
-struct DialogHelpCalls {
-  std::function<void(DWORD context)> push;
-  std::function<void(DWORD context)> pop;
-  std::function<void(DWORD context)> replaceTop;
-};
-DialogHelpCalls& DialogHelp();
+// The browser frame's help-context stack as these dialogs use it; without
+// a frame nothing happens.
 void PushDialogHelp(DWORD context);
 void PopDialogHelp(DWORD context);
 void ReplaceDialogHelp(DWORD context);

@@ -1014,6 +1014,20 @@ void OpenFrameWindow(HWND parent) {
 
 }  // namespace
 
+namespace {
+// The print windows' help goes on the frame's stack; the preview's own
+// context is the one taken off.
+class FrameHelpForPrinting final : public print::PrintFrameHost {
+ public:
+  void pushHelpContext(UINT context) override {
+    if (CQueryFrame* f = BrowserFrame()) f->PushHelpContext(context);
+  }
+  void popHelpContext() override {
+    if (CQueryFrame* f = BrowserFrame()) f->PopHelpContext(CommandHelpContext(ID_PREVIEW));
+  }
+};
+}  // namespace
+
 void InstallQueryFrame() {
   BrowserPartCalls parts = Parts();
   parts.openFrame = [](HWND parent) {
@@ -1223,14 +1237,8 @@ void InstallQueryFrame() {
   };
   report::SetReportPartCalls(results);
 
-  print::PrintPartCalls printing = print::PrintParts();
-  printing.pushHelpContext = [](UINT context) {
-    if (CQueryFrame* f = BrowserFrame()) f->PushHelpContext(context);
-  };
-  printing.popHelpContext = [] {
-    if (CQueryFrame* f = BrowserFrame()) f->PopHelpContext(CommandHelpContext(ID_PREVIEW));
-  };
-  print::SetPrintPartCalls(printing);
+  static FrameHelpForPrinting printHelp;
+  print::SetPrintFrameHost(&printHelp);
 
   SetShowReportCall([](report::CReport* r) {
     if (CQueryFrame* f = BrowserFrame()) f->ShowReport(r);

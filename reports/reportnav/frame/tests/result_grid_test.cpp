@@ -179,21 +179,25 @@ TEST_F(OrdersTest, MouseAndKeysSelectArmEditingFollowLinksAndToggleGroups) {
   // Column 2 is editable; the report takes new rows.
   static int operation = 0;
   std::vector<std::pair<QWORD, LONG>> begun;
-  GridEditCalls edit;
-  edit.findOperation = [](CReport*, QWORD, LONG column) -> void* {
-    return column == 2 ? &operation : nullptr;
-  };
-  edit.begin = [&](void*, QWORD id, LONG column) {
-    begun.emplace_back(id, column);
-    return true;
-  };
   bool changes = false;
-  edit.hasChanges = [&](void*) { return changes; };
-  edit.commit = [](void*) { return true; };
-  edit.editedTexts = [](void*) {
-    return std::vector<std::pair<LONG, std::string>>{{2, "Renamed order"}};
-  };
-  const GridEditCalls saved = SetGridEditCalls(edit);
+  struct Editing final : NoGridEditing {
+    std::vector<std::pair<QWORD, LONG>>& begun;
+    bool& changes;
+    Editing(std::vector<std::pair<QWORD, LONG>>& b, bool& c) : begun(b), changes(c) {}
+    void* findOperation(CReport*, QWORD, LONG column) override {
+      return column == 2 ? &operation : nullptr;
+    }
+    bool begin(void*, QWORD id, LONG column) override {
+      begun.emplace_back(id, column);
+      return true;
+    }
+    bool hasChanges(void*) override { return changes; }
+    bool commit(void*) override { return true; }
+    std::vector<std::pair<LONG, std::string>> editedTexts(void*) override {
+      return {{2, "Renamed order"}};
+    }
+  } edit(begun, changes);
+  GridEditHost* const saved = SetGridEditHost(&edit);
   ReportPartCalls parts = ReportParts();
   parts.editOperationKind = [](void*) -> WORD { return 2; };
   SetReportPartCalls(parts);
@@ -342,18 +346,28 @@ TEST_F(OrdersTest, MouseAndKeysSelectArmEditingFollowLinksAndToggleGroups) {
   {  // A press moved more than 5 pixels hands the row to the broker; a double
      // click on a cell tells the result's server.
     std::vector<LONG> dragged, heard;
-    GridPeerCalls peers;
-    peers.startRowDrag = [&](CReport*, const CReportRow& row, const RECT& area, HWND window) {
+    struct Peers final : NoGridDrags, NoGridServers {
+      std::function<bool(const CReportRow&, const RECT&, HWND)> drag;
+      std::function<void(HRTM, LONG)> hear;
+      bool startRowDrag(CReport*, const CReportRow& row, const RECT& area, HWND window) override {
+        return drag(row, area, window);
+      }
+      void serverCellEvent(CReport*, HRTM table, DWORD, LONG column) override {
+        hear(table, column);
+      }
+    } peers;
+    peers.drag = [&](const CReportRow& row, const RECT& area, HWND window) {
       EXPECT_EQ(window, g.m_hWnd);
       dragged.push_back(row.Position());
       EXPECT_EQ(area.bottom - area.top, g.LineHeight());
       return true;
     };
-    peers.serverCellEvent = [&](CReport*, HRTM table, DWORD, LONG column) {
+    peers.hear = [&](HRTM table, LONG column) {
       EXPECT_EQ(table, set->Table());
       heard.push_back(column);
     };
-    const GridPeerCalls savedPeers = SetGridPeerCalls(peers);
+    GridDragHost* const savedDrags = SetGridDragHost(&peers);
+    GridServerHost* const savedServers = SetGridServerHost(&peers);
     g.SetTopIndex(0);
     const QPoint at = CellPoint(ItemOfPosition(6), 0);
     QTest::mousePress(Grid(), Qt::LeftButton, Qt::NoModifier, at);
@@ -370,10 +384,11 @@ TEST_F(OrdersTest, MouseAndKeysSelectArmEditingFollowLinksAndToggleGroups) {
     QTest::mouseDClick(Grid(), Qt::LeftButton, Qt::NoModifier, CellPoint(ItemOfPosition(6), 2));
     EXPECT_EQ(heard, (std::vector<LONG>{2}));
     EXPECT_TRUE(g.CanAcceptDrop());
-    SetGridPeerCalls(savedPeers);
+    SetGridDragHost(savedDrags);
+    SetGridServerHost(savedServers);
   }
   r->DeleteEditOperations();
-  SetGridEditCalls(saved);
+  SetGridEditHost(saved);
   top_.GetWidget()->grab().save("/tmp/reportnav_result_interaction.png");
   pm::platform::InstallMessageLoop(previousLoop);
 }

@@ -74,7 +74,7 @@ int PreviewNode(CBrowseNode* node) {
     }
     made.release();
   }
-  return PrintParts().showPreview(job) ? 1 : 0;
+  return PrintWindows().showPreview(job) ? 1 : 0;
 }
 
 void InstallNodePrinting() {

@@ -358,7 +358,7 @@ void CPrintJob::BeginPreview(HDC preview) {
   dc_ = preview;
   for (auto& sub : subJobs_) sub->BeginPreview(preview);
   SetState(kStatePreview, true);
-  if (parent_ == nullptr) PrintParts().pushHelpContext(kPreviewHelpContext);
+  if (parent_ == nullptr) PrintFrame().pushHelpContext(kPreviewHelpContext);
 }
 
 void CPrintJob::SetPreviewContext(HDC page) {
@@ -382,12 +382,12 @@ void CPrintJob::ApplyPageMapping() {
 
 void CPrintJob::EndPreview(bool close) {
   if (!(state_ & kStatePreview)) return;
-  if (close && parent_ == nullptr) PrintParts().closePreview();
+  if (close && parent_ == nullptr) PrintWindows().closePreview();
   dc_ = savedDC_;
   savedDC_ = nullptr;
   for (auto& sub : subJobs_) sub->EndPreview(false);
   SetState(kStatePreview, false);
-  if (parent_ == nullptr) PrintParts().popHelpContext();
+  if (parent_ == nullptr) PrintFrame().popHelpContext();
 }
 
 void CPrintJob::SetPageRange(int first, int last) {

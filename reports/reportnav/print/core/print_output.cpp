@@ -82,7 +82,7 @@ int CPrintJob::StartOutput(int interactive) {
     SendEvent(5);
   }
   if (interactive != 0 && parent_ == nullptr) {
-    PrintParts().runWithProgress(this, [this] {
+    PrintWindows().runWithProgress(this, [this] {
       // The host hears of the print; no box is shown.
       CMessage message(kMsgPrinting, kMessageNotice, kStyleHostOnly, GetTitleText().c_str());
       message.Display();

@@ -1,42 +1,30 @@
 #include "reports/reportnav/print/core/print_parts.h"
 
+#include "reports/reportnav/shell/core/host_slot.h"
+
 namespace pm::reportnav::print {
 namespace {
-
-template <class F, class D>
-void Default(F& f, D d) {
-  if (!f) f = d;
+// Made on first use: parts hand their hosts over while the libraries load.
+HostSlot<PrintTargetHost, NoPrintTargets>& Targets() {
+  static HostSlot<PrintTargetHost, NoPrintTargets> slot;
+  return slot;
 }
-
-PrintPartCalls& Current();
-
-PrintPartCalls WithDefaults(PrintPartCalls c) {
-  Default(c.findExportTarget, [](const std::string&) -> CExportTarget* { return nullptr; });
-  Default(c.exportTargetName, [](CExportTarget*) { return std::string(); });
-  Default(c.targetEvent,
-          [](CExportTarget*, int, LONG_PTR, LONG_PTR, LONG_PTR) -> KWBRRC { return 3; });
-  Default(c.targetRow, [](CExportTarget* target, const ExportCell* cells, size_t count) {
-    const auto send = [target](int code, LONG_PTR a, LONG_PTR b, LONG_PTR c) {
-      return Current().targetEvent(target, code, a, b, c);
-    };
-    return SendRowEvents(send, cells, count);
-  });
-  Default(c.targetMarksRepeats, [](CExportTarget*) { return true; });
-  Default(c.pushHelpContext, [](UINT) {});
-  Default(c.popHelpContext, [] {});
-  Default(c.closePreview, [] {});
-  Default(c.showPreview, [](CPrintJob*) { return false; });
-  Default(c.runWithProgress, [](CPrintJob*, const std::function<void()>& run) { run(); });
-  Default(c.pageSetup, [](CWnd*, CPrintJob*) { return 2; });
-  return c;
+HostSlot<PrintFrameHost, NoPrintFrame>& Frame() {
+  static HostSlot<PrintFrameHost, NoPrintFrame> slot;
+  return slot;
 }
-
-PrintPartCalls& Current() {
-  static auto* calls = new PrintPartCalls(WithDefaults({}));  // used until the process ends
-  return *calls;
+HostSlot<PrintWindowHost, NoPrintWindows>& Windows() {
+  static HostSlot<PrintWindowHost, NoPrintWindows> slot;
+  return slot;
 }
-
 }  // namespace
+
+KWBRRC NoPrintTargets::targetRow(CExportTarget* target, const ExportCell* cells, size_t count) {
+  const auto send = [this, target](int code, LONG_PTR a, LONG_PTR b, LONG_PTR c) {
+    return targetEvent(target, code, a, b, c);
+  };
+  return SendRowEvents(send, cells, count);
+}
 
 KWBRRC SendRowEvents(const std::function<KWBRRC(int, LONG_PTR, LONG_PTR, LONG_PTR)>& send,
                      const ExportCell* cells, size_t count) {
@@ -56,12 +44,11 @@ KWBRRC SendRowEvents(const std::function<KWBRRC(int, LONG_PTR, LONG_PTR, LONG_PT
   return send(15, 0, 0, 0);
 }
 
-PrintPartCalls SetPrintPartCalls(const PrintPartCalls& calls) {
-  PrintPartCalls previous = Current();
-  Current() = WithDefaults(calls);
-  return previous;
-}
-
-const PrintPartCalls& PrintParts() { return Current(); }
+PrintTargetHost* SetPrintTargetHost(PrintTargetHost* host) { return Targets().Set(host); }
+PrintTargetHost& PrintTargets() { return Targets().Get(); }
+PrintFrameHost* SetPrintFrameHost(PrintFrameHost* host) { return Frame().Set(host); }
+PrintFrameHost& PrintFrame() { return Frame().Get(); }
+PrintWindowHost* SetPrintWindowHost(PrintWindowHost* host) { return Windows().Set(host); }
+PrintWindowHost& PrintWindows() { return Windows().Get(); }
 
 }  // namespace pm::reportnav::print

@@ -40,42 +40,83 @@ KWBRRC SendRowEvents(
     const std::function<KWBRRC(int code, LONG_PTR a, LONG_PTR b, LONG_PTR c)>& send,
     const ExportCell* cells, size_t count);
 
-struct PrintPartCalls {
-  // --- export targets ---------------------------------------------------------
-  // The first registered target of the name (default none).
-  std::function<CExportTarget*(const std::string& name)> findExportTarget;
-  // A target's name (default empty).
-  std::function<std::string(CExportTarget* target)> exportTargetName;
-  // The target's answer to an output event (default 3, failure).
-  std::function<KWBRRC(CExportTarget* target, int code, LONG_PTR a, LONG_PTR b, LONG_PTR c)>
-      targetEvent;
-  // One table row as its events (default: SendRowEvents over targetEvent);
-  // a target may take it in one call.
-  std::function<KWBRRC(CExportTarget* target, const ExportCell* cells, size_t count)> targetRow;
+// What the print engine asks of the export targets; the export part
+// implements it and hands it over when its library loads.
+class PrintTargetHost {
+ public:
+  virtual ~PrintTargetHost() = default;
+  // The first registered target of the name.
+  virtual CExportTarget* findExportTarget(const std::string& name) = 0;
+  // A target's name.
+  virtual std::string exportTargetName(CExportTarget* target) = 0;
+  // The target's answer to an output event.
+  virtual KWBRRC targetEvent(CExportTarget* target, int code, LONG_PTR a, LONG_PTR b,
+                             LONG_PTR c) = 0;
+  // One table row as its events; a target may take it in one call.
+  virtual KWBRRC targetRow(CExportTarget* target, const ExportCell* cells, size_t count) = 0;
   // Whether the target's output depends on a cell's repeat flag (0x2), so
-  // that the engine compares each cell with the one above (default true).
-  std::function<bool(CExportTarget* target)> targetMarksRepeats;
-
-  // --- browser frame ------------------------------------------------------------
-  std::function<void(UINT context)> pushHelpContext;  // default nothing
-  std::function<void()> popHelpContext;               // default nothing
-  // Closes the frame's print preview when it is the active view (default nothing).
-  std::function<void()> closePreview;
-  // Shows the print preview of a prepared job; false when none is shown
-  // (default false).
-  std::function<bool(CPrintJob* job)> showPreview;
-
-  // --- print dialogs --------------------------------------------------------------
-  // Runs an interactive output inside the progress dialog, which the job
-  // reports its pages and rows to (default: the run alone).
-  std::function<void(CPrintJob* job, const std::function<void()>& run)> runWithProgress;
-  // The page set-up sheet of a job: 1 OK, 2 Cancel, 3 Print, 4 Print
-  // Preview (default 2, nothing changed).
-  std::function<int(CWnd* owner, CPrintJob* job)> pageSetup;
+  // that the engine compares each cell with the one above.
+  virtual bool targetMarksRepeats(CExportTarget* target) = 0;
+};
+// No targets: none is found, names are empty, every event fails (3), a row
+// goes as its events (SendRowEvents over targetEvent), repeats are marked.
+class NoPrintTargets : public PrintTargetHost {
+ public:
+  CExportTarget* findExportTarget(const std::string&) override { return nullptr; }
+  std::string exportTargetName(CExportTarget*) override { return {}; }
+  KWBRRC targetEvent(CExportTarget*, int, LONG_PTR, LONG_PTR, LONG_PTR) override { return 3; }
+  KWBRRC targetRow(CExportTarget* target, const ExportCell* cells, size_t count) override;
+  bool targetMarksRepeats(CExportTarget*) override { return true; }
 };
 
-// Installs the calls and answers the set they replace.
-PrintPartCalls SetPrintPartCalls(const PrintPartCalls& calls);
-const PrintPartCalls& PrintParts();
+// The browser frame's help-context stack while a print window shows; the
+// frame implements it and hands it over when its library loads.
+class PrintFrameHost {
+ public:
+  virtual ~PrintFrameHost() = default;
+  virtual void pushHelpContext(UINT context) = 0;
+  virtual void popHelpContext() = 0;
+};
+// No frame: nothing happens.
+class NoPrintFrame : public PrintFrameHost {
+ public:
+  void pushHelpContext(UINT) override {}
+  void popHelpContext() override {}
+};
+
+// The print windows: the frame's print preview, the progress dialog and
+// the page set-up sheet; the print dialogs' part implements it and hands it
+// over when its library loads.
+class PrintWindowHost {
+ public:
+  virtual ~PrintWindowHost() = default;
+  // Closes the frame's print preview when it is the active view.
+  virtual void closePreview() = 0;
+  // Shows the print preview of a prepared job; false when none is shown.
+  virtual bool showPreview(CPrintJob* job) = 0;
+  // Runs an interactive output inside the progress dialog, which the job
+  // reports its pages and rows to.
+  virtual void runWithProgress(CPrintJob* job, const std::function<void()>& run) = 0;
+  // The page set-up sheet of a job: 1 OK, 2 Cancel, 3 Print, 4 Print Preview.
+  virtual int pageSetup(CWnd* owner, CPrintJob* job) = 0;
+};
+// No windows: no preview, the run alone, the sheet cancelled (2, nothing
+// changed).
+class NoPrintWindows : public PrintWindowHost {
+ public:
+  void closePreview() override {}
+  bool showPreview(CPrintJob*) override { return false; }
+  void runWithProgress(CPrintJob*, const std::function<void()>& run) override { run(); }
+  int pageSetup(CWnd*, CPrintJob*) override { return 2; }
+};
+
+// The hosts are not owned; null puts the No... host back. Each answers the
+// host it replaces.
+PrintTargetHost* SetPrintTargetHost(PrintTargetHost* host);
+PrintTargetHost& PrintTargets();
+PrintFrameHost* SetPrintFrameHost(PrintFrameHost* host);
+PrintFrameHost& PrintFrame();
+PrintWindowHost* SetPrintWindowHost(PrintWindowHost* host);
+PrintWindowHost& PrintWindows();
 
 }  // namespace pm::reportnav::print

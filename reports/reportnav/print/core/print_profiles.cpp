@@ -415,7 +415,7 @@ bool CPrintJob::GetPrinterName(std::string& name) const {
 bool CPrintJob::EnsureExportTarget() {
   if (GetExportTarget() != nullptr) return true;
   const std::string name = ProfileText(kProfileExportTarget, kDefaultExportTarget);
-  CExportTarget* target = PrintParts().findExportTarget(name.empty() ? kDefaultExportTarget : name);
+  CExportTarget* target = PrintTargets().findExportTarget(name.empty() ? kDefaultExportTarget : name);
   if (target != nullptr) SetExportTarget(target);
   return GetExportTarget() != nullptr;
 }
@@ -427,7 +427,7 @@ void CPrintJob::SetExportTarget(CExportTarget* target) {
   }
   exportTarget_ = target;
   if (target != nullptr) {
-    const std::string name = PrintParts().exportTargetName(target);
+    const std::string name = PrintTargets().exportTargetName(target);
     SetProfileValue(kProfileExportTarget, RtmValue::Text(name.c_str()));
   }
 }
@@ -437,13 +437,13 @@ CExportTarget* CPrintJob::GetExportTarget() const { return Root()->exportTarget_
 KWBRRC CPrintJob::SendTargetEvent(int code, LONG_PTR a, LONG_PTR b, LONG_PTR c) {
   CExportTarget* target = GetExportTarget();
   if (target == nullptr) return KWBR_FAILED;
-  return PrintParts().targetEvent(target, code, a, b, c);
+  return PrintTargets().targetEvent(target, code, a, b, c);
 }
 
 KWBRRC CPrintJob::SendTargetRow(const ExportCell* cells, size_t count) {
   CExportTarget* target = GetExportTarget();
   if (target == nullptr) return KWBR_FAILED;
-  return PrintParts().targetRow(target, cells, count);
+  return PrintTargets().targetRow(target, cells, count);
 }
 
 }  // namespace pm::reportnav::print

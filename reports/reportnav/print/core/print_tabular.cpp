@@ -182,7 +182,7 @@ void CPrintJob::PrepareExportColumns() {
   lastExportedValues_.assign(width, RtmValue{});
   lastExportedNulls_.assign(width, 0);
   lastExportedRow_ = 0;
-  exportMarksRepeats_ = PrintParts().targetMarksRepeats(GetExportTarget());
+  exportMarksRepeats_ = PrintTargets().targetMarksRepeats(GetExportTarget());
   exportHidesUnmatched_ = HidesUnmatched(report_);
   exportColumnsReady_ = true;
 }

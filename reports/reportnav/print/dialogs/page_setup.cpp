@@ -1079,10 +1079,10 @@ bool CPageSetupSheet::ApplyAll() {
 }
 
 void CPageSetupSheet::SetHelpContext(UINT id) {
-  if (helpPushed_) PrintParts().popHelpContext();
+  if (helpPushed_) PrintFrame().popHelpContext();
   helpPushed_ = false;
   if (id != 0) {
-    PrintParts().pushHelpContext(id);
+    PrintFrame().pushHelpContext(id);
     helpPushed_ = true;
   }
 }
@@ -1182,13 +1182,9 @@ BOOL CPageSetupSheet::OnCommand(WPARAM wParam, LPARAM lParam) {
   return CPropertySheet::OnCommand(wParam, lParam);
 }
 
-void InstallPageSetup() {
-  PrintPartCalls calls = PrintParts();
-  calls.pageSetup = [](CWnd* owner, CPrintJob* job) {
-    CPageSetupSheet sheet(dynamic_cast<CPrintDlg*>(owner), job, 0);
-    return static_cast<int>(sheet.DoModal());
-  };
-  SetPrintPartCalls(calls);
+int RunPageSetup(CWnd* owner, CPrintJob* job) {
+  CPageSetupSheet sheet(dynamic_cast<CPrintDlg*>(owner), job, 0);
+  return static_cast<int>(sheet.DoModal());
 }
 
 }  // namespace pm::reportnav::print

@@ -357,7 +357,8 @@ class CPageSetupSheet : public CPropertySheet {
   bool helpPushed_ = false;
 };
 
-// Fills the print dialog's "Page Set&up..." call.
-void InstallPageSetup();
+// The print dialog's "Page Set&up...": the sheet of the job run modally;
+// 1 OK, 2 Cancel, 3 Print, 4 Print Preview.
+int RunPageSetup(CWnd* owner, CPrintJob* job);
 
 }  // namespace pm::reportnav::print

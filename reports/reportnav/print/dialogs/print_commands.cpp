@@ -106,16 +106,11 @@ void RunPrintCommand(CQueryFrame* frame) {
   }
 }
 
-void InstallPrintCommands() {
-  for (UINT id : {queryframe::ID_PRINT, queryframe::ID_FILE_PRINT})
-    queryframe::RegisterPartCommand({id, &HasResult, &RunPrintCommand});
-  queryframe::RegisterPartCommand({queryframe::ID_PREVIEW, &HasResult, &Preview});
-  // "Print result set": the node printed at once, without the dialog.
-  queryframe::RegisterPartCommand({queryframe::ID_PRINT_NODE, &HasResult, [](CQueryFrame* frame) {
-                                     if (CBrowseNode* node = CurrentNode(frame)) PrintNode(node);
-                                   }});
-  PrintPartCalls calls = PrintParts();
-  calls.showPreview = [](CPrintJob* job) {
+namespace {
+// The frame's print preview, the progress dialog and the page set-up sheet.
+class PrintDialogWindows final : public PrintWindowHost {
+ public:
+  bool showPreview(CPrintJob* job) override {
     CQueryFrame* frame = queryframe::BrowserFrame();
     if (frame == nullptr || frame->PrintView() == nullptr) return false;
     CWinApp* app = AfxGetApp();
@@ -127,17 +122,29 @@ void InstallPrintCommands() {
     const bool shown = frame->PrintView()->Preview(MakePreviewJob(job));
     app->m_printerSettings = kept;
     return shown;
-  };
-  calls.closePreview = [] {
+  }
+  void closePreview() override {
     CQueryFrame* frame = queryframe::BrowserFrame();
     if (frame != nullptr && frame->PrintView() != nullptr) frame->PrintView()->EndJob(true);
-  };
-  calls.runWithProgress = [](CPrintJob* job, const std::function<void()>& run) {
+  }
+  void runWithProgress(CPrintJob* job, const std::function<void()>& run) override {
     CExecutePrintDlg dialog(queryframe::BrowserFrame(), job, run);
     dialog.DoModal();
-  };
-  SetPrintPartCalls(calls);
-  InstallPageSetup();
+  }
+  int pageSetup(CWnd* owner, CPrintJob* job) override { return RunPageSetup(owner, job); }
+};
+}  // namespace
+
+void InstallPrintCommands() {
+  for (UINT id : {queryframe::ID_PRINT, queryframe::ID_FILE_PRINT})
+    queryframe::RegisterPartCommand({id, &HasResult, &RunPrintCommand});
+  queryframe::RegisterPartCommand({queryframe::ID_PREVIEW, &HasResult, &Preview});
+  // "Print result set": the node printed at once, without the dialog.
+  queryframe::RegisterPartCommand({queryframe::ID_PRINT_NODE, &HasResult, [](CQueryFrame* frame) {
+                                     if (CBrowseNode* node = CurrentNode(frame)) PrintNode(node);
+                                   }});
+  static PrintDialogWindows windows;
+  SetPrintWindowHost(&windows);
 }
 
 namespace {

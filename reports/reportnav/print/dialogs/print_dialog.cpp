@@ -86,12 +86,12 @@ CBrowseNode* CPrintList::SelectedNode() const {
 
 CPrintDlg::CPrintDlg(CWnd* parent, CBrowseNode* start)
     : CDialog(IDD_PRINT, parent), start_(start) {
-  PrintParts().pushHelpContext(kPrintHelpContext);
+  PrintFrame().pushHelpContext(kPrintHelpContext);
 }
 
 CPrintDlg::~CPrintDlg() {
   DropOwnJob();
-  PrintParts().popHelpContext();
+  PrintFrame().popHelpContext();
 }
 
 const pm::platform::ui::MessageMap* CPrintDlg::GetMessageMap() const {
@@ -373,7 +373,7 @@ void CPrintDlg::OnCancel() {
 
 void CPrintDlg::OnPageSetup() {
   if (job_ == nullptr) return;
-  const int result = PrintParts().pageSetup(this, job_);
+  const int result = PrintWindows().pageSetup(this, job_);
   if (result == IDOK) setupUnchanged_ = false;
   else if (result == 3) Finish(false);
   else if (result == 4) Finish(true);

@@ -55,7 +55,7 @@ BOOL CExecutePrintDlg::OnInitDialog() {
   } else {
     action = LoadBrowserString(kStrExporting);
     label = LoadBrowserString(kStrTargetLabel);
-    target = PrintParts().exportTargetName(job_->GetExportTarget());
+    target = PrintTargets().exportTargetName(job_->GetExportTarget());
   }
   SetWindowText(action.c_str());
   SetDlgItemText(IDC_PROGRESS_ACTION, (action + ":").c_str());

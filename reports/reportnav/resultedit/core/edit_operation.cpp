@@ -590,6 +590,41 @@ CEditItem* CEditOperation::FindItemByControlId(UINT id) const {
 
 // --- the results' and the grid's calls ---------------------------------------------------
 
+namespace {
+// The grid edits a cell through the cell's edit operation.
+class OperationEditing final : public frame::GridEditHost {
+ public:
+  void* findOperation(CReport* report, QWORD lineId, LONG column) override {
+    return CEditOperation::FindForCell(report, lineId, column);
+  }
+  bool begin(void* op, QWORD lineId, LONG column) override {
+    return Of(op)->StartEdit(lineId, column) != 0;
+  }
+  void end(void* op) override { Of(op)->EndEdit(); }
+  bool hasChanges(void* op) override { return Of(op)->CanApply(); }
+  // The operation's items are checked first; the answer is also kept on
+  // the operation.
+  bool commit(void* op) override {
+    CEditOperation* operation = Of(op);
+    if (!operation->ValidateAll()) return false;
+    const bool ok = operation->Apply() != 0;
+    operation->SetApplied(ok);
+    return ok;
+  }
+  std::vector<std::pair<LONG, std::string>> editedTexts(void* op) override {
+    return Of(op)->EditedTexts();
+  }
+  void nextCell(void* op) override { Of(op)->NextField(); }
+  void editDialog(void* op, LONG column) override {
+    CEditOperation* operation = Of(op);
+    if (CEditItem* item = operation->FindItemByColumn(column)) operation->EditInDialog(item->ControlId());
+  }
+
+ private:
+  static CEditOperation* Of(void* op) { return static_cast<CEditOperation*>(op); }
+};
+}  // namespace
+
 void InstallEditOperations() {
   report::ReportPartCalls calls = report::ReportParts();
   calls.editOperation = [](CReport* report, WORD number, WORD kind) -> void* {
@@ -619,29 +654,8 @@ void InstallEditOperations() {
   };
   report::SetReportPartCalls(calls);
 
-  frame::GridEditCalls grid = frame::GridEdit();
-  grid.findOperation = [](CReport* report, QWORD lineId, LONG column) -> void* {
-    return CEditOperation::FindForCell(report, lineId, column);
-  };
-  grid.begin = [](void* op, QWORD lineId, LONG column) {
-    return static_cast<CEditOperation*>(op)->StartEdit(lineId, column) != 0;
-  };
-  grid.end = [](void* op) { static_cast<CEditOperation*>(op)->EndEdit(); };
-  grid.hasChanges = [](void* op) { return static_cast<CEditOperation*>(op)->CanApply(); };
-  grid.commit = [](void* op) {
-    auto* operation = static_cast<CEditOperation*>(op);
-    if (!operation->ValidateAll()) return false;
-    const bool ok = operation->Apply() != 0;
-    operation->SetApplied(ok);
-    return ok;
-  };
-  grid.editedTexts = [](void* op) { return static_cast<CEditOperation*>(op)->EditedTexts(); };
-  grid.nextCell = [](void* op) { static_cast<CEditOperation*>(op)->NextField(); };
-  grid.editDialog = [](void* op, LONG column) {
-    auto* operation = static_cast<CEditOperation*>(op);
-    if (CEditItem* item = operation->FindItemByColumn(column)) operation->EditInDialog(item->ControlId());
-  };
-  frame::SetGridEditCalls(grid);
+  static OperationEditing editing;
+  frame::SetGridEditHost(&editing);
 }
 
 namespace {

@@ -1,28 +1,18 @@
 #include "reports/reportnav/shell/core/web_commands.h"
 
+#include "reports/reportnav/shell/core/host_slot.h"
+
 namespace pm::reportnav {
 namespace {
-
-WebCommandCalls& Calls() {
-  static WebCommandCalls calls = [] {
-    WebCommandCalls c;
-    c.showSiteEditor = [](HWND) {};
-    c.siteEditorOpen = [] { return false; };
-    c.editWebPage = [](HWND) {};
-    return c;
-  }();
-  return calls;
+// Made on first use: parts hand their hosts over while the libraries load.
+HostSlot<WebCommandHost, NoWebCommands>& Slot() {
+  static HostSlot<WebCommandHost, NoWebCommands> slot;
+  return slot;
 }
-
 }  // namespace
 
-void SetWebCommandCalls(const WebCommandCalls& calls) {
-  WebCommandCalls& kept = Calls();
-  if (calls.showSiteEditor) kept.showSiteEditor = calls.showSiteEditor;
-  if (calls.siteEditorOpen) kept.siteEditorOpen = calls.siteEditorOpen;
-  if (calls.editWebPage) kept.editWebPage = calls.editWebPage;
-}
+void SetWebCommandHost(WebCommandHost* host) { Slot().Set(host); }
 
-const WebCommandCalls& WebCommands() { return Calls(); }
+WebCommandHost& WebCommands() { return Slot().Get(); }
 
 }  // namespace pm::reportnav

@@ -323,7 +323,7 @@ constexpr UINT kStrStyleFileMissing = 6379;
 void LoadStyle(CKwElement& component, const std::string& value) {
   std::string text;
   CWebPage* style = nullptr;
-  if (WebDialogs().exportStyleText(value, text)) {
+  if (ExportStyles().exportStyleText(value, text)) {
     CHtmlString source(text);
     style = CWebPage::Parse(value.c_str(), ReadHtmlSource, &source, false);
   } else {

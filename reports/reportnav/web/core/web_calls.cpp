@@ -1,33 +1,24 @@
 #include "reports/reportnav/web/core/web_calls.h"
 
+#include "reports/reportnav/shell/core/host_slot.h"
+
 namespace pm::reportnav::web {
 
 namespace {
-WebDialogCalls Defaults() {
-  WebDialogCalls calls;
-  calls.editPage = [](CWebPage&, CHtmlElement*) { return false; };
-  calls.linksDialog = [](CWebPage&) { return false; };
-  calls.showFindDialog = [](CWebPage&, void*) -> void* { return nullptr; };
-  calls.destroyFindDialog = [](void*) {};
-  calls.exportStyleText = [](const std::string&, std::string&) { return false; };
-  return calls;
+// Made on first use: parts hand their hosts over while the libraries load.
+HostSlot<WebPageDialogHost, NoWebPageDialogs>& Dialogs() {
+  static HostSlot<WebPageDialogHost, NoWebPageDialogs> slot;
+  return slot;
 }
-WebDialogCalls& Calls() {
-  static WebDialogCalls* calls = new WebDialogCalls(Defaults());
-  return *calls;
+HostSlot<ExportStyleHost, NoExportStyles>& Styles() {
+  static HostSlot<ExportStyleHost, NoExportStyles> slot;
+  return slot;
 }
 }  // namespace
 
-void SetWebDialogCalls(const WebDialogCalls& calls) {
-  WebDialogCalls merged = Defaults();
-  if (calls.editPage) merged.editPage = calls.editPage;
-  if (calls.linksDialog) merged.linksDialog = calls.linksDialog;
-  if (calls.showFindDialog) merged.showFindDialog = calls.showFindDialog;
-  if (calls.destroyFindDialog) merged.destroyFindDialog = calls.destroyFindDialog;
-  if (calls.exportStyleText) merged.exportStyleText = calls.exportStyleText;
-  Calls() = merged;
-}
-
-const WebDialogCalls& WebDialogs() { return Calls(); }
+WebPageDialogHost* SetWebPageDialogHost(WebPageDialogHost* host) { return Dialogs().Set(host); }
+WebPageDialogHost& WebDialogs() { return Dialogs().Get(); }
+ExportStyleHost* SetExportStyleHost(ExportStyleHost* host) { return Styles().Set(host); }
+ExportStyleHost& ExportStyles() { return Styles().Get(); }
 
 }  // namespace pm::reportnav::web

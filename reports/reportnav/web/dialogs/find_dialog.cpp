@@ -7,7 +7,6 @@
 #include "reports/reportnav/shell/core/browser_app.h"
 #include "reports/reportnav/web/core/web_files.h"
 #include "reports/reportnav/web/core/web_page.h"
-#include "reports/reportnav/web/core/web_calls.h"
 #include "reports/reportnav/web/dialogs/core/page_tree.h"
 
 namespace pm::reportnav::web {
@@ -111,32 +110,5 @@ void CFindHtmlDlg::PostNcDestroy() {
   if (page_.findDialog == this) page_.findDialog = nullptr;
   delete this;
 }
-
-void InstallFindDialog() {
-  WebDialogCalls calls;
-  calls.showFindDialog = [](CWebPage& page, void* owner) -> void* {
-    if (page.findDialog != nullptr) {
-      static_cast<CFindHtmlDlg*>(page.findDialog)->BringWindowToTop();
-      return page.findDialog;
-    }
-    auto* dialog = new CFindHtmlDlg(page, static_cast<CWnd*>(owner));
-    if (!dialog->Create(IDD_FIND_HTML, static_cast<CWnd*>(owner))) {
-      delete dialog;
-      return nullptr;
-    }
-    return dialog;
-  };
-  calls.destroyFindDialog = [](void* dialog) {
-    if (dialog != nullptr) static_cast<CFindHtmlDlg*>(dialog)->DestroyWindow();
-  };
-  SetWebDialogCalls(calls);
-}
-
-namespace {
-struct FindDialogPart {
-  FindDialogPart() { InstallFindDialog(); }
-};
-[[maybe_unused]] const FindDialogPart g_findDialog;
-}  // namespace
 
 }  // namespace pm::reportnav::web

@@ -39,7 +39,5 @@ class CFindHtmlDlg : public CDialog {
 
 // The tag of an element-kind entry (0 for the "[any]" entry).
 WORD TagOfElementListText(const std::string& text);
-// Puts the Find dialog in the page's calls (done when the library loads).
-void InstallFindDialog();
 
 }  // namespace pm::reportnav::web

@@ -2,9 +2,7 @@
 
 #include "platform/core/services.h"
 #include "platform/qt/qt_controls.h"
-#include "reports/reportnav/folders/core/folder_calls.h"
 #include "reports/reportnav/web/core/web_page.h"
-#include "reports/reportnav/web/core/web_calls.h"
 
 namespace pm::reportnav::web {
 namespace {
@@ -105,21 +103,5 @@ void CLinkResolveDlg::OnCancel() {
   CLinkChoices::StorePosition(POINT{r.left, r.top}, IsDlgButtonChecked(IDC_LINKS_ALL) != 0);
   EndDialog(IDCANCEL);
 }
-
-void InstallLinksDialog() {
-  WebDialogCalls calls;
-  calls.linksDialog = [](CWebPage& page) {
-    CLinkResolveDlg dialog(page, CWnd::FromHandle(FolderFrame().frameWindow()));
-    return dialog.DoModal() == IDOK;
-  };
-  SetWebDialogCalls(calls);
-}
-
-namespace {
-struct LinksDialogPart {
-  LinksDialogPart() { InstallLinksDialog(); }
-};
-[[maybe_unused]] const LinksDialogPart g_linksDialog;
-}  // namespace
 
 }  // namespace pm::reportnav::web

@@ -49,7 +49,5 @@ class CLinkResolveDlg : public CDialog {
   bool editEnabled_ = true;
 };
 
-// Puts the dialog in the page's Links call (done when the library loads).
-void InstallLinksDialog();
 
 }  // namespace pm::reportnav::web

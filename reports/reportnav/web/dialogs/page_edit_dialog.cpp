@@ -18,7 +18,6 @@
 #include "reports/reportnav/shell/core/browser_app.h"
 #include "reports/reportnav/shell/core/message.h"
 #include "reports/reportnav/web/core/web_page.h"
-#include "reports/reportnav/web/core/web_calls.h"
 #include "reports/reportnav/resultedit/edit_dialog.h"
 #include "reports/reportnav/web/core/html_source.h"
 #include "reports/reportnav/web/dialogs/component_dialog.h"
@@ -780,16 +779,7 @@ void CTemplateDlg::OnOK() {
   if (choices_.OkEnabled()) EndDialog(IDOK);
 }
 
-// ---- installation ----
-
-void InstallPageEditDialog() {
-  WebDialogCalls calls;
-  calls.editPage = [](CWebPage& page, CHtmlElement* selected) {
-    CWebPageEditDlg dialog(page, selected, CWnd::FromHandle(FolderFrame().frameWindow()));
-    return dialog.DoModal() == IDOK;
-  };
-  SetWebDialogCalls(calls);
-}
+// ---- Edit > Web Page... ----
 
 void EditWebPageFromFile(CWnd* owner) {
   const std::string folder = BrowserApp().GetProfileString(kEditFolderKey);
@@ -812,12 +802,5 @@ void EditWebPageFromFile(CWnd* owner) {
   QWidget* main = frame != nullptr && frame->GetWidget() != nullptr ? frame->GetWidget()->window() : nullptr;
   if (asked != nullptr && asked != main && asked->isVisible()) owner->SetForegroundWindow();
 }
-
-namespace {
-struct PageEditPart {
-  PageEditPart() { InstallPageEditDialog(); }
-};
-[[maybe_unused]] const PageEditPart g_pageEdit;
-}  // namespace
 
 }  // namespace pm::reportnav::web

@@ -163,8 +163,6 @@ class CTemplateDlg : public CDialog {
   bool showing_ = false;
 };
 
-// Puts the dialog in the page's Edit call (done when the library loads).
-void InstallPageEditDialog();
 // Edit > Web Page... of the browser frame: a page chosen, edited, dropped.
 void EditWebPageFromFile(CWnd* owner);
 

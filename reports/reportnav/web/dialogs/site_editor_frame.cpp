@@ -615,12 +615,19 @@ CWebSiteFrame* ShowWebSiteEditor(CWnd* owner) {
   return TheEditor();
 }
 
+namespace {
+// The frame's web commands served by the site editor and the page editor.
+class SiteEditorCommands final : public WebCommandHost {
+ public:
+  void showSiteEditor(HWND owner) override { ShowWebSiteEditor(CWnd::FromHandle(owner)); }
+  bool siteEditorOpen() override { return TheEditor() != nullptr; }
+  void editWebPage(HWND owner) override { EditWebPageFromFile(CWnd::FromHandle(owner)); }
+};
+}  // namespace
+
 void InstallWebCommands() {
-  WebCommandCalls calls;
-  calls.showSiteEditor = [](HWND owner) { ShowWebSiteEditor(CWnd::FromHandle(owner)); };
-  calls.siteEditorOpen = [] { return TheEditor() != nullptr; };
-  calls.editWebPage = [](HWND owner) { EditWebPageFromFile(CWnd::FromHandle(owner)); };
-  SetWebCommandCalls(calls);
+  static SiteEditorCommands commands;
+  SetWebCommandHost(&commands);
 }
 
 namespace {

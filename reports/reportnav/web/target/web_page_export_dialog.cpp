@@ -39,7 +39,7 @@ bool RunFileDialog(CWnd* owner, const std::string& proposed, const std::string& 
 
 CNewWebPageDlg::CNewWebPageDlg(CWebTarget& target, print::CPrintJob* job, CWnd* parent)
     : CDialog(IDD_WEB_PAGE_EXPORT, parent), choices_(target, job) {
-  print::PrintParts().pushHelpContext(kWebPageHelpContext);
+  print::PrintFrame().pushHelpContext(kWebPageHelpContext);
   fileDialog_ = [this](const std::string& proposed, const std::string& filter, bool save,
                        std::string& chosen) {
     return RunFileDialog(this, proposed, filter, save, chosen);
@@ -49,7 +49,7 @@ CNewWebPageDlg::CNewWebPageDlg(CWebTarget& target, print::CPrintJob* job, CWnd* 
   };
 }
 
-CNewWebPageDlg::~CNewWebPageDlg() { print::PrintParts().popHelpContext(); }
+CNewWebPageDlg::~CNewWebPageDlg() { print::PrintFrame().popHelpContext(); }
 
 const pm::platform::ui::MessageMap* CNewWebPageDlg::GetMessageMap() const {
   using pm::platform::ui::OnControlEntry;
@@ -217,15 +217,23 @@ WebExportChoice CNewWebPageDlg::Result() const {
   return result;
 }
 
-void InstallWebTargetWindows() {
-  WebTargetCalls calls = WebTargetWindows();
-  calls.exportDialog = [](CWebTarget& target, print::CPrintJob* job, WebExportChoice& choice) {
+namespace {
+// The target's export dialog, owned by the browser frame.
+class WebPageExportWindows final : public WebTargetWindowHost {
+ public:
+  bool exportDialog(CWebTarget& target, print::CPrintJob* job,
+                    WebExportChoice& choice) override {
     CNewWebPageDlg dialog(target, job, CWnd::FromHandle(FolderFrame().frameWindow()));
     if (dialog.DoModal() != IDOK) return false;
     choice = dialog.Result();
     return true;
-  };
-  SetWebTargetCalls(calls);
+  }
+};
+}  // namespace
+
+void InstallWebTargetWindows() {
+  static WebPageExportWindows windows;
+  SetWebTargetWindowHost(&windows);
 }
 
 namespace {

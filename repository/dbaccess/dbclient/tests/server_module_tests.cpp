@@ -2,6 +2,8 @@
 // record was made, and the generic layer hands back that module's answers.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -9,6 +11,9 @@
 
 namespace {
 
+using pm::dbclient::ArrayBindRequest;
+using pm::dbclient::BoundTextRequest;
+using pm::dbclient::BoundValueRequest;
 using pm::dbclient::ColumnBindRequest;
 using pm::dbclient::DoubleBind;
 using pm::dbclient::OpenRequest;
@@ -64,6 +69,47 @@ class JournalModule final : public ServerModule {
   }
   int GetRtmVal(SqlStruct*, int column, HRTM, HRTMROW) const override {
     return Note("GetRtmVal " + std::to_string(column), 49);
+  }
+  int BindArrayParam(SqlStruct*, const ArrayBindRequest& r) const override {
+    return Note("BindArrayParam " + std::to_string(r.index) + " " + std::to_string(r.count), 50);
+  }
+  int Params(SqlStruct*, void*, int count) const override {
+    return Note("Params " + std::to_string(count), 51);
+  }
+  bool InsertsValuesAsText() const override { return true; }
+  DWORD StartQueryBatch(SqlStruct*) const override { return Note("StartQueryBatch", 52); }
+  int EndQueryBatch(SqlStruct*) const override { return Note("EndQueryBatch", 53); }
+  int SetFromBoundInt(SqlStruct*, const BoundValueRequest<SHORT>& r) const override {
+    return Note("SetFromBoundInt " + std::to_string(r.bound) + " " + std::to_string(r.column), 54);
+  }
+  int SetFromBoundLong(SqlStruct*, const BoundValueRequest<LONG>& r) const override {
+    return Note("SetFromBoundLong " + std::to_string(r.bound) + " " + std::to_string(r.column), 55);
+  }
+  int SetFromBoundDouble(SqlStruct*, const BoundValueRequest<double>& r) const override {
+    return Note("SetFromBoundDouble " + std::to_string(static_cast<int>(r.nullValue)), 56);
+  }
+  int SetFromBoundChar(SqlStruct*, const BoundValueRequest<char>& r) const override {
+    return Note(std::string("SetFromBoundChar ") + r.bound + " " + std::to_string(r.column), 57);
+  }
+  int SetFromBoundString(SqlStruct*, const BoundTextRequest& r) const override {
+    return Note("SetFromBoundString " + std::string(r.bound) + " " + std::to_string(r.column), 58);
+  }
+  int IsConnected(SqlStruct*) const override { return Note("IsConnected", 59); }
+  int Cancel(SqlStruct*) const override { return Note("Cancel", 60); }
+  int SPReturn(SqlStruct*, int index, DWORD, void*, LONG length) const override {
+    return Note("SPReturn " + std::to_string(index) + " " + std::to_string(length), 61);
+  }
+  int ProcessColumnDefinitions(SqlStruct*) const override {
+    return Note("ProcessColumnDefinitions", 62);
+  }
+  int ResetColumns(SqlStruct*) const override { return Note("ResetColumns", 63); }
+  int ColumnCount(SqlStruct*) const override { return Note("ColumnCount", 64); }
+  int ColumnType(SqlStruct*, int column) const override {
+    return Note("ColumnType " + std::to_string(column), 65);
+  }
+  const char* ColumnName(SqlStruct*, int column) const override {
+    Note("ColumnName " + std::to_string(column), 0);
+    return "journal";
   }
 
  private:
@@ -135,6 +181,72 @@ TEST_F(ServerModuleTest, CallsReachTheConnectionsModuleAndReturnItsAnswers) {
       "A: RetrieveText 6",
       "A: GetRtmVal 7",
       "A: Close",
+      "A: Cleanup",
+  };
+  EXPECT_EQ(module.calls, expected);
+}
+
+// The value, parameter-list, batch and result-column calls reach the
+// connection's module too, whatever its server-type number says: a record
+// of Oracle's number made with another module never reaches Oracle's rules,
+// and an insert value goes into the text because the module says so.
+TEST_F(ServerModuleTest, ValueAndColumnCallsFollowTheModuleNotTheServerType) {
+  JournalModule module("A");
+  HSQL conn = MakeConnection(&module, 13);
+  ASSERT_NE(conn, nullptr);
+
+  SHORT shortValue = 0;
+  LONG longValue = 0;
+  double doubleValue = 0;
+  char charValue = 0;
+  char* text = nullptr;
+  EXPECT_EQ(serverSetFromBoundInt(conn, 7, 0, &shortValue, 0, 1), 54);
+  EXPECT_EQ(serverSetFromBoundLong(conn, 8, 0, &longValue, 2), 55);
+  EXPECT_EQ(serverSetFromBoundDouble(conn, 1.5, -1, &doubleValue, 9), 56);
+  EXPECT_EQ(serverSetFromBoundChar(conn, 'x', 0, &charValue, 3), 57);
+  EXPECT_EQ(serverSetFromBoundString(conn, "abc", 3, 0, &text, 4), 58);
+  EXPECT_EQ(serverParams(conn, nullptr, 6), 51);
+  SHORT indicators[2] = {};
+  EXPECT_EQ(serverBindArrayParam(conn, nullptr, 5, 4, 0, indicators, 2, nullptr, ""), 50);
+  EXPECT_EQ(serverStartQueryBatch(conn), 52u);
+  EXPECT_EQ(serverEndQueryBatch(conn), 53);
+  const char start[] = "insert into t values(";
+  conn->QueryText = static_cast<char*>(std::malloc(sizeof start));
+  std::memcpy(conn->QueryText, start, sizeof start);
+  conn->RowsSent = 2;
+  EXPECT_EQ(serverInsertPutIntParam(conn, 10, 1), 0);
+  EXPECT_EQ(serverInsertPutIntParam(conn, 11, 2), 0);
+  ASSERT_NE(conn->QueryText2, nullptr);
+  EXPECT_STREQ(conn->QueryText2, "insert into t values(10,11)");
+  EXPECT_EQ(IsAppServerConnected(conn), 59);
+  EXPECT_EQ(AppServerCancel(conn), 60);
+  LONG out = 0;
+  EXPECT_EQ(AppServerSPReturn(conn, 3, 0, &out, 4), 61);
+  EXPECT_EQ(AppServerProcessColDefinitions(conn), 62);
+  EXPECT_EQ(AppResetColmCount(conn), 63);
+  EXPECT_EQ(AppServerGetRetColsNum(conn), 64);
+  EXPECT_EQ(AppServerRetColType(conn, 2), 65);
+  EXPECT_STREQ(AppServerRetColName(conn, 3), "journal");
+  serverCleanup(&conn);
+
+  const std::vector<std::string> expected = {
+      "A: SetFromBoundInt 7 1",
+      "A: SetFromBoundLong 8 2",
+      "A: SetFromBoundDouble 9",
+      "A: SetFromBoundChar x 3",
+      "A: SetFromBoundString abc 4",
+      "A: Params 6",
+      "A: BindArrayParam 5 2",
+      "A: StartQueryBatch",
+      "A: EndQueryBatch",
+      "A: IsConnected",
+      "A: Cancel",
+      "A: SPReturn 3 4",
+      "A: ProcessColumnDefinitions",
+      "A: ResetColumns",
+      "A: ColumnCount",
+      "A: ColumnType 2",
+      "A: ColumnName 3",
       "A: Cleanup",
   };
   EXPECT_EQ(module.calls, expected);

@@ -11,6 +11,7 @@
 
 #include "modelstudio/reports/core/data_usage/tests/usage_fixture.h"
 #include "modelstudio/reports/core/report_calls.h"
+#include "modelstudio/reports/core/tests/kept_previews.h"
 #include "modelstudio/reports/core/report_definitions.h"
 #include "modelstudio/reports/core/report_engine.h"
 #include "modelstudio/reports/core/report_output.h"
@@ -40,6 +41,21 @@ std::string ReadFile(const fs::path& p) {
   return s.str();
 }
 
+// Previews kept; the save dialog keeps the extension and filter it was
+// given and answers Seen::chosen.
+class SeenWindows final : public pm::test::KeptPreviews {
+ public:
+  SeenWindows() : KeptPreviews(Seen::previews) {}
+  bool chooseSaveFile(const char* ext, const char* filter, const char*, const std::string&, HWND,
+                      std::string* path) override {
+    Seen::extension = ext ? ext : "";
+    Seen::filter = filter ? filter : "";
+    if (Seen::chosen.empty()) return false;
+    *path = Seen::chosen;
+    return true;
+  }
+};
+
 class UsageReportTest : public pm::test::UsageModelTest {
  protected:
   UsageReportTest() : boxes_(std::make_shared<pm::platform::ScriptedMessageBox>()) {
@@ -47,24 +63,7 @@ class UsageReportTest : public pm::test::UsageModelTest {
     ResetReportFileChoice();
     Seen::previews.clear();
     Seen::chosen.clear();
-    ReportCalls calls;
-    calls.chooseSaveFile = [](const char* ext, const char* filter, const char*, const std::string&,
-                              HWND, std::string* path) {
-      Seen::extension = ext ? ext : "";
-      Seen::filter = filter ? filter : "";
-      if (Seen::chosen.empty()) return false;
-      *path = Seen::chosen;
-      return true;
-    };
-    calls.runPreview = [](HWND, sRptPreview* r) {
-      std::vector<int> stops;
-      rpt_build_preview_text(r->options, r->table, r->sort, nullptr, &stops);
-      r->table = nullptr;
-      Seen::previews.emplace_back(gfp_printbase ? std::string(gfp_printbase, g_pridx) : "");
-      pr_free();
-      return 1;
-    };
-    SetReportCalls(calls);
+    SetReportWindowHost(&windows_);
     g_keepcolhdrs = 1;
     d_.onCommand = [this](int id, int code) {
       if (code == 0) UsageReportCommand(d_, id);
@@ -74,7 +73,7 @@ class UsageReportTest : public pm::test::UsageModelTest {
     rptdef_free_all(g_rptcnt);  // the standard reports of a dialog not closed
     g_rptcnt = 0;
     ResetUsageReport();
-    SetReportCalls({});
+    SetReportWindowHost(nullptr);
   }
   void Tick(int id, bool on) {
     d_.SetCheck(id, on);
@@ -113,6 +112,7 @@ class UsageReportTest : public pm::test::UsageModelTest {
 
   pm::test::ScriptedControls d_;
   pm::platform::ScopedService<pm::platform::ScriptedMessageBox> boxes_;
+  SeenWindows windows_;
 };
 
 TEST_F(UsageReportTest, TheFirstRunTicksThirteenOptionsNumberedInOrder) {

@@ -18,12 +18,19 @@ using pm::test::UsageModelTest;
 
 std::vector<std::string> g_status;
 
+// The status pane keeps every text it is shown.
+class KeptStatus final : public pm::reports::UsageStatusHost {
+ public:
+  void statusText(const char* text) override { g_status.emplace_back(text); }
+};
+
 class UsageRowsTest : public UsageModelTest {
  protected:
   UsageRowsTest() {
     g_status.clear();
-    pm::reports::SetUsageStatusCalls({[](const char* t) { g_status.emplace_back(t); }});
+    pm::reports::SetUsageStatusHost(&status_);
   }
+  ~UsageRowsTest() override { pm::reports::SetUsageStatusHost(nullptr); }
   // The rows as "kind:index".
   static std::vector<std::string> Rows(const usage_row* rows, LONG n) {
     std::vector<std::string> out;
@@ -38,6 +45,8 @@ class UsageRowsTest : public UsageModelTest {
       if (rows[i].icom == icom && rows[i].act == act && rows[i].key3 == key) return i;
     return -1;
   }
+
+  KeptStatus status_;
 };
 
 TEST_F(UsageRowsTest, AModelWithoutDataUsageGivesTwoEmptyLists) {

@@ -61,7 +61,7 @@ class DdeOutputTest : public pm::test::ShellModelTest {
   }
   ~DdeOutputTest() override {
     SetChoicesDialog(nullptr);
-    pm::reports::SetReportDdeCalls({});
+    pm::reports::SetReportDdeHost(nullptr);
     pm::reports::ResetDdeOutput();
   }
   // Runs the table through the report output's DDE mode.

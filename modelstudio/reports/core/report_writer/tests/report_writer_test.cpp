@@ -24,7 +24,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-using pm::reports::ReportCalls;
 
 std::string Bytes(std::initializer_list<int> values) {
   std::string s;
@@ -56,25 +55,29 @@ struct Chosen {
 };
 Chosen g_chosen;
 
+// The named save dialog keeps what it was given and answers g_chosen.
+class ChosenDialog final : public pm::reports::NoReportWindows {
+ public:
+  bool chooseNamedSaveFile(const char* ext, const char* filter, const char* name,
+                           const std::string& folder, HWND, std::string* path) override {
+    ++g_chosen.calls;
+    g_chosen.extension = ext;
+    g_chosen.filter = filter;
+    g_chosen.name = name;
+    g_chosen.folder = folder;
+    *path = g_chosen.answer;
+    return !g_chosen.answer.empty();
+  }
+};
+
 class ReportWriterTest : public pm::test::ShellModelTest {
  protected:
   ReportWriterTest() : boxes_(std::make_shared<pm::platform::ScriptedMessageBox>()) {
     g_chosen = {};
-    ReportCalls calls;
-    calls.chooseNamedSaveFile = [](const char* ext, const char* filter, const char* name,
-                                   const std::string& folder, HWND, std::string* path) {
-      ++g_chosen.calls;
-      g_chosen.extension = ext;
-      g_chosen.filter = filter;
-      g_chosen.name = name;
-      g_chosen.folder = folder;
-      *path = g_chosen.answer;
-      return !g_chosen.answer.empty();
-    };
-    pm::reports::SetReportCalls(calls);
+    pm::reports::SetReportWindowHost(&dialog_);
   }
   ~ReportWriterTest() override {
-    pm::reports::SetReportCalls({});
+    pm::reports::SetReportWindowHost(nullptr);
     WriteProfileString("Extensions", "KWD", nullptr);
   }
   std::vector<std::string> Boxes() const {
@@ -83,6 +86,7 @@ class ReportWriterTest : public pm::test::ShellModelTest {
     return out;
   }
   pm::platform::ScopedService<pm::platform::ScriptedMessageBox> boxes_;
+  ChosenDialog dialog_;
 };
 
 TEST_F(ReportWriterTest, TheSalesTableGivesItsEightyBytes) {

@@ -27,14 +27,24 @@ class FrameworkTest : public print_test::PrintTest {
   void SetUp() override {
     PrintTest::SetUp();
     InstallExportTargets();
-    previous_ = SetExportCalls({});
+    previous_ = SetExportWindowHost(&saveTo_);
   }
   void TearDown() override {
     DeleteExportTargets();
-    SetExportCalls(previous_);
+    SetExportWindowHost(previous_);
     PrintTest::TearDown();
   }
-  ExportCalls previous_;
+  // The save dialog answers the path set here; none: it is cancelled.
+  struct SaveTo final : NoExportWindows {
+    std::string path;
+    bool chooseSaveFile(const std::string&, const std::string&, const std::string&,
+                        std::string& out) override {
+      if (path.empty()) return false;
+      out = path;
+      return true;
+    }
+  } saveTo_;
+  ExportWindowHost* previous_ = nullptr;
 };
 
 TEST_F(FrameworkTest, RegistrationNeedsTheFrameAndKeepsTheFirstCallback) {
@@ -101,13 +111,7 @@ TEST_F(FrameworkTest, PiecesOnTheClipboardAndInAFile) {
   EXPECT_EQ(std::string(html.ClipboardBlock().data(), html.ClipboardUsed()), "ab");
 
   const auto path = std::filesystem::path(pm::test::TempDir()) / "pieces.txt";
-  ExportCalls calls;
-  calls.chooseSaveFile = [&](const std::string&, const std::string&, const std::string&,
-                             std::string& out) {
-    out = path.string();
-    return true;
-  };
-  SetExportCalls(calls);
+  saveTo_.path = path.string();
   CCsvTarget file;
   file.SetToFile();
   ASSERT_TRUE(file.OpenOutputFile());
@@ -160,13 +164,7 @@ TEST_F(FrameworkTest, CancelledDialogAndUnopenableFile) {
   csv.SetToFile();
   EXPECT_EQ(csv.SendEvent(1, 0, 0, reinterpret_cast<LONG_PTR>("t")), KWBR_FAILED);
   EXPECT_TRUE(Shown().empty());
-  ExportCalls calls;
-  calls.chooseSaveFile = [](const std::string&, const std::string&, const std::string&,
-                            std::string& out) {
-    out = "/no/such/folder/x.csv";
-    return true;
-  };
-  SetExportCalls(calls);
+  saveTo_.path = "/no/such/folder/x.csv";
   Box().Answer(IDOK);
   EXPECT_EQ(csv.SendEvent(1, 0, 0, reinterpret_cast<LONG_PTR>("t")), KWBR_FAILED);
   EXPECT_EQ(Shown(), (std::vector<std::string>{"Error opening /no/such/folder/x.csv"}));

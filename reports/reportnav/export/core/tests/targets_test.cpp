@@ -35,18 +35,10 @@ class TargetsTest : public print_test::PrintTest {
     InstallExportTargets();
     folder_ = fs::path(pm::test::TempDir()) / "exports";
     fs::create_directories(folder_);
-    ExportCalls calls;
-    calls.chooseSaveFile = [this](const std::string&, const std::string& proposed,
-                                  const std::string&, std::string& out) {
-      proposals_.push_back(proposed);
-      if (nextPath_.empty()) return false;
-      out = nextPath_;
-      return true;
-    };
-    previous_ = SetExportCalls(calls);
+    previous_ = SetExportWindowHost(&saves_);
   }
   void TearDown() override {
-    SetExportCalls(previous_);
+    SetExportWindowHost(previous_);
     PrintTest::TearDown();
   }
   // Runs the print engine's output of the report into the target.
@@ -80,10 +72,28 @@ class TargetsTest : public print_test::PrintTest {
         MakeTable({"Name", "Note, with comma"},
                   {{"a&b", "x,\"y\"\r\nz"}, {"&lt;", "<"}, {"'", "\xe9"}, {"   ", ""}}));
   }
+  // The save dialog keeps each proposal and answers nextPath_, or is
+  // cancelled while it is empty.
+  class ProposalsKept final : public NoExportWindows {
+   public:
+    explicit ProposalsKept(TargetsTest& test) : test_(test) {}
+    bool chooseSaveFile(const std::string&, const std::string& proposed, const std::string&,
+                        std::string& out) override {
+      test_.proposals_.push_back(proposed);
+      if (test_.nextPath_.empty()) return false;
+      out = test_.nextPath_;
+      return true;
+    }
+
+   private:
+    TargetsTest& test_;
+  };
+
   fs::path folder_;
   std::string nextPath_;
   std::vector<std::string> proposals_;
-  ExportCalls previous_;
+  ProposalsKept saves_{*this};
+  ExportWindowHost* previous_ = nullptr;
 };
 
 TEST_F(TargetsTest, HtmlPageOpensWithItsHeadAndHeadingsCarryTheirAttributes) {

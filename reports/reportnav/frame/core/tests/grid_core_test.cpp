@@ -246,13 +246,14 @@ TEST_F(GridCoreTest, AnEditableColumnsHeadingShowsTheEditPictureAndMakesRoomForI
   HDC dc = pm::platform::gdi::CreateMeasuringDC();
   const int gap = 3;
   CReport* r = MakeReport(MakeTable("E", {{RTM_COL_LONG, "Id"}, {RTM_COL_STRING, "Amount"}}));
-  int marker = 0;
-  GridEditCalls edit;
   // An edit operation for column 1 only, on whatever row is asked.
-  edit.findOperation = [&](CReport*, QWORD, LONG column) -> void* {
-    return column == 1 ? &marker : nullptr;
-  };
-  const GridEditCalls before = SetGridEditCalls(edit);
+  struct Editing final : NoGridEditing {
+    int marker = 0;
+    void* findOperation(CReport*, QWORD, LONG column) override {
+      return column == 1 ? &marker : nullptr;
+    }
+  } edit;
+  GridEditHost* const before = SetGridEditHost(&edit);
   SetHeadings(r, bar_, dc, gap);
   EXPECT_EQ(bar_.ColumnBitmap(0), 0u);
   EXPECT_EQ(bar_.ColumnBitmap(1), kEditColumnBitmap);
@@ -261,7 +262,7 @@ TEST_F(GridCoreTest, AnEditableColumnsHeadingShowsTheEditPictureAndMakesRoomForI
   EXPECT_EQ(bar_.ColumnWidth(1),
             CHeadingLayout::CalcColumnWidth(kEditColumnBitmapWidth, s.cx, true, gap));
   // Without the operation the heading is text only again.
-  SetGridEditCalls(before);
+  SetGridEditHost(before);
   SetHeadings(r, bar_, dc, gap);
   EXPECT_EQ(bar_.ColumnBitmap(1), 0u);
   EXPECT_EQ(bar_.ColumnWidth(1), CHeadingLayout::CalcColumnWidth(0, s.cx, true, gap));

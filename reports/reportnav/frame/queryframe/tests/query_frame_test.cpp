@@ -1131,14 +1131,15 @@ TEST_P(QueryFrameTest, ANodesContextMenuRunsItsCommandsOnThatNode) {
   InstallExportTargets();
   print::InstallNodePrinting();
   CreateExportTargets(Browser().flags);
-  CBrowseNode* exported = nullptr;
-  ExportCalls calls = Exports();
-  calls.exportDialog = [&](CBrowseNode* node, print::CPrintJob*, bool* run) {
-    exported = node;
-    *run = false;
-    return false;
-  };
-  const ExportCalls previousExport = SetExportCalls(calls);
+  // The export dialog keeps the node it was asked for and is cancelled.
+  struct NodeKept final : NoExportWindows {
+    CBrowseNode* exported = nullptr;
+    bool exportDialog(CBrowseNode* node, print::CPrintJob* job, bool* run) override {
+      exported = node;
+      return NoExportWindows::exportDialog(node, job, run);
+    }
+  } exports;
+  ExportWindowHost* const previousExport = SetExportWindowHost(&exports);
   std::vector<std::string> entries;
   UINT choose = ID_EXPORT;
   auto previousMenu = pm::platform::ui::SetPopupMenuDriver([&](CMenu& menu) -> UINT {
@@ -1154,7 +1155,7 @@ TEST_P(QueryFrameTest, ANodesContextMenuRunsItsCommandsOnThatNode) {
   EXPECT_EQ(entries[2], "Export result set  '" + name + "'...");
   EXPECT_EQ(entries[3].rfind("Preview result set '" + name + "'", 0), 0u);
   EXPECT_EQ(frame->SelectedNode(), older) << "the node alone is selected";
-  EXPECT_EQ(exported, older) << "the export took the node of the menu";
+  EXPECT_EQ(exports.exported, older) << "the export took the node of the menu";
   // A report node's menu executes that report.
   choose = ID_EXECUTE_NODE;
   const size_t results = report::OpenReports().size();
@@ -1163,7 +1164,7 @@ TEST_P(QueryFrameTest, ANodesContextMenuRunsItsCommandsOnThatNode) {
   EXPECT_EQ(frame->LastCommand(), ID_EXECUTE_NODE);
   EXPECT_EQ(report::OpenReports().size(), results + 1);
   pm::platform::ui::SetPopupMenuDriver(previousMenu);
-  SetExportCalls(previousExport);
+  SetExportWindowHost(previousExport);
   DeleteExportTargets();
 }
 

@@ -16,10 +16,10 @@ class NodePrintingTest : public PrintTest {
   void SetUp() override {
     PrintTest::SetUp();
     InstallNodePrinting();
-    previous_ = PrintParts();
+    previous_ = &PrintWindows();
   }
   void TearDown() override {
-    SetPrintPartCalls(previous_);
+    SetPrintWindowHost(previous_);
     PrintTest::TearDown();
   }
   int Documents(COutputBrowseNode& node) {
@@ -29,7 +29,7 @@ class NodePrintingTest : public PrintTest {
       return -1;
     return counts.documents;
   }
-  PrintPartCalls previous_;
+  PrintWindowHost* previous_ = nullptr;
 };
 
 TEST_F(NodePrintingTest, PrintKeepsOneJobAndThePreviewGoesToTheFrame) {
@@ -48,16 +48,18 @@ TEST_F(NodePrintingTest, PrintKeepsOneJobAndThePreviewGoesToTheFrame) {
   // Without a frame nothing is shown: 0, the job stays.
   EXPECT_EQ(node->PrintPreview(), 0);
   EXPECT_EQ(node->GetPrintJob(), job);
-  PrintPartCalls parts = PrintParts();
-  std::vector<CPrintJob*> shown;
-  parts.showPreview = [&](CPrintJob* j) {
-    shown.push_back(j);
-    return true;
-  };
-  SetPrintPartCalls(parts);
+  // The frame's preview keeps each job it shows.
+  struct Preview final : NoPrintWindows {
+    std::vector<CPrintJob*> shown;
+    bool showPreview(CPrintJob* j) override {
+      shown.push_back(j);
+      return true;
+    }
+  } preview;
+  SetPrintWindowHost(&preview);
   EXPECT_EQ(node->PrintPreview(), 1);
-  ASSERT_EQ(shown.size(), 1u);
-  EXPECT_EQ(shown[0], job);
+  ASSERT_EQ(preview.shown.size(), 1u);
+  EXPECT_EQ(preview.shown[0], job);
   EXPECT_TRUE(job->State() & kStatePaginated);
 
   // A released job is deleted (the sanitizer sees a leak otherwise); the
@@ -66,7 +68,7 @@ TEST_F(NodePrintingTest, PrintKeepsOneJobAndThePreviewGoesToTheFrame) {
   EXPECT_EQ(node->GetPrintJob(), nullptr);
   EXPECT_EQ(node->PrintPreview(), 1);
   EXPECT_NE(node->GetPrintJob(), nullptr);
-  EXPECT_EQ(shown.size(), 2u);
+  EXPECT_EQ(preview.shown.size(), 2u);
 }
 
 TEST_F(NodePrintingTest, AJobWithoutDeviceObjectsIsGivenUp) {

@@ -423,9 +423,11 @@ TEST_F(OutputTest, AColonColumnsDividerUsesTheBordersPen) {
 }
 
 TEST_F(OutputTest, WithAnExportTargetFontsLeaveTheLineHeight) {
-  PrintPartCalls parts;
-  parts.targetEvent = [](CExportTarget*, int, LONG_PTR, LONG_PTR, LONG_PTR) -> KWBRRC { return 0; };
-  SetPrintPartCalls(parts);
+  // A target that takes every event.
+  struct Accepting final : NoPrintTargets {
+    KWBRRC targetEvent(CExportTarget*, int, LONG_PTR, LONG_PTR, LONG_PTR) override { return 0; }
+  } target;
+  SetPrintTargetHost(&target);
   CPrintJob job(Rows(2), nullptr);
   job.SetExportTarget(reinterpret_cast<CExportTarget*>(0x4000));
   ASSERT_TRUE(job.CreateDeviceObjects());
@@ -444,14 +446,18 @@ struct Recorder {
 
 TEST_F(OutputTest, ExportEventsComeInTheirOrder) {
   auto recorder = std::make_shared<Recorder>();
-  PrintPartCalls parts;
-  parts.exportTargetName = [recorder](CExportTarget*) { return recorder->name; };
-  parts.targetEvent = [recorder](CExportTarget*, int code, LONG_PTR, LONG_PTR, LONG_PTR) -> KWBRRC {
-    recorder->codes.push_back(code);
-    auto it = recorder->answers.find(code);
-    return it != recorder->answers.end() ? it->second : 0;
-  };
-  SetPrintPartCalls(parts);
+  // The target records each event's code and answers as the recorder says.
+  struct Recording final : NoPrintTargets {
+    std::shared_ptr<Recorder> recorder;
+    explicit Recording(std::shared_ptr<Recorder> r) : recorder(std::move(r)) {}
+    std::string exportTargetName(CExportTarget*) override { return recorder->name; }
+    KWBRRC targetEvent(CExportTarget*, int code, LONG_PTR, LONG_PTR, LONG_PTR) override {
+      recorder->codes.push_back(code);
+      auto it = recorder->answers.find(code);
+      return it != recorder->answers.end() ? it->second : 0;
+    }
+  } target(recorder);
+  SetPrintTargetHost(&target);
   CReport* report = Rows(3);
   {
     CPrintJob job(report, nullptr);

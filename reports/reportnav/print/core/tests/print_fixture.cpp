@@ -22,7 +22,9 @@ void PrintTest::SetUp() {
   pm::reportnav::ResetBrowserStateForTests();
   pm::reportnav::SetFlatRepositoryCalls({});
   pm::reportnav::SetBrowserPartCalls({});
-  SetPrintPartCalls({});
+  SetPrintTargetHost(nullptr);
+  SetPrintFrameHost(nullptr);
+  SetPrintWindowHost(nullptr);
   pm::platform::VirtualPrinterSetup setup;
   setup.metrics.charWidth = 10;
   printer_ = std::make_shared<pm::platform::VirtualPrinter>(setup);
@@ -44,7 +46,9 @@ void PrintTest::TearDown() {
   reports_.clear();
   pm::reportnav::DeleteAllReportDefs();
   pm::reportnav::report::SetReportPartCalls({});
-  SetPrintPartCalls({});
+  SetPrintTargetHost(nullptr);
+  SetPrintFrameHost(nullptr);
+  SetPrintWindowHost(nullptr);
   pm::reportnav::CMessage::ResetRingForTests();
   pm::reportnav::ResetBrowserStateForTests();
   pm::resulttable::ResetForTests();

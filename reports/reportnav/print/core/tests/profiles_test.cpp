@@ -322,13 +322,15 @@ TEST_F(ProfileTest, AnOldFileGainsTheExportTargetColumnWhichReadsHtml) {
   const HRTM old = OldTable();
   WriteFileTable(ProfilePath(), old);
   rtm_delete(old);
-  std::vector<std::string> asked;
-  PrintPartCalls parts;
-  parts.findExportTarget = [&](const std::string& name) -> CExportTarget* {
-    asked.push_back(name);
-    return nullptr;
-  };
-  SetPrintPartCalls(parts);
+  // No target is found; each name asked for is kept.
+  struct Asked final : NoPrintTargets {
+    std::vector<std::string> names;
+    CExportTarget* findExportTarget(const std::string& name) override {
+      names.push_back(name);
+      return nullptr;
+    }
+  } asked;
+  SetPrintTargetHost(&asked);
   CPrintJob job(MakeReport(MakeTable({"A"}, {{"x"}})), nullptr);
   ASSERT_TRUE(job.CreateDeviceObjects());
   const HRTM table = rtm_find(kPrintProfilesTable);
@@ -338,7 +340,7 @@ TEST_F(ProfileTest, AnOldFileGainsTheExportTargetColumnWhichReadsHtml) {
   EXPECT_EQ(job.ExportTargetName(), "HTML");
   EXPECT_EQ(job.LineWeight(0), 2);  // the file's own settings hold
   EXPECT_FALSE(job.EnsureExportTarget());
-  EXPECT_EQ(asked, std::vector<std::string>{"HTML"});
+  EXPECT_EQ(asked.names, std::vector<std::string>{"HTML"});
 }
 
 // Restarting: the table goes to its file at shutdown and the next job reads it.
@@ -352,11 +354,16 @@ TEST_F(ProfileTest, ASettingChosenWhileItsCellIsNullIsKeptAcrossARestart) {
   AddRow(old, "Sales");  // a folder row with no settings
   WriteFileTable(ProfilePath(), old);
   rtm_delete(old);
-  auto* pdf = reinterpret_cast<CExportTarget*>(0x1000);
-  PrintPartCalls parts;
-  parts.exportTargetName = [](CExportTarget*) { return std::string("PDF"); };
-  parts.findExportTarget = [pdf](const std::string& name) { return name == "PDF" ? pdf : nullptr; };
-  SetPrintPartCalls(parts);
+  // One target, "PDF".
+  struct OnlyPdf final : NoPrintTargets {
+    CExportTarget* pdf = reinterpret_cast<CExportTarget*>(0x1000);
+    std::string exportTargetName(CExportTarget*) override { return "PDF"; }
+    CExportTarget* findExportTarget(const std::string& name) override {
+      return name == "PDF" ? pdf : nullptr;
+    }
+  } targets;
+  SetPrintTargetHost(&targets);
+  CExportTarget* const pdf = targets.pdf;
   Node* root = MakeNode("Root", nullptr);
   Node* sales = MakeNode("Sales", root);
   {

@@ -100,7 +100,7 @@ TEST_P(EditDbTest, SaveChangesRunsTheUpdateProcedureAndShowsTheReturnedValue) {
   ASSERT_NE(op, nullptr);
   edited_[op->FindItemByColumn(1)] = "125";
   StartOnRow(op, report, 0, 1);
-  const frame::GridEditCalls& grid = frame::GridEdit();
+  frame::GridEditHost& grid = frame::GridEdit();
   ASSERT_TRUE(grid.hasChanges(op));
   ASSERT_TRUE(grid.commit(op)) << (Messages().empty() ? "" : Messages().back());
   EXPECT_EQ(Stored(1), "125 changed");

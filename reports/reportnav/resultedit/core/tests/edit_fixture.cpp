@@ -59,7 +59,7 @@ void EditTest::TearDown() {
   reports_.clear();
   def_.reset();
   SetEditorHost({});
-  frame::SetGridEditCalls({});
+  frame::SetGridEditHost(nullptr);
   current_ = nullptr;
   ReportTest::TearDown();
 }

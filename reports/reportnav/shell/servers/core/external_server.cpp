@@ -632,6 +632,16 @@ void CloseExternalServers() {
   }
 }
 
+namespace {
+// A double-clicked cell of a served result goes to its server.
+class ServedCellEvents final : public frame::GridServerHost {
+ public:
+  void serverCellEvent(report::CReport* result, HRTM, DWORD row, LONG column) override {
+    NotifyCellDoubleClick(result, row, column);
+  }
+};
+}  // namespace
+
 void InstallServerParts() {
   BrowserPartCalls parts = Parts();
   parts.runServedReport = [](CReportDef* def) -> HRTM {
@@ -646,12 +656,8 @@ void InstallServerParts() {
   };
   parts.closeServers = &CloseExternalServers;
   SetBrowserPartCalls(parts);
-  // A double-clicked cell of a served result goes to its server.
-  frame::GridPeerCalls peers = frame::GridPeers();
-  peers.serverCellEvent = [](report::CReport* result, HRTM, DWORD row, LONG column) {
-    NotifyCellDoubleClick(result, row, column);
-  };
-  frame::SetGridPeerCalls(peers);
+  static ServedCellEvents cellEvents;
+  frame::SetGridServerHost(&cellEvents);
   SetNewReportServers([] {
     std::vector<NewReportServer> list;
     for (CExternalServer* s : Servers())

@@ -17,6 +17,7 @@
 #include "reports/reportnav/web/core/web_page.h"
 #include "reports/reportnav/web/core/web_calls.h"
 #include "reports/reportnav/web/dialogs/links_dialog.h"
+#include "reports/reportnav/web/dialogs/web_dialogs_install.h"
 
 namespace {
 
@@ -51,13 +52,15 @@ class LinksDialogTest : public ::testing::Test {
 
 TEST_F(LinksDialogTest, UnresolvedLinksAndTheirStatus) {
   BrowserApp().WriteProfileString(kLinkDialogPositionKey, "");
-  int edits = 0;
-  WebDialogCalls calls;
-  calls.editPage = [&](CWebPage&, CHtmlElement*) {
-    ++edits;
-    return true;
-  };
-  SetWebDialogCalls(calls);
+  // Edit Web Page opens the page editor, here one that counts and says OK.
+  struct CountingEditor final : NoWebPageDialogs {
+    int edits = 0;
+    bool editPage(CWebPage&, CHtmlElement*) override {
+      ++edits;
+      return true;
+    }
+  } editor;
+  SetWebPageDialogHost(&editor);
   CLinkResolveDlg dlg(*page_);
   auto previous = pm::platform::ui::SetDialogDriver([&](QDialog&) {
     EXPECT_TRUE(dlg.IsDlgButtonChecked(IDC_LINKS_ALL));
@@ -80,7 +83,7 @@ TEST_F(LinksDialogTest, UnresolvedLinksAndTheirStatus) {
     QTest::mouseClick(dlg.GetDlgItem(IDCANCEL)->GetWidget(), Qt::LeftButton);
   });
   EXPECT_EQ(dlg.DoModal(), IDCANCEL);
-  EXPECT_EQ(edits, 1);
+  EXPECT_EQ(editor.edits, 1);
   EXPECT_FALSE(BrowserApp().GetProfileString(kLinkDialogPositionKey).empty());
 
   // OK stores nothing; opened from the page editor Edit Web Page stays off.
@@ -96,7 +99,7 @@ TEST_F(LinksDialogTest, UnresolvedLinksAndTheirStatus) {
   pm::platform::ui::SetDialogDriver(previous);
   EXPECT_EQ(BrowserApp().GetProfileString(kLinkDialogPositionKey), "");
   // The page's own check reaches the dialog through its call.
-  InstallLinksDialog();
+  InstallWebDialogs();
   pm::platform::ui::SetDialogDriver([&](QDialog& q) { QTest::keyClick(&q, Qt::Key_Escape); });
   EXPECT_FALSE(WebDialogs().linksDialog(*page_));
   pm::platform::ui::SetDialogDriver(previous);

@@ -29,6 +29,7 @@
 #include "reports/reportnav/web/dialogs/component_dialog.h"
 #include "reports/reportnav/web/dialogs/find_dialog.h"
 #include "reports/reportnav/web/dialogs/page_edit_dialog.h"
+#include "reports/reportnav/web/dialogs/web_dialogs_install.h"
 #include "reports/reportnav/web/target/core/web_target.h"
 
 namespace {
@@ -376,7 +377,7 @@ TEST_F(PageEditDialogTest, EditHtmlReplacesTheRangeAndTheMenuInsertsAComponent) 
 namespace {
 
 TEST_F(PageEditDialogTest, FindNextOfAKindSelectsItsRow) {
-  InstallFindDialog();
+  InstallWebDialogs();
   CWebPageEditDlg dlg(*page_, nullptr);
   bool checked = false;
   auto previous = pm::platform::ui::SetDialogDriver([&](QDialog& q) {

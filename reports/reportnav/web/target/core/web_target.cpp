@@ -7,6 +7,7 @@
 #include "reports/reportnav/print/core/print_job.h"
 #include "reports/reportnav/report/core/report.h"
 #include "reports/reportnav/shell/core/browser_app.h"
+#include "reports/reportnav/shell/core/host_slot.h"
 #include "reports/reportnav/shell/core/message.h"
 #include "reports/reportnav/shell/core/report_defs.h"
 #include "reports/reportnav/shell/core/safe_file.h"
@@ -27,9 +28,10 @@ constexpr UINT kStrViewInBrowser = 6371;
 constexpr UINT kStrNoTemplate = 6378;
 constexpr const char* kDefaultTemplate = "DEFAULT_WEBPAGE_TEMPLATE";
 
-WebTargetCalls& Calls() {
-  static WebTargetCalls calls;
-  return calls;
+// Made on first use: the window part hands its host over while it loads.
+HostSlot<WebTargetWindowHost, NoWebTargetWindows>& Windows() {
+  static HostSlot<WebTargetWindowHost, NoWebTargetWindows> slot;
+  return slot;
 }
 
 WORD Ask(UINT id, const char* argument) {
@@ -75,13 +77,11 @@ HRTMROW LastRow(HRTM table) {
   return rows > 0 ? rtm_nth_row(table, rows - 1) : 0;
 }
 
-WebTargetCalls SetWebTargetCalls(const WebTargetCalls& calls) {
-  WebTargetCalls previous = Calls();
-  Calls() = calls;
-  return previous;
+WebTargetWindowHost* SetWebTargetWindowHost(WebTargetWindowHost* host) {
+  return Windows().Set(host);
 }
 
-const WebTargetCalls& WebTargetWindows() { return Calls(); }
+WebTargetWindowHost& WebTargetWindows() { return Windows().Get(); }
 
 CWebTarget::CWebTarget() : CLocalExportTarget(kWebTargetName) {
   description_ = LoadBrowserString(kStrWebTargetDescription);
@@ -160,7 +160,7 @@ KWBRRC CWebTarget::BeginExport(print::CPrintJob* job, DWORD options, const char*
     return r;
   FreeExportStyleTable();
   WebExportChoice choice;
-  if (!Calls().exportDialog || !Calls().exportDialog(*this, job, choice)) return KWBR_FAILED;
+  if (!WebTargetWindows().exportDialog(*this, job, choice)) return KWBR_FAILED;
   CWebPage* page = choice.templatePath.empty()
                        ? CWebPage::LoadFromResource(kDefaultTemplate, false)
                        : CWebPage::LoadFromFile(choice.templatePath.c_str(), false);
@@ -428,15 +428,22 @@ KWBRRC CWebTarget::EndTabular() {
 
 // ---- installation ----
 
+namespace {
+// Web pages take their styles from the target's export style table.
+class TargetExportStyles final : public ExportStyleHost {
+ public:
+  bool exportStyleText(const std::string& label, std::string& text) override {
+    return FindExportStyleText(label, text);
+  }
+};
+}  // namespace
+
 void InstallWebTarget() {
   SetTargetAfterHtml([](DWORD flags) {
     if ((flags & KWBR_NO_WEB) == 0) new CWebTarget();
   });
-  WebDialogCalls calls;
-  calls.exportStyleText = [](const std::string& label, std::string& text) {
-    return FindExportStyleText(label, text);
-  };
-  SetWebDialogCalls(calls);
+  static TargetExportStyles styles;
+  SetExportStyleHost(&styles);
 }
 
 namespace {

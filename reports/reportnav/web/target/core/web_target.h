@@ -5,7 +5,6 @@
 // history (".wxh"), from which the export dialog takes earlier choices,
 // and the export style table (".wxs"), a cache of the data folder's style
 // files (".etm").
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -149,17 +148,25 @@ class CWebTarget : public CLocalExportTarget {
   HRTM history_ = 0;
 };
 
-// What the target asks of the windows.
-struct WebTargetCalls {
+// What the target asks of the windows; the web page export dialog's part
+// implements it and hands it over when its library loads.
+class WebTargetWindowHost {
+ public:
+  virtual ~WebTargetWindowHost() = default;
   // The web page export dialog for the job (owner: the browser frame);
   // true on OK with the choice.
-  std::function<bool(CWebTarget& target, print::CPrintJob* job, WebExportChoice& choice)>
-      exportDialog;
+  virtual bool exportDialog(CWebTarget& target, print::CPrintJob* job,
+                            WebExportChoice& choice) = 0;
 };
-// Installs them (missing ones: the dialog is cancelled); answers the
-// previous set.
-WebTargetCalls SetWebTargetCalls(const WebTargetCalls& calls);
-const WebTargetCalls& WebTargetWindows();
+// No windows: the dialog is cancelled.
+class NoWebTargetWindows : public WebTargetWindowHost {
+ public:
+  bool exportDialog(CWebTarget&, print::CPrintJob*, WebExportChoice&) override { return false; }
+};
+// The host is not owned; null puts NoWebTargetWindows back. Answers the
+// host it replaces.
+WebTargetWindowHost* SetWebTargetWindowHost(WebTargetWindowHost* host);
+WebTargetWindowHost& WebTargetWindows();
 
 // Makes the web target right after HTML while web publishing is
 // reachable, and gives web pages the style table (done when the library

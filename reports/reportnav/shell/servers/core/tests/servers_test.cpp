@@ -211,9 +211,9 @@ TEST_F(ServerTest, RunsRequestsAndCookies) {
   EXPECT_TRUE(NotifyCellDoubleClick(result, 1, 0));
   EXPECT_EQ(server_.messages.back(), KWBR_CELL_DOUBLE_CLICK);
   // The grid's double click reaches the server through the installed peer
-  // call, with the result's own table, the row and the column.
+  // host, with the result's own table, the row and the column.
   server_.messages.clear();
-  pm::reportnav::frame::GridPeers().serverCellEvent(result, result->RowSet()->Table(), 7, 2);
+  pm::reportnav::frame::GridServers().serverCellEvent(result, result->RowSet()->Table(), 7, 2);
   ASSERT_EQ(server_.messages, (std::vector<int>{KWBR_CELL_DOUBLE_CLICK}));
   EXPECT_EQ(server_.cell[0], static_cast<LONG_PTR>(result->RowSet()->Table()));
   EXPECT_EQ(server_.cell[1], 7);

@@ -61,21 +61,14 @@ class WebTargetTest : public print_test::PrintTest {
     data_ = BrowserApp().GetDataFolder();
     out_ = fs::path(pm::test::TempDir()) / "pages";
     fs::create_directories(out_);
-    WebTargetCalls calls;
-    calls.exportDialog = [this](CWebTarget&, print::CPrintJob*, WebExportChoice& choice) {
-      ++dialogs_;
-      if (cancel_) return false;
-      choice = choice_;
-      return true;
-    };
-    previous_ = SetWebTargetCalls(calls);
+    previous_ = SetWebTargetWindowHost(&dialog_);
     InstallExportTargets();
     InstallWebTarget();
     FreeExportStyleTable();
   }
   void TearDown() override {
     FreeExportStyleTable();
-    SetWebTargetCalls(previous_);
+    SetWebTargetWindowHost(previous_);
     pm::platform::ResetDocumentOpener();
     PrintTest::TearDown();
   }
@@ -111,11 +104,27 @@ class WebTargetTest : public print_test::PrintTest {
     return ReadFile(result);
   }
 
+  // The export dialog answers the fixture's choice, or is cancelled.
+  class ExportDialog final : public WebTargetWindowHost {
+   public:
+    explicit ExportDialog(WebTargetTest& test) : test_(test) {}
+    bool exportDialog(CWebTarget&, print::CPrintJob*, WebExportChoice& choice) override {
+      ++test_.dialogs_;
+      if (test_.cancel_) return false;
+      choice = test_.choice_;
+      return true;
+    }
+
+   private:
+    WebTargetTest& test_;
+  };
+
   fs::path data_, out_;
   WebExportChoice choice_;
   bool cancel_ = false;
   int dialogs_ = 0;
-  WebTargetCalls previous_;
+  ExportDialog dialog_{*this};
+  WebTargetWindowHost* previous_ = nullptr;
 };
 
 TEST_F(WebTargetTest, ComponentsAreFilledByTheirReportOrByEveryReport) {
