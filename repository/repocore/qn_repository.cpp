@@ -194,6 +194,7 @@ void CQNRepository::FreeCachedTables() {
   m_PhysPropIdMap.RemoveAll();
   m_PhysPropNameMap.RemoveAll();
   m_PropertyIdsByName.Clear();
+  m_nClassTableGeneration = NextCatalogueGeneration();
   m_nStateFlags &= static_cast<WORD>(~kRepSystemTablesLoaded);
 }
 
