@@ -1,6 +1,8 @@
 #include "framework/coremeta/gv_ref.h"
 
-#include <unordered_set>
+#include <algorithm>
+#include <functional>
+#include <vector>
 
 #include "framework/coremeta/ex_base.h"
 #include "framework/coremeta/gv_event.h"
@@ -390,14 +392,16 @@ void UnsubscribeOutside(GVObject* root) {
     for (GVObject* ownee : object->GetOwnees().items())
       if (ownee != nullptr) pending.push_back(ownee);
   }
-  // Sized once: a unit's tree holds tens of thousands of objects.
-  std::unordered_set<const GVObject*> tree;
-  tree.reserve(all.size());
-  tree.insert(all.begin(), all.end());
+  // The tree's addresses sorted, searched by halves: a unit's tree holds
+  // tens of thousands of objects, and a set of nodes would allocate each.
+  std::vector<const GVObject*> tree(all.begin(), all.end());
+  std::sort(tree.begin(), tree.end(), std::less<>());
   for (GVObject* object : all)
     for (GVProperty* property : object->GetPropertySet().GetProperties())
       ForEachTarget(property, [object, &tree](GVObject* target) {
-        if (target != nullptr && tree.count(target) == 0) target->RemoveSubscriber(object, 0xFFFF);
+        if (target != nullptr &&
+            !std::binary_search(tree.begin(), tree.end(), target, std::less<>()))
+          target->RemoveSubscriber(object, 0xFFFF);
       });
 }
 

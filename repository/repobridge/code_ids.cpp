@@ -43,7 +43,8 @@ Translations& KeptFor(const CQNRepository* repository) {
   const DWORD catalogue = repository->ClassTableGeneration();
   const unsigned long names = pm::coremeta::NameGeneration();
   if (kept.repository != repository || kept.catalogue != catalogue || kept.names != names) {
-    for (Answers* answers : {&kept.propertyIds, &kept.propertyCodes, &kept.classIds, &kept.classCodes})
+    for (Answers* answers :
+         {&kept.propertyIds, &kept.propertyCodes, &kept.classIds, &kept.classCodes})
       answers->Clear();
     kept.repository = repository;
     kept.catalogue = catalogue;
@@ -68,17 +69,18 @@ unsigned short PropertyIdOfCode(std::int16_t code) {
       KeptFor(repository).propertyIds.Get(static_cast<std::uint16_t>(code), [&] {
         const KWTString name = NameOf(code);
         // The physical-property id of system 2, the process modeller's client.
-        return name.length() == 0
-                   ? 0
-                   : static_cast<std::int32_t>(repository->GetPhysicalPropId(name.data(), 2) & 0xFFFFu);
+        return name.length() == 0 ? 0
+                                  : static_cast<std::int32_t>(
+                                        repository->GetPhysicalPropId(name.data(), 2) & 0xFFFFu);
       }));
 }
 
 std::int16_t PropertyCodeOfId(unsigned short propertyId) {
   CQNRepository* repository = CQNObject::GetCurrentRepository();
   if (repository == nullptr) return 0;
-  return static_cast<std::int16_t>(KeptFor(repository).propertyCodes.Get(
-      propertyId, [&] { return CodeOf(repository->GetPhysicalPropName(propertyId)); }));
+  return static_cast<std::int16_t>(KeptFor(repository).propertyCodes.Get(propertyId, [&] {
+    return CodeOf(repository->GetPhysicalPropName(propertyId));
+  }));
 }
 
 unsigned short ClassIdOfCode(std::int16_t code) {
@@ -87,15 +89,17 @@ unsigned short ClassIdOfCode(std::int16_t code) {
   return static_cast<unsigned short>(
       KeptFor(repository).classIds.Get(static_cast<std::uint16_t>(code), [&] {
         const KWTString name = NameOf(code);
-        return name.length() == 0 ? 0 : static_cast<std::int32_t>(repository->GetClassId(name.data()));
+        return name.length() == 0 ? 0
+                                  : static_cast<std::int32_t>(repository->GetClassId(name.data()));
       }));
 }
 
 std::int16_t ClassCodeOfId(unsigned short classId) {
   CQNRepository* repository = CQNObject::GetCurrentRepository();
   if (repository == nullptr) return 0;
-  return static_cast<std::int16_t>(KeptFor(repository).classCodes.Get(
-      classId, [&] { return CodeOf(repository->ClassName(static_cast<short>(classId))); }));
+  return static_cast<std::int16_t>(KeptFor(repository).classCodes.Get(classId, [&] {
+    return CodeOf(repository->ClassName(static_cast<short>(classId)));
+  }));
 }
 
 }  // namespace pm::repobridge

@@ -74,7 +74,8 @@ TEST_F(ClassFactoryTest, KeptTranslationsFollowTheRegistryAndTheCatalogue) {
   // A stored property no type is named as yet.
   reload("INSERT INTO qnProperty VALUES (207, 2, 'Priority', 0)");
   EXPECT_EQ(w->GetZenthraPropCode(207), 0);
-  const std::int16_t priority = GVFactoryRegistry::RegisterUDP(KWTString("Priority"), 87, nullptr, KWTTrue);
+  const std::int16_t priority =
+      GVFactoryRegistry::RegisterUDP(KWTString("Priority"), 87, nullptr, KWTTrue);
   ASSERT_NE(priority, 0);
   EXPECT_EQ(w->GetZenthraPropCode(207), priority);
   EXPECT_EQ(f->GetQuillonPropCode(priority), 207u);
