@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <functional>
+#include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 #include "framework/coremeta/ex_base.h"
@@ -360,13 +362,35 @@ KWTBoolean GVVRefRawAccessor::ResolveIds(GVIdSpace& space) {
 namespace pm::coremeta {
 
 namespace {
+enum class RefKind : unsigned char { kNone, kSingle, kList };
+
+// Whether a property is a reference, single or list, by its class: a
+// removed tree asks it of every property of every object, and a cast that
+// fails searches the whole class chain, so each class is cast once.
+RefKind KindOf(GVProperty* property) {
+  thread_local std::unordered_map<const std::type_info*, RefKind> known;
+  const std::type_info* type = &typeid(*property);
+  const auto found = known.find(type);
+  if (found != known.end()) return found->second;
+  const RefKind kind = dynamic_cast<GVSRef*>(property) != nullptr   ? RefKind::kSingle
+                       : dynamic_cast<GVVRef*>(property) != nullptr ? RefKind::kList
+                                                                    : RefKind::kNone;
+  known.emplace(type, kind);
+  return kind;
+}
+
 template <class Each>
 void ForEachTarget(GVProperty* property, Each each) {
   if (property->GetFlag(GVProperty::kUnresolved) == KWTTrue) return;
-  if (auto* single = dynamic_cast<GVSRef*>(property)) {
-    each(single->GetValue());
-  } else if (auto* list = dynamic_cast<GVVRef*>(property)) {
-    for (GVObject* target : list->GetValueList().items()) each(target);
+  switch (KindOf(property)) {
+    case RefKind::kSingle:
+      each(static_cast<GVSRef*>(property)->GetValue());
+      break;
+    case RefKind::kList:
+      for (GVObject* target : static_cast<GVVRef*>(property)->GetValueList().items()) each(target);
+      break;
+    case RefKind::kNone:
+      break;
   }
 }
 }  // namespace
