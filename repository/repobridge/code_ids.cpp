@@ -53,53 +53,60 @@ Translations& KeptFor(const CQNRepository* repository) {
   return kept;
 }
 
-KWTString NameOf(std::int16_t code) { return GVFactoryRegistry::Lookup(code, KWTString()); }
+// The id of a type code in one of the kept tables: the repository's id of
+// the code's registry name, asked of `idOfName` once.
+template <class IdOfName>
+unsigned short IdOfCode(Answers Translations::*table, std::int16_t code, IdOfName&& idOfName) {
+  CQNRepository* repository = CQNObject::GetCurrentRepository();
+  if (code == 0 || repository == nullptr) return 0;
+  return static_cast<unsigned short>(
+      (KeptFor(repository).*table).Get(static_cast<std::uint16_t>(code), [&] {
+        const KWTString name = GVFactoryRegistry::Lookup(code, KWTString());
+        return name.length() == 0 ? 0
+                                  : static_cast<std::int32_t>(idOfName(*repository, name.data()));
+      }));
+}
 
-std::int16_t CodeOf(const char* name) {
-  if (name == nullptr || *name == '\0') return 0;
-  return GVFactoryRegistry::Lookup(KWTString(name), KWTString());
+// The type code named as the repository's name of an id, asked of
+// `nameOfId` once.
+template <class NameOfId>
+std::int16_t CodeOfId(Answers Translations::*table, unsigned short id, NameOfId&& nameOfId) {
+  CQNRepository* repository = CQNObject::GetCurrentRepository();
+  if (repository == nullptr) return 0;
+  return static_cast<std::int16_t>((KeptFor(repository).*table).Get(id, [&]() -> std::int32_t {
+    const char* name = nameOfId(*repository);
+    if (name == nullptr || *name == '\0') return 0;
+    return GVFactoryRegistry::Lookup(KWTString(name), KWTString());
+  }));
 }
 
 }  // namespace
 
 unsigned short PropertyIdOfCode(std::int16_t code) {
-  CQNRepository* repository = CQNObject::GetCurrentRepository();
-  if (code == 0 || repository == nullptr) return 0;
-  return static_cast<unsigned short>(
-      KeptFor(repository).propertyIds.Get(static_cast<std::uint16_t>(code), [&] {
-        const KWTString name = NameOf(code);
-        // The physical-property id of system 2, the process modeller's client.
-        return name.length() == 0 ? 0
-                                  : static_cast<std::int32_t>(
-                                        repository->GetPhysicalPropId(name.data(), 2) & 0xFFFFu);
-      }));
+  // The physical-property id of system 2, the process modeller's client.
+  return IdOfCode(&Translations::propertyIds, code,
+                  [](CQNRepository& repository, const char* name) {
+                    return repository.GetPhysicalPropId(name, 2) & 0xFFFFu;
+                  });
 }
 
 std::int16_t PropertyCodeOfId(unsigned short propertyId) {
-  CQNRepository* repository = CQNObject::GetCurrentRepository();
-  if (repository == nullptr) return 0;
-  return static_cast<std::int16_t>(KeptFor(repository).propertyCodes.Get(propertyId, [&] {
-    return CodeOf(repository->GetPhysicalPropName(propertyId));
-  }));
+  return CodeOfId(&Translations::propertyCodes, propertyId,
+                  [propertyId](CQNRepository& repository) {
+                    return repository.GetPhysicalPropName(propertyId);
+                  });
 }
 
 unsigned short ClassIdOfCode(std::int16_t code) {
-  CQNRepository* repository = CQNObject::GetCurrentRepository();
-  if (code == 0 || repository == nullptr) return 0;
-  return static_cast<unsigned short>(
-      KeptFor(repository).classIds.Get(static_cast<std::uint16_t>(code), [&] {
-        const KWTString name = NameOf(code);
-        return name.length() == 0 ? 0
-                                  : static_cast<std::int32_t>(repository->GetClassId(name.data()));
-      }));
+  return IdOfCode(&Translations::classIds, code, [](CQNRepository& repository, const char* name) {
+    return repository.GetClassId(name);
+  });
 }
 
 std::int16_t ClassCodeOfId(unsigned short classId) {
-  CQNRepository* repository = CQNObject::GetCurrentRepository();
-  if (repository == nullptr) return 0;
-  return static_cast<std::int16_t>(KeptFor(repository).classCodes.Get(classId, [&] {
-    return CodeOf(repository->ClassName(static_cast<short>(classId)));
-  }));
+  return CodeOfId(&Translations::classCodes, classId, [classId](CQNRepository& repository) {
+    return repository.ClassName(static_cast<short>(classId));
+  });
 }
 
 }  // namespace pm::repobridge
