@@ -60,8 +60,11 @@ unsigned long FlagPair(KWTBoolean flag, unsigned long whenTrue, unsigned long wh
   return flag == KWTTrue ? whenTrue : whenFalse;
 }
 
+unsigned long g_nameGeneration = 0;
+
 void AddDefaultName(GVMetaInfoI& impl, GVMetaInfoEntry& entry, std::int16_t code,
                     const KWTString& name) {
+  ++g_nameGeneration;
   entry.m_xNames.append(GVNameTranslation{name, 0});
   impl.m_pxDefaultDomain->m_xCodes.insertKeyAndValue(name, code);
 }
@@ -231,14 +234,22 @@ void pm::coremeta::ResetDomainCodes() { g_nextDomainCode = 1; }
 
 void pm::coremeta::SetItemCreatedCall(ItemCreatedCall call) { g_itemCreated = call; }
 
+unsigned long pm::coremeta::NameGeneration() { return g_nameGeneration; }
+
 // --- the singleton -----------------------------------------------------------
 
 GVFactoryRegistry* GVFactoryRegistry::c_pxSingleton = nullptr;
 GVMetaInfoI* GVFactoryRegistry::c_pxImplementation = nullptr;
 
-GVFactoryRegistry::GVFactoryRegistry() { c_pxImplementation = new GVMetaInfoI; }
+GVFactoryRegistry::GVFactoryRegistry() {
+  ++g_nameGeneration;
+  c_pxImplementation = new GVMetaInfoI;
+}
 
-GVFactoryRegistry::~GVFactoryRegistry() { delete c_pxImplementation; }
+GVFactoryRegistry::~GVFactoryRegistry() {
+  ++g_nameGeneration;
+  delete c_pxImplementation;
+}
 
 GVFactoryRegistry* GVFactoryRegistry::GetInstance() {
   if (c_pxSingleton == nullptr) c_pxSingleton = new GVFactoryRegistry;
@@ -372,6 +383,7 @@ KWTBoolean GVFactoryRegistry::AddName(std::int16_t type, const KWTString& name,
   if (entry == nullptr) return KWTFalse;
   for (const GVNameTranslation& t : entry->m_xNames.items())
     if (t.m_nDomain == domain->m_nCode) return ToKWTBoolean(t.m_xName == name);
+  ++g_nameGeneration;
   entry->m_xNames.append(GVNameTranslation{name, domain->m_nCode});
   domain->m_xCodes.insertKeyAndValue(name, type);
   return KWTTrue;

@@ -132,4 +132,8 @@ namespace pm::coremeta {
 // default nothing more happens.
 using ItemCreatedCall = void (*)(GVItem* item, GVObject* owner, std::int16_t requestedType);
 COREMETA_API void SetItemCreatedCall(ItemCreatedCall call);
+// Changes whenever the registry's names change (a type registered, a name
+// added, the registry made or dropped), never returning to an earlier
+// value: what is kept from translations by name holds while it stays.
+COREMETA_API unsigned long NameGeneration();
 }  // namespace pm::coremeta

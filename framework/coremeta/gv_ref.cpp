@@ -1,6 +1,10 @@
 #include "framework/coremeta/gv_ref.h"
 
-#include <unordered_set>
+#include <algorithm>
+#include <functional>
+#include <typeinfo>
+#include <unordered_map>
+#include <vector>
 
 #include "framework/coremeta/ex_base.h"
 #include "framework/coremeta/gv_event.h"
@@ -358,13 +362,35 @@ KWTBoolean GVVRefRawAccessor::ResolveIds(GVIdSpace& space) {
 namespace pm::coremeta {
 
 namespace {
+enum class RefKind : unsigned char { kNone, kSingle, kList };
+
+// Whether a property is a reference, single or list, by its class: a
+// removed tree asks it of every property of every object, and a cast that
+// fails searches the whole class chain, so each class is cast once.
+RefKind KindOf(GVProperty* property) {
+  thread_local std::unordered_map<const std::type_info*, RefKind> known;
+  const std::type_info* type = &typeid(*property);
+  const auto found = known.find(type);
+  if (found != known.end()) return found->second;
+  const RefKind kind = dynamic_cast<GVSRef*>(property) != nullptr   ? RefKind::kSingle
+                       : dynamic_cast<GVVRef*>(property) != nullptr ? RefKind::kList
+                                                                    : RefKind::kNone;
+  known.emplace(type, kind);
+  return kind;
+}
+
 template <class Each>
 void ForEachTarget(GVProperty* property, Each each) {
   if (property->GetFlag(GVProperty::kUnresolved) == KWTTrue) return;
-  if (auto* single = dynamic_cast<GVSRef*>(property)) {
-    each(single->GetValue());
-  } else if (auto* list = dynamic_cast<GVVRef*>(property)) {
-    for (GVObject* target : list->GetValueList().items()) each(target);
+  switch (KindOf(property)) {
+    case RefKind::kSingle:
+      each(static_cast<GVSRef*>(property)->GetValue());
+      break;
+    case RefKind::kList:
+      for (GVObject* target : static_cast<GVVRef*>(property)->GetValueList().items()) each(target);
+      break;
+    case RefKind::kNone:
+      break;
   }
 }
 }  // namespace
@@ -390,14 +416,16 @@ void UnsubscribeOutside(GVObject* root) {
     for (GVObject* ownee : object->GetOwnees().items())
       if (ownee != nullptr) pending.push_back(ownee);
   }
-  // Sized once: a unit's tree holds tens of thousands of objects.
-  std::unordered_set<const GVObject*> tree;
-  tree.reserve(all.size());
-  tree.insert(all.begin(), all.end());
+  // The tree's addresses sorted, searched by halves: a unit's tree holds
+  // tens of thousands of objects, and a set of nodes would allocate each.
+  std::vector<const GVObject*> tree(all.begin(), all.end());
+  std::sort(tree.begin(), tree.end(), std::less<>());
   for (GVObject* object : all)
     for (GVProperty* property : object->GetPropertySet().GetProperties())
       ForEachTarget(property, [object, &tree](GVObject* target) {
-        if (target != nullptr && tree.count(target) == 0) target->RemoveSubscriber(object, 0xFFFF);
+        if (target != nullptr &&
+            !std::binary_search(tree.begin(), tree.end(), target, std::less<>()))
+          target->RemoveSubscriber(object, 0xFFFF);
       });
 }
 

@@ -99,29 +99,30 @@ GVDepthFirstWalker::~GVDepthFirstWalker() = default;
 void GVDepthFirstWalker::Reset(GVObject* start) {
   SetStart(start);
   m_xStack.clear();
-  if (start != nullptr) m_xStack.push(start);
+  if (start != nullptr) m_xStack.push_back(start);
   m_pxCurrent = nullptr;
 }
 
 KWTBoolean GVDepthFirstWalker::Traverse() {
-  if (m_xStack.isEmpty() == KWTTrue) return KWTFalse;
+  if (m_xStack.empty()) return KWTFalse;
   m_pxCurrent = Pop();
   LoadStack(m_pxCurrent);
   return KWTTrue;
 }
 
 void GVDepthFirstWalker::LoadStack(GVObject* object) {
-  GVOwneeListIter ownees(object, nullptr, nullptr);
-  while (++ownees == KWTTrue) {
-    if (auto* ownee = dynamic_cast<GVObject*>(ownees.GetValue())) Push(ownee);
-  }
+  if (object == nullptr) return;
+  for (GVObject* ownee : object->GetOwnees().items()) Push(ownee);
 }
 
 void GVDepthFirstWalker::Push(GVObject* object) {
   if (object == nullptr) return;
-  if (m_pxFilter == nullptr || m_pxFilter->Test(object) == KWTTrue) m_xStack.push(object);
+  if (m_pxFilter == nullptr || m_pxFilter->Test(object) == KWTTrue) m_xStack.push_back(object);
 }
 
 GVObject* GVDepthFirstWalker::Pop() {
-  return m_xStack.isEmpty() == KWTTrue ? nullptr : m_xStack.pop();
+  if (m_xStack.empty()) return nullptr;
+  GVObject* next = m_xStack.back();
+  m_xStack.pop_back();
+  return next;
 }

@@ -5,6 +5,8 @@
 // The depth-first walker yields an object before everything it owns, the
 // ownees of one owner from the last to the first, without recursion (the
 // objects still to visit wait on a heap stack).
+#include <vector>
+
 #include "coremeta_export.h"
 #include "framework/coretools/kwt_iter.h"
 #include "framework/coretools/kwt_stack.h"
@@ -141,7 +143,8 @@ class COREMETA_API GVDepthFirstWalker : public GVWalker {
   GVObject* Pop();
 
  private:
-  KWTListStackT<GVObject*> m_xStack;
+  // The objects still to visit, the next at the back.
+  std::vector<GVObject*> m_xStack;
   GVObject* m_pxCurrent = nullptr;
   KWTFilter<GVObject*>* m_pxFilter;
 };

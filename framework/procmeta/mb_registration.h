@@ -2,7 +2,9 @@
 // What the factory constructor of each process class registers with the
 // framework's three registries, kept as a table by class type code, and
 // the visitor dispatch every process class's AcceptVisitor follows.
+#include <cstddef>
 #include <cstdint>
+#include <typeinfo>
 
 #include "framework/coremeta/gv_factory.h"
 #include "framework/coremeta/gv_object_sem.h"
@@ -35,11 +37,31 @@ PROCMETA_API const ClassLevel* FindClassLevel(std::int16_t type);
 PROCMETA_API void RegisterClassLevel(std::int16_t type, GVFactoryContext* context);
 
 // Hands the object to the visitor's Visit of base V when the visitor is one.
+// One visitor walks every object of a model, and each object asks for the
+// visitor bases of its class levels in turn: the cross cast (a search of
+// the visitor's hierarchy, slowest when it fails) is made once per visitor
+// class and its outcome kept, as the distance from the visitor's GVVisitor
+// base to its V base, which is fixed for a given most-derived class.
 template <class V, class C>
 bool Dispatch(C* object, GVVisitor* visitor) {
-  auto* typed = dynamic_cast<V*>(visitor);
-  if (typed == nullptr) return false;
-  typed->Visit(object);
+  if (visitor == nullptr) return false;
+  struct Cast {
+    const std::type_info* type = nullptr;
+    std::ptrdiff_t offset = 0;
+    bool is = false;
+  };
+  thread_local Cast last;
+  const std::type_info* type = &typeid(*visitor);
+  if (last.type != type) {
+    V* typed = dynamic_cast<V*>(visitor);
+    last.is = typed != nullptr;
+    last.offset = typed != nullptr ? reinterpret_cast<const char*>(typed) -
+                                         reinterpret_cast<const char*>(visitor)
+                                   : 0;
+    last.type = type;
+  }
+  if (!last.is) return false;
+  reinterpret_cast<V*>(reinterpret_cast<char*>(visitor) + last.offset)->Visit(object);
   return true;
 }
 

@@ -15,6 +15,7 @@
 #include "repository/repobridge/bridge_calls.h"
 #include "repository/repobridge/bridge_property.h"
 #include "repository/repobridge/bridge_unit.h"
+#include "repository/repobridge/code_ids.h"
 #include "repository/repobridge/gv_class_factory.h"
 #include "repository/repobridge/gv_factory_context.h"
 #include "repository/repobridge/gv_visitor_bases.h"
@@ -97,23 +98,15 @@ void CGVBaseObject::DestroyClientObject() {
 
 std::int16_t CGVBaseObject::GetZenthraTypeCode() {
   if (m_pxCoreObject != nullptr) return m_pxCoreObject->GetType();
-  CQNRepository* repository = CQNObject::GetCurrentRepository();
-  if (repository == nullptr) return 0;
-  return TypeCode(repository->ClassName(GetClass()));
+  return pm::repobridge::ClassCodeOfId(static_cast<unsigned short>(GetClass()));
 }
 
 std::int16_t CGVBaseObject::GetZenthraPropCode(unsigned short propertyId) {
-  CQNRepository* repository = CQNObject::GetCurrentRepository();
-  if (repository == nullptr) return 0;
-  return TypeCode(repository->GetPhysicalPropName(propertyId));
+  return pm::repobridge::PropertyCodeOfId(propertyId);
 }
 
 unsigned short CGVBaseObject::GetQuillonPropCode(std::int16_t code) {
-  if (code == 0) return 0;
-  CQNRepository* repository = CQNObject::GetCurrentRepository();
-  const KWTString name = GVFactoryRegistry::Lookup(code, KWTString());
-  if (repository == nullptr || name.length() == 0) return 0;
-  return static_cast<unsigned short>(repository->GetPhysicalPropId(name.data(), 2));
+  return pm::repobridge::PropertyIdOfCode(code);
 }
 
 // --- Values ---

@@ -7,6 +7,7 @@
 #include "framework/coremeta/gv_object.h"
 #include "repository/repobridge/bridge_calls.h"
 #include "repository/repobridge/bridge_property.h"
+#include "repository/repobridge/code_ids.h"
 #include "repository/repobridge/gv_base_object.h"
 #include "repository/repobridge/gv_factory_context.h"
 #include "repository/repobridge/gv_link_sem.h"
@@ -19,14 +20,6 @@
 CGVClassFactory* CGVClassFactory::m_pxTheFactory = nullptr;
 
 namespace {
-
-// A framework type's name in the registry's default name space.
-KWTString TypeName(std::int16_t code) { return GVFactoryRegistry::Lookup(code, KWTString()); }
-
-std::int16_t TypeCode(const char* name) {
-  if (name == nullptr || *name == '\0') return 0;
-  return GVFactoryRegistry::Lookup(KWTString(name), KWTString());
-}
 
 template <class K>
 CGVLinkRelUpdateSem* Registered(const KWTHDict<K, CGVLinkRelUpdateSem*>& links, const K& key) {
@@ -141,11 +134,7 @@ KWTOrderedVectorT<std::int16_t>* CGVClassFactory::GetCreateDeletePropogation(
 // --- Code translation ---
 
 unsigned short CGVClassFactory::GetQuillonClassCode(std::int16_t type) const {
-  if (type == 0) return 0;
-  const KWTString name = TypeName(type);
-  CQNRepository* repository = CQNObject::GetCurrentRepository();
-  if (repository == nullptr || name.length() == 0) return 0;
-  return repository->GetClassId(name.data());
+  return pm::repobridge::ClassIdOfCode(type);
 }
 
 unsigned short CGVClassFactory::GetQuillonClassCode(const GVObject* object) const {
@@ -159,16 +148,11 @@ unsigned short CGVClassFactory::GetQuillonClassCode(const char* className) const
 }
 
 std::int16_t CGVClassFactory::GetZenthraTypeCode(unsigned short classId) const {
-  CQNRepository* repository = CQNObject::GetCurrentRepository();
-  if (repository == nullptr) return 0;
-  return TypeCode(repository->ClassName(static_cast<short>(classId)));
+  return pm::repobridge::ClassCodeOfId(classId);
 }
 
 unsigned CGVClassFactory::GetQuillonPropCode(std::int16_t propertyType) const {
-  if (propertyType == 0) return 0;
-  const KWTString name = TypeName(propertyType);
-  if (name.length() == 0) return 0;
-  return GetQuillonPropCode(name.data());
+  return pm::repobridge::PropertyIdOfCode(propertyType);
 }
 
 unsigned CGVClassFactory::GetQuillonPropCode(const GVProperty* property) const {

@@ -15,7 +15,6 @@
 // Find answers objects only, FindItem the items of the kind asked for.
 #include <cstddef>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/core/wintypes.h"
@@ -58,7 +57,7 @@ class REPOOBJECTS_API HandleTable {
   }
   void SetClass(DWORD handle, SHORT classId);
   // Whether the address is a live object (no memory behind it is read).
-  bool IsLive(const CQNObject* object) const { return byObject_.count(object) != 0; }
+  bool IsLive(const CQNObject* object) const { return live_.Contains(object); }
   std::size_t Count() const { return count_; }
 
  private:
@@ -70,11 +69,27 @@ class REPOOBJECTS_API HandleTable {
     unsigned live = 0;
   };
 
+  // The addresses of the live objects, in open addressing (linear probing,
+  // a removal shifting its followers back): a model's tens of thousands of
+  // objects come and go without an allocation each.
+  class AddressSet {
+   public:
+    void Insert(const CQNObject* object);
+    void Erase(const CQNObject* object);
+    bool Contains(const CQNObject* object) const;
+
+   private:
+    std::size_t Home(const CQNObject* object) const;
+    void Grow();
+    std::vector<const CQNObject*> slots_;  // null: free
+    std::size_t size_ = 0;
+  };
+
   std::vector<std::unique_ptr<Page>> pages_;
   std::size_t count_ = 0;
   DWORD next_ = 1;
   bool exhausted_ = false;
-  std::unordered_map<const CQNObject*, DWORD> byObject_;
+  AddressSet live_;
 };
 
 REPOOBJECTS_API HandleTable& Handles();

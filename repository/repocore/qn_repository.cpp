@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <utility>
+#include <vector>
 
 #include "repository/repocore/application.h"
 #include "repository/repocore/class_factory.h"
@@ -194,6 +195,7 @@ void CQNRepository::FreeCachedTables() {
   m_PhysPropIdMap.RemoveAll();
   m_PhysPropNameMap.RemoveAll();
   m_PropertyIdsByName.Clear();
+  m_nClassTableGeneration = NextCatalogueGeneration();
   m_nStateFlags &= static_cast<WORD>(~kRepSystemTablesLoaded);
 }
 
@@ -251,8 +253,32 @@ bool CQNRepository::IsLockable(short classId) const {
   return ClassColumn(classId, c_nColIsLockable) != 0;
 }
 
+namespace {
+
+// The persistence-unit flag of each class id of one load of one class
+// table, read from its row once: the comparison of two images asks it of
+// every object.
+struct UnitFlags {
+  const CQNRepository* repository = nullptr;
+  DWORD generation = 0;
+  int column = -1;
+  std::vector<signed char> flags;  // -1: not read yet
+};
+
+}  // namespace
+
 bool CQNRepository::IsPersistenceUnit(short classId) const {
-  return ClassColumn(classId, c_nColIsPersistenceUnit) != 0;
+  static UnitFlags kept;
+  if (kept.repository != this || kept.generation != m_nClassTableGeneration ||
+      kept.column != c_nColIsPersistenceUnit || kept.flags.empty()) {
+    kept.repository = this;
+    kept.generation = m_nClassTableGeneration;
+    kept.column = c_nColIsPersistenceUnit;
+    kept.flags.assign(std::size_t{1} << 16, -1);
+  }
+  signed char& flag = kept.flags[static_cast<unsigned short>(classId)];
+  if (flag < 0) flag = ClassColumn(classId, c_nColIsPersistenceUnit) != 0 ? 1 : 0;
+  return flag == 1;
 }
 
 short CQNRepository::ClassContainerId(short classId) const {

@@ -232,8 +232,9 @@ class REPOOBJECTS_API CQNRepository : public CQNBaseObject, public QNORepository
   void CacheScriptActions();
   // Steps after a load: column numbers, row maps, class and action ids.
   void BuildLookups();
-  // Counts the builds of the lookups: it changes whenever the class table
-  // is read again (the narrow interface's metadata rereads then).
+  // Changes whenever the class or property table is read again or let go
+  // (the narrow interface's metadata rereads then, and the bridge forgets
+  // its translations); no two repositories and no two loads share a value.
   DWORD ClassTableGeneration() const { return m_nClassTableGeneration; }
   // Fills both maps from the table (client id column -1: none).
   static void BuildNameSysLookups(HRTM& table, CQNMapSysIdToRow& idMap,
@@ -629,7 +630,9 @@ class REPOOBJECTS_API CQNRepository : public CQNBaseObject, public QNORepository
   CString m_strRoleName;
   CQNUser* m_pLoggedInUser = nullptr;
   DWORD m_nSessionId = 0;
-  DWORD m_nClassTableGeneration = 0;
+  // A new value of the process-wide count of catalogue changes.
+  static DWORD NextCatalogueGeneration();
+  DWORD m_nClassTableGeneration = NextCatalogueGeneration();
   int m_bTiming = 0;
   int m_bMergeToTarget = 0;
   std::unique_ptr<CQNServerProc> m_pQueryServer;

@@ -289,9 +289,11 @@ TVRRC CQNRepository::LoadSystemTablesFromFile(const pm::platform::CalendarTime& 
     if (n == 0) {
       m_ClassIdMap.RemoveAll();
       m_ClassNameMap.RemoveAll();
+      m_nClassTableGeneration = NextCatalogueGeneration();
     } else if (n == 2) {
       m_PhysPropIdMap.RemoveAll();
       m_PhysPropNameMap.RemoveAll();
+      m_nClassTableGeneration = NextCatalogueGeneration();
     }
   }
   if (file != HFILE_ERROR) _lclose(file);

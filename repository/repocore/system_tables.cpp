@@ -65,6 +65,7 @@ void CQNRepository::DeleteSystemTables() {
   m_PhysPropIdMap.RemoveAll();
   m_PhysPropNameMap.RemoveAll();
   m_PropertyIdsByName.Clear();
+  m_nClassTableGeneration = NextCatalogueGeneration();
 }
 
 TVRRC CQNRepository::SystemTablesLoadError() {
@@ -142,8 +143,13 @@ TVRRC CQNRepository::LoadSystemTables(int, int fromFileOnly) {
   return rc;
 }
 
+DWORD CQNRepository::NextCatalogueGeneration() {
+  static DWORD changes = 0;
+  return ++changes;
+}
+
 void CQNRepository::BuildLookups() {
-  ++m_nClassTableGeneration;
+  m_nClassTableGeneration = NextCatalogueGeneration();
   CacheClassMetaData();
   CachePropertyMetaData();
   BuildNameSysLookups(m_hClassRTM, m_ClassIdMap, m_ClassNameMap, c_nColClassId, c_nColClassName,

@@ -88,6 +88,37 @@ TEST_F(ProcmetaTest, BaseObjectVisitorGetsEveryProcessObjectAndNoOther) {
   EXPECT_EQ(visitor.log.find("object")->second, GVNameSpace::kType);
 }
 
+// A visitor class that holds the activity visitor's bases at other
+// distances from its GVVisitor base, and keeps its own log.
+struct Padding {
+  virtual ~Padding() = default;
+  char bytes[40] = {};
+};
+class ShiftedVisitor : public Padding, public ActivityVisitor {};
+
+// Visitors of three classes take turns on the same objects: each object
+// goes to the Visit of the visitor that asked, by that visitor's own
+// bases, whichever visitor asked before it.
+TEST_F(ProcmetaTest, VisitorsOfOtherClassesTakingTurnsEachGetTheirOwnVisit) {
+  ActivityVisitor activities;
+  ShiftedVisitor shifted;
+  BaseVisitor bases;
+  GVVisitor* const turns[] = {&activities, &bases, &shifted, &activities, &shifted, &bases};
+  for (std::int16_t type : {1005, 999, 1000}) {
+    auto* object = Create(type, nullptr);
+    ASSERT_NE(object, nullptr);
+    RootGuard guard(object);
+    for (GVVisitor* visitor : turns) object->AcceptVisitor(visitor);
+  }
+  const Log expected = {{"activity", 1005},          {"activity", 1005},
+                        {"abstract activity", 999},  {"abstract activity", 999},
+                        {"object", 1000},            {"object", 1000}};
+  EXPECT_EQ(activities.log, expected);
+  EXPECT_EQ(shifted.log, expected);
+  EXPECT_EQ(bases.log.count("process"), 6u);
+  EXPECT_EQ(bases.log.count("object"), 0u);
+}
+
 int g_destroyed = 0;
 
 // A visitor of 23 bases, as the conversion library's visitors are.

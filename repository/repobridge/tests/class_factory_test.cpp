@@ -57,6 +57,51 @@ TEST_F(ClassFactoryTest, CodesAndIdsTranslateBothWaysByName) {
   EXPECT_EQ(w->GetZenthraPropCode(999), 0);
 }
 
+// The translations are kept once asked; a user-defined property type
+// registered afterwards, a class or property table read again with other
+// ids and another current repository each show at once.
+TEST_F(ClassFactoryTest, KeptTranslationsFollowTheRegistryAndTheCatalogue) {
+  StartRepository();
+  if (IsSkipped()) return;
+  CGVClassFactory* f = CGVClassFactory::GetInstance();
+  TestWrapper* w = Wrap(Make(kItemType));
+  auto reload = [&](const char* sql) {
+    ASSERT_TRUE(Run(sql)) << sql;
+    ASSERT_EQ(repo_->LoadSystemTables(0, 0), 0);
+  };
+  ASSERT_EQ(f->GetQuillonPropCode(kCount), kCountId);
+  ASSERT_EQ(f->GetQuillonClassCode(kItemType), kItemClass);
+  // A stored property no type is named as yet.
+  reload("INSERT INTO qnProperty VALUES (207, 2, 'Priority', 0)");
+  EXPECT_EQ(w->GetZenthraPropCode(207), 0);
+  const std::int16_t priority =
+      GVFactoryRegistry::RegisterUDP(KWTString("Priority"), 87, nullptr, KWTTrue);
+  ASSERT_NE(priority, 0);
+  EXPECT_EQ(w->GetZenthraPropCode(207), priority);
+  EXPECT_EQ(f->GetQuillonPropCode(priority), 207u);
+  EXPECT_EQ(w->GetQuillonPropCode(priority), 207);
+  // The tables read again with other ids.
+  reload("UPDATE qnProperty SET PropertyId = 208 WHERE PropertyName = 'Priority'");
+  EXPECT_EQ(f->GetQuillonPropCode(priority), 208u);
+  EXPECT_EQ(w->GetZenthraPropCode(207), 0);
+  EXPECT_EQ(w->GetZenthraPropCode(208), priority);
+  reload("UPDATE qnClass SET ClassId = 63 WHERE ClassName = 'TestItem'");
+  EXPECT_EQ(f->GetQuillonClassCode(kItemType), 63);
+  EXPECT_EQ(f->GetZenthraTypeCode(kItemClass), 0);
+  EXPECT_EQ(f->GetZenthraTypeCode(63), kItemType);
+  EXPECT_EQ(f->GetQuillonPropCode(kCount), kCountId);
+  // Another current repository: its own catalogue answers.
+  auto* other = new CatalogueRepository();
+  CQNObject::SetCurrentRepository(other);
+  EXPECT_EQ(f->GetQuillonClassCode(kItemType), kItemClass);
+  EXPECT_EQ(f->GetZenthraTypeCode(63), 0);
+  CQNObject::SetCurrentRepository(nullptr);
+  EXPECT_EQ(f->GetQuillonPropCode(kCount), 0u);
+  CQNObject::SetCurrentRepository(repo_);
+  other->Drop();
+  EXPECT_EQ(f->GetZenthraTypeCode(63), kItemType);
+}
+
 TEST_F(ClassFactoryTest, WithoutCurrentRepositoryEveryTranslationIsZero) {
   CGVClassFactory* f = CGVClassFactory::GetInstance();
   GVObject* item = Make(kItemType);

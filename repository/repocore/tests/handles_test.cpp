@@ -1,6 +1,9 @@
 // Handles and dereferencing through the handle table.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <random>
+#include <unordered_map>
 #include <vector>
 
 #include "repository/repocore/handle_table.h"
@@ -142,6 +145,33 @@ TEST_F(HandlesTest, TableForgetsRetiredHandlesAndFreesSpentPages) {
   EXPECT_EQ(table.Count(), 200u);
   // New handles go on rising; the freed pages are not used again.
   EXPECT_EQ(table.Add(objects[0], 1), 701u);
+}
+
+// Objects made and destroyed in any order, at addresses close together and
+// far apart: the table answers IsLive as a plain set of the live ones does,
+// across its growth and after every removal.
+TEST_F(HandlesTest, LivenessFollowsEveryAddAndRetireInAnyOrder) {
+  pm::repocore::HandleTable table;
+  std::mt19937 random(218);
+  std::unordered_map<std::uintptr_t, DWORD> live;
+  auto address = [](std::uintptr_t n) { return reinterpret_cast<TestObject*>(n); };
+  for (int round = 0; round < 20000; ++round) {
+    // Mostly a dense run of addresses (long probe runs), some scattered.
+    const std::uintptr_t n =
+        round % 5 == 0 ? (random() | 1u) << 4 : 0x10000 + (random() % 3000) * 16;
+    if (auto at = live.find(n); at != live.end()) {
+      table.Retire(at->second);
+      live.erase(at);
+    } else {
+      live[n] = table.Add(address(n), 1);
+    }
+    if (round % 997 == 0 || round == 19999)
+      for (std::uintptr_t m = 0x10000; m < 0x10000 + 3000 * 16; m += 16)
+        ASSERT_EQ(table.IsLive(address(m)), live.count(m) != 0) << round << " " << m;
+  }
+  for (const auto& [n, handle] : live) EXPECT_TRUE(table.IsLive(address(n)));
+  EXPECT_EQ(table.Count(), live.size());
+  EXPECT_FALSE(table.IsLive(nullptr));
 }
 
 }  // namespace
