@@ -100,20 +100,6 @@ bool& AcceleratorsAside() {
   return aside;
 }
 
-void WireDiagramKinds() {
-  pm::diagramkinds::DiagramKindsCalls kinds = pm::diagramkinds::CurrentDiagramKindsCalls();
-  kinds.addActRrgassoc = [](sModel* m, long activity, long association) {
-    add_act_rrgassoc(m, static_cast<int>(activity), association);
-  };
-  kinds.delActRrgassoc = [](sModel* m, long activity, long association) {
-    del_act_rrgassoc(m, static_cast<int>(activity), association);
-  };
-  kinds.findActRrgassoc = [](sModel* m, long activity, long group, long* association, long* role) {
-    return find_act_rrgassoc(m, static_cast<int>(activity), group, association, role);
-  };
-  pm::diagramkinds::SetDiagramKindsCalls(kinds);
-}
-
 void WireDiagramWindow() {
   pm::diagramwin::DiagramWindowCalls window = pm::diagramwin::CurrentDiagramWindowCalls();
   window.eraseRubberBand = [](HWND w) { pm::drawing::rubber_band_line(w, 0, 0, 2); };
@@ -159,12 +145,6 @@ void WireWrappers() {
   names.clearNetworkArrowFlags = &clear_network_arrow_flags;
   names.freeArrowNetwork = &free_arrow_network;
   pm::propframework::SetNameListCalls(names);
-
-  pm::proppages::SheetCalls sheets = pm::proppages::CurrentSheetCalls();
-  sheets.centerWindow = &center_window;
-  sheets.findIcomByName = [](sModel* m, const char* name) { return find_icom_by_name(m, name, 0); };
-  sheets.findTreeItemByName = &find_tree_item_by_name;
-  pm::proppages::SetSheetCalls(sheets);
 }
 
 void WireDictionaries() {
@@ -289,7 +269,6 @@ void WireDialogs() {
 void WireBuiltCalls() {
   WireDrawing();
   WireDialogs();
-  WireDiagramKinds();
   WireDiagramWindow();
   WireWrappers();
   WireDictionaries();

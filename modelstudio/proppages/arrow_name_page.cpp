@@ -26,8 +26,7 @@ int FindTreeText(const CSftTree& tree, const std::string& text) {
 }
 
 int FindIcom(sModel* model, const std::string& name) {
-  auto find = pm::proppages::CurrentSheetCalls().findIcomByName;
-  return find != nullptr ? find(model, name.c_str()) : -1;
+  return pm::proppages::CurrentSheetHost().findIcomByName(model, name.c_str());
 }
 
 }  // namespace
@@ -151,9 +150,8 @@ BOOL CXVArrowNamePropPage::StoreObject(XVBaseWrapper* wrapper, CXVPropertySheet*
       m_replaceAll.EnableWindow(TRUE);
       const int now = old == -1 ? FindIcom(gp_cm, m_strName) : -1;
       if (now >= 0) {
-        auto findItem = pm::proppages::CurrentSheetCalls().findTreeItemByName;
-        const int item = findItem != nullptr ? findItem(&m_tree, m_strName.c_str())
-                                             : FindTreeText(m_tree, m_strName);
+        const int item =
+            pm::proppages::CurrentSheetHost().findTreeItemByName(&m_tree, m_strName.c_str());
         if (item >= 0) m_tree.SetItemData(item, now);
       }
     } else {

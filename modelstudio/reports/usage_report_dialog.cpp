@@ -1,9 +1,7 @@
 #include "modelstudio/reports/usage_report_dialog.h"
 
 #include "modelstudio/dictionaries/dialog_helpers.h"
-#include "modelstudio/exchange/core/xvx_file.h"
 #include "modelstudio/modelfiles/core/data_usage_merge.h"
-#include "modelstudio/modelfiles/core/restored_model.h"
 #include "modelstudio/reports/core/data_usage/usage_check.h"
 #include "modelstudio/reports/core/data_usage/usage_report.h"
 #include "modelstudio/reports/core/data_usage/usage_rows.h"
@@ -43,6 +41,11 @@ INT_PTR CALLBACK usage_report_dlgproc(HWND dialog, UINT message, WPARAM wParam, 
 
 namespace pm::reports {
 
+bool ArrowUsageCheck::refreshDataUsage(sModel* model) {
+  validate_usage_against_arrows(model);
+  return true;
+}
+
 void InstallUsageReport() {
   pm::shell::SetTemplateDialogFactory(IDD_USAGE_REPORT, [] {
     return pm::platform::ui::MakeProcDialog(_rcInst, IDD_USAGE_REPORT, CWnd::FromHandle(_hWndFrame),
@@ -56,13 +59,9 @@ void InstallUsageReport() {
   usage.delArrowAssoc = &delete_association;
   pm::modelfiles::SetDataUsageReportCalls(usage);
 
-  pm::modelfiles::RepositorySaveCalls save = pm::modelfiles::CurrentRepositorySaveCalls();
-  save.refreshDataUsage = &validate_usage_against_arrows;
-  pm::modelfiles::SetRepositorySaveCalls(save);
-
-  pm::exchange::XvxCalls xvx = pm::exchange::CurrentXvxCalls();
-  xvx.refreshDataUsage = &validate_usage_against_arrows;
-  pm::exchange::SetXvxCalls(xvx);
+  // The data usage check of a repository save, a split and an exchange file.
+  static ArrowUsageCheck check;
+  pm::modelfiles::SetDataUsageCheck(&check);
 }
 
 }  // namespace pm::reports

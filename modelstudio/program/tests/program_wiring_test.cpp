@@ -95,11 +95,7 @@ Unset UnsetAfterStartUp() {
   Unset report;
   Check(report, "pm::modelfiles::MergeStageCalls", pm::modelfiles::CurrentMergeStageCalls());
   Check(report, "pm::modelfiles::DataUsageReportCalls", pm::modelfiles::CurrentDataUsageReportCalls());
-  Check(report, "pm::modelfiles::RepositorySaveCalls", pm::modelfiles::CurrentRepositorySaveCalls());
   // Left empty, these take the built routine (a test puts a double in).
-  Check(report, "pm::diagramkinds::DiagramKindsCalls", pm::diagramkinds::CurrentDiagramKindsCalls(),
-        &pm::diagramkinds::DiagramKindsCalls::setScrollRangePos);
-  Check(report, "pm::diagramkinds::CandidateTreeCalls", pm::diagramkinds::CurrentCandidateTreeCalls());
   Check(report, "pm::arrows::ArrowDataWindowCalls", pm::arrows::CurrentArrowDataWindowCalls());
   Check(report, "pm::arrows::OffPageRefCalls", pm::arrows::CurrentOffPageRefCalls());
   Check(report, "pm::arrows::NameListCalls", pm::arrows::CurrentNameListCalls());
@@ -151,23 +147,14 @@ Unset UnsetAfterStartUp() {
   Check(report, "pm::shell::StartupOpeners", pm::shell::CurrentStartupOpeners());
   Check(report, "pm::shell::XVModelWindowCalls", pm::shell::CurrentXVModelWindowCalls());
   Check(report, "pm::dictionaries::DictionaryCalls", pm::dictionaries::CurrentDictionaryCalls());
-  Check(report, "pm::proppages::SheetCalls", pm::proppages::CurrentSheetCalls());
-  Check(report, "pm::proppages::CostCalls", pm::proppages::CurrentCostCalls());
   Check(report, "pm::drawing::PrintCalls", pm::drawing::CurrentPrintCalls());
   Check(report, "pm::drawing::FeedbackCalls", pm::drawing::CurrentFeedbackCalls());
   Check(report, "pm::drawing::DiagramLayers", pm::drawing::CurrentDiagramLayers());
   Check(report, "pm::drawing::BoxCalls", pm::drawing::CurrentBoxCalls());
-  Check(report, "pm::exchange::EaxCalls", pm::exchange::CurrentEaxCalls());
-  Check(report, "pm::exchange::IdlParseCalls", pm::exchange::CurrentIdlParseCalls());
-  Check(report, "pm::exchange::AbcCalls", pm::exchange::CurrentAbcCalls());
-  Check(report, "pm::exchange::ExchangeWindowCalls", pm::exchange::CurrentExchangeWindowCalls());
-  Check(report, "pm::exchange::XvxCalls", pm::exchange::CurrentXvxCalls());
   Check(report, "pm::propframework::DiagramWrapperCalls", pm::propframework::CurrentDiagramWrapperCalls());
   Check(report, "pm::propframework::ArrowWrapperCalls", pm::propframework::CurrentArrowWrapperCalls());
   Check(report, "pm::propframework::ActivityWrapperCalls", pm::propframework::CurrentActivityWrapperCalls());
   Check(report, "pm::propframework::NameListCalls", pm::propframework::CurrentNameListCalls());
-  Check(report, "pm::gridcells::UdpListCalls", pm::gridcells::CurrentUdpListCalls());
-  Check(report, "pm::gridcells::UdpEditorCalls", pm::gridcells::CurrentUdpEditorCalls());
   return report;
 }
 

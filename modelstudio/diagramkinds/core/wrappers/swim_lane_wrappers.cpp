@@ -18,7 +18,7 @@
 #include "procdata/geometry/role_dict.h"
 #include "procdata/geometry/role_iters.h"
 
-using pm::diagramkinds::CurrentCandidateTreeCalls;
+using pm::diagramkinds::CurrentCandidateTreeHost;
 
 namespace {
 
@@ -38,21 +38,20 @@ std::string MessageWithKind(UINT id, UINT kindId) {
 }
 
 void ClearTree(CSftTree* tree) {
-  if (tree && CurrentCandidateTreeCalls().deleteAll) CurrentCandidateTreeCalls().deleteAll(tree);
+  if (tree) CurrentCandidateTreeHost().deleteAll(tree);
 }
 
 void TreeRedraw(CSftTree* tree, bool on) {
-  if (tree && CurrentCandidateTreeCalls().setRedraw)
-    CurrentCandidateTreeCalls().setRedraw(tree, on);
+  if (tree) CurrentCandidateTreeHost().setRedraw(tree, on);
 }
 
 // One candidate at the end of the tree; false when it could not be added.
 bool AddCandidate(CSftTree* tree, const std::string& name, LONG key) {
-  const auto& calls = CurrentCandidateTreeCalls();
-  const int item = tree && calls.addItem ? calls.addItem(tree) : -1;
+  auto& host = CurrentCandidateTreeHost();
+  const int item = tree ? host.addItem(tree) : -1;
   if (item < 0) return false;
-  if (calls.setCellText) calls.setCellText(tree, item, kLaneNameColumn, name);
-  if (calls.setItemData) calls.setItemData(tree, item, key);
+  host.setCellText(tree, item, kLaneNameColumn, name);
+  host.setItemData(tree, item, key);
   return true;
 }
 

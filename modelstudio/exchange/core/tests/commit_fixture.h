@@ -60,7 +60,7 @@ class CommitModelTest : public ShellModelTest {
       DeallocateArdelMemory(statuses_.GetStatusFromId(i));
     pm::propframework::ResetActivityWrapperCalls();
     pm::propframework::ResetArrowWrapperCalls();
-    pm::proppages::ResetCostCalls();
+    pm::proppages::SetCostHost(nullptr);
     CXVMetaData::Terminate();
   }
 

@@ -43,7 +43,7 @@ class MergeTest : public LoadTest {
   ~MergeTest() override {
     pm::modelfiles::ResetMergeStageCalls();
     pm::shell::ResetDictionaryMerge();
-    pm::proppages::ResetCostCalls();
+    pm::proppages::SetCostHost(nullptr);
     g_ovwflg = 0;
     g_mrgdicts = 0;
   }

@@ -135,10 +135,15 @@ struct RoleOps {
 
 TEST_F(ActivityRowTest, RoleListSetToItsOwnRemovesEveryRoleLastFirstAndAddsThemInListOrder) {
   BuildKindTree();
-  pm::diagramkinds::DiagramKindsCalls calls;
-  calls.addActRrgassoc = &RoleOps::Add;
-  calls.delActRrgassoc = &RoleOps::Del;
-  pm::diagramkinds::SetDiagramKindsCalls(calls);
+  struct LoggedRoles : pm::diagramkinds::StandaloneDiagramKinds {
+    void addActRrgassoc(sModel* model, long activity, long association) override {
+      RoleOps::Add(model, activity, association);
+    }
+    void delActRrgassoc(sModel* model, long activity, long association) override {
+      RoleOps::Del(model, activity, association);
+    }
+  } roles;
+  pm::diagramkinds::SetDiagramKindsHost(&roles);
   ActivityDTWrapper row(m);
   ASSERT_TRUE(row.SetObjectId(kids[1]));
   for (long r : {4, 9, 2}) RoleOps::Add(m, kids[1], r);
