@@ -17,6 +17,7 @@
 #include "modelstudio/exchange/exchange_window_install.h"
 #include "modelstudio/gridcells/core/udp_list_calls_fill.h"
 #include "modelstudio/modelfiles/core/data_usage_check.h"
+#include "modelstudio/modelfiles/core/diagram_copy.h"
 #include "modelstudio/modelfiles/core/restored_model.h"
 #include "modelstudio/program/program_hosts.h"
 #include "modelstudio/program/tests/started_program.h"
@@ -43,6 +44,8 @@ TEST_F(ProgramHostsTest, TheStartUpHandsOverTheProgramsHosts) {
   EXPECT_TRUE(Is<pm::program::ReportUdpTexts>(pm::exchange::CurrentUdpTextHost()));
   EXPECT_TRUE(Is<pm::exchange::CostCentrePacking>(pm::modelfiles::CurrentRepositorySaveHost()));
   EXPECT_TRUE(Is<pm::reports::ArrowUsageCheck>(pm::modelfiles::CurrentDataUsageCheck()));
+  EXPECT_TRUE(
+      Is<pm::modelfiles::MergedDiagramsAndUsage>(pm::modelfiles::CurrentMergeStageHost()));
   EXPECT_TRUE(Is<pm::program::DictionarySheetHelpers>(pm::proppages::CurrentSheetHost()));
   EXPECT_TRUE(Is<pm::exchange::CostCentreEditing>(pm::proppages::CurrentCostHost()));
   EXPECT_TRUE(Is<pm::dictionaries::UdpEditors>(pm::gridcells::CurrentUdpEditorHost()));

@@ -93,7 +93,6 @@ void Check(Unset& report, const std::string& name, const T& current, Waiting T::
 
 Unset UnsetAfterStartUp() {
   Unset report;
-  Check(report, "pm::modelfiles::MergeStageCalls", pm::modelfiles::CurrentMergeStageCalls());
   Check(report, "pm::modelfiles::DataUsageReportCalls", pm::modelfiles::CurrentDataUsageReportCalls());
   // Left empty, these take the built routine (a test puts a double in).
   Check(report, "pm::arrows::ArrowDataWindowCalls", pm::arrows::CurrentArrowDataWindowCalls());

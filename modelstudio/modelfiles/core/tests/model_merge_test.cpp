@@ -41,7 +41,7 @@ class MergeTest : public LoadTest {
     g_mrgdicts = 0;
   }
   ~MergeTest() override {
-    pm::modelfiles::ResetMergeStageCalls();
+    pm::modelfiles::SetMergeStageHost(nullptr);
     pm::shell::ResetDictionaryMerge();
     pm::proppages::SetCostHost(nullptr);
     g_ovwflg = 0;
