@@ -107,6 +107,8 @@ void InstallCandidateTree() {
   SetCandidateTreeHost(&tree);
 }
 
+void RequestedDiagramWindows::openNewDiagramWindow() { OpenRequestedDiagramWindow(); }
+
 char* DrawnDiagramKinds::mkIdef3ActNo(sModel* model, int box, int dgrid) {
   return mk_idef3_actno(model, box, dgrid);
 }
@@ -118,9 +120,8 @@ void InstallDiagramKinds() {
 
   // The wizards, the node tree command and the new-diagram dialog open the
   // window of the diagram they request.
-  pm::propframework::DiagramWrapperCalls wrappers = pm::propframework::CurrentDiagramWrapperCalls();
-  wrappers.openNewDiagramWindow = &OpenRequestedDiagramWindow;
-  pm::propframework::SetDiagramWrapperCalls(wrappers);
+  static RequestedDiagramWindows windows;
+  pm::propframework::SetNewDiagramWindowHost(&windows);
 
   // The Roles page of the activity, junction and referent sheets.
   pm::proppages::SetPageFactory([before = pm::proppages::CurrentPageFactory()](

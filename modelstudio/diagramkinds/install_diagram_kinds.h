@@ -8,8 +8,16 @@
 
 #include "modelstudio/diagramkinds/core/diagram_kinds_calls.h"
 #include "modelstudio/diagramkinds/core/wrappers/candidate_tree.h"
+#include "modelstudio/propframework/core/diagram_wrapper_calls.h"
 
 namespace pm::diagramkinds {
+
+// The context, decomposition or node tree window of the new-diagram request
+// that the wizards, the node tree command and the new-diagram dialog make.
+class RequestedDiagramWindows final : public pm::propframework::NewDiagramWindowHost {
+ public:
+  void openNewDiagramWindow() override;
+};
 
 // Node tree boxes of IDEF3 and swim lane activities show the drawing's
 // IDEF3 numbers (mk_idef3_actno).

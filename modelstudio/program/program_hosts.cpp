@@ -1,8 +1,12 @@
 #include "modelstudio/program/program_hosts.h"
 
+#include "modelstudio/arrows/core/arrow_name_lists.h"
+#include "modelstudio/arrows/core/arrow_network.h"
 #include "modelstudio/arrows/core/lane_membership.h"
 #include "modelstudio/dictionaries/core/shared_names.h"
 #include "modelstudio/dictionaries/dialog_helpers.h"
+#include "modelstudio/drawing/core/invalidation.h"
+#include "modelstudio/drawing/core/text_fitting.h"
 #include "modelstudio/reports/core/cell_texts/cell_texts.h"
 
 namespace pm::program {
@@ -36,6 +40,28 @@ void EditorDiagramKinds::delActRrgassoc(sModel* model, long activity, long assoc
 int EditorDiagramKinds::findActRrgassoc(sModel* model, long activity, long group,
                                         long* association, long* role) {
   return find_act_rrgassoc(model, static_cast<int>(activity), group, association, role);
+}
+
+void DrawingRepaints::invalidFrameFooter(HWND window) { pm::drawing::invalid_frame_footer(window); }
+void DrawingRepaints::invalidLink(HWND window, int link) { pm::drawing::invalid_link(window, link); }
+void DrawingRepaints::invalidTxt(HWND window, int block) { pm::drawing::invalid_txt(window, block); }
+void DrawingRepaints::sizeTxt(HWND window, int block) { pm::drawing::size_txt(window, block, 1); }
+
+char* ArrowNameLists::mkDgrListName(sModel* model, int dgrid) {
+  return mk_dgr_list_name(model, dgrid);
+}
+
+bool ArrowNameLists::buildArrowNetwork() {
+  build_arrow_network();
+  return true;
+}
+
+void ArrowNameLists::flagNetworkArrows() { flag_network_arrows(); }
+void ArrowNameLists::clearNetworkArrowFlags() { clear_network_arrow_flags(); }
+void ArrowNameLists::freeArrowNetwork() { free_arrow_network(); }
+
+XVBaseNameListIter* ArrowNameLists::makeEntityListIter(sModel* model) {
+  return new XVEntityListIter(model);
 }
 
 }  // namespace pm::program

@@ -3,6 +3,8 @@
 // answering one do not link each other: InstallProgram hands them over.
 #include "modelstudio/diagramkinds/install_diagram_kinds.h"
 #include "modelstudio/exchange/core/arena_export.h"
+#include "modelstudio/propframework/core/diagram_wrapper_calls.h"
+#include "modelstudio/propframework/core/name_list_calls.h"
 #include "modelstudio/proppages/base/sheet_calls.h"
 
 namespace pm::program {
@@ -32,6 +34,28 @@ class EditorDiagramKinds final : public pm::diagramkinds::DrawnDiagramKinds {
   void delActRrgassoc(sModel* model, long activity, long association) override;
   int findActRrgassoc(sModel* model, long activity, long group, long* association,
                       long* role) override;
+};
+
+// The drawing code's repaints and text sizing for the wrappers
+// (invalid_frame_footer, invalid_link, invalid_txt, size_txt).
+class DrawingRepaints final : public pm::propframework::WrapperDrawingHost {
+ public:
+  void invalidFrameFooter(HWND window) override;
+  void invalidLink(HWND window, int link) override;
+  void invalidTxt(HWND window, int block) override;
+  void sizeTxt(HWND window, int block) override;
+};
+
+// The name lists' sources: mk_dgr_list_name, the arrow data network of the
+// arrow code and XVEntityListIter.
+class ArrowNameLists final : public pm::propframework::NameListHost {
+ public:
+  char* mkDgrListName(sModel* model, int dgrid) override;
+  bool buildArrowNetwork() override;
+  void flagNetworkArrows() override;
+  void clearNetworkArrowFlags() override;
+  void freeArrowNetwork() override;
+  XVBaseNameListIter* makeEntityListIter(sModel* model) override;
 };
 
 }  // namespace pm::program

@@ -87,6 +87,10 @@ void InstallProgram() {
   // associations.
   static EditorDiagramKinds diagramKinds;
   pm::diagramkinds::SetDiagramKindsHost(&diagramKinds);
+  static DrawingRepaints drawingRepaints;
+  pm::propframework::SetWrapperDrawingHost(&drawingRepaints);
+  static ArrowNameLists nameLists;
+  pm::propframework::SetNameListHost(&nameLists);
   InstallRepositoryIntegration();
   WireBuiltCalls();
 }

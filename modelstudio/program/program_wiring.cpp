@@ -123,30 +123,6 @@ void WireDiagramWindow() {
   pm::diagramwin::SetMouseCalls(mouse);
 }
 
-void WireWrappers() {
-  pm::propframework::ActivityWrapperCalls acts = pm::propframework::CurrentActivityWrapperCalls();
-  acts.makeEntityListIter = [](sModel* m) -> XVBaseNameListIter* { return new XVEntityListIter(m); };
-  acts.invalidFrameFooter = &pm::drawing::invalid_frame_footer;
-  pm::propframework::SetActivityWrapperCalls(acts);
-
-  pm::propframework::ArrowWrapperCalls arrows = pm::propframework::CurrentArrowWrapperCalls();
-  arrows.invalidLink = [](HWND w, int link) { pm::drawing::invalid_link(w, link); };
-  pm::propframework::SetArrowWrapperCalls(arrows);
-
-  pm::propframework::DiagramWrapperCalls diagrams = pm::propframework::CurrentDiagramWrapperCalls();
-  diagrams.invalidTxt = [](HWND w, int block) { pm::drawing::invalid_txt(w, block); };
-  diagrams.sizeTxt = [](HWND w, int block) { pm::drawing::size_txt(w, block, 1); };
-  pm::propframework::SetDiagramWrapperCalls(diagrams);
-
-  pm::propframework::NameListCalls names = pm::propframework::CurrentNameListCalls();
-  names.mkDgrListName = &mk_dgr_list_name;
-  names.buildArrowNetwork = &build_arrow_network;
-  names.flagNetworkArrows = &flag_network_arrows;
-  names.clearNetworkArrowFlags = &clear_network_arrow_flags;
-  names.freeArrowNetwork = &free_arrow_network;
-  pm::propframework::SetNameListCalls(names);
-}
-
 void WireDictionaries() {
   pm::dictionaries::DictionaryCalls dictionaries = pm::dictionaries::CurrentDictionaryCalls();
   dictionaries.freeIcom = &app_free_icom;
@@ -270,7 +246,6 @@ void WireBuiltCalls() {
   WireDrawing();
   WireDialogs();
   WireDiagramWindow();
-  WireWrappers();
   WireDictionaries();
   WireExplorer();
 }

@@ -174,10 +174,6 @@ void InstallModelMerge() {
   pm::diagramwin::EditorCalls editor;  // empty entries keep the others
   editor.i3BoxnumInUse = i3_boxnum_in_use;
   pm::diagramwin::SetEditorCalls(editor);
-  pm::propframework::ActivityWrapperCalls wrappers =
-      pm::propframework::CurrentActivityWrapperCalls();
-  wrappers.i3BoxnumInUse = i3_boxnum_in_use;
-  pm::propframework::SetActivityWrapperCalls(wrappers);
 }
 
 }  // namespace pm::modelfiles

@@ -1,10 +1,12 @@
 // After the program's start-up every host of the exchange, the model files,
-// the property pages and the diagram kinds is the program's own, not the
+// the wrappers, the property pages and the diagram kinds is the program's own, not the
 // default that answers without windows.
 #include <gtest/gtest.h>
 
 #include "modelstudio/diagramkinds/install_diagram_kinds.h"
+#include "modelstudio/diagramwin/editing_install.h"
 #include "modelstudio/dictionaries/dictionary_views.h"
+#include "modelstudio/dictionaries/udp_dictionary_core.h"
 #include "modelstudio/dictionaries/udp_dictionary_editor.h"
 #include "modelstudio/exchange/core/abc_files.h"
 #include "modelstudio/exchange/core/arena_export.h"
@@ -21,9 +23,11 @@
 #include "modelstudio/modelfiles/core/restored_model.h"
 #include "modelstudio/program/program_hosts.h"
 #include "modelstudio/program/tests/started_program.h"
+#include "modelstudio/propframework/core/arrow_wrapper_calls.h"
 #include "modelstudio/proppages/base/sheet_calls.h"
 #include "modelstudio/proppages/core/activity_costs.h"
 #include "modelstudio/reports/usage_report_dialog.h"
+#include "modelstudio/repository/repository_install.h"
 
 namespace {
 
@@ -54,6 +58,16 @@ TEST_F(ProgramHostsTest, TheStartUpHandsOverTheProgramsHosts) {
   EXPECT_TRUE(Is<pm::program::EditorDiagramKinds>(pm::diagramkinds::CurrentDiagramKindsHost()));
   EXPECT_TRUE(
       Is<pm::diagramkinds::TreeControlCandidates>(pm::diagramkinds::CurrentCandidateTreeHost()));
+  EXPECT_TRUE(Is<pm::dictionaries::DictionaryUdpIterators>(pm::propframework::CurrentWrapperUdpHost()));
+  EXPECT_TRUE(Is<pm::diagramwin::EditorWrappers>(pm::propframework::CurrentWrapperEditorHost()));
+  EXPECT_FALSE(
+      Is<pm::propframework::NoArrowTools>(pm::propframework::CurrentWrapperApplicationHost()));
+  EXPECT_TRUE(Is<pm::program::DrawingRepaints>(pm::propframework::CurrentWrapperDrawingHost()));
+  EXPECT_TRUE(Is<pm::diagramkinds::RequestedDiagramWindows>(
+      pm::propframework::CurrentNewDiagramWindowHost()));
+  EXPECT_TRUE(Is<pm::program::ArrowNameLists>(pm::propframework::CurrentNameListHost()));
+  EXPECT_TRUE(
+      Is<pm::repository::RepositoryDialogs>(pm::repository::CurrentRepositoryDialogHost()));
 }
 
 }  // namespace

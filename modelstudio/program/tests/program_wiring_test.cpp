@@ -150,10 +150,6 @@ Unset UnsetAfterStartUp() {
   Check(report, "pm::drawing::FeedbackCalls", pm::drawing::CurrentFeedbackCalls());
   Check(report, "pm::drawing::DiagramLayers", pm::drawing::CurrentDiagramLayers());
   Check(report, "pm::drawing::BoxCalls", pm::drawing::CurrentBoxCalls());
-  Check(report, "pm::propframework::DiagramWrapperCalls", pm::propframework::CurrentDiagramWrapperCalls());
-  Check(report, "pm::propframework::ArrowWrapperCalls", pm::propframework::CurrentArrowWrapperCalls());
-  Check(report, "pm::propframework::ActivityWrapperCalls", pm::propframework::CurrentActivityWrapperCalls());
-  Check(report, "pm::propframework::NameListCalls", pm::propframework::CurrentNameListCalls());
   return report;
 }
 

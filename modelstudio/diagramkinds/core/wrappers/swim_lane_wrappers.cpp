@@ -385,13 +385,13 @@ void SwimLaneWrapper::StoreLinkWidth(int link, int width) {
   sNlink& l = p->links[link];
   const int old = l.width;
   l.width = static_cast<BYTE>(width);
-  const auto& calls = pm::propframework::CurrentArrowWrapperCalls();
   sDiagr* d =
       m_pBaseModel ? pm::propframework::DiagramAt(m_pBaseModel, m_pWorkspace->dgrid) : nullptr;
-  if (calls.invalidLink && d && d->hwnd) calls.invalidLink(d->hwnd, link);
+  if (d && d->hwnd) pm::propframework::CurrentWrapperDrawingHost().invalidLink(d->hwnd, link);
   const int style = l.lkflags >> 4;
-  if (calls.adjSourceEnd) calls.adjSourceEnd(m_pWorkspace, link, style, style, old, width, 2);
-  if (calls.adjSinkEnd) calls.adjSinkEnd(m_pWorkspace, link, style, style, old, width, 2);
+  auto& editor = pm::propframework::CurrentWrapperEditorHost();
+  editor.adjSourceEnd(m_pWorkspace, link, style, style, old, width, 2);
+  editor.adjSinkEnd(m_pWorkspace, link, style, style, old, width, 2);
 }
 
 BOOL SwimLaneWrapper::SetWidth(int width) {

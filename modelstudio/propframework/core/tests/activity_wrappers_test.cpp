@@ -303,14 +303,15 @@ TEST_F(ActivityRowTest, UdpIteratorIsMadeOnceAndRetargetedThroughTheCalls) {
   EXPECT_EQ(ActivityDTWrapper(m).GetUdpIter(), nullptr);
   static std::vector<int> s_log;
   s_log.clear();
-  pm::propframework::ActivityWrapperCalls calls;
-  calls.makeActivityUdpIter = [](const XVModel&, int id) {
-    s_log.push_back(100 + id);
-    return reinterpret_cast<XVBaseObjectUdpIter*>(&s_log);
-  };
-  calls.retargetUdpIter = [](XVBaseObjectUdpIter*, int id) { s_log.push_back(id); };
-  calls.freeUdpIter = [](XVBaseObjectUdpIter*) { s_log.push_back(-100); };
-  pm::propframework::SetActivityWrapperCalls(calls);
+  struct LoggedIterators : pm::propframework::NoWrapperUdps {
+    XVBaseObjectUdpIter* makeActivityUdpIter(const XVModel&, int id) override {
+      s_log.push_back(100 + id);
+      return reinterpret_cast<XVBaseObjectUdpIter*>(&s_log);
+    }
+    void retargetActivityUdpIter(XVBaseObjectUdpIter*, int id) override { s_log.push_back(id); }
+    void freeUdpIter(XVBaseObjectUdpIter*) override { s_log.push_back(-100); }
+  } iterators;
+  pm::propframework::SetWrapperUdpHost(&iterators);
   {
     ActivityDTWrapper row(m);
     ASSERT_TRUE(row.SetObjectId(kids[1]));

@@ -16,7 +16,6 @@
 
 namespace {
 
-using pm::propframework::DiagramWrapperCalls;
 
 int g_opened = 0;
 
@@ -49,12 +48,10 @@ class NodeTreeWrapperTest : public pm::test::ActivityWrapperTest {
   ~NodeTreeWrapperTest() override {
     gp_cww = nullptr;
     g_cww = nullptr;
-    pm::propframework::ResetDiagramWrapperCalls();
+    pm::propframework::ResetWrapperHosts();
   }
   void WindowsOpen() {
-    DiagramWrapperCalls calls;
-    calls.openNewDiagramWindow = &OpenRequestedWindow;
-    pm::propframework::SetDiagramWrapperCalls(calls);
+    pm::propframework::SetNewDiagramWindowHost(&windows_);
   }
   int InUse() const {
     int n = 0;
@@ -62,6 +59,10 @@ class NodeTreeWrapperTest : public pm::test::ActivityWrapperTest {
     return n;
   }
   _sCww* caller = nullptr;
+  // The requested window: OpenRequestedWindow.
+  struct RequestedWindows : pm::propframework::NewDiagramWindowHost {
+    void openNewDiagramWindow() override { OpenRequestedWindow(); }
+  } windows_;
 };
 
 TEST_F(NodeTreeWrapperTest, LevelCountsBelowTwoAreRefusedWith14215AndStoredAsTwo) {

@@ -74,7 +74,7 @@ class SwimLaneWrapperTest : public LaneTest {
   ~SwimLaneWrapperTest() override {
     free_intl();
     diagramkinds::SetCandidateTreeHost(nullptr);
-    propframework::ResetArrowWrapperCalls();
+    propframework::SetWrapperEditorHost(nullptr);
     shell::SetHookSettings(nullptr);
   }
 
@@ -361,12 +361,13 @@ TEST_F(SwimLaneWrapperTest, WidthChangesMoveTheLinkEndsWithOldAndNewWidth) {
   UdpLanes({"Sales", "Kitchen"}, {});
   static std::vector<std::string> calls;
   calls.clear();
-  propframework::ArrowWrapperCalls arrowCalls;
-  arrowCalls.adjSourceEnd = [](_sCww*, int link, int, int, int old, int now, int) {
-    calls.push_back("src " + std::to_string(link) + " " + std::to_string(old) + ">" +
-                    std::to_string(now));
-  };
-  propframework::SetArrowWrapperCalls(arrowCalls);
+  struct SourceEnds : propframework::NoWrapperEditor {
+    void adjSourceEnd(_sCww*, int link, int, int, int old, int now, int) override {
+      calls.push_back("src " + std::to_string(link) + " " + std::to_string(old) + ">" +
+                      std::to_string(now));
+    }
+  } ends;
+  propframework::SetWrapperEditorHost(&ends);
   auto lane = Lane(0);
   ASSERT_TRUE(lane->ApplyWidthToAllInstances(4));
   ASSERT_EQ(calls.size(), 2u) << "both lanes";
