@@ -320,8 +320,8 @@ Setup* Open(Backend backend) {
   pm::repodialogs::SetChangeManagerCalls({&Review});
   // The save-as dialog chooses Sales.
   struct SalesChoice : pm::repository::NoRepositoryDialogs {
-    bool saveAs(HWND parent, DWORD repository, CQNFactoryContext* library,
-                CQNFactoryContext* model, const char* query) override {
+    bool saveAs(HWND parent, DWORD repository, CQNFactoryContext* library, CQNFactoryContext* model,
+                const char* query) override {
       return ChooseSales(parent, repository, library, model, query);
     }
   };

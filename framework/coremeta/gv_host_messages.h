@@ -19,8 +19,8 @@ class COREMETA_API HostMessageHost {
   virtual ~HostMessageHost() = default;
   // ShowMessage (interface id, message number, texts of the parameter block,
   // message-box style) → the host's answer.
-  virtual KWTBoolean showMessage(long interfaceId, long number,
-                                 const std::vector<KWTString>& texts, long style) = 0;
+  virtual KWTBoolean showMessage(long interfaceId, long number, const std::vector<KWTString>& texts,
+                                 long style) = 0;
   // DisplayMessage (message number, text to append or null, style, caption
   // or null, text kind) → the message box's result.
   virtual int displayMessage(long number, const char* text, unsigned style, const char* caption,

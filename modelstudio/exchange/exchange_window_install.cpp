@@ -55,8 +55,8 @@ int EaxImportDialogs::verifyReport(const char* report) {
   const std::string caption = LoadMsgStr(13063);
   const std::string windowCaption = LoadMsgStr(13062);
   const std::string saveTitle = LoadMsgStr(13064);
-  CVerifyEAXImportDlg dialog(AfxGetMainWnd(), report, caption.c_str(), windowCaption.c_str(),
-                             "TXT", "Text Files (*.TXT)|*.TXT|", saveTitle.c_str());
+  CVerifyEAXImportDlg dialog(AfxGetMainWnd(), report, caption.c_str(), windowCaption.c_str(), "TXT",
+                             "Text Files (*.TXT)|*.TXT|", saveTitle.c_str());
   const DWORD help = g_helpid;
   g_helpid = 13063;
   const int answer = static_cast<int>(dialog.DoModal());

@@ -110,9 +110,7 @@ _sCww* WorkspaceOf(sModel* m, int d, _sCww& standIn) {
   return &standIn;
 }
 
-void RefreshDataUsage(sModel* m) {
-  pm::modelfiles::CurrentDataUsageCheck().refreshDataUsage(m);
-}
+void RefreshDataUsage(sModel* m) { pm::modelfiles::CurrentDataUsageCheck().refreshDataUsage(m); }
 
 void RefreshExplorer() {
   if (const auto& update = pm::arrows::CurrentUpkeepCalls().updateExplorerTrees) update();

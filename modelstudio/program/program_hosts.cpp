@@ -37,14 +37,18 @@ void EditorDiagramKinds::delActRrgassoc(sModel* model, long activity, long assoc
   del_act_rrgassoc(model, static_cast<int>(activity), association);
 }
 
-int EditorDiagramKinds::findActRrgassoc(sModel* model, long activity, long group,
-                                        long* association, long* role) {
+int EditorDiagramKinds::findActRrgassoc(sModel* model, long activity, long group, long* association,
+                                        long* role) {
   return find_act_rrgassoc(model, static_cast<int>(activity), group, association, role);
 }
 
 void DrawingRepaints::invalidFrameFooter(HWND window) { pm::drawing::invalid_frame_footer(window); }
-void DrawingRepaints::invalidLink(HWND window, int link) { pm::drawing::invalid_link(window, link); }
-void DrawingRepaints::invalidTxt(HWND window, int block) { pm::drawing::invalid_txt(window, block); }
+void DrawingRepaints::invalidLink(HWND window, int link) {
+  pm::drawing::invalid_link(window, link);
+}
+void DrawingRepaints::invalidTxt(HWND window, int block) {
+  pm::drawing::invalid_txt(window, block);
+}
 void DrawingRepaints::sizeTxt(HWND window, int block) { pm::drawing::size_txt(window, block, 1); }
 
 char* ArrowNameLists::mkDgrListName(sModel* model, int dgrid) {

@@ -126,7 +126,9 @@ bool ApplicationSheets::displayUowProp() {
   return app != nullptr && app->GetDisplayUOWProp() != FALSE;
 }
 
-void ApplicationSheets::refuse(UINT stringId) { AfxMessageBox(stringId, MB_OK | MB_ICONEXCLAMATION); }
+void ApplicationSheets::refuse(UINT stringId) {
+  AfxMessageBox(stringId, MB_OK | MB_ICONEXCLAMATION);
+}
 
 void SetHitHandlerHost(HitHandlerHost* host) { g_host = host ? host : &g_application; }
 

@@ -16,9 +16,7 @@ RepositoryDialogHost* g_dialogs = &g_noDialogs;
 int g_waits = 0;
 }  // namespace
 
-void SetRepositoryDialogHost(RepositoryDialogHost* host) {
-  g_dialogs = host ? host : &g_noDialogs;
-}
+void SetRepositoryDialogHost(RepositoryDialogHost* host) { g_dialogs = host ? host : &g_noDialogs; }
 RepositoryDialogHost& CurrentRepositoryDialogHost() { return *g_dialogs; }
 
 HWND MainWindowHandle() {

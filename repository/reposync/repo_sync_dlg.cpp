@@ -198,9 +198,7 @@ void CRepoSyncDlg::OnConnect() {
   Refresh();
 }
 
-void CRepoSyncDlg::OnSyncNow() {
-  pm::reposync::CurrentSyncRunHost().runSynchronization(*this);
-}
+void CRepoSyncDlg::OnSyncNow() { pm::reposync::CurrentSyncRunHost().runSynchronization(*this); }
 
 void CRepoSyncDlg::OnDirectionProcess() { Refresh(); }
 void CRepoSyncDlg::OnDirectionData() { Refresh(); }

@@ -55,8 +55,7 @@ class CoreMetaTest : public ::testing::Test {
     int displayMessage(long number, const char* text, unsigned style, const char* caption,
                        int kind) override {
       test_.displayed.push_back(DisplayedMessage{number, text != nullptr ? text : "",
-                                                 text != nullptr, style, caption != nullptr,
-                                                 kind});
+                                                 text != nullptr, style, caption != nullptr, kind});
       return 1;
     }
 

@@ -16,8 +16,7 @@ class DiagramKindsHost {
  public:
   virtual ~DiagramKindsHost() = default;
   // set_scroll_range_pos (window, bar, minimum, maximum, position).
-  virtual void setScrollRangePos(HWND window, int bar, int minimum, int maximum,
-                                 int position) = 0;
+  virtual void setScrollRangePos(HWND window, int bar, int minimum, int maximum, int position) = 0;
   // mk_idef3_actno (model, box index, diagram index): a new heap text, null
   // for no number.
   virtual char* mkIdef3ActNo(sModel* model, int box, int dgrid) = 0;

@@ -388,8 +388,7 @@ int export_abc_structure(HWND parent, int replace, int option, int topLevel, int
     }
     if (pair) return 1;
   }
-  const std::string path =
-      s_host->saveFile(parent, m, kStrExportTitle, kStrAllFiles);
+  const std::string path = s_host->saveFile(parent, m, kStrExportTitle, kStrAllFiles);
   if (path.empty()) return 1;
 
   std::vector<std::string> parts;

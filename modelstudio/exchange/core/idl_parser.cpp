@@ -60,9 +60,7 @@ std::string IdlParser::ReadText() {
   return IdlTake(st.read_text ? st.read_text(file_) : idl_read_text(file_));
 }
 
-void IdlParser::Status(const std::string& text) {
-  g_parseHost->statusText(text);
-}
+void IdlParser::Status(const std::string& text) { g_parseHost->statusText(text); }
 
 void IdlParser::TurnCursor() { cursor_ = toggle_cursor(cursor_); }
 

@@ -471,7 +471,7 @@ void clear_merge_marks(sModel* m) {
 }
 
 long MergedDiagramsAndUsage::copyDiagrams(sModel* target, sModel* source, long activity,
-                                           MergeMaps& maps, ZQIDHashMap& ids) {
+                                          MergeMaps& maps, ZQIDHashMap& ids) {
   return copy_merged_diagrams(target, source, activity, maps, ids);
 }
 

@@ -48,8 +48,7 @@ TEST_F(ProgramHostsTest, TheStartUpHandsOverTheProgramsHosts) {
   EXPECT_TRUE(Is<pm::program::ReportUdpTexts>(pm::exchange::CurrentUdpTextHost()));
   EXPECT_TRUE(Is<pm::exchange::CostCentrePacking>(pm::modelfiles::CurrentRepositorySaveHost()));
   EXPECT_TRUE(Is<pm::reports::ArrowUsageCheck>(pm::modelfiles::CurrentDataUsageCheck()));
-  EXPECT_TRUE(
-      Is<pm::modelfiles::MergedDiagramsAndUsage>(pm::modelfiles::CurrentMergeStageHost()));
+  EXPECT_TRUE(Is<pm::modelfiles::MergedDiagramsAndUsage>(pm::modelfiles::CurrentMergeStageHost()));
   EXPECT_TRUE(Is<pm::program::DictionarySheetHelpers>(pm::proppages::CurrentSheetHost()));
   EXPECT_TRUE(Is<pm::exchange::CostCentreEditing>(pm::proppages::CurrentCostHost()));
   EXPECT_TRUE(Is<pm::dictionaries::UdpEditors>(pm::gridcells::CurrentUdpEditorHost()));
@@ -58,7 +57,8 @@ TEST_F(ProgramHostsTest, TheStartUpHandsOverTheProgramsHosts) {
   EXPECT_TRUE(Is<pm::program::EditorDiagramKinds>(pm::diagramkinds::CurrentDiagramKindsHost()));
   EXPECT_TRUE(
       Is<pm::diagramkinds::TreeControlCandidates>(pm::diagramkinds::CurrentCandidateTreeHost()));
-  EXPECT_TRUE(Is<pm::dictionaries::DictionaryUdpIterators>(pm::propframework::CurrentWrapperUdpHost()));
+  EXPECT_TRUE(
+      Is<pm::dictionaries::DictionaryUdpIterators>(pm::propframework::CurrentWrapperUdpHost()));
   EXPECT_TRUE(Is<pm::diagramwin::EditorWrappers>(pm::propframework::CurrentWrapperEditorHost()));
   EXPECT_FALSE(
       Is<pm::propframework::NoArrowTools>(pm::propframework::CurrentWrapperApplicationHost()));
@@ -66,8 +66,7 @@ TEST_F(ProgramHostsTest, TheStartUpHandsOverTheProgramsHosts) {
   EXPECT_TRUE(Is<pm::diagramkinds::RequestedDiagramWindows>(
       pm::propframework::CurrentNewDiagramWindowHost()));
   EXPECT_TRUE(Is<pm::program::ArrowNameLists>(pm::propframework::CurrentNameListHost()));
-  EXPECT_TRUE(
-      Is<pm::repository::RepositoryDialogs>(pm::repository::CurrentRepositoryDialogHost()));
+  EXPECT_TRUE(Is<pm::repository::RepositoryDialogs>(pm::repository::CurrentRepositoryDialogHost()));
 }
 
 }  // namespace

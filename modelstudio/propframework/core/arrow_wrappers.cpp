@@ -102,7 +102,8 @@ void XVBaseArrowWrapper::EnsureUdpIter() {
 }
 
 XVBaseObjectUdpIter* XVBaseArrowWrapper::GetUdpIter() {
-  if (m_pUdpIter && m_nArrow >= 0) CurrentWrapperUdpHost().retargetArrowUdpIter(m_pUdpIter, m_nArrow);
+  if (m_pUdpIter && m_nArrow >= 0)
+    CurrentWrapperUdpHost().retargetArrowUdpIter(m_pUdpIter, m_nArrow);
   return m_pUdpIter;
 }
 

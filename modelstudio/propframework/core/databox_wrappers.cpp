@@ -3,8 +3,8 @@
 #include <climits>
 
 #include "modelstudio/propframework/core/activity_wrapper_calls.h"
-#include "modelstudio/propframework/core/name_list_calls.h"
 #include "modelstudio/propframework/core/methodology_wrappers.h"
+#include "modelstudio/propframework/core/name_list_calls.h"
 #include "platform/core/services.h"
 #include "procdata/core/dgr_numbering.h"
 #include "procdata/core/message_strings.h"

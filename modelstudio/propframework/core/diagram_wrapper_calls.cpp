@@ -11,9 +11,7 @@ NewDiagramWindowHost* g_window = &g_noWindow;
 
 void SetWrapperDrawingHost(WrapperDrawingHost* host) { g_drawing = host ? host : &g_noDrawing; }
 WrapperDrawingHost& CurrentWrapperDrawingHost() { return *g_drawing; }
-void SetNewDiagramWindowHost(NewDiagramWindowHost* host) {
-  g_window = host ? host : &g_noWindow;
-}
+void SetNewDiagramWindowHost(NewDiagramWindowHost* host) { g_window = host ? host : &g_noWindow; }
 NewDiagramWindowHost& CurrentNewDiagramWindowHost() { return *g_window; }
 
 void OpenNewDiagramWindow() { g_window->openNewDiagramWindow(); }

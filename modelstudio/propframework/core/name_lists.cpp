@@ -280,8 +280,8 @@ void XVDiagramListIter::ResetImplementation() {
     if (DiagSlotInUse(m_pModel->dgrs[d])) m_indexes.push_back(d);
   m_nCount = static_cast<int>(m_indexes.size());
   if (m_nCount > 1)
-    pm::propframework::CurrentWrapperEditorHost().sortDiagrams(m_pModel, m_indexes.data(),
-                                                               m_nCount, m_nSortMode);
+    pm::propframework::CurrentWrapperEditorHost().sortDiagrams(m_pModel, m_indexes.data(), m_nCount,
+                                                               m_nSortMode);
   m_nPos = -1;
   m_nListed = 0;
   m_nRemembered = -1;

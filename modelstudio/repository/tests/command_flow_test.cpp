@@ -130,8 +130,8 @@ class CommandFlowTest : public StoredFlowTest {
   _sCww window_{};
   // The save-as answered with g_choice, the close dialog with g_close.
   struct FlowDialogs : ChoiceDialogs {
-    int disposition(int* disposition, int* flag, const char* fileType, DWORD unit,
-                    const char* name, int modified, HWND parent) override {
+    int disposition(int* disposition, int* flag, const char* fileType, DWORD unit, const char* name,
+                    int modified, HWND parent) override {
       return ChooseOnClose(disposition, flag, fileType, unit, name, modified, parent);
     }
   } dialogs_;
@@ -431,9 +431,9 @@ TEST_P(CommandFlowTest, TheCloseDialogTellsOfUnsavedChangesOnlyWhenThereAreSome)
 
 TEST_P(CommandFlowTest, VersionsCommandRunsTheVersionManager) {
   pm::repository::InstallRepositoryCommands();
-  ASSERT_NE(
-      dynamic_cast<pm::repository::RepositoryDialogs*>(&pm::repository::CurrentRepositoryDialogHost()),
-      nullptr);
+  ASSERT_NE(dynamic_cast<pm::repository::RepositoryDialogs*>(
+                &pm::repository::CurrentRepositoryDialogHost()),
+            nullptr);
   std::vector<std::string> captions;
   pm::platform::ui::SetDialogDriver([&](QDialog& q) {
     captions.push_back(q.windowTitle().toStdString());
@@ -612,8 +612,8 @@ TEST_P(CommandFlowTest, DISABLED_TheVersionManagerOfAnotherProcess) {
   pm::repository::InstallRepositoryCommands();
   // The program's dialogs, the save-as answered with g_choice.
   struct ChosenSaveAs : pm::repository::RepositoryDialogs {
-    bool saveAs(HWND parent, DWORD repository, CQNFactoryContext* library,
-                CQNFactoryContext* model, const char* query) override {
+    bool saveAs(HWND parent, DWORD repository, CQNFactoryContext* library, CQNFactoryContext* model,
+                const char* query) override {
       return ChooseInSaveAs(parent, repository, library, model, query);
     }
   } dialogs;

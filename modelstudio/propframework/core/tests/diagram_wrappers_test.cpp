@@ -19,7 +19,6 @@
 
 namespace {
 
-
 std::string DateText(short y, BYTE mo, BYTE d) {
   char* t = sht_date_str(y, mo, d, 1);
   std::string s = t ? t : "";

@@ -16,7 +16,6 @@
 
 namespace {
 
-
 int g_opened = 0;
 
 // The diagram window a new-diagram request opens: its creation builds the
@@ -50,9 +49,7 @@ class NodeTreeWrapperTest : public pm::test::ActivityWrapperTest {
     g_cww = nullptr;
     pm::propframework::ResetWrapperHosts();
   }
-  void WindowsOpen() {
-    pm::propframework::SetNewDiagramWindowHost(&windows_);
-  }
+  void WindowsOpen() { pm::propframework::SetNewDiagramWindowHost(&windows_); }
   int InUse() const {
     int n = 0;
     for (int i = 0; i < m->dgrslots; ++i) n += DiagSlotInUse(m->dgrs[i]) ? 1 : 0;
