@@ -10,21 +10,6 @@
 
 namespace {
 
-// The first item of that text, case ignored: the tree's find-string.
-int FindTreeText(const CSftTree& tree, const std::string& text) {
-  for (int i = 0; i < tree.GetCount(); ++i) {
-    const std::string item = tree.GetItemText(i);
-    if (item.size() == text.size() &&
-        std::equal(item.begin(), item.end(), text.begin(), [](char a, char b) {
-          return std::tolower(static_cast<unsigned char>(a)) ==
-                 std::tolower(static_cast<unsigned char>(b));
-        })) {
-      return i;
-    }
-  }
-  return -1;
-}
-
 int FindIcom(sModel* model, const std::string& name) {
   return pm::proppages::CurrentSheetHost().findIcomByName(model, name.c_str());
 }
@@ -62,7 +47,7 @@ void CXVArrowNamePropPage::DoDataExchange(CDataExchange* dx) {
 }
 
 void CXVArrowNamePropPage::SyncTree() {
-  const int item = FindTreeText(m_tree, m_nameEdit.GetText());
+  const int item = pm::proppages::FindTreeText(m_tree, m_nameEdit.GetText());
   if (item >= 0) {
     m_tree.SetSelection(item);
     m_tree.EnsureVisible(item);

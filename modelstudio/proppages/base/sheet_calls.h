@@ -3,6 +3,8 @@
 // above them: centring a window on the work area, the arrow of a name, and
 // the tree item of a name. The program hands the editors' host over at
 // start-up; until then NoDictionaryEditors answers.
+#include <string>
+
 #include "platform/core/wintypes.h"
 
 class CWnd;
@@ -32,6 +34,10 @@ class NoDictionaryEditors : public SheetHost {
   int findIcomByName(sModel*, const char*) override { return -1; }
   int findTreeItemByName(CSftTree* tree, const char* name) override;
 };
+
+// The first item of that text, case ignored: the tree's find-string; -1 for
+// none.
+int FindTreeText(const CSftTree& tree, const std::string& text);
 
 // The host is not owned; null puts NoDictionaryEditors back.
 void SetSheetHost(SheetHost* host);

@@ -21,10 +21,12 @@ SheetHost* g_sheetHost = &g_noEditors;
 }  // namespace
 
 int NoDictionaryEditors::findTreeItemByName(CSftTree* tree, const char* name) {
-  if (!tree || !name) return -1;
-  const std::string text = name;
-  for (int i = 0; i < tree->GetCount(); ++i) {
-    const std::string item = tree->GetItemText(i);
+  return tree && name ? FindTreeText(*tree, name) : -1;
+}
+
+int FindTreeText(const CSftTree& tree, const std::string& text) {
+  for (int i = 0; i < tree.GetCount(); ++i) {
+    const std::string item = tree.GetItemText(i);
     if (item.size() == text.size() &&
         std::equal(item.begin(), item.end(), text.begin(), [](char a, char b) {
           return std::tolower(static_cast<unsigned char>(a)) ==
