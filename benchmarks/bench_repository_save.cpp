@@ -289,7 +289,7 @@ Setup* Open(Backend backend) {
   pm::pmeta::ResetForTests();
   pm::pconv::ResetForTests();
   KWprocconvert::Initialize();
-  pm::repobridge::ResetBridgeCalls();
+  pm::repobridge::ResetBridgeHosts();
   _rcInst = GetRC_Handle();
   pm::procdata::InstallHeapHooks();
   if (NGInit1() != 1) {
@@ -862,7 +862,7 @@ void TearDown() {
   pm::procdata::ResetHooks();
   NGUnInit1();
   pm::registryif::ResetForTests();
-  pm::repobridge::ResetBridgeCalls();
+  pm::repobridge::ResetBridgeHosts();
   pm::pmeta::ResetForTests();
   pm::pconv::ResetForTests();
   pm::proptypes::ResetForTests();

@@ -81,7 +81,7 @@ class FlowTest : public repocore_test::RepoCoreTest, public ::testing::WithParam
     pm::pmeta::ResetForTests();
     pm::pconv::ResetForTests();
     KWprocconvert::Initialize();
-    pm::repobridge::ResetBridgeCalls();
+    pm::repobridge::ResetBridgeHosts();
     _rcInst = GetRC_Handle();
     pm::procdata::InstallHeapHooks();
     ASSERT_EQ(NGInit1(), 1);
@@ -198,7 +198,7 @@ class FlowTest : public repocore_test::RepoCoreTest, public ::testing::WithParam
     pm::procdata::ResetHooks();
     NGUnInit1();
     pm::registryif::ResetForTests();
-    pm::repobridge::ResetBridgeCalls();
+    pm::repobridge::ResetBridgeHosts();
     pm::pmeta::ResetForTests();
     pm::pconv::ResetForTests();
     pm::proptypes::ResetForTests();
