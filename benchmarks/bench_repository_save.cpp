@@ -289,7 +289,7 @@ Setup* Open(Backend backend) {
   pm::pmeta::ResetForTests();
   pm::pconv::ResetForTests();
   KWprocconvert::Initialize();
-  pm::repobridge::ResetBridgeCalls();
+  pm::repobridge::ResetBridgeHosts();
   _rcInst = GetRC_Handle();
   pm::procdata::InstallHeapHooks();
   if (NGInit1() != 1) {
@@ -318,9 +318,15 @@ Setup* Open(Backend backend) {
   s.app->UseRepository(s.repository->GetHandle());
   s.app->m_bReviewChanges = 0;
   pm::repodialogs::SetChangeManagerCalls({&Review});
-  pm::repository::RepositoryDialogCalls dialogs;
-  dialogs.saveAs = ChooseSales;
-  pm::repository::SetRepositoryDialogCalls(dialogs);
+  // The save-as dialog chooses Sales.
+  struct SalesChoice : pm::repository::NoRepositoryDialogs {
+    bool saveAs(HWND parent, DWORD repository, CQNFactoryContext* library, CQNFactoryContext* model,
+                const char* query) override {
+      return ChooseSales(parent, repository, library, model, query);
+    }
+  };
+  static SalesChoice dialogs;
+  pm::repository::SetRepositoryDialogHost(&dialogs);
   s.ok = Run("CREATE TABLE rawObject AS SELECT ObjectId, ClassId, ObjectName, ContainerId, ContextId, "
              "OriginId, Version FROM qnObject WHERE 1 = 0") &&
          Run("CREATE TABLE rawProperty AS SELECT * FROM qnObjectProperty WHERE 1 = 0");
@@ -823,7 +829,7 @@ void TearDown() {
   FreeModelsBut(nullptr);
   gp_cm = nullptr;
   gp_cww = nullptr;
-  pm::repository::SetRepositoryDialogCalls({});
+  pm::repository::SetRepositoryDialogHost(nullptr);
   pm::repodialogs::SetChangeManagerCalls({});
   if (s.sales != nullptr && CQNObject::IsValidObject(s.sales)) s.sales->Drop();
   s.sales = nullptr;
@@ -856,7 +862,7 @@ void TearDown() {
   pm::procdata::ResetHooks();
   NGUnInit1();
   pm::registryif::ResetForTests();
-  pm::repobridge::ResetBridgeCalls();
+  pm::repobridge::ResetBridgeHosts();
   pm::pmeta::ResetForTests();
   pm::pconv::ResetForTests();
   pm::proptypes::ResetForTests();

@@ -19,10 +19,15 @@ using R = GVFactoryRegistry;
 
 void Register() {
   KWMacro::Initialize();
-  pm::coremeta::HostMessageCalls quiet;
-  quiet.displayMessage = [](long, const char*, unsigned, const char*, int) { return 1; };
-  quiet.showMessage = [](long, long, const std::vector<KWTString>&, long) { return KWTFalse; };
-  pm::coremeta::SetHostMessageCalls(quiet);
+  // No message box: a shown message answers false, a displayed one 1.
+  struct Quiet : pm::coremeta::HostMessageHost {
+    KWTBoolean showMessage(long, long, const std::vector<KWTString>&, long) override {
+      return KWTFalse;
+    }
+    int displayMessage(long, const char*, unsigned, const char*, int) override { return 1; }
+  };
+  static Quiet quiet;
+  pm::coremeta::SetHostMessageHost(&quiet);
   R::RegisterAbstractObject(1, "Object", 0);
   new GVObjectFactoryT<GVGenericObject, GVObject>(2, "GenericObject", 1, 0, 1, 0, KWTTrue,
                                                   KWTFalse);

@@ -10,32 +10,27 @@
 namespace xmlexchange {
 namespace {
 
-std::string HeadlessChoose(const std::string&, const std::string&, bool) { return {}; }
-int HeadlessFileExists(std::string&) { return IDCANCEL; }
-void PlatformMessage(const std::string& text) { AfxMessageBox(text.c_str(), MB_OK); }
-
-UiCalls& Table() {
-  static UiCalls table{HeadlessChoose, HeadlessFileExists, PlatformMessage};
-  return table;
-}
+HeadlessUi g_headless;
+UiHost* g_ui = &g_headless;
 
 }  // namespace
 
-UiCalls InstallUiCalls(const UiCalls& calls) {
-  UiCalls previous = Table();
-  Table().chooseFile = calls.chooseFile ? calls.chooseFile : HeadlessChoose;
-  Table().fileExists = calls.fileExists ? calls.fileExists : HeadlessFileExists;
-  Table().message = calls.message ? calls.message : PlatformMessage;
+int HeadlessUi::fileExists(std::string&) { return IDCANCEL; }
+void HeadlessUi::message(const std::string& text) { AfxMessageBox(text.c_str(), MB_OK); }
+
+UiHost* SetUiHost(UiHost* host) {
+  UiHost* previous = g_ui;
+  g_ui = host ? host : &g_headless;
   return previous;
 }
 
-const UiCalls& CurrentUiCalls() { return Table(); }
+UiHost& CurrentUiHost() { return *g_ui; }
 
 std::string ChooseFile(const std::string& filter, const std::string& initial, bool mustExist) {
-  return Table().chooseFile(filter, initial, mustExist);
+  return g_ui->chooseFile(filter, initial, mustExist);
 }
-int ShowFileExists(std::string& name) { return Table().fileExists(name); }
-void ShowMessage(const std::string& text) { Table().message(text); }
+int ShowFileExists(std::string& name) { return g_ui->fileExists(name); }
+void ShowMessage(const std::string& text) { g_ui->message(text); }
 
 bool RenameFromDialog(const std::string& current, std::string& renamed) {
   const std::size_t dot = current.rfind('.');

@@ -11,22 +11,35 @@
 
 namespace xmlexchange {
 
-struct UiCalls {
+// What the server asks of a window part. The window part hands its host
+// over when the program starts; without one HeadlessUi answers.
+class XMLEXCHANGE_API UiHost {
+ public:
+  virtual ~UiHost() = default;
   // The Open file dialog with a filter ("Name|*.ext|...||") and an initial
   // name; the chosen path, empty when cancelled.
-  std::string (*chooseFile)(const std::string& filter, const std::string& initial,
-                            bool mustExist) = nullptr;
+  virtual std::string chooseFile(const std::string& filter, const std::string& initial,
+                                 bool mustExist) = 0;
   // The "File Exists" dialog for name: IDOK with the name to save to (the
   // same or a renamed one) in name, or IDCANCEL.
-  int (*fileExists)(std::string& name) = nullptr;
+  virtual int fileExists(std::string& name) = 0;
   // A message box with OK only.
-  void (*message)(const std::string& text) = nullptr;
+  virtual void message(const std::string& text) = 0;
 };
 
-// Installs a table (entries left null take the headless default) and
-// answers the one it replaces.
-XMLEXCHANGE_API UiCalls InstallUiCalls(const UiCalls& calls);
-XMLEXCHANGE_API const UiCalls& CurrentUiCalls();
+// No chooser (cancelled), "File Exists" cancelled, the platform's message
+// box.
+class XMLEXCHANGE_API HeadlessUi : public UiHost {
+ public:
+  std::string chooseFile(const std::string&, const std::string&, bool) override { return {}; }
+  int fileExists(std::string& name) override;
+  void message(const std::string& text) override;
+};
+
+// Installs the host (not owned; null: HeadlessUi) and answers the one it
+// replaces.
+XMLEXCHANGE_API UiHost* SetUiHost(UiHost* host);
+XMLEXCHANGE_API UiHost& CurrentUiHost();
 
 XMLEXCHANGE_API std::string ChooseFile(const std::string& filter, const std::string& initial,
                                        bool mustExist);

@@ -30,9 +30,9 @@ void ResetForTests() {
   delete GVMetaInfo::c_pxSingleton;
   GVMetaInfo::c_pxSingleton = nullptr;
   ResetDomainCodes();
-  SetHostMessageCalls({});
+  SetHostMessageHost(nullptr);
   SetItemCreatedCall(nullptr);
-  SetAddInHostCalls({});
+  SetAddInHost(nullptr);
   GVPropertyConverterRegistry::Destroy();
   ClearZenthraForTests();
   ClearEnvironmentForTests();

@@ -11,21 +11,22 @@
 
 namespace pm::coremeta {
 namespace {
-AddInHostCalls& Calls() {
-  static AddInHostCalls calls;
-  return calls;
-}
+ComponentManagerAddIns g_componentManager;
+AddInHost* g_addIns = &g_componentManager;
+}  // namespace
 
-bool FireOnComponentManager(const KWTString& component, const KWTString& semantic, long ownerId,
-                            long objectId, long value, unsigned long mode, long& result) {
+bool ComponentManagerAddIns::fireSemantic(const KWTString& component, const KWTString& semantic,
+                                          long ownerId, long objectId, long value,
+                                          unsigned long mode, long& result) {
   ControllerInterface* controller = CComponentManager::FindComponent(component);
   if (controller == nullptr) return false;
   result = controller->FireSemantic(semantic, ownerId, objectId, value, mode);
   return true;
 }
-}  // namespace
 
-void SetAddInHostCalls(AddInHostCalls calls) { Calls() = std::move(calls); }
+void SetAddInHost(AddInHost* host) { g_addIns = host ? host : &g_componentManager; }
+
+AddInHost& CurrentAddInHost() { return *g_addIns; }
 
 }  // namespace pm::coremeta
 
@@ -45,13 +46,11 @@ bool InScope(GVObject* object, GVObject* owner) {
 // Calls the add-in; a component no add-in is registered under shows 603.
 long FireAddIn(const KWTString& component, const KWTString& semantic, GVObject* owner,
                GVObject* object, long value, unsigned long mode) {
-  const auto& fire = pm::coremeta::Calls().fireSemantic;
   long result = 0;
   const long ownerId = owner != nullptr ? owner->GetId() : 0;
   const long objectId = object != nullptr ? object->GetId() : 0;
-  const bool found = fire ? fire(component, semantic, ownerId, objectId, value, mode, result)
-                          : pm::coremeta::FireOnComponentManager(component, semantic, ownerId,
-                                                                 objectId, value, mode, result);
+  const bool found = pm::coremeta::CurrentAddInHost().fireSemantic(component, semantic, ownerId,
+                                                                   objectId, value, mode, result);
   if (!found) {
     pm::coremeta::ShowHostMessage(1, 603, std::vector<KWTString>{component}, 48);
     return 0;

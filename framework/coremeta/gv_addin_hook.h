@@ -88,18 +88,28 @@ class COREMETA_API GVExternalPropertySemantic : public GVPropertySemantic, publi
 
 namespace pm::coremeta {
 
-struct AddInHostCalls {
+// The add-in host the external semantics fire on. ComponentManagerAddIns is
+// the program's; tests derive doubles.
+class COREMETA_API AddInHost {
+ public:
+  virtual ~AddInHost() = default;
   // Fires the semantic on the add-in started under the component name:
   // (component, semantic, owner id or 0, object id, 0 or the property type,
   // mode, out: the add-in's answer); false when no add-in is started under
   // the name.
-  std::function<bool(const KWTString& component, const KWTString& semantic, long ownerId,
-                     long objectId, long value, unsigned long mode, long& result)>
-      fireSemantic;
+  virtual bool fireSemantic(const KWTString& component, const KWTString& semantic, long ownerId,
+                            long objectId, long value, unsigned long mode, long& result) = 0;
 };
 
-// Replaces the add-in host's calls (tests); an empty member restores the
-// add-in host's component manager.
-COREMETA_API void SetAddInHostCalls(AddInHostCalls calls);
+// CComponentManager::FindComponent and ControllerInterface::FireSemantic.
+class COREMETA_API ComponentManagerAddIns : public AddInHost {
+ public:
+  bool fireSemantic(const KWTString& component, const KWTString& semantic, long ownerId,
+                    long objectId, long value, unsigned long mode, long& result) override;
+};
+
+// The host is not owned; null puts ComponentManagerAddIns back.
+COREMETA_API void SetAddInHost(AddInHost* host);
+COREMETA_API AddInHost& CurrentAddInHost();
 
 }  // namespace pm::coremeta

@@ -12,17 +12,32 @@
 
 namespace pm::coremeta {
 
-struct HostMessageCalls {
+// Where the framework's messages go. RegistryMessages is the program's;
+// tests derive doubles.
+class COREMETA_API HostMessageHost {
+ public:
+  virtual ~HostMessageHost() = default;
   // ShowMessage (interface id, message number, texts of the parameter block,
   // message-box style) → the host's answer.
-  std::function<KWTBoolean(long, long, const std::vector<KWTString>&, long)> showMessage;
+  virtual KWTBoolean showMessage(long interfaceId, long number, const std::vector<KWTString>& texts,
+                                 long style) = 0;
   // DisplayMessage (message number, text to append or null, style, caption
   // or null, text kind) → the message box's result.
-  std::function<int(long, const char*, unsigned, const char*, int)> displayMessage;
+  virtual int displayMessage(long number, const char* text, unsigned style, const char* caption,
+                             int kind) = 0;
 };
 
-// Replaces the installed calls; empty members restore their defaults.
-COREMETA_API void SetHostMessageCalls(HostMessageCalls calls);
+// MILInterface::ShowMessage and MILMessage::DisplayMessage.
+class COREMETA_API RegistryMessages : public HostMessageHost {
+ public:
+  KWTBoolean showMessage(long interfaceId, long number, const std::vector<KWTString>& texts,
+                         long style) override;
+  int displayMessage(long number, const char* text, unsigned style, const char* caption,
+                     int kind) override;
+};
+
+// The host is not owned; null puts RegistryMessages back.
+COREMETA_API void SetHostMessageHost(HostMessageHost* host);
 
 COREMETA_API KWTBoolean ShowHostMessage(long interfaceId, long number,
                                         const std::vector<KWTString>& texts, long style);

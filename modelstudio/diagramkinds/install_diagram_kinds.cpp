@@ -85,28 +85,43 @@ void OpenRequestedDiagramWindow() {
 
 }  // namespace
 
-void InstallCandidateTreeCalls() {
-  CandidateTreeCalls calls;
-  calls.deleteAll = [](CSftTree* tree) { tree->DeleteAllItems(); };
-  calls.addItem = [](CSftTree* tree) { return tree->InsertItem(tree->GetCount(), 0, ""); };
-  calls.setCellText = [](CSftTree* tree, int item, int column, const std::string& text) {
-    tree->SetCellText(item, column, text);
-  };
-  calls.setItemData = [](CSftTree* tree, int item, LONG data) { tree->SetItemData(item, data); };
-  calls.setRedraw = [](CSftTree* tree, bool on) { tree->SetRedraw(on); };
-  SetCandidateTreeCalls(calls);
+void TreeControlCandidates::deleteAll(CSftTree* tree) { tree->DeleteAllItems(); }
+
+int TreeControlCandidates::addItem(CSftTree* tree) {
+  return tree->InsertItem(tree->GetCount(), 0, "");
+}
+
+void TreeControlCandidates::setCellText(CSftTree* tree, int item, int column,
+                                        const std::string& text) {
+  tree->SetCellText(item, column, text);
+}
+
+void TreeControlCandidates::setItemData(CSftTree* tree, int item, LONG data) {
+  tree->SetItemData(item, data);
+}
+
+void TreeControlCandidates::setRedraw(CSftTree* tree, bool on) { tree->SetRedraw(on); }
+
+void InstallCandidateTree() {
+  static TreeControlCandidates tree;
+  SetCandidateTreeHost(&tree);
+}
+
+void RequestedDiagramWindows::openNewDiagramWindow() { OpenRequestedDiagramWindow(); }
+
+char* DrawnDiagramKinds::mkIdef3ActNo(sModel* model, int box, int dgrid) {
+  return mk_idef3_actno(model, box, dgrid);
 }
 
 void InstallDiagramKinds() {
   pm::drawing::SetNodeIteratorFactory(MakeIterator);
-  InstallCandidateTreeCalls();
+  InstallCandidateTree();
   InstallNewDiagramDialog();
 
   // The wizards, the node tree command and the new-diagram dialog open the
   // window of the diagram they request.
-  pm::propframework::DiagramWrapperCalls wrappers = pm::propframework::CurrentDiagramWrapperCalls();
-  wrappers.openNewDiagramWindow = &OpenRequestedDiagramWindow;
-  pm::propframework::SetDiagramWrapperCalls(wrappers);
+  static RequestedDiagramWindows windows;
+  pm::propframework::SetNewDiagramWindowHost(&windows);
 
   // The Roles page of the activity, junction and referent sheets.
   pm::proppages::SetPageFactory([before = pm::proppages::CurrentPageFactory()](
@@ -118,11 +133,8 @@ void InstallDiagramKinds() {
 
   // Node tree boxes of IDEF3 and swim lane activities show the drawing's
   // IDEF3 numbers.
-  DiagramKindsCalls kinds = CurrentDiagramKindsCalls();
-  kinds.mkIdef3ActNo = [](sModel* model, int box, int dgrid) {
-    return mk_idef3_actno(model, box, dgrid);
-  };
-  SetDiagramKindsCalls(kinds);
+  static DrawnDiagramKinds kinds;
+  SetDiagramKindsHost(&kinds);
 
   // The diagram window's organization chart commands.
   pm::diagramwin::WindowCommandCalls commands = pm::diagramwin::CurrentWindowCommandCalls();

@@ -1,6 +1,7 @@
 #include "modelstudio/diagramwin/diagram_windows.h"
 
 #include "modelstudio/diagramwin/core/diagram_sorting.h"
+#include "modelstudio/diagramwin/editing_install.h"
 #include "modelstudio/diagramwin/core/mouse_editing.h"
 #include "modelstudio/diagramwin/cut_paste_dialogs.h"
 #include "modelstudio/dictionaries/core/shared_names.h"
@@ -129,9 +130,7 @@ void InstallDiagramWindow() {
   InstallButtonRelease();
   InstallCutPasteDialogs();
   // Diagram lists sort with the diagram keys.
-  pm::propframework::NameListCalls names = pm::propframework::CurrentNameListCalls();
-  names.sortDiagrams = &SortDiagramList;
-  pm::propframework::SetNameListCalls(names);
+  pm::propframework::SetWrapperEditorHost(&TheEditorWrappers());
   pm::dictionaries::DictionaryCalls dictionaries = pm::dictionaries::CurrentDictionaryCalls();
   dictionaries.sortDiagrams = &SortDictionaryDiagrams;
   pm::dictionaries::SetDictionaryCalls(dictionaries);

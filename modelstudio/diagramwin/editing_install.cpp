@@ -2,6 +2,8 @@
 
 #include "modelstudio/diagramwin/core/border_icoms.h"
 #include "modelstudio/diagramwin/core/deletion.h"
+#include "modelstudio/diagramwin/core/diagram_sorting.h"
+#include "modelstudio/diagramwin/core/editor_calls.h"
 #include "modelstudio/diagramwin/core/explorer_refresh.h"
 #include "modelstudio/diagramwin/child_frame.h"
 #include "modelstudio/dictionaries/core/reused_records.h"
@@ -100,17 +102,38 @@ void SinkEnd(_sCww* ww, int link, int oldType, int newType, int oldWidth, int ne
 
 }  // namespace
 
+void EditorWrappers::updateExplorerTrees() { ::update_explorer_trees(); }
+
+// The editor's test, which the model files fill.
+int EditorWrappers::i3BoxnumInUse(sModel* model, int number, int activity) {
+  return ::i3_boxnum_in_use(model, number, activity);
+}
+
+void EditorWrappers::adjSourceEnd(_sCww* ww, int link, int oldStyle, int newStyle, int oldWidth,
+                                  int newWidth, int mode) {
+  SourceEnd(ww, link, oldStyle, newStyle, oldWidth, newWidth, mode);
+}
+
+void EditorWrappers::adjSinkEnd(_sCww* ww, int link, int oldStyle, int newStyle, int oldWidth,
+                                int newWidth, int mode) {
+  SinkEnd(ww, link, oldStyle, newStyle, oldWidth, newWidth, mode);
+}
+
+void EditorWrappers::sortDiagrams(sModel* model, int* indexes, int count, int mode) {
+  SortDiagramList(model, indexes, count, mode);
+}
+
+EditorWrappers& TheEditorWrappers() {
+  static EditorWrappers wrappers;
+  return wrappers;
+}
+
 void InstallEditingCalls() {
   static DockTrees trees;
   SetExplorerTrees(&trees);
-  pm::propframework::ArrowWrapperCalls arrows = pm::propframework::CurrentArrowWrapperCalls();
-  arrows.adjSourceEnd = &SourceEnd;
-  arrows.adjSinkEnd = &SinkEnd;
-  pm::propframework::SetArrowWrapperCalls(arrows);
-  // The activity sheets renumber boxes: the explorer follows.
-  pm::propframework::ActivityWrapperCalls acts = pm::propframework::CurrentActivityWrapperCalls();
-  acts.updateExplorerTrees = &::update_explorer_trees;
-  pm::propframework::SetActivityWrapperCalls(acts);
+  // The link ends of the arrow wrappers; the activity sheets renumber boxes
+  // and the explorer follows.
+  pm::propframework::SetWrapperEditorHost(&TheEditorWrappers());
 
   // Deleting and cutting: Move / Rename rebinds the box to its new record
   // (references follow), the method tree is rebuilt, and a changed border

@@ -6,12 +6,28 @@
 // looked up at every call), and the arrow style propagation of drawing
 // for the arrow and swim lane wrappers.
 
+#include "modelstudio/propframework/core/activity_wrapper_calls.h"
+
 namespace pm::diagramwin {
+
+// What the wrappers ask of the editor: the explorer refresh, the IDEF3 box
+// number test, the link ends after a style change and the diagram list
+// sort (SortDiagramList).
+class EditorWrappers final : public pm::propframework::WrapperEditorHost {
+ public:
+  void updateExplorerTrees() override;
+  int i3BoxnumInUse(sModel* model, int number, int activity) override;
+  void adjSourceEnd(_sCww* ww, int link, int oldStyle, int newStyle, int oldWidth, int newWidth,
+                    int mode) override;
+  void adjSinkEnd(_sCww* ww, int link, int oldStyle, int newStyle, int oldWidth, int newWidth,
+                  int mode) override;
+  void sortDiagrams(sModel* model, int* indexes, int count, int mode) override;
+};
+EditorWrappers& TheEditorWrappers();
 
 // Hands the trees to the refresh (InstallDeletion puts the refresh into
 // the arrow upkeep's update_explorer_trees) and into the activity
-// wrappers' updateExplorerTrees, and fills the arrow wrappers'
-// adjSourceEnd / adjSinkEnd.
+// wrappers' explorer refresh, and hands EditorWrappers to the wrappers.
 void InstallEditingCalls();
 
 }  // namespace pm::diagramwin

@@ -5,6 +5,7 @@
 #include "modelstudio/dictionaries/arrow_dictionary_dialog.h"
 #include "modelstudio/dictionaries/dialog_helpers.h"
 #include "modelstudio/dictionaries/dictionary_core.h"
+#include "modelstudio/dictionaries/dictionary_views.h"
 #include "modelstudio/dictionaries/external_reference_dialog.h"
 #include "modelstudio/dictionaries/object_dictionary_dialog.h"
 #include "modelstudio/dictionaries/udp_dictionary_editor.h"
@@ -16,6 +17,9 @@
 #include "modelstudio/shell/method_trees.h"
 
 namespace pm::dictionaries {
+
+INT_PTR UdpEditors::filter(HWND owner) { return edit_udp_filter(owner); }
+void UdpEditors::dictionary(HWND owner) { edit_udp_dictionary(owner); }
 
 void InstallDictionaryEditors() {
   // The diagram window's Diagram Object Editor (25274) and UDP Definition
@@ -31,15 +35,11 @@ void InstallDictionaryEditors() {
   pm::shell::SetMethodTreeCalls(trees);
   pm::shell::SetTemplateDialogFactory(IDD_ARROW_DICTIONARY, &MakeArrowDictionaryDialog);
   // The Filter and Dictionary buttons of the UDP values.
-  pm::gridcells::SetUdpEditorCalls({&edit_udp_filter, &edit_udp_dictionary});
-  // The data-box cells ask a dictionary grid for its kind (the view type
-  // comes with the dictionary windows).
-  pm::gridcells::DictionaryGridCalls grids;
-  grids.dictionaryKind = [](CGXGridCore* grid) {
-    const auto* core = dynamic_cast<const CDictionaryCore*>(grid);
-    return core ? core->GetDictionaryKind() : 0;
-  };
-  pm::gridcells::SetDictionaryGridCalls(std::move(grids));
+  static UdpEditors udpEditors;
+  pm::gridcells::SetUdpEditorHost(&udpEditors);
+  // The data-box cells ask a dictionary grid for its kind and its view's
+  // type.
+  pm::gridcells::SetDictionaryGridHost(&TheDictionaryGrids());
 }
 
 }  // namespace pm::dictionaries

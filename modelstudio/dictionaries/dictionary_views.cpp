@@ -264,6 +264,22 @@ void SetDictionaryExchangeHost(DictionaryExchangeHost* host) {
 }
 DictionaryExchangeHost& CurrentDictionaryExchangeHost() { return *g_exchange; }
 
+int DictionaryGrids::dictionaryKind(CGXGridCore* grid) {
+  const auto* core = dynamic_cast<const CDictionaryCore*>(grid);
+  return core ? core->GetDictionaryKind() : 0;
+}
+
+int DictionaryGrids::viewType(CGXGridCore* grid) {
+  const auto* core = dynamic_cast<const CDictionaryCore*>(grid);
+  auto* view = core ? dynamic_cast<CDictionaryView*>(core->GetDictionaryView()) : nullptr;
+  return view ? view->GetDictionaryType() : 0;
+}
+
+DictionaryGrids& TheDictionaryGrids() {
+  static DictionaryGrids grids;
+  return grids;
+}
+
 void InstallDictionaryWindows() {
   for (const ViewClass& v : ViewClasses()) {
     const std::string name = v.name;
@@ -284,17 +300,7 @@ void InstallDictionaryWindows() {
   };
   pm::shell::SetDictionaryCalls(calls);
   // The data-box cells ask a grid for its kind and its view's type.
-  pm::gridcells::DictionaryGridCalls grids;
-  grids.dictionaryKind = [](CGXGridCore* grid) {
-    const auto* core = dynamic_cast<const CDictionaryCore*>(grid);
-    return core ? core->GetDictionaryKind() : 0;
-  };
-  grids.viewType = [](CGXGridCore* grid) {
-    const auto* core = dynamic_cast<const CDictionaryCore*>(grid);
-    auto* view = core ? dynamic_cast<CDictionaryView*>(core->GetDictionaryView()) : nullptr;
-    return view ? view->GetDictionaryType() : 0;
-  };
-  pm::gridcells::SetDictionaryGridCalls(std::move(grids));
+  pm::gridcells::SetDictionaryGridHost(&TheDictionaryGrids());
   pm::shell::FrameKeyState keys = pm::shell::CurrentFrameKeyState();
   keys.dictionaryWindowExists = &DictionaryViewExists;
   pm::shell::SetFrameKeyState(keys);

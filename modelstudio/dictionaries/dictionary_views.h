@@ -7,6 +7,7 @@
 #include <string>
 
 #include "modelstudio/dictionaries/dictionary_row_source.h"
+#include "modelstudio/gridcells/xv_list_combos.h"
 #include "platform/qt/qt_doc.h"
 #include "platform/qt/qt_frame.h"
 #include "platform/qt/qt_gridhandleview.h"
@@ -118,6 +119,15 @@ int DictionaryTakeovers();
 // view of the dictionary template, the SwitchToView of the frame's
 // dictionary commands and the dictionary flag of the frame's key state.
 void InstallDictionaryWindows();
+
+// The kind of a dictionary grid (CDictionaryCore) and the type of the
+// dictionary view that shows it, for the data-box cells.
+class DictionaryGrids final : public pm::gridcells::DictionaryGridHost {
+ public:
+  int dictionaryKind(CGXGridCore* grid) override;
+  int viewType(CGXGridCore* grid) override;
+};
+DictionaryGrids& TheDictionaryGrids();
 
 // Import and export of a dictionary window (CImportUtility::Import or
 // Export over the core's storage, with the kind).

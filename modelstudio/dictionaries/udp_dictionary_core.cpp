@@ -46,21 +46,27 @@ int IsForcingListEditor() { return g_forcing; }
 // back through freeUdpIter. A re-targeted activity iterator maps the new
 // activity's values and starts before the first definition again: the
 // wrapper's one iterator serves every activity it is attached to.
+XVBaseObjectUdpIter* DictionaryUdpIterators::makeActivityUdpIter(const XVModel& model, int id) {
+  return new XVActivityUdpIter(model, id);
+}
+
+XVBaseObjectUdpIter* DictionaryUdpIterators::makeArrowUdpIter(sModel* model, int id) {
+  return new XVArrowUdpIter(XVModel(model), id);
+}
+
+void DictionaryUdpIterators::retargetActivityUdpIter(XVBaseObjectUdpIter* it, int id) {
+  it->ResetForObject(id);
+}
+
+void DictionaryUdpIterators::retargetArrowUdpIter(XVBaseObjectUdpIter* it, int id) {
+  it->ResetForObject(id);
+}
+
+void DictionaryUdpIterators::freeUdpIter(XVBaseObjectUdpIter* it) { delete it; }
+
 void InstallUdpColumns() {
-  pm::propframework::ActivityWrapperCalls acts = pm::propframework::CurrentActivityWrapperCalls();
-  acts.makeActivityUdpIter = [](const XVModel& model, int id) {
-    return static_cast<XVBaseObjectUdpIter*>(new XVActivityUdpIter(model, id));
-  };
-  acts.retargetUdpIter = [](XVBaseObjectUdpIter* it, int id) { it->ResetForObject(id); };
-  acts.freeUdpIter = [](XVBaseObjectUdpIter* it) { delete it; };
-  pm::propframework::SetActivityWrapperCalls(acts);
-  pm::propframework::ArrowWrapperCalls arrows = pm::propframework::CurrentArrowWrapperCalls();
-  arrows.makeArrowUdpIter = [](sModel* model, int id) {
-    return static_cast<XVBaseObjectUdpIter*>(new XVArrowUdpIter(XVModel(model), id));
-  };
-  arrows.resetUdpIter = [](XVBaseObjectUdpIter* it, int id) { it->ResetForObject(id); };
-  arrows.freeUdpIter = [](XVBaseObjectUdpIter* it) { delete it; };
-  pm::propframework::SetArrowWrapperCalls(arrows);
+  static DictionaryUdpIterators iterators;
+  pm::propframework::SetWrapperUdpHost(&iterators);
 }
 
 // The list UDP cells of a dictionary keep their selection in the cell's

@@ -3,6 +3,7 @@
 // value columns, and the guard that opens the list editor when the user
 // leaves the type cell of a list UDP whose list holds no live value.
 #include "modelstudio/dictionaries/dictionary_core.h"
+#include "modelstudio/propframework/core/activity_wrapper_calls.h"
 
 class CUDPDictionaryCore : public CDictionaryCore {
  public:
@@ -26,7 +27,16 @@ class CUDPDictionaryCore : public CDictionaryCore {
 namespace pm::dictionaries {
 // Set while the core itself moves the current cell to open a list editor.
 int IsForcingListEditor();
-// The activity and arrow rows' UDP iterators, which the UDP columns of
-// their dictionaries walk.
+// The activity and arrow rows' UDP iterators (XVActivityUdpIter,
+// XVArrowUdpIter), which the UDP columns of their dictionaries walk.
+class DictionaryUdpIterators final : public pm::propframework::WrapperUdpHost {
+ public:
+  XVBaseObjectUdpIter* makeActivityUdpIter(const XVModel& model, int activity) override;
+  void retargetActivityUdpIter(XVBaseObjectUdpIter* iter, int activity) override;
+  XVBaseObjectUdpIter* makeArrowUdpIter(sModel* model, int arrow) override;
+  void retargetArrowUdpIter(XVBaseObjectUdpIter* iter, int arrow) override;
+  void freeUdpIter(XVBaseObjectUdpIter* iter) override;
+};
+// Hands DictionaryUdpIterators to the wrappers.
 void InstallUdpColumns();
 }  // namespace pm::dictionaries

@@ -3,6 +3,7 @@
 // definitions of the current model, their keywords and the members of list
 // UDPs, every change straight into the model; and the list helpers over
 // member tables that the UDP dialogs share.
+#include "modelstudio/gridcells/core/udp_launchers.h"
 #include "platform/core/wintypes.h"
 #include "platform/qt/qt_dialog.h"
 #include "procdata/core/model.h"
@@ -10,6 +11,16 @@
 // Runs the editor over gp_cm (help context 447), then refreshes the model's
 // swim-lane pages.
 void edit_udp_dictionary(HWND parent);
+
+namespace pm::dictionaries {
+// The Filter and Dictionary buttons of the UDP values: edit_udp_filter and
+// edit_udp_dictionary, handed over by InstallDictionaryEditors.
+class UdpEditors final : public pm::gridcells::UdpEditorHost {
+ public:
+  INT_PTR filter(HWND owner) override;
+  void dictionary(HWND owner) override;
+};
+}  // namespace pm::dictionaries
 INT_PTR CALLBACK UdpDictionaryDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 // The chosen program's full path (model heap, farzfree), or null.
 char* browse_udp_executable(HWND dialog);

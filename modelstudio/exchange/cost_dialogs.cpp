@@ -331,6 +331,43 @@ HWND MainWindow() { return AfxGetMainWnd() ? AfxGetMainWnd()->GetSafeHwnd() : nu
 
 }  // namespace
 
+std::string CostingWindows::saveFile(HWND parent, sModel* model, UINT title, UINT filter) {
+  return abc_save_file_dialog(parent, model, title, filter);
+}
+
+std::string CostingWindows::openFile(HWND parent, UINT title) {
+  return abc_open_file_dialog(parent, title);
+}
+
+int CostingWindows::openDecompositionWindow(sModel* model) {
+  CXVDecompWnd::Open();
+  if (!g_cww || g_cww->model != model) return -1;
+  nonfeo_win_title(model, g_cww->dgrid);
+  return g_cww->dgrid;
+}
+
+void CostingWindows::activateDiagram(sModel* model, int dgrid) {
+  if (!model || dgrid < 0 || dgrid >= model->dgrslots) return;
+  const HWND window = model->dgrs[dgrid].hwnd;
+  if (window) {
+    pm::diagramwin::CurrentPageWindowHost().activateWindow(window);
+  } else {
+    gp_cm = model;
+    open_dgr_window(dgrid);
+  }
+}
+
+void CostingWindows::repaint() {
+  if (g_cww && g_cww->model && g_cww->dgrid >= 0)
+    if (const HWND window = g_cww->model->dgrs[g_cww->dgrid].hwnd)
+      InvalidateRect(window, nullptr, TRUE);
+}
+
+void CostCentreEditing::ccentEditDialog(sModel* model, void* parent) {
+  CCostCenterEditorDlg dialog(model ? model : gp_cm, static_cast<CWnd*>(parent));
+  dialog.DoModal();
+}
+
 void InstallCostExchange() {
   InstallCosting();
 
@@ -344,38 +381,11 @@ void InstallCostExchange() {
   };
   pm::diagramwin::SetWindowCommandCalls(commands);
 
-  AbcCalls calls = CurrentAbcCalls();
-  calls.saveFile = abc_save_file_dialog;
-  calls.openFile = abc_open_file_dialog;
-  calls.openDecompositionWindow = [](sModel* model) {
-    CXVDecompWnd::Open();
-    if (!g_cww || g_cww->model != model) return -1;
-    nonfeo_win_title(model, g_cww->dgrid);
-    return g_cww->dgrid;
-  };
-  calls.activateDiagram = [](sModel* model, int dgrid) {
-    if (!model || dgrid < 0 || dgrid >= model->dgrslots) return;
-    const HWND window = model->dgrs[dgrid].hwnd;
-    if (window) {
-      pm::diagramwin::CurrentPageWindowHost().activateWindow(window);
-    } else {
-      gp_cm = model;
-      open_dgr_window(dgrid);
-    }
-  };
-  calls.repaint = [] {
-    if (g_cww && g_cww->model && g_cww->dgrid >= 0)
-      if (const HWND window = g_cww->model->dgrs[g_cww->dgrid].hwnd)
-        InvalidateRect(window, nullptr, TRUE);
-  };
-  SetAbcCalls(calls);
+  static CostingWindows windows;
+  SetAbcHost(&windows);
 
-  pm::proppages::CostCalls costs = pm::proppages::CurrentCostCalls();
-  costs.ccentEditDialog = [](sModel* model, void* parent) {
-    CCostCenterEditorDlg dialog(model ? model : gp_cm, static_cast<CWnd*>(parent));
-    dialog.DoModal();
-  };
-  pm::proppages::SetCostCalls(costs);
+  static CostCentreEditing editing;
+  pm::proppages::SetCostHost(&editing);
 
   shell::SetFrameCommandHandler(kCmdFileExportActivities,
                                 [](UINT) { export_dictionary_text(MainWindow(), 0, 13000); });

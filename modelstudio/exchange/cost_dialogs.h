@@ -4,7 +4,9 @@
 // dictionary text and node tree export commands.
 #include <string>
 
+#include "modelstudio/exchange/core/abc_files.h"
 #include "modelstudio/exchange/core/cost_centre_editor.h"
+#include "modelstudio/exchange/core/cost_centres.h"
 #include "modelstudio/proppages/base/xv_base_dialog.h"
 
 // The list of cost centres: a flat tree that tells its dialog when the user
@@ -105,5 +107,25 @@ void edit_text_field(CDialog* dialog, int id, const char* label);
 
 // The program's start-up: the costing calls, the dialogs and commands.
 void InstallCostExchange();
+
+// The costing tool's file dialogs ("abcpath") and the diagram windows of
+// the structure import, which InstallCostExchange hands to the costing
+// exchange.
+class CostingWindows final : public AbcHost {
+ public:
+  std::string saveFile(HWND parent, sModel* model, UINT title, UINT filter) override;
+  std::string openFile(HWND parent, UINT title) override;
+  bool opensDecompositions() override { return true; }
+  int openDecompositionWindow(sModel* model) override;
+  void activateDiagram(sModel* model, int dgrid) override;
+  void repaint() override;
+};
+
+// The roll-ups with the modal Cost Center Editor (440), which
+// InstallCostExchange hands to the cost pages.
+class CostCentreEditing final : public CostRollUps {
+ public:
+  void ccentEditDialog(sModel* model, void* parent) override;
+};
 
 }  // namespace pm::exchange

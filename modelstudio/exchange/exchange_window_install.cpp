@@ -21,24 +21,25 @@ using namespace pm::uiresources;
 
 namespace pm::exchange {
 
-void InstallExchangeWindow() {
-  IdlParseCalls calls = CurrentIdlParseCalls();
-  // CMainFrame::SetStatusText through the application (nothing before the
-  // frame exists).
-  calls.statusText = [](const std::string& text) {
-    if (CArdel2App* app = ArdelApp()) app->DisplayStatus(text);
-  };
-  SetIdlParseCalls(calls);
+// CMainFrame::SetStatusText through the application (nothing before the
+// frame exists).
+void FrameStatusPane::statusText(const std::string& text) {
+  if (CArdel2App* app = ArdelApp()) app->DisplayStatus(text);
+}
 
-  // The target data model of a newer-layout export with several of them.
-  XvxCalls xvx = CurrentXvxCalls();
-  xvx.chooseTarget = [](sModel* model) {
-    int index = -1;
-    XVXTargetDlg dialog(&index, AfxGetMainWnd(), model);
-    dialog.DoModal();
-    return index;
-  };
-  SetXvxCalls(xvx);
+// The target data model of a newer-layout export with several of them.
+int XvxTargetDialog::chooseTarget(sModel* model) {
+  int index = -1;
+  XVXTargetDlg dialog(&index, AfxGetMainWnd(), model);
+  dialog.DoModal();
+  return index;
+}
+
+void InstallExchangeWindow() {
+  static FrameStatusPane statusPane;
+  SetIdlParseHost(&statusPane);
+  static XvxTargetDialog targetDialog;
+  SetXvxHost(&targetDialog);
 
   shell::DictionaryCalls dictionary = shell::CurrentDictionaryCalls();
   dictionary.checkExchangeLink = [](sModel* model) -> BOOL { return check_exchange_link(model); };
@@ -51,31 +52,37 @@ void InstallExchangeWindow() {
   InstallImportCheckDialogs();
 }
 
+// The differences report before the import is committed; the texts are
+// copied because the message buffer is reused.
+int EaxImportDialogs::verifyReport(const char* report) {
+  const std::string caption = LoadMsgStr(kStrImportDifferences);
+  const std::string windowCaption = LoadMsgStr(kStrImportDifferencesPreview);
+  const std::string saveTitle = LoadMsgStr(kStrGenerateImportDifferencesReport);
+  CVerifyEAXImportDlg dialog(AfxGetMainWnd(), report, caption.c_str(), windowCaption.c_str(), "TXT",
+                             "Text Files (*.TXT)|*.TXT|", saveTitle.c_str());
+  const DWORD help = g_helpid;
+  g_helpid = 13063;
+  const int answer = static_cast<int>(dialog.DoModal());
+  g_helpid = help;
+  return answer;
+}
+
+// After each rename dialog the help is the import's (13007) again.
+void EaxImportDialogs::resolveRenamedEntities() {
+  dialog_box_with_help(IDD_RESOLVE_RENAMED_ENTITIES, _hWndFrame, ResolveRenamedEntitiesDlgProc, 0,
+                       IDD_RESOLVE_RENAMED_ENTITIES);
+  g_helpid = 13007;
+}
+
+void EaxImportDialogs::resolveRenamedAttributes() {
+  dialog_box_with_help(IDD_RESOLVE_RENAMED_ATTRIBUTES, _hWndFrame, ResolveRenamedAttributesDlgProc,
+                       0, IDD_RESOLVE_RENAMED_ATTRIBUTES);
+  g_helpid = 13007;
+}
+
 void InstallEaxImportDialogs() {
-  EaxCalls eax = CurrentEaxCalls();
-  // The differences report before the import is committed; the texts are
-  // copied because the message buffer is reused.
-  eax.verifyReport = [](const char* report) {
-    const std::string caption = LoadMsgStr(kStrImportDifferences);
-    const std::string windowCaption = LoadMsgStr(kStrImportDifferencesPreview);
-    const std::string saveTitle = LoadMsgStr(kStrGenerateImportDifferencesReport);
-    CVerifyEAXImportDlg dialog(AfxGetMainWnd(), report, caption.c_str(), windowCaption.c_str(),
-                               "TXT", "Text Files (*.TXT)|*.TXT|", saveTitle.c_str());
-    const DWORD help = g_helpid;
-    g_helpid = 13063;
-    const int answer = static_cast<int>(dialog.DoModal());
-    g_helpid = help;
-    return answer;
-  };
-  eax.resolveRenamedEntities = [] {
-    dialog_box_with_help(IDD_RESOLVE_RENAMED_ENTITIES, _hWndFrame, ResolveRenamedEntitiesDlgProc, 0,
-                         IDD_RESOLVE_RENAMED_ENTITIES);
-  };
-  eax.resolveRenamedAttributes = [] {
-    dialog_box_with_help(IDD_RESOLVE_RENAMED_ATTRIBUTES, _hWndFrame,
-                         ResolveRenamedAttributesDlgProc, 0, IDD_RESOLVE_RENAMED_ATTRIBUTES);
-  };
-  SetEaxCalls(eax);
+  static EaxImportDialogs dialogs;
+  SetEaxHost(&dialogs);
 }
 
 }  // namespace pm::exchange

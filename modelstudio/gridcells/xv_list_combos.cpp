@@ -10,22 +10,17 @@
 
 namespace pm::gridcells {
 namespace {
-DictionaryGridCalls& Calls() {
-  static DictionaryGridCalls calls;
-  return calls;
-}
+NoDictionaryGrids g_noGrids;
+DictionaryGridHost* g_gridHost = &g_noGrids;
 bool Inside(const RECT& r, POINT p) {
   return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
 }
 }  // namespace
 
-void SetDictionaryGridCalls(DictionaryGridCalls calls) { Calls() = std::move(calls); }
-int DictionaryKindOf(CGXGridCore* grid) {
-  return Calls().dictionaryKind ? Calls().dictionaryKind(grid) : 0;
-}
-int DictionaryViewTypeOf(CGXGridCore* grid) {
-  return Calls().viewType ? Calls().viewType(grid) : 0;
-}
+void SetDictionaryGridHost(DictionaryGridHost* host) { g_gridHost = host ? host : &g_noGrids; }
+DictionaryGridHost& CurrentDictionaryGridHost() { return *g_gridHost; }
+int DictionaryKindOf(CGXGridCore* grid) { return g_gridHost->dictionaryKind(grid); }
+int DictionaryViewTypeOf(CGXGridCore* grid) { return g_gridHost->viewType(grid); }
 }  // namespace pm::gridcells
 
 using namespace pm::gridcells;

@@ -24,14 +24,26 @@ inline constexpr UINT kCmdDataBoxEntity = 25959;
 
 // What the data-box cells ask of the dictionary grid that owns them: its
 // dictionary kind (5 referents, 6 external references, 7 data stores) and
-// the type of the dictionary view that shows it.
-struct DictionaryGridCalls {
-  std::function<int(CGXGridCore* grid)> dictionaryKind;
-  std::function<int(CGXGridCore* grid)> viewType;
+// the type of the dictionary view that shows it. The dictionaries hand
+// their host over at start-up; until then NoDictionaryGrids answers.
+class DictionaryGridHost {
+ public:
+  virtual ~DictionaryGridHost() = default;
+  virtual int dictionaryKind(CGXGridCore* grid) = 0;
+  virtual int viewType(CGXGridCore* grid) = 0;
 };
-void SetDictionaryGridCalls(DictionaryGridCalls calls);
-// 0 for a grid that is not a dictionary grid (and while no dictionary
-// grid answers).
+
+// No grid is a dictionary grid: 0 for both.
+class NoDictionaryGrids : public DictionaryGridHost {
+ public:
+  int dictionaryKind(CGXGridCore*) override { return 0; }
+  int viewType(CGXGridCore*) override { return 0; }
+};
+
+// The host is not owned; null puts NoDictionaryGrids back.
+void SetDictionaryGridHost(DictionaryGridHost* host);
+DictionaryGridHost& CurrentDictionaryGridHost();
+// The host's answers: 0 for a grid that is not a dictionary grid.
 int DictionaryKindOf(CGXGridCore* grid);
 int DictionaryViewTypeOf(CGXGridCore* grid);
 }  // namespace pm::gridcells

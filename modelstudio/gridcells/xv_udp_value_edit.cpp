@@ -64,13 +64,12 @@ int CountLines(const std::string& text) {
 BOOL CheckStoreRunReload(CXVUdpValueEdit& grid, XVBaseWrapper* wrapper, CWnd* owner, bool filter) {
   if (!grid.Check(wrapper)) return FALSE;
   grid.Store(wrapper);
-  const UdpEditorCalls& calls = CurrentUdpEditorCalls();
+  UdpEditorHost& editors = CurrentUdpEditorHost();
   HWND hwnd = owner ? owner->GetSafeHwnd() : nullptr;
-  if (filter) {
-    if (calls.filter) calls.filter(hwnd);
-  } else if (calls.dictionary) {
-    calls.dictionary(hwnd);
-  }
+  if (filter)
+    editors.filter(hwnd);
+  else
+    editors.dictionary(hwnd);
   grid.SetWrapper(wrapper);
   grid.Reload();
   return TRUE;

@@ -14,7 +14,7 @@
 #include "modelstudio/diagramwin/core/window_commands.h"
 #include "modelstudio/dictionaries/core/shared_names.h"
 #include "modelstudio/exchange/core/attribute_display_name.h"
-#include "modelstudio/exchange/core/xvx_file.h"
+#include "modelstudio/modelfiles/core/data_usage_check.h"
 #include "modelstudio/modelfiles/core/data_usage_merge.h"
 #include "modelstudio/modelfiles/core/diagram_copy.h"
 #include "modelstudio/modelfiles/core/model_dumps.h"
@@ -113,9 +113,7 @@ _sCww* WorkspaceOf(sModel* m, int d, _sCww& standIn) {
   return &standIn;
 }
 
-void RefreshDataUsage(sModel* m) {
-  if (const auto refresh = pm::exchange::CurrentXvxCalls().refreshDataUsage) refresh(m);
-}
+void RefreshDataUsage(sModel* m) { pm::modelfiles::CurrentDataUsageCheck().refreshDataUsage(m); }
 
 void RefreshExplorer() {
   if (const auto& update = pm::arrows::CurrentUpkeepCalls().updateExplorerTrees) update();

@@ -1,5 +1,6 @@
 // The program's start-up wiring (see program_install.h).
 #include "modelstudio/program/program_install.h"
+#include "modelstudio/program/program_hosts.h"
 #include "modelstudio/program/program_wiring.h"
 
 #include "modelstudio/arrows/arrows_install.h"
@@ -78,7 +79,18 @@ void InstallProgram() {
   pm::modelfiles::InstallSplitMerge();
   pm::reports::InstallReports();
   pm::repository::InstallRepositoryCommands();
-  pm::exchange::SetUdpTextCalls({&activity_udp_text, &arrow_udp_text});
+  static ReportUdpTexts udpTexts;
+  pm::exchange::SetUdpTextHost(&udpTexts);
+  static DictionarySheetHelpers sheetHelpers;
+  pm::proppages::SetSheetHost(&sheetHelpers);
+  // After InstallDiagramKinds: its IDEF3 numbers with the arrow code's role
+  // associations.
+  static EditorDiagramKinds diagramKinds;
+  pm::diagramkinds::SetDiagramKindsHost(&diagramKinds);
+  static DrawingRepaints drawingRepaints;
+  pm::propframework::SetWrapperDrawingHost(&drawingRepaints);
+  static ArrowNameLists nameLists;
+  pm::propframework::SetNameListHost(&nameLists);
   InstallRepositoryIntegration();
   WireBuiltCalls();
 }

@@ -100,20 +100,6 @@ bool& AcceleratorsAside() {
   return aside;
 }
 
-void WireDiagramKinds() {
-  pm::diagramkinds::DiagramKindsCalls kinds = pm::diagramkinds::CurrentDiagramKindsCalls();
-  kinds.addActRrgassoc = [](sModel* m, long activity, long association) {
-    add_act_rrgassoc(m, static_cast<int>(activity), association);
-  };
-  kinds.delActRrgassoc = [](sModel* m, long activity, long association) {
-    del_act_rrgassoc(m, static_cast<int>(activity), association);
-  };
-  kinds.findActRrgassoc = [](sModel* m, long activity, long group, long* association, long* role) {
-    return find_act_rrgassoc(m, static_cast<int>(activity), group, association, role);
-  };
-  pm::diagramkinds::SetDiagramKindsCalls(kinds);
-}
-
 void WireDiagramWindow() {
   pm::diagramwin::DiagramWindowCalls window = pm::diagramwin::CurrentDiagramWindowCalls();
   window.eraseRubberBand = [](HWND w) { pm::drawing::rubber_band_line(w, 0, 0, 2); };
@@ -135,36 +121,6 @@ void WireDiagramWindow() {
     if (_sCww* ww = WorkspaceOf(w)) ::move_selected_objects(ww, dx, dy);
   };
   pm::diagramwin::SetMouseCalls(mouse);
-}
-
-void WireWrappers() {
-  pm::propframework::ActivityWrapperCalls acts = pm::propframework::CurrentActivityWrapperCalls();
-  acts.makeEntityListIter = [](sModel* m) -> XVBaseNameListIter* { return new XVEntityListIter(m); };
-  acts.invalidFrameFooter = &pm::drawing::invalid_frame_footer;
-  pm::propframework::SetActivityWrapperCalls(acts);
-
-  pm::propframework::ArrowWrapperCalls arrows = pm::propframework::CurrentArrowWrapperCalls();
-  arrows.invalidLink = [](HWND w, int link) { pm::drawing::invalid_link(w, link); };
-  pm::propframework::SetArrowWrapperCalls(arrows);
-
-  pm::propframework::DiagramWrapperCalls diagrams = pm::propframework::CurrentDiagramWrapperCalls();
-  diagrams.invalidTxt = [](HWND w, int block) { pm::drawing::invalid_txt(w, block); };
-  diagrams.sizeTxt = [](HWND w, int block) { pm::drawing::size_txt(w, block, 1); };
-  pm::propframework::SetDiagramWrapperCalls(diagrams);
-
-  pm::propframework::NameListCalls names = pm::propframework::CurrentNameListCalls();
-  names.mkDgrListName = &mk_dgr_list_name;
-  names.buildArrowNetwork = &build_arrow_network;
-  names.flagNetworkArrows = &flag_network_arrows;
-  names.clearNetworkArrowFlags = &clear_network_arrow_flags;
-  names.freeArrowNetwork = &free_arrow_network;
-  pm::propframework::SetNameListCalls(names);
-
-  pm::proppages::SheetCalls sheets = pm::proppages::CurrentSheetCalls();
-  sheets.centerWindow = &center_window;
-  sheets.findIcomByName = [](sModel* m, const char* name) { return find_icom_by_name(m, name, 0); };
-  sheets.findTreeItemByName = &find_tree_item_by_name;
-  pm::proppages::SetSheetCalls(sheets);
 }
 
 void WireDictionaries() {
@@ -275,9 +231,7 @@ void WireDialogs() {
 void WireBuiltCalls() {
   WireDrawing();
   WireDialogs();
-  WireDiagramKinds();
   WireDiagramWindow();
-  WireWrappers();
   WireDictionaries();
   WireExplorer();
 }

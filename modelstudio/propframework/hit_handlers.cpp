@@ -42,18 +42,12 @@ constexpr UINT kDefinition = 503, kStatus = 505, kSource = 506, kUnitOfWork = 50
                kJunctionType = 554, kCost = 557, kRoles = 560, kPageSetup = 563,
                kHeaderFooter = 564, kDrawStyle = 567, kBoxStyle = 459, kBoxShapes = 565;
 
-HitHandlerCalls g_calls;
+ApplicationSheets g_application;
+HitHandlerHost* g_host = &g_application;
 
-int RunSheet(CXVPropertySheet& sheet, UINT startPage) {
-  if (g_calls.runSheet) return g_calls.runSheet(sheet, startPage);
-  return sheet.RunModal(startPage);
-}
+int RunSheet(CXVPropertySheet& sheet, UINT startPage) { return g_host->runSheet(sheet, startPage); }
 
-bool DisplayUow() {
-  if (g_calls.displayUowProp) return g_calls.displayUowProp();
-  auto* app = dynamic_cast<pm::shell::CArdel2Settings*>(AfxGetApp());
-  return app != nullptr && app->GetDisplayUOWProp() != FALSE;
-}
+bool DisplayUow() { return g_host->displayUowProp(); }
 
 CWnd* OwnerOf(DiagramWindow* window) { return dynamic_cast<CWnd*>(window); }
 
@@ -126,8 +120,20 @@ bool HasBox(DiagramWindow* window, int box) {
 int RunHandlerSheet(CXVPropertySheet& sheet, UINT startPage) { return RunSheet(sheet, startPage); }
 bool DisplayUowSetting() { return DisplayUow(); }
 
-void SetHitHandlerCalls(const HitHandlerCalls& calls) { g_calls = calls; }
-void ResetHitHandlerCalls() { g_calls = HitHandlerCalls{}; }
+int ApplicationSheets::runSheet(CXVPropertySheet& sheet, UINT startPage) {
+  return sheet.RunModal(startPage);
+}
+
+bool ApplicationSheets::displayUowProp() {
+  auto* app = dynamic_cast<pm::shell::CArdel2Settings*>(AfxGetApp());
+  return app != nullptr && app->GetDisplayUOWProp() != FALSE;
+}
+
+void ApplicationSheets::refuse(UINT stringId) {
+  AfxMessageBox(stringId, MB_OK | MB_ICONEXCLAMATION);
+}
+
+void SetHitHandlerHost(HitHandlerHost* host) { g_host = host ? host : &g_application; }
 
 bool HasDecompositionDiagram(const sModel* model) {
   if (!model || !model->dgrs) return false;
@@ -299,11 +305,7 @@ void XVNewNodeTreeHitHandler::DoAction(int startPage, int, int, int, DiagramWind
   sModel* model = window ? window->GetModel() : nullptr;
   if (!model) return;
   if (!HasDecompositionDiagram(model)) {
-    if (g_calls.refuse) {
-      g_calls.refuse(14210);
-    } else {
-      AfxMessageBox(kStrModelContainsNoDecomposition, MB_OK | MB_ICONEXCLAMATION);
-    }
+    g_host->refuse(kStrModelContainsNoDecomposition);
     return;
   }
   sDiagr* diagram = window->GetDiagram();

@@ -14,16 +14,30 @@ struct sModel;
 
 namespace pm::propframework {
 
-struct HitHandlerCalls {
-  // Runs the filled sheet modally on the start page. Default: RunModal.
-  std::function<int(CXVPropertySheet&, UINT startPage)> runSheet;
-  // The "DisplayUOWProp" setting. Default: the application's.
-  std::function<bool()> displayUowProp;
-  // The message box of a refusal (string id). Default: an exclamation box.
-  std::function<void(UINT stringId)> refuse;
+// What the hit handlers ask of the application: running a sheet, a setting
+// and the box of a refusal. ApplicationSheets is the program's; tests derive
+// from it.
+class HitHandlerHost {
+ public:
+  virtual ~HitHandlerHost() = default;
+  // Runs the filled sheet modally on the start page.
+  virtual int runSheet(CXVPropertySheet& sheet, UINT startPage) = 0;
+  // The "DisplayUOWProp" setting.
+  virtual bool displayUowProp() = 0;
+  // The message box of a refusal (string id).
+  virtual void refuse(UINT stringId) = 0;
 };
-void SetHitHandlerCalls(const HitHandlerCalls& calls);
-void ResetHitHandlerCalls();
+
+// RunModal, the application's setting and an exclamation box.
+class ApplicationSheets : public HitHandlerHost {
+ public:
+  int runSheet(CXVPropertySheet& sheet, UINT startPage) override;
+  bool displayUowProp() override;
+  void refuse(UINT stringId) override;
+};
+
+// The host is not owned; null puts ApplicationSheets back.
+void SetHitHandlerHost(HitHandlerHost* host);
 
 // A model has a diagram in use of type decomposition that is not FEO.
 bool HasDecompositionDiagram(const sModel* model);

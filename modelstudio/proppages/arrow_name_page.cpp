@@ -13,24 +13,8 @@ using namespace pm::uiresources;
 
 namespace {
 
-// The first item of that text, case ignored: the tree's find-string.
-int FindTreeText(const CSftTree& tree, const std::string& text) {
-  for (int i = 0; i < tree.GetCount(); ++i) {
-    const std::string item = tree.GetItemText(i);
-    if (item.size() == text.size() &&
-        std::equal(item.begin(), item.end(), text.begin(), [](char a, char b) {
-          return std::tolower(static_cast<unsigned char>(a)) ==
-                 std::tolower(static_cast<unsigned char>(b));
-        })) {
-      return i;
-    }
-  }
-  return -1;
-}
-
 int FindIcom(sModel* model, const std::string& name) {
-  auto find = pm::proppages::CurrentSheetCalls().findIcomByName;
-  return find != nullptr ? find(model, name.c_str()) : -1;
+  return pm::proppages::CurrentSheetHost().findIcomByName(model, name.c_str());
 }
 
 }  // namespace
@@ -66,7 +50,7 @@ void CXVArrowNamePropPage::DoDataExchange(CDataExchange* dx) {
 }
 
 void CXVArrowNamePropPage::SyncTree() {
-  const int item = FindTreeText(m_tree, m_nameEdit.GetText());
+  const int item = pm::proppages::FindTreeText(m_tree, m_nameEdit.GetText());
   if (item >= 0) {
     m_tree.SetSelection(item);
     m_tree.EnsureVisible(item);
@@ -154,9 +138,8 @@ BOOL CXVArrowNamePropPage::StoreObject(XVBaseWrapper* wrapper, CXVPropertySheet*
       m_replaceAll.EnableWindow(TRUE);
       const int now = old == -1 ? FindIcom(gp_cm, m_strName) : -1;
       if (now >= 0) {
-        auto findItem = pm::proppages::CurrentSheetCalls().findTreeItemByName;
-        const int item = findItem != nullptr ? findItem(&m_tree, m_strName.c_str())
-                                             : FindTreeText(m_tree, m_strName);
+        const int item =
+            pm::proppages::CurrentSheetHost().findTreeItemByName(&m_tree, m_strName.c_str());
         if (item >= 0) m_tree.SetItemData(item, now);
       }
     } else {

@@ -3,6 +3,7 @@
 #include "modelstudio/dictionaries/dialog_helpers.h"
 #include "modelstudio/exchange/core/xvx_file.h"
 #include "modelstudio/modelfiles/core/restored_model.h"
+#include "modelstudio/modelfiles/core/data_usage_merge.h"
 #include "modelstudio/reports/core/data_usage/usage_check.h"
 #include "modelstudio/reports/core/data_usage/usage_report.h"
 #include "modelstudio/reports/core/data_usage/usage_rows.h"
@@ -51,6 +52,10 @@ class AppStatusPane final : public UsageStatusHost {
   }
 };
 }  // namespace
+bool ArrowUsageCheck::refreshDataUsage(sModel* model) {
+  validate_usage_against_arrows(model);
+  return true;
+}
 
 void InstallUsageReport() {
   pm::shell::SetTemplateDialogFactory(IDD_USAGE_REPORT, [] {
@@ -60,13 +65,9 @@ void InstallUsageReport() {
   static AppStatusPane status;
   SetUsageStatusHost(&status);
 
-  pm::modelfiles::RepositorySaveCalls save = pm::modelfiles::CurrentRepositorySaveCalls();
-  save.refreshDataUsage = &validate_usage_against_arrows;
-  pm::modelfiles::SetRepositorySaveCalls(save);
-
-  pm::exchange::XvxCalls xvx = pm::exchange::CurrentXvxCalls();
-  xvx.refreshDataUsage = &validate_usage_against_arrows;
-  pm::exchange::SetXvxCalls(xvx);
+  // The data usage check of a repository save, a split and an exchange file.
+  static ArrowUsageCheck check;
+  pm::modelfiles::SetDataUsageCheck(&check);
 }
 
 }  // namespace pm::reports

@@ -129,13 +129,28 @@ void DiffDialog(HWND parent, CQNAbstractAppCallback* callback, const char* query
 
 }  // namespace
 
+int RepositoryDialogs::confirmSave(DWORD library, HWND parent) {
+  return ConfirmSave(library, parent);
+}
+
+bool RepositoryDialogs::saveAs(HWND parent, DWORD repository, CQNFactoryContext* library,
+                               CQNFactoryContext* model, const char* query) {
+  return SaveAsDialog(parent, repository, library, model, query);
+}
+
+int RepositoryDialogs::disposition(int* disposition, int* flag, const char* fileType, DWORD unit,
+                                   const char* name, int modified, HWND parent) {
+  return Disposition(disposition, flag, fileType, unit, name, modified, parent);
+}
+
+void RepositoryDialogs::diffDialog(HWND parent, CQNAbstractAppCallback* callback,
+                                   const char* query) {
+  DiffDialog(parent, callback, query);
+}
+
 void InstallRepositoryCommands() {
-  RepositoryDialogCalls dialogs = CurrentRepositoryDialogCalls();
-  dialogs.confirmSave = ConfirmSave;
-  dialogs.saveAs = SaveAsDialog;
-  dialogs.disposition = Disposition;
-  dialogs.diffDialog = DiffDialog;
-  SetRepositoryDialogCalls(dialogs);
+  static RepositoryDialogs dialogs;
+  SetRepositoryDialogHost(&dialogs);
 
   pm::shell::StartupCalls startup = pm::shell::CurrentStartupCalls();
   if (startup.fillDrawingHooks != &FillHooks) {

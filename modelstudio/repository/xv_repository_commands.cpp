@@ -69,12 +69,9 @@ int dispose_model_on_close(sModel* model, sModel** saved) {
   const DWORD handle = object != nullptr ? object->GetHandle() : 0;
   const std::string name = model != nullptr && model->name != nullptr ? model->name : "";
   int disposition = 0, flag = 0;
-  const RepositoryDialogCalls& dialogs = CurrentRepositoryDialogCalls();
-  const int result = dialogs.disposition != nullptr
-                         ? dialogs.disposition(&disposition, &flag, ".&XV1", handle, name.c_str(),
-                                               model != nullptr && (model->mflags & kModelChanged) != 0,
-                                               MainWindowHandle())
-                         : 2;
+  const int result = CurrentRepositoryDialogHost().disposition(
+      &disposition, &flag, ".&XV1", handle, name.c_str(),
+      model != nullptr && (model->mflags & kModelChanged) != 0, MainWindowHandle());
   if (result == 2) {
     g_closemodel = 0;
     return 2;
@@ -171,9 +168,7 @@ void toggle_model_lock() {
 
 void show_model_versions(HWND frame) {
   auto displayer = std::make_unique<CModelDisplayer>(nullptr, 1, 0);
-  const RepositoryDialogCalls& dialogs = CurrentRepositoryDialogCalls();
-  if (dialogs.diffDialog != nullptr)
-    dialogs.diffDialog(frame, displayer.get(), "Repository Map For Punit Diff");
+  CurrentRepositoryDialogHost().diffDialog(frame, displayer.get(), "Repository Map For Punit Diff");
 }
 
 void show_sessions(HWND frame) {

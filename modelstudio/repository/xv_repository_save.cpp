@@ -206,9 +206,7 @@ int save_model_to_repository(HWND frame, sModel* model, sModel** saved, int refr
     return result;
   }
   if (!refresh) {
-    const RepositoryDialogCalls& dialogs = CurrentRepositoryDialogCalls();
-    if (dialogs.confirmSave != nullptr && dialogs.confirmSave(library->GetHandle(), frame) == 2)
-      return 1;
+    if (CurrentRepositoryDialogHost().confirmSave(library->GetHandle(), frame) == 2) return 1;
   }
   const unsigned long storedRevision = XVStoredModelRevision(model).GetRevision();
   if (prepare_repository_save(model) == 0) return 1;
@@ -321,10 +319,9 @@ int save_model_to_repository_as(sModel* model, sModel** saved, int display, HWND
 
   CQNFactoryContext libraryContext, modelContext;
   if (model->name != nullptr) modelContext.m_strName = model->name;
-  const RepositoryDialogCalls& dialogs = CurrentRepositoryDialogCalls();
-  if (dialogs.saveAs == nullptr ||
-      !dialogs.saveAs(MainWindowHandle(), CurrentRepositoryHandle(), &libraryContext, &modelContext,
-                      "Repository Map To Persistence Units"))
+  if (!CurrentRepositoryDialogHost().saveAs(MainWindowHandle(), CurrentRepositoryHandle(),
+                                            &libraryContext, &modelContext,
+                                            "Repository Map To Persistence Units"))
     return 0;
 
   const DWORD replaceId = QNFactoryContextGetObjectId(&modelContext);

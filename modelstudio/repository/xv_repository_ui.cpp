@@ -14,12 +14,13 @@ using namespace pm::uiresources;
 
 namespace pm::repository {
 namespace {
-RepositoryDialogCalls g_dialogs;
+NoRepositoryDialogs g_noDialogs;
+RepositoryDialogHost* g_dialogs = &g_noDialogs;
 int g_waits = 0;
 }  // namespace
 
-void SetRepositoryDialogCalls(const RepositoryDialogCalls& calls) { g_dialogs = calls; }
-const RepositoryDialogCalls& CurrentRepositoryDialogCalls() { return g_dialogs; }
+void SetRepositoryDialogHost(RepositoryDialogHost* host) { g_dialogs = host ? host : &g_noDialogs; }
+RepositoryDialogHost& CurrentRepositoryDialogHost() { return *g_dialogs; }
 
 HWND MainWindowHandle() {
   CWnd* main = AfxGetMainWnd();

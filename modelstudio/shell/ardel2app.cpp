@@ -166,6 +166,11 @@ void ArrowTypeToolCall(BYTE typeByte) {
 void AppArrowWidthCall(BYTE width) {
   if (g_app) g_app->m_nArrowWidth = width;
 }
+class FrameArrowTools final : public pm::propframework::WrapperApplicationHost {
+ public:
+  void arrowTypeTool(BYTE typeByte) override { ArrowTypeToolCall(typeByte); }
+  void setAppArrowWidth(BYTE width) override { AppArrowWidthCall(width); }
+};
 
 // The program's Windows path (for the help file, the installation folder,
 // the synchronizer test and the automation entries).
@@ -278,10 +283,8 @@ BOOL CArdel2App::InitInstance() {
   pm::shell::SetHookSettings(this);
   pm::procdata::SetLibraryHooks(hooks);
   {
-    pm::propframework::ArrowWrapperCalls arrows = pm::propframework::CurrentArrowWrapperCalls();
-    arrows.arrowTypeTool = ArrowTypeToolCall;
-    arrows.setAppArrowWidth = AppArrowWidthCall;
-    pm::propframework::SetArrowWrapperCalls(arrows);
+    static FrameArrowTools arrowTools;
+    pm::propframework::SetWrapperApplicationHost(&arrowTools);
   }
   pm::shell::CurrentStartupCalls().fillDrawingHooks();
   // 12-14.

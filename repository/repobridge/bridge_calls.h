@@ -1,12 +1,11 @@
 #pragma once
 // The bridge's classes that are built on top of the base object and the
-// class factory, reached through call sets so that tests can put their own
-// in. Empty members give the bridge's own classes: the plain wrapper, the
+// class factory, reached through hosts so that tests can put their own in.
+// Without one the bridge's own classes answer: the plain wrapper, the
 // persistence unit (and the restore state its wrappers read), the bridge's
 // plug-in repository, the property objects and iterators, the subject
 // iterator and the setting visitors.
 #include <cstdint>
-#include <functional>
 
 #include "repobridge_export.h"
 #include "repository/repocore/qn_types.h"
@@ -31,52 +30,80 @@ struct UnitParts {
   CGVBaseObject* wrapper = nullptr;
 };
 
-struct BridgeClassCalls {
+class REPOBRIDGE_API BridgeClassHost {
+ public:
+  virtual ~BridgeClassHost() = default;
   // The plain bridge object of the class (its wrapper part takes the
-  // framework object from a CGVFactoryContext); empty: a CGVObject.
-  std::function<CGVBaseObject*(unsigned short classId, CQNObject* parent,
-                               CQNFactoryContext* context)>
-      createObject;
-  std::function<UnitParts(unsigned short classId, CQNFactoryContext* context, CQNObject* parent,
-                          CGVClassFactory* factory)>
-      createPersistenceUnit;
-  // Null: the repository layer's own repository.
-  std::function<CQNRepository*(const char* name, CQNObject* parent, CGVClassFactory* factory)>
-      createRepository;
+  // framework object from a CGVFactoryContext).
+  virtual CGVBaseObject* createObject(unsigned short classId, CQNObject* parent,
+                                      CQNFactoryContext* context) = 0;
+  virtual UnitParts createPersistenceUnit(unsigned short classId, CQNFactoryContext* context,
+                                          CQNObject* parent, CGVClassFactory* factory) = 0;
+  virtual CQNRepository* createRepository(const char* name, CQNObject* parent,
+                                          CGVClassFactory* factory) = 0;
   // The restore state of a persistence-unit object (3 when it is no bridge
   // unit).
-  std::function<int(CQNObject* unitObject)> restoreState;
-  // A new property object of a wrapper for a framework property type;
-  // empty: a CGVProperty, a CGVPropIter and a CGVSubjectListIter.
-  std::function<CQNPhysicalProperty*(CGVBaseObject* wrapper, std::int16_t code,
-                                     CGVClassFactory* factory)>
-      createProperty;
-  std::function<CQNPhysPropIter*(CQNObject* wrapper, CGVClassFactory* factory)>
-      createPropertyIterator;
+  virtual int restoreState(CQNObject* unitObject) = 0;
+  // A new property object of a wrapper for a framework property type.
+  virtual CQNPhysicalProperty* createProperty(CGVBaseObject* wrapper, std::int16_t code,
+                                              CGVClassFactory* factory) = 0;
+  virtual CQNPhysPropIter* createPropertyIterator(CQNObject* wrapper, CGVClassFactory* factory) = 0;
   // The subjects a wrapper is subscribed to (owned by the caller).
-  std::function<GVSubjectListIter*(CGVBaseObject* wrapper)> createSubjectIterator;
+  virtual GVSubjectListIter* createSubjectIterator(CGVBaseObject* wrapper) = 0;
+};
+
+// The bridge's own: a CGVObject, a CGVPersistenceUnit (both parts), a
+// CGVRepository, the restore state of a CGVPersistenceUnit, a CGVProperty,
+// a CGVPropIter and a CGVSubjectListIter.
+class REPOBRIDGE_API BridgeClasses : public BridgeClassHost {
+ public:
+  CGVBaseObject* createObject(unsigned short classId, CQNObject* parent,
+                              CQNFactoryContext* context) override;
+  UnitParts createPersistenceUnit(unsigned short classId, CQNFactoryContext* context,
+                                  CQNObject* parent, CGVClassFactory* factory) override;
+  CQNRepository* createRepository(const char* name, CQNObject* parent,
+                                  CGVClassFactory* factory) override;
+  int restoreState(CQNObject* unitObject) override;
+  CQNPhysicalProperty* createProperty(CGVBaseObject* wrapper, std::int16_t code,
+                                      CGVClassFactory* factory) override;
+  CQNPhysPropIter* createPropertyIterator(CQNObject* wrapper, CGVClassFactory* factory) override;
+  GVSubjectListIter* createSubjectIterator(CGVBaseObject* wrapper) override;
 };
 
 // The visitors that set a value coming back from the repository on the
 // framework property they visit; each answers a new visitor (the caller
-// deletes it). Empty: the bridge's flag, number, string restore and
-// reference setting visitors.
-struct SettingVisitorCalls {
-  std::function<GVVisitor*(GVObject* core, unsigned long flags)> flagSet;
-  std::function<GVVisitor*(GVObject* core, unsigned long value)> rawLong;
-  std::function<GVVisitor*(GVObject* core, unsigned long value)> cookedLong;
-  std::function<GVVisitor*(GVObject* core, const char* text)> rawString;
-  std::function<GVVisitor*(GVObject* core, const char* text)> cookedString;
-  std::function<GVVisitor*(GVObject* core, GVObject* referenced)> rawRef;
-  std::function<GVVisitor*(GVObject* core, GVObject* referenced)> cookedRef;
+// deletes it).
+class REPOBRIDGE_API SettingVisitorHost {
+ public:
+  virtual ~SettingVisitorHost() = default;
+  virtual GVVisitor* flagSet(GVObject* core, unsigned long flags) = 0;
+  virtual GVVisitor* rawLong(GVObject* core, unsigned long value) = 0;
+  virtual GVVisitor* cookedLong(GVObject* core, unsigned long value) = 0;
+  virtual GVVisitor* rawString(GVObject* core, const char* text) = 0;
+  virtual GVVisitor* cookedString(GVObject* core, const char* text) = 0;
+  virtual GVVisitor* rawRef(GVObject* core, GVObject* referenced) = 0;
+  virtual GVVisitor* cookedRef(GVObject* core, GVObject* referenced) = 0;
 };
 
-// Empty members keep the calls installed so far.
-REPOBRIDGE_API void SetBridgeClassCalls(const BridgeClassCalls& calls);
-REPOBRIDGE_API void SetSettingVisitorCalls(const SettingVisitorCalls& calls);
-REPOBRIDGE_API const BridgeClassCalls& GetBridgeClassCalls();
-REPOBRIDGE_API const SettingVisitorCalls& GetSettingVisitorCalls();
-// Back to the defaults (tests).
-REPOBRIDGE_API void ResetBridgeCalls();
+// The bridge's flag, number (the stored value a signed 32-bit number: -1
+// comes as 0xFFFFFFFF), string restore and reference setting visitors.
+class REPOBRIDGE_API BridgeSettingVisitors : public SettingVisitorHost {
+ public:
+  GVVisitor* flagSet(GVObject* core, unsigned long flags) override;
+  GVVisitor* rawLong(GVObject* core, unsigned long value) override;
+  GVVisitor* cookedLong(GVObject* core, unsigned long value) override;
+  GVVisitor* rawString(GVObject* core, const char* text) override;
+  GVVisitor* cookedString(GVObject* core, const char* text) override;
+  GVVisitor* rawRef(GVObject* core, GVObject* referenced) override;
+  GVVisitor* cookedRef(GVObject* core, GVObject* referenced) override;
+};
+
+// The hosts are not owned; null puts the bridge's own back.
+REPOBRIDGE_API void SetBridgeClassHost(BridgeClassHost* host);
+REPOBRIDGE_API BridgeClassHost& CurrentBridgeClassHost();
+REPOBRIDGE_API void SetSettingVisitorHost(SettingVisitorHost* host);
+REPOBRIDGE_API SettingVisitorHost& CurrentSettingVisitorHost();
+// The bridge's own classes, visitors and property calls back (tests).
+REPOBRIDGE_API void ResetBridgeHosts();
 
 }  // namespace pm::repobridge

@@ -13,24 +13,36 @@
 namespace pm::repobridge {
 namespace {
 
-BridgePropertyCalls& Calls() {
-  static BridgePropertyCalls calls;
-  return calls;
-}
+BridgeProperties g_ownProperties;
+BridgePropertyHost* g_properties = &g_ownProperties;
 
 }  // namespace
 
-void SetBridgePropertyCalls(const BridgePropertyCalls& calls) {
-  if (calls.valueString) Calls().valueString = calls.valueString;
-  if (calls.hasPermission) Calls().hasPermission = calls.hasPermission;
-  if (calls.addClonedObject) Calls().addClonedObject = calls.addClonedObject;
+void BridgeProperties::valueString(GVObject* object, std::int16_t code, CString& text) {
+  const KWTString value = PropertyValueText(object, code);
+  text.assign(value.data(), value.length());
 }
 
-void ResetBridgePropertyCalls() { Calls() = BridgePropertyCalls{}; }
+int BridgeProperties::hasPermission(GVObject* object, std::int16_t code,
+                                    unsigned short permission) {
+  CGVPermissionVisitor visitor(permission);
+  object->VisitProperty(code, &visitor);
+  return visitor.GetGoOn() != 0 ? 1 : 0;
+}
+
+void BridgeProperties::addClonedObject(CQNObject* unitObject, CGVBaseObject* clone) {
+  if (auto* unit = dynamic_cast<CGVPersistenceUnit*>(unitObject)) unit->AddClonedObject(clone);
+}
+
+void SetBridgePropertyHost(BridgePropertyHost* host) {
+  g_properties = host ? host : &g_ownProperties;
+}
 
 }  // namespace pm::repobridge
 
-using pm::repobridge::Calls;
+namespace {
+pm::repobridge::BridgePropertyHost& Properties() { return *pm::repobridge::g_properties; }
+}  // namespace
 
 // --- property handles ---------------------------------------------------------------
 
@@ -136,21 +148,13 @@ void CGVProperty::GetValueString(CString& text, int) {
   text = CString();
   GVObject* core = GetCoreObject();
   if (core == nullptr) return;
-  if (Calls().valueString) {
-    Calls().valueString(core, m_nCode, text);
-    return;
-  }
-  const KWTString value = pm::repobridge::PropertyValueText(core, m_nCode);
-  text.assign(value.data(), value.length());
+  Properties().valueString(core, m_nCode, text);
 }
 
 int CGVProperty::HasPermission(unsigned short permission) {
   GVObject* core = GetCoreObject();
   if (core == nullptr) return 0;
-  if (Calls().hasPermission) return Calls().hasPermission(core, m_nCode, permission) != 0 ? 1 : 0;
-  CGVPermissionVisitor visitor(permission);
-  core->VisitProperty(m_nCode, &visitor);
-  return visitor.GetGoOn() != 0 ? 1 : 0;
+  return Properties().hasPermission(core, m_nCode, permission) != 0 ? 1 : 0;
 }
 
 void CGVProperty::FindAndLinkRelatedUpdates(CQNPropUpdate* update) {
@@ -299,12 +303,7 @@ CQNObject* CGVObject::Clone1(CQNObject* context) {
 
 void CGVObject::Clone2() {
   if (CGVClassFactory::GetInstance()->AllocateZenthraObject(this) != KWTTrue) return;
-  if (Calls().addClonedObject) {
-    Calls().addClonedObject(GetPersistenceUnitObject(), this);
-    return;
-  }
-  if (auto* unit = dynamic_cast<CGVPersistenceUnit*>(GetPersistenceUnitObject()))
-    unit->AddClonedObject(this);
+  Properties().addClonedObject(GetPersistenceUnitObject(), this);
 }
 
 CQNObject* CGVObject::Clone(CQNObject* context) {

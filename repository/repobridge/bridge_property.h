@@ -26,6 +26,9 @@ class CGVClassFactory;
 class CGVObjectIdFilter;
 class CQNObject;
 class CQNPropUpdate;
+namespace pm::repobridge {
+class BridgeClasses;
+}  // namespace pm::repobridge
 
 class REPOBRIDGE_API CGVProperty : public CQNPhysicalProperty {
  public:
@@ -67,6 +70,7 @@ class REPOBRIDGE_API CGVProperty : public CQNPhysicalProperty {
 
  protected:
   friend class CGVBaseObject;
+  friend class pm::repobridge::BridgeClasses;
   friend class CGVPropIter;
   CGVProperty(CGVBaseObject* owner, std::int16_t code, CGVClassFactory* factory);
 
@@ -99,6 +103,7 @@ class REPOBRIDGE_API CGVPropIter : public CQNPhysPropIter {
 
  protected:
   friend class CGVClassFactory;
+  friend class pm::repobridge::BridgeClasses;
   CGVPropIter(CGVBaseObject* owner, CGVClassFactory* factory);
 
  private:
@@ -179,17 +184,28 @@ namespace pm::repobridge {
 // The parts of a property's work that tests may replace; empty members give the
 // value display text, the permission visitor and the persistence unit's record
 // of clones.
-struct BridgePropertyCalls {
+class REPOBRIDGE_API BridgePropertyHost {
+ public:
+  virtual ~BridgePropertyHost() = default;
   // The display text of the property's value.
-  std::function<void(GVObject* object, std::int16_t code, CString& text)> valueString;
+  virtual void valueString(GVObject* object, std::int16_t code, CString& text) = 0;
   // Whether the user holds the permission on the property's value.
-  std::function<int(GVObject* object, std::int16_t code, unsigned short permission)> hasPermission;
+  virtual int hasPermission(GVObject* object, std::int16_t code, unsigned short permission) = 0;
   // The bridge persistence unit that the unit object is, recording a
   // cloned wrapper.
-  std::function<void(CQNObject* unitObject, CGVBaseObject* clone)> addClonedObject;
+  virtual void addClonedObject(CQNObject* unitObject, CGVBaseObject* clone) = 0;
 };
-// Empty members keep the calls installed so far.
-REPOBRIDGE_API void SetBridgePropertyCalls(const BridgePropertyCalls& calls);
-REPOBRIDGE_API void ResetBridgePropertyCalls();
+
+// PropertyValueText, CGVPermissionVisitor and
+// CGVPersistenceUnit::AddClonedObject.
+class REPOBRIDGE_API BridgeProperties : public BridgePropertyHost {
+ public:
+  void valueString(GVObject* object, std::int16_t code, CString& text) override;
+  int hasPermission(GVObject* object, std::int16_t code, unsigned short permission) override;
+  void addClonedObject(CQNObject* unitObject, CGVBaseObject* clone) override;
+};
+
+// The host is not owned; null puts BridgeProperties back.
+REPOBRIDGE_API void SetBridgePropertyHost(BridgePropertyHost* host);
 
 }  // namespace pm::repobridge

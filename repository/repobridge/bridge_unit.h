@@ -22,6 +22,9 @@
 class CGVClassFactory;
 class GVStream;
 class CGVPersistenceUnit;
+namespace pm::repobridge {
+class BridgeClasses;
+}  // namespace pm::repobridge
 
 // The object rows of a bridge unit's retrieval: a row of a new object that
 // gave no object is noted in the unit.
@@ -92,6 +95,7 @@ class REPOBRIDGE_API CGVPersistenceUnit : public CGVBaseObject, public CQNPersis
 
  protected:
   friend class CGVClassFactory;
+  friend class pm::repobridge::BridgeClasses;
   CGVPersistenceUnit(unsigned short classId, CQNObject* parent, CQNFactoryContext* context,
                      CGVClassFactory* factory);
   KWTString GetCachedNameAndFlush() override;

@@ -179,26 +179,18 @@ TVRRC CGVBaseObject::SetWith(std::int16_t code, GVVisitor* visitor) {
 TVRRC CGVBaseObject::SetPhysicalProp(unsigned propertyId, DWORD value, int valueIndex, int) {
   const std::int16_t code = GetZenthraPropCode(static_cast<unsigned short>(propertyId));
   if (m_pxCoreObject == nullptr || code == 0) return kTvrFailure;
-  const auto& calls = pm::repobridge::GetSettingVisitorCalls();
-  const bool raw = IsRestoringProperties() != 0;
-  const auto& make = valueIndex <= 0 ? calls.flagSet : raw ? calls.rawLong : calls.cookedLong;
-  if (make) return SetWith(code, make(m_pxCoreObject, value));
-  if (valueIndex <= 0) return SetWith(code, new CGVFlagSetPropVisitor(m_pxCoreObject, value));
-  // The stored number is a signed 32-bit value: -1 comes as 0xFFFFFFFF.
-  const long number = static_cast<long>(static_cast<std::int32_t>(value));
-  if (raw) return SetWith(code, new CGVRawSettingPropVisitorT<long>(m_pxCoreObject, number));
-  return SetWith(code, new CGVCookedSettingPropVisitorT<long>(m_pxCoreObject, number));
+  auto& visitors = pm::repobridge::CurrentSettingVisitorHost();
+  if (valueIndex <= 0) return SetWith(code, visitors.flagSet(m_pxCoreObject, value));
+  if (IsRestoringProperties() != 0) return SetWith(code, visitors.rawLong(m_pxCoreObject, value));
+  return SetWith(code, visitors.cookedLong(m_pxCoreObject, value));
 }
 
 TVRRC CGVBaseObject::SetPhysicalProp(unsigned propertyId, const char* value, int, int) {
   const std::int16_t code = GetZenthraPropCode(static_cast<unsigned short>(propertyId));
   if (m_pxCoreObject == nullptr || code == 0) return kTvrFailure;
-  const auto& calls = pm::repobridge::GetSettingVisitorCalls();
-  const bool raw = IsRestoringProperties() != 0;
-  const auto& make = raw ? calls.rawString : calls.cookedString;
-  if (make) return SetWith(code, make(m_pxCoreObject, value));
-  if (raw) return SetWith(code, new CGVRawStringRestorePropVisit(m_pxCoreObject, value));
-  return SetWith(code, new CGVCookedStringRestorePropVisit(m_pxCoreObject, value));
+  auto& visitors = pm::repobridge::CurrentSettingVisitorHost();
+  if (IsRestoringProperties() != 0) return SetWith(code, visitors.rawString(m_pxCoreObject, value));
+  return SetWith(code, visitors.cookedString(m_pxCoreObject, value));
 }
 
 TVRRC CGVBaseObject::SetPhysicalProp(unsigned propertyId, CQNObject* value, int, int, int) {
@@ -206,13 +198,10 @@ TVRRC CGVBaseObject::SetPhysicalProp(unsigned propertyId, CQNObject* value, int,
   if (m_pxCoreObject == nullptr || code == 0) return kTvrFailure;
   auto* wrapper = dynamic_cast<CGVBaseObject*>(value);
   if (wrapper == nullptr || wrapper->GetCoreObject() == nullptr) return kTvrFailure;
-  const auto& calls = pm::repobridge::GetSettingVisitorCalls();
-  const bool raw = IsRestoringProperties() != 0;
-  const auto& make = raw ? calls.rawRef : calls.cookedRef;
+  auto& visitors = pm::repobridge::CurrentSettingVisitorHost();
   GVObject* target = wrapper->GetCoreObject();
-  if (make) return SetWith(code, make(m_pxCoreObject, target));
-  if (raw) return SetWith(code, new CGVRawRefSettingVisitor(m_pxCoreObject, target));
-  return SetWith(code, new CGVCookedRefSettingVisitor(m_pxCoreObject, target));
+  if (IsRestoringProperties() != 0) return SetWith(code, visitors.rawRef(m_pxCoreObject, target));
+  return SetWith(code, visitors.cookedRef(m_pxCoreObject, target));
 }
 
 int CGVBaseObject::GetPhysicalPropCount() {
@@ -234,9 +223,8 @@ CQNPhysicalProperty* CGVBaseObject::AllocQNProperty(std::int16_t code) {
   if (code == 0 || m_pxCoreObject == nullptr ||
       m_pxCoreObject->FindProperty(code, KWTFalse) == nullptr)
     return nullptr;
-  const auto& make = pm::repobridge::GetBridgeClassCalls().createProperty;
-  if (make) return make(this, code, CGVClassFactory::GetInstance());
-  return new CGVProperty(this, code, CGVClassFactory::GetInstance());
+  return pm::repobridge::CurrentBridgeClassHost().createProperty(this, code,
+                                                                 CGVClassFactory::GetInstance());
 }
 
 GVProperty* CGVBaseObject::GetProperty(std::int16_t code) {
@@ -274,11 +262,7 @@ void CGVBaseObject::ClearPhysicalProps() {
 // --- Restore states ---
 
 int CGVBaseObject::GetPersistenceUnitRestoreState() {
-  const auto& state = pm::repobridge::GetBridgeClassCalls().restoreState;
-  CQNObject* unit = GetPersistenceUnitObject();
-  if (state) return state(unit);
-  auto* bridgeUnit = dynamic_cast<CGVPersistenceUnit*>(unit);
-  return bridgeUnit != nullptr ? bridgeUnit->GetRestoreState() : kUnknown;
+  return pm::repobridge::CurrentBridgeClassHost().restoreState(GetPersistenceUnitObject());
 }
 
 // --- Identity and semantics ---
@@ -399,9 +383,8 @@ void CGVBaseObject::Notify(GVEvent& event) {
 }
 
 GVSubjectListIter* CGVBaseObject::GetSubjectIterator(KWTBoolean& owned) {
-  const auto& make = pm::repobridge::GetBridgeClassCalls().createSubjectIterator;
   owned = KWTTrue;
-  return make ? make(this) : new CGVSubjectListIter(this);
+  return pm::repobridge::CurrentBridgeClassHost().createSubjectIterator(this);
 }
 
 // --- Filters ---

@@ -202,13 +202,9 @@ KWTBoolean CGVClassFactory::AllocateZenthraObject(CGVBaseObject* wrapper) {
 CQNPersistenceUnit* CGVClassFactory::AllocateZenthraPersistenceUnit(unsigned short classId,
                                                                     CQNFactoryContext* context,
                                                                     CQNObject* parent) {
-  const auto& make = pm::repobridge::GetBridgeClassCalls().createPersistenceUnit;
-  if (!make) {
-    auto* unit = new CGVPersistenceUnit(classId, parent, context, this);
-    AddObjectToMap(unit);
-    return unit;
-  }
-  const pm::repobridge::UnitParts parts = make(classId, context, parent, this);
+  const pm::repobridge::UnitParts parts =
+      pm::repobridge::CurrentBridgeClassHost().createPersistenceUnit(classId, context, parent,
+                                                                     this);
   AddObjectToMap(parts.wrapper);
   return parts.unit;
 }
@@ -298,16 +294,13 @@ CGVBaseNameVisitor* CGVClassFactory::CreateNameVisitor() const {
 // --- Overrides of the repository factory ---
 
 CQNRepository* CGVClassFactory::CreateRepository(const char* name, CQNObject* context) {
-  const auto& make = pm::repobridge::GetBridgeClassCalls().createRepository;
-  if (make) return make(name, context, this);
-  return new CGVRepository(name, context, this);
+  return pm::repobridge::CurrentBridgeClassHost().createRepository(name, context, this);
 }
 
 CQNPhysPropIter* CGVClassFactory::CreatePropertyIterator(CQNPropFactoryContext*, CQNObject* object,
                                                          DWORD) {
   if (dynamic_cast<CGVBaseObject*>(object) == nullptr) return nullptr;
-  const auto& make = pm::repobridge::GetBridgeClassCalls().createPropertyIterator;
-  return make ? make(object, this) : new CGVPropIter(static_cast<CGVBaseObject*>(object), this);
+  return pm::repobridge::CurrentBridgeClassHost().createPropertyIterator(object, this);
 }
 
 CQNObject* CGVClassFactory::CreateObject(const char* className, CQNObject* context,
@@ -321,10 +314,8 @@ CQNObject* CGVClassFactory::CreateObject(const char* className, CQNObject* conte
 CQNObject* CGVClassFactory::CreateObject(SHORT classId, CQNObject* context,
                                          CQNFactoryContext* factoryContext) {
   if (!OwnsClass(classId)) return CQNClassFactory::CreateObject(classId, context, factoryContext);
-  const auto& make = pm::repobridge::GetBridgeClassCalls().createObject;
-  CGVBaseObject* object =
-      make ? make(static_cast<unsigned short>(classId), context, factoryContext)
-           : new CGVObject(static_cast<unsigned short>(classId), context, factoryContext);
+  CGVBaseObject* object = pm::repobridge::CurrentBridgeClassHost().createObject(
+      static_cast<unsigned short>(classId), context, factoryContext);
   AddObjectToMap(object);
   return object;
 }

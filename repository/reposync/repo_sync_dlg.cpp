@@ -182,7 +182,7 @@ void CRepoSyncDlg::Refresh() {
   if (CWnd* w = GetDlgItem(kBrowseFrom)) w->EnableWindow(browse);
   if (CWnd* w = GetDlgItem(kBrowseTo)) w->EnableWindow(browse);
   // Without the run "&Sync Now!" stays disabled: nothing would be written.
-  const bool runnable = static_cast<bool>(pm::reposync::GetRunCalls().runSynchronization);
+  const bool runnable = pm::reposync::CurrentSyncRunHost().canRun();
   const BOOL sync = runnable && m_bConnected != 0 && Chosen(m_FromLibrary) &&
                     Chosen(m_FromModel) && Chosen(m_ToLibrary) && Chosen(m_ToModel);
   CWnd* syncButton = GetDlgItem(IDOK);
@@ -198,10 +198,7 @@ void CRepoSyncDlg::OnConnect() {
   Refresh();
 }
 
-void CRepoSyncDlg::OnSyncNow() {
-  const auto& run = pm::reposync::GetRunCalls().runSynchronization;
-  if (run) run(*this);
-}
+void CRepoSyncDlg::OnSyncNow() { pm::reposync::CurrentSyncRunHost().runSynchronization(*this); }
 
 void CRepoSyncDlg::OnDirectionProcess() { Refresh(); }
 void CRepoSyncDlg::OnDirectionData() { Refresh(); }

@@ -2,8 +2,6 @@
 // The synchronization run behind the main dialog's "&Sync Now!" and the
 // values the dialog hands it: the direction and the repository object the
 // selection dialogs worked on.
-#include <functional>
-
 class CRepoSyncDlg;
 class CSYPluginRepository;
 
@@ -16,19 +14,37 @@ void SetSyncDirection(int direction);
 CSYPluginRepository* SyncRepository();
 void SetSyncRepository(CSYPluginRepository* repository);
 
-// The run over the dialog's four selections; until it is installed
-// "&Sync Now!" stays disabled and nothing is written.
-struct RunCalls {
-  std::function<void(CRepoSyncDlg&)> runSynchronization;
+// The run over the dialog's four selections. Until one is installed NoSyncRun
+// answers: "&Sync Now!" stays disabled and nothing is written.
+class SyncRunHost {
+ public:
+  virtual ~SyncRunHost() = default;
+  // Whether there is a run, so that "&Sync Now!" may be enabled.
+  virtual bool canRun() const = 0;
+  virtual void runSynchronization(CRepoSyncDlg& dialog) = 0;
 };
-// Installs the calls and answers the previous ones.
-RunCalls SetRunCalls(RunCalls calls);
-const RunCalls& GetRunCalls();
 
-// Fills the run with the synchronization of the dialog's two models (the
-// program does this at start): the selections by direction, a wait cursor,
-// and the run's message in a box afterwards (a refusal for locks or a
-// physical model refreshes the dialog).
+class NoSyncRun : public SyncRunHost {
+ public:
+  bool canRun() const override { return false; }
+  void runSynchronization(CRepoSyncDlg&) override {}
+};
+
+// Installs the host (not owned; null: NoSyncRun) and answers the previous
+// one.
+SyncRunHost* SetSyncRunHost(SyncRunHost* host);
+SyncRunHost& CurrentSyncRunHost();
+
+// The synchronization of the dialog's two models with a wait cursor and the
+// run's message in a box afterwards (a refusal for locks or a physical model
+// refreshes the dialog).
+class DialogSynchronization final : public SyncRunHost {
+ public:
+  bool canRun() const override { return true; }
+  void runSynchronization(CRepoSyncDlg& dialog) override;
+};
+
+// Hands DialogSynchronization over (the program does this at start).
 void InstallSynchronizationRun();
 
 }  // namespace pm::reposync

@@ -45,10 +45,10 @@ class XmlExchangeTest : public Ulmec::test::ProviderTest {
     ASSERT_EQ(CoInitialize(nullptr), S_OK);
     ASSERT_EQ(CallEntry("autoapi", "DllRegisterServer"), S_OK) << pm::platform::LastLoadError();
     ASSERT_EQ(CallEntry("xmlexchange", "DllRegisterServer"), S_OK) << pm::platform::LastLoadError();
-    previous_ = InstallUiCalls({Choose, FileExists, Message});
+    previous_ = SetUiHost(&scripted_);
   }
   void TearDown() override {
-    InstallUiCalls(previous_);
+    SetUiHost(previous_);
     SetErrorInfo(0, nullptr);
     CoUninitialize();
     pm::com::ResetComRuntime();
@@ -150,7 +150,16 @@ class XmlExchangeTest : public Ulmec::test::ProviderTest {
   }
 
  private:
-  UiCalls previous_;
+  // The script's chooser, "File Exists" answers and message log.
+  struct ScriptedUi : UiHost {
+    std::string chooseFile(const std::string& filter, const std::string& initial,
+                           bool mustExist) override {
+      return Choose(filter, initial, mustExist);
+    }
+    int fileExists(std::string& name) override { return FileExists(name); }
+    void message(const std::string& text) override { Message(text); }
+  } scripted_;
+  UiHost* previous_ = nullptr;
 };
 
 }  // namespace xmlexchange::test

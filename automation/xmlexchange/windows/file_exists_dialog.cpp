@@ -57,11 +57,16 @@ int FileExistsWithDialog(std::string& name) {
   return answer == IDOK ? IDOK : IDCANCEL;
 }
 
+std::string DialogUi::chooseFile(const std::string& filter, const std::string& initial,
+                                 bool mustExist) {
+  return ChooseFileWithDialog(filter, initial, mustExist);
+}
+
+int DialogUi::fileExists(std::string& name) { return FileExistsWithDialog(name); }
+
 void InstallXmlExchangeWindows() {
-  UiCalls calls = CurrentUiCalls();
-  calls.chooseFile = ChooseFileWithDialog;
-  calls.fileExists = FileExistsWithDialog;
-  InstallUiCalls(calls);
+  static DialogUi dialogs;
+  SetUiHost(&dialogs);
 }
 
 }  // namespace xmlexchange

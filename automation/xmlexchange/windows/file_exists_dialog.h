@@ -1,9 +1,10 @@
 #pragma once
 // The window part of the XML exchange server: the "File Exists" dialog
 // (template 201 of the server's module) and the file chooser on the
-// platform's Open dialog, installed into the server's call table.
+// platform's Open dialog, handed to the server as its UI host.
 #include <string>
 
+#include "automation/xmlexchange/ui_calls.h"
 #include "platform/qt/qt_dialog.h"
 #include "xmlexchange_windows_export.h"
 
@@ -31,8 +32,15 @@ XMLEXCHANGE_WINDOWS_API std::string ChooseFileWithDialog(const std::string& filt
 // The dialog's answer for name (IDOK with the name to use, or IDCANCEL).
 XMLEXCHANGE_WINDOWS_API int FileExistsWithDialog(std::string& name);
 
-// Puts both into the server's call table (messages stay the platform's
-// message box).
+// Both as the server's UI host (messages stay the platform's message box).
+class XMLEXCHANGE_WINDOWS_API DialogUi : public HeadlessUi {
+ public:
+  std::string chooseFile(const std::string& filter, const std::string& initial,
+                         bool mustExist) override;
+  int fileExists(std::string& name) override;
+};
+
+// Hands DialogUi to the server.
 XMLEXCHANGE_WINDOWS_API void InstallXmlExchangeWindows();
 
 }  // namespace xmlexchange

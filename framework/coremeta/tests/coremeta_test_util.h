@@ -33,26 +33,35 @@ class CoreMetaTest : public ::testing::Test {
  protected:
   void SetUp() override {
     pm::coremeta::ResetForTests();
-    pm::coremeta::HostMessageCalls calls;
-    calls.showMessage = [this](long id, long number, const std::vector<KWTString>& texts,
-                               long style) {
-      ShownMessage m{id, number, {}, style};
-      for (const KWTString& t : texts) m.texts.emplace_back(t.data());
-      shown.push_back(m);
-      return KWTFalse;
-    };
-    calls.displayMessage = [this](long number, const char* text, unsigned style,
-                                  const char* caption, int kind) {
-      displayed.push_back(DisplayedMessage{number, text != nullptr ? text : "", text != nullptr,
-                                           style, caption != nullptr, kind});
-      return 1;
-    };
-    pm::coremeta::SetHostMessageCalls(calls);
+    pm::coremeta::SetHostMessageHost(&messages_);
   }
   void TearDown() override { pm::coremeta::ResetForTests(); }
 
   std::vector<ShownMessage> shown;
   std::vector<DisplayedMessage> displayed;
+
+ private:
+  // Every message kept: a shown one answers false, a displayed one 1.
+  class RecordedMessages : public pm::coremeta::HostMessageHost {
+   public:
+    explicit RecordedMessages(CoreMetaTest& test) : test_(test) {}
+    KWTBoolean showMessage(long id, long number, const std::vector<KWTString>& texts,
+                           long style) override {
+      ShownMessage m{id, number, {}, style};
+      for (const KWTString& t : texts) m.texts.emplace_back(t.data());
+      test_.shown.push_back(m);
+      return KWTFalse;
+    }
+    int displayMessage(long number, const char* text, unsigned style, const char* caption,
+                       int kind) override {
+      test_.displayed.push_back(DisplayedMessage{number, text != nullptr ? text : "",
+                                                 text != nullptr, style, caption != nullptr, kind});
+      return 1;
+    }
+
+   private:
+    CoreMetaTest& test_;
+  } messages_{*this};
 };
 
 // An item of the tests' own, counting its creation semantics.

@@ -82,7 +82,7 @@ TEST_F(CoreMetaTest, DuplicateFactoryAsksForMessage60505WithTheSignedCode) {
 // Without calls of a test's own the message goes to the framework's message
 // box: message 60505's text with the code after it, the information icon.
 TEST_F(CoreMetaTest, DuplicateFactoryWithoutTestCallsShowsTheFrameworkMessageBox) {
-  pm::coremeta::SetHostMessageCalls({});
+  pm::coremeta::SetHostMessageHost(nullptr);
   pm::registryif::ResetForTests();
   pm::platform::ScopedService<pm::platform::ScriptedMessageBox> box;
   box->Answer(IDOK);
@@ -99,7 +99,7 @@ TEST_F(CoreMetaTest, DuplicateFactoryWithoutTestCallsShowsTheFrameworkMessageBox
 
 // No host implementation is registered: the host message answers false.
 TEST_F(CoreMetaTest, HostMessageWithoutTestCallsOrHostAnswersFalse) {
-  pm::coremeta::SetHostMessageCalls({});
+  pm::coremeta::SetHostMessageHost(nullptr);
   pm::registryif::ResetForTests();
   EXPECT_EQ(pm::coremeta::ShowHostMessage(1, 601, {KWTString("7")}, 16), KWTFalse);
 }

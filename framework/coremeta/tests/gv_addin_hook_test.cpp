@@ -34,15 +34,24 @@ class RecordingController {
 // R owns X, X owns Z; S is a stranger. The add-in "Checker" is started.
 class ExternalSemanticsTest : public ObjectTest {
  protected:
+  // Only "Checker" is started: the test's controller answers for it.
+  class Checker : public pm::coremeta::AddInHost {
+   public:
+    explicit Checker(ExternalSemanticsTest& test) : test_(test) {}
+    bool fireSemantic(const KWTString& component, const KWTString& semantic, long ownerId,
+                      long objectId, long value, unsigned long mode, long& result) override {
+      if (component != "Checker") return false;
+      result = test_.controller.FireSemantic(semantic, ownerId, objectId, value, mode);
+      return true;
+    }
+
+   private:
+    ExternalSemanticsTest& test_;
+  };
+
   void SetUp() override {
     ObjectTest::SetUp();
-    pm::coremeta::SetAddInHostCalls(
-        {[this](const KWTString& component, const KWTString& semantic, long ownerId, long objectId,
-                long value, unsigned long mode, long& result) {
-          if (component != "Checker") return false;
-          result = controller.FireSemantic(semantic, ownerId, objectId, value, mode);
-          return true;
-        }});
+    pm::coremeta::SetAddInHost(&checker_);
     R = Make(kT1);
     X = Make(kT1, R);
     Z = Make(kT1, X);
@@ -62,6 +71,7 @@ class ExternalSemanticsTest : public ObjectTest {
     return ids;
   }
   RecordingController controller;
+  Checker checker_{*this};
   GVObject *R = nullptr, *X = nullptr, *Z = nullptr, *S = nullptr;
 };
 

@@ -147,9 +147,8 @@ void CActivityNodeTree::GetNodeTexts(long box, char** primary, char** secondary)
   const sDiagr& d = m->dgrs[pd];
   const long onParent = GetBoxOnParent(id);
   if (d.meth == kMethIdef3 || d.meth == kMethSwimLane) {
-    const auto calls = pm::diagramkinds::CurrentDiagramKindsCalls();
-    if (calls.mkIdef3ActNo)
-      *secondary = calls.mkIdef3ActNo(m, static_cast<int>(onParent), static_cast<int>(pd));
+    *secondary = pm::diagramkinds::CurrentDiagramKindsHost().mkIdef3ActNo(
+        m, static_cast<int>(onParent), static_cast<int>(pd));
     return;
   }
   const int convention = m->actnumconv == 2   ? 0

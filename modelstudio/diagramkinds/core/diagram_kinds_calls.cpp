@@ -1,5 +1,6 @@
 #include "modelstudio/diagramkinds/core/diagram_kinds_calls.h"
 
+#include "modelstudio/shell/core/scroll_range.h"
 #include "platform/core/errlog.h"
 #include "procdata/core/heap.h"
 #include "procdata/geometry/role_dict.h"
@@ -7,7 +8,8 @@
 namespace pm::diagramkinds {
 namespace {
 
-DiagramKindsCalls g_calls;
+StandaloneDiagramKinds g_standalone;
+DiagramKindsHost* g_host = &g_standalone;
 int g_failures = 0;
 
 sActiv* Activity(sModel* model, long activity) {
@@ -71,23 +73,37 @@ void DefaultAdd(sModel* model, long activity, long association) {
 
 }  // namespace
 
-void SetDiagramKindsCalls(const DiagramKindsCalls& calls) { g_calls = calls; }
-DiagramKindsCalls CurrentDiagramKindsCalls() { return g_calls; }
+void SetDiagramKindsHost(DiagramKindsHost* host) { g_host = host ? host : &g_standalone; }
+DiagramKindsHost& CurrentDiagramKindsHost() { return *g_host; }
 
-void AddActRrgassoc(sModel* model, long activity, long association) {
-  if (g_calls.addActRrgassoc) return g_calls.addActRrgassoc(model, activity, association);
+void StandaloneDiagramKinds::setScrollRangePos(HWND window, int bar, int minimum, int maximum,
+                                               int position) {
+  set_scroll_range_pos(window, bar, minimum, maximum, position);
+}
+
+void StandaloneDiagramKinds::addActRrgassoc(sModel* model, long activity, long association) {
   DefaultAdd(model, activity, association);
 }
 
-void DelActRrgassoc(sModel* model, long activity, long association) {
-  if (g_calls.delActRrgassoc) return g_calls.delActRrgassoc(model, activity, association);
+void StandaloneDiagramKinds::delActRrgassoc(sModel* model, long activity, long association) {
   DefaultDel(model, activity, association);
 }
 
-int FindActRrgassoc(sModel* model, long activity, long group, long* association, long* role) {
-  if (g_calls.findActRrgassoc)
-    return g_calls.findActRrgassoc(model, activity, group, association, role);
+int StandaloneDiagramKinds::findActRrgassoc(sModel* model, long activity, long group,
+                                            long* association, long* role) {
   return DefaultFind(model, activity, group, association, role);
+}
+
+void AddActRrgassoc(sModel* model, long activity, long association) {
+  g_host->addActRrgassoc(model, activity, association);
+}
+
+void DelActRrgassoc(sModel* model, long activity, long association) {
+  g_host->delActRrgassoc(model, activity, association);
+}
+
+int FindActRrgassoc(sModel* model, long activity, long group, long* association, long* role) {
+  return g_host->findActRrgassoc(model, activity, group, association, role);
 }
 
 void InternalCheckFailed(const char* what) {
@@ -98,7 +114,7 @@ void InternalCheckFailed(const char* what) {
 int InternalCheckFailures() { return g_failures; }
 
 void ResetDiagramKinds() {
-  g_calls = DiagramKindsCalls{};
+  g_host = &g_standalone;
   g_failures = 0;
 }
 

@@ -426,10 +426,11 @@ void layout_node_tree(_sCww* ww) {
   g_hscrollmax = ((pg->skwdt - pg->skoffx + s) / s) * s;
   g_vscrollmin = ((-s - pg->skoffy) / s) * s;
   g_vscrollmax = ((pg->skhgt - pg->skoffy + s) / s) * s;
-  const auto calls = pm::diagramkinds::CurrentDiagramKindsCalls();
-  const auto setBar = calls.setScrollRangePos ? calls.setScrollRangePos : &set_scroll_range_pos;
+  auto& host = pm::diagramkinds::CurrentDiagramKindsHost();
   if (d.hwnd) {
-    setBar(d.hwnd, pm::diagramkinds::kScrollBarHorz, g_hscrollmin, g_hscrollmax, ww->dispoff[0]);
-    setBar(d.hwnd, pm::diagramkinds::kScrollBarVert, g_vscrollmin, g_vscrollmax, ww->dispoff[1]);
+    host.setScrollRangePos(d.hwnd, pm::diagramkinds::kScrollBarHorz, g_hscrollmin, g_hscrollmax,
+                           ww->dispoff[0]);
+    host.setScrollRangePos(d.hwnd, pm::diagramkinds::kScrollBarVert, g_vscrollmin, g_vscrollmax,
+                           ww->dispoff[1]);
   }
 }

@@ -39,7 +39,7 @@ class SwimWizardTest : public LaneTest {
   SwimWizardTest() : resources_(GetRC_Handle()) {
     _rcInst = GetRC_Handle();
     arrows::FillLaneHooks();
-    diagramkinds::InstallCandidateTreeCalls();
+    diagramkinds::InstallCandidateTree();
     ww = Open(m, d);
     gp_cm = m;
     gp_cww = g_cww = ww;
@@ -47,7 +47,7 @@ class SwimWizardTest : public LaneTest {
     RequestWindow::Height() = 650;
   }
   ~SwimWizardTest() override {
-    diagramkinds::ResetCandidateTreeCalls();
+    diagramkinds::SetCandidateTreeHost(nullptr);
     ResetCommonDialogs();
   }
   int Run(CXVPropertySheet& sheet, std::function<void(QDialog&)> driver) {

@@ -67,11 +67,15 @@ struct RequestWindow {
     Seen().clear();
     Fails() = false;
     Width() = Height() = 0;
-    pm::propframework::DiagramWrapperCalls calls = pm::propframework::CurrentDiagramWrapperCalls();
-    calls.openNewDiagramWindow = &Open;
-    pm::propframework::SetDiagramWrapperCalls(calls);
+    pm::propframework::SetNewDiagramWindowHost(&opener_);
   }
-  ~RequestWindow() { pm::propframework::ResetDiagramWrapperCalls(); }
+  ~RequestWindow() { pm::propframework::SetNewDiagramWindowHost(nullptr); }
+
+ private:
+  // The window of the request: Open.
+  struct Opener : pm::propframework::NewDiagramWindowHost {
+    void openNewDiagramWindow() override { Open(); }
+  } opener_;
 };
 
 // The request at rest.

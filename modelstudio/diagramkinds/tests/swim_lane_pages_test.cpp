@@ -53,13 +53,13 @@ class SwimLanePagesTest : public LaneTest {
     _rcInst = GetRC_Handle();
     get_intl();
     arrows::FillLaneHooks();
-    diagramkinds::InstallCandidateTreeCalls();
+    diagramkinds::InstallCandidateTree();
     diagramkinds::SetScaleClock([] { return kToday; });
     ww = Open(m, d);
   }
   ~SwimLanePagesTest() override {
     diagramkinds::SetScaleClock(nullptr);
-    diagramkinds::ResetCandidateTreeCalls();
+    diagramkinds::SetCandidateTreeHost(nullptr);
     proppages::ResetPageFactory();
     ResetCommonDialogs();
     free_intl();

@@ -50,7 +50,7 @@ class EditingInstallTest : public ::testing::Test {
     }
   }
   ~EditingInstallTest() override {
-    pm::propframework::ResetArrowWrapperCalls();
+    pm::propframework::ResetWrapperHosts();
     while (gp_modelhead) gp_modelhead = free_model(gp_modelhead);
     gp_cm = nullptr;
     g_cww = nullptr;
@@ -81,9 +81,8 @@ class EditingInstallTest : public ::testing::Test {
 TEST_F(EditingInstallTest, TypeNumbersOfTheWrappersReachTheBorderArrowBelow) {
   const int out = H(1, 230, 300, 600, 5, 5000, m_->dgrs[1].page->dabs[0].actid, 0x40);
   const int border = H(2, 100, 400, 600, 5000, 5000, -1, 0x40);
-  const auto& calls = pm::propframework::CurrentArrowWrapperCalls();
-  ASSERT_NE(calls.adjSourceEnd, nullptr);
-  ASSERT_NE(calls.adjSinkEnd, nullptr);
+  auto& calls = pm::propframework::CurrentWrapperEditorHost();
+  ASSERT_EQ(dynamic_cast<pm::propframework::NoWrapperEditor*>(&calls), nullptr);
   // The wrapper stored type 4 on the edited link, then tells the ends.
   m_->dgrs[1].page->links[out].lkflags = 0x40;
   calls.adjSourceEnd(On(1), out, 1, 4, 1, 1, 1);

@@ -24,18 +24,20 @@ namespace {
 class WrapperGridTest : public DictionaryGridTest {
  protected:
   WrapperGridTest() {
-    pm::propframework::ActivityWrapperCalls calls;
-    calls.makeActivityUdpIter = [](const XVModel& m, int id) {
-      return static_cast<XVBaseObjectUdpIter*>(new XVActivityUdpIter(m, id));
-    };
-    calls.retargetUdpIter = [](XVBaseObjectUdpIter* it, int id) { it->SetObject(id); };
-    calls.freeUdpIter = [](XVBaseObjectUdpIter* it) { delete it; };
-    pm::propframework::SetActivityWrapperCalls(calls);
+    pm::propframework::SetWrapperUdpHost(&iterators_);
   }
   ~WrapperGridTest() override {
     core.reset();
-    pm::propframework::ResetActivityWrapperCalls();
+    pm::propframework::ResetWrapperHosts();
   }
+  // Activity iterators of the grid cells, moved on with SetObject.
+  struct ActivityIterators : pm::propframework::NoWrapperUdps {
+    XVBaseObjectUdpIter* makeActivityUdpIter(const XVModel& m, int id) override {
+      return new XVActivityUdpIter(m, id);
+    }
+    void retargetActivityUdpIter(XVBaseObjectUdpIter* it, int id) override { it->SetObject(id); }
+    void freeUdpIter(XVBaseObjectUdpIter* it) override { delete it; }
+  } iterators_;
 };
 
 TEST_F(WrapperGridTest, ActivityDictionaryEditsNamesDeletesAndCreatesAndKeepsEditsOnEmptyLists) {

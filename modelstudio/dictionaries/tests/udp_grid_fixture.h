@@ -56,7 +56,7 @@ class UdpGridTest : public DictionaryGridTest {
     core.reset();
     activityWrapper.reset();  // gives its iterator back through the calls
     pm::platform::ui::SetDialogDriver(nullptr);
-    pm::propframework::ResetActivityWrapperCalls();
+    pm::propframework::ResetWrapperHosts();
   }
 
   int Def(const char* name, int type, BYTE fmt = 0) {

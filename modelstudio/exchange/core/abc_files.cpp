@@ -70,10 +70,8 @@ constexpr const char* kRenameId =
 constexpr int kMaxLevel = 255;
 constexpr int kMaxWrittenLevel = 32760;
 
-AbcCalls& Calls() {
-  static AbcCalls calls;
-  return calls;
-}
+NoCostWindows s_noWindows;
+AbcHost* s_host = &s_noWindows;
 
 std::string Format(const char* pattern, const std::string& a, const std::string& b = {},
                    const std::string& c = {}) {
@@ -203,9 +201,8 @@ struct ActividGuard {
 
 }  // namespace
 
-void SetAbcCalls(const AbcCalls& calls) { Calls() = calls; }
-const AbcCalls& CurrentAbcCalls() { return Calls(); }
-void ResetAbcCalls() { Calls() = {}; }
+void SetAbcHost(AbcHost* host) { s_host = host ? host : &s_noWindows; }
+AbcHost& CurrentAbcHost() { return *s_host; }
 
 namespace detail {
 
@@ -391,8 +388,7 @@ int export_abc_structure(HWND parent, int replace, int option, int topLevel, int
     }
     if (pair) return 1;
   }
-  const std::string path =
-      Calls().saveFile ? Calls().saveFile(parent, m, kStrExportTitle, kStrAllFiles) : std::string();
+  const std::string path = s_host->saveFile(parent, m, kStrExportTitle, kStrAllFiles);
   if (path.empty()) return 1;
 
   std::vector<std::string> parts;
@@ -458,7 +454,7 @@ int open_new_decomposition(int box, int boxes) {
   g_newdiagtype = 1;
   // The child diagram takes the notation of the page it decomposes.
   g_extype = static_cast<BYTE>(d.meth <= kMethIdef3 ? d.meth : kMethIdef0);
-  const int made = Calls().openDecompositionWindow ? Calls().openDecompositionWindow(m) : -1;
+  const int made = s_host->openDecompositionWindow(m);
   g_extype = 0;
   return made;
 }
@@ -481,7 +477,7 @@ int CountChildren(const std::vector<ImportRow>& rows, std::size_t r) {
 
 // Places the rows' activities into new decompositions below the first row.
 void BuildDecompositions(sModel* m, std::vector<ImportRow>& rows, int box) {
-  if (rows.empty() || !g_cww || !Calls().openDecompositionWindow) return;
+  if (rows.empty() || !g_cww || !s_host->opensDecompositions()) return;
   rows[0].box = box;
   struct Level {
     int dgrid;
@@ -492,7 +488,7 @@ void BuildDecompositions(sModel* m, std::vector<ImportRow>& rows, int box) {
   for (std::size_t r = 0; r < rows.size(); ++r) {
     if (r > 0 && rows[r].level < rows[r - 1].level) {
       while (stack.size() > 1 && stack.back().level > rows[r].level) stack.pop_back();
-      if (Calls().activateDiagram) Calls().activateDiagram(m, stack.back().dgrid);
+      s_host->activateDiagram(m, stack.back().dgrid);
     }
     const int children = CountChildren(rows, r);
     if (children == 0) continue;
@@ -547,7 +543,7 @@ void import_abc_structure(HWND parent, int box) {
       return;
     }
   }
-  const std::string path = Calls().openFile ? Calls().openFile(parent, kStrImportTitle) : "";
+  const std::string path = s_host->openFile(parent, kStrImportTitle);
   if (path.empty()) return;
   std::vector<std::string> lines;
   if (!detail::ReadTextLines(path.c_str(), lines)) {
@@ -631,7 +627,7 @@ void import_abc_structure(HWND parent, int box) {
     rows.push_back({a, parentAct, static_cast<int>(level), -1});
   }
   if (!failed) BuildDecompositions(m, rows, box);
-  if (Calls().repaint) Calls().repaint();
+  s_host->repaint();
   explorer.resumeUpdates();
   if (const auto& refresh = pm::shell::CurrentBoxRecordCalls().refreshTrees) refresh();
 }
@@ -684,7 +680,7 @@ int find_or_add_abc_activity(HWND, sModel* model, const char* id, const char* na
 }
 
 void import_abc_costs(HWND parent, int udf, int replace, int newActivities, int allCosts) {
-  const std::string path = Calls().openFile ? Calls().openFile(parent, kStrCostFileTitle) : "";
+  const std::string path = s_host->openFile(parent, kStrCostFileTitle);
   if (path.empty()) return;
   std::vector<std::string> lines;
   if (!detail::ReadTextLines(path.c_str(), lines)) {

@@ -15,28 +15,44 @@
 
 namespace pm::exchange {
 
-// What the costing exchange asks of the window part. Each null member takes
-// the default beside it.
-struct AbcCalls {
+// What the costing exchange asks of the window part, which hands its host
+// over at start-up; until then NoCostWindows answers.
+class AbcHost {
+ public:
+  virtual ~AbcHost() = default;
   // abc_save_file_dialog (parent, model, title string, filter string): the
-  // chosen path, empty for Cancel. Default: cancelled.
-  std::string (*saveFile)(HWND parent, sModel* model, UINT title, UINT filter) = nullptr;
-  // abc_open_file_dialog (parent, title string, 0 or less none). Default:
-  // cancelled.
-  std::string (*openFile)(HWND parent, UINT title) = nullptr;
+  // chosen path, empty for Cancel.
+  virtual std::string saveFile(HWND parent, sModel* model, UINT title, UINT filter) = 0;
+  // abc_open_file_dialog (parent, title string, 0 or less none).
+  virtual std::string openFile(HWND parent, UINT title) = 0;
+  // Whether decomposition windows can be opened; without them the structure
+  // import builds no decompositions.
+  virtual bool opensDecompositions() = 0;
   // The decomposition window of open_new_decomposition, made from the
-  // new-diagram state it set; answers the diagram made (-1 none). Default:
-  // none, and the structure import builds no decompositions.
-  int (*openDecompositionWindow)(sModel* model) = nullptr;
+  // new-diagram state it set; answers the diagram made (-1 none).
+  virtual int openDecompositionWindow(sModel* model) = 0;
   // Activates the diagram's window, opening it when it has none
-  // (open_dgr_window). Default: nothing.
-  void (*activateDiagram)(sModel* model, int dgrid) = nullptr;
-  // Repaints the current diagram window. Default: nothing.
-  void (*repaint)() = nullptr;
+  // (open_dgr_window).
+  virtual void activateDiagram(sModel* model, int dgrid) = 0;
+  // Repaints the current diagram window.
+  virtual void repaint() = 0;
 };
-void SetAbcCalls(const AbcCalls& calls);
-const AbcCalls& CurrentAbcCalls();
-void ResetAbcCalls();
+
+// No windows: every file dialog is cancelled, no decomposition is opened,
+// nothing is activated or repainted.
+class NoCostWindows : public AbcHost {
+ public:
+  std::string saveFile(HWND, sModel*, UINT, UINT) override { return {}; }
+  std::string openFile(HWND, UINT) override { return {}; }
+  bool opensDecompositions() override { return false; }
+  int openDecompositionWindow(sModel*) override { return -1; }
+  void activateDiagram(sModel*, int) override {}
+  void repaint() override {}
+};
+
+// The host is not owned; null puts NoCostWindows back.
+void SetAbcHost(AbcHost* host);
+AbcHost& CurrentAbcHost();
 
 // Cuts a line in place into at most six fields (all first null): trailing
 // CR and LF go, blanks before a field and after it are skipped. An empty

@@ -17,7 +17,8 @@
 
 namespace {
 
-pm::exchange::UdpTextCalls s_udpText;
+pm::exchange::StoredUdpTexts s_storedTexts;
+pm::exchange::UdpTextHost* s_udpText = &s_storedTexts;
 
 // The UDP names of the parameters, by module.
 constexpr const char* kParameterNames[CArenaBEExp::kParameterCount] = {
@@ -557,17 +558,24 @@ void CArenaBEExp::ExportDiagram(_sCww* ww) {
 
 namespace pm::exchange {
 
-void SetUdpTextCalls(const UdpTextCalls& calls) { s_udpText = calls; }
+void SetUdpTextHost(UdpTextHost* host) { s_udpText = host ? host : &s_storedTexts; }
+UdpTextHost& CurrentUdpTextHost() { return *s_udpText; }
 
 char* ActivityUdpText(sModel* model, int activity, int udf) {
-  if (s_udpText.activityUdpText) return s_udpText.activityUdpText(model, activity, udf);
+  return s_udpText->activityUdpText(model, activity, udf);
+}
+
+char* ArrowUdpText(sModel* model, int icom, int udf) {
+  return s_udpText->arrowUdpText(model, icom, udf);
+}
+
+char* StoredUdpTexts::activityUdpText(sModel* model, int activity, int udf) {
   if (!model || !model->acts || activity < 0 || activity >= model->actslots) return nullptr;
   const sActiv& a = model->acts[activity];
   return UdpValueText(a.udis, a.nudis, model, udf);
 }
 
-char* ArrowUdpText(sModel* model, int icom, int udf) {
-  if (s_udpText.arrowUdpText) return s_udpText.arrowUdpText(model, icom, udf);
+char* StoredUdpTexts::arrowUdpText(sModel* model, int icom, int udf) {
   if (!model || !model->icoms || icom < 0 || icom >= model->icomslots) return nullptr;
   const sIcom& c = model->icoms[icom];
   return UdpValueText(c.udis, c.nudis, model, udf);

@@ -99,14 +99,29 @@ class CArenaBEExp {
 
 namespace pm::exchange {
 
-// activity_udp_text, arrow_udp_text: the display text of an object's value
-// of a UDP (a new heap text, null when it has none). Defaults: the value of
-// a text, paragraph or command UDP as it is; null for other types.
-struct UdpTextCalls {
-  char* (*activityUdpText)(sModel* model, int activity, int udf) = nullptr;
-  char* (*arrowUdpText)(sModel* model, int icom, int udf) = nullptr;
+// The display text of an object's value of a UDP (a new heap text, null
+// when it has none), as the reports show it (activity_udp_text,
+// arrow_udp_text). The program hands the reports' host over at start-up;
+// until then StoredUdpTexts answers.
+class UdpTextHost {
+ public:
+  virtual ~UdpTextHost() = default;
+  virtual char* activityUdpText(sModel* model, int activity, int udf) = 0;
+  virtual char* arrowUdpText(sModel* model, int icom, int udf) = 0;
 };
-void SetUdpTextCalls(const UdpTextCalls& calls);
+
+// The value of a text, paragraph or command UDP as it is; null for other
+// types.
+class StoredUdpTexts : public UdpTextHost {
+ public:
+  char* activityUdpText(sModel* model, int activity, int udf) override;
+  char* arrowUdpText(sModel* model, int icom, int udf) override;
+};
+
+// The host is not owned; null puts StoredUdpTexts back.
+void SetUdpTextHost(UdpTextHost* host);
+UdpTextHost& CurrentUdpTextHost();
+// The current host's texts.
 char* ActivityUdpText(sModel* model, int activity, int udf);
 char* ArrowUdpText(sModel* model, int icom, int udf);
 

@@ -257,16 +257,26 @@ double calc_act_total_cost(sModel* model, int activity, int* override_flag,
   return cost * model->acts[activity].aval1;
 }
 
+double CostRollUps::calcActCost(sModel* model, int activity, int ccent, double* duration,
+                                CActidToDgridIdx* index) {
+  return calc_act_cost(model, activity, ccent, duration, index);
+}
+
+double CostRollUps::calcActDuration(sModel* model, int activity, CActidToDgridIdx* index) {
+  return calc_act_duration(model, activity, index);
+}
+
+int CostRollUps::newCcent(sModel* model, const char* name, const char* definition) {
+  return new_ccent(model, pm::procdata::DupText(name), pm::procdata::DupText(definition));
+}
+
+int CostRollUps::ccentInUse(sModel* model, int ccent) { return ccent_has_costs(model, ccent); }
+
+void CostRollUps::delCcent(sModel* model, int ccent) { del_ccent(model, ccent, 0); }
+
 void InstallCosting() {
-  pm::proppages::CostCalls costs = pm::proppages::CurrentCostCalls();
-  costs.calcActCost = calc_act_cost;
-  costs.calcActDuration = calc_act_duration;
-  costs.newCcent = [](sModel* model, const char* name, const char* definition) {
-    return new_ccent(model, pm::procdata::DupText(name), pm::procdata::DupText(definition));
-  };
-  costs.ccentInUse = ccent_has_costs;
-  costs.delCcent = [](sModel* model, int ccent) { del_ccent(model, ccent, 0); };
-  pm::proppages::SetCostCalls(costs);
+  static CostRollUps rollUps;
+  pm::proppages::SetCostHost(&rollUps);
 
   pm::drawing::BoxCalls box = pm::drawing::CurrentBoxCalls();
   box.activity_cost = calc_act_total_cost;

@@ -8,6 +8,7 @@
 // A decomposition that shows its own activity or one of its ancestors
 // (possible in loaded, imported or merged models) would recurse without
 // end; an activity already on the roll-up path counts with its own values.
+#include "modelstudio/proppages/core/activity_costs.h"
 #include "procdata/core/model.h"
 
 class CActidToDgridIdx;
@@ -41,7 +42,19 @@ double calc_act_cost(sModel* model, int activity, int ccent, double* duration,
 double calc_act_total_cost(sModel* model, int activity, int* override_flag,
                            CActidToDgridIdx* index);
 
-// Fills the cost calls of the cost pages and of box drawing with these.
+// These roll-ups and cost centre operations for the cost pages; the Cost
+// Center Editor is the window part's.
+class CostRollUps : public pm::proppages::LeafCosts {
+ public:
+  double calcActCost(sModel* model, int activity, int ccent, double* duration,
+                     CActidToDgridIdx* index) override;
+  double calcActDuration(sModel* model, int activity, CActidToDgridIdx* index) override;
+  int newCcent(sModel* model, const char* name, const char* definition) override;
+  int ccentInUse(sModel* model, int ccent) override;
+  void delCcent(sModel* model, int ccent) override;
+};
+
+// Hands CostRollUps to the cost pages and fills box drawing's cost calls.
 void InstallCosting();
 
 }  // namespace pm::exchange

@@ -100,8 +100,7 @@ int export_dictionary_text(HWND parent, int kind, UINT title) {
       return bstrcmpi(x.name.c_str(), y.name.c_str()) < 0;
     });
   }
-  const AbcCalls& calls = CurrentAbcCalls();
-  const std::string path = calls.saveFile ? calls.saveFile(parent, m, title, kStrAllFiles) : "";
+  const std::string path = CurrentAbcHost().saveFile(parent, m, title, kStrAllFiles);
   if (path.empty()) return 0;
   std::vector<std::string> parts;
   parts.push_back(LoadMsgStr(kind == 0 ? kStrActivityHeader : kStrArrowHeader));
@@ -147,8 +146,7 @@ int export_dictionary_text(HWND parent, int kind, UINT title) {
 }
 
 void import_dictionary_text(HWND parent, int kind, UINT title) {
-  const AbcCalls& calls = CurrentAbcCalls();
-  const std::string path = calls.openFile ? calls.openFile(parent, title) : "";
+  const std::string path = CurrentAbcHost().openFile(parent, title);
   if (path.empty()) return;
   std::vector<std::string> lines;
   if (!detail::ReadTextLines(path.c_str(), lines)) {

@@ -28,7 +28,8 @@ using namespace pm::uiresources;
 namespace pm::exchange {
 namespace {
 
-EaxCalls s_calls;
+NoEaxDialogs s_noDialogs;
+EaxHost* s_host = &s_noDialogs;
 
 void Warn(const char* text) { AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION); }
 
@@ -220,15 +221,15 @@ struct UsageSnapshots {
 
 }  // namespace
 
-void SetEaxCalls(const EaxCalls& calls) { s_calls = calls; }
-const EaxCalls& CurrentEaxCalls() { return s_calls; }
+void SetEaxHost(EaxHost* host) { s_host = host ? host : &s_noDialogs; }
+EaxHost& CurrentEaxHost() { return *s_host; }
 
 namespace eax {
 void DropSnapshots();
 }
 
 void ResetEax() {
-  s_calls = {};
+  s_host = &s_noDialogs;
   eax::DropSnapshots();
 }
 
@@ -458,15 +459,9 @@ int read_eax_file(sModel* m, const char* path) {
       e.tvsrc = -1;
     }
   } else {
-    if (g_upd_by_name && s_calls.resolveRenamedEntities) {
-      s_calls.resolveRenamedEntities();
-      g_helpid = 13007;
-    }
+    if (g_upd_by_name) s_host->resolveRenamedEntities();
     eax_detach_removed_entities(dataModel);
-    if (g_upd_by_name && s_calls.resolveRenamedAttributes) {
-      s_calls.resolveRenamedAttributes();
-      g_helpid = 13007;
-    }
+    if (g_upd_by_name) s_host->resolveRenamedAttributes();
     eax_detach_removed_attributes(dataModel);
   }
   gp_cm = saved;
@@ -475,7 +470,7 @@ int read_eax_file(sModel* m, const char* path) {
     const std::string report(ghp_printbase ? ghp_printbase : "", g_pridx);
     pr_free();
     reporting = false;
-    const int answer = s_calls.verifyReport ? s_calls.verifyReport(report.c_str()) : IDOK;
+    const int answer = s_host->verifyReport(report.c_str());
     if (answer == IDCANCEL) return rollBack(false);
   } else {
     pr_free();

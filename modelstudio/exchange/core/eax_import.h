@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <string>
 
+#include "platform/core/services.h"
 #include "procdata/core/model.h"
 
 // Slot marks of the running import (sEnt::eflags, sEA::eflags).
@@ -74,20 +75,32 @@ inline constexpr UINT kMsgEaxNothingChanged = 13065;
 inline constexpr UINT kMsgEaxNameConflict = 11160;
 inline constexpr DWORD kModelAAtoXV = kModelDataModelLink;
 
-// The dialogs of the import, installed by the window part.
-struct EaxCalls {
+// The dialogs of the import. The window part hands its host over at
+// start-up; until then NoEaxDialogs answers.
+class EaxHost {
+ public:
+  virtual ~EaxHost() = default;
   // CVerifyEAXImportDlg over the report: IDCANCEL rejects the import.
-  // Null: the import is accepted.
-  int (*verifyReport)(const char* report) = nullptr;
+  virtual int verifyReport(const char* report) = 0;
   // "Resolve Possible Renamed Entities" (473) / "... Attributes" (474) on
-  // gp_cm. Null: nothing is paired.
-  void (*resolveRenamedEntities)() = nullptr;
-  void (*resolveRenamedAttributes)() = nullptr;
+  // gp_cm, run when updates go by name.
+  virtual void resolveRenamedEntities() = 0;
+  virtual void resolveRenamedAttributes() = 0;
 };
-void SetEaxCalls(const EaxCalls& calls);
-const EaxCalls& CurrentEaxCalls();
 
-// Tests: calls back to their defaults, saved snapshots dropped.
+// No dialogs: the import is accepted and nothing is paired.
+class NoEaxDialogs : public EaxHost {
+ public:
+  int verifyReport(const char*) override { return IDOK; }
+  void resolveRenamedEntities() override {}
+  void resolveRenamedAttributes() override {}
+};
+
+// The host is not owned; null puts NoEaxDialogs back.
+void SetEaxHost(EaxHost* host);
+EaxHost& CurrentEaxHost();
+
+// Tests: the host back to its default, saved snapshots dropped.
 void ResetEax();
 
 namespace eax {

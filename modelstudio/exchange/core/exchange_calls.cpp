@@ -5,30 +5,22 @@
 namespace pm::exchange {
 
 namespace {
-ExchangeWindowCalls g_calls;
+EditorlessWorkspaces g_editorless;
+ExchangeWindowHost* g_host = &g_editorless;
 }  // namespace
 
-void SetExchangeWindowCalls(const ExchangeWindowCalls& calls) { g_calls = calls; }
-const ExchangeWindowCalls& CurrentExchangeWindowCalls() { return g_calls; }
-
-void ActivateCww(_sCww* ww) {
-  if (g_calls.activateCww) {
-    g_calls.activateCww(ww);
-    return;
-  }
+void EditorlessWorkspaces::activateCww(_sCww* ww) {
   g_cww = ww;
   if (ww && ww->model) gp_cm = ww->model;
 }
 
-void ClearCww() {
-  if (g_calls.clearCww)
-    g_calls.clearCww();
-  else
-    g_cww = nullptr;
-}
+void EditorlessWorkspaces::clearCww() { g_cww = nullptr; }
 
-void SetBorderIcomCodes(_sCww* ww) {
-  if (g_calls.setBorderIcomCodes) g_calls.setBorderIcomCodes(ww);
-}
+void SetExchangeWindowHost(ExchangeWindowHost* host) { g_host = host ? host : &g_editorless; }
+ExchangeWindowHost& CurrentExchangeWindowHost() { return *g_host; }
+
+void ActivateCww(_sCww* ww) { g_host->activateCww(ww); }
+void ClearCww() { g_host->clearCww(); }
+void SetBorderIcomCodes(_sCww* ww) { g_host->setBorderIcomCodes(ww); }
 
 }  // namespace pm::exchange

@@ -17,6 +17,24 @@
 
 namespace pm::exchange {
 
+// The writer switches diagrams through the editor's workspace switch; the
+// workspace the user works in (gp_cww) stays as it was.
+void EditorWorkspaces::activateCww(_sCww* ww) {
+  _sCww* const saved = gp_cww;
+  gp_cww = ww;
+  ::activate_cww();
+  gp_cww = saved;
+}
+
+void EditorWorkspaces::clearCww() { ::clear_cww(); }
+
+void EditorWorkspaces::setBorderIcomCodes(_sCww* ww) {
+  const sDiagr* d = pm::procdata::WorkspaceDiagram(ww);
+  set_border_icom_codes(d ? d->hwnd : nullptr);
+}
+
+void CostCentrePacking::packCostCentres(sModel* model) { pack_ccents(model); }
+
 void InstallExchange() {
   shell::ModelFileWriters writers = shell::CurrentModelFileWriters();
   writers.saveIdl = &save_idl_file;
@@ -36,28 +54,14 @@ void InstallExchange() {
   };
   shell::SetBoxRecordCalls(box);
 
-  // The writer switches diagrams through the editor's workspace switch; the
-  // workspace the user works in (gp_cww) stays as it was.
-  ExchangeWindowCalls exchange = CurrentExchangeWindowCalls();
-  exchange.activateCww = [](_sCww* ww) {
-    _sCww* const saved = gp_cww;
-    gp_cww = ww;
-    ::activate_cww();
-    gp_cww = saved;
-  };
-  exchange.clearCww = &::clear_cww;
-  exchange.setBorderIcomCodes = [](_sCww* ww) {
-    const sDiagr* d = pm::procdata::WorkspaceDiagram(ww);
-    set_border_icom_codes(d ? d->hwnd : nullptr);
-  };
-  SetExchangeWindowCalls(exchange);
+  static EditorWorkspaces workspaces;
+  SetExchangeWindowHost(&workspaces);
 
   // A loaded model's linked exchange file is read after its window opens.
   modelfiles::SetXvxFileReader(&read_xvx_file);
   // A save to the repository compacts the cost centres.
-  modelfiles::RepositorySaveCalls save = modelfiles::CurrentRepositorySaveCalls();
-  save.packCostCentres = &pack_ccents;
-  modelfiles::SetRepositorySaveCalls(save);
+  static CostCentrePacking packing;
+  modelfiles::SetRepositorySaveHost(&packing);
 
   // ".idl" files from File Open, dropped files and "-m".
   InstallIdlImport();

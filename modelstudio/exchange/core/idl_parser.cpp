@@ -30,7 +30,8 @@ namespace pm::exchange {
 
 namespace {
 
-IdlParseCalls g_parse_calls;
+NoStatusPane g_noStatusPane;
+IdlParseHost* g_parseHost = &g_noStatusPane;
 
 constexpr const char* kNonStandard = "NON-STANDARD IDL, More than 9 Boxes per diagram.";
 constexpr UINT kWarn = MB_OK | MB_ICONEXCLAMATION;
@@ -41,8 +42,8 @@ bool EndsInF(const std::string& s) { return !s.empty() && (s.back() == 'F' || s.
 
 }  // namespace
 
-void SetIdlParseCalls(const IdlParseCalls& calls) { g_parse_calls = calls; }
-const IdlParseCalls& CurrentIdlParseCalls() { return g_parse_calls; }
+void SetIdlParseHost(IdlParseHost* host) { g_parseHost = host ? host : &g_noStatusPane; }
+IdlParseHost& CurrentIdlParseHost() { return *g_parseHost; }
 
 IdlParser::IdlParser(HANDLE file, sModel* model) : file_(file), m_(model) { box_map_.fill(-1); }
 
@@ -62,9 +63,7 @@ std::string IdlParser::ReadText() {
   return IdlTake(st.read_text ? st.read_text(file_) : idl_read_text(file_));
 }
 
-void IdlParser::Status(const std::string& text) {
-  if (g_parse_calls.statusText) g_parse_calls.statusText(text);
-}
+void IdlParser::Status(const std::string& text) { g_parseHost->statusText(text); }
 
 void IdlParser::TurnCursor() { cursor_ = toggle_cursor(cursor_); }
 

@@ -29,11 +29,22 @@ void idl_read_tool_block(HANDLE file, sModel* model, CsActivIndex* acts, CsIcomI
 namespace pm::exchange {
 
 // What the parser asks of the window part: the main frame's status pane.
-struct IdlParseCalls {
-  // CMainFrame::SetStatusText. Empty: no status texts.
-  std::function<void(const std::string&)> statusText;
+// The window part hands its host over at start-up; until then no texts are
+// shown.
+class IdlParseHost {
+ public:
+  virtual ~IdlParseHost() = default;
+  // CMainFrame::SetStatusText.
+  virtual void statusText(const std::string& text) = 0;
 };
-void SetIdlParseCalls(const IdlParseCalls& calls);
-const IdlParseCalls& CurrentIdlParseCalls();
+
+class NoStatusPane : public IdlParseHost {
+ public:
+  void statusText(const std::string&) override {}
+};
+
+// The host is not owned; null puts NoStatusPane back.
+void SetIdlParseHost(IdlParseHost* host);
+IdlParseHost& CurrentIdlParseHost();
 
 }  // namespace pm::exchange

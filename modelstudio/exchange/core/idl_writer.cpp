@@ -1228,7 +1228,7 @@ int IdlNumberingStyle() { return s_style; }
 void ResetIdlWriter() {
   s_style = 1;
   SetCrLfWriteFault(-1);
-  SetExchangeWindowCalls({});
+  SetExchangeWindowHost(nullptr);
 }
 
 }  // namespace pm::exchange

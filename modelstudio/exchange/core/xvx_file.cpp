@@ -9,6 +9,7 @@
 
 #include "base/basicutil/string_functions.h"
 #include "modelstudio/arrows/core/model_edits.h"
+#include "modelstudio/modelfiles/core/data_usage_check.h"
 #include "platform/core/services.h"
 #include "platform/core/winfile.h"
 #include "procdata/core/data_usage.h"
@@ -20,9 +21,8 @@ int g_xvx_quiet = 0;
 
 namespace {
 
-using pm::exchange::XvxCalls;
-
-XvxCalls s_calls;
+pm::exchange::NoXvxTargetChoice s_noChoice;
+pm::exchange::XvxHost* s_host = &s_noChoice;
 
 constexpr char kOutWord[] = "XVtoTV";
 constexpr char kAnswerWord[] = "TVtoXV";
@@ -138,7 +138,7 @@ int ChooseDataModel(sModel* m) {
       if (m->extrecs[i].qnid) return i;
     return -1;
   }
-  const int chosen = s_calls.chooseTarget ? s_calls.chooseTarget(m) : -1;
+  const int chosen = s_host->chooseTarget(m);
   if (chosen < 0 || chosen >= m->nextrecs || !m->extrecs[chosen].qnid) return -1;
   return chosen;
 }
@@ -709,7 +709,8 @@ void write_xvx_file(sModel* model, const char* path, int older) {
     Warn(LoadMsgStr1(pm::exchange::kMsgXvxCannotCreate, temp.c_str()));
     return;
   }
-  if (s_calls.refreshDataUsage) s_calls.refreshDataUsage(model);
+  // Without the check the rows are written as they stand.
+  pm::modelfiles::CurrentDataUsageCheck().refreshDataUsage(model);
   Out out(file);
   out.Bytes(kOutWord, kHeaderWordSize);
   const short version = older ? kOlderVersion : kNewerVersion;
@@ -811,11 +812,11 @@ int check_exchange_link(sModel* model) {
 
 namespace pm::exchange {
 
-void SetXvxCalls(const XvxCalls& calls) { s_calls = calls; }
-const XvxCalls& CurrentXvxCalls() { return s_calls; }
+void SetXvxHost(XvxHost* host) { s_host = host ? host : &s_noChoice; }
+XvxHost& CurrentXvxHost() { return *s_host; }
 
 void ResetXvx() {
-  s_calls = {};
+  s_host = &s_noChoice;
   g_xvx_quiet = 0;
   g_busy = 0;
 }

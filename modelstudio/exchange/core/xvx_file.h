@@ -58,20 +58,29 @@ inline constexpr UINT kMsgXvxWriteFailed = 13072;
 // Bit of sModel::mflags: the model was exported in the newer layout.
 inline constexpr DWORD kModelNewerXvxExport = 0x200;
 
-// What the exchange file asks of other parts of the program.
-struct XvxCalls {
+// What the exchange file asks of the window part (the data usage check it
+// runs before writing is the reports' pm::modelfiles::DataUsageCheck). The
+// window part hands its host over at start-up; until then NoXvxTargetChoice
+// answers.
+class XvxHost {
+ public:
+  virtual ~XvxHost() = default;
   // XVXTargetDlg on the model: the index of the chosen source data model,
-  // -1 when nothing was chosen. Null: -1 (the file carries no data model).
-  int (*chooseTarget)(sModel* model) = nullptr;
-  // refresh_data_usage: drops the CRUD and IRUN rows whose arrow no longer
-  // meets its activity on a diagram and packs both tables. Null: the rows
-  // are written as they stand.
-  void (*refreshDataUsage)(sModel* model) = nullptr;
+  // -1 when nothing was chosen.
+  virtual int chooseTarget(sModel* model) = 0;
 };
-void SetXvxCalls(const XvxCalls& calls);
-const XvxCalls& CurrentXvxCalls();
 
-// Tests: the calls and g_xvx_quiet back to their defaults.
+// Nothing is chosen: the file carries no data model.
+class NoXvxTargetChoice : public XvxHost {
+ public:
+  int chooseTarget(sModel*) override { return -1; }
+};
+
+// The host is not owned; null puts NoXvxTargetChoice back.
+void SetXvxHost(XvxHost* host);
+XvxHost& CurrentXvxHost();
+
+// Tests: the host and g_xvx_quiet back to their defaults.
 void ResetXvx();
 
 }  // namespace pm::exchange

@@ -31,21 +31,24 @@ using Tree = CExportNodeTreeDlg;
 std::string g_saved;
 int g_exports = 0;
 
+// The export's save dialog counted, answering g_saved.
+struct CountedExports : pm::exchange::NoCostWindows {
+  std::string saveFile(HWND, sModel*, UINT, UINT) override {
+    ++g_exports;
+    return g_saved;
+  }
+};
+
 class CostDialogsTest : public ShellModelTest {
  protected:
   CostDialogsTest() {
     g_saved = (TempDir() / "tree.txt").string();
     g_exports = 0;
-    pm::exchange::AbcCalls calls;
-    calls.saveFile = [](HWND, sModel*, UINT, UINT) {
-      ++g_exports;
-      return g_saved;
-    };
-    pm::exchange::SetAbcCalls(calls);
+    pm::exchange::SetAbcHost(&exports_);
   }
   ~CostDialogsTest() override {
     pm::platform::ui::SetDialogDriver({});
-    pm::exchange::ResetAbcCalls();
+    pm::exchange::SetAbcHost(nullptr);
     pm::shell::ResetFrameCommands();
   }
   template <class D>
@@ -79,6 +82,7 @@ class CostDialogsTest : public ShellModelTest {
   }
   int top_ = -1, cut_ = -1, d1_ = -1, d2_ = -1;
   pm::platform::ScopedResourceHandle resources_{GetRC_Handle()};
+  CountedExports exports_;
 };
 
 TEST_F(CostDialogsTest, NodeTreeWithoutModelSaysSoAndCancels) {
@@ -220,8 +224,9 @@ TEST_F(CostDialogsTest, FrameCommandsAreInstalled) {
     SCOPED_TRACE(id);
     EXPECT_NE(pm::shell::GetFrameCommandHandler(id), nullptr);
   }
-  EXPECT_NE(pm::proppages::CurrentCostCalls().ccentEditDialog, nullptr);
-  pm::proppages::ResetCostCalls();
+  EXPECT_NE(dynamic_cast<pm::exchange::CostCentreEditing*>(&pm::proppages::CurrentCostHost()),
+            nullptr);
+  pm::proppages::SetCostHost(nullptr);
 }
 
 }  // namespace

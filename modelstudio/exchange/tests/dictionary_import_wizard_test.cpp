@@ -59,7 +59,7 @@ class DictionaryImportWizardTest : public DictionaryGridTest {
     names_.clear();
     pm::shell::SetHookSettings(nullptr);
     pm::platform::ui::ResetCommonDialogs();
-    pm::propframework::ResetActivityWrapperCalls();
+    pm::propframework::ResetWrapperHosts();
     // The models go before the status texts they may use.
     while (gp_modelhead) gp_modelhead = free_model(gp_modelhead);
     gp_cm = nullptr;

@@ -83,7 +83,7 @@ class IdlImportWindowTest : public StartedProgramTest {
     g_cww = gp_cww = nullptr;
     while (gp_modelhead) gp_modelhead = free_model(gp_modelhead);
     gp_cm = nullptr;
-    pm::exchange::SetExchangeWindowCalls({});
+    pm::exchange::SetExchangeWindowHost(nullptr);
     pm::drawing::ResetDrawingCalls();
     pm::shell::SetDiagramViewFactory(nullptr);
     pm::diagramwin::SetPageWindowHost(nullptr);

@@ -28,20 +28,23 @@ using platform::ScriptedMessageBox;
 
 int g_costFiles = 0;
 
+// The cost file dialog counted and cancelled.
+struct CountedCostFiles : pm::exchange::NoCostWindows {
+  std::string openFile(HWND, UINT) override {
+    ++g_costFiles;
+    return {};
+  }
+};
+
 class ImportCheckDialogsTest : public ShellModelTest {
  protected:
   ImportCheckDialogsTest() {
     g_costFiles = 0;
-    pm::exchange::AbcCalls calls;
-    calls.openFile = [](HWND, UINT) {
-      ++g_costFiles;
-      return std::string();
-    };
-    pm::exchange::SetAbcCalls(calls);
+    pm::exchange::SetAbcHost(&costFiles_);
   }
   ~ImportCheckDialogsTest() override {
     pm::platform::ui::SetDialogDriver({});
-    pm::exchange::ResetAbcCalls();
+    pm::exchange::SetAbcHost(nullptr);
   }
   template <class D>
   INT_PTR Run(D& dialog, const std::function<void(QDialog&)>& drive) {
@@ -60,6 +63,7 @@ class ImportCheckDialogsTest : public ShellModelTest {
   }
   bool shown_ = false;
   pm::platform::ScopedResourceHandle resources_{GetRC_Handle()};
+  CountedCostFiles costFiles_;
 };
 
 TEST_F(ImportCheckDialogsTest, CostDialogRefusesModelsThatCannotTakeCosts) {

@@ -21,7 +21,7 @@ using namespace pm::uiresources;
 
 namespace {
 
-using pm::gridcells::CurrentUdpListCalls;
+using pm::gridcells::CurrentUdpListHost;
 using T = XVUdpDataType;
 
 std::string Text(const char* text) { return text ? text : ""; }
@@ -102,7 +102,7 @@ BOOL UDPDTWrapper::CreateObject() {
   sModel* saved = gp_cm;
   gp_cm = m;
   const int index =
-      CurrentUdpListCalls().insertUdf(-1, nullptr, T::kText, 0, nullptr, nullptr, nullptr);
+      CurrentUdpListHost().insertUdf(-1, nullptr, T::kText, 0, nullptr, nullptr, nullptr);
   gp_cm = saved;
   return index >= 0 ? SetObjectId(index) : FALSE;
 }
@@ -218,7 +218,7 @@ long UDPDTWrapper::LoadValueList(CEditCtrlDataList& list) {
   sModel* m = m_pBaseModel;
   const sUdf* u = Record();
   if (!m || !u || !pm::procdata::IsListType(u->type) || !u->list) return FALSE;
-  const pm::gridcells::UdpListCalls& calls = CurrentUdpListCalls();
+  pm::gridcells::UdpListHost& calls = CurrentUdpListHost();
   calls.emptyList(list);
   // The iterator stands on this wrapper's own slot, whatever free slots
   // lie before it.
@@ -246,7 +246,7 @@ long UDPDTWrapper::StoreValueList(CEditCtrlDataList& list) {
   sModel* m = m_pBaseModel;
   sUdf* u = Record();
   if (!m || !u) return FALSE;
-  const pm::gridcells::UdpListCalls& calls = CurrentUdpListCalls();
+  pm::gridcells::UdpListHost& calls = CurrentUdpListHost();
   const std::size_t n = calls.itemCount(list);
 
   // Deleted members, removed from the highest down so that each index still

@@ -56,15 +56,13 @@ int RunDialog(const UdpValueDialogRequest& request, DWORD help) {
   return result;
 }
 
-UdpEditorCalls& EditorCalls() {
-  static UdpEditorCalls calls;
-  return calls;
-}
+NoUdpEditors g_noEditors;
+UdpEditorHost* g_editors = &g_noEditors;
 
 }  // namespace
 
-void SetUdpEditorCalls(UdpEditorCalls calls) { EditorCalls() = std::move(calls); }
-const UdpEditorCalls& CurrentUdpEditorCalls() { return EditorCalls(); }
+void SetUdpEditorHost(UdpEditorHost* host) { g_editors = host ? host : &g_noEditors; }
+UdpEditorHost& CurrentUdpEditorHost() { return *g_editors; }
 
 void SetUdpValueDialogCall(std::function<int(const UdpValueDialogRequest&)> call) {
   DialogCall() = std::move(call);
@@ -76,7 +74,7 @@ void SetActivityDisplayNameCall(std::function<std::string(sModel*, int)> call) {
 
 void ResetGridcellsCalls() {
   DialogCall() = nullptr;
-  EditorCalls() = UdpEditorCalls{};
+  g_editors = &g_noEditors;
   NameCall() = DefaultDisplayName;
 }
 

@@ -87,14 +87,27 @@ void SetUdpValueDialogCall(std::function<int(const UdpValueDialogRequest&)> call
 void SetActivityDisplayNameCall(std::function<std::string(sModel*, int)> call);
 // The keyword filter dialog of UDPs (449) and the UDP dictionary editor
 // (447) that the Filter and Dictionary buttons of the UDP values run with
-// their window as owner. Without them nothing runs (the buttons still
-// check, store and reload).
-struct UdpEditorCalls {
-  std::function<INT_PTR(HWND)> filter;
-  std::function<void(HWND)> dictionary;
+// their window as owner. The dictionaries hand their host over at start-up;
+// until then NoUdpEditors runs nothing (the buttons still check, store and
+// reload).
+class UdpEditorHost {
+ public:
+  virtual ~UdpEditorHost() = default;
+  virtual INT_PTR filter(HWND owner) = 0;
+  virtual void dictionary(HWND owner) = 0;
 };
-void SetUdpEditorCalls(UdpEditorCalls calls);
-const UdpEditorCalls& CurrentUdpEditorCalls();
+
+class NoUdpEditors : public UdpEditorHost {
+ public:
+  INT_PTR filter(HWND) override { return 0; }
+  void dictionary(HWND) override {}
+};
+
+// The host is not owned; null puts NoUdpEditors back.
+void SetUdpEditorHost(UdpEditorHost* host);
+UdpEditorHost& CurrentUdpEditorHost();
+// The value dialog, the editors and the display name back to their
+// defaults.
 void ResetGridcellsCalls();
 
 // The label message of the activity launcher for a box record (null: none).

@@ -103,7 +103,7 @@ class GridCellsTest : public pm::test::GridcellsTest {
   ~GridCellsTest() override {
     grid.reset();
     SetCellControlFactory({});
-    SetDictionaryGridCalls({});
+    SetDictionaryGridHost(nullptr);
     pm::platform::ui::SetDialogDriver({});
     pm::platform::ui::ResetCommonDialogs();
   }
@@ -385,8 +385,13 @@ TEST_F(DataBoxTest, DataBoxNameHelpFollowsTheDictionaryAndIsRestored) {
   };
   for (const Case& c : {Case{7, 35490}, Case{5, 38490}, Case{6, 37490}, Case{2, 490}}) {
     SCOPED_TRACE(c.view);
-    SetDictionaryGridCalls(
-        {[&](CGXGridCore*) { return c.view; }, [&](CGXGridCore*) { return c.view; }});
+    struct ViewGrid : NoDictionaryGrids {
+      int view = 0;
+      int dictionaryKind(CGXGridCore*) override { return view; }
+      int viewType(CGXGridCore*) override { return view; }
+    } grids;
+    grids.view = c.view;
+    SetDictionaryGridHost(&grids);
     Put(1, 1, kCtlDataBoxName, "Orders");
     ASSERT_TRUE(drv->Activate(1, 1));
     g_helpid = 1;

@@ -238,20 +238,32 @@ TEST_F(UdpValuePageTest, TabWalksTheValueColumnAndLeavesTheGridFromTheLastRow) {
 TEST_F(UdpValuePageTest, FilterAndDictionaryMakeTheObjectCurrentAndRebuildTheGrid) {
   Def(XVUdpDataType::kText, "Owner");
   int seenActivity = -2, seenArrow = -2, runs = 0;
-  UdpEditorCalls calls;
-  calls.filter = [&](HWND) -> INT_PTR {
-    seenActivity = g_activid;
-    seenArrow = g_icomid;
-    ++runs;
-    return IDOK;
-  };
-  calls.dictionary = [&](HWND) {
-    seenActivity = g_activid;
-    seenArrow = g_icomid;
-    ++runs;
-    Def(XVUdpDataType::kInteger, "Added");  // the editor adds a UDP
-  };
-  SetUdpEditorCalls(calls);
+  // Each editor sees the object current; the dictionary editor adds a UDP.
+  class Editors : public UdpEditorHost {
+   public:
+    Editors(int& activity, int& arrow, int& runs, std::function<void()> addUdp)
+        : activity_(activity), arrow_(arrow), runs_(runs), addUdp_(std::move(addUdp)) {}
+    INT_PTR filter(HWND) override {
+      Seen();
+      return IDOK;
+    }
+    void dictionary(HWND) override {
+      Seen();
+      addUdp_();
+    }
+
+   private:
+    void Seen() {
+      activity_ = g_activid;
+      arrow_ = g_icomid;
+      ++runs_;
+    }
+    int& activity_;
+    int& arrow_;
+    int& runs_;
+    std::function<void()> addUdp_;
+  } editors(seenActivity, seenArrow, runs, [this] { Def(XVUdpDataType::kInteger, "Added"); });
+  SetUdpEditorHost(&editors);
   XVArrowUdpEventHandler arrowHandler(arrow);
   struct Case {
     const char* name;

@@ -470,11 +470,19 @@ void clear_merge_marks(sModel* m) {
   for (int i = 0; m->icoms && i < m->icomslots; ++i) m->icoms[i].inuse &= ~kArrowMergeMark;
 }
 
+long MergedDiagramsAndUsage::copyDiagrams(sModel* target, sModel* source, long activity,
+                                          MergeMaps& maps, ZQIDHashMap& ids) {
+  return copy_merged_diagrams(target, source, activity, maps, ids);
+}
+
+void MergedDiagramsAndUsage::mergeDataUsage(sModel* target, sModel* source, MergeMaps& maps,
+                                            ZQIDHashMap& ids) {
+  merge_data_usage(target, source, maps, ids);
+}
+
 void InstallDiagramCopy() {
-  MergeStageCalls calls = CurrentMergeStageCalls();
-  calls.copyDiagrams = copy_merged_diagrams;
-  calls.mergeDataUsage = merge_data_usage;
-  SetMergeStageCalls(calls);
+  static MergedDiagramsAndUsage stages;
+  SetMergeStageHost(&stages);
 }
 
 }  // namespace pm::modelfiles

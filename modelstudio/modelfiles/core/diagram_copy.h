@@ -49,8 +49,16 @@ int copy_diagram_page(sModel* model, int page, const char* name);
 // merge marks of every association, CRUD and IRUN row and arrow.
 void clear_merge_marks(sModel* model);
 
-// Fills the merge engine's diagram and data-usage stages (InstallModelMerge
-// runs it).
+// copy_merged_diagrams and merge_data_usage as the merge engine's stages.
+class MergedDiagramsAndUsage final : public MergeStageHost {
+ public:
+  long copyDiagrams(sModel* target, sModel* source, long activity, MergeMaps& maps,
+                    ZQIDHashMap& ids) override;
+  void mergeDataUsage(sModel* target, sModel* source, MergeMaps& maps, ZQIDHashMap& ids) override;
+};
+
+// Hands MergedDiagramsAndUsage to the merge engine (InstallModelMerge runs
+// it).
 void InstallDiagramCopy();
 
 }  // namespace pm::modelfiles

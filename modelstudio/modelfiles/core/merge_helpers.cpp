@@ -11,7 +11,8 @@
 namespace pm::modelfiles {
 namespace {
 
-MergeStageCalls g_stageCalls;
+NoMergeStages g_noStages;
+MergeStageHost* g_stages = &g_noStages;
 
 bool Regular(const sEnt& e) { return !e.xvonly && !e.generated; }
 bool Regular(const sEA& a) { return !a.xvonly && !a.generated; }
@@ -37,9 +38,8 @@ bool SameDataModel(const IndexMap& dataModels, int source, int target) {
 
 }  // namespace
 
-void SetMergeStageCalls(const MergeStageCalls& calls) { g_stageCalls = calls; }
-const MergeStageCalls& CurrentMergeStageCalls() { return g_stageCalls; }
-void ResetMergeStageCalls() { g_stageCalls = {}; }
+void SetMergeStageHost(MergeStageHost* host) { g_stages = host ? host : &g_noStages; }
+MergeStageHost& CurrentMergeStageHost() { return *g_stages; }
 
 int build_entity_merge_maps(sModel* t, sModel* s, pm::shell::EntityMergeMaps* maps) {
   if (!maps || !t || !s) return 0;
@@ -174,10 +174,6 @@ void InstallModelMerge() {
   pm::diagramwin::EditorCalls editor;  // empty entries keep the others
   editor.i3BoxnumInUse = i3_boxnum_in_use;
   pm::diagramwin::SetEditorCalls(editor);
-  pm::propframework::ActivityWrapperCalls wrappers =
-      pm::propframework::CurrentActivityWrapperCalls();
-  wrappers.i3BoxnumInUse = i3_boxnum_in_use;
-  pm::propframework::SetActivityWrapperCalls(wrappers);
 }
 
 }  // namespace pm::modelfiles

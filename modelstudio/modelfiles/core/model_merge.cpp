@@ -1009,13 +1009,11 @@ long Merge::Run(pm::shell::EntityMergeMaps* callerMaps) {
   long result = -1;
   if (SubModel()) {
     MergeFonts();
-    if (CurrentMergeStageCalls().copyDiagrams)
-      result = CurrentMergeStageCalls().copyDiagrams(T, S, A, maps_, ids_);
+    result = CurrentMergeStageHost().copyDiagrams(T, S, A, maps_, ids_);
   }
   maps_.udps.clear();
   if (entities) {
-    if (CurrentMergeStageCalls().mergeDataUsage)
-      CurrentMergeStageCalls().mergeDataUsage(T, S, maps_, ids_);
+    CurrentMergeStageHost().mergeDataUsage(T, S, maps_, ids_);
     pack_crud_irun(T);
   }
   maps_.entities.clear();

@@ -26,21 +26,32 @@ struct MergeMaps {
   std::vector<BYTE> udpUsed;                  // one byte per source UDP slot
 };
 
-// The stages that other parts of the merge provide.
-struct MergeStageCalls {
+// The stages that other parts of the merge provide: the diagram copy and
+// the data-usage merge (MergedDiagramsAndUsage, handed over by
+// InstallModelMerge). Until then NoMergeStages answers.
+class MergeStageHost {
+ public:
+  virtual ~MergeStageHost() = default;
   // The copy of the marked diagrams into the target (sub-model merge):
   // fills maps.diagrams and answers the target index of the copied cut top
-  // diagram, -1 for none. Default: no diagram is copied (-1).
-  long (*copyDiagrams)(sModel* target, sModel* source, long activity, MergeMaps& maps,
-                       ZQIDHashMap& ids) = nullptr;
-  // The merge of arrow data associations, CRUD and IRUN rows. Default:
-  // nothing is merged.
-  void (*mergeDataUsage)(sModel* target, sModel* source, MergeMaps& maps,
-                         ZQIDHashMap& ids) = nullptr;
+  // diagram, -1 for none.
+  virtual long copyDiagrams(sModel* target, sModel* source, long activity, MergeMaps& maps,
+                            ZQIDHashMap& ids) = 0;
+  // The merge of arrow data associations, CRUD and IRUN rows.
+  virtual void mergeDataUsage(sModel* target, sModel* source, MergeMaps& maps,
+                              ZQIDHashMap& ids) = 0;
 };
-void SetMergeStageCalls(const MergeStageCalls& calls);
-const MergeStageCalls& CurrentMergeStageCalls();
-void ResetMergeStageCalls();
+
+// No diagram is copied (-1) and no data usage merged.
+class NoMergeStages : public MergeStageHost {
+ public:
+  long copyDiagrams(sModel*, sModel*, long, MergeMaps&, ZQIDHashMap&) override { return -1; }
+  void mergeDataUsage(sModel*, sModel*, MergeMaps&, ZQIDHashMap&) override {}
+};
+
+// The host is not owned; null puts NoMergeStages back.
+void SetMergeStageHost(MergeStageHost* host);
+MergeStageHost& CurrentMergeStageHost();
 
 // The source's entity, attribute and data-model slots matched with the
 // target's; a map not built is left empty. 0 when a regular entity or

@@ -5,6 +5,7 @@
 #include "modelstudio/arrows/core/box_order.h"
 #include "modelstudio/arrows/core/workspace.h"
 #include "modelstudio/diagramwin/core/page_window_host.h"
+#include "modelstudio/modelfiles/core/data_usage_check.h"
 #include "modelstudio/modelfiles/core/duplicate_merges.h"
 #include "modelstudio/modelfiles/core/load_reports.h"
 #include "modelstudio/modelfiles/core/model_load.h"
@@ -48,7 +49,8 @@ constexpr BYTE kHeaderFooter[6] = {2, 0, 1, 3, 0, 8};
 constexpr BYTE kNoColour = 255;
 constexpr int kCutDiagram = -5;
 
-pm::modelfiles::RepositorySaveCalls g_saveCalls;
+pm::modelfiles::UnpackedCostCentres g_unpacked;
+pm::modelfiles::RepositorySaveHost* g_saveHost = &g_unpacked;
 
 bool ExplorerExists() {
   return CurrentPageWindowHost().explorerExists();
@@ -197,8 +199,8 @@ void RestorePages(sModel* m, int current, bool openAll, bool* missing) {
 
 namespace pm::modelfiles {
 
-void SetRepositorySaveCalls(const RepositorySaveCalls& calls) { g_saveCalls = calls; }
-const RepositorySaveCalls& CurrentRepositorySaveCalls() { return g_saveCalls; }
+void SetRepositorySaveHost(RepositorySaveHost* host) { g_saveHost = host ? host : &g_unpacked; }
+RepositorySaveHost& CurrentRepositorySaveHost() { return *g_saveHost; }
 
 }  // namespace pm::modelfiles
 
@@ -303,7 +305,7 @@ int prepare_repository_save(sModel* m) {
       if (AfxMessageBox(LoadMsgStr(kMsgCutDiagrams), MB_YESNO | MB_ICONQUESTION) != IDYES) return 0;
       break;
     }
-  if (g_saveCalls.packCostCentres) g_saveCalls.packCostCentres(m);
+  g_saveHost->packCostCentres(m);
   _sCww* const current = g_cww;
   _sCww* const pending = gp_cww;
   clean_free_actsarrs(m);
@@ -362,10 +364,8 @@ int prepare_repository_save(sModel* m) {
     gp_cww = pending;
   }
   renum_dgrs(m);
-  if (g_saveCalls.refreshDataUsage)
-    g_saveCalls.refreshDataUsage(m);
-  else
-    pack_crud_irun(m);
+  // Without the check both tables are packed, no row dropped.
+  if (!pm::modelfiles::CurrentDataUsageCheck().refreshDataUsage(m)) pack_crud_irun(m);
   remove_duplicate_cruds(m);
   remove_duplicate_iruns(m);
   PurgeBadIudfs(m);

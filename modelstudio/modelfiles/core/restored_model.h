@@ -29,16 +29,25 @@ void clip_page_colors(sPage* page);
 
 namespace pm::modelfiles {
 
-// What a save to the repository needs of subsystems above this one.
-struct RepositorySaveCalls {
+// What a save to the repository needs of the exchange subsystem above this
+// one (its data usage check is the reports' DataUsageCheck). The exchange
+// installer hands its host over at start-up; until then UnpackedCostCentres
+// answers.
+class RepositorySaveHost {
+ public:
+  virtual ~RepositorySaveHost() = default;
   // pack_ccents: compacts the cost centres, activity costs following.
-  // Null: the table stays as it is.
-  void (*packCostCentres)(sModel* model) = nullptr;
-  // refresh_data_usage: drops the CRUD and IRUN rows whose arrow no longer
-  // meets its activity. Null: both tables are packed, no row dropped.
-  void (*refreshDataUsage)(sModel* model) = nullptr;
+  virtual void packCostCentres(sModel* model) = 0;
 };
-void SetRepositorySaveCalls(const RepositorySaveCalls& calls);
-const RepositorySaveCalls& CurrentRepositorySaveCalls();
+
+// The cost centre table stays as it is.
+class UnpackedCostCentres : public RepositorySaveHost {
+ public:
+  void packCostCentres(sModel*) override {}
+};
+
+// The host is not owned; null puts UnpackedCostCentres back.
+void SetRepositorySaveHost(RepositorySaveHost* host);
+RepositorySaveHost& CurrentRepositorySaveHost();
 
 }  // namespace pm::modelfiles

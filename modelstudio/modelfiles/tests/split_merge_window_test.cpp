@@ -27,17 +27,16 @@
 #include "modelstudio/dictionaries/core/udp_table.h"
 #include "modelstudio/drawing/core/drawing_install.h"
 #include "modelstudio/exchange/core/cost_centres.h"
-#include "modelstudio/exchange/core/xvx_file.h"
-#include "modelstudio/proppages/core/activity_costs.h"
-#include "modelstudio/reports/core/data_usage/usage_check.h"
+#include "modelstudio/modelfiles/core/data_usage_check.h"
 #include "modelstudio/modelfiles/core/data_usage_merge.h"
 #include "modelstudio/modelfiles/core/model_dumps.h"
+#include "modelstudio/modelfiles/core/model_load.h"
 #include "modelstudio/modelfiles/model_files_install.h"
 #include "modelstudio/modelfiles/split_merge_commands.h"
-#include "modelstudio/modelfiles/core/model_load.h"
-#include "samples/sample_model.h"
-#include "modelstudio/shell/core/startup_args.h"
+#include "modelstudio/proppages/core/activity_costs.h"
+#include "modelstudio/reports/core/data_usage/usage_check.h"
 #include "modelstudio/shell/core/new_model.h"
+#include "modelstudio/shell/core/startup_args.h"
 #include "modelstudio/shell/core/xvmodel.h"
 #include "modelstudio/shell/doc_templates.h"
 #include "modelstudio/shell/startup_dialog.h"
@@ -54,6 +53,7 @@
 #include "procdata/geometry/startup.h"
 #include "procdata/objectapi/zqid_hash_map.h"
 #include "procdata/testing/model_fields.h"
+#include "samples/sample_model.h"
 
 namespace pm::test {
 namespace {
@@ -683,16 +683,24 @@ std::vector<pm::testing::FieldAllowance> Renewed(bool mergeControl) {
 class RichSampleRoundTrip : public SplitMergeWindowTest {
  protected:
   RichSampleRoundTrip()
-      : xvx_(pm::exchange::CurrentXvxCalls()),
-        costs_(pm::proppages::CurrentCostCalls()),
+      : check_(&pm::modelfiles::CurrentDataUsageCheck()),
+        costs_(&pm::proppages::CurrentCostHost()),
         model_(pm::shell::CurrentXVModelWindowCalls()) {}
   ~RichSampleRoundTrip() override {
-    pm::exchange::SetXvxCalls(xvx_);
-    pm::proppages::SetCostCalls(costs_);
+    pm::modelfiles::SetDataUsageCheck(check_);
+    pm::proppages::SetCostHost(costs_);
     pm::shell::SetXVModelWindowCalls(model_);
   }
-  const pm::exchange::XvxCalls xvx_;
-  const pm::proppages::CostCalls costs_;
+  // The reports' check against arrows, as the program installs it.
+  struct ArrowUsageCheck : pm::modelfiles::DataUsageCheck {
+    bool refreshDataUsage(sModel* model) override {
+      validate_usage_against_arrows(model);
+      return true;
+    }
+  };
+  pm::modelfiles::DataUsageCheck* const check_;
+  ArrowUsageCheck arrowCheck_;
+  pm::proppages::CostHost* const costs_;
   const pm::shell::XVModelWindowCalls model_;
 
   static std::string Save(sModel* m, const char* name) {
@@ -707,9 +715,7 @@ class RichSampleRoundTrip : public SplitMergeWindowTest {
     // program's start-up installs them.
     pm::exchange::InstallCosting();
     pm::diagramkinds::InstallDiagramKinds();
-    pm::exchange::XvxCalls xvx = pm::exchange::CurrentXvxCalls();
-    xvx.refreshDataUsage = &validate_usage_against_arrows;
-    pm::exchange::SetXvxCalls(xvx);
+    pm::modelfiles::SetDataUsageCheck(&arrowCheck_);
     const std::string original = (TempDir() / "rich.xv1").string();
     ASSERT_TRUE(pm::samples::WriteRichSampleModel(original));
     while (gp_modelhead) gp_modelhead = free_model(gp_modelhead);

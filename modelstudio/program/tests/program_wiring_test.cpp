@@ -46,7 +46,6 @@ constexpr const char* kOnRepositoryOpen =
 constexpr const char* kNoReader = "no reader is declared: the setter is the only access";
 
 const LeftEmpty kLeftEmpty[] = {
-    {"pm::diagramkinds::DiagramKindsCalls", "setScrollRangePos", kBuiltRoutine},
     {"pm::diagramwin::MouseCalls", "leftButtonUp", kBuiltRoutine},
     {"pm::diagramwin::MouseCalls", "hitObjectKind", kBuiltRoutine},
     {"pm::diagramwin::ReleaseCalls", "finishSubState", kBuiltRoutine},
@@ -57,20 +56,6 @@ const LeftEmpty kLeftEmpty[] = {
      "the move's own snapshot puts the source page back after a failed paste; the editor's "
      "undo of the cut is not wired to it"},
     // The repository layer's calls default to its own routines.
-    {"pm::repobridge::BridgeClassCalls", "createObject", kBuiltRoutine},
-    {"pm::repobridge::BridgeClassCalls", "createPersistenceUnit", kBuiltRoutine},
-    {"pm::repobridge::BridgeClassCalls", "createRepository", kBuiltRoutine},
-    {"pm::repobridge::BridgeClassCalls", "restoreState", kBuiltRoutine},
-    {"pm::repobridge::BridgeClassCalls", "createProperty", kBuiltRoutine},
-    {"pm::repobridge::BridgeClassCalls", "createPropertyIterator", kBuiltRoutine},
-    {"pm::repobridge::BridgeClassCalls", "createSubjectIterator", kBuiltRoutine},
-    {"pm::repobridge::SettingVisitorCalls", "flagSet", kBuiltRoutine},
-    {"pm::repobridge::SettingVisitorCalls", "rawLong", kBuiltRoutine},
-    {"pm::repobridge::SettingVisitorCalls", "cookedLong", kBuiltRoutine},
-    {"pm::repobridge::SettingVisitorCalls", "rawString", kBuiltRoutine},
-    {"pm::repobridge::SettingVisitorCalls", "cookedString", kBuiltRoutine},
-    {"pm::repobridge::SettingVisitorCalls", "rawRef", kBuiltRoutine},
-    {"pm::repobridge::SettingVisitorCalls", "cookedRef", kBuiltRoutine},
     {"pm::repocore::MetadataLookupCalls", "classId", kBuiltRoutine},
     {"pm::repocore::ObjectNamingCalls", "scriptName", kBuiltRoutine},
     {"pm::repocore::ObjectNamingCalls", "propertyId", kBuiltRoutine},
@@ -87,8 +72,6 @@ const LeftEmpty kLeftEmpty[] = {
     {"pm::repomodels::PluginSaveCalls", "insertPermissions", kOnRepositoryOpen},
     // Tables without a reader.
     {"pm::arrows::ModelEditCalls", "*", kNoReader},
-    {"pm::coremeta::AddInHostCalls", "*", kNoReader},
-    {"pm::coremeta::HostMessageCalls", "*", kNoReader},
     {"pm::diagramwin::EditorCalls", "*", kNoReader},
     {"pm::diagramwin::ImageCalls", "*", kNoReader},
     {"pm::diagramwin::MetafileCalls", "*", kNoReader},
@@ -97,12 +80,8 @@ const LeftEmpty kLeftEmpty[] = {
     {"pm::dictionaries::ObjectDictionaryCalls", "*", kNoReader},
     {"pm::drawing::SegmentDirCalls", "*", kNoReader},
     {"pm::drawing::WorkspaceCalls", "*", kNoReader},
-    {"pm::exchange::UdpTextCalls", "*", kNoReader},
-    {"pm::gridcells::DictionaryGridCalls", "*", kNoReader},
-    {"pm::propframework::HitHandlerCalls", "*", kNoReader},
     {"pm::proppages::DecompositionTargets", "*", kNoReader},
     {"pm::registryif::FindFileFunctions", "*", kNoReader},
-    {"pm::repobridge::BridgePropertyCalls", "*", kNoReader},
     {"pm::shell::AutosaveSavers", "*", kNoReader},
     {"pm::shell::DiagramZoomCalls", "*", kNoReader},
     {"pm::shell::DictionaryTextCalls", "*", kNoReader},

@@ -1,16 +1,31 @@
 #include "modelstudio/propframework/core/activity_wrapper_calls.h"
 
-#include "procdata/core/diagram.h"
+#include "modelstudio/propframework/core/arrow_wrapper_calls.h"
+#include "modelstudio/propframework/core/diagram_wrapper_calls.h"
+#include "modelstudio/propframework/core/name_list_calls.h"
 
 namespace pm::propframework {
 
 namespace {
-ActivityWrapperCalls g_calls;
+NoWrapperUdps g_noUdps;
+WrapperUdpHost* g_udps = &g_noUdps;
+NoWrapperEditor g_noEditor;
+WrapperEditorHost* g_editor = &g_noEditor;
 }  // namespace
 
-void SetActivityWrapperCalls(const ActivityWrapperCalls& calls) { g_calls = calls; }
-ActivityWrapperCalls CurrentActivityWrapperCalls() { return g_calls; }
-void ResetActivityWrapperCalls() { g_calls = ActivityWrapperCalls{}; }
+void SetWrapperUdpHost(WrapperUdpHost* host) { g_udps = host ? host : &g_noUdps; }
+WrapperUdpHost& CurrentWrapperUdpHost() { return *g_udps; }
+void SetWrapperEditorHost(WrapperEditorHost* host) { g_editor = host ? host : &g_noEditor; }
+WrapperEditorHost& CurrentWrapperEditorHost() { return *g_editor; }
+
+void ResetWrapperHosts() {
+  SetWrapperUdpHost(nullptr);
+  SetWrapperEditorHost(nullptr);
+  SetWrapperApplicationHost(nullptr);
+  SetWrapperDrawingHost(nullptr);
+  SetNewDiagramWindowHost(nullptr);
+  SetNameListHost(nullptr);
+}
 
 int I3BoxNumberInUse(const sModel* model, int number, int activity) {
   if (!model || !model->dgrs) return 0;
@@ -26,17 +41,14 @@ int I3BoxNumberInUse(const sModel* model, int number, int activity) {
   return 0;
 }
 
+int NoWrapperEditor::i3BoxnumInUse(sModel* model, int number, int activity) {
+  return I3BoxNumberInUse(model, number, activity);
+}
+
 int i3_boxnum_in_use(sModel* model, int number, int activity) {
-  return g_calls.i3BoxnumInUse ? g_calls.i3BoxnumInUse(model, number, activity)
-                               : I3BoxNumberInUse(model, number, activity);
+  return g_editor->i3BoxnumInUse(model, number, activity);
 }
 
-void InvalidFrameFooter(HWND window) {
-  if (g_calls.invalidFrameFooter) g_calls.invalidFrameFooter(window);
-}
-
-void UpdateExplorerTrees() {
-  if (g_calls.updateExplorerTrees) g_calls.updateExplorerTrees();
-}
+void UpdateExplorerTrees() { g_editor->updateExplorerTrees(); }
 
 }  // namespace pm::propframework

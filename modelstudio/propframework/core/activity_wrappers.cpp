@@ -4,6 +4,7 @@
 #include "base/basicutil/string_functions.h"
 #include "modelstudio/diagramkinds/core/diagram_kinds_calls.h"
 #include "modelstudio/propframework/core/activity_wrapper_calls.h"
+#include "modelstudio/propframework/core/diagram_wrapper_calls.h"
 #include "modelstudio/propframework/core/xvcolor.h"
 #include "modelstudio/shell/core/box_records.h"
 #include "modelstudio/shell/core/dictionary_purge.h"
@@ -32,17 +33,15 @@ constexpr BYTE kNoColor = 255;
 }  // namespace
 
 OwnedActivityUdpIter::~OwnedActivityUdpIter() {
-  const ActivityWrapperCalls calls = CurrentActivityWrapperCalls();
-  if (m_pIter && calls.freeUdpIter) calls.freeUdpIter(m_pIter);
+  if (m_pIter) CurrentWrapperUdpHost().freeUdpIter(m_pIter);
 }
 
 void OwnedActivityUdpIter::Target(const XVModel& model, int activity) {
-  const ActivityWrapperCalls calls = CurrentActivityWrapperCalls();
-  if (!m_pIter) {
-    if (calls.makeActivityUdpIter) m_pIter = calls.makeActivityUdpIter(model, activity);
-  } else if (calls.retargetUdpIter) {
-    calls.retargetUdpIter(m_pIter, activity);
-  }
+  WrapperUdpHost& udps = CurrentWrapperUdpHost();
+  if (!m_pIter)
+    m_pIter = udps.makeActivityUdpIter(model, activity);
+  else
+    udps.retargetActivityUdpIter(m_pIter, activity);
 }
 
 bool FontKindsCompatible(int a, int b) {

@@ -3,11 +3,11 @@
 namespace pm::propframework {
 
 namespace {
-ArrowWrapperCalls g_calls;
+NoArrowTools g_noTools;
+WrapperApplicationHost* g_tools = &g_noTools;
 }  // namespace
 
-void SetArrowWrapperCalls(const ArrowWrapperCalls& calls) { g_calls = calls; }
-const ArrowWrapperCalls& CurrentArrowWrapperCalls() { return g_calls; }
-void ResetArrowWrapperCalls() { g_calls = ArrowWrapperCalls{}; }
+void SetWrapperApplicationHost(WrapperApplicationHost* host) { g_tools = host ? host : &g_noTools; }
+WrapperApplicationHost& CurrentWrapperApplicationHost() { return *g_tools; }
 
 }  // namespace pm::propframework

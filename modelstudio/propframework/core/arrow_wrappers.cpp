@@ -30,7 +30,10 @@
 
 using namespace pm::uiresources;
 
-using pm::propframework::CurrentArrowWrapperCalls;
+using pm::propframework::CurrentWrapperApplicationHost;
+using pm::propframework::CurrentWrapperDrawingHost;
+using pm::propframework::CurrentWrapperEditorHost;
+using pm::propframework::CurrentWrapperUdpHost;
 
 namespace {
 
@@ -83,8 +86,7 @@ XVBaseArrowWrapper::XVBaseArrowWrapper(sModel* model, XVBaseDiagramHitHandler* h
     : XVBaseWrapper(model, hitHandler, std::move(nameLabel)), m_model(model) {}
 
 XVBaseArrowWrapper::~XVBaseArrowWrapper() {
-  if (m_pUdpIter && CurrentArrowWrapperCalls().freeUdpIter)
-    CurrentArrowWrapperCalls().freeUdpIter(m_pUdpIter);
+  if (m_pUdpIter) CurrentWrapperUdpHost().freeUdpIter(m_pUdpIter);
 }
 
 void XVBaseArrowWrapper::BindArrow(int arrow) {
@@ -98,14 +100,13 @@ void XVBaseArrowWrapper::Unbind() {
 }
 
 void XVBaseArrowWrapper::EnsureUdpIter() {
-  const auto& calls = CurrentArrowWrapperCalls();
-  if (!m_pUdpIter && m_nArrow >= 0 && calls.makeArrowUdpIter)
-    m_pUdpIter = calls.makeArrowUdpIter(m_pBaseModel, m_nArrow);
+  if (!m_pUdpIter && m_nArrow >= 0)
+    m_pUdpIter = CurrentWrapperUdpHost().makeArrowUdpIter(m_pBaseModel, m_nArrow);
 }
 
 XVBaseObjectUdpIter* XVBaseArrowWrapper::GetUdpIter() {
-  const auto& calls = CurrentArrowWrapperCalls();
-  if (m_pUdpIter && m_nArrow >= 0 && calls.resetUdpIter) calls.resetUdpIter(m_pUdpIter, m_nArrow);
+  if (m_pUdpIter && m_nArrow >= 0)
+    CurrentWrapperUdpHost().retargetArrowUdpIter(m_pUdpIter, m_nArrow);
   return m_pUdpIter;
 }
 
@@ -562,15 +563,13 @@ void XVArrowWrapper::MoveArrowNets(int oldArrow, int newArrow) {
 // ---- XVArrowWrapper: style -------------------------------------------------
 
 void XVArrowWrapper::InvalidateLink(HWND window, int link) const {
-  if (CurrentArrowWrapperCalls().invalidLink) CurrentArrowWrapperCalls().invalidLink(window, link);
+  CurrentWrapperDrawingHost().invalidLink(window, link);
 }
 
 void XVArrowWrapper::AdjustEnds(int oldStyle, int newStyle, int oldWidth, int newWidth, int mask) {
-  const auto& calls = CurrentArrowWrapperCalls();
-  if (calls.adjSourceEnd)
-    calls.adjSourceEnd(m_pCww, m_nLink, oldStyle, newStyle, oldWidth, newWidth, mask);
-  if (calls.adjSinkEnd)
-    calls.adjSinkEnd(m_pCww, m_nLink, oldStyle, newStyle, oldWidth, newWidth, mask);
+  auto& editor = CurrentWrapperEditorHost();
+  editor.adjSourceEnd(m_pCww, m_nLink, oldStyle, newStyle, oldWidth, newWidth, mask);
+  editor.adjSinkEnd(m_pCww, m_nLink, oldStyle, newStyle, oldWidth, newWidth, mask);
 }
 
 int XVArrowWrapper::GetArrowType() {
@@ -595,7 +594,7 @@ BOOL XVArrowWrapper::SetArrowType(int type) {
 BOOL XVArrowWrapper::SetTypeAsDefault(int type) {
   const BYTE typeByte = static_cast<BYTE>(type << 4);
   if (m_pArrowHandler) m_pArrowHandler->SavedState().arrtyp = typeByte;
-  if (CurrentArrowWrapperCalls().arrowTypeTool) CurrentArrowWrapperCalls().arrowTypeTool(typeByte);
+  CurrentWrapperApplicationHost().arrowTypeTool(typeByte);
   return TRUE;
 }
 
@@ -647,8 +646,7 @@ BOOL XVArrowWrapper::SetWidth(int width) {
 }
 
 BOOL XVArrowWrapper::SetWidthAsDefault(int width) {
-  if (CurrentArrowWrapperCalls().setAppArrowWidth)
-    CurrentArrowWrapperCalls().setAppArrowWidth(static_cast<BYTE>(width));
+  CurrentWrapperApplicationHost().setAppArrowWidth(static_cast<BYTE>(width));
   return TRUE;
 }
 

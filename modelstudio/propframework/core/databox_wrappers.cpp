@@ -4,6 +4,7 @@
 
 #include "modelstudio/propframework/core/activity_wrapper_calls.h"
 #include "modelstudio/propframework/core/methodology_wrappers.h"
+#include "modelstudio/propframework/core/name_list_calls.h"
 #include "platform/core/services.h"
 #include "procdata/core/dgr_numbering.h"
 #include "procdata/core/message_strings.h"
@@ -55,10 +56,8 @@ class EmptyNameList : public XVBaseNameListIter {
 };
 
 std::unique_ptr<XVBaseNameListIter> MakeEntityList(sModel* model) {
-  const auto calls = pm::propframework::CurrentActivityWrapperCalls();
-  if (calls.makeEntityListIter)
-    if (XVBaseNameListIter* list = calls.makeEntityListIter(model))
-      return std::unique_ptr<XVBaseNameListIter>(list);
+  if (XVBaseNameListIter* list = pm::propframework::CurrentNameListHost().makeEntityListIter(model))
+    return std::unique_ptr<XVBaseNameListIter>(list);
   return std::make_unique<EmptyNameList>();
 }
 

@@ -3,23 +3,20 @@
 namespace pm::propframework {
 
 namespace {
-DiagramWrapperCalls g_calls;
+NoWrapperDrawing g_noDrawing;
+WrapperDrawingHost* g_drawing = &g_noDrawing;
+NoNewDiagramWindow g_noWindow;
+NewDiagramWindowHost* g_window = &g_noWindow;
 }  // namespace
 
-void SetDiagramWrapperCalls(const DiagramWrapperCalls& calls) { g_calls = calls; }
-DiagramWrapperCalls CurrentDiagramWrapperCalls() { return g_calls; }
-void ResetDiagramWrapperCalls() { g_calls = DiagramWrapperCalls{}; }
+void SetWrapperDrawingHost(WrapperDrawingHost* host) { g_drawing = host ? host : &g_noDrawing; }
+WrapperDrawingHost& CurrentWrapperDrawingHost() { return *g_drawing; }
+void SetNewDiagramWindowHost(NewDiagramWindowHost* host) { g_window = host ? host : &g_noWindow; }
+NewDiagramWindowHost& CurrentNewDiagramWindowHost() { return *g_window; }
 
-void OpenNewDiagramWindow() {
-  if (g_calls.openNewDiagramWindow) g_calls.openNewDiagramWindow();
-}
-
-void InvalidTxt(HWND window, int block) {
-  if (g_calls.invalidTxt) g_calls.invalidTxt(window, block);
-}
-
-void SizeTxt(HWND window, int block) {
-  if (g_calls.sizeTxt) g_calls.sizeTxt(window, block);
-}
+void OpenNewDiagramWindow() { g_window->openNewDiagramWindow(); }
+void InvalidFrameFooter(HWND window) { g_drawing->invalidFrameFooter(window); }
+void InvalidTxt(HWND window, int block) { g_drawing->invalidTxt(window, block); }
+void SizeTxt(HWND window, int block) { g_drawing->sizeTxt(window, block); }
 
 }  // namespace pm::propframework

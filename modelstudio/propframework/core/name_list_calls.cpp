@@ -17,7 +17,8 @@ namespace pm::propframework {
 
 namespace {
 
-NameListCalls g_calls;
+NoNameListSources g_noSources;
+NameListHost* g_sources = &g_noSources;
 
 std::vector<pm::shell::ActivityName> AllInOneNames(sModel* model, int low, int high) {
   std::vector<pm::shell::ActivityName> names;
@@ -29,12 +30,12 @@ std::vector<pm::shell::ActivityName> AllInOneNames(sModel* model, int low, int h
 
 }  // namespace
 
-void SetNameListCalls(const NameListCalls& calls) { g_calls = calls; }
-NameListCalls CurrentNameListCalls() { return g_calls; }
-void ResetNameListCalls() { g_calls = NameListCalls{}; }
+void SetNameListHost(NameListHost* host) { g_sources = host ? host : &g_noSources; }
+NameListHost& CurrentNameListHost() { return *g_sources; }
 
-char* MkDgrListName(sModel* model, int dgrid) {
-  if (g_calls.mkDgrListName) return g_calls.mkDgrListName(model, dgrid);
+char* MkDgrListName(sModel* model, int dgrid) { return g_sources->mkDgrListName(model, dgrid); }
+
+char* NoNameListSources::mkDgrListName(sModel* model, int dgrid) {
   if (!model || !model->dgrs || dgrid < 0 || dgrid >= model->dgrslots) return nullptr;
   sDiagr& d = model->dgrs[dgrid];
   char* own = mk_dgr_name(&d);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "modelstudio/propframework/core/activity_wrapper_calls.h"
 #include "modelstudio/propframework/core/name_list_calls.h"
 #include "procdata/core/heap.h"
 #include "procdata/core/message_strings.h"
@@ -188,18 +189,17 @@ XVArrowNameListIter::XVArrowNameListIter(sModel* model, int marked_only)
 XVArrowNameListIter::~XVArrowNameListIter() { ReleaseNetwork(); }
 
 void XVArrowNameListIter::BuildNetwork() {
-  const pm::propframework::NameListCalls calls = pm::propframework::CurrentNameListCalls();
-  if (!calls.buildArrowNetwork) return;
-  calls.buildArrowNetwork();
-  if (calls.flagNetworkArrows) calls.flagNetworkArrows();
+  pm::propframework::NameListHost& sources = pm::propframework::CurrentNameListHost();
+  if (!sources.buildArrowNetwork()) return;
+  sources.flagNetworkArrows();
   m_bNetwork = true;
 }
 
 void XVArrowNameListIter::ReleaseNetwork() {
   if (!m_bNetwork) return;
-  const pm::propframework::NameListCalls calls = pm::propframework::CurrentNameListCalls();
-  if (calls.clearNetworkArrowFlags) calls.clearNetworkArrowFlags();
-  if (calls.freeArrowNetwork) calls.freeArrowNetwork();
+  pm::propframework::NameListHost& sources = pm::propframework::CurrentNameListHost();
+  sources.clearNetworkArrowFlags();
+  sources.freeArrowNetwork();
   m_bNetwork = false;
 }
 
@@ -279,8 +279,9 @@ void XVDiagramListIter::ResetImplementation() {
   for (int d = 0; m_pModel && m_pModel->dgrs && d < m_pModel->dgrslots; ++d)
     if (DiagSlotInUse(m_pModel->dgrs[d])) m_indexes.push_back(d);
   m_nCount = static_cast<int>(m_indexes.size());
-  const auto sort = pm::propframework::CurrentNameListCalls().sortDiagrams;
-  if (sort && m_nCount > 1) sort(m_pModel, m_indexes.data(), m_nCount, m_nSortMode);
+  if (m_nCount > 1)
+    pm::propframework::CurrentWrapperEditorHost().sortDiagrams(m_pModel, m_indexes.data(), m_nCount,
+                                                               m_nSortMode);
   m_nPos = -1;
   m_nListed = 0;
   m_nRemembered = -1;

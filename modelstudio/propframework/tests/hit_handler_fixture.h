@@ -71,31 +71,12 @@ class HitHandlersTest : public pm::test::ActivityWrapperTest {
     pm::proppages::SetPageFactory([](UINT id, UINT caption, UINT) {
       return std::unique_ptr<CXVBasePropertyPage>(std::make_unique<StubPage>(id, caption));
     });
-    pm::propframework::HitHandlerCalls calls;
-    calls.runSheet = [this](CXVPropertySheet& sheet, UINT start) {
-      SheetRun run;
-      run.help = sheet.GetHelpBase();
-      run.start = start;
-      run.wizard = dynamic_cast<CXVWizardSheet*>(&sheet) != nullptr;
-      run.apply = !sheet.HasNoApplyButton();
-      if (onRun) onRun(sheet);
-      for (CXVBasePropertyPage* page : sheet.GetObjectPages()) {
-        UINT id = 0;
-        for (UINT c : kCandidates)
-          if (page->IsPage(c)) id = c;
-        run.pages.push_back(id);
-      }
-      runs.push_back(run);
-      return IDCANCEL;
-    };
-    calls.displayUowProp = [this] { return uow; };
-    calls.refuse = [this](UINT id) { refusals.push_back(id); };
-    pm::propframework::SetHitHandlerCalls(calls);
+    pm::propframework::SetHitHandlerHost(&host_);
     pm::propframework::RegisterMethodologyUIs();
   }
   ~HitHandlersTest() override {
     DestroyMethodologyRegistry();
-    pm::propframework::ResetHitHandlerCalls();
+    pm::propframework::SetHitHandlerHost(nullptr);
     pm::proppages::ResetPageFactory();
   }
 
@@ -105,6 +86,35 @@ class HitHandlersTest : public pm::test::ActivityWrapperTest {
   bool uow = false;
   // Runs inside the sheet, before it closes.
   std::function<void(CXVPropertySheet&)> onRun;
+
+ private:
+  // Each sheet's help, start page, kind and pages are kept and the sheet is
+  // cancelled; the setting is `uow`; refusals are kept.
+  class RecordedSheets : public pm::propframework::HitHandlerHost {
+   public:
+    explicit RecordedSheets(HitHandlersTest& test) : test_(test) {}
+    int runSheet(CXVPropertySheet& sheet, UINT start) override {
+      SheetRun run;
+      run.help = sheet.GetHelpBase();
+      run.start = start;
+      run.wizard = dynamic_cast<CXVWizardSheet*>(&sheet) != nullptr;
+      run.apply = !sheet.HasNoApplyButton();
+      if (test_.onRun) test_.onRun(sheet);
+      for (CXVBasePropertyPage* page : sheet.GetObjectPages()) {
+        UINT id = 0;
+        for (UINT c : kCandidates)
+          if (page->IsPage(c)) id = c;
+        run.pages.push_back(id);
+      }
+      test_.runs.push_back(run);
+      return IDCANCEL;
+    }
+    bool displayUowProp() override { return test_.uow; }
+    void refuse(UINT id) override { test_.refusals.push_back(id); }
+
+   private:
+    HitHandlersTest& test_;
+  } host_{*this};
 };
 
 }  // namespace pm::test

@@ -1,12 +1,15 @@
 #include "modelstudio/proppages/base/xv_property_sheet.h"
 
 #include <algorithm>
+#include <cctype>
+#include <string>
 
 #include "modelstudio/propframework/core/diagram_window.h"
 #include "modelstudio/propframework/core/xvbase_wrapper.h"
 #include "modelstudio/proppages/base/sheet_calls.h"
 #include "modelstudio/proppages/base/xv_base_property_page.h"
 #include "platform/core/services.h"
+#include "platform/qt/qt_sfttree.h"
 #include "procdata/core/globals.h"
 #include "procdata/core/message_strings.h"
 #include "procdata/core/model_create.h"
@@ -16,14 +19,30 @@ using namespace pm::uiresources;
 
 namespace pm::proppages {
 namespace {
-SheetCalls& Calls() {
-  static SheetCalls calls;
-  return calls;
-}
+NoDictionaryEditors g_noEditors;
+SheetHost* g_sheetHost = &g_noEditors;
 }  // namespace
-void SetSheetCalls(const SheetCalls& calls) { Calls() = calls; }
-const SheetCalls& CurrentSheetCalls() { return Calls(); }
-void ResetSheetCalls() { Calls() = SheetCalls{}; }
+
+int NoDictionaryEditors::findTreeItemByName(CSftTree* tree, const char* name) {
+  return tree && name ? FindTreeText(*tree, name) : -1;
+}
+
+int FindTreeText(const CSftTree& tree, const std::string& text) {
+  for (int i = 0; i < tree.GetCount(); ++i) {
+    const std::string item = tree.GetItemText(i);
+    if (item.size() == text.size() &&
+        std::equal(item.begin(), item.end(), text.begin(), [](char a, char b) {
+          return std::tolower(static_cast<unsigned char>(a)) ==
+                 std::tolower(static_cast<unsigned char>(b));
+        })) {
+      return i;
+    }
+  }
+  return -1;
+}
+
+void SetSheetHost(SheetHost* host) { g_sheetHost = host ? host : &g_noEditors; }
+SheetHost& CurrentSheetHost() { return *g_sheetHost; }
 }  // namespace pm::proppages
 
 namespace {
@@ -178,7 +197,7 @@ int CXVPropertySheet::ReportMessage(UINT messageId, const char* text1, const cha
 
 BOOL CXVPropertySheet::OnInitDialog() {
   CPropertySheet::OnInitDialog();
-  if (auto centre = pm::proppages::CurrentSheetCalls().centerWindow) centre(this);
+  pm::proppages::CurrentSheetHost().centerWindow(this);
   return TRUE;
 }
 

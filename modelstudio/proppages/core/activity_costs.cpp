@@ -13,10 +13,8 @@
 namespace pm::proppages {
 namespace {
 
-CostCalls& Calls() {
-  static CostCalls calls;
-  return calls;
-}
+LeafCosts g_leafCosts;
+CostHost* g_costHost = &g_leafCosts;
 
 sActiv* ActivityOf(sModel* m, int a) {
   return m && a >= 0 && a < m->actslots && m->acts ? &m->acts[a] : nullptr;
@@ -33,13 +31,11 @@ BYTE ReportCostDecimals(const sModel* m) { return m ? static_cast<BYTE>(m->costd
 
 }  // namespace
 
-void SetCostCalls(const CostCalls& calls) { Calls() = calls; }
-const CostCalls& CurrentCostCalls() { return Calls(); }
-void ResetCostCalls() { Calls() = {}; }
+void SetCostHost(CostHost* host) { g_costHost = host ? host : &g_leafCosts; }
+CostHost& CurrentCostHost() { return *g_costHost; }
 
-double calc_act_cost(sModel* model, int activity, int ccent, double* duration,
-                     CActidToDgridIdx* index) {
-  if (Calls().calcActCost) return Calls().calcActCost(model, activity, ccent, duration, index);
+double LeafCosts::calcActCost(sModel* model, int activity, int ccent, double* duration,
+                              CActidToDgridIdx*) {
   const sActiv* a = ActivityOf(model, activity);
   if (!a) return 0;
   if (duration) *duration = a->aval0;
@@ -49,27 +45,29 @@ double calc_act_cost(sModel* model, int activity, int ccent, double* duration,
   return 0;
 }
 
-double calc_act_duration(sModel* model, int activity, CActidToDgridIdx* index) {
-  if (Calls().calcActDuration) return Calls().calcActDuration(model, activity, index);
+double LeafCosts::calcActDuration(sModel* model, int activity, CActidToDgridIdx*) {
   const sActiv* a = ActivityOf(model, activity);
   return a ? a->aval0 : 0;
 }
 
+double calc_act_cost(sModel* model, int activity, int ccent, double* duration,
+                     CActidToDgridIdx* index) {
+  return g_costHost->calcActCost(model, activity, ccent, duration, index);
+}
+
+double calc_act_duration(sModel* model, int activity, CActidToDgridIdx* index) {
+  return g_costHost->calcActDuration(model, activity, index);
+}
+
 int new_ccent(sModel* model, const char* name, const char* definition) {
-  return Calls().newCcent ? Calls().newCcent(model, name, definition) : -1;
+  return g_costHost->newCcent(model, name, definition);
 }
 
-int ccent_in_use(sModel* model, int ccent) {
-  return Calls().ccentInUse ? Calls().ccentInUse(model, ccent) : 1;
-}
+int ccent_in_use(sModel* model, int ccent) { return g_costHost->ccentInUse(model, ccent); }
 
-void del_ccent(sModel* model, int ccent) {
-  if (Calls().delCcent) Calls().delCcent(model, ccent);
-}
+void del_ccent(sModel* model, int ccent) { g_costHost->delCcent(model, ccent); }
 
-void ccent_edit_dlg(sModel* model, void* parent) {
-  if (Calls().ccentEditDialog) Calls().ccentEditDialog(model, parent);
-}
+void ccent_edit_dlg(sModel* model, void* parent) { g_costHost->ccentEditDialog(model, parent); }
 
 ActivityCostState::ActivityCostState(sModel* model, int activity)
     : m_model(model), m_activity(activity) {

@@ -14,29 +14,45 @@ class CActidToDgridIdx;
 
 namespace pm::proppages {
 
-// The costing calls the editor and the cost centre wrapper make. Each null
-// member takes the default named beside it.
-struct CostCalls {
+// The costing the editor and the cost centre wrapper ask of the exchange
+// subsystem. The exchange installers hand its host over at start-up; until
+// then LeafCosts answers.
+class CostHost {
+ public:
+  virtual ~CostHost() = default;
   // calc_act_cost: the activity's cost for a cost centre, rolled up from its
-  // decomposition unless it overrides it; also gives its duration. Default:
-  // what a leaf gives, its own cost record and its own duration.
-  double (*calcActCost)(sModel* model, int activity, int ccent, double* duration,
-                        CActidToDgridIdx* index) = nullptr;
-  // calc_act_duration. Default: the activity's own duration.
-  double (*calcActDuration)(sModel* model, int activity, CActidToDgridIdx* index) = nullptr;
-  // new_ccent (name, definition): the new cost centre's index. Default -1.
-  int (*newCcent)(sModel* model, const char* name, const char* definition) = nullptr;
+  // decomposition unless it overrides it; also gives its duration.
+  virtual double calcActCost(sModel* model, int activity, int ccent, double* duration,
+                             CActidToDgridIdx* index) = 0;
+  // calc_act_duration.
+  virtual double calcActDuration(sModel* model, int activity, CActidToDgridIdx* index) = 0;
+  // new_ccent (name, definition): the new cost centre's index.
+  virtual int newCcent(sModel* model, const char* name, const char* definition) = 0;
   // ccent_has_costs: whether an activity has a non-zero cost for it.
-  // Default 1.
-  int (*ccentInUse)(sModel* model, int ccent) = nullptr;
-  // del_ccent. Default: nothing removed.
-  void (*delCcent)(sModel* model, int ccent) = nullptr;
-  // ccent_edit_dlg, the modal Cost Center Editor (440). Default: not run.
-  void (*ccentEditDialog)(sModel* model, void* parent) = nullptr;
+  virtual int ccentInUse(sModel* model, int ccent) = 0;
+  // del_ccent.
+  virtual void delCcent(sModel* model, int ccent) = 0;
+  // ccent_edit_dlg, the modal Cost Center Editor (440).
+  virtual void ccentEditDialog(sModel* model, void* parent) = 0;
 };
-void SetCostCalls(const CostCalls& calls);
-const CostCalls& CurrentCostCalls();
-void ResetCostCalls();
+
+// What a leaf gives: its own cost record and its own duration; no cost
+// centre is made (-1) or removed, every one counts as in use, and the editor
+// is not run.
+class LeafCosts : public CostHost {
+ public:
+  double calcActCost(sModel* model, int activity, int ccent, double* duration,
+                     CActidToDgridIdx* index) override;
+  double calcActDuration(sModel* model, int activity, CActidToDgridIdx* index) override;
+  int newCcent(sModel*, const char*, const char*) override { return -1; }
+  int ccentInUse(sModel*, int) override { return 1; }
+  void delCcent(sModel*, int) override {}
+  void ccentEditDialog(sModel*, void*) override {}
+};
+
+// The host is not owned; null puts LeafCosts back.
+void SetCostHost(CostHost* host);
+CostHost& CurrentCostHost();
 
 double calc_act_cost(sModel* model, int activity, int ccent, double* duration,
                      CActidToDgridIdx* index);

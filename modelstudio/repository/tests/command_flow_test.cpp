@@ -79,10 +79,7 @@ class CommandFlowTest : public StoredFlowTest {
     StoredFlowTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
     pm::repository::InstallRepositoryCommands();
-    pm::repository::RepositoryDialogCalls dialogs;
-    dialogs.saveAs = ChooseInSaveAs;
-    dialogs.disposition = ChooseOnClose;
-    pm::repository::SetRepositoryDialogCalls(dialogs);
+    pm::repository::SetRepositoryDialogHost(&dialogs_);
     g_close = {};
   }
   // The sample shown in its window, saved as into the library with the
@@ -131,6 +128,13 @@ class CommandFlowTest : public StoredFlowTest {
     return One("SELECT CAST(COUNT(*) AS INTEGER) FROM qnLock WHERE ObjectId = " + std::to_string(id));
   }
   _sCww window_{};
+  // The save-as answered with g_choice, the close dialog with g_close.
+  struct FlowDialogs : ChoiceDialogs {
+    int disposition(int* disposition, int* flag, const char* fileType, DWORD unit, const char* name,
+                    int modified, HWND parent) override {
+      return ChooseOnClose(disposition, flag, fileType, unit, name, modified, parent);
+    }
+  } dialogs_;
 };
 
 // The processes of the program at `path` that this process started.
@@ -427,7 +431,9 @@ TEST_P(CommandFlowTest, TheCloseDialogTellsOfUnsavedChangesOnlyWhenThereAreSome)
 
 TEST_P(CommandFlowTest, VersionsCommandRunsTheVersionManager) {
   pm::repository::InstallRepositoryCommands();
-  ASSERT_NE(pm::repository::CurrentRepositoryDialogCalls().diffDialog, nullptr);
+  ASSERT_NE(dynamic_cast<pm::repository::RepositoryDialogs*>(
+                &pm::repository::CurrentRepositoryDialogHost()),
+            nullptr);
   std::vector<std::string> captions;
   pm::platform::ui::SetDialogDriver([&](QDialog& q) {
     captions.push_back(q.windowTitle().toStdString());
@@ -604,9 +610,14 @@ TEST_P(CommandFlowTest, DISABLED_TheVersionManagerOfAnotherProcess) {
   // The pictures of the trees, as the program's start-up loads them.
   ASSERT_EQ(app_.QNInitInstance(), 1);
   pm::repository::InstallRepositoryCommands();
-  pm::repository::RepositoryDialogCalls dialogs = pm::repository::CurrentRepositoryDialogCalls();
-  dialogs.saveAs = ChooseInSaveAs;
-  pm::repository::SetRepositoryDialogCalls(dialogs);
+  // The program's dialogs, the save-as answered with g_choice.
+  struct ChosenSaveAs : pm::repository::RepositoryDialogs {
+    bool saveAs(HWND parent, DWORD repository, CQNFactoryContext* library, CQNFactoryContext* model,
+                const char* query) override {
+      return ChooseInSaveAs(parent, repository, library, model, query);
+    }
+  } dialogs;
+  pm::repository::SetRepositoryDialogHost(&dialogs);
   DriveVersionManager([&](CQNSelectDiffDlg& d) {
     std::string all;
     const int model = TreeLine(d, "Order handling", &all);

@@ -81,7 +81,7 @@ class FlowTest : public repocore_test::RepoCoreTest, public ::testing::WithParam
     pm::pmeta::ResetForTests();
     pm::pconv::ResetForTests();
     KWprocconvert::Initialize();
-    pm::repobridge::ResetBridgeCalls();
+    pm::repobridge::ResetBridgeHosts();
     _rcInst = GetRC_Handle();
     pm::procdata::InstallHeapHooks();
     ASSERT_EQ(NGInit1(), 1);
@@ -166,7 +166,7 @@ class FlowTest : public repocore_test::RepoCoreTest, public ::testing::WithParam
     gp_cm = nullptr;
     g_cww = nullptr;
     gp_cww = nullptr;
-    pm::repository::SetRepositoryDialogCalls({});
+    pm::repository::SetRepositoryDialogHost(nullptr);
     if (sales_ != nullptr && CQNObject::IsValidObject(sales_)) sales_->Drop();
     sales_ = nullptr;
     if (repo_ != nullptr) {
@@ -198,7 +198,7 @@ class FlowTest : public repocore_test::RepoCoreTest, public ::testing::WithParam
     pm::procdata::ResetHooks();
     NGUnInit1();
     pm::registryif::ResetForTests();
-    pm::repobridge::ResetBridgeCalls();
+    pm::repobridge::ResetBridgeHosts();
     pm::pmeta::ResetForTests();
     pm::pconv::ResetForTests();
     pm::proptypes::ResetForTests();
@@ -284,6 +284,14 @@ inline bool ChooseInSaveAs(HWND, DWORD, CQNFactoryContext* library, CQNFactoryCo
   return g_choice.ok;
 }
 
+// The save-as dialog answers with g_choice; no other dialog runs.
+struct ChoiceDialogs : pm::repository::NoRepositoryDialogs {
+  bool saveAs(HWND parent, DWORD repository, CQNFactoryContext* library, CQNFactoryContext* model,
+              const char* query) override {
+    return ChooseInSaveAs(parent, repository, library, model, query);
+  }
+};
+
 class StoredFlowTest : public FlowTest {
  protected:
   void SetUp() override {
@@ -292,9 +300,7 @@ class StoredFlowTest : public FlowTest {
     g_reviews = 0;
     g_cancelled = 0;
     previousReview_ = pm::repodialogs::SetChangeManagerCalls({&AcceptReview});
-    pm::repository::RepositoryDialogCalls dialogs;
-    dialogs.saveAs = ChooseInSaveAs;
-    pm::repository::SetRepositoryDialogCalls(dialogs);
+    pm::repository::SetRepositoryDialogHost(&saveAs_);
     g_choice = {"Sales", sales_->GetId(), "Order handling", 0, true};
   }
   void TearDown() override {
@@ -316,6 +322,7 @@ class StoredFlowTest : public FlowTest {
     return id == "none" ? 0 : static_cast<DWORD>(std::stoul(id));
   }
   pm::repodialogs::ChangeManagerCalls previousReview_;
+  ChoiceDialogs saveAs_;
 };
 
 }  // namespace xvflow

@@ -345,9 +345,8 @@ TEST_F(AppTest, StartTellsTheRepositoryLayerTheClientBuildNumber) {
 TEST_F(AppTest, ArrowSheetDefaultsReachTheArrowTypeToolAndTheApplication) {
   CArdel2App app;
   ASSERT_TRUE(Start(app, ""));
-  const auto& calls = pm::propframework::CurrentArrowWrapperCalls();
-  ASSERT_NE(calls.setAppArrowWidth, nullptr);
-  ASSERT_NE(calls.arrowTypeTool, nullptr);
+  auto& calls = pm::propframework::CurrentWrapperApplicationHost();
+  ASSERT_EQ(dynamic_cast<pm::propframework::NoArrowTools*>(&calls), nullptr);
   calls.setAppArrowWidth(6);
   EXPECT_EQ(app.m_nArrowWidth, 6);
   EXPECT_EQ(get_app_arrow_width(), 6) << "new arrows take it";

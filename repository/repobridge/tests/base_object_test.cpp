@@ -127,27 +127,33 @@ class ChoiceVisitor : public GVVisitor {
   std::string kind_;
 };
 
-pm::repobridge::SettingVisitorCalls ChoosingCalls(Chosen& c) {
-  pm::repobridge::SettingVisitorCalls calls;
-  calls.flagSet = [&c](GVObject*, unsigned long v) {
-    return new ChoiceVisitor(c, "flags " + std::to_string(v));
-  };
-  calls.rawLong = [&c](GVObject*, unsigned long v) {
-    return new ChoiceVisitor(c, "raw " + std::to_string(v));
-  };
-  calls.cookedLong = [&c](GVObject*, unsigned long v) {
-    return new ChoiceVisitor(c, "cooked " + std::to_string(v));
-  };
-  calls.rawString = [&c](GVObject*, const char* t) {
-    return new ChoiceVisitor(c, std::string("raw text ") + t);
-  };
-  calls.cookedString = [&c](GVObject*, const char* t) {
-    return new ChoiceVisitor(c, std::string("cooked text ") + t);
-  };
-  calls.rawRef = [&c](GVObject*, GVObject*) { return new ChoiceVisitor(c, "raw ref"); };
-  calls.cookedRef = [&c](GVObject*, GVObject*) { return new ChoiceVisitor(c, "cooked ref"); };
-  return calls;
-}
+// Every visitor notes which one it is and what it got.
+class ChoosingVisitors : public pm::repobridge::BridgeSettingVisitors {
+ public:
+  explicit ChoosingVisitors(Chosen& c) : c_(c) {}
+  GVVisitor* flagSet(GVObject*, unsigned long v) override {
+    return new ChoiceVisitor(c_, "flags " + std::to_string(v));
+  }
+  GVVisitor* rawLong(GVObject*, unsigned long v) override {
+    return new ChoiceVisitor(c_, "raw " + std::to_string(v));
+  }
+  GVVisitor* cookedLong(GVObject*, unsigned long v) override {
+    return new ChoiceVisitor(c_, "cooked " + std::to_string(v));
+  }
+  GVVisitor* rawString(GVObject*, const char* t) override {
+    return new ChoiceVisitor(c_, std::string("raw text ") + t);
+  }
+  GVVisitor* cookedString(GVObject*, const char* t) override {
+    return new ChoiceVisitor(c_, std::string("cooked text ") + t);
+  }
+  GVVisitor* rawRef(GVObject*, GVObject*) override { return new ChoiceVisitor(c_, "raw ref"); }
+  GVVisitor* cookedRef(GVObject*, GVObject*) override {
+    return new ChoiceVisitor(c_, "cooked ref");
+  }
+
+ private:
+  Chosen& c_;
+};
 
 TEST_F(BaseObjectTest, SettersChooseTheirVisitorByIndexAndRestoreState) {
   StartRepository();
@@ -169,10 +175,11 @@ TEST_F(BaseObjectTest, SettersChooseTheirVisitorByIndexAndRestoreState) {
   EXPECT_EQ(w->GetLongPropertyValue(kCount, count), KWTTrue);
   EXPECT_EQ(count, 5);
   Chosen chosen;
-  pm::repobridge::SetSettingVisitorCalls(ChoosingCalls(chosen));
+  ChoosingVisitors choosing(chosen);
+  pm::repobridge::SetSettingVisitorHost(&choosing);
   int state = CGVBaseObject::kUnknown;
-  pm::repobridge::BridgeClassCalls states;
-  states.restoreState = [&state](CQNObject*) { return state; };
+  bridge_test::ScriptedBridgeClasses states;
+  states.onRestoreState = [&state](CQNObject*) { return state; };
   // Outside a bridge unit: state 3, so not "not restoring", and cooked.
   EXPECT_EQ(w->IsNotRestoring(), 0);
   EXPECT_EQ(w->IsRestoringObjects(), 0);
@@ -211,7 +218,7 @@ TEST_F(BaseObjectTest, SettersChooseTheirVisitorByIndexAndRestoreState) {
       {"no framework object", 0, [&] { return bare.SetPhysicalProp(kCountId, DWORD{5}, 1, 0); },
        2, {}},
   };
-  pm::repobridge::SetBridgeClassCalls(states);
+  bridge_test::ScriptBridgeClasses(states);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     state = c.state;
@@ -227,9 +234,9 @@ TEST_F(BaseObjectTest, SetNameIsSilentWhileRestoringAndNullsOnEmpty) {
   GVObject* item = Make(kItemType);
   TestWrapper* w = Wrap(item);
   int state = CGVBaseObject::kUnknown;
-  pm::repobridge::BridgeClassCalls states;
-  states.restoreState = [&state](CQNObject*) { return state; };
-  pm::repobridge::SetBridgeClassCalls(states);
+  bridge_test::ScriptedBridgeClasses states;
+  states.onRestoreState = [&state](CQNObject*) { return state; };
+  bridge_test::ScriptBridgeClasses(states);
   w->SetName("Order");
   EXPECT_EQ(Text(item, kName), "Order");
   for (int restoring : {1, 2}) {
@@ -304,12 +311,12 @@ TEST_F(BaseObjectTest, NullValuesAreNeitherFoundNorCounted) {
   GVObject* item = Make(kItemType);
   TestWrapper* w = Wrap(item);
   std::vector<std::int16_t> asked;
-  pm::repobridge::BridgeClassCalls calls;
-  calls.createProperty = [&](CGVBaseObject*, std::int16_t code, CGVClassFactory*) {
+  bridge_test::ScriptedBridgeClasses calls;
+  calls.onCreateProperty = [&](CGVBaseObject*, std::int16_t code, CGVClassFactory*) {
     asked.push_back(code);
     return nullptr;
   };
-  pm::repobridge::SetBridgeClassCalls(calls);
+  bridge_test::ScriptBridgeClasses(calls);
   // Id and QuillonId are not counted; the wrapper gave the item a QuillonId.
   const int base = w->GetPhysicalPropCount();
   SetLong(item, kCount, 4);

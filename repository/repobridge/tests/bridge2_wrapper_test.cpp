@@ -14,9 +14,9 @@ class WrapperTest : public Bridge2Test {
   void SetUp() override {
     Bridge2Test::SetUp();
     if (IsSkipped()) return;
-    pm::repobridge::BridgeClassCalls states;
-    states.restoreState = [this](CQNObject*) { return state; };
-    pm::repobridge::SetBridgeClassCalls(states);
+    bridge_test::ScriptedBridgeClasses states;
+    states.onRestoreState = [this](CQNObject*) { return state; };
+    bridge_test::ScriptBridgeClasses(states);
   }
   int state = CGVBaseObject::kNotRestoring;
 };

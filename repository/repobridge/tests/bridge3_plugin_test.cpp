@@ -207,14 +207,14 @@ TEST_F(PluginRowsTest, APropertyHoldsThePermissionOnlyWhenEveryTargetGrantsIt) {
   GVObject* first = Make(kItemType);
   GVObject* second = Make(kItemType);
   std::vector<GrantingWrapper*> made;
-  pm::repobridge::BridgeClassCalls calls;
-  calls.createObject = [&](unsigned short id, CQNObject* parent, CQNFactoryContext* context) {
+  bridge_test::ScriptedBridgeClasses calls;
+  calls.onCreateObject = [&](unsigned short id, CQNObject* parent, CQNFactoryContext* context) {
     auto* w = new GrantingWrapper(id, parent, context);
     Keep(w);
     made.push_back(w);
     return w;
   };
-  pm::repobridge::SetBridgeClassCalls(calls);
+  bridge_test::ScriptBridgeClasses(calls);
   for (GVObject* o : {owner, first, second}) {
     CGVFactoryContext context;
     context.SetObject(o);

@@ -253,14 +253,14 @@ TEST_P(RoundTripTest, AModelSavedHereOpensInAnotherProcessAsItWas) {
     }
     // The unit's state as its wrappers read it, counted in state 2.
     int readInTwo = 0;
-    pm::repobridge::BridgeClassCalls calls;
-    calls.restoreState = [&readInTwo](CQNObject* unitObject) {
+    bridge_test::ScriptedBridgeClasses calls;
+    calls.onRestoreState = [&readInTwo](CQNObject* unitObject) {
       auto* bridgeUnit = dynamic_cast<CGVPersistenceUnit*>(unitObject);
       const int state = bridgeUnit != nullptr ? bridgeUnit->GetRestoreState() : 3;
       readInTwo += state == CGVBaseObject::kRestoringProperties ? 1 : 0;
       return state;
     };
-    pm::repobridge::SetBridgeClassCalls(calls);
+    bridge_test::ScriptBridgeClasses(calls);
     TVRRC rc = 0;
     CGVPersistenceUnit* unit = Stored(id, "Order model", &rc);
     if (unit == nullptr || rc != 0 || unit->GetCoreObject() == nullptr) return 91;

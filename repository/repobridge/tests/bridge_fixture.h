@@ -26,6 +26,7 @@
 #include "repository/repobridge/gv_factory_context.h"
 #include "repository/repobridge/repobridge.h"
 #include "repository/repobridge/tests/bridge_types.h"
+#include "repository/repobridge/tests/scripted_bridge.h"
 #include "repository/repocore/tests/query_test_support.h"
 #include "repository/repocore/tests/repocore_fixture.h"
 #include "repository/repocore/tests/repository_test_support.h"
@@ -73,7 +74,7 @@ class BridgeTest : public repocore_test::RepoCoreTest {
     pm::registryif::ResetForTests();
     pm::proptypes::ResetForTests();
     RegisterTestMetaModel();
-    pm::repobridge::ResetBridgeCalls();
+    bridge_test::ResetScriptedBridge();
     _rcInst = GetRC_Handle();
   }
   void TearDown() override {
@@ -84,7 +85,7 @@ class BridgeTest : public repocore_test::RepoCoreTest {
     repobridge::Terminate();
     CGVClassFactory::Terminate();
     pm::registryif::ResetForTests();
-    pm::repobridge::ResetBridgeCalls();
+    bridge_test::ResetScriptedBridge();
     DropRepository();
     pm::proptypes::ResetForTests();
     RepoCoreTest::TearDown();
@@ -120,13 +121,13 @@ class BridgeTest : public repocore_test::RepoCoreTest {
   // CreateObject, which needs the class names of a repository.
   TestWrapper* WrapAndMap(GVObject* object, unsigned short classId = kItemClass) {
     UseCatalogue();
-    pm::repobridge::BridgeClassCalls calls;
+    bridge_test::ScriptedBridgeClasses calls;
     TestWrapper* made = nullptr;
-    calls.createObject = [&](unsigned short id, CQNObject* parent, CQNFactoryContext* context) {
+    calls.onCreateObject = [&](unsigned short id, CQNObject* parent, CQNFactoryContext* context) {
       made = Keep(new TestWrapper(id, parent, context));
       return made;
     };
-    pm::repobridge::SetBridgeClassCalls(calls);
+    bridge_test::ScriptBridgeClasses(calls);
     CGVFactoryContext context;
     context.SetObject(object);
     CGVClassFactory::GetInstance()->CreateObject(static_cast<SHORT>(classId), nullptr, &context);

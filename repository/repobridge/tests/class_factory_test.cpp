@@ -123,12 +123,12 @@ TEST_F(ClassFactoryTest, CreationRoutesByOwnership) {
   if (IsSkipped()) return;
   CGVClassFactory* f = CGVClassFactory::GetInstance();
   std::vector<unsigned short> made;
-  pm::repobridge::BridgeClassCalls calls;
-  calls.createObject = [&](unsigned short id, CQNObject* parent, CQNFactoryContext* context) {
+  bridge_test::ScriptedBridgeClasses calls;
+  calls.onCreateObject = [&](unsigned short id, CQNObject* parent, CQNFactoryContext* context) {
     made.push_back(id);
     return Keep(new TestWrapper(id, parent, context));
   };
-  pm::repobridge::SetBridgeClassCalls(calls);
+  bridge_test::ScriptBridgeClasses(calls);
   // A class the framework does not know is the layer's: its own answer.
   EXPECT_FALSE(f->OwnsClass(kStrangerClass));
   EXPECT_EQ(f->CreateObject(static_cast<SHORT>(kStrangerClass), nullptr, nullptr),
@@ -150,13 +150,13 @@ TEST_F(ClassFactoryTest, CreationRoutesByOwnership) {
 
 TEST_F(ClassFactoryTest, RevisionOfObjectIdZeroAsksNothing) {
   int units = 0;
-  pm::repobridge::BridgeClassCalls calls;
-  calls.createPersistenceUnit = [&](unsigned short, CQNFactoryContext*, CQNObject*,
-                                    CGVClassFactory*) {
+  bridge_test::ScriptedBridgeClasses calls;
+  calls.onCreatePersistenceUnit = [&](unsigned short, CQNFactoryContext*, CQNObject*,
+                                      CGVClassFactory*) {
     ++units;
     return pm::repobridge::UnitParts{};
   };
-  pm::repobridge::SetBridgeClassCalls(calls);
+  bridge_test::ScriptBridgeClasses(calls);
   CGVClassFactory* f = CGVClassFactory::GetInstance();
   EXPECT_EQ(f->GetPersistenceUnitRevision(kModelClass, 0), 0u);
   EXPECT_EQ(units, 0);
@@ -173,9 +173,9 @@ TEST_F(ClassFactoryTest, UnitsIteratorsAndRepositoriesComeFromTheBridgesClasses)
       reinterpret_cast<const BYTE*>("twenty bytes of id..")));
   ASSERT_EQ(model->SetProperty(kQuillonId, id, 1), KWTTrue);
   std::vector<std::string> asked;
-  pm::repobridge::BridgeClassCalls calls;
-  calls.createPersistenceUnit = [&](unsigned short classId, CQNFactoryContext* context,
-                                    CQNObject*, CGVClassFactory* by) {
+  bridge_test::ScriptedBridgeClasses calls;
+  calls.onCreatePersistenceUnit = [&](unsigned short classId, CQNFactoryContext* context,
+                                      CQNObject*, CGVClassFactory* by) {
     asked.push_back("unit " + std::to_string(classId));
     EXPECT_EQ(by, f);
     auto* made = dynamic_cast<CGVFactoryContext*>(context);
@@ -186,11 +186,11 @@ TEST_F(ClassFactoryTest, UnitsIteratorsAndRepositoriesComeFromTheBridgesClasses)
                 "twenty bytes of id..");
     return pm::repobridge::UnitParts{nullptr, w};
   };
-  calls.createPropertyIterator = [&](CQNObject*, CGVClassFactory*) {
+  calls.onCreatePropertyIterator = [&](CQNObject*, CGVClassFactory*) {
     asked.push_back("iterator");
     return nullptr;
   };
-  pm::repobridge::SetBridgeClassCalls(calls);
+  bridge_test::ScriptBridgeClasses(calls);
   EXPECT_EQ(f->CreateZenthraPersistenceUnit(model, nullptr), nullptr);
   EXPECT_EQ(asked, std::vector<std::string>{"unit 60"});
   // The unit's wrapper of the model is mapped.

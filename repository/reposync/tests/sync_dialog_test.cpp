@@ -108,8 +108,13 @@ TEST_P(SyncDialogTest, DirectionsSelectionsAndSyncNowFollowTheRules) {
   StartApp(Command(), input);
   pm::platform::CloseInput(input);
   bool runs = false, mainRan = false;
-  pm::reposync::RunCalls previous =
-      pm::reposync::SetRunCalls({[&](CRepoSyncDlg&) { runs = true; }});
+  struct NotedRun : pm::reposync::SyncRunHost {
+    explicit NotedRun(bool& runs) : runs_(runs) {}
+    bool canRun() const override { return true; }
+    void runSynchronization(CRepoSyncDlg&) override { runs_ = true; }
+    bool& runs_;
+  } noted(runs);
+  pm::reposync::SyncRunHost* previous = pm::reposync::SetSyncRunHost(&noted);
   RunMainDialog([&](CRepoSyncDlg& d) {
     ASSERT_EQ(d.m_bConnected, 1) << LastBoxText();
     mainRan = true;
@@ -150,7 +155,7 @@ TEST_P(SyncDialogTest, DirectionsSelectionsAndSyncNowFollowTheRules) {
     EXPECT_EQ(d.m_strFrom, "");
     EXPECT_EQ(ItemText(d, CRepoSyncDlg::kFromText), "");
   });
-  pm::reposync::SetRunCalls(previous);
+  pm::reposync::SetSyncRunHost(previous);
   EXPECT_TRUE(mainRan);
 }
 

@@ -594,7 +594,7 @@ TEST_P(SyncRunTest, SyncNowRunsTheSelectionsAndFillsAnExistingSubjectArea) {
                   "OriginId, Version, MasterId) VALUES (9003, 7, 'Billing', 41, 41, "
                   "'bb0b0c0d0e0f101112131415161718191a1b1c1d00', 1, 9003)"));
   ASSERT_TRUE(Run("INSERT INTO qnObjectProperty VALUES (9003, 1, 0, 1, NULL, 'Billing', NULL)"));
-  pm::reposync::RunCalls previous = pm::reposync::SetRunCalls({});
+  pm::reposync::SyncRunHost* previous = pm::reposync::SetSyncRunHost(nullptr);
   InstallSynchronizationRun();
   const int input = PipeWith(Password() + "\n");
   StartApp(Command(), input);
@@ -620,7 +620,7 @@ TEST_P(SyncRunTest, SyncNowRunsTheSelectionsAndFillsAnExistingSubjectArea) {
     QTest::mouseClick(sync->GetWidget(), Qt::LeftButton);
     ran = true;
   });
-  pm::reposync::SetRunCalls(previous);
+  pm::reposync::SetSyncRunHost(previous);
   ASSERT_TRUE(ran);
   EXPECT_EQ(LastBoxText(), "Quillon Model Synchronization complete");
   EXPECT_EQ(Count("qnObject WHERE ClassId = 7 AND ObjectName = 'Billing'"), 1);

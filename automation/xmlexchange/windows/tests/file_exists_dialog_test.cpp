@@ -41,12 +41,10 @@ class FileExistsDialogTest : public ::testing::Test {
   void SetUp() override {
     Chooser::Calls().clear();
     Chooser::Answer().clear();
-    UiCalls calls;
-    calls.chooseFile = Chooser::Choose;
-    previous_ = InstallUiCalls(calls);
+    previous_ = SetUiHost(&chooser_);
   }
   void TearDown() override {
-    InstallUiCalls(previous_);
+    SetUiHost(previous_);
     pm::platform::ui::SetDialogDriver(nullptr);
   }
   // Runs the dialog for name; the driver clicks the buttons in order and
@@ -75,7 +73,14 @@ class FileExistsDialogTest : public ::testing::Test {
     });
     return FileExistsWithDialog(name);
   }
-  UiCalls previous_;
+  // The test's chooser; the rest headless.
+  struct ScriptedChooser : HeadlessUi {
+    std::string chooseFile(const std::string& filter, const std::string& initial,
+                           bool mustExist) override {
+      return Chooser::Choose(filter, initial, mustExist);
+    }
+  } chooser_;
+  UiHost* previous_ = nullptr;
 };
 
 TEST_F(FileExistsDialogTest, OverwriteKeepsTheNameAndCancelAnswersCancel) {

@@ -320,11 +320,12 @@ std::vector<std::vector<int>> g_bars;
 
 TEST_F(LayoutNodeTreeTest, WindowScrollBarsGetTheLimitsAndPositions) {
   AddRoot();
-  pm::diagramkinds::DiagramKindsCalls calls;
-  calls.setScrollRangePos = [](HWND, int bar, int lo, int hi, int pos) {
-    g_bars.push_back({bar, lo, hi, pos});
-  };
-  pm::diagramkinds::SetDiagramKindsCalls(calls);
+  struct RecordedBars : pm::diagramkinds::StandaloneDiagramKinds {
+    void setScrollRangePos(HWND, int bar, int lo, int hi, int pos) override {
+      g_bars.push_back({bar, lo, hi, pos});
+    }
+  } bars;
+  pm::diagramkinds::SetDiagramKindsHost(&bars);
   g_bars.clear();
   layout_node_tree(model_.Ww(d_));
   EXPECT_TRUE(g_bars.empty()) << "no window, no bars";

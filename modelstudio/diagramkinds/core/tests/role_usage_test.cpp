@@ -110,9 +110,10 @@ TEST_F(RoleUsageTest, ActivityLosesADeletedAssociationKeepsTheRest) {
 // A removal that leaves the list as it was must not make the scan repeat
 // without end.
 TEST_F(RoleUsageTest, RemovalThatDoesNothingEndsTheScan) {
-  pm::diagramkinds::DiagramKindsCalls calls;
-  calls.delActRrgassoc = [](sModel*, long, long) {};
-  pm::diagramkinds::SetDiagramKindsCalls(calls);
+  struct NoRemoval : pm::diagramkinds::StandaloneDiagramKinds {
+    void delActRrgassoc(sModel*, long, long) override {}
+  } kinds;
+  pm::diagramkinds::SetDiagramKindsHost(&kinds);
   const int act = model_.Act("Work");
   model_.SetRoles(act, {55});
   fix_orgchart_roles(model_.m);

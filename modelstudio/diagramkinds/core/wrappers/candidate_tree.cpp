@@ -2,14 +2,11 @@
 
 namespace pm::diagramkinds {
 namespace {
-CandidateTreeCalls& Calls() {
-  static CandidateTreeCalls calls;
-  return calls;
-}
+NoCandidateTree g_noTree;
+CandidateTreeHost* g_tree = &g_noTree;
 }  // namespace
 
-void SetCandidateTreeCalls(const CandidateTreeCalls& calls) { Calls() = calls; }
-const CandidateTreeCalls& CurrentCandidateTreeCalls() { return Calls(); }
-void ResetCandidateTreeCalls() { Calls() = CandidateTreeCalls{}; }
+void SetCandidateTreeHost(CandidateTreeHost* host) { g_tree = host ? host : &g_noTree; }
+CandidateTreeHost& CurrentCandidateTreeHost() { return *g_tree; }
 
 }  // namespace pm::diagramkinds

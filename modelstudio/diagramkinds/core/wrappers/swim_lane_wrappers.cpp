@@ -21,7 +21,7 @@
 
 using namespace pm::uiresources;
 
-using pm::diagramkinds::CurrentCandidateTreeCalls;
+using pm::diagramkinds::CurrentCandidateTreeHost;
 
 namespace {
 
@@ -41,21 +41,20 @@ std::string MessageWithKind(UINT id, UINT kindId) {
 }
 
 void ClearTree(CSftTree* tree) {
-  if (tree && CurrentCandidateTreeCalls().deleteAll) CurrentCandidateTreeCalls().deleteAll(tree);
+  if (tree) CurrentCandidateTreeHost().deleteAll(tree);
 }
 
 void TreeRedraw(CSftTree* tree, bool on) {
-  if (tree && CurrentCandidateTreeCalls().setRedraw)
-    CurrentCandidateTreeCalls().setRedraw(tree, on);
+  if (tree) CurrentCandidateTreeHost().setRedraw(tree, on);
 }
 
 // One candidate at the end of the tree; false when it could not be added.
 bool AddCandidate(CSftTree* tree, const std::string& name, LONG key) {
-  const auto& calls = CurrentCandidateTreeCalls();
-  const int item = tree && calls.addItem ? calls.addItem(tree) : -1;
+  auto& host = CurrentCandidateTreeHost();
+  const int item = tree ? host.addItem(tree) : -1;
   if (item < 0) return false;
-  if (calls.setCellText) calls.setCellText(tree, item, kLaneNameColumn, name);
-  if (calls.setItemData) calls.setItemData(tree, item, key);
+  host.setCellText(tree, item, kLaneNameColumn, name);
+  host.setItemData(tree, item, key);
   return true;
 }
 
@@ -389,13 +388,13 @@ void SwimLaneWrapper::StoreLinkWidth(int link, int width) {
   sNlink& l = p->links[link];
   const int old = l.width;
   l.width = static_cast<BYTE>(width);
-  const auto& calls = pm::propframework::CurrentArrowWrapperCalls();
   sDiagr* d =
       m_pBaseModel ? pm::propframework::DiagramAt(m_pBaseModel, m_pWorkspace->dgrid) : nullptr;
-  if (calls.invalidLink && d && d->hwnd) calls.invalidLink(d->hwnd, link);
+  if (d && d->hwnd) pm::propframework::CurrentWrapperDrawingHost().invalidLink(d->hwnd, link);
   const int style = l.lkflags >> 4;
-  if (calls.adjSourceEnd) calls.adjSourceEnd(m_pWorkspace, link, style, style, old, width, 2);
-  if (calls.adjSinkEnd) calls.adjSinkEnd(m_pWorkspace, link, style, style, old, width, 2);
+  auto& editor = pm::propframework::CurrentWrapperEditorHost();
+  editor.adjSourceEnd(m_pWorkspace, link, style, style, old, width, 2);
+  editor.adjSinkEnd(m_pWorkspace, link, style, style, old, width, 2);
 }
 
 BOOL SwimLaneWrapper::SetWidth(int width) {

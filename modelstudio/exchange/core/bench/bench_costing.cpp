@@ -47,11 +47,15 @@ std::string& Path() {
   return path;
 }
 
+// Both file dialogs answer the bench's file.
+struct BenchFile : pm::exchange::NoCostWindows {
+  std::string saveFile(HWND, sModel*, UINT, UINT) override { return Path(); }
+  std::string openFile(HWND, UINT) override { return Path(); }
+};
+
 void InstallFiles() {
-  pm::exchange::AbcCalls calls;
-  calls.saveFile = [](HWND, sModel*, UINT, UINT) { return Path(); };
-  calls.openFile = [](HWND, UINT) { return Path(); };
-  pm::exchange::SetAbcCalls(calls);
+  static BenchFile file;
+  pm::exchange::SetAbcHost(&file);
 }
 
 void AddBox(sModel* m, int d, int actid) {
@@ -153,7 +157,7 @@ void BM_StructureFileOutAndIn(benchmark::State& state) {
     state.ResumeTiming();
   }
   state.counters["rows"] = count;
-  pm::exchange::ResetAbcCalls();
+  pm::exchange::SetAbcHost(nullptr);
 }
 BENCHMARK(BM_StructureFileOutAndIn)->Unit(benchmark::kMillisecond);
 
@@ -169,7 +173,7 @@ void BM_DictionaryTextOutAndIn(benchmark::State& state) {
   state.counters["rows"] = count;
   benchmark::DoNotOptimize(m);
   FreeModels();
-  pm::exchange::ResetAbcCalls();
+  pm::exchange::SetAbcHost(nullptr);
 }
 BENCHMARK(BM_DictionaryTextOutAndIn)->Unit(benchmark::kMillisecond);
 

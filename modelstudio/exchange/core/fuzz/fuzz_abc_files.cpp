@@ -64,6 +64,21 @@ int Activity(sModel* m, const char* name) {
   return a;
 }
 
+// The cost file is the input; a decomposition window makes a diagram of the
+// boxes asked for (at most 64), current from then on.
+struct FuzzWindows : pm::exchange::NoCostWindows {
+  std::string openFile(HWND, UINT) override { return Path(); }
+  bool opensDecompositions() override { return true; }
+  int openDecompositionWindow(sModel* m) override {
+    if (g_newdiagboxes > 64) return -1;
+    const int d = Diagram(m, g_parentid, g_parentdiagid);
+    for (int i = 0; i < g_newdiagboxes; ++i) AddBox(m, d, -1);
+    MakeCurrent(m, d);
+    return d;
+  }
+  void activateDiagram(sModel* m, int d) override { MakeCurrent(m, d); }
+};
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -74,17 +89,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } else {
     return 0;
   }
-  pm::exchange::AbcCalls calls;
-  calls.openFile = [](HWND, UINT) { return Path(); };
-  calls.openDecompositionWindow = [](sModel* m) {
-    if (g_newdiagboxes > 64) return -1;
-    const int d = Diagram(m, g_parentid, g_parentdiagid);
-    for (int i = 0; i < g_newdiagboxes; ++i) AddBox(m, d, -1);
-    MakeCurrent(m, d);
-    return d;
-  };
-  calls.activateDiagram = [](sModel* m, int d) { MakeCurrent(m, d); };
-  pm::exchange::SetAbcCalls(calls);
+  static FuzzWindows windows;
+  pm::exchange::SetAbcHost(&windows);
 
   new_base_model(1, kMethIdef0, 0);
   sModel* m = gp_cm;
@@ -107,6 +113,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   while (gp_modelhead) gp_modelhead = free_model(gp_modelhead);
   gp_cm = nullptr;
   g_cww = nullptr;
-  pm::exchange::ResetAbcCalls();
+  pm::exchange::SetAbcHost(nullptr);
   return 0;
 }

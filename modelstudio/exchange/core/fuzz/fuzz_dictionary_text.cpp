@@ -37,9 +37,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } else {
     return 0;
   }
-  pm::exchange::AbcCalls calls;
-  calls.openFile = [](HWND, UINT) { return Path(); };
-  pm::exchange::SetAbcCalls(calls);
+  struct InputFile : pm::exchange::NoCostWindows {
+    std::string openFile(HWND, UINT) override { return Path(); }
+  } input;
+  pm::exchange::SetAbcHost(&input);
   // Status texts are the program's: registered, so that they are freed.
   static XVStatusString statuses;
   static const bool hooked = (pm::procdata::InstallHeapHooks(), true);
@@ -58,6 +59,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   while (gp_modelhead) gp_modelhead = free_model(gp_modelhead);
   gp_cm = nullptr;
   set_global_status_strings(nullptr);
-  pm::exchange::ResetAbcCalls();
+  pm::exchange::SetAbcHost(nullptr);
   return 0;
 }

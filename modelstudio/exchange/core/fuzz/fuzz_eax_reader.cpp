@@ -119,10 +119,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   sModel* m = MakeModel(choice);
   const std::string before = Dump(m);
   // Rejects every second report to run the roll back of a whole import.
-  pm::exchange::EaxCalls calls;
-  calls.verifyReport =
-      (choice & 0x10) ? +[](const char*) { return IDCANCEL; } : +[](const char*) { return IDOK; };
-  pm::exchange::SetEaxCalls(calls);
+  struct Answer : pm::exchange::NoEaxDialogs {
+    int answer = IDOK;
+    int verifyReport(const char*) override { return answer; }
+  } verify;
+  verify.answer = (choice & 0x10) ? IDCANCEL : IDOK;
+  pm::exchange::SetEaxHost(&verify);
   if (read_eax_file(m, path.c_str()) == 0 && Dump(m) != before) {
     const std::string after = Dump(m);
     std::size_t at = 0;

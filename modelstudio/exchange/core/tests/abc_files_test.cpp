@@ -28,28 +28,31 @@ AbcFilesTest* g_test = nullptr;
 std::string g_path;
 int g_dialogs = 0;
 
+// The file dialogs answer g_path, counted; the decomposition windows are
+// the fixture's.
+class TestCostWindows : public pm::exchange::AbcHost {
+ public:
+  std::string saveFile(HWND, sModel*, UINT, UINT) override;
+  std::string openFile(HWND, UINT) override;
+  bool opensDecompositions() override { return true; }
+  int openDecompositionWindow(sModel* m) override;
+  void activateDiagram(sModel* m, int d) override;
+  void repaint() override {}
+};
+
 class AbcFilesTest : public ShellModelTest {
+  friend class TestCostWindows;
+
  protected:
   AbcFilesTest() {
     g_test = this;
     g_path = (TempDir() / "tree.txt").string();
     g_dialogs = 0;
-    pm::exchange::AbcCalls calls;
-    calls.saveFile = [](HWND, sModel*, UINT, UINT) {
-      ++g_dialogs;
-      return g_path;
-    };
-    calls.openFile = [](HWND, UINT) {
-      ++g_dialogs;
-      return g_path;
-    };
-    calls.openDecompositionWindow = [](sModel* m) { return g_test->MakeDecomposition(m); };
-    calls.activateDiagram = [](sModel* m, int d) { g_test->MakeCurrent(m, d); };
-    pm::exchange::SetAbcCalls(calls);
+    pm::exchange::SetAbcHost(&windows_);
     m_ = NewModel();
   }
   ~AbcFilesTest() override {
-    pm::exchange::ResetAbcCalls();
+    pm::exchange::SetAbcHost(nullptr);
     g_test = nullptr;
   }
 
@@ -85,7 +88,19 @@ class AbcFilesTest : public ShellModelTest {
 
   sModel* m_ = nullptr;
   int decompositions_ = 0;
+  TestCostWindows windows_;
 };
+
+std::string TestCostWindows::saveFile(HWND, sModel*, UINT, UINT) {
+  ++g_dialogs;
+  return g_path;
+}
+std::string TestCostWindows::openFile(HWND, UINT) {
+  ++g_dialogs;
+  return g_path;
+}
+int TestCostWindows::openDecompositionWindow(sModel* m) { return g_test->MakeDecomposition(m); }
+void TestCostWindows::activateDiagram(sModel* m, int d) { g_test->MakeCurrent(m, d); }
 
 // --- split_fields ----------------------------------------------------------
 
@@ -199,9 +214,10 @@ TEST_F(StructureExportTest, AncestorShownInADecompositionIsListedButNotDescended
 }
 
 TEST_F(StructureExportTest, CancelledSaveDialogRemovesTheUdpItMade) {
-  pm::exchange::AbcCalls calls = pm::exchange::CurrentAbcCalls();
-  calls.saveFile = [](HWND, sModel*, UINT, UINT) { return std::string(); };
-  pm::exchange::SetAbcCalls(calls);
+  struct CancelledSave : TestCostWindows {
+    std::string saveFile(HWND, sModel*, UINT, UINT) override { return {}; }
+  } cancelled;
+  pm::exchange::SetAbcHost(&cancelled);
   const int udfs = m_->nudfs;
   EXPECT_EQ(pm::exchange::export_abc_structure(nullptr, 1, 0, 1, d1_), 1);
   EXPECT_EQ(find_abc_udf(m_), -1);

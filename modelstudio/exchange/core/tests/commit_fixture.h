@@ -27,20 +27,7 @@ class CommitModelTest : public ShellModelTest {
     CXVMetaData::Initialize();
     pm::shell::RegisterDictionaryMetaData();
     pm::dictionaries::InstallUdpListCalls();
-    pm::propframework::ActivityWrapperCalls acts;
-    acts.makeActivityUdpIter = [](const XVModel& m, int id) {
-      return static_cast<XVBaseObjectUdpIter*>(new XVActivityUdpIter(m, id));
-    };
-    acts.retargetUdpIter = [](XVBaseObjectUdpIter* it, int id) { it->SetObject(id); };
-    acts.freeUdpIter = [](XVBaseObjectUdpIter* it) { delete it; };
-    pm::propframework::SetActivityWrapperCalls(acts);
-    pm::propframework::ArrowWrapperCalls arrows = pm::propframework::CurrentArrowWrapperCalls();
-    arrows.makeArrowUdpIter = [](sModel* m, int id) {
-      return static_cast<XVBaseObjectUdpIter*>(new XVArrowUdpIter(XVModel(m), id));
-    };
-    arrows.resetUdpIter = [](XVBaseObjectUdpIter* it, int id) { it->ResetForObject(id); };
-    arrows.freeUdpIter = [](XVBaseObjectUdpIter* it) { delete it; };
-    pm::propframework::SetArrowWrapperCalls(arrows);
+    pm::propframework::SetWrapperUdpHost(&iterators_);
     pm::exchange::InstallCosting();
     {
       pm::platform::ScopedResourceHandle resources(GetRC_Handle());
@@ -58,12 +45,24 @@ class CommitModelTest : public ShellModelTest {
     // The shared status texts live as long as the program; here the test's.
     for (int i = 0; i < XVStatusString::kStatusCount; ++i)
       DeallocateArdelMemory(statuses_.GetStatusFromId(i));
-    pm::propframework::ResetActivityWrapperCalls();
-    pm::propframework::ResetArrowWrapperCalls();
-    pm::proppages::ResetCostCalls();
+    pm::propframework::ResetWrapperHosts();
+    pm::proppages::SetCostHost(nullptr);
     CXVMetaData::Terminate();
   }
 
+  // The grid cells' iterators: an activity's moved on with SetObject, an
+  // arrow's with ResetForObject.
+  struct CellIterators : pm::propframework::NoWrapperUdps {
+    XVBaseObjectUdpIter* makeActivityUdpIter(const XVModel& m, int id) override {
+      return new XVActivityUdpIter(m, id);
+    }
+    void retargetActivityUdpIter(XVBaseObjectUdpIter* it, int id) override { it->SetObject(id); }
+    XVBaseObjectUdpIter* makeArrowUdpIter(sModel* m, int id) override {
+      return new XVArrowUdpIter(XVModel(m), id);
+    }
+    void retargetArrowUdpIter(XVBaseObjectUdpIter* it, int id) override { it->ResetForObject(id); }
+    void freeUdpIter(XVBaseObjectUdpIter* it) override { delete it; }
+  } iterators_;
   XVStatusString statuses_;
 };
 

@@ -20,18 +20,20 @@ class DictionaryTextTest : public ShellModelTest {
  protected:
   DictionaryTextTest() {
     g_file = (TempDir() / "dict.txt").string();
-    pm::exchange::AbcCalls calls;
-    calls.saveFile = [](HWND, sModel*, UINT, UINT) { return g_file; };
-    calls.openFile = [](HWND, UINT) { return g_file; };
-    pm::exchange::SetAbcCalls(calls);
+    pm::exchange::SetAbcHost(&files_);
     set_global_status_strings(&statuses_);
     m_ = NewModel();
   }
   ~DictionaryTextTest() override {
     while (gp_modelhead) gp_modelhead = free_model(gp_modelhead);
     set_global_status_strings(nullptr);
-    pm::exchange::ResetAbcCalls();
+    pm::exchange::SetAbcHost(nullptr);
   }
+  // Both file dialogs answer g_file.
+  struct DictionaryFile : pm::exchange::NoCostWindows {
+    std::string saveFile(HWND, sModel*, UINT, UINT) override { return g_file; }
+    std::string openFile(HWND, UINT) override { return g_file; }
+  } files_;
   XVStatusString statuses_;
 
   static void Set(char*& field, const char* text) {
@@ -141,7 +143,7 @@ TEST_F(DictionaryTextTest, MissingFileAndCancelledDialog) {
   pm::exchange::import_dictionary_text(nullptr, 0, 13004);
   ASSERT_EQ(box->Calls().size(), 1u);
   EXPECT_EQ(box->Calls()[0].text, "Could not open file\n\n" + g_file + ".");
-  pm::exchange::ResetAbcCalls();
+  pm::exchange::SetAbcHost(nullptr);
   EXPECT_EQ(pm::exchange::export_dictionary_text(nullptr, 0, 13000), 0);
   EXPECT_EQ(box->Calls().size(), 1u);
 }

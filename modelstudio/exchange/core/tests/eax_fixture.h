@@ -145,13 +145,7 @@ class EaxTest : public XvxTest {
     s_report.clear();
     s_answer = IDOK;
     s_shown = 0;
-    pm::exchange::EaxCalls calls;
-    calls.verifyReport = [](const char* text) {
-      s_report = text;
-      ++s_shown;
-      return s_answer;
-    };
-    pm::exchange::SetEaxCalls(calls);
+    pm::exchange::SetEaxHost(&shownReport_);
   }
   ~EaxTest() override;
 
@@ -240,6 +234,15 @@ class EaxTest : public XvxTest {
   static inline std::string s_report;
   static inline int s_answer = IDOK;
   static inline int s_shown = 0;
+
+  // The differences report kept and counted, answered with s_answer.
+  struct ShownReport : pm::exchange::NoEaxDialogs {
+    int verifyReport(const char* text) override {
+      s_report = text;
+      ++s_shown;
+      return s_answer;
+    }
+  } shownReport_;
 
  private:
   template <typename T>

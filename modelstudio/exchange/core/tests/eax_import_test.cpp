@@ -278,13 +278,8 @@ TEST_F(EaxTest, ReportLines) {
     SCOPED_TRACE(c.name);
     Empty();
     pm::exchange::ResetEax();
-    pm::exchange::EaxCalls calls;
-    calls.verifyReport = [](const char* text) {
-      s_report = text;
-      ++s_shown;
-      return IDOK;
-    };
-    pm::exchange::SetEaxCalls(calls);
+    s_answer = IDOK;
+    pm::exchange::SetEaxHost(&shownReport_);
     m_->mflags &= ~0x20u;
     NoDataModels();
     DataModel(kDm, "Sales");

@@ -14,6 +14,7 @@
 #include "base/basicutil/status_strings.h"
 #include "modelstudio/arrows/core/model_edits.h"
 #include "modelstudio/diagramwin/core/border_icoms.h"
+#include "modelstudio/exchange/core/exchange_calls.h"
 #include "modelstudio/exchange/core/idl_import.h"
 #include "modelstudio/exchange/core/tests/idl_fixture.h"
 #include "modelstudio/modelfiles/core/tests/load_fixture.h"
@@ -54,6 +55,13 @@ std::string ContextText() {
   return DiagramText("A-0", BoxText(0, "Make Parts", "(0.30000,0.60000) (0.70000,0.40000)"));
 }
 
+// The border codes of the current decomposition, as the diagram editor
+// refreshes them.
+class BorderCodeWorkspaces : public pm::exchange::EditorlessWorkspaces {
+ public:
+  void setBorderIcomCodes(_sCww*) override { set_border_icom_codes(nullptr); }
+};
+
 class IdlImportTest : public pm::test::IdlTest {
  protected:
   IdlImportTest() {
@@ -69,9 +77,7 @@ class IdlImportTest : public pm::test::IdlTest {
     pm::arrows::SetModelEditCalls(edits);
     // Decompositions take the ICOM codes of their parent box's arrows, as in
     // the program.
-    pm::exchange::ExchangeWindowCalls calls;
-    calls.setBorderIcomCodes = [](_sCww*) { set_border_icom_codes(nullptr); };
-    pm::exchange::SetExchangeWindowCalls(calls);
+    pm::exchange::SetExchangeWindowHost(&workspaces_);
     WriteDefaultSectProfileInt("winsonload", 0);
     WriteDefaultSectProfileInt("idlsort", 0);
   }
@@ -79,7 +85,7 @@ class IdlImportTest : public pm::test::IdlTest {
     // The models go while their status texts are known.
     FreeModels();
     pm::diagramwin::SetPageWindowHost(nullptr);
-    pm::exchange::SetExchangeWindowCalls({});
+    pm::exchange::SetExchangeWindowHost(nullptr);
     pm::arrows::ResetModelEditCalls();
     set_global_status_strings(nullptr);
     statuses_.FreeStatusStrings();
@@ -151,6 +157,7 @@ class IdlImportTest : public pm::test::IdlTest {
   }
 
   XVStatusString statuses_;
+  BorderCodeWorkspaces workspaces_;
   pm::test::RecordingWindows windows_;
 };
 

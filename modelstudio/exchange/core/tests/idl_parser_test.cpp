@@ -286,13 +286,17 @@ TEST_F(IdlParserTest, DashNumberWarnsAndNumberWithoutAIsError1) {
 }
 
 TEST_F(IdlParserTest, ProgressTextsReachTheStatusPane) {
-  std::vector<std::string> texts;
-  pm::exchange::SetIdlParseCalls({[&](const std::string& t) { texts.push_back(t); }});
+  struct StatusTexts : pm::exchange::IdlParseHost {
+    std::vector<std::string> texts;
+    void statusText(const std::string& t) override { texts.push_back(t); }
+  } pane;
+  pm::exchange::SetIdlParseHost(&pane);
+  const std::vector<std::string>& texts = pane.texts;
   const std::string text = std::string(kHead) +
                            "MODEL 'M' ;\n DIAGRAM GRAPHIC A-0 ;\n ENDDIAGRAM ;\n"
                            " DIAGRAM GRAPHIC A0 ;\n ENDDIAGRAM ;\nENDMODEL ;\nENDKIT ;\n";
   EXPECT_EQ(Parse(text), 0);
-  pm::exchange::SetIdlParseCalls({});
+  pm::exchange::SetIdlParseHost(nullptr);
   EXPECT_EQ(texts,
             (std::vector<std::string>{"Processing IDL diagram number A-0, count 0",
                                       "Processing IDL diagram number A0, count 0",

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "modelstudio/exchange/core/exchange_calls.h"
 #include "modelstudio/exchange/core/idl_stream.h"
 #include "modelstudio/exchange/core/tests/idl_fixture.h"
 #include "procdata/core/udp.h"
@@ -393,10 +394,12 @@ TEST_F(IdlWriterTest, ArrowEndsNameBordersBoxesBranchesJoinsAndCalls) {
   HOf(d, out2)->auxb[1] = 1;
   const int call = Arrow(d, "Call");
   V(d, 550, 460, 780, call, kConnOutBottom, kConnOpen, a2, -1);
-  int border_calls = 0;
-  static int* counter = nullptr;
-  counter = &border_calls;
-  pm::exchange::SetExchangeWindowCalls({nullptr, nullptr, [](_sCww*) { ++*counter; }});
+  struct CountedBorders : pm::exchange::EditorlessWorkspaces {
+    int calls = 0;
+    void setBorderIcomCodes(_sCww*) override { ++calls; }
+  } borders;
+  pm::exchange::SetExchangeWindowHost(&borders);
+  int& border_calls = borders.calls;
 
   const std::string file = Save();
   auto seg = [&](int link) {
@@ -560,15 +563,16 @@ TEST_F(IdlWriterTest, TheRememberedWorkspaceIsCurrentAgainAfterwards) {
   OneBox();
   sModel* plant = m_;
   gp_cm = other;
-  static std::vector<sModel*>* seen = nullptr;
-  std::vector<sModel*> models;
-  seen = &models;
-  pm::exchange::SetExchangeWindowCalls({[](_sCww* ww) {
-                                          seen->push_back(ww ? ww->model : nullptr);
-                                          g_cww = ww;
-                                          gp_cm = ww->model;
-                                        },
-                                        nullptr, nullptr});
+  struct SeenWorkspaces : pm::exchange::EditorlessWorkspaces {
+    std::vector<sModel*> models;
+    void activateCww(_sCww* ww) override {
+      models.push_back(ww ? ww->model : nullptr);
+      g_cww = ww;
+      gp_cm = ww->model;
+    }
+  } seen;
+  pm::exchange::SetExchangeWindowHost(&seen);
+  const std::vector<sModel*>& models = seen.models;
   const std::string file = Save();
   EXPECT_TRUE(Contains(file, "MODEL 'Plant'"));
   EXPECT_FALSE(Contains(file, "'Other'"));

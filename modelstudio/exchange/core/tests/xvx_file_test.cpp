@@ -55,14 +55,15 @@ TEST_F(XvxTest, CancelledTargetOfTwoDataModelsGivesNoDataModelInFile) {
   Tables(1, 0);
   DataModel(Id(1, 1), "First");
   DataModel(Id(2, 2), "Second");
-  int asked = 0;
-  static int* s_asked;
-  s_asked = &asked;
-  pm::exchange::SetXvxCalls({[](sModel*) {
-                               ++*s_asked;
-                               return -1;
-                             },
-                             nullptr});
+  struct Cancelled : pm::exchange::XvxHost {
+    int asked = 0;
+    int chooseTarget(sModel*) override {
+      ++asked;
+      return -1;
+    }
+  } cancelled;
+  pm::exchange::SetXvxHost(&cancelled);
+  const int& asked = cancelled.asked;
   const std::string path = Path("two.xvx");
   write_xvx_file(m_, path.c_str(), 0);
   EXPECT_EQ(asked, 1);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -35,18 +36,25 @@ std::vector<std::string> Members(const sModel* m, int d) {
 
 class UdpRowTest : public GridcellsTest {
  protected:
-  UdpRowTest() {
-    pm::gridcells::UdpListCalls calls;
-    calls.emptyList = [](CEditCtrlDataList& l) { l.items.clear(); };
-    calls.addValue = [](CEditCtrlDataList& l, const CListEditCtrlData& i) { l.items.push_back(i); };
-    calls.itemCount = [](const CEditCtrlDataList& l) { return l.items.size(); };
-    calls.itemAt = [](CEditCtrlDataList& l, std::size_t i) { return &l.items.at(i); };
-    calls.setCurrentSortType = [this](int kind) { sortKind = kind; };
-    // A text-list writer: -1 appends, another index replaces; it records
-    // the index it was asked for.
-    calls.putUdfListMember = [this](sUdfList* l, int, char* text, int* member, int* position,
-                                    BYTE) {
-      asked.push_back(*member);
+  UdpRowTest() { pm::gridcells::SetUdpListHost(&lists_); }
+
+  // The test's value list, the sort kind kept, and a text-list writer: -1
+  // appends, another index replaces; it records the index it was asked for.
+  class TestLists : public pm::gridcells::NoUdpLists {
+   public:
+    explicit TestLists(UdpRowTest& test) : test_(test) {}
+    void emptyList(CEditCtrlDataList& l) override { l.items.clear(); }
+    void addValue(CEditCtrlDataList& l, const CListEditCtrlData& i) override {
+      l.items.push_back(i);
+    }
+    std::size_t itemCount(const CEditCtrlDataList& l) override { return l.items.size(); }
+    CListEditCtrlData* itemAt(CEditCtrlDataList& l, std::size_t i) override {
+      return &l.items.at(i);
+    }
+    void setCurrentSortType(int kind) override { test_.sortKind = kind; }
+    char* putUdfListMember(sUdfList* l, int, char* text, int* member, int* position,
+                           BYTE) override {
+      test_.asked.push_back(*member);
       *position = 0;
       if (*member >= l->nstr) {  // what a real writer would take as a member to replace
         *member = -4;
@@ -61,11 +69,13 @@ class UdpRowTest : public GridcellsTest {
       }
       static_cast<char**>(l->vals)[*member] = text;
       return text;
-    };
-    pm::gridcells::SetUdpListCalls(std::move(calls));
-  }
+    }
+
+   private:
+    UdpRowTest& test_;
+  };
   ~UdpRowTest() override {
-    pm::gridcells::ResetUdpListCalls();
+    pm::gridcells::SetUdpListHost(nullptr);
     EXPECT_TRUE(box->Errors().empty());
   }
 
@@ -80,6 +90,7 @@ class UdpRowTest : public GridcellsTest {
 
   int sortKind = 0;
   std::vector<int> asked;
+  TestLists lists_{*this};
   pm::platform::ScopedService<pm::platform::ScriptedMessageBox> box;
 };
 
@@ -247,18 +258,28 @@ TEST_F(UdpRowTest, CreateAppendsATextDefinitionAndBindsToIt) {
   Def(XVUdpDataType::kInteger, "Count");
   UDPDTWrapper w(m);
   EXPECT_FALSE(w.CreateObject()) << "no definition table insertion yet";
-  pm::gridcells::UdpListCalls calls;
   struct Asked {
     int position = 0, type = 0;
     BYTE fmt = 9;
     const char* name = "x";
   } asked;
-  calls.insertUdf = [&](int position, const char* name, int type, BYTE fmt, const RWBitVec*,
-                        sUdfList*, char*) {
-    asked = {position, type, fmt, name};
-    return Def(static_cast<BYTE>(type), "");
-  };
-  pm::gridcells::SetUdpListCalls(std::move(calls));
+  // The fixture's lists with a definition table insertion that records what
+  // it was asked.
+  class Inserting : public TestLists {
+   public:
+    Inserting(UdpRowTest& test, Asked& asked, std::function<int(BYTE)> def)
+        : TestLists(test), asked_(asked), def_(std::move(def)) {}
+    int insertUdf(int position, const char* name, int type, BYTE fmt, const RWBitVec*, sUdfList*,
+                  char*) override {
+      asked_ = {position, type, fmt, name};
+      return def_(static_cast<BYTE>(type));
+    }
+
+   private:
+    Asked& asked_;
+    std::function<int(BYTE)> def_;
+  } inserting(*this, asked, [this](BYTE type) { return Def(type, ""); });
+  pm::gridcells::SetUdpListHost(&inserting);
   EXPECT_TRUE(w.CreateObject());
   EXPECT_EQ(asked.position, -1);
   EXPECT_EQ(asked.type, XVUdpDataType::kText);
@@ -362,7 +383,7 @@ TEST_F(UdpRowTest, NewMembersAreAppendedAndTakeTheirIndex) {
 }
 
 TEST_F(UdpRowTest, WithoutTheDictionaryEditorsNothingIsMadeOrWritten) {
-  pm::gridcells::ResetUdpListCalls();
+  pm::gridcells::SetUdpListHost(nullptr);
   const int d = TextList({"a"});
   UDPDTWrapper w(m);
   ASSERT_TRUE(w.SetObjectId(d));

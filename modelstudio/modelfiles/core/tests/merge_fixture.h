@@ -36,7 +36,7 @@ class MergeFixture : public LoadTest {
     g_mrgdicts = 0;
   }
   ~MergeFixture() override {
-    pm::modelfiles::ResetMergeStageCalls();
+    pm::modelfiles::SetMergeStageHost(nullptr);
     pm::modelfiles::SetDataUsageReportHost(nullptr);
     pm::modelfiles::ResetAssocChangeReport();
     pm::shell::ResetDictionaryMerge();

@@ -41,9 +41,9 @@ class MergeTest : public LoadTest {
     g_mrgdicts = 0;
   }
   ~MergeTest() override {
-    pm::modelfiles::ResetMergeStageCalls();
+    pm::modelfiles::SetMergeStageHost(nullptr);
     pm::shell::ResetDictionaryMerge();
-    pm::proppages::ResetCostCalls();
+    pm::proppages::SetCostHost(nullptr);
     g_ovwflg = 0;
     g_mrgdicts = 0;
   }

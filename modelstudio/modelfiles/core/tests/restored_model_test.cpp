@@ -33,7 +33,7 @@ constexpr char kDeleteDamaged[] =
 
 class RestoredModelTest : public pm::test::LoadTest {
  protected:
-  ~RestoredModelTest() override { pm::modelfiles::SetRepositorySaveCalls({}); }
+  ~RestoredModelTest() override { pm::modelfiles::SetRepositorySaveHost(nullptr); }
 
   // The model written as a revision-60 file and read back by our reader,
   // not in the model list (as the repository hands it over).
@@ -150,11 +150,12 @@ TEST_F(RestoredModelTest, EntitiesOfAnUnreferencedDataModelOfferTheSynchronizer)
 }
 
 TEST_F(RestoredModelTest, CutDiagramQuestionNoStopsTheSaveBeforeAnyChange) {
-  static int packed = 0;
-  packed = 0;
-  pm::modelfiles::RepositorySaveCalls calls;
-  calls.packCostCentres = [](sModel*) { ++packed; };
-  pm::modelfiles::SetRepositorySaveCalls(calls);
+  struct CountedPacks : pm::modelfiles::RepositorySaveHost {
+    int packs = 0;
+    void packCostCentres(sModel*) override { ++packs; }
+  } counted;
+  pm::modelfiles::SetRepositorySaveHost(&counted);
+  const int& packed = counted.packs;
   sModel* m = Model();
   g_parentid = -1;
   g_parentdiagid = -1;

@@ -49,7 +49,7 @@ class ActivityWrapperTest : public PropFrameworkTest {
     set_global_status_strings(nullptr);
     g_pStatusObject = nullptr;
     status_.FreeStatusStrings();
-    pm::propframework::ResetActivityWrapperCalls();
+    pm::propframework::ResetWrapperHosts();
     pm::shell::ResetBoxRecords();
     pm::shell::ResetPurgeCalls();
     pm::shell::SetModelWindowCalls(pm::shell::ModelWindowCalls{});

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "modelstudio/propframework/core/diagram_wrapper_calls.h"
 #include "modelstudio/propframework/core/methodology_wrappers.h"
 #include "modelstudio/propframework/core/tests/activity_fixture.h"
 #include "platform/gdi/gdi_contexts.h"
@@ -247,9 +248,10 @@ TEST_F(ActivitySheetTest, UpdateDisplayRepaintsTheBoxRefitsItWhenAskedAndInLayou
   pm::shell::XVModelWindowCalls window;
   window.invalidateWindow = [](HWND, bool now) { WindowLog::Add(now ? "window!" : "window"); };
   pm::shell::SetXVModelWindowCalls(window);
-  pm::propframework::ActivityWrapperCalls wrapper;
-  wrapper.invalidFrameFooter = [](HWND) { WindowLog::Add("footer"); };
-  pm::propframework::SetActivityWrapperCalls(wrapper);
+  struct Footers : pm::propframework::NoWrapperDrawing {
+    void invalidFrameFooter(HWND) override { WindowLog::Add("footer"); }
+  } footers;
+  pm::propframework::SetWrapperDrawingHost(&footers);
 
   struct Case {
     BYTE layout;

@@ -135,10 +135,15 @@ struct RoleOps {
 
 TEST_F(ActivityRowTest, RoleListSetToItsOwnRemovesEveryRoleLastFirstAndAddsThemInListOrder) {
   BuildKindTree();
-  pm::diagramkinds::DiagramKindsCalls calls;
-  calls.addActRrgassoc = &RoleOps::Add;
-  calls.delActRrgassoc = &RoleOps::Del;
-  pm::diagramkinds::SetDiagramKindsCalls(calls);
+  struct LoggedRoles : pm::diagramkinds::StandaloneDiagramKinds {
+    void addActRrgassoc(sModel* model, long activity, long association) override {
+      RoleOps::Add(model, activity, association);
+    }
+    void delActRrgassoc(sModel* model, long activity, long association) override {
+      RoleOps::Del(model, activity, association);
+    }
+  } roles;
+  pm::diagramkinds::SetDiagramKindsHost(&roles);
   ActivityDTWrapper row(m);
   ASSERT_TRUE(row.SetObjectId(kids[1]));
   for (long r : {4, 9, 2}) RoleOps::Add(m, kids[1], r);
@@ -298,14 +303,15 @@ TEST_F(ActivityRowTest, UdpIteratorIsMadeOnceAndRetargetedThroughTheCalls) {
   EXPECT_EQ(ActivityDTWrapper(m).GetUdpIter(), nullptr);
   static std::vector<int> s_log;
   s_log.clear();
-  pm::propframework::ActivityWrapperCalls calls;
-  calls.makeActivityUdpIter = [](const XVModel&, int id) {
-    s_log.push_back(100 + id);
-    return reinterpret_cast<XVBaseObjectUdpIter*>(&s_log);
-  };
-  calls.retargetUdpIter = [](XVBaseObjectUdpIter*, int id) { s_log.push_back(id); };
-  calls.freeUdpIter = [](XVBaseObjectUdpIter*) { s_log.push_back(-100); };
-  pm::propframework::SetActivityWrapperCalls(calls);
+  struct LoggedIterators : pm::propframework::NoWrapperUdps {
+    XVBaseObjectUdpIter* makeActivityUdpIter(const XVModel&, int id) override {
+      s_log.push_back(100 + id);
+      return reinterpret_cast<XVBaseObjectUdpIter*>(&s_log);
+    }
+    void retargetActivityUdpIter(XVBaseObjectUdpIter*, int id) override { s_log.push_back(id); }
+    void freeUdpIter(XVBaseObjectUdpIter*) override { s_log.push_back(-100); }
+  } iterators;
+  pm::propframework::SetWrapperUdpHost(&iterators);
   {
     ActivityDTWrapper row(m);
     ASSERT_TRUE(row.SetObjectId(kids[1]));

@@ -62,21 +62,31 @@ class ArrowWrapperTest : public pm::test::PropFrameworkTest {
     g_endMoves.clear();
     g_linksRepainted.clear();
     g_toolTypes.clear();
-    pm::propframework::ArrowWrapperCalls calls;
-    calls.adjSourceEnd = [](_sCww*, int link, int os, int ns, int ow, int nw, int mask) {
-      g_endMoves.push_back({link, os, ns, ow, nw, mask});
-    };
-    calls.adjSinkEnd = calls.adjSourceEnd;
-    calls.invalidLink = [](HWND, int link) { g_linksRepainted.push_back(link); };
-    calls.arrowTypeTool = [](BYTE type) { g_toolTypes.push_back(type); };
-    pm::propframework::SetArrowWrapperCalls(calls);
+    pm::propframework::SetWrapperEditorHost(&ends_);
+    pm::propframework::SetWrapperDrawingHost(&repaints_);
+    pm::propframework::SetWrapperApplicationHost(&tools_);
     BuildTree();
     for (int d : {0, d1, d2}) Open(m, d);
   }
   ~ArrowWrapperTest() override {
-    pm::propframework::ResetArrowWrapperCalls();
+    pm::propframework::ResetWrapperHosts();
     g_cww = nullptr;
   }
+  // Both link ends' moves, the link repaints and the type tool, recorded.
+  struct RecordedEnds : pm::propframework::NoWrapperEditor {
+    void adjSourceEnd(_sCww*, int link, int os, int ns, int ow, int nw, int mask) override {
+      g_endMoves.push_back({link, os, ns, ow, nw, mask});
+    }
+    void adjSinkEnd(_sCww* ww, int link, int os, int ns, int ow, int nw, int mask) override {
+      adjSourceEnd(ww, link, os, ns, ow, nw, mask);
+    }
+  } ends_;
+  struct RecordedRepaints : pm::propframework::NoWrapperDrawing {
+    void invalidLink(HWND, int link) override { g_linksRepainted.push_back(link); }
+  } repaints_;
+  struct RecordedTools : pm::propframework::NoArrowTools {
+    void arrowTypeTool(BYTE type) override { g_toolTypes.push_back(type); }
+  } tools_;
 
   // A link of a net carrying `icom` on diagram d with one open horizontal
   // segment at height y; answers the link.

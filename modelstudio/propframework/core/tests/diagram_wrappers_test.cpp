@@ -20,8 +20,6 @@
 
 namespace {
 
-using pm::propframework::DiagramWrapperCalls;
-
 std::string DateText(short y, BYTE mo, BYTE d) {
   char* t = sht_date_str(y, mo, d, 1);
   std::string s = t ? t : "";
@@ -35,7 +33,7 @@ class DiagramWrapperTest : public pm::test::ActivityWrapperTest {
     BuildTree();
     gp_cm = m;
   }
-  ~DiagramWrapperTest() override { pm::propframework::ResetDiagramWrapperCalls(); }
+  ~DiagramWrapperTest() override { pm::propframework::ResetWrapperHosts(); }
 
   XVDiagramBackgroundWrapper Wrap(int d) {
     return XVDiagramBackgroundWrapper(nullptr, m, &m->dgrs[d], d, 13079);
@@ -291,11 +289,13 @@ class TextBlockWrapperTest : public DiagramWrapperTest {
  protected:
   TextBlockWrapperTest() {
     g_txtCalls.clear();
-    DiagramWrapperCalls calls;
-    calls.invalidTxt = [](HWND, int b) { g_txtCalls.push_back("I" + std::to_string(b)); };
-    calls.sizeTxt = [](HWND, int b) { g_txtCalls.push_back("S" + std::to_string(b)); };
-    pm::propframework::SetDiagramWrapperCalls(calls);
+    pm::propframework::SetWrapperDrawingHost(&blocks_);
   }
+  // The text block repaints and sizings, recorded.
+  struct RecordedBlocks : pm::propframework::NoWrapperDrawing {
+    void invalidTxt(HWND, int b) override { g_txtCalls.push_back("I" + std::to_string(b)); }
+    void sizeTxt(HWND, int b) override { g_txtCalls.push_back("S" + std::to_string(b)); }
+  } blocks_;
   sTxt& Block(int d, const char* text) {
     const int b = new_txt(&m->dgrs[d]);
     m->dgrs[d].page->notes[b].text = text ? pm::procdata::DupText(text) : nullptr;

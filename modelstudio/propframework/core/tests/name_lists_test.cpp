@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "modelstudio/propframework/core/activity_wrapper_calls.h"
 #include "modelstudio/propframework/core/name_list_calls.h"
 #include "modelstudio/propframework/core/name_lists.h"
 #include "modelstudio/propframework/core/tests/propframework_fixture.h"
@@ -37,9 +38,9 @@ std::vector<int> Set(const XVBaseActivityBitMap& bits) {
 
 class NameListTest : public pm::test::PropFrameworkTest {
  protected:
-  NameListTest() { pm::propframework::ResetNameListCalls(); }
+  NameListTest() { pm::propframework::ResetWrapperHosts(); }
   ~NameListTest() override {
-    pm::propframework::ResetNameListCalls();
+    pm::propframework::ResetWrapperHosts();
     pm::shell::SetActivityNameLister(nullptr);
   }
   // A record of type byte kind and box kind box; orig -1 unless given.
@@ -235,15 +236,19 @@ TEST_F(NameListTest, DiagramListTextsComeFromTheCallTableOrTheNumberAndName) {
   XVDecomposedDgrListIter list(m, d1);
   EXPECT_EQ(Walk(list), (Entries{{"A0 Make Widget", d1}, {"Paint", d2}}));
   static std::vector<int> sorted_with;
-  pm::propframework::NameListCalls calls;
-  calls.mkDgrListName = [](sModel*, int d) {
-    return pm::procdata::DupText(("D:  " + std::to_string(d)).c_str());
-  };
-  calls.sortDiagrams = [](sModel*, int* indexes, int count, int mode) {
-    sorted_with.push_back(mode);
-    std::reverse(indexes, indexes + count);
-  };
-  pm::propframework::SetNameListCalls(calls);
+  struct ListNames : pm::propframework::NoNameListSources {
+    char* mkDgrListName(sModel*, int d) override {
+      return pm::procdata::DupText(("D:  " + std::to_string(d)).c_str());
+    }
+  } names;
+  pm::propframework::SetNameListHost(&names);
+  struct ReversedSort : pm::propframework::NoWrapperEditor {
+    void sortDiagrams(sModel*, int* indexes, int count, int mode) override {
+      sorted_with.push_back(mode);
+      std::reverse(indexes, indexes + count);
+    }
+  } sort;
+  pm::propframework::SetWrapperEditorHost(&sort);
   XVDecomposedDgrListIter listed(m, d1);
   EXPECT_EQ(Walk(listed),
             (Entries{{"D:  " + std::to_string(d2), d2}, {"D:  " + std::to_string(d1), d1}}));
@@ -276,12 +281,16 @@ TEST_F(NameListTest, ArrowListWithTheFlagListsOnlyMarkedArrows) {
   XVArrowNameListIter none(m, 1);
   EXPECT_TRUE(Names(none).empty()) << "without a network nothing is leaf-level";
 
-  pm::propframework::NameListCalls calls;
-  calls.buildArrowNetwork = [] { ++FakeNetwork::built; };
-  calls.flagNetworkArrows = [] { FakeNetwork::Mark(true); };
-  calls.clearNetworkArrowFlags = [] { FakeNetwork::Mark(false); };
-  calls.freeArrowNetwork = [] { ++FakeNetwork::freed; };
-  pm::propframework::SetNameListCalls(calls);
+  struct Network : pm::propframework::NoNameListSources {
+    bool buildArrowNetwork() override {
+      ++FakeNetwork::built;
+      return true;
+    }
+    void flagNetworkArrows() override { FakeNetwork::Mark(true); }
+    void clearNetworkArrowFlags() override { FakeNetwork::Mark(false); }
+    void freeArrowNetwork() override { ++FakeNetwork::freed; }
+  } network;
+  pm::propframework::SetNameListHost(&network);
   FakeNetwork::built = FakeNetwork::freed = 0;
   {
     XVArrowNameListIter leaves(m, 1);

@@ -16,8 +16,6 @@
 
 namespace {
 
-using pm::propframework::DiagramWrapperCalls;
-
 int g_opened = 0;
 
 // The diagram window a new-diagram request opens: its creation builds the
@@ -49,19 +47,19 @@ class NodeTreeWrapperTest : public pm::test::ActivityWrapperTest {
   ~NodeTreeWrapperTest() override {
     gp_cww = nullptr;
     g_cww = nullptr;
-    pm::propframework::ResetDiagramWrapperCalls();
+    pm::propframework::ResetWrapperHosts();
   }
-  void WindowsOpen() {
-    DiagramWrapperCalls calls;
-    calls.openNewDiagramWindow = &OpenRequestedWindow;
-    pm::propframework::SetDiagramWrapperCalls(calls);
-  }
+  void WindowsOpen() { pm::propframework::SetNewDiagramWindowHost(&windows_); }
   int InUse() const {
     int n = 0;
     for (int i = 0; i < m->dgrslots; ++i) n += DiagSlotInUse(m->dgrs[i]) ? 1 : 0;
     return n;
   }
   _sCww* caller = nullptr;
+  // The requested window: OpenRequestedWindow.
+  struct RequestedWindows : pm::propframework::NewDiagramWindowHost {
+    void openNewDiagramWindow() override { OpenRequestedWindow(); }
+  } windows_;
 };
 
 TEST_F(NodeTreeWrapperTest, LevelCountsBelowTwoAreRefusedWith14215AndStoredAsTwo) {

@@ -13,7 +13,7 @@ namespace {
 class ActivityCostsTest : public pm::test::ShellModelTest {
  protected:
   ActivityCostsTest() {
-    ResetCostCalls();
+    SetCostHost(nullptr);
     m_ = NewModel();
     act_ = TopActivity(m_, "Ship");
     m_->costdps = 0x02;  // 0 in diagrams, 2 in reports
@@ -26,7 +26,7 @@ class ActivityCostsTest : public pm::test::ShellModelTest {
     set_actcost(m_, act_, warehouse_, 10);
     set_actcost(m_, act_, assembly_, 2.5);
   }
-  ~ActivityCostsTest() override { ResetCostCalls(); }
+  ~ActivityCostsTest() override { SetCostHost(nullptr); }
 
   // A new cost centre in the first free slot of the table.
   int AddCcent(const char* name) {
@@ -143,7 +143,10 @@ TEST_F(ActivityCostsTest, CancelRestoresCostsDurationFrequencyAndOverride) {
 
 TEST_F(ActivityCostsTest, NoCostCentresGivesAnEmptyGridAndTheRolledUpDuration) {
   m_->ncostctrs = 0;
-  SetCostCalls({nullptr, [](sModel*, int, CActidToDgridIdx*) { return 42.0; }});
+  struct RolledUp : LeafCosts {
+    double calcActDuration(sModel*, int, CActidToDgridIdx*) override { return 42.0; }
+  } costs;
+  SetCostHost(&costs);
   ActivityCostState s(m_, act_);
   s.Initialise();
   EXPECT_TRUE(s.Rows().empty());

@@ -13,12 +13,12 @@ namespace {
 class CostCentresTest : public pm::test::ShellModelTest {
  protected:
   CostCentresTest() {
-    ResetCostCalls();
+    SetCostHost(nullptr);
     m_ = NewModel();
     for (const char* name : {"Warehouse", "assembly", "Packing"}) ids_.push_back(AddCcent(name));
   }
   ~CostCentresTest() override {
-    ResetCostCalls();
+    SetCostHost(nullptr);
     g_helpid = 0;
   }
   int AddCcent(const char* name) {
@@ -77,11 +77,12 @@ TEST_F(CostCentresTest, DeletingACostedCostCentreAsksFirst) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    static int inUse;
-    inUse = c.inUse;
-    CostCalls calls;
-    calls.ccentInUse = [](sModel*, int) { return inUse; };
-    SetCostCalls(calls);
+    struct InUse : LeafCosts {
+      int inUse = 0;
+      int ccentInUse(sModel*, int) override { return inUse; }
+    } costs;
+    costs.inUse = c.inUse;
+    SetCostHost(&costs);
     g_helpid = c.help;
     XVCostDictionaryWrapper wrapper(m_);
     ASSERT_TRUE(wrapper.SetObjectId(ids_[0]));
@@ -99,11 +100,12 @@ TEST_F(CostCentresTest, DeletingACostedCostCentreAsksFirst) {
 }
 
 TEST_F(CostCentresTest, DeletionsRunWhenTheWrapperGoesLastFirst) {
-  static std::vector<int> removed;
-  removed.clear();
-  CostCalls calls;
-  calls.delCcent = [](sModel*, int ccent) { removed.push_back(ccent); };
-  SetCostCalls(calls);
+  struct Removals : LeafCosts {
+    std::vector<int> removed;
+    void delCcent(sModel*, int ccent) override { removed.push_back(ccent); }
+  } costs;
+  SetCostHost(&costs);
+  const std::vector<int>& removed = costs.removed;
   {
     XVCostDictionaryWrapper wrapper(m_);
     EXPECT_FALSE(wrapper.SetObjectId(99));

@@ -37,25 +37,29 @@ struct FakeTree {
   static FakeTree& Of(CSftTree* t) { return *reinterpret_cast<FakeTree*>(t); }
 };
 
-void InstallFakeTree() {
-  diagramkinds::CandidateTreeCalls calls;
-  calls.deleteAll = [](CSftTree* t) {
+// The tree operations on a FakeTree.
+struct FakeTreeOperations : diagramkinds::NoCandidateTree {
+  void deleteAll(CSftTree* t) override {
     FakeTree::Of(t).items.clear();
     ++FakeTree::Of(t).clears;
-  };
-  calls.addItem = [](CSftTree* t) {
+  }
+  int addItem(CSftTree* t) override {
     FakeTree& f = FakeTree::Of(t);
     if (static_cast<int>(f.items.size()) >= f.limit) return -1;
     f.items.push_back({});
     return static_cast<int>(f.items.size()) - 1;
-  };
-  calls.setCellText = [](CSftTree* t, int item, int column, const std::string& text) {
+  }
+  void setCellText(CSftTree* t, int item, int column, const std::string& text) override {
     if (column == kLaneNameColumn) FakeTree::Of(t).items[item].name = text;
-  };
-  calls.setItemData = [](CSftTree* t, int item, LONG data) {
+  }
+  void setItemData(CSftTree* t, int item, LONG data) override {
     FakeTree::Of(t).items[item].key = data;
-  };
-  diagramkinds::SetCandidateTreeCalls(calls);
+  }
+};
+
+void InstallFakeTree() {
+  static FakeTreeOperations operations;
+  diagramkinds::SetCandidateTreeHost(&operations);
 }
 
 class SwimLaneWrapperTest : public LaneTest {
@@ -69,8 +73,8 @@ class SwimLaneWrapperTest : public LaneTest {
   }
   ~SwimLaneWrapperTest() override {
     free_intl();
-    diagramkinds::ResetCandidateTreeCalls();
-    propframework::ResetArrowWrapperCalls();
+    diagramkinds::SetCandidateTreeHost(nullptr);
+    propframework::SetWrapperEditorHost(nullptr);
     shell::SetHookSettings(nullptr);
   }
 
@@ -357,12 +361,13 @@ TEST_F(SwimLaneWrapperTest, WidthChangesMoveTheLinkEndsWithOldAndNewWidth) {
   UdpLanes({"Sales", "Kitchen"}, {});
   static std::vector<std::string> calls;
   calls.clear();
-  propframework::ArrowWrapperCalls arrowCalls;
-  arrowCalls.adjSourceEnd = [](_sCww*, int link, int, int, int old, int now, int) {
-    calls.push_back("src " + std::to_string(link) + " " + std::to_string(old) + ">" +
-                    std::to_string(now));
-  };
-  propframework::SetArrowWrapperCalls(arrowCalls);
+  struct SourceEnds : propframework::NoWrapperEditor {
+    void adjSourceEnd(_sCww*, int link, int, int, int old, int now, int) override {
+      calls.push_back("src " + std::to_string(link) + " " + std::to_string(old) + ">" +
+                      std::to_string(now));
+    }
+  } ends;
+  propframework::SetWrapperEditorHost(&ends);
   auto lane = Lane(0);
   ASSERT_TRUE(lane->ApplyWidthToAllInstances(4));
   ASSERT_EQ(calls.size(), 2u) << "both lanes";

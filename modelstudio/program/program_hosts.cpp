@@ -1,0 +1,71 @@
+#include "modelstudio/program/program_hosts.h"
+
+#include "modelstudio/arrows/core/arrow_name_lists.h"
+#include "modelstudio/arrows/core/arrow_network.h"
+#include "modelstudio/arrows/core/lane_membership.h"
+#include "modelstudio/dictionaries/core/shared_names.h"
+#include "modelstudio/dictionaries/dialog_helpers.h"
+#include "modelstudio/drawing/core/invalidation.h"
+#include "modelstudio/drawing/core/text_fitting.h"
+#include "modelstudio/reports/core/cell_texts/cell_texts.h"
+
+namespace pm::program {
+
+char* ReportUdpTexts::activityUdpText(sModel* model, int activity, int udf) {
+  return activity_udp_text(model, activity, udf);
+}
+
+char* ReportUdpTexts::arrowUdpText(sModel* model, int icom, int udf) {
+  return arrow_udp_text(model, icom, udf);
+}
+
+void DictionarySheetHelpers::centerWindow(CWnd* window) { center_window(window); }
+
+int DictionarySheetHelpers::findIcomByName(sModel* model, const char* name) {
+  return find_icom_by_name(model, name, 0);
+}
+
+int DictionarySheetHelpers::findTreeItemByName(CSftTree* tree, const char* name) {
+  return find_tree_item_by_name(tree, name);
+}
+
+void EditorDiagramKinds::addActRrgassoc(sModel* model, long activity, long association) {
+  add_act_rrgassoc(model, static_cast<int>(activity), association);
+}
+
+void EditorDiagramKinds::delActRrgassoc(sModel* model, long activity, long association) {
+  del_act_rrgassoc(model, static_cast<int>(activity), association);
+}
+
+int EditorDiagramKinds::findActRrgassoc(sModel* model, long activity, long group, long* association,
+                                        long* role) {
+  return find_act_rrgassoc(model, static_cast<int>(activity), group, association, role);
+}
+
+void DrawingRepaints::invalidFrameFooter(HWND window) { pm::drawing::invalid_frame_footer(window); }
+void DrawingRepaints::invalidLink(HWND window, int link) {
+  pm::drawing::invalid_link(window, link);
+}
+void DrawingRepaints::invalidTxt(HWND window, int block) {
+  pm::drawing::invalid_txt(window, block);
+}
+void DrawingRepaints::sizeTxt(HWND window, int block) { pm::drawing::size_txt(window, block, 1); }
+
+char* ArrowNameLists::mkDgrListName(sModel* model, int dgrid) {
+  return mk_dgr_list_name(model, dgrid);
+}
+
+bool ArrowNameLists::buildArrowNetwork() {
+  build_arrow_network();
+  return true;
+}
+
+void ArrowNameLists::flagNetworkArrows() { flag_network_arrows(); }
+void ArrowNameLists::clearNetworkArrowFlags() { clear_network_arrow_flags(); }
+void ArrowNameLists::freeArrowNetwork() { free_arrow_network(); }
+
+XVBaseNameListIter* ArrowNameLists::makeEntityListIter(sModel* model) {
+  return new XVEntityListIter(model);
+}
+
+}  // namespace pm::program

@@ -1,0 +1,61 @@
+#pragma once
+// The hosts the program itself implements, where the asking library and the
+// answering one do not link each other: InstallProgram hands them over.
+#include "modelstudio/diagramkinds/install_diagram_kinds.h"
+#include "modelstudio/exchange/core/arena_export.h"
+#include "modelstudio/propframework/core/diagram_wrapper_calls.h"
+#include "modelstudio/propframework/core/name_list_calls.h"
+#include "modelstudio/proppages/base/sheet_calls.h"
+
+namespace pm::program {
+
+// The reports' display texts of UDP values (activity_udp_text,
+// arrow_udp_text) for the simulation export.
+class ReportUdpTexts final : public pm::exchange::UdpTextHost {
+ public:
+  char* activityUdpText(sModel* model, int activity, int udf) override;
+  char* arrowUdpText(sModel* model, int icom, int udf) override;
+};
+
+// The dictionary editors' helpers for the sheets and name pages:
+// center_window, find_icom_by_name and find_tree_item_by_name.
+class DictionarySheetHelpers final : public pm::proppages::SheetHost {
+ public:
+  void centerWindow(CWnd* window) override;
+  int findIcomByName(sModel* model, const char* name) override;
+  int findTreeItemByName(CSftTree* tree, const char* name) override;
+};
+
+// The diagram kinds with the arrow code's role association list
+// (add_act_rrgassoc, del_act_rrgassoc, find_act_rrgassoc).
+class EditorDiagramKinds final : public pm::diagramkinds::DrawnDiagramKinds {
+ public:
+  void addActRrgassoc(sModel* model, long activity, long association) override;
+  void delActRrgassoc(sModel* model, long activity, long association) override;
+  int findActRrgassoc(sModel* model, long activity, long group, long* association,
+                      long* role) override;
+};
+
+// The drawing code's repaints and text sizing for the wrappers
+// (invalid_frame_footer, invalid_link, invalid_txt, size_txt).
+class DrawingRepaints final : public pm::propframework::WrapperDrawingHost {
+ public:
+  void invalidFrameFooter(HWND window) override;
+  void invalidLink(HWND window, int link) override;
+  void invalidTxt(HWND window, int block) override;
+  void sizeTxt(HWND window, int block) override;
+};
+
+// The name lists' sources: mk_dgr_list_name, the arrow data network of the
+// arrow code and XVEntityListIter.
+class ArrowNameLists final : public pm::propframework::NameListHost {
+ public:
+  char* mkDgrListName(sModel* model, int dgrid) override;
+  bool buildArrowNetwork() override;
+  void flagNetworkArrows() override;
+  void clearNetworkArrowFlags() override;
+  void freeArrowNetwork() override;
+  XVBaseNameListIter* makeEntityListIter(sModel* model) override;
+};
+
+}  // namespace pm::program
