@@ -24,6 +24,7 @@
 #include "platform/core/testing/test_env.h"
 #include "repository/repocore/class_factory.h"
 #include "repository/repocore/qn_repository.h"
+#include "repository/repocore/server_road.h"
 #include "repository/repomodels/update_records.h"
 #include "repository/repomodels/update_script.h"
 
@@ -143,26 +144,22 @@ TEST_F(ProgramWiringTest, TheScanFindsTablesInsideAndOutsideTheProgramsFolders) 
   std::set<std::string> types;
   for (const auto& t : pm::test::FoundCallTables()) types.insert(t.type);
   for (const auto& h : pm::test::FoundHosts()) types.insert(h.type);
-  for (const char* expected : {"pm::shell::StartupCalls", "pm::modelfiles::MergeStageCalls",
-                               "pm::repocore::MasterInfoCalls", "pm::coremeta::HostMessageCalls",
-                               "pm::diagramwin::PageWindowHost"})
+  for (const char* expected : {"pm::shell::StartupCalls", "pm::repocore::MasterInfoCalls",
+                               "pm::modelfiles::MergeStageHost", "pm::diagramwin::PageWindowHost"})
     EXPECT_TRUE(types.count(expected)) << expected;
 }
 
-// A call or host a start-up leaves empty is named: the merge engine's
-// diagram copy cleared, the page window host put back to its default.
+// A call or host a start-up leaves empty is named: the update scripts'
+// display call cleared, the page window host put back to its default.
 TEST_F(ProgramWiringTest, AnEmptiedCallOrHostIsNamed) {
   ASSERT_TRUE(started_);
-  const pm::modelfiles::MergeStageCalls was = pm::modelfiles::CurrentMergeStageCalls();
+  const pm::repocore::UpdateDisplayCalls was = pm::repocore::SetUpdateDisplayCalls({});
   pm::diagramwin::PageWindowHost& host = pm::diagramwin::CurrentPageWindowHost();
-  pm::modelfiles::MergeStageCalls planted = was;
-  planted.copyDiagrams = nullptr;
-  pm::modelfiles::SetMergeStageCalls(planted);
   pm::diagramwin::SetPageWindowHost(nullptr);
   const std::string gaps = UnlistedGaps(pm::test::FoundCallTables(), pm::test::FoundHosts());
-  pm::modelfiles::SetMergeStageCalls(was);
+  pm::repocore::SetUpdateDisplayCalls(was);
   pm::diagramwin::SetPageWindowHost(&host);
-  for (const char* line : {"pm::modelfiles::MergeStageCalls: copyDiagrams unset\n",
+  for (const char* line : {"pm::repocore::UpdateDisplayCalls: addToScript unset\n",
                            "pm::diagramwin::PageWindowHost: no host installed\n"})
     EXPECT_NE(gaps.find(line), std::string::npos) << line << " in\n" << gaps;
 }
@@ -273,7 +270,7 @@ TEST(CallTableScan, ReadsTheFormsTheHeadersWrite) {
         "const demo::SwappedCalls t = demo::SetSwappedCalls(demo::SwappedCalls{}); "
         "demo::SetSwappedCalls(t);",
         "{\"demo::UnreadCalls\", \"a_tables.h\", -1, nullptr},",
-        "dynamic_cast<const demo::NoPanels*>(&demo::CurrentPanelHost()) == nullptr"})
+        "typeid(demo::CurrentPanelHost()) != typeid(demo::NoPanels)"})
     EXPECT_NE(text.find(expected), std::string::npos) << expected << " in\n" << text;
   for (const char* absent : {"hidden", "notACall", "ReaderState", "\"demo::NoPanels\""})
     EXPECT_EQ(text.find(absent), std::string::npos) << absent << " in\n" << text;

@@ -10,7 +10,7 @@
 #   - a host is a class with virtual members that a function without
 #     arguments answers by pointer or reference; a class in the same header
 #     that derives from it is its default, which must not answer after
-#     start-up.
+#     start-up (a host derived from the default, extending it, does).
 # A struct with call members that a header-level setter takes but nothing
 # reads is written as unreadable, so the test names it.
 #
@@ -259,6 +259,7 @@ END {
 {
   echo "// Written by modelstudio/program/tests/scan_call_tables.sh from the headers"
   echo "// of the libraries the program links; not edited by hand."
+  echo "#include <typeinfo>"
   echo "#include \"modelstudio/program/tests/found_call_tables.h\""
   cut -f3 "$tmp.rows" | LC_ALL=C sort -u | sed 's|.*|#include "&"|'
   echo "namespace pm::test {"
@@ -289,7 +290,7 @@ END {
   while IFS=$'\t' read -r what type file how fn dflt; do
     [ "$what" = host ] || continue
     if [ "$how" = pointer ]; then test_it="return $fn() != nullptr;"
-    elif [ -n "$dflt" ]; then test_it="return dynamic_cast<const $dflt*>(&$fn()) == nullptr;"
+    elif [ -n "$dflt" ]; then test_it="return typeid($fn()) != typeid($dflt);"
     else test_it="(void)$fn(); return true;"; fi
     echo "      {\"$type\", \"$file\", [] { $test_it }},"
   done < "$tmp.rows"

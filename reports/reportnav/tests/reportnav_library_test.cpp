@@ -2,6 +2,10 @@
 // plain names, and KwBrowse over the library's own state.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <random>
+#include <string>
+
 #include "platform/core/dynlib.h"
 #include "reports/reportnav/reportnav.h"
 #include "reports/reportnav/shell/core/browser_parts.h"
@@ -21,13 +25,21 @@ TEST(ReportNavLibraryTest, TheSevenExportsHaveTheirPlainNames) {
 }
 
 TEST(ReportNavLibraryTest, KwBrowseOpensTheFrameAndClearDllClosesIt) {
+  // The browser keeps its folder script in its data folder: a scratch one, so
+  // nothing is left in the test's working folder.
+  std::random_device random;
+  const std::filesystem::path data = std::filesystem::temp_directory_path() /
+      ("reportnav-library-" + std::to_string(random()) + "-" + std::to_string(random()));
+  ASSERT_TRUE(std::filesystem::create_directory(data));
   KwBrowseInitDll(nullptr);
   // The library's own frame opens (no repository: the default session).
-  EXPECT_EQ(KwBrowse(nullptr, nullptr, nullptr, nullptr, 0, 0x10, "."), 1);
+  EXPECT_EQ(KwBrowse(nullptr, nullptr, nullptr, nullptr, 0, 0x10, data.c_str()), 1);
   EXPECT_EQ(KwBrowseExecuteReport("x"), 0);  // no report of that path
   EXPECT_EQ(KwBrowseFilterMsg(nullptr), 0);
   KwBrowseClearDll();
   EXPECT_EQ(KwBrowseExecuteReport("x"), 0);
+  std::error_code ec;
+  std::filesystem::remove_all(data, ec);
 }
 
 }  // namespace
