@@ -8,7 +8,6 @@
 #include "modelstudio/arrows/core/swim_lanes.h"
 #include "modelstudio/arrows/core/upkeep_calls.h"
 #include "modelstudio/arrows/core/workspace.h"
-#include "modelstudio/diagramwin/core/editor_calls.h"
 #include "modelstudio/diagramwin/core/loop_removal.h"
 #include "modelstudio/diagramwin/core/new_boxes.h"
 #include "modelstudio/diagramwin/core/window_commands.h"
@@ -131,14 +130,6 @@ void InstallEditing() {
     return app ? &app->m_statusStrings : nullptr;
   };
   SetModelEditCalls(edits);
-
-  // The end rules ask which drawing tool the main frame has selected.
-  pm::diagramwin::EditorCalls editor;
-  editor.currentTool = [] {
-    CMainFrame* frame = Frame();
-    return frame ? frame->GetCurrentTool() : UINT{25900};
-  };
-  pm::diagramwin::SetEditorCalls(editor);
 }
 
 }  // namespace

@@ -5,7 +5,32 @@
 // calls, the highlight rectangle and text block repaint of the editor, the
 // rubber band and drag range take-down of cancel_edit, and the rectangle,
 // box and label lookups of the arrow upkeep.
+#include "modelstudio/diagramwin/core/editor_calls.h"
+
 namespace pm::diagramwin {
+
+// The editor's host in the program: drawing's highlight routines, the main
+// frame's drawing tool (the pointer without a main frame) and the box
+// number test it is given (none: no number counts as used). The rest keeps
+// the core's defaults.
+class DiagramEditorHost : public DefaultEditorHost {
+ public:
+  using BoxnumInUse = int (*)(sModel* model, int number, int activity);
+  explicit DiagramEditorHost(BoxnumInUse boxnumInUse = nullptr) : boxnumInUse_(boxnumInUse) {}
+
+  void hiliteLink(HWND window, int link, int state) override;
+  void unhiliteNets(HWND window, int keep, int mode) override;
+  void unhiliteTxts(HWND window, int keep, int mode) override;
+  void unhiliteDabs(HWND window, int keep, int mode) override;
+  void unhiliteSegs(HWND window, int kind, int keep) override;
+  int hiliteRect(HWND window, int mode, const RECT* rect) override;
+  void invalidTxt(HWND window, int block) override;
+  int i3BoxnumInUse(sModel* model, int number, int activity) override;
+  UINT currentTool() override;
+
+ private:
+  BoxnumInUse boxnumInUse_;
+};
 
 void InstallDrawingCalls();
 

@@ -14,6 +14,7 @@
 #include "modelstudio/exchange/exchange_window_install.h"
 #include "modelstudio/gridcells/grid_cells_install.h"
 #include "modelstudio/modelfiles/model_files_install.h"
+#include "modelstudio/modelfiles/core/model_merge.h"
 #include "modelstudio/modelfiles/palette_dialogs.h"
 #include "modelstudio/propframework/core/name_list_calls.h"
 #include "modelstudio/propframework/methodology_uis.h"
@@ -52,6 +53,10 @@ void InstallProgram() {
   pm::diagramkinds::InstallDiagramKinds();
   pm::diagramwin::InstallDiagramWindow();
   pm::diagramwin::InstallDrawingCalls();
+  // The editor core highlights through drawing, asks the main frame for its
+  // tool and the merge whether an IDEF3 box number is taken.
+  static pm::diagramwin::DiagramEditorHost editor(&pm::modelfiles::i3_boxnum_in_use);
+  pm::diagramwin::SetEditorHost(&editor);
   pm::diagramwin::InstallDeletion();
   pm::diagramwin::InstallEditingCalls();
   pm::exchange::InstallExchange();

@@ -59,10 +59,8 @@ class CancelEditTest : public EditorPageTest {
     g_inadialog = 0;
   }
   void Tool(UINT tool) {
-    tool_ = tool;
-    pm::diagramwin::EditorCalls calls;
-    calls.currentTool = [] { return tool_; };
-    pm::diagramwin::SetEditorCalls(calls);
+    host_.tool = tool;
+    pm::diagramwin::SetEditorHost(&host_);
   }
   static void Busy() {
     g_digcnt = 3, g_substate = 8;
@@ -80,7 +78,7 @@ class CancelEditTest : public EditorPageTest {
     }
     EXPECT_EQ(g_reslabd + g_reklabd + g_svlabd, 0);
   }
-  static inline UINT tool_ = kToolPointer;
+  ToolEditorHost host_;
   PFN_draw_obj saved_draw_ = nullptr;
 };
 

@@ -1,0 +1,27 @@
+// The diagram window's cores reach their window part through the hosts the
+// program installs at start-up, not through the cores' defaults.
+#include <gtest/gtest.h>
+
+#include "modelstudio/diagramwin/drawing_calls.h"
+#include "modelstudio/program/tests/started_program.h"
+#include "modelstudio/shell/main_frame.h"
+
+namespace pm::test {
+namespace {
+
+class DiagramHostsTest : public ProgramTest {};
+
+TEST_F(DiagramHostsTest, TheProgramInstallsTheDiagramWindowHosts) {
+  ASSERT_TRUE(started_);
+  ASSERT_NE(frame_, nullptr);
+  auto* editor = dynamic_cast<pm::diagramwin::DiagramEditorHost*>(
+      &pm::diagramwin::CurrentEditorHost());
+  ASSERT_NE(editor, nullptr);
+  // The end rules see the main frame's tool, not the default pointer.
+  frame_->SelectTool(25902);
+  ASSERT_EQ(frame_->GetCurrentTool(), 25902u);
+  EXPECT_EQ(current_drawing_tool(), 25902u);
+}
+
+}  // namespace
+}  // namespace pm::test
