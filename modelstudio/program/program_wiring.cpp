@@ -129,12 +129,6 @@ void WireDiagramWindow() {
   };
   cleanup.updateWindow = [](HWND w) { ::UpdateWindow(w); };
   pm::diagramwin::SetEditCleanupCalls(cleanup);
-
-  pm::diagramwin::MouseCalls mouse = pm::diagramwin::CurrentMouseCalls();
-  mouse.moveSelectedObjects = [](HWND w, int dx, int dy) {
-    if (_sCww* ww = WorkspaceOf(w)) ::move_selected_objects(ww, dx, dy);
-  };
-  pm::diagramwin::SetMouseCalls(mouse);
 }
 
 void WireWrappers() {

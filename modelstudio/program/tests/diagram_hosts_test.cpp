@@ -2,6 +2,7 @@
 // program installs at start-up, not through the cores' defaults.
 #include <gtest/gtest.h>
 
+#include "modelstudio/diagramwin/diagram_windows.h"
 #include "modelstudio/diagramwin/drawing_calls.h"
 #include "modelstudio/program/tests/started_program.h"
 #include "modelstudio/shell/main_frame.h"
@@ -21,6 +22,9 @@ TEST_F(DiagramHostsTest, TheProgramInstallsTheDiagramWindowHosts) {
   frame_->SelectTool(25902);
   ASSERT_EQ(frame_->GetCurrentTool(), 25902u);
   EXPECT_EQ(current_drawing_tool(), 25902u);
+  // A hit no methodology object takes runs the frame's object command.
+  EXPECT_NE(dynamic_cast<pm::diagramwin::DiagramMouseHost*>(&pm::diagramwin::CurrentMouseHost()),
+            nullptr);
 }
 
 }  // namespace

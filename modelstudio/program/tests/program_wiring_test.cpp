@@ -107,9 +107,6 @@ Unset UnsetAfterStartUp() {
   Check(report, "pm::arrows::UpkeepCalls", pm::arrows::CurrentUpkeepCalls());
   Check(report, "pm::diagramwin::DiagramWindowCalls", pm::diagramwin::CurrentDiagramWindowCalls());
   // Left empty, these take the built routine (a test puts a double in).
-  Check(report, "pm::diagramwin::MouseCalls", pm::diagramwin::CurrentMouseCalls(),
-        &pm::diagramwin::MouseCalls::leftButtonUp,
-        &pm::diagramwin::MouseCalls::hitObjectKind);
   Check(report, "pm::diagramwin::CompletionCalls", pm::diagramwin::CurrentCompletionCalls());
   // The page window host is an object: only the default one is "unset".
   if (dynamic_cast<pm::diagramwin::NoPageWindows*>(&pm::diagramwin::CurrentPageWindowHost()))
