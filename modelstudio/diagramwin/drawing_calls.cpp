@@ -1,6 +1,8 @@
 #include "modelstudio/diagramwin/drawing_calls.h"
 
+#include "modelstudio/arrows/core/swim_lanes.h"
 #include "modelstudio/arrows/core/upkeep_calls.h"
+#include "modelstudio/diagramwin/core/box_stretch.h"
 #include "modelstudio/diagramwin/core/edit_state.h"
 #include "modelstudio/diagramwin/core/editor_calls.h"
 #include "modelstudio/drawing/core/highlight_feedback.h"
@@ -8,6 +10,8 @@
 #include "modelstudio/drawing/core/net_labels.h"
 #include "modelstudio/shell/ardel2app.h"
 #include "modelstudio/shell/main_frame.h"
+#include "procdata/core/globals.h"
+#include "platform/core/window_services.h"
 
 namespace pm::diagramwin {
 
@@ -40,11 +44,20 @@ UINT DiagramEditorHost::currentTool() {
   return frame ? frame->GetCurrentTool() : DefaultEditorHost::currentTool();
 }
 
+void DiagramEditCleanupHost::eraseRubberBand(HWND w) { pm::drawing::rubber_band_line(w, 0, 0, 2); }
+void DiagramEditCleanupHost::eraseDragRange(HWND w) {
+  pm::drawing::xor_drag_range(w, 0, 0, 0, 2, 0, 0);
+}
+void DiagramEditCleanupHost::stretchBoxArrowEnds(HWND w) { ::stretch_box_arrow_ends(w); }
+void DiagramEditCleanupHost::refreshLanes(HWND) {
+  if (g_cww && g_cww->model && g_cww->model->dgrs && g_cww->dgrid >= 0)
+    ::refresh_swimlane_page(&g_cww->model->dgrs[g_cww->dgrid]);
+}
+void DiagramEditCleanupHost::updateWindow(HWND w) { ::UpdateWindow(w); }
+
 void InstallDrawingCalls() {
-  EditCleanupCalls cleanup;
-  cleanup.eraseRubberBand = [](HWND w) { pm::drawing::rubber_band_line(w, 0, 0, 2); };
-  cleanup.eraseDragRange = [](HWND w) { pm::drawing::xor_drag_range(w, 0, 0, 0, 2, 0, 0); };
-  SetEditCleanupCalls(cleanup);
+  static DiagramEditCleanupHost cleanup;
+  SetEditCleanupHost(&cleanup);
 
   pm::arrows::UpkeepCalls upkeep;
   upkeep.invalidLrect = [](HWND w, LONG l, LONG t, LONG r, LONG b) {

@@ -5,6 +5,7 @@
 // calls, the highlight rectangle and text block repaint of the editor, the
 // rubber band and drag range take-down of cancel_edit, and the rectangle,
 // box and label lookups of the arrow upkeep.
+#include "modelstudio/diagramwin/core/edit_state.h"
 #include "modelstudio/diagramwin/core/editor_calls.h"
 
 namespace pm::diagramwin {
@@ -32,6 +33,19 @@ class DiagramEditorHost : public DefaultEditorHost {
   BoxnumInUse boxnumInUse_;
 };
 
+// cancel_edit's clean-up in a diagram window: drawing's rubber band and
+// segment drag erased, the box's arrow ends stretched, the current swim-lane
+// diagram's lanes refreshed and the window updated.
+class DiagramEditCleanupHost : public EditCleanupHost {
+ public:
+  void eraseRubberBand(HWND window) override;
+  void eraseDragRange(HWND window) override;
+  void stretchBoxArrowEnds(HWND window) override;
+  void refreshLanes(HWND window) override;
+  void updateWindow(HWND window) override;
+};
+
+// Installs the clean-up host and drawing's arrow upkeep calls.
 void InstallDrawingCalls();
 
 }  // namespace pm::diagramwin

@@ -121,14 +121,6 @@ void WireDiagramWindow() {
     pm::drawing::get_dab_rect(m, w, box, out);
   };
   pm::diagramwin::SetDiagramWindowCalls(window);
-
-  pm::diagramwin::EditCleanupCalls cleanup = pm::diagramwin::CurrentEditCleanupCalls();
-  cleanup.refreshLanes = [](HWND) {
-    if (g_cww && g_cww->model && g_cww->model->dgrs && g_cww->dgrid >= 0)
-      ::refresh_swimlane_page(&g_cww->model->dgrs[g_cww->dgrid]);
-  };
-  cleanup.updateWindow = [](HWND w) { ::UpdateWindow(w); };
-  pm::diagramwin::SetEditCleanupCalls(cleanup);
 }
 
 void WireWrappers() {

@@ -25,6 +25,10 @@ TEST_F(DiagramHostsTest, TheProgramInstallsTheDiagramWindowHosts) {
   // A hit no methodology object takes runs the frame's object command.
   EXPECT_NE(dynamic_cast<pm::diagramwin::DiagramMouseHost*>(&pm::diagramwin::CurrentMouseHost()),
             nullptr);
+  // cancel_edit's clean-up draws through drawing and updates the window.
+  EXPECT_NE(dynamic_cast<pm::diagramwin::DiagramEditCleanupHost*>(
+                &pm::diagramwin::CurrentEditCleanupHost()),
+            nullptr);
 }
 
 }  // namespace
