@@ -216,14 +216,10 @@ void WireExplorer() {
   pm::shell::SetMethodTreeCalls(tree);
 }
 
-// The drawing's segment directions, the frame's status mark, the joined
-// links of a taken-down link and the activity names of the grid launcher
-// come from the editing and dictionary code.
+// The frame's status mark, the joined links of a taken-down link and the
+// activity names of the grid launcher come from the editing and dictionary
+// code.
 void WireDrawing() {
-  pm::drawing::SegmentDirCalls dirs;
-  dirs.hseg_dir_bit = &hseg_runs_left;
-  dirs.vseg_dir_bit = &vseg_runs_up;
-  pm::drawing::SetSegmentDirCalls(dirs);
   pm::drawing::SetBoxStatusCall(&::get_box_status);
 
   pm::drawing::FeedbackCalls feedback = pm::drawing::CurrentFeedbackCalls();
