@@ -236,12 +236,6 @@ void WireDrawing() {
   });
 }
 
-// A saved picture opened with its program, and the reason when that fails.
-std::unique_ptr<XVCommandLauncher>& LastLaunch() {
-  static std::unique_ptr<XVCommandLauncher> last;
-  return last;
-}
-
 void WireDialogs() {
   pm::dictionaries::ObjectDictionaryCalls objects;
   objects.costDialog = [](sModel* m, int actid, const std::string& title, HWND parent) {
@@ -249,17 +243,6 @@ void WireDialogs() {
     dialog.DoModal();
   };
   pm::dictionaries::SetObjectDictionaryCalls(objects);
-
-  pm::diagramwin::ImageCalls images;  // the setter keeps the calls it is not given
-  images.open_document = [](const std::string& path) {
-    LastLaunch() = std::make_unique<XVCommandLauncher>(AfxGetMainWnd() ? AfxGetMainWnd()->m_hWnd
-                                                                       : nullptr);
-    return LastLaunch()->Launch(path) != FALSE;
-  };
-  images.report_open_error = [](const std::string&) {
-    if (LastLaunch()) LastLaunch()->ReportError();
-  };
-  pm::diagramwin::SetImageCalls(images);
 
   pm::diagramwin::ReportCalls reports;  // the setter keeps the calls it is not given
   reports.act_display_name = &get_act_display_name;

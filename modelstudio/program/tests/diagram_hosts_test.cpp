@@ -2,6 +2,7 @@
 // program installs at start-up, not through the cores' defaults.
 #include <gtest/gtest.h>
 
+#include "modelstudio/diagramwin/diagram_pictures_window.h"
 #include "modelstudio/diagramwin/diagram_windows.h"
 #include "modelstudio/diagramwin/drawing_calls.h"
 #include "modelstudio/program/tests/started_program.h"
@@ -29,6 +30,18 @@ TEST_F(DiagramHostsTest, TheProgramInstallsTheDiagramWindowHosts) {
   EXPECT_NE(dynamic_cast<pm::diagramwin::DiagramEditCleanupHost*>(
                 &pm::diagramwin::CurrentEditCleanupHost()),
             nullptr);
+}
+
+// A saved picture whose file the desktop cannot open: the pictures' host
+// launches it and, when that fails, shows the launcher's reason.
+TEST_F(DiagramHostsTest, APictureThatCannotBeOpenedShowsTheLaunchersReason) {
+  ASSERT_TRUE(started_);
+  pm::diagramwin::DiagramPictureFiles pictures;
+  const std::string missing = ::testing::TempDir() + "/no-such-picture.jpg";
+  EXPECT_FALSE(pictures.openDocument(missing));
+  const size_t shown = (*boxes_)->Calls().size();
+  pictures.reportOpenError(missing);
+  EXPECT_EQ((*boxes_)->Calls().size(), shown + 1);
 }
 
 }  // namespace
