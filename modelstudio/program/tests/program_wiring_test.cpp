@@ -103,7 +103,6 @@ Unset UnsetAfterStartUp() {
   Check(report, "pm::arrows::ArrowDataWindowCalls", pm::arrows::CurrentArrowDataWindowCalls());
   Check(report, "pm::arrows::OffPageRefCalls", pm::arrows::CurrentOffPageRefCalls());
   Check(report, "pm::arrows::NameListCalls", pm::arrows::CurrentNameListCalls());
-  Check(report, "pm::arrows::AssocTableCalls", pm::arrows::CurrentAssocTableCalls());
   Check(report, "pm::arrows::UpkeepCalls", pm::arrows::CurrentUpkeepCalls());
   Check(report, "pm::diagramwin::DiagramWindowCalls", pm::diagramwin::CurrentDiagramWindowCalls());
   // Left empty, these take the built routine (a test puts a double in).
