@@ -134,6 +134,10 @@ void InstallEditing() {
 
 }  // namespace
 
+void ArrowWorkspaces::activateCww() { ::activate_cww(); }
+void ArrowWorkspaces::clearCww() { ::clear_cww(); }
+int ArrowWorkspaces::findLaneSeparator(sPage* page, int net) { return get_lane_hseg(page, net); }
+
 void InstallArrows() {
   // The diagram window's Arrow Data Editor (25278), no arrow preselected.
   pm::diagramwin::WindowCommandCalls commands = pm::diagramwin::CurrentWindowCommandCalls();
@@ -163,11 +167,8 @@ void InstallArrows() {
   SetUpkeepCalls(calls);
 
   // The window paint switches workspaces and finds lane separators here.
-  pm::drawing::WorkspaceCalls workspace;
-  workspace.activate_cww = &::activate_cww;
-  workspace.clear_cww = &::clear_cww;
-  workspace.find_lane_separator = &get_lane_hseg;
-  pm::drawing::SetWorkspaceCalls(workspace);
+  static ArrowWorkspaces workspaces;
+  pm::drawing::SetWorkspaceHost(&workspaces);
 
   pm::shell::XVModelWindowCalls model = pm::shell::CurrentXVModelWindowCalls();
   model.recheckCutPasteState = [] { find_cut_in_other_models(); };

@@ -2,6 +2,7 @@
 // program installs at start-up, not through the cores' defaults.
 #include <gtest/gtest.h>
 
+#include "modelstudio/arrows/arrows_install.h"
 #include "modelstudio/diagramwin/diagram_pictures_window.h"
 #include "modelstudio/diagramwin/diagram_windows.h"
 #include "modelstudio/diagramwin/drawing_calls.h"
@@ -29,6 +30,10 @@ TEST_F(DiagramHostsTest, TheProgramInstallsTheDiagramWindowHosts) {
   // cancel_edit's clean-up draws through drawing and updates the window.
   EXPECT_NE(dynamic_cast<pm::diagramwin::DiagramEditCleanupHost*>(
                 &pm::diagramwin::CurrentEditCleanupHost()),
+            nullptr);
+  // Drawing switches workspaces and finds lane separators through the
+  // arrow code.
+  EXPECT_NE(dynamic_cast<pm::arrows::ArrowWorkspaces*>(&pm::drawing::CurrentWorkspaceHost()),
             nullptr);
 }
 
