@@ -119,20 +119,21 @@ void InstallEditing() {
   box.deleteActivity = &app_del_activ;
   pm::shell::SetBoxRecordCalls(box);
 
-  ModelEditCalls edits;
-  edits.addExplorerDiagram = [](sModel* model, int diagram) {
-    CMainFrame* frame = Frame();
-    if (CDockExplorer* explorer = frame ? frame->GetDockExplorer() : nullptr)
-      explorer->AddDiagram(model, diagram);
-  };
-  edits.statusStrings = []() -> const XVStatusString* {
-    CArdel2App* app = ArdelApp();
-    return app ? &app->m_statusStrings : nullptr;
-  };
-  SetModelEditCalls(edits);
+  static ProgramModelEdits edits;
+  SetModelEditHost(&edits);
 }
 
 }  // namespace
+
+void ProgramModelEdits::addExplorerDiagram(sModel* model, int diagram) {
+  CMainFrame* frame = Frame();
+  if (CDockExplorer* explorer = frame ? frame->GetDockExplorer() : nullptr)
+    explorer->AddDiagram(model, diagram);
+}
+const XVStatusString* ProgramModelEdits::statusStrings() {
+  CArdel2App* app = ArdelApp();
+  return app ? &app->m_statusStrings : nullptr;
+}
 
 void ArrowWorkspaces::activateCww() { ::activate_cww(); }
 void ArrowWorkspaces::clearCww() { ::clear_cww(); }

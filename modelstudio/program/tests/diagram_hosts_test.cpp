@@ -35,6 +35,8 @@ TEST_F(DiagramHostsTest, TheProgramInstallsTheDiagramWindowHosts) {
   // arrow code.
   EXPECT_NE(dynamic_cast<pm::arrows::ArrowWorkspaces*>(&pm::drawing::CurrentWorkspaceHost()),
             nullptr);
+  // New models take the application's status texts.
+  EXPECT_EQ(pm::arrows::CurrentModelEditHost().statusStrings(), &app_.m_statusStrings);
 }
 
 // A saved picture whose file the desktop cannot open: the pictures' host

@@ -64,9 +64,7 @@ class IdlImportTest : public pm::test::IdlTest {
       statuses_.LoadStatusStrings();
     }
     set_global_status_strings(&statuses_);
-    pm::arrows::ModelEditCalls edits;
-    edits.statusStrings = [this]() -> const XVStatusString* { return &statuses_; };
-    pm::arrows::SetModelEditCalls(edits);
+    pm::arrows::SetModelEditHost(&edits_);
     // Decompositions take the ICOM codes of their parent box's arrows, as in
     // the program.
     pm::exchange::ExchangeWindowCalls calls;
@@ -80,7 +78,7 @@ class IdlImportTest : public pm::test::IdlTest {
     FreeModels();
     pm::diagramwin::SetPageWindowHost(nullptr);
     pm::exchange::SetExchangeWindowCalls({});
-    pm::arrows::ResetModelEditCalls();
+    pm::arrows::SetModelEditHost(nullptr);
     set_global_status_strings(nullptr);
     statuses_.FreeStatusStrings();
     g_metawiz = 64;
@@ -151,6 +149,12 @@ class IdlImportTest : public pm::test::IdlTest {
   }
 
   XVStatusString statuses_;
+  // The application's status texts are the test's.
+  struct StatusTexts : pm::arrows::NoModelEditHost {
+    explicit StatusTexts(const XVStatusString* s) : texts(s) {}
+    const XVStatusString* texts;
+    const XVStatusString* statusStrings() override { return texts; }
+  } edits_{&statuses_};
   pm::test::RecordingWindows windows_;
 };
 
