@@ -7,6 +7,7 @@
 #include "modelstudio/diagramwin/diagram_windows.h"
 #include "modelstudio/diagramwin/drawing_calls.h"
 #include "modelstudio/program/tests/started_program.h"
+#include "modelstudio/proppages/release_calls_install.h"
 #include "modelstudio/shell/main_frame.h"
 
 namespace pm::test {
@@ -37,6 +38,10 @@ TEST_F(DiagramHostsTest, TheProgramInstallsTheDiagramWindowHosts) {
             nullptr);
   // New models take the application's status texts.
   EXPECT_EQ(pm::arrows::CurrentModelEditHost().statusStrings(), &app_.m_statusStrings);
+  // The off-page reference dialog uses the dictionary editors' routines.
+  EXPECT_NE(dynamic_cast<pm::proppages::DictionaryOffPageRefs*>(
+                &pm::arrows::CurrentOffPageRefHost()),
+            nullptr);
 }
 
 // A saved picture whose file the desktop cannot open: the pictures' host

@@ -101,7 +101,6 @@ Unset UnsetAfterStartUp() {
         &pm::diagramkinds::DiagramKindsCalls::setScrollRangePos);
   Check(report, "pm::diagramkinds::CandidateTreeCalls", pm::diagramkinds::CurrentCandidateTreeCalls());
   Check(report, "pm::arrows::ArrowDataWindowCalls", pm::arrows::CurrentArrowDataWindowCalls());
-  Check(report, "pm::arrows::OffPageRefCalls", pm::arrows::CurrentOffPageRefCalls());
   Check(report, "pm::arrows::NameListCalls", pm::arrows::CurrentNameListCalls());
   Check(report, "pm::arrows::UpkeepCalls", pm::arrows::CurrentUpkeepCalls());
   Check(report, "pm::diagramwin::DiagramWindowCalls", pm::diagramwin::CurrentDiagramWindowCalls());
