@@ -130,6 +130,8 @@ void BM_BoxToolAddsABox(benchmark::State& state) {
   static const bool installed = [] {
     pm::arrows::InstallArrows();
     pm::diagramwin::InstallDrawingCalls();
+    static pm::diagramwin::DiagramEditorHost editor;
+    pm::diagramwin::SetEditorHost(&editor);
     pm::diagramwin::InstallDeletion();
     pm::diagramwin::InstallEditingCalls();
     pm::proppages::InstallReleaseCalls();

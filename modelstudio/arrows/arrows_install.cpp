@@ -8,7 +8,6 @@
 #include "modelstudio/arrows/core/swim_lanes.h"
 #include "modelstudio/arrows/core/upkeep_calls.h"
 #include "modelstudio/arrows/core/workspace.h"
-#include "modelstudio/diagramwin/core/editor_calls.h"
 #include "modelstudio/diagramwin/core/loop_removal.h"
 #include "modelstudio/diagramwin/core/new_boxes.h"
 #include "modelstudio/diagramwin/core/window_commands.h"
@@ -123,28 +122,25 @@ void InstallEditing() {
   box.deleteActivity = &app_del_activ;
   pm::shell::SetBoxRecordCalls(box);
 
-  ModelEditCalls edits;
-  edits.addExplorerDiagram = [](sModel* model, int diagram) {
-    CMainFrame* frame = Frame();
-    if (CDockExplorer* explorer = frame ? frame->GetDockExplorer() : nullptr)
-      explorer->AddDiagram(model, diagram);
-  };
-  edits.statusStrings = []() -> const XVStatusString* {
-    CArdel2App* app = ArdelApp();
-    return app ? &app->m_statusStrings : nullptr;
-  };
-  SetModelEditCalls(edits);
-
-  // The end rules ask which drawing tool the main frame has selected.
-  pm::diagramwin::EditorCalls editor;
-  editor.currentTool = [] {
-    CMainFrame* frame = Frame();
-    return frame ? frame->GetCurrentTool() : UINT{kCmdPointerTool};
-  };
-  pm::diagramwin::SetEditorCalls(editor);
+  static ProgramModelEdits edits;
+  SetModelEditHost(&edits);
 }
 
 }  // namespace
+
+void ProgramModelEdits::addExplorerDiagram(sModel* model, int diagram) {
+  CMainFrame* frame = Frame();
+  if (CDockExplorer* explorer = frame ? frame->GetDockExplorer() : nullptr)
+    explorer->AddDiagram(model, diagram);
+}
+const XVStatusString* ProgramModelEdits::statusStrings() {
+  CArdel2App* app = ArdelApp();
+  return app ? &app->m_statusStrings : nullptr;
+}
+
+void ArrowWorkspaces::activateCww() { ::activate_cww(); }
+void ArrowWorkspaces::clearCww() { ::clear_cww(); }
+int ArrowWorkspaces::findLaneSeparator(sPage* page, int net) { return get_lane_hseg(page, net); }
 
 void InstallArrows() {
   // The diagram window's Arrow Data Editor (25278), no arrow preselected.
@@ -175,11 +171,8 @@ void InstallArrows() {
   SetUpkeepCalls(calls);
 
   // The window paint switches workspaces and finds lane separators here.
-  pm::drawing::WorkspaceCalls workspace;
-  workspace.activate_cww = &::activate_cww;
-  workspace.clear_cww = &::clear_cww;
-  workspace.find_lane_separator = &get_lane_hseg;
-  pm::drawing::SetWorkspaceCalls(workspace);
+  static ArrowWorkspaces workspaces;
+  pm::drawing::SetWorkspaceHost(&workspaces);
 
   pm::shell::XVModelWindowCalls model = pm::shell::CurrentXVModelWindowCalls();
   model.recheckCutPasteState = [] { find_cut_in_other_models(); };

@@ -2,10 +2,30 @@
 // The arrow upkeep's place in the running program: what it fills at
 // start-up in the library and the shell, and the window calls it makes
 // (menu checks of the display commands, window repaints, the explorer).
+#include "modelstudio/arrows/core/model_edits.h"
+#include "modelstudio/drawing/core/drawing_calls.h"
 
 namespace pm::arrows {
 
-// Fills: the library hooks del_swimlane and update_swimlane_locs (through
+// Drawing's workspace switch and lane separators in the program: the arrow
+// code's activate_cww (border extents, menu checks, cut state), clear_cww
+// and get_lane_hseg.
+class ArrowWorkspaces : public pm::drawing::WorkspaceHost {
+ public:
+  void activateCww() override;
+  void clearCww() override;
+  int findLaneSeparator(sPage* page, int net) override;
+};
+
+// The model edits' host in the program: the main frame's docking explorer
+// and the application's status texts.
+class ProgramModelEdits : public ModelEditHost {
+ public:
+  void addExplorerDiagram(sModel* model, int diagram) override;
+  const XVStatusString* statusStrings() override;
+};
+
+// Installs ArrowWorkspaces for drawing and ProgramModelEdits. Fills: the library hooks del_swimlane and update_swimlane_locs (through
 // the start-up's fillDrawingHooks, after whatever filled it before), the
 // window calls of the upkeep, the shell's re-check of the cut state after a
 // numbering change (find_cut_in_other_models), and the method trees' cut

@@ -20,7 +20,8 @@
 namespace pm::arrows {
 namespace {
 
-OffPageRefCalls g_calls;
+NoDictionaryOffPageRefs g_noDictionary;
+OffPageRefHost* g_refs = &g_noDictionary;
 
 }  // namespace
 
@@ -42,8 +43,12 @@ int ListDiagramsInOrder(HWND dialog, int id, sModel* model, int, int, int) {
   return count;
 }
 
-void SetOffPageRefCalls(const OffPageRefCalls& calls) { g_calls = calls; }
-const OffPageRefCalls& CurrentOffPageRefCalls() { return g_calls; }
+int NoDictionaryOffPageRefs::fillDgrListbox(HWND dialog, int id, sModel* model, int filter,
+                                            int includeFeo, int combo) {
+  return ListDiagramsInOrder(dialog, id, model, filter, includeFeo, combo);
+}
+void SetOffPageRefHost(OffPageRefHost* host) { g_refs = host ? host : &g_noDictionary; }
+OffPageRefHost& CurrentOffPageRefHost() { return *g_refs; }
 
 INT_PTR RunOffPageRefDlg(_sCww* workspace, int segment, int horizontal, HWND parent) {
   OffPageRefDlg dialog(workspace, segment, horizontal, CWnd::FromHandle(parent));
@@ -137,10 +142,8 @@ BOOL OffPageRefDlg::OnInitDialog() {
       if (CWnd* c = GetDlgItem(id)) c->ShowWindow(SW_HIDE);
   }
   if (g_editend != 0) CheckRadioButton(IDC_INPUT, IDC_MECHANISM, IDC_INPUT);
-  const auto& calls = pm::arrows::CurrentOffPageRefCalls();
-  const auto fill =
-      calls.fillDgrListbox ? calls.fillDgrListbox : std::function(pm::arrows::ListDiagramsInOrder);
-  fill(GetSafeHwnd(), IDC_DIAGRAM, m_pModel, -4, feo ? 1 : 0, 1);
+  pm::arrows::CurrentOffPageRefHost().fillDgrListbox(GetSafeHwnd(), IDC_DIAGRAM, m_pModel, -4,
+                                                     feo ? 1 : 0, 1);
   if (auto* combo = dynamic_cast<CComboBox*>(GetDlgItem(IDC_DIAGRAM))) combo->SetCurSel(0);
   return FALSE;
 }
@@ -189,8 +192,7 @@ void OffPageRefDlg::apply_offpage_ref(int go) {
       set_icom_txtorg(d->hwnd, l.net);
     }
   } else {
-    const auto has = pm::arrows::CurrentOffPageRefCalls().hasOffpageRef;
-    if (has && has(p, t.actid, g_icomid, g_editend)) {
+    if (pm::arrows::CurrentOffPageRefHost().hasOffpageRef(p, t.actid, g_icomid, g_editend)) {
       AfxMessageBox(LoadMsgStr(kReferenceExists), MB_OK | MB_ICONEXCLAMATION);
       g_arrtyp = savedArrtyp;
       return;  // another diagram may be chosen
@@ -208,8 +210,8 @@ void OffPageRefDlg::apply_offpage_ref(int go) {
   if (d->hwnd) ::UpdateWindow(d->hwnd);
   const int current = m_pWorkspace->dgrid;
   if (d->sub == 0) {
-    if (const auto& add = pm::arrows::CurrentOffPageRefCalls().addOffpageBorderStub)
-      add(m_pModel, target, current, side, ratio, g_icomid);
+    pm::arrows::CurrentOffPageRefHost().addOffpageBorderStub(m_pModel, target, current, side,
+                                                             ratio, g_icomid);
   }
   dirty_cdgr();
   g_arrtyp = savedArrtyp;

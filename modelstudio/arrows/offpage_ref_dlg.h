@@ -4,7 +4,6 @@
 // on which a matching border arrow is made. For an arrow that ends at the
 // border the user also picks the destination border (input, control or
 // mechanism); one that starts there arrives as an output.
-#include <functional>
 
 #include "modelstudio/proppages/base/xv_base_dialog.h"
 #include "procdata/core/diagram.h"
@@ -54,25 +53,36 @@ class OffPageRefDlg : public CXVBaseDialog {
 
 namespace pm::arrows {
 
-// What the dialog asks of the dictionary editors. Each empty entry has the
-// default its comment gives.
-struct OffPageRefCalls {
+// What the dialog asks of the dictionary editors.
+class OffPageRefHost {
+ public:
+  virtual ~OffPageRefHost() = default;
   // has_offpage_ref (page, activity, ICOM, end): 1 when the reference
-  // exists. Default: it never does.
-  std::function<int(const sPage*, int actid, int icom, int atEnd)> hasOffpageRef;
+  // exists.
+  virtual int hasOffpageRef(const sPage* page, int actid, int icom, int atEnd) = 0;
   // add_offpage_border_stub (model, target, source, side, fraction, ICOM):
-  // the matching border arrow on the destination. Default: none is made.
-  std::function<void(sModel*, int target, int source, int side, double ratio, int icom)>
-      addOffpageBorderStub;
+  // the matching border arrow on the destination.
+  virtual void addOffpageBorderStub(sModel* model, int target, int source, int side,
+                                    double ratio, int icom) = 0;
   // fill_dgr_listbox (dialog, control, model, filter, FEO flag, combo).
-  // Default: the model's diagrams in use in index order, item data the
-  // index.
-  std::function<int(HWND, int id, sModel*, int filter, int includeFeo, int combo)> fillDgrListbox;
+  virtual int fillDgrListbox(HWND dialog, int id, sModel* model, int filter, int includeFeo,
+                             int combo) = 0;
 };
-void SetOffPageRefCalls(const OffPageRefCalls& calls);
-const OffPageRefCalls& CurrentOffPageRefCalls();
+// Without the dictionary editors: no reference exists, no border arrow is
+// made, the list is ListDiagramsInOrder.
+class NoDictionaryOffPageRefs : public OffPageRefHost {
+ public:
+  int hasOffpageRef(const sPage*, int, int, int) override { return 0; }
+  void addOffpageBorderStub(sModel*, int, int, int, double, int) override {}
+  int fillDgrListbox(HWND dialog, int id, sModel* model, int filter, int includeFeo,
+                     int combo) override;
+};
+// Installs the host; null puts NoDictionaryOffPageRefs back. The host must
+// outlive its use.
+void SetOffPageRefHost(OffPageRefHost* host);
+OffPageRefHost& CurrentOffPageRefHost();
 
-// The default of fillDgrListbox.
+// The diagrams in use of the model in index order, item data the index.
 int ListDiagramsInOrder(HWND dialog, int id, sModel* model, int filter, int includeFeo, int combo);
 // OffPageRefDlg run modally on the workspace's segment with help context
 // 500 while it is open; the dialog's result.

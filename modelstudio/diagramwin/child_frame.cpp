@@ -471,10 +471,11 @@ void CChildFrame::Paint() {
   // The XOR feedback the paint wiped: the segment drag in edit state 4,
   // else the rubber band.
   if (IsPaintTool(current_drawing_tool()) && g_digcnt > 0) {
-    const auto& redraw = g_substate == pm::procdata::kSubSegmentDrag
-                             ? pm::diagramwin::CurrentEditCleanupCalls().eraseDragRange
-                             : pm::diagramwin::CurrentDiagramWindowCalls().eraseRubberBand;
-    if (redraw) redraw(view->m_hWnd);
+    if (g_substate == pm::procdata::kSubSegmentDrag) {
+      pm::diagramwin::CurrentEditCleanupHost().eraseDragRange(view->m_hWnd);
+    } else if (const auto& redraw = pm::diagramwin::CurrentDiagramWindowCalls().eraseRubberBand) {
+      redraw(view->m_hWnd);
+    }
   }
 }
 

@@ -3,7 +3,9 @@
 #include "modelstudio/diagramwin/core/diagram_images.h"
 #include "modelstudio/diagramwin/diagram_print_commands.h"
 #include "modelstudio/drawing/core/diagram_printing.h"
+#include "modelstudio/gridcells/core/command_launcher.h"
 #include "platform/core/services.h"
+#include "platform/qt/qt_app.h"
 #include "platform/qt/qt_gdi.h"
 #include "platform/qt/qt_window.h"
 #include "procdata/core/globals.h"
@@ -39,12 +41,30 @@ bool AskSavePath(const std::string& folder, std::string* path) {
 
 }  // namespace
 
+DiagramPictureFiles::DiagramPictureFiles(void (*layout)(_sCww* workspace)) : layout_(layout) {}
+DiagramPictureFiles::~DiagramPictureFiles() = default;
+bool DiagramPictureFiles::writeImage(HBITMAP bitmap, const std::string& path, ImageKind kind) {
+  return WriteImage(bitmap, path, kind);
+}
+bool DiagramPictureFiles::askSavePath(const std::string& folder, std::string* path) {
+  return AskSavePath(folder, path);
+}
+bool DiagramPictureFiles::openDocument(const std::string& path) {
+  lastLaunch_ = std::make_unique<XVCommandLauncher>(AfxGetMainWnd() ? AfxGetMainWnd()->m_hWnd
+                                                                    : nullptr);
+  return lastLaunch_->Launch(path) != FALSE;
+}
+void DiagramPictureFiles::reportOpenError(const std::string&) {
+  if (lastLaunch_) lastLaunch_->ReportError();
+}
+void DiagramPictureFiles::layoutNodeTree(_sCww* ww) {
+  if (layout_) layout_(ww);
+}
+
 void InstallPictures(void (*layout)(_sCww* workspace)) {
-  ImageCalls c;
-  c.write_image = WriteImage;
-  c.ask_save_path = AskSavePath;
-  c.layout_node_tree = layout;
-  SetImageCalls(c);
+  static std::unique_ptr<DiagramPictureFiles> pictures;
+  pictures = std::make_unique<DiagramPictureFiles>(layout);
+  SetImageHost(pictures.get());
   pm::drawing::PrintCalls p;
   p.layout_node_tree = layout;
   pm::drawing::SetPrintCalls(p);

@@ -125,15 +125,18 @@ void print_diagrams_command(HWND window) {
 
 namespace pm::diagramwin {
 
+int ClipboardMetafiles::putOnClipboard(HWND window, METAFILEPICT* picture) {
+  return PutPictureOnClipboard(window, picture);
+}
+
 void InstallPrintCommands() {
   pm::shell::SetFrameCommandHandler(kCmdFilePrintSetup,
                                     [](UINT) { print_setup_command(_hWndFrame); });
   ReportCalls r;
   r.run_selection_dialog = SelectionDialog;
   SetReportCalls(r);
-  MetafileCalls m;
-  m.put_on_clipboard = PutPictureOnClipboard;
-  SetMetafileCalls(m);
+  static ClipboardMetafiles metafiles;
+  SetMetafileHost(&metafiles);
 }
 
 }  // namespace pm::diagramwin

@@ -3,12 +3,20 @@
 // print of the chosen diagrams on the printer chosen) and Print Setup
 // (25207, the diagram printer's paper and orientation), the report
 // designer's diagram selection dialog, and the clipboard of Copy Picture.
+#include "modelstudio/diagramwin/core/diagram_metafiles.h"
 #include "platform/core/wintypes.h"
 
 void print_setup_command(HWND window);
 void print_diagrams_command(HWND window);
 
 namespace pm::diagramwin {
+
+// The metafile recordings of a diagram window: the platform's metafile and
+// the picture put on the clipboard as SVG and as an image.
+class ClipboardMetafiles : public DefaultMetafileHost {
+ public:
+  int putOnClipboard(HWND window, METAFILEPICT* picture) override;
+};
 
 // Print Setup on the main frame (25207), the selection dialog of
 // GetDgrSelList and the clipboard of the metafile pictures.

@@ -126,6 +126,11 @@ CChildFrame* ActiveDiagramFrame() {
 }
 }  // namespace
 
+void DiagramMouseHost::runObjectCommand(MouseWindow& w, int x, int y, int kind, int hit) {
+  if (CChildFrame* frame = CChildFrame::FromDiagramHwnd(w.Handle()))
+    frame->RunObjectCommand(x, y, kind, hit);
+}
+
 void InstallDiagramWindow() {
   InstallButtonRelease();
   InstallCutPasteDialogs();
@@ -135,12 +140,8 @@ void InstallDiagramWindow() {
   dictionaries.sortDiagrams = &SortDictionaryDiagrams;
   pm::dictionaries::SetDictionaryCalls(dictionaries);
   // A hit no methodology object took runs the object command of its kind.
-  pm::diagramwin::MouseCalls mouse = pm::diagramwin::CurrentMouseCalls();
-  mouse.runObjectCommand = [](pm::diagramwin::MouseWindow& w, int x, int y, int kind, int hit) {
-    if (CChildFrame* frame = CChildFrame::FromDiagramHwnd(w.Handle()))
-      frame->RunObjectCommand(x, y, kind, hit);
-  };
-  pm::diagramwin::SetMouseCalls(mouse);
+  static DiagramMouseHost mouse;
+  pm::diagramwin::SetMouseHost(&mouse);
   pm::shell::SetDiagramViewFactory([] { return std::make_unique<CArdel2View>(); });
 
   pm::shell::NewModelCalls newModel = pm::shell::CurrentNewModelCalls();

@@ -5,6 +5,7 @@
 // the window being left, makes its workspace the current one, points the
 // model explorer at its diagram and adapts the palettes and zoom combo.
 #include "modelstudio/diagramwin/child_frame.h"
+#include "modelstudio/diagramwin/core/mouse_editing.h"
 
 class CXVContextWnd : public CChildFrame {
  public:
@@ -21,6 +22,13 @@ class CXVDecompWnd : public CChildFrame {
 };
 
 namespace pm::diagramwin {
+// The mouse handlers' host in a diagram window: a hit no methodology object
+// took runs the frame's object command of its kind.
+class DiagramMouseHost : public DefaultMouseHost {
+ public:
+  void runObjectCommand(MouseWindow& window, int x, int y, int hitKind, int index) override;
+};
+
 // The start-up install of the diagram window: the shell's call tables that open,
 // zoom, activate and name diagram windows, and the diagram view.
 void InstallDiagramWindow();

@@ -22,6 +22,7 @@
 #include "modelstudio/gridcells/core/udp_list_calls_fill.h"
 #include "modelstudio/gridcells/grid_cells_install.h"
 #include "modelstudio/modelfiles/model_files_install.h"
+#include "modelstudio/modelfiles/core/model_merge.h"
 #include "modelstudio/modelfiles/palette_dialogs.h"
 #include "modelstudio/modelfiles/split_merge_commands.h"
 #include "modelstudio/program/program_connect.h"
@@ -53,6 +54,10 @@ void InstallProgram() {
   pm::diagramkinds::InstallDiagramKinds();
   pm::diagramwin::InstallDiagramWindow();
   pm::diagramwin::InstallDrawingCalls();
+  // The editor core highlights through drawing, asks the main frame for its
+  // tool and the merge whether an IDEF3 box number is taken.
+  static pm::diagramwin::DiagramEditorHost editor(&pm::modelfiles::i3_boxnum_in_use);
+  pm::diagramwin::SetEditorHost(&editor);
   pm::diagramwin::InstallDeletion();
   pm::diagramwin::InstallEditingCalls();
   pm::exchange::InstallExchange();

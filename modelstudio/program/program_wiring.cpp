@@ -107,20 +107,6 @@ void WireDiagramWindow() {
     pm::drawing::get_dab_rect(m, w, box, out);
   };
   pm::diagramwin::SetDiagramWindowCalls(window);
-
-  pm::diagramwin::EditCleanupCalls cleanup = pm::diagramwin::CurrentEditCleanupCalls();
-  cleanup.refreshLanes = [](HWND) {
-    if (g_cww && g_cww->model && g_cww->model->dgrs && g_cww->dgrid >= 0)
-      ::refresh_swimlane_page(&g_cww->model->dgrs[g_cww->dgrid]);
-  };
-  cleanup.updateWindow = [](HWND w) { ::UpdateWindow(w); };
-  pm::diagramwin::SetEditCleanupCalls(cleanup);
-
-  pm::diagramwin::MouseCalls mouse = pm::diagramwin::CurrentMouseCalls();
-  mouse.moveSelectedObjects = [](HWND w, int dx, int dy) {
-    if (_sCww* ww = WorkspaceOf(w)) ::move_selected_objects(ww, dx, dy);
-  };
-  pm::diagramwin::SetMouseCalls(mouse);
 }
 
 void WireDictionaries() {
@@ -172,14 +158,10 @@ void WireExplorer() {
   pm::shell::SetMethodTreeCalls(tree);
 }
 
-// The drawing's segment directions, the frame's status mark, the joined
-// links of a taken-down link and the activity names of the grid launcher
-// come from the editing and dictionary code.
+// The frame's status mark, the joined links of a taken-down link and the
+// activity names of the grid launcher come from the editing and dictionary
+// code.
 void WireDrawing() {
-  pm::drawing::SegmentDirCalls dirs;
-  dirs.hseg_dir_bit = &hseg_runs_left;
-  dirs.vseg_dir_bit = &vseg_runs_up;
-  pm::drawing::SetSegmentDirCalls(dirs);
   pm::drawing::SetBoxStatusCall(&::get_box_status);
 
   pm::drawing::FeedbackCalls feedback = pm::drawing::CurrentFeedbackCalls();
@@ -196,12 +178,6 @@ void WireDrawing() {
   });
 }
 
-// A saved picture opened with its program, and the reason when that fails.
-std::unique_ptr<XVCommandLauncher>& LastLaunch() {
-  static std::unique_ptr<XVCommandLauncher> last;
-  return last;
-}
-
 void WireDialogs() {
   pm::dictionaries::ObjectDictionaryCalls objects;
   objects.costDialog = [](sModel* m, int actid, const std::string& title, HWND parent) {
@@ -209,17 +185,6 @@ void WireDialogs() {
     dialog.DoModal();
   };
   pm::dictionaries::SetObjectDictionaryCalls(objects);
-
-  pm::diagramwin::ImageCalls images;  // the setter keeps the calls it is not given
-  images.open_document = [](const std::string& path) {
-    LastLaunch() = std::make_unique<XVCommandLauncher>(AfxGetMainWnd() ? AfxGetMainWnd()->m_hWnd
-                                                                       : nullptr);
-    return LastLaunch()->Launch(path) != FALSE;
-  };
-  images.report_open_error = [](const std::string&) {
-    if (LastLaunch()) LastLaunch()->ReportError();
-  };
-  pm::diagramwin::SetImageCalls(images);
 
   pm::diagramwin::ReportCalls reports;  // the setter keeps the calls it is not given
   reports.act_display_name = &get_act_display_name;

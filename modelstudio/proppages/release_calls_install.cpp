@@ -14,6 +14,18 @@
 
 namespace pm::proppages {
 
+int DictionaryOffPageRefs::hasOffpageRef(const sPage* page, int actid, int icom, int atEnd) {
+  return has_offpage_ref(page, actid, icom, atEnd);
+}
+void DictionaryOffPageRefs::addOffpageBorderStub(sModel* model, int target, int source, int side,
+                                                 double ratio, int icom) {
+  add_offpage_border_stub(model, target, source, side, ratio, icom);
+}
+int DictionaryOffPageRefs::fillDgrListbox(HWND dialog, int id, sModel* model, int filter,
+                                          int includeFeo, int combo) {
+  return fill_dgr_listbox(dialog, id, model, filter, includeFeo, combo);
+}
+
 void InstallReleaseCalls() {
   pm::diagramwin::CompletionCalls calls = pm::diagramwin::CurrentCompletionCalls();
   calls.moveOrgChartNode = [](_sCww* ww, long source, long target, BYTE placement, BOOL copy) {
@@ -48,11 +60,8 @@ void InstallReleaseCalls() {
   };
   pm::diagramwin::SetWindowCommandCalls(commands);
 
-  pm::arrows::OffPageRefCalls refs;
-  refs.hasOffpageRef = &has_offpage_ref;
-  refs.addOffpageBorderStub = &add_offpage_border_stub;
-  refs.fillDgrListbox = &fill_dgr_listbox;
-  pm::arrows::SetOffPageRefCalls(refs);
+  static DictionaryOffPageRefs refs;
+  pm::arrows::SetOffPageRefHost(&refs);
 }
 
 }  // namespace pm::proppages

@@ -87,7 +87,7 @@ std::string XVArrowAssocData::ShownText(const sEA& a) {
 void XVArrowAssocData::FillTree(XVCkTree* tree) {
   SizeTables();
   TakeSnapshot();
-  pm::arrows::CurrentAssocTableCalls().clearIcomMark(GetModel());
+  pm::arrows::ClearIcomMark(GetModel());
   sModel* m = GetModel();
   if (tree) {
     tree->DeleteAllItems();
@@ -208,7 +208,7 @@ void XVArrowAssocData::RevertData(XVCkTree*) {
     m_model.SwapDataUsage(&m_pSnapTable, &m_pSnapIds, &m_nSnapUsed, &m_nSnapSlots);
     TakeSnapshot();
   }
-  pm::arrows::CurrentAssocTableCalls().clearIcomMark(GetModel());
+  pm::arrows::ClearIcomMark(GetModel());
   Load();
 }
 
@@ -330,7 +330,7 @@ void XVArrowAssocData::StoreChecks() {
 void XVArrowAssocData::Commit() {
   StoreChecks();
   TakeSnapshot();
-  pm::arrows::CurrentAssocTableCalls().promoteIcomMark(GetModel());
+  pm::arrows::PromoteIcomMark(GetModel());
 }
 
 void XVArrowAssocData::CopyIn(int source) {

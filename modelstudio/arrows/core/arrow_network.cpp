@@ -147,7 +147,6 @@ struct ArrowDataNetwork {
 };
 
 std::unique_ptr<ArrowDataNetwork> g_network;
-AssocTableCalls g_calls;
 
 bool ArrowInUse(const sModel* m, int i) {
   return m && m->icoms && i >= 0 && i < m->icomslots && m->icoms[i].inuse != 0;
@@ -404,16 +403,6 @@ void PromoteIcomMark(sModel* m) {
   }
 }
 
-void SetAssocTableCalls(const AssocTableCalls& calls) { g_calls = calls; }
-
-AssocTableCalls CurrentAssocTableCalls() {
-  AssocTableCalls c = g_calls;
-  if (!c.addArrowAssoc) c.addArrowAssoc = &AddArrowAssoc;
-  if (!c.clearIcomMark) c.clearIcomMark = &ClearIcomMark;
-  if (!c.promoteIcomMark) c.promoteIcomMark = &PromoteIcomMark;
-  return c;
-}
-
 NetworkView ViewArrowNetwork() {
   NetworkView v;
   if (!g_network) return v;
@@ -432,7 +421,6 @@ NetworkView ViewArrowNetwork() {
 
 void ResetArrowNetworkState() {
   g_network.reset();
-  g_calls = {};
 }
 
 }  // namespace pm::arrows
@@ -514,14 +502,14 @@ void store_arrow_network() {
   }
   // All slots are free, so each pair takes the slot after the last one
   // filled: the search starts there rather than at 0.
-  const auto calls = pm::arrows::CurrentAssocTableCalls();
   const BOOL carry = pm::arrows::CarryChanges(m) ? TRUE : FALSE;
   int next = 0;
   for (int i = 0; i < static_cast<int>(g_network->arrows.size()); ++i) {
     const auto* r = g_network->Record(i);
     if (!r) continue;
     for (const auto& [entity, attribute] : r->current.Pairs()) {
-      const int slot = calls.addArrowAssoc(m, 1, i, entity, attribute, nullptr, 0, carry, next);
+      const int slot =
+          pm::arrows::AddArrowAssoc(m, 1, i, entity, attribute, nullptr, 0, carry, next);
       if (slot >= 0) next = slot + 1;
     }
   }

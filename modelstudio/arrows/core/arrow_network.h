@@ -70,34 +70,23 @@ struct NetworkView {
 };
 NetworkView ViewArrowNetwork();
 
-// The association table operations (add_arrow_assoc, clear_icom_mark,
-// promote_icom_mark of the dictionary editors). The defaults below follow
-// their rules; the dictionary editors may install their own.
-struct AssocTableCalls {
-  // (model, kind, arrow, entity, attribute, object id, flag byte, carry,
-  // first slot) -> slot or -1.
-  int (*addArrowAssoc)(sModel*, int, int, int, int, const PtUCObjectId*, BYTE, BOOL, int) = nullptr;
-  // Clears bit 0x10 of every arrow.
-  void (*clearIcomMark)(sModel*) = nullptr;
-  // Every arrow with bit 0x10 gets 0x20 and loses 0x10.
-  void (*promoteIcomMark)(sModel*) = nullptr;
-};
-void SetAssocTableCalls(const AssocTableCalls& calls);
-AssocTableCalls CurrentAssocTableCalls();  // the defaults where none set
-
-// The defaults. AddArrowAssoc fills the first free slot from `first` on
-// (growing the table when none is free); flag byte 0xFF becomes 0x01 unless
-// the arrow already has an entity record (0x01) for the entity, else 0; with
-// carry the slot gets 0x02 and the arrow 0x20 (kind 0) or 0x10.
+// The association table operations. AddArrowAssoc (model, kind, arrow,
+// entity, attribute, object id, flag byte, carry, first slot) answers the
+// slot it filled or -1: the first free slot from `first` on (growing the
+// table when none is free); flag byte 0xFF becomes 0x01 unless the arrow
+// already has an entity record (0x01) for the entity, else 0; with carry
+// the slot gets 0x02 and the arrow 0x20 (kind 0) or 0x10.
 int AddArrowAssoc(sModel* model, int kind, int arrow, int entity, int attribute,
                   const PtUCObjectId* id, BYTE flags, BOOL carry, int first);
+// Clears bit 0x10 of every arrow.
 void ClearIcomMark(sModel* model);
+// Every arrow with bit 0x10 gets 0x20 and loses 0x10.
 void PromoteIcomMark(sModel* model);
 
 // Both bits 0x40 and 0x100 of the model flag word: changes carry the carry bit.
 bool CarryChanges(const sModel* model);
 
-// Frees the network and restores the default table calls.
+// Frees the network.
 void ResetArrowNetworkState();
 
 }  // namespace pm::arrows

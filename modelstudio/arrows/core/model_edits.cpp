@@ -22,10 +22,8 @@
 namespace pm::arrows {
 namespace {
 
-ModelEditCalls& Calls() {
-  static ModelEditCalls calls;
-  return calls;
-}
+NoModelEditHost g_noEditHost;
+ModelEditHost* g_editHost = &g_noEditHost;
 
 constexpr UINT kTvModelNameConflict = 11161;
 constexpr BYTE kEnd1Mark = 0x04;
@@ -52,15 +50,12 @@ char* HeapCopy(const char* text) {
 
 }  // namespace
 
-void SetModelEditCalls(const ModelEditCalls& c) {
-  if (c.addExplorerDiagram) Calls().addExplorerDiagram = c.addExplorerDiagram;
-  if (c.statusStrings) Calls().statusStrings = c.statusStrings;
-}
-void ResetModelEditCalls() { Calls() = ModelEditCalls{}; }
+void SetModelEditHost(ModelEditHost* host) { g_editHost = host ? host : &g_noEditHost; }
+ModelEditHost& CurrentModelEditHost() { return *g_editHost; }
 
 }  // namespace pm::arrows
 
-using pm::arrows::Calls;
+using pm::arrows::g_editHost;
 
 void del_child_diagrams(sModel* m, int a, int d) {
   if (!m || !m->dgrs) return;
@@ -104,7 +99,7 @@ void del_child_diagrams(sModel* m, int a, int d) {
 
 void new_app_model(int number, BYTE meth) {
   new_base_model(number, meth, 0);
-  const XVStatusString* statuses = Calls().statusStrings ? Calls().statusStrings() : nullptr;
+  const XVStatusString* statuses = g_editHost->statusStrings();
   char* working = get_app_status_text(statuses);
   if (gp_cm && working) {
     farzfree(gp_cm->status);
@@ -121,7 +116,7 @@ int new_app_diagram(sModel* model, int kind, int feo, BYTE meth) {
 }
 
 void pm::arrows::AddExplorerDiagram(sModel* model, int diagram) {
-  if (Calls().addExplorerDiagram) Calls().addExplorerDiagram(model, diagram);
+  g_editHost->addExplorerDiagram(model, diagram);
 }
 
 void app_free_icom(sModel* model, int icom) { zq_free_icom(model, icom); }

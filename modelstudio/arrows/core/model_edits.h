@@ -4,8 +4,6 @@
 // functions; the decomposition moves of cut, paste and merge (border
 // arrows, tunnel marks, call arrows); and the model's list of source data
 // models.
-#include <functional>
-
 #include "platform/core/wintypes.h"
 #include "procdata/core/diagram.h"
 #include "procdata/core/ucid.h"
@@ -14,16 +12,25 @@ class XVStatusString;
 
 namespace pm::arrows {
 
-// What the edits ask of the model explorer and the application. Empty: no
-// explorer, no status texts (a new model keeps the library's status).
-struct ModelEditCalls {
+// What the edits ask of the model explorer and the application.
+class ModelEditHost {
+ public:
+  virtual ~ModelEditHost() = default;
   // CDockExplorer::AddDiagram (model, index) when the frame has an explorer.
-  std::function<void(sModel*, int diagram)> addExplorerDiagram;
-  // The application's status texts.
-  std::function<const XVStatusString*()> statusStrings;
+  virtual void addExplorerDiagram(sModel* model, int diagram) = 0;
+  // The application's status texts, null none.
+  virtual const XVStatusString* statusStrings() = 0;
 };
-void SetModelEditCalls(const ModelEditCalls& calls);
-void ResetModelEditCalls();
+// No explorer, no status texts (a new model keeps the library's status).
+class NoModelEditHost : public ModelEditHost {
+ public:
+  void addExplorerDiagram(sModel*, int) override {}
+  const XVStatusString* statusStrings() override { return nullptr; }
+};
+// Installs the host; null puts NoModelEditHost back. The host must outlive
+// its use.
+void SetModelEditHost(ModelEditHost* host);
+ModelEditHost& CurrentModelEditHost();
 // The diagram added to the explorer's trees (nothing without an explorer).
 void AddExplorerDiagram(sModel* model, int diagram);
 

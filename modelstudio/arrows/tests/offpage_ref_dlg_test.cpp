@@ -39,19 +39,11 @@ class OffPageRefDlgTest : public RouterPageTest {
     _rcInst = GetRC_Handle();
     stubs_.clear();
     shown_ = 0;
-    pm::arrows::OffPageRefCalls calls;
-    calls.hasOffpageRef = [this](const sPage*, int actid, int icom, int end) {
-      asked_ = {actid, icom, end};
-      return exists_ ? 1 : 0;
-    };
-    calls.addOffpageBorderStub = [](sModel*, int t, int s, int side, double r, int icom) {
-      stubs_.push_back({t, s, side, r, icom});
-    };
-    pm::arrows::SetOffPageRefCalls(calls);
+    pm::arrows::SetOffPageRefHost(&refs_);
   }
   ~OffPageRefDlgTest() override {
     pm::platform::ui::SetDialogDriver(nullptr);
-    pm::arrows::SetOffPageRefCalls({});
+    pm::arrows::SetOffPageRefHost(nullptr);
     pm::diagramwin::SetPageWindowHost(nullptr);
     pm::shell::SetNavigationCalls({});
   }
@@ -129,6 +121,19 @@ class OffPageRefDlgTest : public RouterPageTest {
   std::vector<int> asked_;
   bool exists_ = false, vertical_ = false;
   int shown_ = 0, icom_ = -1, seg_ = -1, link_ = -1;
+  // The dictionary editors: a reference exists when the test says so (the
+  // question kept), border arrows are recorded, the list is the default.
+  struct ScriptedRefs : pm::arrows::NoDictionaryOffPageRefs {
+    explicit ScriptedRefs(OffPageRefDlgTest* t) : test(t) {}
+    OffPageRefDlgTest* test;
+    int hasOffpageRef(const sPage*, int actid, int icom, int end) override {
+      test->asked_ = {actid, icom, end};
+      return test->exists_ ? 1 : 0;
+    }
+    void addOffpageBorderStub(sModel*, int t, int s, int side, double r, int icom) override {
+      stubs_.push_back({t, s, side, r, icom});
+    }
+  } refs_{this};
 };
 
 TEST_F(OffPageRefDlgTest, AnArrowLeavingThroughTheBorderArrivesAsAnOutputWithoutABorderChoice) {

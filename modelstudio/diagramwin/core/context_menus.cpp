@@ -490,12 +490,11 @@ void ActivateObjectAt(MouseWindow& w, int x, int y, int code) {
   }
   g_edittype = kind;
   g_editidx = hit;
-  const auto& calls = CurrentMouseCalls();
-  const int objectKind =
-      calls.hitObjectKind ? calls.hitObjectKind(kind, hit) : HitObjectKind(w, kind, hit);
+  MouseHost& host = CurrentMouseHost();
+  const int objectKind = host.hitObjectKind(w, kind, hit);
   if (kind == kHitBox && OnUdpMarker(hit, x, y)) code = 514;
-  if (w.DispatchHit(meth, objectKind, code, hit, POINT{x, y}) == 0 && calls.runObjectCommand)
-    calls.runObjectCommand(w, x, y, kind, hit);
+  if (w.DispatchHit(meth, objectKind, code, hit, POINT{x, y}) == 0)
+    host.runObjectCommand(w, x, y, kind, hit);
 }
 
 }  // namespace pm::diagramwin

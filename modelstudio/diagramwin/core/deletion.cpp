@@ -594,9 +594,6 @@ void InstallDeletion() {
   pm::drawing::FeedbackCalls feedback = pm::drawing::CurrentFeedbackCalls();
   feedback.stretchBoxArrowEnds = &::stretch_box_arrow_ends;
   pm::drawing::SetFeedbackCalls(feedback);
-  EditCleanupCalls cleanup = CurrentEditCleanupCalls();
-  if (!cleanup.stretchBoxArrowEnds) cleanup.stretchBoxArrowEnds = &::stretch_box_arrow_ends;
-  SetEditCleanupCalls(cleanup);
 }
 
 }  // namespace pm::diagramwin

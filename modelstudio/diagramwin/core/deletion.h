@@ -46,7 +46,7 @@ void park_cut_marks(sDiagr* diagrams, int count);
 
 // Fills the model explorer's cut of a box (a silent delete with cut state
 // -8) and mark_subtree_pages of an activity move, where still empty, and
-// stretch_box_arrow_ends for the box fitting and cancel_edit.
+// stretch_box_arrow_ends for the box fitting.
 void InstallDeletion();
 
 // For a selected net, the net that takes over its links, or -1.

@@ -19,29 +19,8 @@ using namespace pm::uiresources;
 namespace pm::diagramwin {
 namespace {
 
-ImageCalls Defaults() {
-  ImageCalls c;
-  c.write_image = [](HBITMAP, const std::string&, ImageKind) { return false; };
-  c.ask_save_path = [](const std::string&, std::string*) { return false; };
-  // The platform's document opener: the desktop's handler started with the
-  // path as its one argument, never through a shell.
-  c.open_document = [](const std::string& path) {
-    return reinterpret_cast<intptr_t>(
-               ShellExecute(nullptr, "open", path.c_str(), nullptr, nullptr, 1)) > 32;
-  };
-  c.report_open_error = [](const std::string& path) {
-    const std::string text = "Cannot open " + path + ".";
-    AfxMessageBox(text.c_str(), MB_OK | MB_ICONSTOP, 0);
-  };
-  c.layout_node_tree = [](_sCww*) {};
-  return c;
-}
-ImageCalls g_images = Defaults();
-
-template <class F>
-void Keep(F& slot, F given) {
-  if (given) slot = given;
-}
+DefaultImageHost g_defaultImages;
+ImageHost* g_images = &g_defaultImages;
 
 void Stop(const char* text) { AfxMessageBox(text, MB_OK | MB_ICONSTOP, 0); }
 
@@ -116,14 +95,17 @@ std::string Lower(std::string s) {
 
 }  // namespace
 
-void SetImageCalls(const ImageCalls& c) {
-  Keep(g_images.write_image, c.write_image);
-  Keep(g_images.ask_save_path, c.ask_save_path);
-  Keep(g_images.open_document, c.open_document);
-  Keep(g_images.report_open_error, c.report_open_error);
-  Keep(g_images.layout_node_tree, c.layout_node_tree);
+// The platform's document opener: the desktop's handler started with the
+// path as its one argument, never through a shell.
+bool DefaultImageHost::openDocument(const std::string& path) {
+  return reinterpret_cast<intptr_t>(
+             ShellExecute(nullptr, "open", path.c_str(), nullptr, nullptr, 1)) > 32;
 }
-void ResetImageCalls() { g_images = Defaults(); }
+void DefaultImageHost::reportOpenError(const std::string& path) {
+  const std::string text = "Cannot open " + path + ".";
+  AfxMessageBox(text.c_str(), MB_OK | MB_ICONSTOP, 0);
+}
+void SetImageHost(ImageHost* host) { g_images = host ? host : &g_defaultImages; }
 
 int PictureHeaderHeight(const sPage* p) {
   return !p ? 0 : p->idefkit == 1 ? 88 : p->idefkit == 2 ? 22 : 0;
@@ -166,7 +148,7 @@ bool ImageKindOfPath(const std::string& path, ImageKind* kind) {
 
 bool WriteImageFile(HBITMAP bitmap, const std::string& path, ImageKind kind) {
   const std::string temp = path + ".tmp";
-  if (!g_images.write_image(bitmap, temp, kind)) {
+  if (!g_images->writeImage(bitmap, temp, kind)) {
     DeleteFile(temp.c_str());
     return false;
   }
@@ -186,7 +168,7 @@ HBITMAP diagram_to_bitmap(sModel* m, int d) {
   if (!e) return nullptr;
   _sCww* const kept = g_cww;
   g_cww = e->ww;
-  if (e->kind == kDiagNodeTree) g_images.layout_node_tree(g_cww);
+  if (e->kind == kDiagNodeTree) g_images->layoutNodeTree(g_cww);
   HBITMAP bitmap = nullptr;
   {
     PictureState state(g_cww);
@@ -233,7 +215,7 @@ int save_diagram_image_as(HBITMAP bitmap, int open_flag) {
   const std::string folder = get_default_sect_profile_string("vdiffpath", "");
   std::string path;
   ++g_inadialog;
-  const bool chosen = g_images.ask_save_path(folder, &path);
+  const bool chosen = g_images->askSavePath(folder, &path);
   g_inadialog = std::max(0, g_inadialog - 1);
   if (!chosen) {
     if (bitmap) DeleteObject(bitmap);
@@ -251,7 +233,7 @@ int save_diagram_image_as(HBITMAP bitmap, int open_flag) {
     AfxMessageBox(text.c_str(), MB_OK | MB_ICONSTOP, 0);
     return 0;
   }
-  if (open_flag && !g_images.open_document(path)) g_images.report_open_error(path);
+  if (open_flag && !g_images->openDocument(path)) g_images->reportOpenError(path);
   return 1;
 }
 

@@ -43,21 +43,31 @@ void SetPictureLayout(_sCww* ww, int header, int footer);
 // The image formats of the save dialog and the report pictures.
 enum class ImageKind { Jpeg, Bmp, Tiff, Tga };
 
-// What pictures need of the window layer, each with the least sensible
-// default: writing a bitmap as an image file (default: fails), the save
-// dialog (default: cancelled; answers the chosen path), opening a saved file
-// with its program (default: the platform's document opener) and the
-// message when that fails, and the node tree layout (nothing).
-struct ImageCalls {
-  bool (*write_image)(HBITMAP bitmap, const std::string& path, ImageKind kind) = nullptr;
-  bool (*ask_save_path)(const std::string& initial_folder, std::string* path) = nullptr;
-  bool (*open_document)(const std::string& path) = nullptr;
-  void (*report_open_error)(const std::string& path) = nullptr;
-  void (*layout_node_tree)(_sCww* ww) = nullptr;
+// What pictures need of the window layer: writing a bitmap as an image
+// file, the save dialog (answers the chosen path), opening a saved file with
+// its program and the message when that fails, and the node tree layout.
+class ImageHost {
+ public:
+  virtual ~ImageHost() = default;
+  virtual bool writeImage(HBITMAP bitmap, const std::string& path, ImageKind kind) = 0;
+  virtual bool askSavePath(const std::string& initialFolder, std::string* path) = 0;
+  virtual bool openDocument(const std::string& path) = 0;
+  virtual void reportOpenError(const std::string& path) = 0;
+  virtual void layoutNodeTree(_sCww* ww) = 0;
 };
-// Null members keep what is installed.
-void SetImageCalls(const ImageCalls& calls);
-void ResetImageCalls();
+// The least sensible answers: no image is written, the dialog is cancelled,
+// the platform's document opener with its message on failure, no layout.
+class DefaultImageHost : public ImageHost {
+ public:
+  bool writeImage(HBITMAP, const std::string&, ImageKind) override { return false; }
+  bool askSavePath(const std::string&, std::string*) override { return false; }
+  bool openDocument(const std::string& path) override;
+  void reportOpenError(const std::string& path) override;
+  void layoutNodeTree(_sCww*) override {}
+};
+// Installs the host; null puts the default host back. The host must
+// outlive its use.
+void SetImageHost(ImageHost* host);
 
 // The kind an extension (without the dot, any case) selects, false for
 // another one.

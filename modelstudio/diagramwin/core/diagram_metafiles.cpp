@@ -17,13 +17,8 @@ using namespace pm::uiresources;
 namespace pm::diagramwin {
 namespace {
 
-MetafileCalls Defaults() {
-  MetafileCalls c;
-  c.create_metafile = []() -> HDC { return CreateMetaFile(nullptr); };
-  c.put_on_clipboard = [](HWND, METAFILEPICT*) { return 1; };
-  return c;
-}
-MetafileCalls g_meta = Defaults();
+DefaultMetafileHost g_defaultMeta;
+MetafileHost* g_meta = &g_defaultMeta;
 HBITMAP g_shadowPattern = nullptr;
 
 void Stop(UINT id) { AfxMessageBox(LoadMsgStr(id), MB_OK | MB_ICONSTOP, 0); }
@@ -32,7 +27,7 @@ void Stop(UINT id) { AfxMessageBox(LoadMsgStr(id), MB_OK | MB_ICONSTOP, 0); }
 // recording and again for the screen. Null when no metafile could be made.
 HMETAFILE Record(sModel* m) {
   delete_model_gdi_objects(m);
-  HDC dc = g_meta.create_metafile();
+  HDC dc = g_meta->createMetafile();
   if (!dc) {
     Stop(kStrCouldntCreateMetaFile);
     create_model_gdi_objects(m);
@@ -53,11 +48,8 @@ void FreePicture(METAFILEPICT& p) {
 
 }  // namespace
 
-void SetMetafileCalls(const MetafileCalls& c) {
-  if (c.create_metafile) g_meta.create_metafile = c.create_metafile;
-  if (c.put_on_clipboard) g_meta.put_on_clipboard = c.put_on_clipboard;
-}
-void ResetMetafileCalls() { g_meta = Defaults(); }
+HDC DefaultMetafileHost::createMetafile() { return CreateMetaFile(nullptr); }
+void SetMetafileHost(MetafileHost* host) { g_meta = host ? host : &g_defaultMeta; }
 
 MetafileExtents ComputeMetafileExtents(long width, long height, long k) {
   auto ext = [&](long units) { return static_cast<long>(units * 0.254 * k); };
@@ -184,7 +176,7 @@ void copy_picture_to_clipboard(HWND window) {
         ComputeMetafileExtents(ww->visright - ww->visleft, ww->visbottom - ww->vistop, zoom);
     pict.xExt = ext.x;
     pict.yExt = ext.y;
-    switch (g_meta.put_on_clipboard(window, &pict)) {
+    switch (g_meta->putOnClipboard(window, &pict)) {
       case 0:
         break;  // the clipboard owns the picture now
       case 2:

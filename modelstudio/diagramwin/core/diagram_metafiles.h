@@ -26,16 +26,23 @@ struct MetafileExtents {
 };
 MetafileExtents ComputeMetafileExtents(long width, long height, long k);
 
-// What the recordings need of the platform: a memory metafile context
-// (default: CreateMetaFile) and putting the picture on the clipboard for a
-// window, which then owns it: 0 done, 1 the clipboard cannot be opened, 2 it
-// cannot be emptied (default: 1, no clipboard).
-struct MetafileCalls {
-  HDC (*create_metafile)() = nullptr;
-  int (*put_on_clipboard)(HWND window, METAFILEPICT* picture) = nullptr;
+// What the recordings need of the platform: a memory metafile context and
+// putting the picture on the clipboard for a window, which then owns it: 0
+// done, 1 the clipboard cannot be opened, 2 it cannot be emptied.
+class MetafileHost {
+ public:
+  virtual ~MetafileHost() = default;
+  virtual HDC createMetafile() = 0;
+  virtual int putOnClipboard(HWND window, METAFILEPICT* picture) = 0;
 };
-// Null members keep what is installed.
-void SetMetafileCalls(const MetafileCalls& calls);
-void ResetMetafileCalls();
+// The platform's CreateMetaFile and no clipboard (1).
+class DefaultMetafileHost : public MetafileHost {
+ public:
+  HDC createMetafile() override;
+  int putOnClipboard(HWND, METAFILEPICT*) override { return 1; }
+};
+// Installs the host; null puts the default host back. The host must
+// outlive its use.
+void SetMetafileHost(MetafileHost* host);
 
 }  // namespace pm::diagramwin

@@ -22,15 +22,12 @@ int g_relink_saved = -1;
 
 namespace pm::diagramwin {
 namespace {
-EditCleanupCalls g_cleanup;
-
-void Call(const std::function<void(HWND)>& f, HWND window) {
-  if (f) f(window);
-}
+DefaultEditCleanupHost g_defaultCleanup;
+EditCleanupHost* g_cleanup = &g_defaultCleanup;
 }  // namespace
 
-void SetEditCleanupCalls(const EditCleanupCalls& calls) { g_cleanup = calls; }
-const EditCleanupCalls& CurrentEditCleanupCalls() { return g_cleanup; }
+void SetEditCleanupHost(EditCleanupHost* host) { g_cleanup = host ? host : &g_defaultCleanup; }
+EditCleanupHost& CurrentEditCleanupHost() { return *g_cleanup; }
 
 void ResetEditState() {
   free_page_snapshot();
@@ -38,7 +35,7 @@ void ResetEditState() {
   g_press_zag_rect = RECT{};
   g_seg_press_kind = 0;
   g_relink_saved = -1;
-  g_cleanup = EditCleanupCalls{};
+  SetEditCleanupHost(nullptr);
 }
 
 }  // namespace pm::diagramwin
@@ -80,29 +77,28 @@ void InvalidateZagRect(HWND window) {
 }
 
 void VisualCleanup(HWND window, UINT tool) {
-  using pm::diagramwin::Call;
-  const auto& calls = pm::diagramwin::g_cleanup;
+  pm::diagramwin::EditCleanupHost& cleanup = pm::diagramwin::CurrentEditCleanupHost();
   if (tool != kToolSquiggle && g_digcnt > 0) {
-    Call(calls.eraseRubberBand, window);
+    cleanup.eraseRubberBand(window);
     g_digcnt = 0;
   }
   switch (g_substate) {
     case pm::procdata::kSubNetLabel:
       InvalidateZagRect(window);
       invalid_zag(window, g_editidx);
-      Call(calls.updateWindow, window);
+      cleanup.updateWindow(window);
       draw_obj(window, 3, -2, 1, 0, 0);
       break;
     case pm::procdata::kSubSegmentDrag:
-      Call(calls.eraseDragRange, window);
+      cleanup.eraseDragRange(window);
       g_digcnt = 0;
-      Call(calls.updateWindow, window);
+      cleanup.updateWindow(window);
       break;
     case pm::procdata::kSubBoxResizeSide:
     case pm::procdata::kSubBoxResizeTopBottom:
       draw_obj(window, 0, -2, 1, 0, 0);
-      Call(calls.stretchBoxArrowEnds, window);
-      Call(calls.updateWindow, window);
+      cleanup.stretchBoxArrowEnds(window);
+      cleanup.updateWindow(window);
       break;
     case pm::procdata::kSubTextBlock:
       draw_obj(window, 5, -2, 1, 0, 0);
@@ -110,14 +106,14 @@ void VisualCleanup(HWND window, UINT tool) {
     case pm::procdata::kSubBox:
       draw_obj(window, 0, -2, 1, 0, 0);
       move_dab_with_arrows(window);
-      Call(calls.refreshLanes, window);
-      Call(calls.updateWindow, window);
+      cleanup.refreshLanes(window);
+      cleanup.updateWindow(window);
       break;
     case pm::procdata::kSubLabelWidth:
       draw_obj(window, 3, -2, 1, 0, 0);
       InvalidateZagRect(window);
       invalid_zag(window, g_editidx);
-      Call(calls.updateWindow, window);
+      cleanup.updateWindow(window);
       break;
     default:
       break;

@@ -3,7 +3,6 @@
 // the diagram window module, the point snap, cancel_edit (which ends any
 // edit), the checked digitize stack, the Undo Move copy of a page and the
 // IDEF3 unit-of-work numbering.
-#include <functional>
 
 #include "platform/core/wintypes.h"
 #include "procdata/core/diagram.h"
@@ -55,24 +54,36 @@ void adjust_next_uow_number(sModel* model);
 
 namespace pm::diagramwin {
 
-// The feedback routines cancel_edit's visual clean-up calls (drawing and
-// the box move code fill them). Each empty entry draws nothing.
-struct EditCleanupCalls {
+// The feedback routines cancel_edit's visual clean-up calls, through one
+// host the diagram window installs. The default host draws nothing.
+class EditCleanupHost {
+ public:
+  virtual ~EditCleanupHost() = default;
   // rubber_band_line (window, point, mode 2): erases the rubber band.
-  std::function<void(HWND)> eraseRubberBand;
+  virtual void eraseRubberBand(HWND window) = 0;
   // xor_drag_range (window, g_edittype, (0, 0), mode 2, g_dragrange1,
   // g_dragrange2): erases the segment drag, or draws it again after a paint.
-  std::function<void(HWND)> eraseDragRange;
+  virtual void eraseDragRange(HWND window) = 0;
   // stretch_box_arrow_ends (window): the attached ends follow the box.
-  std::function<void(HWND)> stretchBoxArrowEnds;
-  // refreshing the lanes of the current diagram.
-  std::function<void(HWND)> refreshLanes;
+  virtual void stretchBoxArrowEnds(HWND window) = 0;
+  // Refreshing the lanes of the current diagram.
+  virtual void refreshLanes(HWND window) = 0;
   // UpdateWindow.
-  std::function<void(HWND)> updateWindow;
+  virtual void updateWindow(HWND window) = 0;
 };
-void SetEditCleanupCalls(const EditCleanupCalls& calls);
-const EditCleanupCalls& CurrentEditCleanupCalls();
-// File-level values back to their start, no copy, default calls (tests).
+class DefaultEditCleanupHost : public EditCleanupHost {
+ public:
+  void eraseRubberBand(HWND) override {}
+  void eraseDragRange(HWND) override {}
+  void stretchBoxArrowEnds(HWND) override {}
+  void refreshLanes(HWND) override {}
+  void updateWindow(HWND) override {}
+};
+// Installs the host; null puts the default host back. The host must
+// outlive its use.
+void SetEditCleanupHost(EditCleanupHost* host);
+EditCleanupHost& CurrentEditCleanupHost();
+// File-level values back to their start, no copy, the default host (tests).
 void ResetEditState();
 
 }  // namespace pm::diagramwin

@@ -12,15 +12,8 @@ using namespace pm::uiresources;
 namespace pm::diagramwin {
 namespace {
 
-EditorCalls& Calls() {
-  static EditorCalls calls;
-  return calls;
-}
-
-template <typename F>
-void Keep(F& target, const F& given) {
-  if (given) target = given;
-}
+DefaultEditorHost g_defaultHost;
+EditorHost* g_host = &g_defaultHost;
 
 sPage* Page() { return g_cww ? g_cww->page : nullptr; }
 
@@ -156,85 +149,66 @@ ScopedLinkIndex::ScopedLinkIndex(const sPage* page) : index_(page), previous_(s_
 ScopedLinkIndex::~ScopedLinkIndex() { s_index = previous_; }
 const LinkIndex* ActiveLinkIndex() { return s_index; }
 
-void SetEditorCalls(const EditorCalls& c) {
-  EditorCalls& t = Calls();
-  Keep(t.hiliteLink, c.hiliteLink);
-  Keep(t.unhiliteNets, c.unhiliteNets);
-  Keep(t.unhiliteTxts, c.unhiliteTxts);
-  Keep(t.unhiliteDabs, c.unhiliteDabs);
-  Keep(t.unhiliteSegs, c.unhiliteSegs);
-  Keep(t.hiliteRect, c.hiliteRect);
-  Keep(t.invalidTxt, c.invalidTxt);
-  Keep(t.rerouteLinkStack, c.rerouteLinkStack);
-  Keep(t.restoreCutMarks, c.restoreCutMarks);
-  Keep(t.i3BoxnumInUse, c.i3BoxnumInUse);
-  Keep(t.currentTool, c.currentTool);
+void DefaultEditorHost::hiliteLink(HWND, int link, int state) { SetLinkState(link, state); }
+void DefaultEditorHost::unhiliteNets(HWND, int keep, int) { NormalNets(keep); }
+void DefaultEditorHost::unhiliteTxts(HWND, int keep, int) { NormalNotes(keep); }
+void DefaultEditorHost::unhiliteDabs(HWND, int keep, int) { NormalBoxes(keep); }
+void DefaultEditorHost::unhiliteSegs(HWND, int kind, int keep) { NormalLinks(kind, keep); }
+int DefaultEditorHost::hiliteRect(HWND, int, const RECT*) { return 0; }
+void DefaultEditorHost::invalidTxt(HWND, int) {}
+void DefaultEditorHost::rerouteLinkStack(HWND window, int box, int spread) {
+  RerouteLinkStack(window, box, spread);
+}
+void DefaultEditorHost::restoreCutMarks(sDiagr* diagrams, int count) {
+  RestoreCutTypes(diagrams, count);
+}
+int DefaultEditorHost::i3BoxnumInUse(sModel*, int, int) { return 0; }
+UINT DefaultEditorHost::currentTool() {
+  constexpr UINT kPointerTool = 25900;
+  return kPointerTool;
 }
 
-void ResetEditorCalls() {
-  Calls() = EditorCalls{};
+void SetEditorHost(EditorHost* host) { g_host = host ? host : &g_defaultHost; }
+EditorHost& CurrentEditorHost() { return *g_host; }
+
+void ResetEditor() {
+  SetEditorHost(nullptr);
   ResetPendingSplit();
 }
 
 }  // namespace pm::diagramwin
 
-using pm::diagramwin::Calls;
+using pm::diagramwin::CurrentEditorHost;
 
 void hilite_link(HWND window, int link, int state) {
-  if (Calls().hiliteLink)
-    Calls().hiliteLink(window, link, state);
-  else
-    pm::diagramwin::SetLinkState(link, state);
+  CurrentEditorHost().hiliteLink(window, link, state);
 }
 void unhilite_nets(HWND window, int keep, int mode) {
-  if (Calls().unhiliteNets)
-    Calls().unhiliteNets(window, keep, mode);
-  else
-    pm::diagramwin::NormalNets(keep);
+  CurrentEditorHost().unhiliteNets(window, keep, mode);
 }
 void unhilite_txts(HWND window, int keep, int mode) {
-  if (Calls().unhiliteTxts)
-    Calls().unhiliteTxts(window, keep, mode);
-  else
-    pm::diagramwin::NormalNotes(keep);
+  CurrentEditorHost().unhiliteTxts(window, keep, mode);
 }
 void unhilite_dabs(HWND window, int keep, int mode) {
-  if (Calls().unhiliteDabs)
-    Calls().unhiliteDabs(window, keep, mode);
-  else
-    pm::diagramwin::NormalBoxes(keep);
+  CurrentEditorHost().unhiliteDabs(window, keep, mode);
 }
 void unhilite_segs(HWND window, int kind, int keep) {
-  if (Calls().unhiliteSegs)
-    Calls().unhiliteSegs(window, kind, keep);
-  else
-    pm::diagramwin::NormalLinks(kind, keep);
+  CurrentEditorHost().unhiliteSegs(window, kind, keep);
 }
 int hilite_rect(HWND window, int mode, const RECT* rect) {
-  return Calls().hiliteRect ? Calls().hiliteRect(window, mode, rect) : 0;
+  return CurrentEditorHost().hiliteRect(window, mode, rect);
 }
-void invalid_txt(HWND window, int block) {
-  if (Calls().invalidTxt) Calls().invalidTxt(window, block);
-}
+void invalid_txt(HWND window, int block) { CurrentEditorHost().invalidTxt(window, block); }
 void reroute_link_stack(HWND window, int box, int spread) {
-  if (Calls().rerouteLinkStack)
-    Calls().rerouteLinkStack(window, box, spread);
-  else
-    pm::diagramwin::RerouteLinkStack(window, box, spread);
+  CurrentEditorHost().rerouteLinkStack(window, box, spread);
 }
 void restore_cut_marks(sDiagr* diagrams, int count) {
-  if (Calls().restoreCutMarks)
-    Calls().restoreCutMarks(diagrams, count);
-  else
-    pm::diagramwin::RestoreCutTypes(diagrams, count);
+  CurrentEditorHost().restoreCutMarks(diagrams, count);
 }
 int i3_boxnum_in_use(sModel* model, int number, int activity) {
-  return Calls().i3BoxnumInUse ? Calls().i3BoxnumInUse(model, number, activity) : 0;
+  return CurrentEditorHost().i3BoxnumInUse(model, number, activity);
 }
 void post_frame_command(UINT command) {
   if (_hWndFrame) PostMessage(_hWndFrame, WM_COMMAND, command, 0);
 }
-UINT current_drawing_tool() {
-  constexpr UINT kPointerTool = kCmdPointerTool;
-  return Calls().currentTool ? Calls().currentTool() : kPointerTool;
-}
+UINT current_drawing_tool() { return CurrentEditorHost().currentTool(); }

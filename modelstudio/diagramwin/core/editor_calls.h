@@ -1,12 +1,11 @@
 #pragma once
 // What the box, selection and loop code of the diagram editor asks of the
-// drawing code, of the rest of the editor and of the merge. Each call has a
-// default until its subsystem fills it: the highlight calls set the state
-// bytes without drawing, the rectangle highlight and text repaint do
-// nothing, stacked links are routed anew (link_reroute.h), cut diagram
-// marks are put back by rule, and no IDEF3 box number counts as used by
-// another activity.
-#include <functional>
+// drawing code, of the main frame and of the merge, through one host the
+// window part installs. Without one the default host answers: the
+// highlight calls set the state bytes without drawing, the rectangle
+// highlight and text repaint do nothing, stacked links are routed anew
+// (link_reroute.h), cut diagram marks are put back by rule, no IDEF3 box
+// number counts as used by another activity and the tool is the pointer.
 #include <vector>
 
 #include "platform/core/wintypes.h"
@@ -14,29 +13,49 @@
 
 namespace pm::diagramwin {
 
-struct EditorCalls {
+class EditorHost {
+ public:
+  virtual ~EditorHost() = default;
   // hilite_link (window, link, state 1 or 3): the link's state byte and
   // those of its segments, redrawn.
-  std::function<void(HWND, int link, int state)> hiliteLink;
+  virtual void hiliteLink(HWND window, int link, int state) = 0;
   // unhilite_nets / unhilite_txts / unhilite_dabs (window, index kept or
   // -1, mode) and unhilite_segs (window, segment kind, index kept).
-  std::function<void(HWND, int keep, int mode)> unhiliteNets;
-  std::function<void(HWND, int keep, int mode)> unhiliteTxts;
-  std::function<void(HWND, int keep, int mode)> unhiliteDabs;
-  std::function<void(HWND, int kind, int keep)> unhiliteSegs;
+  virtual void unhiliteNets(HWND window, int keep, int mode) = 0;
+  virtual void unhiliteTxts(HWND window, int keep, int mode) = 0;
+  virtual void unhiliteDabs(HWND window, int keep, int mode) = 0;
+  virtual void unhiliteSegs(HWND window, int kind, int keep) = 0;
   // hilite_rect (window, mode, rectangle): (0, null) erases the last one.
-  std::function<int(HWND, int mode, const RECT*)> hiliteRect;
+  virtual int hiliteRect(HWND window, int mode, const RECT* rect) = 0;
   // invalid_txt (window, text block): sized again and repainted.
-  std::function<void(HWND, int block)> invalidTxt;
+  virtual void invalidTxt(HWND window, int block) = 0;
   // reroute_link_stack (window, box or -1, spread flag).
-  std::function<void(HWND, int box, int spread)> rerouteLinkStack;
+  virtual void rerouteLinkStack(HWND window, int box, int spread) = 0;
   // restore_cut_marks (diagram array, count).
-  std::function<void(sDiagr*, int)> restoreCutMarks;
+  virtual void restoreCutMarks(sDiagr* diagrams, int count) = 0;
   // i3_boxnum_in_use (model, number, activity): 1 when another activity's
   // box on an IDEF3 or swim-lane diagram carries the number.
-  std::function<int(sModel*, int number, int activity)> i3BoxnumInUse;
+  virtual int i3BoxnumInUse(sModel* model, int number, int activity) = 0;
   // CMainFrame::GetCurrentTool: the command id of the selected drawing tool.
-  std::function<UINT()> currentTool;
+  virtual UINT currentTool() = 0;
+};
+
+// The editor without windows: state bytes only, the core's own re-routing
+// and cut-mark rule, no box number in use, the pointer tool (25900). Hosts
+// that fill some calls derive from it and keep the rest.
+class DefaultEditorHost : public EditorHost {
+ public:
+  void hiliteLink(HWND window, int link, int state) override;
+  void unhiliteNets(HWND window, int keep, int mode) override;
+  void unhiliteTxts(HWND window, int keep, int mode) override;
+  void unhiliteDabs(HWND window, int keep, int mode) override;
+  void unhiliteSegs(HWND window, int kind, int keep) override;
+  int hiliteRect(HWND window, int mode, const RECT* rect) override;
+  void invalidTxt(HWND window, int block) override;
+  void rerouteLinkStack(HWND window, int box, int spread) override;
+  void restoreCutMarks(sDiagr* diagrams, int count) override;
+  int i3BoxnumInUse(sModel* model, int number, int activity) override;
+  UINT currentTool() override;
 };
 
 // The segments of every link of a page in table order, built in one pass,
@@ -71,10 +90,12 @@ class ScopedLinkIndex {
 // The index of the pass running on the current page, null none.
 const LinkIndex* ActiveLinkIndex();
 
-// Stores the calls; an empty entry keeps that call's default.
-void SetEditorCalls(const EditorCalls& calls);
-// The defaults again and no split pending (tests).
-void ResetEditorCalls();
+// Installs the editor's host; null puts the default host back. The host
+// must outlive its use.
+void SetEditorHost(EditorHost* host);
+EditorHost& CurrentEditorHost();
+// The default host again and no split pending (tests).
+void ResetEditor();
 
 }  // namespace pm::diagramwin
 

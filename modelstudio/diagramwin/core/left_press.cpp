@@ -142,10 +142,7 @@ void GroupMove(MouseWindow& w, MouseTracker& tracker, int pressed, const RECT& b
     }
   }
   save_page_snapshot(ww);
-  if (CurrentMouseCalls().moveSelectedObjects)
-    CurrentMouseCalls().moveSelectedObjects(window, dx, dy);
-  else
-    move_selected_objects(ww, dx, dy);
+  CurrentMouseHost().moveSelectedObjects(w, dx, dy);
   g_seltyp = g_selidx = g_editidx = g_edittype = -1;
   pm::drawing::unhilite_selection(window);
   g_substate = pm::procdata::kSubIdle;

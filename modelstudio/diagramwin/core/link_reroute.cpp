@@ -29,16 +29,15 @@ constexpr BYTE kSrcBorder = 0x20;
 constexpr BYTE kSnkBorder = 0x40;
 constexpr int kFreeEnd = 5000;
 
-RerouteCalls g_calls;
+LinkRouter g_arrowRouter;
+LinkRouter* g_router = &g_arrowRouter;
 
 sPage* Page() { return g_cww ? g_cww->page : nullptr; }
 sDiagr* Entry() { return pm::procdata::WorkspaceDiagram(g_cww); }
 
 int Route(HWND window, int si, int st, int ss, int ki, int kt, int ks, int sx, int sy, int tx,
           int ty, BYTE width, int choice) {
-  if (g_calls.route)
-    return g_calls.route(window, si, st, ss, ki, kt, ks, sx, sy, tx, ty, width, choice);
-  return route_arrow(window, si, st, ss, ki, kt, ks, sx, sy, tx, ty, width, choice);
+  return g_router->route(window, si, st, ss, ki, kt, ks, sx, sy, tx, ty, width, choice);
 }
 
 // A segment end as the re-routing reads it.
@@ -334,8 +333,12 @@ void RerouteEntry(HWND window, int index) {
 
 }  // namespace
 
-void SetRerouteCalls(const RerouteCalls& calls) { g_calls = calls; }
-void ResetRerouteCalls() { g_calls = RerouteCalls{}; }
+int LinkRouter::route(HWND window, int si, int st, int ss, int ki, int kt, int ks, int sx, int sy,
+                      int tx, int ty, BYTE width, int choice) {
+  return route_arrow(window, si, st, ss, ki, kt, ks, sx, sy, tx, ty, width, choice);
+}
+void SetLinkRouter(LinkRouter* router) { g_router = router ? router : &g_arrowRouter; }
+void ResetLinkRouter() { SetLinkRouter(nullptr); }
 
 void InvalidateGrownIr(HWND window, _sCww* ww) {
   if (window == nullptr) return;

@@ -5,22 +5,27 @@
 // place in the network. A link whose new route fails keeps its old path.
 // Works on the page of g_cww. Also the row and column tests and the stack
 // upkeep the box moves use while they fill the stack.
-#include <functional>
-
 #include "platform/core/wintypes.h"
 #include "procdata/core/diagram.h"
 
 namespace pm::diagramwin {
 
-// What the re-routing asks of the router; tests put a double in.
-struct RerouteCalls {
+// The router the re-routing lays new paths with; the default is the
+// arrow router's route_arrow, tests install a double.
+class LinkRouter {
+ public:
+  virtual ~LinkRouter() = default;
   // route_arrow (window, source index, type, state, sink index, type,
   // state, start x, y, end x, y, companion byte, side choice): the new
   // link or -1.
-  std::function<int(HWND, int, int, int, int, int, int, int, int, int, int, BYTE, int)> route;
+  virtual int route(HWND window, int sourceIndex, int sourceType, int sourceState, int sinkIndex,
+                    int sinkType, int sinkState, int startX, int startY, int endX, int endY,
+                    BYTE width, int choice);
 };
-void SetRerouteCalls(const RerouteCalls& calls);
-void ResetRerouteCalls();
+// Installs the router; null puts route_arrow back. The router must outlive
+// its use.
+void SetLinkRouter(LinkRouter* router);
+void ResetLinkRouter();
 
 // The model rectangle g_ir grown by 3 on every side, made device units for
 // the window's workspace and invalidated with erasing; nothing without a
@@ -31,8 +36,8 @@ void InvalidateGrownIr(HWND window, _sCww* ww);
 // more than one segment before the one-segment links.
 void OrderLinkStack(const sPage* page);
 
-// reroute_link_stack's own work (editor_calls.h routes the call here unless
-// a test put its own in): re-routes every stack entry and empties the
+// reroute_link_stack's own work (the default editor host of editor_calls.h
+// routes the call here): re-routes every stack entry and empties the
 // stack; with spread 1 the connections on the four sides of `box` are
 // spread afterwards.
 void RerouteLinkStack(HWND window, int box, int spread);

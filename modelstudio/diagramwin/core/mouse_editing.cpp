@@ -9,6 +9,7 @@
 #include "modelstudio/diagramwin/core/edit_state.h"
 #include "modelstudio/diagramwin/core/editor_calls.h"
 #include "modelstudio/diagramwin/core/end_rules.h"
+#include "modelstudio/diagramwin/core/group_moves.h"
 #include "modelstudio/diagramwin/core/loop_removal.h"
 #include "modelstudio/diagramwin/core/mouse_parts.h"
 #include "modelstudio/diagramwin/core/selection.h"
@@ -31,14 +32,21 @@ int g_relink_fixed_side = -1;
 namespace pm::diagramwin {
 
 namespace {
-MouseCalls g_mouseCalls;
+DefaultMouseHost g_defaultMouseHost;
+MouseHost* g_mouseHost = &g_defaultMouseHost;
 }  // namespace
 
-void SetMouseCalls(const MouseCalls& calls) { g_mouseCalls = calls; }
-const MouseCalls& CurrentMouseCalls() { return g_mouseCalls; }
+void DefaultMouseHost::moveSelectedObjects(MouseWindow& window, int dx, int dy) {
+  move_selected_objects(window.Workspace(), dx, dy);
+}
+int DefaultMouseHost::hitObjectKind(MouseWindow& window, int hitKind, int index) {
+  return HitObjectKind(window, hitKind, index);
+}
+void SetMouseHost(MouseHost* host) { g_mouseHost = host ? host : &g_defaultMouseHost; }
+MouseHost& CurrentMouseHost() { return *g_mouseHost; }
 
 void ResetMouseEditing() {
-  g_mouseCalls = MouseCalls{};
+  SetMouseHost(nullptr);
   g_relink_fixed_side = -1;
 }
 
@@ -147,10 +155,6 @@ UINT OrgChartDropCursor(const sNtree* t, int dragged, int target, const RECT& r,
 // --- the release ----------------------------------------------------------------
 
 void OnLButtonUp(MouseWindow& window, UINT flags, POINT client) {
-  if (g_mouseCalls.leftButtonUp) {
-    g_mouseCalls.leftButtonUp(window, flags, client);
-    return;
-  }
   ReleaseLeftButton(window, flags, client);
 }
 

@@ -80,24 +80,31 @@ class ContextMenus {
   virtual void Show(UINT menu, int diagramKind, bool mergeFlag, POINT screen) = 0;
 };
 
-// The calls of the mouse handlers into code not built yet. Each empty
-// entry has a default that leaves no drag hanging and the model whole.
-struct MouseCalls {
-  // CChildFrame::OnLButtonUp (window, flags, client point), for tests
-  // that script the release. Default: ReleaseLeftButton
-  // (button_release.h).
-  std::function<void(MouseWindow&, UINT flags, POINT client)> leftButtonUp;
-  // move_selected_objects (window, dx, dy). Default: nothing moves.
-  std::function<void(HWND, int dx, int dy)> moveSelectedObjects;
-  // CChildFrame::HitObjectKind (hit kind, index): the methodology object
-  // kind. Default: HitObjectKind below (tests put their own in).
-  std::function<int(int hitKind, int index)> hitObjectKind;
-  // CChildFrame::RunObjectCommand (window, x, y, hit kind, index).
-  // Default: nothing runs.
-  std::function<void(MouseWindow&, int x, int y, int hitKind, int index)> runObjectCommand;
+// What the mouse handlers ask of the diagram window. The default host
+// moves the selection with move_selected_objects (group_moves.h), takes the
+// object kind of a hit from HitObjectKind below and runs no object command.
+class MouseHost {
+ public:
+  virtual ~MouseHost() = default;
+  // The selection of the window's workspace moves by the drag's offset.
+  virtual void moveSelectedObjects(MouseWindow& window, int dx, int dy) = 0;
+  // CChildFrame::HitObjectKind (window, hit kind, index): the methodology
+  // object kind.
+  virtual int hitObjectKind(MouseWindow& window, int hitKind, int index) = 0;
+  // CChildFrame::RunObjectCommand (window, x, y, hit kind, index): the
+  // object command of a hit no methodology object took.
+  virtual void runObjectCommand(MouseWindow& window, int x, int y, int hitKind, int index) = 0;
 };
-void SetMouseCalls(const MouseCalls& calls);
-const MouseCalls& CurrentMouseCalls();
+class DefaultMouseHost : public MouseHost {
+ public:
+  void moveSelectedObjects(MouseWindow& window, int dx, int dy) override;
+  int hitObjectKind(MouseWindow& window, int hitKind, int index) override;
+  void runObjectCommand(MouseWindow&, int, int, int, int) override {}
+};
+// Installs the host; null puts the default host back. The host must
+// outlive its use.
+void SetMouseHost(MouseHost* host);
+MouseHost& CurrentMouseHost();
 
 // The handlers. Each runs on the window's workspace made current.
 void OnLButtonDown(MouseWindow& window, MouseTracker& tracker, UINT flags, POINT client);
@@ -132,7 +139,7 @@ bool OrgChartIsAncestor(const sNtree* chart, int ancestor, int box);
 // setting on, the box's activity with UDP values).
 bool OnUdpMarker(int box, int x, int y);
 
-// File-level values back to their start and the default calls (tests).
+// File-level values back to their start and the default host (tests).
 void ResetMouseEditing();
 
 }  // namespace pm::diagramwin

@@ -5,6 +5,7 @@
 #include "modelstudio/arrows/core/upkeep_calls.h"
 #include "modelstudio/diagramwin/core/editor_calls.h"
 #include "modelstudio/diagramwin/core/loop_removal.h"
+#include "modelstudio/drawing/core/layer_calls.h"
 #include "procdata/core/globals.h"
 #include "procdata/geometry/hooks.h"
 #include "procdata/geometry/segstore.h"
@@ -215,17 +216,9 @@ int unmarked_seg_ends_at_point(int x, int y, int kind, int segment, int state) {
   return EndsAt(x, y, kind, segment, state, true);
 }
 
-int hseg_runs_left(int segment) {
-  const sPage* p = Page();
-  if (!p || !p->hsegs || segment < 0 || segment >= p->nhsegs) return 0;
-  return p->hsegs[segment].x1 >= p->hsegs[segment].x2 ? 1 : 0;
-}
+int hseg_runs_left(int segment) { return pm::drawing::hseg_dir_bit(segment); }
 
-int vseg_runs_up(int segment) {
-  const sPage* p = Page();
-  if (!p || !p->vsegs || segment < 0 || segment >= p->nvsegs) return 0;
-  return p->vsegs[segment].y1 >= p->vsegs[segment].y2 ? 2 : 0;
-}
+int vseg_runs_up(int segment) { return pm::drawing::vseg_dir_bit(segment); }
 
 void push_digit_point(int x, int y) {
   // The callers reset the count at the start of a gesture; a gesture with

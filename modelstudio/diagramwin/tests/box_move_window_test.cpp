@@ -17,6 +17,7 @@
 #include "modelstudio/diagramwin/core/mouse_editing.h"
 #include "modelstudio/diagramwin/core/new_boxes.h"
 #include "modelstudio/diagramwin/diagram_windows.h"
+#include "modelstudio/diagramwin/tests/tool_editor_host.h"
 #include "modelstudio/diagramwin/tests/window_test_teardown.h"
 #include "modelstudio/drawing/core/drawing_install.h"
 #include "modelstudio/drawing/core/feedback_calls.h"
@@ -40,21 +41,12 @@ class BoxMoveWindowTest : public StartedProgramTest {
     pm::diagramwin::InstallDiagramWindow();
     pm::drawing::InstallDrawingHooks();
     pm::diagramwin::InstallDeletion();
-    pm::diagramwin::EditorCalls calls;
-    calls.currentTool = [] { return g_tool; };
-    calls.hiliteLink = [](HWND w, int link, int state) {
-      pm::drawing::hilite_link(w, link, state);
-    };
-    calls.unhiliteDabs = [](HWND w, int keep, int mode) {
-      pm::drawing::unhilite_dabs(w, keep, mode);
-    };
-    calls.unhiliteSegs = [](HWND w, int kind, int keep) {
-      pm::drawing::unhilite_segs(w, kind, keep);
-    };
-    pm::diagramwin::SetEditorCalls(calls);
+    // The program's editor host (drawing's highlight routines) with the
+    // test's tool.
+    pm::diagramwin::SetEditorHost(&editor_);
   }
   ~BoxMoveWindowTest() override {
-    pm::diagramwin::ResetEditorCalls();
+    pm::diagramwin::ResetEditor();
     CloseDiagramWindowsAndModels(frame_, boxes_);
     pm::diagramwin::ResetMouseEditing();
     pm::diagramwin::ResetEditState();
@@ -113,6 +105,7 @@ class BoxMoveWindowTest : public StartedProgramTest {
     ASSERT_EQ(page->nvsegs, 0);
     *link = page->hsegs[0].lnk;
   }
+  ToolEditorHost editor_{&g_tool};
 };
 
 // Whether (x, y) lies on a side of the rectangle.

@@ -16,6 +16,7 @@
 #include "modelstudio/diagramwin/core/mouse_editing.h"
 #include "modelstudio/diagramwin/diagram_windows.h"
 #include "modelstudio/diagramwin/junction_type_dlg.h"
+#include "modelstudio/diagramwin/tests/tool_editor_host.h"
 #include "modelstudio/diagramwin/tests/window_test_teardown.h"
 #include "modelstudio/drawing/core/drawing_calls.h"
 #include "modelstudio/drawing/core/drawing_install.h"
@@ -132,22 +133,12 @@ class ArrowWindowTest : public StartedProgramTest {
     pm::diagramwin::ResetMouseEditing();
     pm::diagramwin::InstallDiagramWindow();
     pm::drawing::InstallDrawingHooks();
-    pm::diagramwin::EditorCalls calls;
-    calls.currentTool = [] { return UINT{25902}; };
-    // The drawing code's highlight routines, as the program installs them.
-    calls.hiliteLink = [](HWND w, int link, int state) {
-      pm::drawing::hilite_link(w, link, state);
-    };
-    calls.unhiliteDabs = [](HWND w, int keep, int mode) {
-      pm::drawing::unhilite_dabs(w, keep, mode);
-    };
-    calls.unhiliteSegs = [](HWND w, int kind, int keep) {
-      pm::drawing::unhilite_segs(w, kind, keep);
-    };
-    pm::diagramwin::SetEditorCalls(calls);
+    // The program's editor host (drawing's highlight routines) with the
+    // arrow tool selected.
+    pm::diagramwin::SetEditorHost(&editor_);
   }
   ~ArrowWindowTest() override {
-    pm::diagramwin::ResetEditorCalls();
+    pm::diagramwin::ResetEditor();
     CloseDiagramWindowsAndModels(frame_, boxes_);
     pm::diagramwin::ResetMouseEditing();
   }
@@ -166,6 +157,8 @@ class ArrowWindowTest : public StartedProgramTest {
       QApplication::processEvents();
     }
   }
+  UINT tool_ = 25902;
+  ToolEditorHost editor_{&tool_};
 };
 
 TEST_F(ArrowWindowTest, TwoClicksDrawAnArrowFromTheBoxToTheRightBorder) {
@@ -234,9 +227,7 @@ TEST_F(ArrowWindowTest, PointerClicksOnTheArrowEndRelinkItToAnotherPlaceOnTheBor
   ASSERT_EQ(page->nlinks, 1);
   // The pointer: a click on the border end starts the relink, a click
   // lower on the border finishes it.
-  pm::diagramwin::EditorCalls calls;
-  calls.currentTool = [] { return UINT{25900}; };
-  pm::diagramwin::SetEditorCalls(calls);
+  tool_ = 25900;
   Click(view, Client(f, g_xborder - 5, y));
   EXPECT_EQ(g_substate, 2);
   const int low = y + 100;

@@ -26,7 +26,6 @@ class PictureFilesTest : public pm::test::DrawingTest {
     pm::platform::ui::EnsureOffscreenApplication();
     _rcInst = GetRC_Handle();
     pm::drawing::InstallDrawingHooks();
-    pm::diagramwin::ResetImageCalls();
     pm::diagramwin::InstallPictures(nullptr);
     pm::shell::SetHookSettings(&settings_);
     d_.page.aawdt = 400;
@@ -37,7 +36,7 @@ class PictureFilesTest : public pm::test::DrawingTest {
     dir_ = std::filesystem::path(::testing::TempDir()) / "picture_files";
     std::filesystem::create_directories(dir_);
   }
-  ~PictureFilesTest() override { pm::diagramwin::ResetImageCalls(); }
+  ~PictureFilesTest() override { pm::diagramwin::SetImageHost(nullptr); }
   pm::test::HandDiagram d_;
   pm::shell::CArdel2Settings settings_;
   std::filesystem::path dir_;

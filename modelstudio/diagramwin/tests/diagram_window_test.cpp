@@ -519,9 +519,10 @@ TEST_F(DiagramWindowTest, PaintingDrawsTheSegmentDragAgainInEditStateFourElseThe
   ASSERT_NE(f, nullptr);
   static std::vector<std::string> log;
   log.clear();
-  pm::diagramwin::EditCleanupCalls cleanup;
-  cleanup.eraseDragRange = [](HWND) { log.push_back("drag"); };
-  pm::diagramwin::SetEditCleanupCalls(cleanup);
+  struct DragLog : pm::diagramwin::DefaultEditCleanupHost {
+    void eraseDragRange(HWND) override { log.push_back("drag"); }
+  } cleanup;
+  pm::diagramwin::SetEditCleanupHost(&cleanup);
   pm::diagramwin::DiagramWindowCalls calls;
   calls.eraseRubberBand = [](HWND) { log.push_back("band"); };
   pm::diagramwin::SetDiagramWindowCalls(calls);
@@ -538,7 +539,7 @@ TEST_F(DiagramWindowTest, PaintingDrawsTheSegmentDragAgainInEditStateFourElseThe
     EXPECT_EQ(log, c.expected);
   }
   g_digcnt = 0, g_substate = 0;
-  pm::diagramwin::SetEditCleanupCalls({});
+  pm::diagramwin::SetEditCleanupHost(nullptr);
 }
 
 // Counts the paint events each kind of widget gets.

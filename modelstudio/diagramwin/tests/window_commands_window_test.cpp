@@ -33,7 +33,7 @@ class WindowCommandsTest : public StartedProgramTest {
     CloseDiagramWindowsAndModels(frame_, boxes_);
     pm::shell::SetDiagramViewFactory(nullptr);
     pm::diagramwin::SetDiagramWindowCalls({});
-    pm::diagramwin::SetMouseCalls({});
+    pm::diagramwin::SetMouseHost(nullptr);
   }
   CChildFrame* NewWindow(const char* name) {
     g_extype = 0;

@@ -7,13 +7,6 @@
 namespace pm::drawing {
 namespace {
 
-void DefaultActivateCww() {
-  if (!gp_cww) return;
-  g_cww = gp_cww;
-  gp_cm = gp_cww->model;
-}
-void DefaultClearCww() { g_cww = nullptr; }
-int DefaultFindLaneSeparator(sPage*, int) { return -1; }
 
 void NoLanes(DrawAt*) {}
 void NoLayer3(HDC, int, DrawAt*) {}
@@ -56,15 +49,13 @@ BoxCalls BoxDefaults() {
   return {DefaultCost, DefaultDuration, DefaultActidDgr, DefaultInvalidDab};
 }
 
-WorkspaceCalls Defaults() {
-  return {DefaultActivateCww, DefaultClearCww, DefaultFindLaneSeparator};
-}
 DiagramLayers DefaultLayers() {
   return {NoLanes,  NoLayer3, NoLayer3,   NoLayer3, NoLayer2,
           NoLayer2, NoLayer2, NoNodeTree, NoHilite};
 }
 
-WorkspaceCalls g_calls = Defaults();
+DefaultWorkspaceHost g_defaultWorkspace;
+WorkspaceHost* g_workspace = &g_defaultWorkspace;
 DiagramLayers g_layers = DefaultLayers();
 BoxCalls g_box = BoxDefaults();
 
@@ -75,16 +66,21 @@ void Keep(F& slot, F given, F fallback) {
 
 }  // namespace
 
-void SetWorkspaceCalls(const WorkspaceCalls& c) {
-  const WorkspaceCalls d = Defaults();
-  Keep(g_calls.activate_cww, c.activate_cww, d.activate_cww);
-  Keep(g_calls.clear_cww, c.clear_cww, d.clear_cww);
-  Keep(g_calls.find_lane_separator, c.find_lane_separator, d.find_lane_separator);
+void DefaultWorkspaceHost::activateCww() {
+  if (!gp_cww) return;
+  g_cww = gp_cww;
+  gp_cm = gp_cww->model;
+}
+void DefaultWorkspaceHost::clearCww() { g_cww = nullptr; }
+void SetWorkspaceHost(WorkspaceHost* host) {
+  g_workspace = host ? host : &g_defaultWorkspace;
 }
 
-void activate_cww() { g_calls.activate_cww(); }
-void clear_cww() { g_calls.clear_cww(); }
-int find_lane_separator(sPage* page, int net) { return g_calls.find_lane_separator(page, net); }
+WorkspaceHost& CurrentWorkspaceHost() { return *g_workspace; }
+
+void activate_cww() { g_workspace->activateCww(); }
+void clear_cww() { g_workspace->clearCww(); }
+int find_lane_separator(sPage* page, int net) { return g_workspace->findLaneSeparator(page, net); }
 
 void SetDiagramLayers(const DiagramLayers& l) {
   const DiagramLayers d = DefaultLayers();
@@ -119,7 +115,7 @@ int get_actid_dgr(int a, int option) { return g_box.get_actid_dgr(a, option); }
 void invalid_dab(sModel* m, HWND window, int box) { g_box.invalid_dab(m, window, box); }
 
 void ResetDrawingCalls() {
-  g_calls = Defaults();
+  SetWorkspaceHost(nullptr);
   g_layers = DefaultLayers();
   g_box = BoxDefaults();
 }

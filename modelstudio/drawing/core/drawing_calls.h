@@ -1,7 +1,7 @@
 #pragma once
-// Calls of the drawing code into subsystems that are not built yet, each
-// with the least sensible default (docs/SEAMS.md lists them): the current
-// workspace switch of arrow routing, its lane separator search, and the
+// Calls of the drawing code into subsystems above it, each with the least
+// sensible default (docs/SEAMS.md lists the tables): the current workspace
+// switch of arrow routing and its lane separator search (a host), and the
 // diagram layers and highlight memory drawn by later parts of drawing.
 #include "platform/core/wintypes.h"
 #include "procdata/core/diagram.h"
@@ -11,18 +11,31 @@ class CActidToDgridIdx;
 
 namespace pm::drawing {
 
-// The workspace switch and the lane separator search of arrow routing.
-struct WorkspaceCalls {
-  void (*activate_cww)() = nullptr;
-  void (*clear_cww)() = nullptr;
-  int (*find_lane_separator)(sPage* page, int net) = nullptr;
+// The workspace switch and the lane separator search of arrow routing,
+// through the host the arrow code installs.
+class WorkspaceHost {
+ public:
+  virtual ~WorkspaceHost() = default;
+  virtual void activateCww() = 0;
+  virtual void clearCww() = 0;
+  // The horizontal segment that separates the net's lane, -1 none.
+  virtual int findLaneSeparator(sPage* page, int net) = 0;
 };
-void SetWorkspaceCalls(const WorkspaceCalls& calls);
+// activate_cww makes gp_cww the current workspace (g_cww) and its model
+// current (gp_cm), nothing when gp_cww is null; clear_cww sets g_cww to
+// null; no net has a lane separator.
+class DefaultWorkspaceHost : public WorkspaceHost {
+ public:
+  void activateCww() override;
+  void clearCww() override;
+  int findLaneSeparator(sPage*, int) override { return -1; }
+};
+// Installs the host; null puts the default host back (so does
+// ResetDrawingCalls). The host must outlive its use.
+void SetWorkspaceHost(WorkspaceHost* host);
+WorkspaceHost& CurrentWorkspaceHost();
 
-// Through the installed calls. The defaults: activate_cww makes gp_cww the
-// current workspace (g_cww) and its model current (gp_cm), nothing when
-// gp_cww is null; clear_cww sets g_cww to null; find_lane_separator
-// answers -1.
+// Through the installed host.
 void activate_cww();
 void clear_cww();
 int find_lane_separator(sPage* page, int net);

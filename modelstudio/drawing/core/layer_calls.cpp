@@ -6,17 +6,6 @@
 namespace pm::drawing {
 namespace {
 
-int DefaultHDir(int i) {
-  const sPage* p = g_cww ? g_cww->page : nullptr;
-  if (!p || !p->hsegs || i < 0 || i >= p->nhsegs) return 0;
-  return p->hsegs[i].x1 >= p->hsegs[i].x2 ? 1 : 0;
-}
-int DefaultVDir(int i) {
-  const sPage* p = g_cww ? g_cww->page : nullptr;
-  if (!p || !p->vsegs || i < 0 || i >= p->nvsegs) return 0;
-  return p->vsegs[i].y1 >= p->vsegs[i].y2 ? 2 : 0;
-}
-
 char* DefaultBoxStatus(sModel* model, const sDiagr* d) {
   if (!model) return nullptr;
   if (d && d->status) return d->status;
@@ -47,18 +36,21 @@ std::unique_ptr<NodeIterator> DefaultFactory(_sCww* ww, bool) {
   return std::make_unique<IndexIterator>(ww->model);
 }
 
-SegmentDirCalls g_dir{DefaultHDir, DefaultVDir};
 BoxStatusCall g_status = DefaultBoxStatus;
 NodeIteratorFactory g_factory = DefaultFactory;
 
 }  // namespace
 
-void SetSegmentDirCalls(const SegmentDirCalls& c) {
-  g_dir.hseg_dir_bit = c.hseg_dir_bit ? c.hseg_dir_bit : DefaultHDir;
-  g_dir.vseg_dir_bit = c.vseg_dir_bit ? c.vseg_dir_bit : DefaultVDir;
+int hseg_dir_bit(int i) {
+  const sPage* p = g_cww ? g_cww->page : nullptr;
+  if (!p || !p->hsegs || i < 0 || i >= p->nhsegs) return 0;
+  return p->hsegs[i].x1 >= p->hsegs[i].x2 ? 1 : 0;
 }
-int hseg_dir_bit(int segment) { return g_dir.hseg_dir_bit(segment); }
-int vseg_dir_bit(int segment) { return g_dir.vseg_dir_bit(segment); }
+int vseg_dir_bit(int i) {
+  const sPage* p = g_cww ? g_cww->page : nullptr;
+  if (!p || !p->vsegs || i < 0 || i >= p->nvsegs) return 0;
+  return p->vsegs[i].y1 >= p->vsegs[i].y2 ? 2 : 0;
+}
 
 void SetBoxStatusCall(BoxStatusCall call) { g_status = call ? call : DefaultBoxStatus; }
 char* get_box_status(sModel* model, const sDiagr* diagram) { return g_status(model, diagram); }
@@ -69,7 +61,6 @@ std::unique_ptr<NodeIterator> MakeNodeIterator(_sCww* ww, bool org_chart) {
 }
 
 void ResetLayerCalls() {
-  g_dir = {DefaultHDir, DefaultVDir};
   g_status = DefaultBoxStatus;
   g_factory = DefaultFactory;
 }

@@ -1,9 +1,9 @@
 #pragma once
-// Calls of the segment, frame and node tree layers into subsystems that are
-// not linked below drawing, each with the least sensible default
-// (docs/SEAMS.md lists them): the direction bits of the arrow editing code,
-// the status text of a diagram from the dictionary editors, and the box
-// iterators of node trees and organization charts.
+// What the segment, frame and node tree layers read: the direction bits of
+// a segment, and, from subsystems that are not linked below drawing, each
+// with the least sensible default (docs/SEAMS.md lists them), the status
+// text of a diagram from the dictionary editors and the box iterators of
+// node trees and organization charts.
 #include <memory>
 
 #include "platform/core/wintypes.h"
@@ -13,12 +13,8 @@ namespace pm::drawing {
 
 // hseg_dir_bit: 1 when the horizontal segment's start is at or right of its
 // end, else 0; vseg_dir_bit: 2 when the vertical segment's start is at or
-// below its end, else 0 (segments of g_cww's page).
-struct SegmentDirCalls {
-  int (*hseg_dir_bit)(int segment) = nullptr;
-  int (*vseg_dir_bit)(int segment) = nullptr;
-};
-void SetSegmentDirCalls(const SegmentDirCalls& calls);
+// below its end, else 0 (segments of g_cww's page; 0 for an index out of
+// range).
 int hseg_dir_bit(int segment);
 int vseg_dir_bit(int segment);
 

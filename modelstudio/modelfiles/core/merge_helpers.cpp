@@ -2,7 +2,6 @@
 // IDEF3 box numbers, the text merge, and the install of the merge calls.
 #include "base/basicutil/string_functions.h"
 #include "modelstudio/arrows/core/model_edits.h"
-#include "modelstudio/diagramwin/core/editor_calls.h"
 #include "modelstudio/modelfiles/core/diagram_copy.h"
 #include "modelstudio/modelfiles/core/model_merge.h"
 #include "modelstudio/propframework/core/activity_wrapper_calls.h"
@@ -171,9 +170,6 @@ void InstallModelMerge() {
   pm::shell::SetDictionaryMergeCalls(calls);
   InstallDiagramCopy();
 
-  pm::diagramwin::EditorCalls editor;  // empty entries keep the others
-  editor.i3BoxnumInUse = i3_boxnum_in_use;
-  pm::diagramwin::SetEditorCalls(editor);
 }
 
 }  // namespace pm::modelfiles

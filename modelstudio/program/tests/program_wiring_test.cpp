@@ -47,8 +47,6 @@ constexpr const char* kOnRepositoryOpen =
 constexpr const char* kNoReader = "no reader is declared: the setter is the only access";
 
 const LeftEmpty kLeftEmpty[] = {
-    {"pm::diagramwin::MouseCalls", "leftButtonUp", kBuiltRoutine},
-    {"pm::diagramwin::MouseCalls", "hitObjectKind", kBuiltRoutine},
     {"pm::diagramwin::ReleaseCalls", "finishSubState", kBuiltRoutine},
     {"pm::shell::MethodTreeCalls", "currentDiagramWindow", kBuiltRoutine},
     {"pm::shell::MethodTreeCalls", "windowAt", kBuiltRoutine},
@@ -72,15 +70,8 @@ const LeftEmpty kLeftEmpty[] = {
     {"pm::repomodels::PluginSaveCalls", "insertPermissionTypes", kOnRepositoryOpen},
     {"pm::repomodels::PluginSaveCalls", "insertPermissions", kOnRepositoryOpen},
     // Tables without a reader.
-    {"pm::arrows::ModelEditCalls", "*", kNoReader},
-    {"pm::diagramwin::EditorCalls", "*", kNoReader},
-    {"pm::diagramwin::ImageCalls", "*", kNoReader},
-    {"pm::diagramwin::MetafileCalls", "*", kNoReader},
     {"pm::diagramwin::ReportCalls", "*", kNoReader},
-    {"pm::diagramwin::RerouteCalls", "*", kNoReader},
     {"pm::dictionaries::ObjectDictionaryCalls", "*", kNoReader},
-    {"pm::drawing::SegmentDirCalls", "*", kNoReader},
-    {"pm::drawing::WorkspaceCalls", "*", kNoReader},
     {"pm::proppages::DecompositionTargets", "*", kNoReader},
     {"pm::registryif::FindFileFunctions", "*", kNoReader},
     {"pm::shell::AutosaveSavers", "*", kNoReader},

@@ -12,8 +12,8 @@ namespace {
 
 class ModelEditTest : public EditorPageTest {
  protected:
-  ModelEditTest() { pm::arrows::ResetModelEditCalls(); }
-  ~ModelEditTest() override { pm::arrows::ResetModelEditCalls(); }
+  ModelEditTest() { pm::arrows::SetModelEditHost(nullptr); }
+  ~ModelEditTest() override { pm::arrows::SetModelEditHost(nullptr); }
   // A diagram of the model with a page, its kind, type, parent and activity.
   int Diagram(BYTE meth, int kind, int parent, int act, int sub = 0) {
     const int d = new_base_diag(m_, kDiagDecomposition, 0, meth);

@@ -18,12 +18,14 @@ using Rect = std::vector<int>;
 
 class NewDiagramTest : public DecompositionTest {
  protected:
-  NewDiagramTest() {
-    pm::arrows::ModelEditCalls calls;
-    calls.addExplorerDiagram = [this](sModel* m, int d) { added_.emplace_back(m, d); };
-    pm::arrows::SetModelEditCalls(calls);
-  }
-  ~NewDiagramTest() override { pm::arrows::ResetModelEditCalls(); }
+  NewDiagramTest() { pm::arrows::SetModelEditHost(&explorer_); }
+  ~NewDiagramTest() override { pm::arrows::SetModelEditHost(nullptr); }
+  // The explorer: records each diagram added to it.
+  struct RecordingExplorer : pm::arrows::NoModelEditHost {
+    explicit RecordingExplorer(NewDiagramTest* t) : test(t) {}
+    NewDiagramTest* test;
+    void addExplorerDiagram(sModel* m, int d) override { test->added_.emplace_back(m, d); }
+  } explorer_{this};
 
   static Rect BoxRect(const sPage* p, int i) {
     const int* r = p->dabs[i].rect;

@@ -136,18 +136,19 @@ TEST_F(SpreadTest, ABoxToBoxEndIsStackedForTheRouter) {
   const int other = Box(400, 100, 500, 200);
   const int link = AddH(-1, 110, 200, 400, 5, 3, page()->dabs[b].actid, page()->dabs[other].actid);
   Sort();
-  int reroutes = 0;
-  static int* s_reroutes = nullptr;
-  s_reroutes = &reroutes;
-  pm::diagramwin::EditorCalls calls;
-  calls.rerouteLinkStack = [](HWND, int box, int spread) {
-    EXPECT_EQ(box, -1);
-    EXPECT_EQ(spread, 0);
-    ++*s_reroutes;
-  };
-  pm::diagramwin::SetEditorCalls(calls);
+  // Counts the re-routing of the stack instead of routing it.
+  struct CountingReroute : pm::diagramwin::DefaultEditorHost {
+    int reroutes = 0;
+    void rerouteLinkStack(HWND, int box, int spread) override {
+      EXPECT_EQ(box, -1);
+      EXPECT_EQ(spread, 0);
+      ++reroutes;
+    }
+  } host;
+  pm::diagramwin::SetEditorHost(&host);
   spread_dab_side(nullptr, b, 5, 0);
-  EXPECT_EQ(reroutes, 1);
+  pm::diagramwin::SetEditorHost(nullptr);
+  EXPECT_EQ(host.reroutes, 1);
   ASSERT_EQ(g_lkstkcnt, 1);
   EXPECT_EQ(g_lkstk[0].lnk, link);
   EXPECT_EQ(g_lkstk[0].y1, 150);  // the end at the spread box

@@ -132,9 +132,8 @@ void BM_IdleMoves(benchmark::State& state) {
   BigPage page;
   const PFN_draw_obj saved = draw_obj;
   draw_obj = CountingDraw;
-  pm::diagramwin::EditorCalls calls;
-  calls.currentTool = [] { return UINT{kCmdPointerTool}; };
-  pm::diagramwin::SetEditorCalls(calls);
+  // The pointer tool, the default host's.
+  pm::diagramwin::ResetEditor();
   g_substate = pm::procdata::kSubIdle;
   g_press_pending = 0;
   long moves = 0;
@@ -148,7 +147,7 @@ void BM_IdleMoves(benchmark::State& state) {
   state.counters["moves"] = static_cast<double>(moves);
   state.counters["draws_per_move"] = static_cast<double>(g_draws) / static_cast<double>(moves);
   draw_obj = saved;
-  pm::diagramwin::ResetEditorCalls();
+  pm::diagramwin::ResetEditor();
 }
 BENCHMARK(BM_IdleMoves)->Unit(benchmark::kMillisecond);
 

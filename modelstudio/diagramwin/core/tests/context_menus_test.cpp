@@ -232,13 +232,18 @@ TEST_F(ContextMenuTest, DoubleClickActivatesWithTheMarkerCodeAndNotWhileDrawingA
   sActiv& a = m_->acts[page()->dabs[box].actid];
   a.udis = static_cast<sIudf*>(farzmalloc(sizeof(sIudf)));
   a.nudis = 1;
-  std::vector<int> fallback;
-  pm::diagramwin::MouseCalls calls;
-  calls.hitObjectKind = [](int kind, int) { return kind == 0 ? 1 : 0; };
-  calls.runObjectCommand = [&](pm::diagramwin::MouseWindow&, int, int, int kind, int) {
-    fallback.push_back(kind);
-  };
-  pm::diagramwin::SetMouseCalls(calls);
+  // Boxes are object kind 1, and the fallback commands are recorded.
+  struct Fallbacks : pm::diagramwin::DefaultMouseHost {
+    std::vector<int> kinds;
+    int hitObjectKind(pm::diagramwin::MouseWindow&, int kind, int) override {
+      return kind == 0 ? 1 : 0;
+    }
+    void runObjectCommand(pm::diagramwin::MouseWindow&, int, int, int kind, int) override {
+      kinds.push_back(kind);
+    }
+  } host;
+  pm::diagramwin::SetMouseHost(&host);
+  const std::vector<int>& fallback = host.kinds;
   DoubleClick(150, 140);
   ASSERT_EQ(win_.dispatched.size(), 1u);
   EXPECT_EQ(win_.dispatched[0].code, 0);
@@ -259,6 +264,7 @@ TEST_F(ContextMenuTest, DoubleClickActivatesWithTheMarkerCodeAndNotWhileDrawingA
   g_substate = 0;
   DoubleClick(150, 140);
   EXPECT_EQ(fallback.size(), 2u);
+  pm::diagramwin::SetMouseHost(nullptr);
 }
 
 // Without a call of its own the window tells the methodology objects the

@@ -40,26 +40,9 @@ class ImagesTest : public DrawingTest {
   ImagesTest() {
     _rcInst = GetRC_Handle();
     pm::drawing::InstallDrawingHooks();
-    pm::diagramwin::ResetImageCalls();
     g_w = &w_;
     g_profile.clear();
-    pm::diagramwin::ImageCalls c;
-    c.write_image = [](HBITMAP, const std::string& path, ImageKind kind) {
-      g_w->files.emplace_back(path, kind);
-      if (!g_w->ok) return false;
-      std::ofstream(path) << "picture";
-      return true;
-    };
-    c.ask_save_path = [](const std::string& folder, std::string* path) {
-      g_w->offered = folder;
-      *path = g_w->chosen;
-      return !g_w->chosen.empty();
-    };
-    c.open_document = [](const std::string& path) {
-      g_w->opened.push_back(path);
-      return true;
-    };
-    pm::diagramwin::SetImageCalls(c);
+    pm::diagramwin::SetImageHost(&files_);
     pm::procdata::LibraryHooks hooks = pm::procdata::CurrentLibraryHooks();
     hooks.get_default_sect_profile_string = [](const char* name, const char* dflt) {
       auto it = g_profile.find(name);
@@ -82,12 +65,31 @@ class ImagesTest : public DrawingTest {
     std::filesystem::create_directories(dir_);
   }
   ~ImagesTest() override {
-    pm::diagramwin::ResetImageCalls();
+    pm::diagramwin::SetImageHost(nullptr);
     pm::procdata::ResetHooks();
     g_w = nullptr;
     std::filesystem::remove_all(dir_);
   }
   static const Pixmap& Pixels(HBITMAP b) { return *PixmapOf(b); }
+  // The window layer as the test scripts it through g_w: written files,
+  // the offered folder and chosen path, the documents opened.
+  struct ScriptedFiles : pm::diagramwin::DefaultImageHost {
+    bool writeImage(HBITMAP, const std::string& path, ImageKind kind) override {
+      g_w->files.emplace_back(path, kind);
+      if (!g_w->ok) return false;
+      std::ofstream(path) << "picture";
+      return true;
+    }
+    bool askSavePath(const std::string& folder, std::string* path) override {
+      g_w->offered = folder;
+      *path = g_w->chosen;
+      return !g_w->chosen.empty();
+    }
+    bool openDocument(const std::string& path) override {
+      g_w->opened.push_back(path);
+      return true;
+    }
+  } files_;
 
   HandDiagram a_, b_;
   Written w_;

@@ -44,22 +44,13 @@ class MetafileTest : public DrawingTest {
   MetafileTest() : profile_("Norvex Quorba") {
     _rcInst = GetRC_Handle();
     pm::drawing::InstallDrawingHooks();
-    pm::diagramwin::ResetMetafileCalls();
     profile_.SetRegistryKey("Halvane\\Meta");
     settings_.SetSettingsProfile(&profile_);
     settings_.m_strDefaultSection = "Ardel";
     pm::shell::SetHookSettings(&settings_);
     g_clipboard_answer = 0;
     g_on_clipboard = {};
-    pm::diagramwin::MetafileCalls c;
-    c.put_on_clipboard = [](HWND, METAFILEPICT* p) {
-      // What the recording saw as "prborder" while it drew.
-      g_kept_prborder =
-          static_cast<int>(pm::shell::HookSettings()->GetDefaultSectProfileInt("prborder", 3));
-      if (g_clipboard_answer == 0) g_on_clipboard = *p;
-      return g_clipboard_answer;
-    };
-    pm::diagramwin::SetMetafileCalls(c);
+    pm::diagramwin::SetMetafileHost(&clipboard_);
     d_.page.aawdt = 1000;
     d_.page.aahgt = 700;
     d_.Box(100, 100, 300, 200);
@@ -72,9 +63,24 @@ class MetafileTest : public DrawingTest {
   }
   ~MetafileTest() override {
     if (g_on_clipboard.hMF) DeleteMetaFile(g_on_clipboard.hMF);
-    pm::diagramwin::ResetMetafileCalls();
+    pm::diagramwin::SetMetafileHost(nullptr);
     delete_model_gdi_objects(nullptr);
   }
+  // The clipboard: answers g_clipboard_answer, keeps the picture when it
+  // takes it, and notes what the recording saw as "prborder" while it drew.
+  // `noMetafile` fails the memory metafile.
+  struct RecordingClipboard : pm::diagramwin::DefaultMetafileHost {
+    bool noMetafile = false;
+    HDC createMetafile() override {
+      return noMetafile ? nullptr : DefaultMetafileHost::createMetafile();
+    }
+    int putOnClipboard(HWND, METAFILEPICT* p) override {
+      g_kept_prborder =
+          static_cast<int>(pm::shell::HookSettings()->GetDefaultSectProfileInt("prborder", 3));
+      if (g_clipboard_answer == 0) g_on_clipboard = *p;
+      return g_clipboard_answer;
+    }
+  } clipboard_;
   HandDiagram d_;
   pm::platform::AppProfile profile_;
   pm::shell::CArdel2Settings settings_;
@@ -131,11 +137,7 @@ TEST_F(MetafileTest, FailuresSayWhichAndLeaveNoPictureBehind) {
                {false, 2, "Couldn't empty ClipBoard."}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
-    pm::diagramwin::ResetMetafileCalls();
-    pm::diagramwin::MetafileCalls calls;
-    if (c.no_metafile) calls.create_metafile = []() -> HDC { return nullptr; };
-    calls.put_on_clipboard = [](HWND, METAFILEPICT*) { return g_clipboard_answer; };
-    pm::diagramwin::SetMetafileCalls(calls);
+    clipboard_.noMetafile = c.no_metafile;
     g_clipboard_answer = c.clipboard;
     const size_t live = pm::platform::gdi::LiveMetaFileCount();
     const size_t shown = box_->Calls().size();

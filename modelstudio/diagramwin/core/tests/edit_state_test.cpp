@@ -47,11 +47,7 @@ class CancelEditTest : public EditorPageTest {
       g_drawn.push_back("draw " + std::to_string(kind) + "/" + std::to_string(index) + "/" +
                         std::to_string(flag));
     };
-    pm::diagramwin::EditCleanupCalls calls;
-    calls.eraseRubberBand = [](HWND) { g_drawn.push_back("rubber"); };
-    calls.eraseDragRange = [](HWND) { g_drawn.push_back("range"); };
-    calls.refreshLanes = [](HWND) { g_drawn.push_back("lanes"); };
-    pm::diagramwin::SetEditCleanupCalls(calls);
+    pm::diagramwin::SetEditCleanupHost(&cleanup_);
   }
   ~CancelEditTest() override {
     draw_obj = saved_draw_;
@@ -59,10 +55,8 @@ class CancelEditTest : public EditorPageTest {
     g_inadialog = 0;
   }
   void Tool(UINT tool) {
-    tool_ = tool;
-    pm::diagramwin::EditorCalls calls;
-    calls.currentTool = [] { return tool_; };
-    pm::diagramwin::SetEditorCalls(calls);
+    host_.tool = tool;
+    pm::diagramwin::SetEditorHost(&host_);
   }
   static void Busy() {
     g_digcnt = 3, g_substate = 8;
@@ -80,7 +74,13 @@ class CancelEditTest : public EditorPageTest {
     }
     EXPECT_EQ(g_reslabd + g_reklabd + g_svlabd, 0);
   }
-  static inline UINT tool_ = kToolPointer;
+  ToolEditorHost host_;
+  // Records the rubber band and drag range erased and the lanes refreshed.
+  struct RecordedCleanup : pm::diagramwin::DefaultEditCleanupHost {
+    void eraseRubberBand(HWND) override { g_drawn.push_back("rubber"); }
+    void eraseDragRange(HWND) override { g_drawn.push_back("range"); }
+    void refreshLanes(HWND) override { g_drawn.push_back("lanes"); }
+  } cleanup_;
   PFN_draw_obj saved_draw_ = nullptr;
 };
 

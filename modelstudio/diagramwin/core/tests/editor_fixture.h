@@ -16,6 +16,13 @@
 
 namespace pm::test {
 
+// The editor's default host with the main frame's drawing tool set by the
+// test (the pointer, 25900, until set).
+struct ToolEditorHost : pm::diagramwin::DefaultEditorHost {
+  UINT tool = 25900;
+  UINT currentTool() override { return tool; }
+};
+
 class EditorPageTest : public RouterPageTest {
  protected:
   EditorPageTest() { ResetCalls(); }
@@ -26,7 +33,7 @@ class EditorPageTest : public RouterPageTest {
     ResetCalls();
   }
   static void ResetCalls() {
-    pm::diagramwin::ResetEditorCalls();
+    pm::diagramwin::ResetEditor();
     pm::arrows::ResetArrowsState();
     pm::shell::ResetActivityMove();
     pm::shell::ResetBoxRecords();

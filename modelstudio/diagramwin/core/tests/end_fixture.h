@@ -29,10 +29,9 @@ class EndPageTest : public EditorPageTest {
     g_onreconn = 0;
     g_nodab = 0;
     g_substate = 0;
-    pm::diagramwin::EditorCalls calls;
-    const UINT tool = arrow_tool ? 25902 : 25900;
-    calls.currentTool = [tool] { return tool; };
-    pm::diagramwin::SetEditorCalls(calls);
+    static ToolEditorHost host;
+    host.tool = arrow_tool ? 25902 : 25900;
+    pm::diagramwin::SetEditorHost(&host);
   }
 };
 

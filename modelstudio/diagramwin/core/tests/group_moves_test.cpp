@@ -311,15 +311,19 @@ TEST_F(BoxMoveTest, LongArrowsAreRoutedAnewOutsideIdef0) {
     AddV(l, 300, 200, 130, 0, 0);
     AddH(l, 130, 300, 400, 0, 3, -1, 1);
     Sort();
-    std::vector<int> routed;
-    pm::diagramwin::RerouteCalls calls;
-    calls.route = [&](HWND, int, int, int, int, int, int, int, int, int, int, BYTE, int) {
-      routed.push_back(g_relink);
-      return -1;  // the old path stays
-    };
-    pm::diagramwin::SetRerouteCalls(calls);
+    // Records the link each route is asked for and fails it (the old path
+    // stays).
+    struct FailingRouter : pm::diagramwin::LinkRouter {
+      std::vector<int> routed;
+      int route(HWND, int, int, int, int, int, int, int, int, int, int, BYTE, int) override {
+        routed.push_back(g_relink);
+        return -1;
+      }
+    } router;
+    pm::diagramwin::SetLinkRouter(&router);
     Drag(10, 0);
-    pm::diagramwin::ResetRerouteCalls();
+    pm::diagramwin::ResetLinkRouter();
+    const std::vector<int>& routed = router.routed;
     EXPECT_EQ(!routed.empty(), c.routed);
     if (!c.routed) {
       int x = -1;

@@ -115,14 +115,20 @@ TEST_F(LeftPressTest, TwoSelectedBoxesMoveTogetherInsideThePageUnlessShiftIsHeld
     const int link = AddH(-1, 140, 200, 300, 1, 1, a, b);
     Sort();
     page()->dabs[a].inuse = page()->dabs[b].inuse = 8;
-    std::vector<POINT> moved;
-    int linkState = 0;
-    pm::diagramwin::MouseCalls calls;
-    calls.moveSelectedObjects = [&](HWND, int dx, int dy) {
-      moved.push_back({dx, dy});
-      linkState = page()->links[link].inuse;
-    };
-    pm::diagramwin::SetMouseCalls(calls);
+    // Records the move and the link's state at that moment.
+    struct RecordedMove : pm::diagramwin::DefaultMouseHost {
+      const sNlink* watched = nullptr;
+      std::vector<POINT> moved;
+      int linkState = 0;
+      void moveSelectedObjects(pm::diagramwin::MouseWindow&, int dx, int dy) override {
+        moved.push_back({dx, dy});
+        linkState = watched->inuse;
+      }
+    } host;
+    host.watched = &page()->links[link];
+    pm::diagramwin::SetMouseHost(&host);
+    std::vector<POINT>& moved = host.moved;
+    const int& linkState = host.linkState;
     tracker_.drag = {33, 12};
     Press(150, 140, keys);
     if (keys == 0) {
@@ -149,6 +155,7 @@ TEST_F(LeftPressTest, TwoSelectedBoxesMoveTogetherInsideThePageUnlessShiftIsHeld
       EXPECT_EQ(g_substate, 8) << "only the pressed box";
       EXPECT_EQ(g_editidx, a);
     }
+    pm::diagramwin::SetMouseHost(nullptr);
     tracker_ = ScriptedTracker{};
   }
 }

@@ -35,25 +35,30 @@ class RerouteTest : public MouseTest {
     Box(400, 100, 500, 160);  // 1
     Box(400, 300, 500, 360);  // 2
   }
-  ~RerouteTest() override { pm::diagramwin::ResetRerouteCalls(); }
+  ~RerouteTest() override { pm::diagramwin::ResetLinkRouter(); }
 
   // The router double: records each call; `lay` (when set) lays the new
   // path of g_relink and answers it, else the route fails.
   void Double(std::function<int(const RouteCall&)> lay = nullptr) {
-    pm::diagramwin::RerouteCalls calls;
-    calls.route = [this, lay](HWND, int si, int st, int ss, int ki, int kt, int ks, int sx, int sy,
-                              int tx, int ty, BYTE, int) {
+    router_.test = this;
+    router_.lay = std::move(lay);
+    pm::diagramwin::SetLinkRouter(&router_);
+  }
+  struct DoubleRouter : pm::diagramwin::LinkRouter {
+    RerouteTest* test = nullptr;
+    std::function<int(const RouteCall&)> lay;
+    int route(HWND, int si, int st, int ss, int ki, int kt, int ks, int sx, int sy, int tx, int ty,
+              BYTE, int) override {
       const RouteCall c{g_relink, si, st, ss, ki, kt, ks, sx, sy, tx, ty};
-      calls_.push_back(c);
+      test->calls_.push_back(c);
       if (!lay) {
         mk_hseg(500, 600, 700, 0, 0, g_relink, -1);  // a part of a path, then no way on
         return -1;
       }
       g_made = 1;
       return lay(c);
-    };
-    pm::diagramwin::SetRerouteCalls(calls);
-  }
+    }
+  };
   // A stack entry as the moves make them.
   void Push(int link, int kind = 2) { ASSERT_EQ(push_link_stack(link, 0, kind), 1); }
   void Entry(int link, int att1, int att2, int x1, int y1, int x2, int y2) {
@@ -78,6 +83,7 @@ class RerouteTest : public MouseTest {
   BYTE Labd(int link) const { return HOf(link) ? HOf(link)->labd : 0; }
 
   std::vector<RouteCall> calls_;
+  DoubleRouter router_;
 };
 
 TEST_F(RerouteTest, TwoSegmentLinkGoesBeforeOneSegmentLink) {

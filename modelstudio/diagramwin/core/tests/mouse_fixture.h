@@ -174,25 +174,27 @@ class MouseTest : public EditorPageTest {
   }
   // The tool, with the drawing code's highlight routines as the program
   // installs them.
-  static void SetTool(UINT tool) {
-    pm::diagramwin::EditorCalls calls;
-    calls.currentTool = [tool] { return tool; };
-    calls.hiliteLink = [](HWND w, int link, int state) {
+  struct DrawingToolHost : ToolEditorHost {
+    void hiliteLink(HWND w, int link, int state) override {
       pm::drawing::hilite_link(w, link, state);
-    };
-    calls.unhiliteNets = [](HWND w, int keep, int mode) {
+    }
+    void unhiliteNets(HWND w, int keep, int mode) override {
       pm::drawing::unhilite_nets(w, keep, mode);
-    };
-    calls.unhiliteTxts = [](HWND w, int keep, int mode) {
+    }
+    void unhiliteTxts(HWND w, int keep, int mode) override {
       pm::drawing::unhilite_txts(w, keep, mode);
-    };
-    calls.unhiliteDabs = [](HWND w, int keep, int mode) {
+    }
+    void unhiliteDabs(HWND w, int keep, int mode) override {
       pm::drawing::unhilite_dabs(w, keep, mode);
-    };
-    calls.unhiliteSegs = [](HWND w, int kind, int keep) {
+    }
+    void unhiliteSegs(HWND w, int kind, int keep) override {
       pm::drawing::unhilite_segs(w, kind, keep);
-    };
-    pm::diagramwin::SetEditorCalls(calls);
+    }
+  };
+  static void SetTool(UINT tool) {
+    static DrawingToolHost host;
+    host.tool = tool;
+    pm::diagramwin::SetEditorHost(&host);
   }
   // A page of the methodology in the fake window at 100 %, idle.
   void Page(BYTE meth) {

@@ -162,9 +162,12 @@ TEST_F(NewBoxTest, OnIdef3ANumberAlreadyOnAPageBoxIsSkipped) {
   Box(100, 100, 200, 200);
   page()->dabs[0].boxnum = 7;
   m_->nextuow = 7;
-  pm::diagramwin::EditorCalls calls;
-  calls.i3BoxnumInUse = [](sModel*, int, int) { return 1; };
-  pm::diagramwin::SetEditorCalls(calls);
+  // Every number counts as taken by another activity.
+  struct TakenNumbers : pm::diagramwin::DefaultEditorHost {
+    int i3BoxnumInUse(sModel*, int, int) override { return 1; }
+  };
+  static TakenNumbers taken;
+  pm::diagramwin::SetEditorHost(&taken);
   // The paste of an activity of another model, as the activity tree's drag does.
   new_base_model(2, kMethIdef3, 0);
   sModel* other = gp_cm;

@@ -61,12 +61,15 @@ class DiagramPaintingTest : public pm::test::DrawingTest {
   DiagramPaintingTest() : window_(300, 200) {
     g_seen = Seen{};
     pm::drawing::SetDiagramLayers(Recorders());
-    pm::drawing::WorkspaceCalls calls;
-    calls.find_lane_separator = [](sPage*, int) {
-      Note("label feedback");
-      return -1;
+    // The label feedback asks for lane separators: noted, none found.
+    struct NotedLanes : pm::drawing::DefaultWorkspaceHost {
+      int findLaneSeparator(sPage*, int) override {
+        Note("label feedback");
+        return -1;
+      }
     };
-    pm::drawing::SetWorkspaceCalls(calls);
+    static NotedLanes lanes;
+    pm::drawing::SetWorkspaceHost(&lanes);
     pm::procdata::LibraryHooks hooks = pm::procdata::CurrentLibraryHooks();
     hooks.light_border = RecordLightBorder;
     pm::procdata::SetLibraryHooks(hooks);

@@ -190,13 +190,16 @@ TEST_F(EditFeedbackTest, LabelFeedbackNeedsArrowNamesAndAnArrow) {
 }
 
 TEST_F(EditFeedbackTest, SelectedLaneLabelsMarkTheirSeparatorAndASeveralSelection) {
-  static int asked_net = -2;
-  pm::drawing::WorkspaceCalls calls;
-  calls.find_lane_separator = [](sPage*, int net) {
-    asked_net = net;
-    return 1;
-  };
-  pm::drawing::SetWorkspaceCalls(calls);
+  // Every net's separator is segment 1; the net asked for is kept.
+  struct AskedLanes : pm::drawing::DefaultWorkspaceHost {
+    int asked = -2;
+    int findLaneSeparator(sPage*, int net) override {
+      asked = net;
+      return 1;
+    }
+  } lanes;
+  pm::drawing::SetWorkspaceHost(&lanes);
+  const int& asked_net = lanes.asked;
   d_.nets[0].inuse = 8;
   d_.nets[0].labflags = kNetLabelSwimLane;
   g_seltyp = 0;

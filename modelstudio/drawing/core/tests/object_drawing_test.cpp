@@ -143,13 +143,16 @@ class LaneTest : public ObjectDrawingTest {
     OneArrow("Lane");
     net_ = AddNet(10, 110, 90, 130, 1, 0x08 | 0x10);
     sep_ = AddHseg(200, 0, 1040, AddLink(net_), 0x60);
-    pm::drawing::WorkspaceCalls calls;
-    calls.find_lane_separator = [](sPage* p, int net) {
-      for (int i = 0; i < p->nhsegs; ++i)
-        if ((p->hsegs[i].labd & 0x60) == 0x60 && p->links[p->hsegs[i].lnk].net == net) return i;
-      return -1;
+    // The separator of a net: its segment marked 0x60.
+    struct MarkedSeparators : pm::drawing::DefaultWorkspaceHost {
+      int findLaneSeparator(sPage* p, int net) override {
+        for (int i = 0; i < p->nhsegs; ++i)
+          if ((p->hsegs[i].labd & 0x60) == 0x60 && p->links[p->hsegs[i].lnk].net == net) return i;
+        return -1;
+      }
     };
-    pm::drawing::SetWorkspaceCalls(calls);
+    static MarkedSeparators separators;
+    pm::drawing::SetWorkspaceHost(&separators);
   }
   int net_ = 0, sep_ = 0;
 };

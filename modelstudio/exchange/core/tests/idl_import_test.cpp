@@ -72,9 +72,7 @@ class IdlImportTest : public pm::test::IdlTest {
       statuses_.LoadStatusStrings();
     }
     set_global_status_strings(&statuses_);
-    pm::arrows::ModelEditCalls edits;
-    edits.statusStrings = [this]() -> const XVStatusString* { return &statuses_; };
-    pm::arrows::SetModelEditCalls(edits);
+    pm::arrows::SetModelEditHost(&edits_);
     // Decompositions take the ICOM codes of their parent box's arrows, as in
     // the program.
     pm::exchange::SetExchangeWindowHost(&workspaces_);
@@ -86,7 +84,7 @@ class IdlImportTest : public pm::test::IdlTest {
     FreeModels();
     pm::diagramwin::SetPageWindowHost(nullptr);
     pm::exchange::SetExchangeWindowHost(nullptr);
-    pm::arrows::ResetModelEditCalls();
+    pm::arrows::SetModelEditHost(nullptr);
     set_global_status_strings(nullptr);
     statuses_.FreeStatusStrings();
     g_metawiz = 64;
@@ -158,6 +156,12 @@ class IdlImportTest : public pm::test::IdlTest {
 
   XVStatusString statuses_;
   BorderCodeWorkspaces workspaces_;
+  // The application's status texts are the test's.
+  struct StatusTexts : pm::arrows::NoModelEditHost {
+    explicit StatusTexts(const XVStatusString* s) : texts(s) {}
+    const XVStatusString* texts;
+    const XVStatusString* statusStrings() override { return texts; }
+  } edits_{&statuses_};
   pm::test::RecordingWindows windows_;
 };
 
