@@ -103,10 +103,6 @@ void CXVDecompWnd::OnMDIActivate(BOOL activate, CWnd* activated, CWnd*) {
 
 namespace pm::diagramwin {
 
-namespace {
-// An object of a diagram window opens through the methodology object of the
-// window's diagram kind: 1 the activity's box, 19 the model (swim lane
-// diagrams as IDEF3), 18 the node tree, 0 the diagram.
 void ActivateObject(HWND window, int kind, int activity) {
   CChildFrame* f = CChildFrame::FromDiagramHwnd(window);
   if (f == nullptr) return;
@@ -118,6 +114,8 @@ void ActivateObject(HWND window, int kind, int activity) {
   if (kind == pm::procdata::kObjModel && meth == kMethSwimLane) meth = kMethIdef3;
   f->DispatchHit(meth, kind, 0, -1, POINT{0, 0});
 }
+
+namespace {
 
 CChildFrame* ActiveDiagramFrame() {
   CMainFrame* main = MainFrame();
@@ -193,9 +191,6 @@ void InstallDiagramWindow() {
   model.adjustNextUowNumber = &::adjust_next_uow_number;
   pm::shell::SetXVModelWindowCalls(model);
 
-  pm::shell::ActivityExplorerCalls activity = pm::shell::CurrentActivityExplorerCalls();
-  activity.activateObject = &ActivateObject;
-  pm::shell::SetActivityExplorerCalls(activity);
   pm::shell::DgrInteractionCalls interaction = pm::shell::CurrentDgrInteractionCalls();
   interaction.activateObject = [](HWND window, int kind) { ActivateObject(window, kind, -1); };
   pm::shell::SetDgrInteractionCalls(interaction);

@@ -38,6 +38,7 @@
 #include "procdata/ui/install.h"
 #include "platform/qt/qt_window.h"
 #include "modelstudio/program/program_connect.h"
+#include "modelstudio/program/activity_explorer_install.h"
 
 namespace pm::program {
 
@@ -67,6 +68,7 @@ void InstallProgram() {
   // The model file code opens its diagram windows through this one host.
   static pm::modelfiles::DiagramPageWindows pageWindows;
   pm::diagramwin::SetPageWindowHost(&pageWindows);
+  InstallActivityExplorerHost();
   pm::modelfiles::InstallPaletteAndOldModelFiles();
   pm::proppages::InstallPages();
   pm::proppages::InstallModelPages();

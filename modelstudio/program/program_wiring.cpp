@@ -176,10 +176,6 @@ void WireDictionaries() {
 }
 
 void WireExplorer() {
-  pm::shell::ActivityExplorerCalls activity = pm::shell::CurrentActivityExplorerCalls();
-  activity.persistentNumbers = [](sModel* m) { return XVModel(m).GetPersistentNumbers() != FALSE; };
-  pm::shell::SetActivityExplorerCalls(activity);
-
   pm::shell::DictionaryMergeCalls merge = pm::shell::CurrentDictionaryMergeCalls();
   merge.refreshMethodTree = [] {
     if (CDockExplorer* dock = Dock()) dock->RefreshMethodTree();

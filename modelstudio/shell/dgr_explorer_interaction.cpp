@@ -83,8 +83,7 @@ void ActivateOrOpen(sModel* m, int dgrid) {
   if (!d) return;
   if (d->hwnd == nullptr) {
     gp_cm = m;
-    if (CurrentActivityExplorerCalls().openDiagramWindow)
-      CurrentActivityExplorerCalls().openDiagramWindow(m, dgrid);
+    CurrentActivityExplorerHost().openDiagramWindow(m, dgrid);
   } else if (_hWndMDIClient != nullptr) {
     ::SendMessage(_hWndMDIClient, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(d->hwnd), 0);
   }

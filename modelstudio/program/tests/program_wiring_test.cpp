@@ -120,7 +120,6 @@ Unset UnsetAfterStartUp() {
         &pm::diagramwin::ReleaseCalls::finishSubState);
   Check(report, "pm::diagramwin::WindowCommandCalls", pm::diagramwin::CurrentWindowCommandCalls());
   Check(report, "pm::diagramwin::EditCleanupCalls", pm::diagramwin::CurrentEditCleanupCalls());
-  Check(report, "pm::shell::ActivityExplorerCalls", pm::shell::CurrentActivityExplorerCalls());
   Check(report, "pm::shell::StartupCalls", pm::shell::CurrentStartupCalls());
   // Left empty, these take the built routine (a test puts a double in).
   Check(report, "pm::shell::MethodTreeCalls", pm::shell::CurrentMethodTreeCalls(),

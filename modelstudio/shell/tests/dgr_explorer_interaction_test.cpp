@@ -49,18 +49,19 @@ class DgrInteractionTest : public pm::test::ExplorerModelTest {
       }
       return g_menuAnswer;
     });
-    ActivityExplorerCalls w;
-    w.openDiagramWindow = [](sModel*, int d) { g_opened.push_back(d); };
-    SetActivityExplorerCalls(w);
+    SetActivityExplorerHost(&windows_);
   }
   ~DgrInteractionTest() override {
     if (CExplorerTree::LabelEditActive()) CExplorerTree::InPlaceEdit()->Tree()->CancelLabelEdit();
     pm::platform::ui::SetPopupMenuDriver(previous_);
     ResetDgrExplorerCalls();
-    SetActivityExplorerCalls({});
+    SetActivityExplorerHost(nullptr);
     ResetBoxRecords();
     SetExplorerHost({});
   }
+  struct Windows : NoActivityExplorerWindows {
+    void openDiagramWindow(sModel*, int d) override { g_opened.push_back(d); }
+  } windows_;
   void MakeWindow(CDgrExplorer& tree) {
     host_.Attach(new QWidget);
     host_.GetWidget()->resize(300, 400);

@@ -1,0 +1,11 @@
+#pragma once
+// The explorer trees' host of the running program: the model utilities'
+// renames and box selection, drawing's highlights, numbers and footers, the
+// diagram windows' activation, the dictionaries' name lookup and the model
+// files' opening of a diagram window.
+namespace pm::program {
+
+// Hands the explorer trees their host; called once at start-up.
+void InstallActivityExplorerHost();
+
+}  // namespace pm::program
