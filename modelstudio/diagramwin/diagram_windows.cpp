@@ -191,9 +191,6 @@ void InstallDiagramWindow() {
   model.adjustNextUowNumber = &::adjust_next_uow_number;
   pm::shell::SetXVModelWindowCalls(model);
 
-  pm::shell::DgrInteractionCalls interaction = pm::shell::CurrentDgrInteractionCalls();
-  interaction.activateObject = [](HWND window, int kind) { ActivateObject(window, kind, -1); };
-  pm::shell::SetDgrInteractionCalls(interaction);
 
   pm::shell::SetCancelEditCall([] {
     CChildFrame* f = ActiveDiagramFrame();

@@ -33,9 +33,6 @@ HCURSOR ToolCursor() {
 }
 
 void InstallShellCalls() {
-  pm::shell::DgrInteractionCalls dgr = pm::shell::CurrentDgrInteractionCalls();
-  dgr.invalidFrameFooter = invalid_frame_footer;
-  pm::shell::SetDgrInteractionCalls(dgr);
 
   pm::shell::DrawingQueries queries;
   queries.canCutOrDelete = [] { return any_object_selected() != FALSE; };

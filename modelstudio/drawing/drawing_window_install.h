@@ -1,9 +1,9 @@
 #pragma once
 // The start-up install of drawing that the program hands the shell: the
 // core's hooks and layers, and what drawing fills in the shell's windows
-// (the frame footer of the diagram tree, the Edit updates' selection and
-// paste queries, the invalidation, highlight and cursor calls of method tree
-// drops) and the tool cursor.
+// (the Edit updates' selection and paste queries, the invalidation,
+// highlight and cursor calls of method tree drops) and the tool cursor; and
+// the IDEF3 numbers and current window the explorer trees' host asks for.
 #include "platform/core/wintypes.h"
 
 struct sModel;

@@ -1,4 +1,4 @@
-// The explorer trees' host of the running program (see activity_explorer_install.h).
+// The explorer trees' hosts of the running program (see activity_explorer_install.h).
 #include "modelstudio/program/activity_explorer_install.h"
 
 #include "modelstudio/diagramwin/diagram_windows.h"
@@ -33,11 +33,21 @@ class ProgramActivityExplorer : public pm::shell::ModelUtilityActivityExplorer {
   }
 };
 
+class ProgramDiagramTree : public pm::shell::ModelUtilityDgrInteraction {
+ public:
+  void activateObject(HWND window, int objectKind) override {
+    pm::diagramwin::ActivateObject(window, objectKind, -1);
+  }
+  void invalidFrameFooter(HWND window) override { pm::drawing::invalid_frame_footer(window); }
+};
+
 }  // namespace
 
 void InstallActivityExplorerHost() {
   static ProgramActivityExplorer host;
   pm::shell::SetActivityExplorerHost(&host);
+  static ProgramDiagramTree diagrams;
+  pm::shell::SetDgrInteractionHost(&diagrams);
 }
 
 }  // namespace pm::program

@@ -97,16 +97,8 @@ class ModelUtilityGoTo : public GoToActivityHost {
   void selectActivityBox(HWND window, int actid) override { select_activity_box(window, actid); }
 };
 
-// The diagram tree's renames and the box record operations go to the model
-// and window utilities.
+// The box record operations go to the model and window utilities.
 void InstallModelUtilityCalls() {
-  DgrInteractionCalls dgr = CurrentDgrInteractionCalls();  // the windows' activation stays
-  dgr.setDiagramTitle = [](int pageId, char* title) { set_diagram_title(pageId, title); };
-  dgr.renameBoxWrapped = &rename_box_wrapped;
-  dgr.setActivityName = [](int actid, char* name) { set_activity_name(actid, name); };
-  dgr.refitBoxAfterRename = &refit_box_after_rename;
-  SetDgrInteractionCalls(dgr);
-
   BoxRecordCalls box = CurrentBoxRecordCalls();
   box.setActivityName = [](sModel* model, int actid, char* name) {
     WithCurrentModel(model, [&] { set_activity_name(actid, name); });
@@ -193,6 +185,22 @@ void ModelUtilityActivityExplorer::refitBoxAfterRename(sModel* model, int dgrid,
 
 bool ModelUtilityActivityExplorer::persistentNumbers(sModel* model) {
   return XVModel(model).GetPersistentNumbers() != FALSE;
+}
+
+void ModelUtilityDgrInteraction::setDiagramTitle(int pageId, char* title) {
+  set_diagram_title(pageId, title);
+}
+
+char* ModelUtilityDgrInteraction::renameBoxWrapped(int page, int actid, char* name) {
+  return rename_box_wrapped(page, actid, name);
+}
+
+void ModelUtilityDgrInteraction::setActivityName(int actid, char* name) {
+  set_activity_name(actid, name);
+}
+
+void ModelUtilityDgrInteraction::refitBoxAfterRename(int page, int actid) {
+  refit_box_after_rename(page, actid);
 }
 
 void InstallInteraction() {

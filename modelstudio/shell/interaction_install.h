@@ -6,6 +6,7 @@
 // calls into the trees and the method tree. Called once at start-up, after
 // the docking explorer's own installation.
 #include "modelstudio/shell/activity_explorer.h"
+#include "modelstudio/shell/dgr_explorer_interaction.h"
 
 namespace pm::shell {
 void InstallInteraction();
@@ -21,5 +22,15 @@ class ModelUtilityActivityExplorer : public NoActivityExplorerWindows {
   bool setActivityName(sModel* model, int dgrid, int actid, const char* name) override;
   void refitBoxAfterRename(sModel* model, int dgrid, int actid) override;
   bool persistentNumbers(sModel* model) override;
+};
+
+// The diagram tree's renames done by the model utilities on the current
+// model; the activation and the footer are left to the diagram windows.
+class ModelUtilityDgrInteraction : public NoDgrInteractionWindows {
+ public:
+  void setDiagramTitle(int pageId, char* title) override;
+  char* renameBoxWrapped(int page, int actid, char* name) override;
+  void setActivityName(int actid, char* name) override;
+  void refitBoxAfterRename(int page, int actid) override;
 };
 }  // namespace pm::shell

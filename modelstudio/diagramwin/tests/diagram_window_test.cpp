@@ -468,8 +468,7 @@ TEST_F(DiagramWindowTest, TheFrameIsTheDiagramWindowOfHitHandlersAndTheExplorer)
   // The explorers' activations: the model, an activity, the diagram.
   pm::diagramwin::ActivateObject(f->DiagramHwnd(), 19, 0);
   pm::diagramwin::ActivateObject(f->DiagramHwnd(), 1, dab->actid);
-  ASSERT_NE(pm::shell::CurrentDgrInteractionCalls().activateObject, nullptr);
-  pm::shell::CurrentDgrInteractionCalls().activateObject(f->DiagramHwnd(), 0);
+  pm::diagramwin::ActivateObject(f->DiagramHwnd(), 0, -1);
   ASSERT_EQ(dispatched.size(), 5u);
   const struct {
     int objectKind, page, index, x, y;

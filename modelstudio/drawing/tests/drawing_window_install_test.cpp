@@ -17,14 +17,12 @@ namespace {
 class DrawingWindowInstallTest : public pm::test::DrawingTest {
  protected:
   ~DrawingWindowInstallTest() override {
-    pm::shell::SetDgrInteractionCalls(dgr_);
     pm::shell::SetMethodTreeCalls(trees_);
     pm::shell::SetDrawingQueries({});
     pm::drawing::ResetFeedbackCalls();
     pm::shell::SetDefaultPrinterQuery(nullptr);
     pm::shell::SetPrinterOrientationCalls({});
   }
-  const pm::shell::DgrInteractionCalls dgr_ = pm::shell::CurrentDgrInteractionCalls();
   const pm::shell::MethodTreeCalls trees_ = pm::shell::CurrentMethodTreeCalls();
 };
 

@@ -12,12 +12,16 @@ namespace {
 
 class ShellTreeHostsTest : public ProgramTest {};
 
-TEST_F(ShellTreeHostsTest, TheProgramInstallsTheActivityExplorerHost) {
+TEST_F(ShellTreeHostsTest, TheProgramInstallsTheExplorerTreesHosts) {
   ASSERT_TRUE(started_);
   pm::shell::ActivityExplorerHost& trees = pm::shell::CurrentActivityExplorerHost();
   EXPECT_NE(dynamic_cast<pm::shell::ModelUtilityActivityExplorer*>(&trees), nullptr)
       << "the model utilities' renames, with the windows' calls over them";
   EXPECT_EQ(trees.findActidByName(nullptr, "x", 0), -1) << "no model: no activity";
+  EXPECT_NE(dynamic_cast<pm::shell::ModelUtilityDgrInteraction*>(
+                &pm::shell::CurrentDgrInteractionHost()),
+            nullptr)
+      << "the diagram tree's renames go to the model utilities";
 }
 
 }  // namespace

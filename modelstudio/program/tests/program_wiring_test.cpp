@@ -130,7 +130,6 @@ Unset UnsetAfterStartUp() {
   Check(report, "pm::shell::FrameShutdownCalls", pm::shell::CurrentFrameShutdownCalls());
   Check(report, "pm::shell::DgrExplorerInteraction", pm::shell::CurrentDgrExplorerInteraction());
   Check(report, "pm::shell::DictionaryCalls", pm::shell::CurrentDictionaryCalls());
-  Check(report, "pm::shell::DgrInteractionCalls", pm::shell::CurrentDgrInteractionCalls());
   Check(report, "pm::shell::ExplorerHost", pm::shell::CurrentExplorerHost());
   Check(report, "pm::shell::NavigationCalls", pm::shell::CurrentNavigationCalls());
   Check(report, "pm::shell::RepositoryCommandCalls", pm::shell::CurrentRepositoryCommandCalls());
