@@ -121,6 +121,39 @@ CChildFrame* ActiveDiagramFrame() {
   CMainFrame* main = MainFrame();
   return main ? dynamic_cast<CChildFrame*>(main->MDIGetActive()) : nullptr;
 }
+// The zoom combo's commands on the active child frame.
+class FrameZoom : public pm::shell::DiagramZoomHost {
+ public:
+  void setZoomPercent(CMDIChildWnd* child, int percent) override {
+    if (auto* f = dynamic_cast<CChildFrame*>(child)) f->SetZoom(percent);
+  }
+  void zoomToBorder(CMDIChildWnd* child) override {
+    if (auto* f = dynamic_cast<CChildFrame*>(child)) f->ZoomToBorder();
+  }
+  void zoomToDiagram(CMDIChildWnd* child) override {
+    if (auto* f = dynamic_cast<CChildFrame*>(child)) f->FitDrawing();
+  }
+  void zoomToSheet(CMDIChildWnd* child) override {
+    if (auto* f = dynamic_cast<CChildFrame*>(child)) f->FitPage();
+  }
+};
+
+// File Open's active window: its workspace made current, every highlight off.
+class FileOpenActivation : public pm::shell::FileOpenHost {
+ public:
+  void activateChild(CMDIChildWnd* child) override {
+    auto* f = dynamic_cast<CChildFrame*>(child);
+    if (f == nullptr || f->GetWorkspace() == nullptr) return;
+    gp_cww = f->GetWorkspace();
+    activate_cww();
+    const HWND w = f->DiagramHwnd();
+    unhilite_dabs(w, -1, 0);
+    unhilite_nets(w, -1, 0);
+    unhilite_txts(w, -1, 0);
+    unhilite_segs(w, -1, -1);
+  }
+};
+
 }  // namespace
 
 void InstallDiagramWindow() {
@@ -151,34 +184,10 @@ void InstallDiagramWindow() {
   };
   pm::shell::SetNewModelCalls(newModel);
 
-  pm::shell::DiagramZoomCalls zoom;
-  zoom.setZoomPercent = [](CMDIChildWnd* child, int percent) {
-    if (auto* f = dynamic_cast<CChildFrame*>(child)) f->SetZoom(percent);
-  };
-  zoom.zoomToBorder = [](CMDIChildWnd* child) {
-    if (auto* f = dynamic_cast<CChildFrame*>(child)) f->ZoomToBorder();
-  };
-  zoom.zoomToDiagram = [](CMDIChildWnd* child) {
-    if (auto* f = dynamic_cast<CChildFrame*>(child)) f->FitDrawing();
-  };
-  zoom.zoomToSheet = [](CMDIChildWnd* child) {
-    if (auto* f = dynamic_cast<CChildFrame*>(child)) f->FitPage();
-  };
-  pm::shell::SetDiagramZoomCalls(zoom);
-
-  pm::shell::FileOpenCalls open;
-  open.activateChild = [](CMDIChildWnd* child) {
-    auto* f = dynamic_cast<CChildFrame*>(child);
-    if (f == nullptr || f->GetWorkspace() == nullptr) return;
-    gp_cww = f->GetWorkspace();
-    activate_cww();
-    const HWND w = f->DiagramHwnd();
-    unhilite_dabs(w, -1, 0);
-    unhilite_nets(w, -1, 0);
-    unhilite_txts(w, -1, 0);
-    unhilite_segs(w, -1, -1);
-  };
-  pm::shell::SetFileOpenCalls(open);
+  static FrameZoom zoom;
+  pm::shell::SetDiagramZoomHost(&zoom);
+  static FileOpenActivation open;
+  pm::shell::SetFileOpenHost(&open);
 
   pm::shell::ExplorerHost host = pm::shell::CurrentExplorerHost();
   host.activeDiagramWindow = []() -> HWND {

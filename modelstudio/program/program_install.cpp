@@ -39,6 +39,7 @@
 #include "platform/qt/qt_window.h"
 #include "modelstudio/program/program_connect.h"
 #include "modelstudio/program/activity_explorer_install.h"
+#include "modelstudio/program/dictionary_hosts_install.h"
 
 namespace pm::program {
 
@@ -69,6 +70,7 @@ void InstallProgram() {
   static pm::modelfiles::DiagramPageWindows pageWindows;
   pm::diagramwin::SetPageWindowHost(&pageWindows);
   InstallActivityExplorerHost();
+  InstallDictionaryHosts();
   pm::modelfiles::InstallPaletteAndOldModelFiles();
   pm::proppages::InstallPages();
   pm::proppages::InstallModelPages();

@@ -243,13 +243,6 @@ std::unique_ptr<XVCommandLauncher>& LastLaunch() {
 }
 
 void WireDialogs() {
-  pm::dictionaries::ObjectDictionaryCalls objects;
-  objects.costDialog = [](sModel* m, int actid, const std::string& title, HWND parent) {
-    CXVCostDlg dialog(m, actid, CWnd::FromHandle(parent), title.c_str());
-    dialog.DoModal();
-  };
-  pm::dictionaries::SetObjectDictionaryCalls(objects);
-
   pm::diagramwin::ImageCalls images;  // the setter keeps the calls it is not given
   images.open_document = [](const std::string& path) {
     LastLaunch() = std::make_unique<XVCommandLauncher>(AfxGetMainWnd() ? AfxGetMainWnd()->m_hWnd
