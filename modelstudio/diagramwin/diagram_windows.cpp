@@ -104,10 +104,6 @@ void CXVDecompWnd::OnMDIActivate(BOOL activate, CWnd* activated, CWnd*) {
 
 namespace pm::diagramwin {
 
-namespace {
-// An object of a diagram window opens through the methodology object of the
-// window's diagram kind: 1 the activity's box, 19 the model (swim lane
-// diagrams as IDEF3), 18 the node tree, 0 the diagram.
 void ActivateObject(HWND window, int kind, int activity) {
   CChildFrame* f = CChildFrame::FromDiagramHwnd(window);
   if (f == nullptr) return;
@@ -120,10 +116,45 @@ void ActivateObject(HWND window, int kind, int activity) {
   f->DispatchHit(meth, kind, 0, -1, POINT{0, 0});
 }
 
+namespace {
+
 CChildFrame* ActiveDiagramFrame() {
   CMainFrame* main = MainFrame();
   return main ? dynamic_cast<CChildFrame*>(main->MDIGetActive()) : nullptr;
 }
+// The zoom combo's commands on the active child frame.
+class FrameZoom : public pm::shell::DiagramZoomHost {
+ public:
+  void setZoomPercent(CMDIChildWnd* child, int percent) override {
+    if (auto* f = dynamic_cast<CChildFrame*>(child)) f->SetZoom(percent);
+  }
+  void zoomToBorder(CMDIChildWnd* child) override {
+    if (auto* f = dynamic_cast<CChildFrame*>(child)) f->ZoomToBorder();
+  }
+  void zoomToDiagram(CMDIChildWnd* child) override {
+    if (auto* f = dynamic_cast<CChildFrame*>(child)) f->FitDrawing();
+  }
+  void zoomToSheet(CMDIChildWnd* child) override {
+    if (auto* f = dynamic_cast<CChildFrame*>(child)) f->FitPage();
+  }
+};
+
+// File Open's active window: its workspace made current, every highlight off.
+class FileOpenActivation : public pm::shell::FileOpenHost {
+ public:
+  void activateChild(CMDIChildWnd* child) override {
+    auto* f = dynamic_cast<CChildFrame*>(child);
+    if (f == nullptr || f->GetWorkspace() == nullptr) return;
+    gp_cww = f->GetWorkspace();
+    activate_cww();
+    const HWND w = f->DiagramHwnd();
+    unhilite_dabs(w, -1, 0);
+    unhilite_nets(w, -1, 0);
+    unhilite_txts(w, -1, 0);
+    unhilite_segs(w, -1, -1);
+  }
+};
+
 }  // namespace
 
 void DiagramMouseHost::runObjectCommand(MouseWindow& w, int x, int y, int kind, int hit) {
@@ -153,34 +184,10 @@ void InstallDiagramWindow() {
   };
   pm::shell::SetNewModelCalls(newModel);
 
-  pm::shell::DiagramZoomCalls zoom;
-  zoom.setZoomPercent = [](CMDIChildWnd* child, int percent) {
-    if (auto* f = dynamic_cast<CChildFrame*>(child)) f->SetZoom(percent);
-  };
-  zoom.zoomToBorder = [](CMDIChildWnd* child) {
-    if (auto* f = dynamic_cast<CChildFrame*>(child)) f->ZoomToBorder();
-  };
-  zoom.zoomToDiagram = [](CMDIChildWnd* child) {
-    if (auto* f = dynamic_cast<CChildFrame*>(child)) f->FitDrawing();
-  };
-  zoom.zoomToSheet = [](CMDIChildWnd* child) {
-    if (auto* f = dynamic_cast<CChildFrame*>(child)) f->FitPage();
-  };
-  pm::shell::SetDiagramZoomCalls(zoom);
-
-  pm::shell::FileOpenCalls open;
-  open.activateChild = [](CMDIChildWnd* child) {
-    auto* f = dynamic_cast<CChildFrame*>(child);
-    if (f == nullptr || f->GetWorkspace() == nullptr) return;
-    gp_cww = f->GetWorkspace();
-    activate_cww();
-    const HWND w = f->DiagramHwnd();
-    unhilite_dabs(w, -1, 0);
-    unhilite_nets(w, -1, 0);
-    unhilite_txts(w, -1, 0);
-    unhilite_segs(w, -1, -1);
-  };
-  pm::shell::SetFileOpenCalls(open);
+  static FrameZoom zoom;
+  pm::shell::SetDiagramZoomHost(&zoom);
+  static FileOpenActivation open;
+  pm::shell::SetFileOpenHost(&open);
 
   pm::shell::ExplorerHost host = pm::shell::CurrentExplorerHost();
   host.activeDiagramWindow = []() -> HWND {
@@ -193,12 +200,6 @@ void InstallDiagramWindow() {
   model.adjustNextUowNumber = &::adjust_next_uow_number;
   pm::shell::SetXVModelWindowCalls(model);
 
-  pm::shell::ActivityExplorerCalls activity = pm::shell::CurrentActivityExplorerCalls();
-  activity.activateObject = &ActivateObject;
-  pm::shell::SetActivityExplorerCalls(activity);
-  pm::shell::DgrInteractionCalls interaction = pm::shell::CurrentDgrInteractionCalls();
-  interaction.activateObject = [](HWND window, int kind) { ActivateObject(window, kind, -1); };
-  pm::shell::SetDgrInteractionCalls(interaction);
 
   pm::shell::SetCancelEditCall([] {
     CChildFrame* f = ActiveDiagramFrame();

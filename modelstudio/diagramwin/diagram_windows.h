@@ -32,4 +32,9 @@ class DiagramMouseHost : public DefaultMouseHost {
 // The start-up install of the diagram window: the shell's call tables that open,
 // zoom, activate and name diagram windows, and the diagram view.
 void InstallDiagramWindow();
+
+// An object of a diagram window opens through the methodology object of the
+// window's diagram kind: 1 the activity's box (`activity`), 19 the model
+// (swim lane diagrams as IDEF3), 18 the node tree, 0 the diagram.
+void ActivateObject(HWND window, int kind, int activity);
 }  // namespace pm::diagramwin

@@ -7,15 +7,11 @@
 #include "modelstudio/dictionaries/core/udp_table.h"
 #include "modelstudio/dictionaries/dialog_helpers.h"
 #include "modelstudio/dictionaries/udp_dictionary_core.h"
-#include "modelstudio/shell/activity_explorer.h"
 #include "modelstudio/shell/core/dictionary_purge.h"
 
 namespace pm::dictionaries {
 
 void InstallDictionaries() {
-  pm::shell::ActivityExplorerCalls activity = pm::shell::CurrentActivityExplorerCalls();
-  activity.findActidByName = &find_actid_by_name;
-  pm::shell::SetActivityExplorerCalls(activity);
   pm::shell::PurgeCalls purge = pm::shell::CurrentPurgeCalls();
   purge.icomInUse = &icom_in_use;
   pm::shell::SetPurgeCalls(purge);

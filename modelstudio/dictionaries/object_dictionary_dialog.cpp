@@ -98,7 +98,8 @@ bool s_loading = false;  // the editor itself is filling the fields
 bool s_closePending = false;
 int s_followUp = 0;
 int s_purgeObject = -1;
-pm::dictionaries::ObjectDictionaryCalls s_calls;
+pm::dictionaries::NoCostDialog s_noCosts;
+pm::dictionaries::CostDialogHost* s_costs = &s_noCosts;
 
 HWND Item(HWND dialog, int id) { return GetDlgItem(dialog, id); }
 HWND List(HWND dialog) { return Item(dialog, kList); }
@@ -365,7 +366,7 @@ void Costs(HWND dialog) {
     title = flat ? flat : "";
     farzfree(flat);
   }
-  if (s_calls.costDialog) s_calls.costDialog(s_model, s_current, title, dialog);
+  s_costs->showCosts(s_model, s_current, title, dialog);
   g_activid = activity;
   g_helpid = IDD_OBJECT_DICTIONARY;
 }
@@ -576,8 +577,8 @@ void zoom_dlgitem_text(HWND dialog, int id, const char* title) {
 }
 
 namespace pm::dictionaries {
-void SetObjectDictionaryCalls(const ObjectDictionaryCalls& calls) { s_calls = calls; }
-void ResetObjectDictionaryCalls() { s_calls = ObjectDictionaryCalls{}; }
+void SetCostDialogHost(CostDialogHost* host) { s_costs = host ? host : &s_noCosts; }
+CostDialogHost& CurrentCostDialogHost() { return *s_costs; }
 int ObjectDictionaryView() { return s_idef3; }
 void SetObjectDictionaryView(int idef3) { s_idef3 = idef3 ? 1 : 0; }
 }  // namespace pm::dictionaries

@@ -35,13 +35,24 @@ void zoom_dlgitem_text(HWND dialog, int id, const char* title);
 
 namespace pm::dictionaries {
 
-// Calls into dialogs built elsewhere; null members take the default.
-struct ObjectDictionaryCalls {
-  // CXVCostDlg (model, object, title, parent); default: nothing shown.
-  void (*costDialog)(sModel* model, int actid, const std::string& title, HWND parent) = nullptr;
+// The activity cost dialog the editor's Cost button opens, built with the
+// property pages.
+class CostDialogHost {
+ public:
+  virtual ~CostDialogHost() = default;
+  // Shows the costs of the activity (titled with its name) over `parent`.
+  virtual void showCosts(sModel* model, int actid, const std::string& title, HWND parent) = 0;
 };
-void SetObjectDictionaryCalls(const ObjectDictionaryCalls& calls);
-void ResetObjectDictionaryCalls();
+
+// The host without the dialog: nothing is shown.
+class NoCostDialog : public CostDialogHost {
+ public:
+  void showCosts(sModel*, int, const std::string&, HWND) override {}
+};
+
+// The caller keeps the host; null puts the host without the dialog back.
+void SetCostDialogHost(CostDialogHost* host);
+CostDialogHost& CurrentCostDialogHost();
 
 // The view the editor opens with: 0 IDEF0, 1 IDEF3 (kept between openings).
 int ObjectDictionaryView();

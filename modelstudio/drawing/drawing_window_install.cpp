@@ -15,15 +15,15 @@
 #include "procdata/core/globals.h"
 
 namespace pm::drawing {
-namespace {
 
 char* Idef3ActNo(sModel* model, int dgrid, int box) { return mk_idef3_actno(model, box, dgrid); }
 
-// The window of the current workspace's diagram.
 HWND CurrentDiagramWindow() {
   const sDiagr* d = pm::shell::WorkspaceDiagram(g_cww);
   return d ? d->hwnd : nullptr;
 }
+
+namespace {
 
 // The cursor the tool commands chose (the arrow before any).
 HCURSOR ToolCursor() {
@@ -33,16 +33,6 @@ HCURSOR ToolCursor() {
 }
 
 void InstallShellCalls() {
-  pm::shell::ActivityExplorerCalls calls = pm::shell::CurrentActivityExplorerCalls();
-  calls.idef3ActNo = Idef3ActNo;
-  calls.unhiliteSelection = [] { unhilite_selection(CurrentDiagramWindow()); };
-  calls.unhiliteDabs = [] { unhilite_dabs(CurrentDiagramWindow(), -1, 0); };
-  calls.invalidFrameFooter = invalid_frame_footer;
-  pm::shell::SetActivityExplorerCalls(calls);
-
-  pm::shell::DgrInteractionCalls dgr = pm::shell::CurrentDgrInteractionCalls();
-  dgr.invalidFrameFooter = invalid_frame_footer;
-  pm::shell::SetDgrInteractionCalls(dgr);
 
   pm::shell::DrawingQueries queries;
   queries.canCutOrDelete = [] { return any_object_selected() != FALSE; };

@@ -99,19 +99,24 @@ class DictionaryViewExchange : public dictionaries::DictionaryExchangeHost {
   }
 };
 
+// File Export and Import Dictionary run the wizard over a direct import utility.
+class DirectDictionaryText : public shell::DictionaryTextHost {
+ public:
+  void exportDictionary(int kind) override {
+    CDirectImportUtitlty utility;
+    utility.Export(kind);
+  }
+  void importDictionary(int kind) override {
+    CDirectImportUtitlty utility;
+    utility.Import(kind);
+  }
+};
+
 }  // namespace
 
 void InstallDictionaryText() {
-  shell::DictionaryTextCalls calls;
-  calls.exportDictionary = [](int kind) {
-    CDirectImportUtitlty utility;
-    utility.Export(kind);
-  };
-  calls.importDictionary = [](int kind) {
-    CDirectImportUtitlty utility;
-    utility.Import(kind);
-  };
-  shell::SetDictionaryTextCalls(calls);
+  static DirectDictionaryText text;
+  shell::SetDictionaryTextHost(&text);
 
   static DictionaryViewExchange views;
   dictionaries::SetDictionaryExchangeHost(&views);

@@ -96,9 +96,6 @@ void InstallModelFiles() {
   InstallModelFileOpeners();
   InstallXmlExchange();
   InstallModelMerge();
-  pm::shell::ActivityExplorerCalls explorer = pm::shell::CurrentActivityExplorerCalls();
-  explorer.openDiagramWindow = &OpenDiagramWindowOf;
-  pm::shell::SetActivityExplorerCalls(explorer);
 }
 
 }  // namespace pm::modelfiles

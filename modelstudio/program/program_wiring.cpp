@@ -118,10 +118,6 @@ void WireDictionaries() {
 }
 
 void WireExplorer() {
-  pm::shell::ActivityExplorerCalls activity = pm::shell::CurrentActivityExplorerCalls();
-  activity.persistentNumbers = [](sModel* m) { return XVModel(m).GetPersistentNumbers() != FALSE; };
-  pm::shell::SetActivityExplorerCalls(activity);
-
   pm::shell::DictionaryMergeCalls merge = pm::shell::CurrentDictionaryMergeCalls();
   merge.refreshMethodTree = [] {
     if (CDockExplorer* dock = Dock()) dock->RefreshMethodTree();
@@ -179,12 +175,6 @@ void WireDrawing() {
 }
 
 void WireDialogs() {
-  pm::dictionaries::ObjectDictionaryCalls objects;
-  objects.costDialog = [](sModel* m, int actid, const std::string& title, HWND parent) {
-    CXVCostDlg dialog(m, actid, CWnd::FromHandle(parent), title.c_str());
-    dialog.DoModal();
-  };
-  pm::dictionaries::SetObjectDictionaryCalls(objects);
 
   pm::diagramwin::ReportCalls reports;  // the setter keeps the calls it is not given
   reports.act_display_name = &get_act_display_name;

@@ -29,7 +29,8 @@ using pm::platform::ui::TreeNotify;
 
 namespace pm::shell {
 namespace {
-ActivityExplorerCalls g_calls;
+NoActivityExplorerWindows g_noWindows;
+ActivityExplorerHost* g_host = &g_noWindows;
 
 // A heap text taken over into a string (null: empty).
 std::string Take(char* text) {
@@ -97,8 +98,12 @@ constexpr UINT kUdpCommand = kCmdTreeControlUDP, kUowCommand = kCmdTreeControlUO
                kInsertAfter = kCmdTreeControlInsertAfter;
 }  // namespace
 
-void SetActivityExplorerCalls(const ActivityExplorerCalls& calls) { g_calls = calls; }
-const ActivityExplorerCalls& CurrentActivityExplorerCalls() { return g_calls; }
+int NoActivityExplorerWindows::findActidByName(sModel* model, const char* name, int kind) {
+  return DefaultFindActidByName(model, name, kind);
+}
+
+void SetActivityExplorerHost(ActivityExplorerHost* host) { g_host = host ? host : &g_noWindows; }
+ActivityExplorerHost& CurrentActivityExplorerHost() { return *g_host; }
 
 int ActivityPicturePosition(int methodology, bool decomposed) {
   int meth = methodology == kMethSwimLane ? kMethIdef3 : methodology;
@@ -359,7 +364,7 @@ void CActivityExplorer::ShowDiagram(sModel* model, int dgrid) {
     }
   } else {
     gp_cm = model;
-    if (g_calls.openDiagramWindow) g_calls.openDiagramWindow(model, dgrid);
+    g_host->openDiagramWindow(model, dgrid);
   }
 }
 
@@ -378,10 +383,10 @@ void CActivityExplorer::OpenItem(int item) {
     if (dgrid < 0) return;
     ShowDiagram(model, dgrid);
     if (GetItemLevel(item) == 0) {
-      if (g_calls.unhiliteSelection) g_calls.unhiliteSelection();
+      g_host->unhiliteSelection();
       g_seltyp = -1;
-    } else if (g_calls.selectActivityBox) {
-      g_calls.selectActivityBox(model, data);
+    } else {
+      g_host->selectActivityBox(model, data);
     }
   }
   SetSelection(item);
@@ -426,14 +431,14 @@ void CActivityExplorer::OnItemDoubleClick(int item) {
   EnableTips(FALSE);
   OpenItem(item);
   g_fromrbut = 2;
-  if (window != nullptr && g_calls.activateObject) {
+  if (window != nullptr) {
     LONG data = kNoObjectData;
     GetItemModel(item, &data);
     if (GetItemLevel(item) == 0) {
-      g_calls.activateObject(window, 19, static_cast<int>(data));
+      g_host->activateObject(window, 19, static_cast<int>(data));
     } else if (WorkspaceDiagram(g_cww) != nullptr &&
                get_dab_of_actid(WorkspaceDiagram(g_cww), data) >= 0) {
-      g_calls.activateObject(window, 1, static_cast<int>(data));
+      g_host->activateObject(window, 1, static_cast<int>(data));
     }
   }
   EnableTips(TRUE);
@@ -470,7 +475,7 @@ void CActivityExplorer::OnItemRightClick(int item, POINT pt) {
   const sDiagr* current = WorkspaceDiagram(g_cww);
   g_editidx = current != nullptr ? get_dab_of_actid(current, actid) : -1;
   g_edittype = 0;
-  if (g_calls.unhiliteDabs) g_calls.unhiliteDabs();
+  g_host->unhiliteDabs();
   g_fromrbut = 2;
   const int level = GetItemLevel(item);
   // Without a menu no command follows that would set it back.
@@ -525,11 +530,11 @@ std::string CActivityExplorer::ItemTipText(int item) {
   const int box = get_dab_of_actid(d, actid);
   std::string number;
   if (d->meth == kMethIdef3) {
-    if (g_calls.idef3ActNo) number = Take(g_calls.idef3ActNo(model, dgrid, box));
+    number = Take(g_host->idef3ActNo(model, dgrid, box));
   } else {
     int boxNo = box;
     const bool stored =
-        d->meth == kMethDfd || (g_calls.persistentNumbers && g_calls.persistentNumbers(model));
+        d->meth == kMethDfd || g_host->persistentNumbers(model);
     if (stored && box >= 0 && d->page != nullptr) boxNo = d->page->dabs[box].boxnum;
     number = Take(mk_actno(boxNo, d->kind, model->diaprefixflg, model->dianumconv + 1, 0,
                            model->actprefix, d->dgrno));
@@ -587,15 +592,14 @@ BOOL CActivityExplorer::EndLabelEdit() {
   } else if (model != nullptr) {
     const LONG actid = GetItemData(item);
     const std::string name = Take(CopyStrPipeToCR(text.c_str()));
-    const int other = g_calls.findActidByName ? g_calls.findActidByName(model, name.c_str(), 0)
-                                              : DefaultFindActidByName(model, name.c_str(), 0);
+    const int other = g_host->findActidByName(model, name.c_str(), 0);
     if (other >= 0 && other != actid) {
       if (actid_in_use(model, other, 0)) {
         AfxMessageBox(14169u, MB_OK | MB_ICONEXCLAMATION);
         if (CTreeInPlaceEdit* still = InPlaceEdit()) still->SetFocus();
         return FALSE;
       }
-      if (g_calls.reassignBox) g_calls.reassignBox(model, actid, other);
+      g_host->reassignBox(model, actid, other);
     }
     if (Model().Valid(item)) SetItemText(item, text);
   }
@@ -614,18 +618,15 @@ void CActivityExplorer::CommitLabelEdit() {
   const int dgrid = tc_get_actid_dgr(model, actid, 0);
 
   std::string fitted = name;
-  if (g_calls.renameBoxWrapped) {
-    if (char* f = g_calls.renameBoxWrapped(model, dgrid, actid, name.c_str())) fitted = Take(f);
-  }
-  if (g_calls.setActivityName) {
-    g_calls.setActivityName(model, dgrid, actid, fitted.c_str());
-  } else if (sActiv* a = Activity(model, actid)) {
+  if (char* f = g_host->renameBoxWrapped(model, dgrid, actid, name.c_str())) fitted = Take(f);
+  sActiv* a = Activity(model, actid);
+  if (!g_host->setActivityName(model, dgrid, actid, fitted.c_str()) && a != nullptr) {
     farzfree(a->name);
     a->name = pm::procdata::DupText(fitted.c_str());
     CurrentModelScope scope(model);
     UpdateActivityText(dgrid, actid);
   }
-  if (g_calls.refitBoxAfterRename) g_calls.refitBoxAfterRename(model, dgrid, actid);
+  g_host->refitBoxAfterRename(model, dgrid, actid);
 
   if (sDiagr* d = Diagram(model, dgrid)) {
     dirty_dgr(model, dgrid);
@@ -637,7 +638,7 @@ void CActivityExplorer::CommitLabelEdit() {
   const int decomposition = tc_get_dgr_of_actid(model, actid);
   if (sDiagr* dd = Diagram(model, decomposition)) {
     dirty_dgr(model, decomposition);
-    if (dd->hwnd != nullptr && g_calls.invalidFrameFooter) g_calls.invalidFrameFooter(dd->hwnd);
+    if (dd->hwnd != nullptr) g_host->invalidFrameFooter(dd->hwnd);
     nonfeo_win_title(model, decomposition);
     const int level = GetItemLevel(item);
     if ((level == 1 || level == 2) && item + 1 < GetCount() && m_hWnd != nullptr &&

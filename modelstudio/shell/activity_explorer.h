@@ -9,7 +9,7 @@
 // editing code keeps the tree in step through the public operations.
 //
 // What the tree calls in the diagram windows, the dictionary editors and
-// the model utilities goes through ActivityExplorerCalls until those exist.
+// the model utilities goes through its ActivityExplorerHost.
 #include <string>
 #include <vector>
 
@@ -23,41 +23,63 @@ namespace pm::shell {
 // carriage returns, or "Unnamed".
 std::string ActivityModelText(const sModel* model);
 
-struct ActivityExplorerCalls {
-  // open_dgr_window: opens a window on the diagram of the current model.
-  void (*openDiagramWindow)(sModel* model, int dgrid) = nullptr;
-  // unhilite_selection of the current diagram window.
-  void (*unhiliteSelection)() = nullptr;
-  // select_activity_box: selects the activity's box in the current window.
-  void (*selectActivityBox)(sModel* model, int actid) = nullptr;
-  // unhilite_dabs: every highlighted box of the current window back to normal.
-  void (*unhiliteDabs)() = nullptr;
+// What the explorer trees ask of the diagram windows, the dictionaries and
+// the model utilities.
+class ActivityExplorerHost {
+ public:
+  virtual ~ActivityExplorerHost() = default;
+  // Opens a window on the diagram of the current model.
+  virtual void openDiagramWindow(sModel* model, int dgrid) = 0;
+  // The selection highlight of the current diagram window removed.
+  virtual void unhiliteSelection() = 0;
+  // Selects the activity's box in the current window.
+  virtual void selectActivityBox(sModel* model, int actid) = 0;
+  // Every highlighted box of the current window back to normal.
+  virtual void unhiliteDabs() = 0;
   // The diagram window's activation of an object through the methodology
   // object of its diagram kind: kind 19 the model properties, kind 1 the
   // box of the activity (its property sheet).
-  void (*activateObject)(HWND window, int objectKind, int actid) = nullptr;
-  // find_actid_by_name (kind 0): the activity of that name, case and blanks
-  // ignored; -1 none. Null: the activity index's own lookup.
-  int (*findActidByName)(sModel* model, const char* name, int kind) = nullptr;
-  // The box reassignment: the box of `actid` on its diagram shows `other`.
-  void (*reassignBox)(sModel* model, int actid, int other) = nullptr;
-  // rename_box_wrapped: the name fitted to the box (a heap text or null for
-  // the name as it is).
-  char* (*renameBoxWrapped)(sModel* model, int dgrid, int actid, const char* name) = nullptr;
-  // set_activity_name: stores the name with the explorer items and diagram
-  // titles following. Null: the name is stored and this tree's item follows.
-  void (*setActivityName)(sModel* model, int dgrid, int actid, const char* name) = nullptr;
-  // refit_box_after_rename.
-  void (*refitBoxAfterRename)(sModel* model, int dgrid, int actid) = nullptr;
-  // invalid_frame_footer of the diagram's window.
-  void (*invalidFrameFooter)(HWND window) = nullptr;
-  // mk_idef3_actno: the IDEF3 number of the box (a heap text), null none.
-  char* (*idef3ActNo)(sModel* model, int dgrid, int box) = nullptr;
-  // XVModel::GetPersistentNumbers.
-  bool (*persistentNumbers)(sModel* model) = nullptr;
+  virtual void activateObject(HWND window, int objectKind, int actid) = 0;
+  // The activity of that name (kind 0), case and blanks ignored; -1 none.
+  virtual int findActidByName(sModel* model, const char* name, int kind) = 0;
+  // The box of `actid` on its diagram shows `other`.
+  virtual void reassignBox(sModel* model, int actid, int other) = 0;
+  // The name fitted to the box: a heap text, or null for the name as it is.
+  virtual char* renameBoxWrapped(sModel* model, int dgrid, int actid, const char* name) = 0;
+  // Stores the name with the explorer items and diagram titles following;
+  // false when nothing was stored (the tree then stores it and its item follows).
+  virtual bool setActivityName(sModel* model, int dgrid, int actid, const char* name) = 0;
+  virtual void refitBoxAfterRename(sModel* model, int dgrid, int actid) = 0;
+  // The footer of the diagram's window repainted.
+  virtual void invalidFrameFooter(HWND window) = 0;
+  // The IDEF3 number of the box (a heap text), null none.
+  virtual char* idef3ActNo(sModel* model, int dgrid, int box) = 0;
+  // Whether the model keeps its box numbers.
+  virtual bool persistentNumbers(sModel* model) = 0;
 };
-void SetActivityExplorerCalls(const ActivityExplorerCalls& calls);
-const ActivityExplorerCalls& CurrentActivityExplorerCalls();
+
+// The host without diagram windows: nothing opens or is highlighted, names
+// are looked up in the activity index and stored by the tree itself.
+class NoActivityExplorerWindows : public ActivityExplorerHost {
+ public:
+  void openDiagramWindow(sModel*, int) override {}
+  void unhiliteSelection() override {}
+  void selectActivityBox(sModel*, int) override {}
+  void unhiliteDabs() override {}
+  void activateObject(HWND, int, int) override {}
+  int findActidByName(sModel* model, const char* name, int kind) override;
+  void reassignBox(sModel*, int, int) override {}
+  char* renameBoxWrapped(sModel*, int, int, const char*) override { return nullptr; }
+  bool setActivityName(sModel*, int, int, const char*) override { return false; }
+  void refitBoxAfterRename(sModel*, int, int) override {}
+  void invalidFrameFooter(HWND) override {}
+  char* idef3ActNo(sModel*, int, int) override { return nullptr; }
+  bool persistentNumbers(sModel*) override { return false; }
+};
+
+// The caller keeps the host; null puts the host without windows back.
+void SetActivityExplorerHost(ActivityExplorerHost* host);
+ActivityExplorerHost& CurrentActivityExplorerHost();
 
 // The picture position of an activity item: 3 with a decomposition, plus
 // the box diagram's methodology with swim lane counted as IDEF3.

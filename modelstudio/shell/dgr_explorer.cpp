@@ -105,15 +105,15 @@ void CDgrExplorer::OpenItem(int item) {
   }
   const sDiagr* d = ExplorerDiagram(model, diagram);
   if (d == nullptr) return;
-  const ActivityExplorerCalls& windows = CurrentActivityExplorerCalls();
+  ActivityExplorerHost& windows = CurrentActivityExplorerHost();
   if (d->hwnd == nullptr) {
     gp_cm = model;
-    if (windows.openDiagramWindow != nullptr) windows.openDiagramWindow(model, diagram);
+    windows.openDiagramWindow(model, diagram);
   } else if (_hWndMDIClient != nullptr) {
     ::SendMessage(_hWndMDIClient, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(d->hwnd), 0);
   }
   if (GetItemLevel(item) == 0) {
-    if (windows.unhiliteSelection != nullptr) windows.unhiliteSelection();
+    windows.unhiliteSelection();
     g_seltyp = -1;
     SetSelection(item);
     ScrollIntoView(item);

@@ -12,8 +12,8 @@
 // How the tree answers the user (clicks, double clicks, context menus, the
 // go-to commands 25620 to 25699, renames in place and the hover label) is
 // set through SetDgrExplorerInteraction. Opening a diagram's window goes
-// through the explorer trees' diagram window calls (ActivityExplorerCalls:
-// openDiagramWindow, unhiliteSelection).
+// through the explorer trees' host (ActivityExplorerHost: openDiagramWindow,
+// unhiliteSelection).
 #include <memory>
 #include <vector>
 

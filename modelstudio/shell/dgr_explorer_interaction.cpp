@@ -30,7 +30,8 @@ using pm::platform::ui::TreeNotify;
 namespace pm::shell {
 namespace {
 
-DgrInteractionCalls g_calls;
+NoDgrInteractionWindows g_noWindows;
+DgrInteractionHost* g_host = &g_noWindows;
 
 constexpr UINT kNameInUseMsg = 14169;
 constexpr int kFromExplorer = 2;
@@ -83,8 +84,7 @@ void ActivateOrOpen(sModel* m, int dgrid) {
   if (!d) return;
   if (d->hwnd == nullptr) {
     gp_cm = m;
-    if (CurrentActivityExplorerCalls().openDiagramWindow)
-      CurrentActivityExplorerCalls().openDiagramWindow(m, dgrid);
+    CurrentActivityExplorerHost().openDiagramWindow(m, dgrid);
   } else if (_hWndMDIClient != nullptr) {
     ::SendMessage(_hWndMDIClient, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(d->hwnd), 0);
   }
@@ -102,8 +102,9 @@ bool IsGroupMemberItem(CDgrExplorer& tree, int item) {
   return parent >= 0 && IsGroupHeaderData(tree.GetItemData(parent));
 }
 
-void SetDiagramTitle(int pageId, char* title) {
-  if (g_calls.setDiagramTitle) return g_calls.setDiagramTitle(pageId, title);
+}  // namespace
+
+void NoDgrInteractionWindows::setDiagramTitle(int pageId, char* title) {
   const int index = pageId <= -10 ? -10 - pageId : pageId;
   sModel* m = gp_cm;
   if (!m || !m->dgrs || index < 0 || index >= m->dgrslots) {
@@ -114,12 +115,7 @@ void SetDiagramTitle(int pageId, char* title) {
   m->dgrs[index].title = title;
 }
 
-char* RenameBoxWrapped(int page, int actid, char* name) {
-  return g_calls.renameBoxWrapped ? g_calls.renameBoxWrapped(page, actid, name) : name;
-}
-
-void SetActivityName(int actid, char* name) {
-  if (g_calls.setActivityName) return g_calls.setActivityName(actid, name);
+void NoDgrInteractionWindows::setActivityName(int actid, char* name) {
   sModel* m = gp_cm;
   // Arrow and entity referents show their arrow's or entity's name.
   if (!m || !m->acts || actid < 0 || actid >= m->actslots || m->acts[actid].kind == 2 ||
@@ -131,14 +127,8 @@ void SetActivityName(int actid, char* name) {
   m->acts[actid].name = name;
 }
 
-void RefitBoxAfterRename(int page, int actid) {
-  if (g_calls.refitBoxAfterRename) g_calls.refitBoxAfterRename(page, actid);
-}
-
-}  // namespace
-
-void SetDgrInteractionCalls(const DgrInteractionCalls& calls) { g_calls = calls; }
-const DgrInteractionCalls& CurrentDgrInteractionCalls() { return g_calls; }
+void SetDgrInteractionHost(DgrInteractionHost* host) { g_host = host ? host : &g_noWindows; }
+DgrInteractionHost& CurrentDgrInteractionHost() { return *g_host; }
 
 void DgrClickItem(CDgrExplorer& tree, int item) {
   POINT pt{};
@@ -171,7 +161,7 @@ void DgrDoubleClick(CDgrExplorer& tree, int item) {
   const LONG data = tree.Model().Valid(item) ? tree.GetItemData(item) : kNoDiagramKey;
   const LONG key = ItemKey(tree, item, &m);
   if (tree.GetItemLevel(item) == 0) {
-    if (window && g_calls.activateObject) g_calls.activateObject(window, 19);
+    if (window) g_host->activateObject(window, 19);
   } else if (IsGroupHeaderData(data)) {
     if (const DiagramGroup* g = FindDiagramGroup(data)) {
       // Swim lanes, organization charts and node trees are made by the
@@ -179,10 +169,10 @@ void DgrDoubleClick(CDgrExplorer& tree, int item) {
       const HWND target = data >= kNodeTreeGroup ? window : _hWndFrame;
       if (target) ::SendMessage(target, WM_COMMAND, g->command, 0);
     }
-  } else if (m && window && g_calls.activateObject) {
+  } else if (m && window) {
     const sDiagr* d = ExplorerDiagram(m, DiagramIndexOfKey(key));
     const bool nodeTree = d && d->kind == kDiagNodeTree && d->meth != kMethOrgChart;
-    g_calls.activateObject(window, nodeTree ? 18 : 0);
+    g_host->activateObject(window, nodeTree ? 18 : 0);
   }
   tree.EnableTips(TRUE);
   g_fromrbut = 0;
@@ -326,7 +316,7 @@ BOOL DgrEndLabelEdit(CDgrExplorer& tree) {
     if (key < -9) {
       std::string title = Take(CopyStrPipeToCR(text.c_str()));
       CurrentModelScope scope(m);
-      SetDiagramTitle(static_cast<int>(key),
+      g_host->setDiagramTitle(static_cast<int>(key),
                       title.empty() ? nullptr : pm::procdata::DupText(title.c_str()));
     } else if (const sDiagr* d = ExplorerDiagram(m, static_cast<int>(key))) {
       const int parent = d->actid;
@@ -367,19 +357,19 @@ void DgrCommitLabelEdit(CDgrExplorer& tree) {
   const std::string text = Take(CopyStrPipeToCR(tree.GetItemText(item).c_str()));
   CurrentModelScope scope(m);
   if (d->title && *d->title && DiagramShowsOwnTitle(m, dgrid)) {
-    SetDiagramTitle(dgrid, pm::procdata::DupText(text.c_str()));
+    g_host->setDiagramTitle(dgrid, pm::procdata::DupText(text.c_str()));
   } else if (d->actid >= 0) {
     const int actid = d->actid;
     const int page = tc_get_actid_dgr(m, actid, 0);
-    char* fitted = RenameBoxWrapped(page, actid, pm::procdata::DupText(text.c_str()));
-    SetActivityName(actid, fitted);
-    RefitBoxAfterRename(page, actid);
+    char* fitted = g_host->renameBoxWrapped(page, actid, pm::procdata::DupText(text.c_str()));
+    g_host->setActivityName(actid, fitted);
+    g_host->refitBoxAfterRename(page, actid);
     if (page >= 0) dirty_dgr(m, page);
   } else {
     return;  // a diagram without parent activity keeps its label
   }
   dirty_dgr(m, dgrid);
-  if (d->hwnd && g_calls.invalidFrameFooter) g_calls.invalidFrameFooter(d->hwnd);
+  if (d->hwnd) g_host->invalidFrameFooter(d->hwnd);
   nonfeo_win_title(m, dgrid);
   FocusTree(tree);
 }

@@ -14,27 +14,41 @@ struct sModel;
 
 namespace pm::shell {
 
-// What the interaction asks of the diagram windows, built elsewhere.
-struct DgrInteractionCalls {
+// What the interaction asks of the diagram windows and the model utilities.
+class DgrInteractionHost {
+ public:
+  virtual ~DgrInteractionHost() = default;
   // The window's activation of an object through the methodology object of
-  // its diagram kind (DispatchMethodologyHit): 19 the model's properties,
-  // 18 a node tree's, 0 the diagram's. Default: nothing.
-  void (*activateObject)(HWND window, int objectKind) = nullptr;
-  // invalid_frame_footer of a diagram window. Default: nothing.
-  void (*invalidFrameFooter)(HWND window) = nullptr;
-  // The renames of the model utilities, on the current model:
-  // set_diagram_title (page id, or -10 - index; owned title or null),
-  // rename_box_wrapped (page, activity, owned name: the name to store),
-  // set_activity_name (activity, owned name) and refit_box_after_rename.
-  // Defaults: the title or name is stored in the record as it is; no
-  // wrapping, no refit.
-  void (*setDiagramTitle)(int pageId, char* title) = nullptr;
-  char* (*renameBoxWrapped)(int page, int actid, char* name) = nullptr;
-  void (*setActivityName)(int actid, char* name) = nullptr;
-  void (*refitBoxAfterRename)(int page, int actid) = nullptr;
+  // its diagram kind: 19 the model's properties, 18 a node tree's, 0 the
+  // diagram's.
+  virtual void activateObject(HWND window, int objectKind) = 0;
+  // The footer of a diagram window repainted.
+  virtual void invalidFrameFooter(HWND window) = 0;
+  // The renames, on the current model: the diagram's title (page id, or
+  // -10 - index; the title is owned by the call, null none), the name fitted
+  // to the box (page, activity, owned name: the name to store), the
+  // activity's name stored (owned) and the box refitted to it.
+  virtual void setDiagramTitle(int pageId, char* title) = 0;
+  virtual char* renameBoxWrapped(int page, int actid, char* name) = 0;
+  virtual void setActivityName(int actid, char* name) = 0;
+  virtual void refitBoxAfterRename(int page, int actid) = 0;
 };
-void SetDgrInteractionCalls(const DgrInteractionCalls& calls);
-const DgrInteractionCalls& CurrentDgrInteractionCalls();
+
+// The host without diagram windows: nothing is activated or repainted, the
+// title or name is stored in the record as it is, without fitting or refit.
+class NoDgrInteractionWindows : public DgrInteractionHost {
+ public:
+  void activateObject(HWND, int) override {}
+  void invalidFrameFooter(HWND) override {}
+  void setDiagramTitle(int pageId, char* title) override;
+  char* renameBoxWrapped(int, int, char* name) override { return name; }
+  void setActivityName(int actid, char* name) override;
+  void refitBoxAfterRename(int, int) override {}
+};
+
+// The caller keeps the host; null puts the host without windows back.
+void SetDgrInteractionHost(DgrInteractionHost* host);
+DgrInteractionHost& CurrentDgrInteractionHost();
 
 // The handlers (also reached through SetDgrExplorerInteraction).
 void DgrClickItem(CDgrExplorer& tree, int item);

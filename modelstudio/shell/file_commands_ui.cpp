@@ -32,7 +32,8 @@ constexpr UINT kConnection = kCmdQuillonConnection;
 constexpr UINT kNewModelProperties = kCmdModelNewModelProperties;
 constexpr UINT kFirstRecentFile = kCmdFileRecentFile;
 
-pm::shell::FileOpenCalls g_openCalls;
+pm::shell::NoFileOpenWindows g_noOpenWindows;
+pm::shell::FileOpenHost* g_openHost = &g_noOpenWindows;
 
 CMainFrame* Frame() {
   CArdel2App* app = ArdelApp();
@@ -92,8 +93,9 @@ HWND CMainFrame::CreateNewModel(const char* name) {
 
 namespace pm::shell {
 
-void SetFileOpenCalls(const FileOpenCalls& calls) { g_openCalls = calls; }
-void ResetFileCommandsUi() { g_openCalls = {}; }
+void SetFileOpenHost(FileOpenHost* host) { g_openHost = host ? host : &g_noOpenWindows; }
+FileOpenHost& CurrentFileOpenHost() { return *g_openHost; }
+void ResetFileCommandsUi() { g_openHost = &g_noOpenWindows; }
 
 void OnFileNew(CMainFrame* frame) {
   if (!frame) return;
@@ -134,7 +136,7 @@ void OnFileOpen(UINT) {
     frame->PostMessage(WM_COMMAND, kPointerTool, 0);
   } else if (gp_modelhead) {
     if (CMDIChildWnd* child = frame->MDIGetActive()) {
-      if (g_openCalls.activateChild) g_openCalls.activateChild(child);
+      g_openHost->activateChild(child);
       g_seltyp = -1;
       child->InvalidateRect(nullptr, TRUE);
     }

@@ -26,10 +26,21 @@ namespace pm::shell {
 // What File Open does with the active diagram window after opening, until
 // the diagram window exists: makes the child's workspace current
 // (activate_cww), removes its selection highlight (unhilite_selection).
-struct FileOpenCalls {
-  void (*activateChild)(CMDIChildWnd* child) = nullptr;
+class FileOpenHost {
+ public:
+  virtual ~FileOpenHost() = default;
+  virtual void activateChild(CMDIChildWnd* child) = 0;
 };
-void SetFileOpenCalls(const FileOpenCalls& calls);
+
+// The host without diagram windows: nothing is activated.
+class NoFileOpenWindows : public FileOpenHost {
+ public:
+  void activateChild(CMDIChildWnd*) override {}
+};
+
+// The caller keeps the host; null puts the host without windows back.
+void SetFileOpenHost(FileOpenHost* host);
+FileOpenHost& CurrentFileOpenHost();
 
 // File New (25200): the start-up dialog and what its answer asks for.
 void OnFileNew(CMainFrame* frame);

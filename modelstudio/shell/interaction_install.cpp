@@ -56,8 +56,8 @@ void ActivateDiagram(sModel* model, int dgrid) {
   gp_cm = model;
   if (d.hwnd != nullptr && _hWndMDIClient != nullptr) {
     ::SendMessage(_hWndMDIClient, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(d.hwnd), 0);
-  } else if (d.hwnd == nullptr && CurrentActivityExplorerCalls().openDiagramWindow) {
-    CurrentActivityExplorerCalls().openDiagramWindow(model, dgrid);
+  } else if (d.hwnd == nullptr) {
+    CurrentActivityExplorerHost().openDiagramWindow(model, dgrid);
   }
   if (d.ww != nullptr) g_cww = gp_cww = d.ww;
 }
@@ -97,33 +97,8 @@ class ModelUtilityGoTo : public GoToActivityHost {
   void selectActivityBox(HWND window, int actid) override { select_activity_box(window, actid); }
 };
 
-// The renames and the box selection of the explorer trees and the box
-// record operations go to the model and window utilities.
+// The box record operations go to the model and window utilities.
 void InstallModelUtilityCalls() {
-  ActivityExplorerCalls activity = CurrentActivityExplorerCalls();
-  activity.selectActivityBox = [](sModel* model, int actid) {
-    WithCurrentModel(model, [&] { select_activity_box(CurrentWindow(), actid); });
-  };
-  activity.renameBoxWrapped = [](sModel* model, int dgrid, int actid, const char* name) {
-    return WithCurrentModel(model, [&] {
-      return rename_box_wrapped(dgrid, actid, pm::procdata::DupText(name));
-    });
-  };
-  activity.setActivityName = [](sModel* model, int, int actid, const char* name) {
-    WithCurrentModel(model, [&] { set_activity_name(actid, pm::procdata::DupText(name)); });
-  };
-  activity.refitBoxAfterRename = [](sModel* model, int dgrid, int actid) {
-    WithCurrentModel(model, [&] { refit_box_after_rename(dgrid, actid); });
-  };
-  SetActivityExplorerCalls(activity);
-
-  DgrInteractionCalls dgr = CurrentDgrInteractionCalls();  // the windows' activation stays
-  dgr.setDiagramTitle = [](int pageId, char* title) { set_diagram_title(pageId, title); };
-  dgr.renameBoxWrapped = &rename_box_wrapped;
-  dgr.setActivityName = [](int actid, char* name) { set_activity_name(actid, name); };
-  dgr.refitBoxAfterRename = &refit_box_after_rename;
-  SetDgrInteractionCalls(dgr);
-
   BoxRecordCalls box = CurrentBoxRecordCalls();
   box.setActivityName = [](sModel* model, int actid, char* name) {
     WithCurrentModel(model, [&] { set_activity_name(actid, name); });
@@ -184,15 +159,55 @@ void InstallExplorerRenames() {
 
 }  // namespace
 
+void ModelUtilityActivityExplorer::selectActivityBox(sModel* model, int actid) {
+  WithCurrentModel(model, [&] { select_activity_box(CurrentWindow(), actid); });
+}
+
+void ModelUtilityActivityExplorer::reassignBox(sModel* model, int actid, int other) {
+  ReassignBox(model, actid, other);
+}
+
+char* ModelUtilityActivityExplorer::renameBoxWrapped(sModel* model, int dgrid, int actid,
+                                                     const char* name) {
+  return WithCurrentModel(
+      model, [&] { return rename_box_wrapped(dgrid, actid, pm::procdata::DupText(name)); });
+}
+
+bool ModelUtilityActivityExplorer::setActivityName(sModel* model, int, int actid,
+                                                   const char* name) {
+  WithCurrentModel(model, [&] { set_activity_name(actid, pm::procdata::DupText(name)); });
+  return true;
+}
+
+void ModelUtilityActivityExplorer::refitBoxAfterRename(sModel* model, int dgrid, int actid) {
+  WithCurrentModel(model, [&] { refit_box_after_rename(dgrid, actid); });
+}
+
+bool ModelUtilityActivityExplorer::persistentNumbers(sModel* model) {
+  return XVModel(model).GetPersistentNumbers() != FALSE;
+}
+
+void ModelUtilityDgrInteraction::setDiagramTitle(int pageId, char* title) {
+  set_diagram_title(pageId, title);
+}
+
+char* ModelUtilityDgrInteraction::renameBoxWrapped(int page, int actid, char* name) {
+  return rename_box_wrapped(page, actid, name);
+}
+
+void ModelUtilityDgrInteraction::setActivityName(int actid, char* name) {
+  set_activity_name(actid, name);
+}
+
+void ModelUtilityDgrInteraction::refitBoxAfterRename(int page, int actid) {
+  refit_box_after_rename(page, actid);
+}
+
 void InstallInteraction() {
   InstallModelUtilityCalls();
   InstallExplorerRenames();
   SetMethodTreeFactory(&MakeTree);
   InstallDgrExplorerInteraction();
-
-  ActivityExplorerCalls activity = CurrentActivityExplorerCalls();
-  activity.reassignBox = &ReassignBox;
-  SetActivityExplorerCalls(activity);
 
   BoxRecordCalls c = CurrentBoxRecordCalls();
   c.addToMethodTree = [](int kind, const char* name, int id) {

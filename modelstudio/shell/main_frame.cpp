@@ -45,7 +45,8 @@ namespace {
 // File New runs the start-up dialog (file_commands_ui.h).
 NewModelCommand g_newModel = OnFileNew;
 FrameKeyState g_keyState;
-DiagramZoomCalls g_zoomCalls;
+NoDiagramZoom g_noZoom;
+DiagramZoomHost* g_zoom = &g_noZoom;
 MethodTreeCall g_methodTree = nullptr;
 CancelEditCall g_cancelEdit = nullptr;
 NoFrameExplorer g_noExplorer;
@@ -72,7 +73,8 @@ NewModelCommand SetNewModelCommand(NewModelCommand command) {
 }
 void SetFrameKeyState(const FrameKeyState& state) { g_keyState = state; }
 FrameKeyState CurrentFrameKeyState() { return g_keyState; }
-void SetDiagramZoomCalls(const DiagramZoomCalls& calls) { g_zoomCalls = calls; }
+void SetDiagramZoomHost(DiagramZoomHost* host) { g_zoom = host ? host : &g_noZoom; }
+DiagramZoomHost& CurrentDiagramZoomHost() { return *g_zoom; }
 void SetMethodTreeCall(MethodTreeCall call) { g_methodTree = call; }
 void SetCancelEditCall(CancelEditCall call) { g_cancelEdit = call; }
 void SetFrameExplorerHost(FrameExplorerHost* host) { g_explorer = host ? host : &g_noExplorer; }
@@ -84,7 +86,7 @@ void ResetMainFrameCalls() {
   g_shutdown = {};
   g_newModel = OnFileNew;
   g_keyState = {};
-  g_zoomCalls = {};
+  g_zoom = &g_noZoom;
   g_methodTree = nullptr;
   g_cancelEdit = nullptr;
 }
@@ -280,17 +282,17 @@ LRESULT CMainFrame::OnToolBarWndNotify(WPARAM wParam, LPARAM) {
     if (text.empty()) return 0;
     CMDIChildWnd* child = MDIGetActive();
     if (const int n = ParseZoomText(text); n > 0) {
-      if (child != nullptr && g_zoomCalls.setZoomPercent) g_zoomCalls.setZoomPercent(child, n);
+      if (child != nullptr) g_zoom->setZoomPercent(child, n);
     } else if (child != nullptr) {
       switch (NamedZoom(text, border, diagram, sheet)) {
         case 1:
-          if (g_zoomCalls.zoomToBorder) g_zoomCalls.zoomToBorder(child);
+          g_zoom->zoomToBorder(child);
           break;
         case 2:
-          if (g_zoomCalls.zoomToDiagram) g_zoomCalls.zoomToDiagram(child);
+          g_zoom->zoomToDiagram(child);
           break;
         case 3:
-          if (g_zoomCalls.zoomToSheet) g_zoomCalls.zoomToSheet(child);
+          g_zoom->zoomToSheet(child);
           break;
         default:
           break;
@@ -307,12 +309,10 @@ void CMainFrame::OnZoomSelect() {
   if (combo == nullptr || child == nullptr) return;
   static const int kPercent[] = {0, 200, 150, 100, 75, 50};
   const int sel = combo->GetCurSel();
-  if (sel == 0 && g_zoomCalls.zoomToBorder) g_zoomCalls.zoomToBorder(child);
-  if (sel >= 1 && sel <= 5 && g_zoomCalls.setZoomPercent) {
-    g_zoomCalls.setZoomPercent(child, kPercent[sel]);
-  }
-  if (sel == 6 && g_zoomCalls.zoomToDiagram) g_zoomCalls.zoomToDiagram(child);
-  if (sel == 7 && g_zoomCalls.zoomToSheet) g_zoomCalls.zoomToSheet(child);
+  if (sel == 0) g_zoom->zoomToBorder(child);
+  if (sel >= 1 && sel <= 5) g_zoom->setZoomPercent(child, kPercent[sel]);
+  if (sel == 6) g_zoom->zoomToDiagram(child);
+  if (sel == 7) g_zoom->zoomToSheet(child);
 }
 
 // The zoom combo works only on a current diagram window.

@@ -215,14 +215,28 @@ void SetFrameKeyState(const FrameKeyState& state);
 FrameKeyState CurrentFrameKeyState();
 
 // The diagram window's zoom commands that the zoom combo runs on the active
-// window (percent; border, diagram, sheet). Each null does nothing.
-struct DiagramZoomCalls {
-  void (*setZoomPercent)(CMDIChildWnd* child, int percent) = nullptr;
-  void (*zoomToBorder)(CMDIChildWnd* child) = nullptr;
-  void (*zoomToDiagram)(CMDIChildWnd* child) = nullptr;
-  void (*zoomToSheet)(CMDIChildWnd* child) = nullptr;
+// window (percent; border, diagram, sheet).
+class DiagramZoomHost {
+ public:
+  virtual ~DiagramZoomHost() = default;
+  virtual void setZoomPercent(CMDIChildWnd* child, int percent) = 0;
+  virtual void zoomToBorder(CMDIChildWnd* child) = 0;
+  virtual void zoomToDiagram(CMDIChildWnd* child) = 0;
+  virtual void zoomToSheet(CMDIChildWnd* child) = 0;
 };
-void SetDiagramZoomCalls(const DiagramZoomCalls& calls);
+
+// The host without diagram windows: no zoom changes.
+class NoDiagramZoom : public DiagramZoomHost {
+ public:
+  void setZoomPercent(CMDIChildWnd*, int) override {}
+  void zoomToBorder(CMDIChildWnd*) override {}
+  void zoomToDiagram(CMDIChildWnd*) override {}
+  void zoomToSheet(CMDIChildWnd*) override {}
+};
+
+// The caller keeps the host; null puts the host without windows back.
+void SetDiagramZoomHost(DiagramZoomHost* host);
+DiagramZoomHost& CurrentDiagramZoomHost();
 
 // The explorer's method tree of a kind for a diagram (-1 none).
 using MethodTreeCall = void (*)(int kind, int diagram);

@@ -466,12 +466,9 @@ TEST_F(DiagramWindowTest, TheFrameIsTheDiagramWindowOfHitHandlersAndTheExplorer)
   EXPECT_EQ(f->OpenActivitySheet(-1, 503), 0) << "no box: nothing dispatched";
   f->OpenDiagramProperties();
   // The explorers' activations: the model, an activity, the diagram.
-  const auto& activity = pm::shell::CurrentActivityExplorerCalls();
-  ASSERT_NE(activity.activateObject, nullptr);
-  activity.activateObject(f->DiagramHwnd(), 19, 0);
-  activity.activateObject(f->DiagramHwnd(), 1, dab->actid);
-  ASSERT_NE(pm::shell::CurrentDgrInteractionCalls().activateObject, nullptr);
-  pm::shell::CurrentDgrInteractionCalls().activateObject(f->DiagramHwnd(), 0);
+  pm::diagramwin::ActivateObject(f->DiagramHwnd(), 19, 0);
+  pm::diagramwin::ActivateObject(f->DiagramHwnd(), 1, dab->actid);
+  pm::diagramwin::ActivateObject(f->DiagramHwnd(), 0, -1);
   ASSERT_EQ(dispatched.size(), 5u);
   const struct {
     int objectKind, page, index, x, y;

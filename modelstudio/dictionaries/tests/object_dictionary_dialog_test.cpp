@@ -87,7 +87,7 @@ class ObjectDictionaryTest : public pm::test::DictionaryEditorTest {
   }
   ~ObjectDictionaryTest() override {
     SetDialogDriver({});
-    pm::dictionaries::ResetObjectDictionaryCalls();
+    pm::dictionaries::SetCostDialogHost(nullptr);
     pm::dictionaries::SetObjectDictionaryView(0);
   }
 
@@ -135,6 +135,35 @@ TEST_F(ObjectDictionaryTest, OpeningShowsTheObjectOfGActividElseTheFirstEntry) {
     EXPECT_EQ(g_activid, c.actividAfter);
   }
   (void)alpha;
+}
+
+TEST_F(ObjectDictionaryTest, TheCostsButtonShowsTheActivitysCostsThroughTheHost) {
+  struct Costs : pm::dictionaries::NoCostDialog {
+    void showCosts(sModel* model, int actid, const std::string& title, HWND parent) override {
+      shown.push_back({model, actid, title, parent != nullptr});
+    }
+    struct Shown {
+      sModel* model;
+      int actid;
+      std::string title;
+      bool hasParent;
+    };
+    std::vector<Shown> shown;
+  } costs;
+  pm::dictionaries::SetCostDialogHost(&costs);
+  Object("Alpha", 0, 0);
+  const int drill = Object("Drill", 0, 0);
+  g_activid = drill;
+  Run([&](QDialog& d) {
+    Click(d, 808);
+    Click(d, 2);
+  });
+  ASSERT_EQ(costs.shown.size(), 1u);
+  EXPECT_EQ(costs.shown[0].model, m_);
+  EXPECT_EQ(costs.shown[0].actid, drill);
+  EXPECT_EQ(costs.shown[0].title, "Drill");
+  EXPECT_TRUE(costs.shown[0].hasParent) << "over the editor";
+  EXPECT_EQ(g_activid, drill) << "the current object is put back";
 }
 
 TEST_F(ObjectDictionaryTest, NextAndPreviousWrapAroundTheList) {

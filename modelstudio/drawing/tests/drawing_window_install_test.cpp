@@ -1,6 +1,5 @@
-// The program's drawing install fills the activity tree's IDEF3 numbers
-// with the box's unit-of-work number and its selection and footer calls
-// with drawing's, and keeps the tree's other calls.
+// Drawing's IDEF3 number of a box, as the activity tree shows it: the box's
+// unit-of-work number.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,7 +7,6 @@
 #include "modelstudio/drawing/core/feedback_calls.h"
 #include "modelstudio/drawing/core/tests/drawing_fixture.h"
 #include "modelstudio/drawing/drawing_window_install.h"
-#include "modelstudio/shell/activity_explorer.h"
 #include "modelstudio/shell/commands.h"
 #include "modelstudio/shell/core/app_settings.h"
 #include "modelstudio/shell/dgr_explorer_interaction.h"
@@ -19,35 +17,22 @@ namespace {
 class DrawingWindowInstallTest : public pm::test::DrawingTest {
  protected:
   ~DrawingWindowInstallTest() override {
-    pm::shell::SetActivityExplorerCalls({});
-    pm::shell::SetDgrInteractionCalls(dgr_);
     pm::shell::SetMethodTreeCalls(trees_);
     pm::shell::SetDrawingQueries({});
     pm::drawing::ResetFeedbackCalls();
     pm::shell::SetDefaultPrinterQuery(nullptr);
     pm::shell::SetPrinterOrientationCalls({});
   }
-  const pm::shell::DgrInteractionCalls dgr_ = pm::shell::CurrentDgrInteractionCalls();
   const pm::shell::MethodTreeCalls trees_ = pm::shell::CurrentMethodTreeCalls();
 };
 
-TEST_F(DrawingWindowInstallTest, ActivityTreeGetsUnitOfWorkNumbersAndKeepsItsOtherCalls) {
-  pm::shell::ActivityExplorerCalls calls;
-  calls.openDiagramWindow = [](sModel*, int) {};
-  pm::shell::SetActivityExplorerCalls(calls);
+TEST_F(DrawingWindowInstallTest, ActivityTreeGetsUnitOfWorkNumbers) {
   pm::drawing::InstallDrawing();
-  const auto& now = pm::shell::CurrentActivityExplorerCalls();
-  EXPECT_EQ(now.openDiagramWindow, calls.openDiagramWindow);
-  // The selection removal and the frame footer are drawing's own.
-  EXPECT_NE(now.unhiliteSelection, nullptr);
-  EXPECT_NE(now.unhiliteDabs, nullptr);
-  EXPECT_NE(now.invalidFrameFooter, nullptr);
-  ASSERT_NE(now.idef3ActNo, nullptr);
   pm::test::HandDiagram d;
   d.Box(10, 10, 50, 50).boxnum = 1;
   d.Box(60, 10, 90, 50).boxnum = 7;
   d.model.dgrs[0].meth = kMethIdef3;
-  char* text = now.idef3ActNo(&d.model, 0, 1);  // (model, diagram, box)
+  char* text = pm::drawing::Idef3ActNo(&d.model, 0, 1);  // (model, diagram, box)
   ASSERT_NE(text, nullptr);
   EXPECT_EQ(std::string(text), "7");
   farzfree(text);

@@ -71,14 +71,10 @@ const LeftEmpty kLeftEmpty[] = {
     {"pm::repomodels::PluginSaveCalls", "insertPermissions", kOnRepositoryOpen},
     // Tables without a reader.
     {"pm::diagramwin::ReportCalls", "*", kNoReader},
-    {"pm::dictionaries::ObjectDictionaryCalls", "*", kNoReader},
     {"pm::proppages::DecompositionTargets", "*", kNoReader},
     {"pm::registryif::FindFileFunctions", "*", kNoReader},
     {"pm::shell::AutosaveSavers", "*", kNoReader},
-    {"pm::shell::DiagramZoomCalls", "*", kNoReader},
-    {"pm::shell::DictionaryTextCalls", "*", kNoReader},
     {"pm::shell::DrawingQueries", "*", kNoReader},
-    {"pm::shell::FileOpenCalls", "*", kNoReader},
 };
 
 // Where a listed call stands after start-up.

@@ -24,7 +24,8 @@ namespace pm::shell {
 namespace {
 
 ModelFileWriters g_writers;
-DictionaryTextCalls g_dictionaryText;
+NoDictionaryText g_noDictionaryText;
+DictionaryTextHost* g_dictionaryText = &g_noDictionaryText;
 ModelOpenedCall g_modelOpened = nullptr;
 
 size_t LastSeparator(const std::string& path) { return path.find_last_of("/\\"); }
@@ -157,13 +158,16 @@ bool OpenRecentModelFile(const std::string& path) {
   return CurrentStartupOpeners().openModel(path).model != nullptr;
 }
 
-void SetDictionaryTextCalls(const DictionaryTextCalls& calls) { g_dictionaryText = calls; }
+void SetDictionaryTextHost(DictionaryTextHost* host) {
+  g_dictionaryText = host ? host : &g_noDictionaryText;
+}
+DictionaryTextHost& CurrentDictionaryTextHost() { return *g_dictionaryText; }
 
 void OnFileExportDictionary() {
   if (!gp_cm || chk_udfs_for_null_lists(gp_cm)) return;
   g_helpid = 536;
   SetTextExportRunning(true);
-  if (g_dictionaryText.exportDictionary) g_dictionaryText.exportDictionary(-1);
+  g_dictionaryText->exportDictionary(-1);
   SetTextExportRunning(false);
   g_helpid = 1;
 }
@@ -171,13 +175,13 @@ void OnFileExportDictionary() {
 void OnFileImportDictionary() {
   g_helpid = 532;
   SetTextExportRunning(false);
-  if (g_dictionaryText.importDictionary) g_dictionaryText.importDictionary(-1);
+  g_dictionaryText->importDictionary(-1);
   g_helpid = 1;
 }
 
 void ResetModelFiles() {
   g_writers = {};
-  g_dictionaryText = {};
+  g_dictionaryText = &g_noDictionaryText;
 }
 
 }  // namespace pm::shell

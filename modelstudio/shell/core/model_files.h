@@ -82,12 +82,24 @@ bool OpenRecentModelFile(const std::string& path);
 
 // The delimited-text dictionary wizard (a direct import utility over a
 // commit storage made with -1), run with the kind -1 so that the wizard
-// asks for it. Default: none, nothing runs.
-struct DictionaryTextCalls {
-  void (*exportDictionary)(int kind) = nullptr;
-  void (*importDictionary)(int kind) = nullptr;
+// asks for it.
+class DictionaryTextHost {
+ public:
+  virtual ~DictionaryTextHost() = default;
+  virtual void exportDictionary(int kind) = 0;
+  virtual void importDictionary(int kind) = 0;
 };
-void SetDictionaryTextCalls(const DictionaryTextCalls& calls);
+
+// The host without the wizard: nothing runs.
+class NoDictionaryText : public DictionaryTextHost {
+ public:
+  void exportDictionary(int) override {}
+  void importDictionary(int) override {}
+};
+
+// The caller keeps the host; null puts the host without the wizard back.
+void SetDictionaryTextHost(DictionaryTextHost* host);
+DictionaryTextHost& CurrentDictionaryTextHost();
 // File Export Dictionary (25226): needs a current model whose UDP lists
 // pass the check; help 536 with the text-export flag set while it runs.
 void OnFileExportDictionary();

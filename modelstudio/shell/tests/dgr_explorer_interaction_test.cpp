@@ -49,18 +49,19 @@ class DgrInteractionTest : public pm::test::ExplorerModelTest {
       }
       return g_menuAnswer;
     });
-    ActivityExplorerCalls w;
-    w.openDiagramWindow = [](sModel*, int d) { g_opened.push_back(d); };
-    SetActivityExplorerCalls(w);
+    SetActivityExplorerHost(&windows_);
   }
   ~DgrInteractionTest() override {
     if (CExplorerTree::LabelEditActive()) CExplorerTree::InPlaceEdit()->Tree()->CancelLabelEdit();
     pm::platform::ui::SetPopupMenuDriver(previous_);
     ResetDgrExplorerCalls();
-    SetActivityExplorerCalls({});
+    SetActivityExplorerHost(nullptr);
     ResetBoxRecords();
     SetExplorerHost({});
   }
+  struct Windows : NoActivityExplorerWindows {
+    void openDiagramWindow(sModel*, int d) override { g_opened.push_back(d); }
+  } windows_;
   void MakeWindow(CDgrExplorer& tree) {
     host_.Attach(new QWidget);
     host_.GetWidget()->resize(300, 400);
@@ -249,12 +250,14 @@ TEST_F(DgrInteractionTest, DoubleClicksRunTheGroupsAddCommandOrTheProperties) {
   ExplorerHost host;
   host.activeDiagramWindow = [] { return diagramWindow; };
   SetExplorerHost(host);
-  DgrInteractionCalls calls;
-  calls.activateObject = [](HWND, int kind) {
-    log.push_back("activate " + std::to_string(kind));
-    EXPECT_EQ(g_fromrbut, 2) << "the command comes from the model explorer";
+  struct Activating : NoDgrInteractionWindows {
+    void activateObject(HWND, int kind) override {
+      log.push_back("activate " + std::to_string(kind));
+      EXPECT_EQ(g_fromrbut, 2) << "the command comes from the model explorer";
+    }
   };
-  SetDgrInteractionCalls(calls);
+  static Activating windows;
+  SetDgrInteractionHost(&windows);
   CDgrExplorer tree;
   tree.AddModel(m, TRUE);
   DgrDoubleClick(tree, tree.FindDiagramItem(m, kNodeTreeGroup));
@@ -266,7 +269,7 @@ TEST_F(DgrInteractionTest, DoubleClicksRunTheGroupsAddCommandOrTheProperties) {
                                            "activate 0", "activate 18"}));
   EXPECT_EQ(g_fromrbut, 0);
   EXPECT_TRUE(tree.TipsEnabled());
-  SetDgrInteractionCalls({});
+  SetDgrInteractionHost(nullptr);
   _hWndFrame = savedFrame;
   pm::platform::UnregisterWindow(diagramWindow);
   pm::platform::UnregisterWindow(frame);

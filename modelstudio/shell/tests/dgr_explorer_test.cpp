@@ -55,7 +55,7 @@ class DgrExplorerTest : public pm::test::ExplorerModelTest {
  protected:
   ~DgrExplorerTest() override {
     ResetDgrExplorerCalls();
-    SetActivityExplorerCalls({});
+    SetActivityExplorerHost(nullptr);
     SetExplorerHost({});
   }
   // The picture an item shows, as its bitmap number (0 for none).
@@ -315,10 +315,12 @@ struct Opened {
 TEST_F(DgrExplorerTest, OpeningItemsOpensTheirDiagramsAndModelItemsTheContext) {
   Opened::Log().clear();
   Opened::Unhilited() = 0;
-  ActivityExplorerCalls calls;
-  calls.openDiagramWindow = [](sModel* m, int d) { Opened::Log().emplace_back(m, d); };
-  calls.unhiliteSelection = [] { ++Opened::Unhilited(); };
-  SetActivityExplorerCalls(calls);
+  struct Windows : NoActivityExplorerWindows {
+    void openDiagramWindow(sModel* m, int d) override { Opened::Log().emplace_back(m, d); }
+    void unhiliteSelection() override { ++Opened::Unhilited(); }
+  };
+  static Windows windows;
+  SetActivityExplorerHost(&windows);
   sModel* a = NewModel("A");
   const int d1 = Decompose(a, a->dgrs[0].actid, 0, {});
   sModel* b = NewModel("B");

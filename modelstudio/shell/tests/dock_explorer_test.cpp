@@ -80,7 +80,7 @@ class DockTest : public pm::test::ExplorerModelTest {
     Stop();
     ResetDockExplorerCalls();
     ResetDgrExplorerCalls();
-    SetActivityExplorerCalls({});
+    SetActivityExplorerHost(nullptr);
     SetExplorerHost({});
   }
   void Start() {

@@ -47,14 +47,14 @@ class ExplorerTest : public ::testing::Test {
     g_aawdt = 900;
     g_aahgt = 700;
     SetExplorerHost(ExplorerHost{});
-    SetActivityExplorerCalls(ActivityExplorerCalls{});
+    SetActivityExplorerHost(nullptr);
   }
   ~ExplorerTest() override {
     g_cww = gp_cww = nullptr;
     while (gp_modelhead) gp_modelhead = free_model(gp_modelhead);
     gp_cm = nullptr;
     SetExplorerHost(ExplorerHost{});
-    SetActivityExplorerCalls(ActivityExplorerCalls{});
+    SetActivityExplorerHost(nullptr);
     if (started_) NGUnInit1();
     pm::procdata::ResetProcData();
   }
@@ -618,9 +618,11 @@ TEST_F(ExplorerTest, RenamingToAnUnusedActivitysNameReassignsTheBox) {
   const int spare = Activity(m, "Spare");  // on no diagram
   static std::vector<std::pair<int, int>> moves;
   moves.clear();
-  ActivityExplorerCalls calls;
-  calls.reassignBox = [](sModel*, int actid, int other) { moves.push_back({actid, other}); };
-  SetActivityExplorerCalls(calls);
+  struct Reassigning : NoActivityExplorerWindows {
+    void reassignBox(sModel*, int actid, int other) override { moves.push_back({actid, other}); }
+  };
+  static Reassigning windows;
+  SetActivityExplorerHost(&windows);
   CActivityExplorer tree;
   MakeWindow(tree);
   tree.AddModel(m, TRUE);
@@ -739,15 +741,17 @@ class OpenTest : public ExplorerTest {
  protected:
   OpenTest() {
     g_seen = Calls{};
-    ActivityExplorerCalls calls;
-    calls.openDiagramWindow = [](sModel* m, int d) { g_seen.opened.push_back({m, d}); };
-    calls.selectActivityBox = [](sModel*, int actid) { g_seen.selectedBoxes.push_back(actid); };
-    calls.unhiliteSelection = [] { ++g_seen.unhilites; };
-    calls.activateObject = [](HWND, int kind, int actid) {
-      g_seen.activations.push_back({kind, actid});
-    };
-    SetActivityExplorerCalls(calls);
+    SetActivityExplorerHost(&windows_);
   }
+  ~OpenTest() override { SetActivityExplorerHost(nullptr); }
+  struct Windows : NoActivityExplorerWindows {
+    void openDiagramWindow(sModel* m, int d) override { g_seen.opened.push_back({m, d}); }
+    void selectActivityBox(sModel*, int actid) override { g_seen.selectedBoxes.push_back(actid); }
+    void unhiliteSelection() override { ++g_seen.unhilites; }
+    void activateObject(HWND, int kind, int actid) override {
+      g_seen.activations.push_back({kind, actid});
+    }
+  } windows_;
 };
 
 TEST_F(OpenTest, OpeningAnActivityOpensTheDiagramItStandsOnAndSelectsItsBox) {

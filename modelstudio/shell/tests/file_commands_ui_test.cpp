@@ -320,9 +320,11 @@ TEST_F(FileCommandsTest, FileOpenMakesTheActiveChildCurrentAndACancelSelectsTheP
   QApplication::processEvents();
   ASSERT_NE(frame_->MDIGetActive(), nullptr);
   g_activated = nullptr;
-  FileOpenCalls calls;
-  calls.activateChild = [](CMDIChildWnd* child) { g_activated = child; };
-  SetFileOpenCalls(calls);
+  struct Activation : NoFileOpenWindows {
+    void activateChild(CMDIChildWnd* child) override { g_activated = child; }
+  };
+  static Activation activation;
+  SetFileOpenHost(&activation);
   frame_->SelectTool(25901);
   g_seltyp = 3;
   g_cutpaste = 5;

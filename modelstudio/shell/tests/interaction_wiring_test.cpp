@@ -16,17 +16,14 @@ class InteractionWiringTest : public pm::test::ExplorerModelTest {};
 
 TEST_F(InteractionWiringTest, TreeRenamesGoToTheModelUtilitiesOnTheirOwnModel) {
   pm::shell::InstallInteraction();
-  const pm::shell::ActivityExplorerCalls calls = pm::shell::CurrentActivityExplorerCalls();
-  ASSERT_NE(calls.setActivityName, nullptr);
-  ASSERT_NE(calls.renameBoxWrapped, nullptr);
-  ASSERT_NE(calls.selectActivityBox, nullptr);
+  pm::shell::ModelUtilityActivityExplorer calls;
 
   sModel* first = NewModel("First");
   const int actid = first->dgrs[0].actid;
   sModel* second = NewModel("Second");
   ASSERT_EQ(gp_cm, second);
 
-  calls.setActivityName(first, 0, actid, "Renamed");
+  EXPECT_TRUE(calls.setActivityName(first, 0, actid, "Renamed"));
   ASSERT_NE(first->acts[actid].name, nullptr);
   EXPECT_STREQ(first->acts[actid].name, "Renamed");
   EXPECT_EQ(gp_cm, second) << "the current model is put back";
@@ -39,7 +36,6 @@ TEST_F(InteractionWiringTest, TreeRenamesGoToTheModelUtilitiesOnTheirOwnModel) {
   EXPECT_STREQ(wrapped, "Other");
   farzfree(wrapped);
   EXPECT_EQ(gp_cm, second);
-  pm::shell::SetActivityExplorerCalls({});
 }
 
 }  // namespace

@@ -287,13 +287,15 @@ TEST_F(FrameTest, ZoomComboTakesPercentsNamesAndPutsTheZoomBackOtherwise) {
   static std::vector<int>* s_zooms = nullptr;
   std::vector<int> zooms;
   s_zooms = &zooms;
-  DiagramZoomCalls calls;
-  calls.setZoomPercent = [](CMDIChildWnd*, int percent) {
-    s_zooms->push_back(percent);
-    g_cww->page->zoom = percent;
+  struct Zoom : NoDiagramZoom {
+    void setZoomPercent(CMDIChildWnd*, int percent) override {
+      s_zooms->push_back(percent);
+      g_cww->page->zoom = percent;
+    }
+    void zoomToSheet(CMDIChildWnd*) override { s_zooms->push_back(-3); }
   };
-  calls.zoomToSheet = [](CMDIChildWnd*) { s_zooms->push_back(-3); };
-  SetDiagramZoomCalls(calls);
+  static Zoom zoom;
+  SetDiagramZoomHost(&zoom);
   const struct {
     const char* typed;
     int zoom;  // the call made, 0 none

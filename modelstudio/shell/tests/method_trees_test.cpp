@@ -388,7 +388,7 @@ TEST(InteractionInstall, TheExplorerMakesTheMethodTreesOfThisModule) {
   pm::shell::ResetBoxRecords();
   pm::shell::ResetActivityMove();
   pm::shell::SetDgrExplorerInteraction({});
-  pm::shell::SetActivityExplorerCalls({});
+  pm::shell::SetActivityExplorerHost(nullptr);
 }
 
 }  // namespace

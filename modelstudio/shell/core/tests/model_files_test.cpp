@@ -287,14 +287,15 @@ int g_kindSeen = 0;
 
 TEST_F(ModelFilesTest, DictionaryTextCommandsRunTheWizardUnderTheirHelpContexts) {
   ResetHelpRouting();
-  DictionaryTextCalls c;
-  c.exportDictionary = [](int kind) {
-    g_kindSeen = kind;
-    g_helpSeen = g_helpid;
-    g_routedSeen = RouteHelp(532, 1).context;
-  };
-  c.importDictionary = c.exportDictionary;
-  SetDictionaryTextCalls(c);
+  struct Wizard : NoDictionaryText {
+    void exportDictionary(int kind) override {
+      g_kindSeen = kind;
+      g_helpSeen = g_helpid;
+      g_routedSeen = RouteHelp(532, 1).context;
+    }
+    void importDictionary(int kind) override { exportDictionary(kind); }
+  } wizard;
+  SetDictionaryTextHost(&wizard);
   g_kindSeen = 0;
   OnFileExportDictionary();
   EXPECT_EQ(g_kindSeen, 0) << "no model: nothing runs";
@@ -312,6 +313,7 @@ TEST_F(ModelFilesTest, DictionaryTextCommandsRunTheWizardUnderTheirHelpContexts)
   EXPECT_EQ(g_helpSeen, 532u);
   EXPECT_EQ(g_routedSeen, 532u);
   EXPECT_EQ(g_helpid, 1u);
+  SetDictionaryTextHost(nullptr);
 }
 
 // --- Dictionary merge ---
