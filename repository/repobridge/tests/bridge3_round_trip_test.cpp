@@ -417,6 +417,57 @@ TEST_P(RoundTripTest, ThePairComparisonReadFromTheObjectsEqualsTheHandlesCompari
   }
 }
 
+// A value cleared in the client and a value given to an object that had
+// none are changes of their pairs: the next save writes them, and another
+// process opening the model sees the cleared text gone and the new one.
+TEST_P(RoundTripTest, AClearedValueAndAFirstValueAreSavedAndSeenByAnotherProcess) {
+  TestModel model = Build(4);
+  const DWORD id = FirstSave(model.root);
+  ASSERT_NE(id, 0u);
+  auto count = [&](const std::string& text) {
+    return One("SELECT CAST(COUNT(*) AS INTEGER) FROM qnObjectProperty WHERE StringValue = '" +
+               text + "'");
+  };
+  ASSERT_EQ(count("label 3"), "1");
+  const GVProperty* label = model.items[3]->FindProperty(kLabel, KWTTrue);
+  ASSERT_NE(label, nullptr);
+  std::unique_ptr<GVPropertyAccessor> none(label->CreateAccessor());
+  model.items[3]->NullProperty(kLabel, *none);
+  Single(model.items[1], kRatio, 0.25f);
+  CQNPersistenceUnit* base = Stored(id, "Order model");
+  ASSERT_NE(base, nullptr);
+  dropLater_.push_back(base->GetObjectA());
+  CQNPersistenceUnit* client = UnitOf(model.root);
+  dropLater_.push_back(client->GetObjectA());
+  CQNPersistenceUnit* result = nullptr;
+  ASSERT_EQ(repo_->Update(base, client, 1, 0, nullptr, result, 0, nullptr), 0) << LastLogged();
+  repo_->EndBulkCopy();
+  EXPECT_EQ(count("label 3"), "0");
+  std::function<int()> other = [&]() -> int {
+    ReopenInChild();
+    CGVPersistenceUnit* opened = Stored(id, "Order model");
+    if (opened == nullptr || opened->GetCoreObject() == nullptr) return 90;
+    int seen = 0;
+    GVDepthFirstWalker walk(opened->GetCoreObject(), nullptr);
+    while (walk.Traverse() == KWTTrue) {
+      GVObject* o = walk.GetValue();
+      if (NameOf(o) == "Item 3") {
+        if (o->FindProperty(kLabel, KWTFalse) != nullptr) return 91;
+        ++seen;
+      } else if (NameOf(o) == "Item 1") {
+        GVSPropertyRawAccessorT<float> value;
+        if (o->GetProperty(kRatio, value) != KWTTrue || value.GetValue() != 0.25f) return 92;
+        ++seen;
+      }
+    }
+    return seen == 2 ? 0 : 93;
+  };
+  const int pid = pm::test::ForkChild(
+      [](void* body) { return (*static_cast<std::function<int()>*>(body))(); }, &other);
+  ASSERT_GT(pid, 0);
+  EXPECT_EQ(pm::test::WaitChild(pid), 0);
+}
+
 TEST_P(RoundTripTest, TwoNewObjectsAreSavedWithTheReferencedOneCreatedFirst) {
   // The host's target description: an item is identified along its Target.
   pm::dbtarget::ResetDbTarget();
