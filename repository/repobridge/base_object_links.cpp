@@ -1,6 +1,9 @@
 // The base object's identity against another image and the linking of its
 // updates in an update script.
 #include "repository/repobridge/gv_base_object.h"
+
+#include <typeinfo>
+
 #include "repository/repobridge/bridge_calls.h"
 #include "repository/repobridge/gv_class_factory.h"
 #include "repository/repobridge/ref_visitors.h"
@@ -79,9 +82,12 @@ int CGVBaseObject::IsModified(CQNObject* other) {
 TVRCOMP CGVBaseObject::CompareCoreProperties(CQNObject* other) {
   auto* wrapper = dynamic_cast<CGVBaseObject*>(other);
   CGVClassFactory* factory = CGVClassFactory::Existing();
-  const pm::repobridge::BridgeClassCalls& calls = pm::repobridge::GetBridgeClassCalls();
+  // Another class host may hand out other property handles or iterators:
+  // only the bridge's own ones are known to read what the walk below reads.
+  const bool ownHandles =
+      typeid(pm::repobridge::CurrentBridgeClassHost()) == typeid(pm::repobridge::BridgeClasses);
   if (wrapper == nullptr || factory == nullptr || m_pxCoreObject == nullptr ||
-      wrapper->m_pxCoreObject == nullptr || calls.createProperty || calls.createPropertyIterator)
+      wrapper->m_pxCoreObject == nullptr || !ownHandles)
     return ComparePhysicalProps(other);
   // The properties a handle iterator walks: valued ones but Id and QuillonId.
   CGVObjectIdFilter filter;
@@ -98,31 +104,29 @@ TVRCOMP CGVBaseObject::CompareCoreProperties(CQNObject* other) {
   // a difference.
   auto walk = [&](GVPropertyListIter& properties, CGVBaseObject* from, CGVBaseObject* against,
                   bool compareValues) {
-    GVObject* source = from->m_pxCoreObject;
     GVObject* target = against->m_pxCoreObject;
     while (result == kTvrCompSame && ++properties == KWTTrue) {
-      const GVProperty* property = properties.GetValue();
+      GVProperty* property = properties.GetValue();
       if (property == nullptr) continue;
       const std::int16_t code = property->GetType();
       const std::int16_t theirCode = against->GetZenthraPropCode(from->GetQuillonPropCode(code));
-      if (theirCode == 0 || target->FindProperty(theirCode, KWTFalse) == nullptr) {
+      // A held, valued property is the one a lookup with nulls included
+      // finds too: each side is looked up once.
+      const GVProperty* counterpart =
+          theirCode != 0 ? target->FindProperty(theirCode, KWTFalse) : nullptr;
+      if (counterpart == nullptr) {
         result = kTvrCompDifferent;
         continue;
       }
       if (!compareValues) continue;
-      const GVProperty* value = source->FindProperty(code, KWTTrue);
-      const GVProperty* counterpart = target->FindProperty(theirCode, KWTTrue);
-      if (value == nullptr || counterpart == nullptr) {
-        result = kTvrCompDifferent;
-        continue;
-      }
       // References by their targets' identity in any order, other values
       // by the framework's own comparison.
       CGVRefCompareVisitor visitor(target, theirCode, factory);
       visitor.SetOrdered(0);
-      source->VisitProperty(code, &visitor);
-      const bool equal = visitor.GetVisited() != 0 ? visitor.GetEqual() != 0
-                                                   : value->IsEqualTo(counterpart, KWTFalse) == KWTTrue;
+      property->AcceptVisitor(&visitor);
+      const bool equal = visitor.GetVisited() != 0
+                             ? visitor.GetEqual() != 0
+                             : property->IsEqualTo(counterpart, KWTFalse) == KWTTrue;
       if (!equal) result = kTvrCompDifferent;
     }
   };
