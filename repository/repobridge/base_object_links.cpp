@@ -1,6 +1,10 @@
 // The base object's identity against another image and the linking of its
 // updates in an update script.
 #include "repository/repobridge/gv_base_object.h"
+
+#include <typeinfo>
+
+#include "repository/repobridge/bridge_calls.h"
 #include "repository/repobridge/gv_class_factory.h"
 #include "repository/repobridge/ref_visitors.h"
 #include "repository/repocore/class_factory.h"
@@ -53,12 +57,82 @@ TVRCOMP CGVBaseObject::CompareContextIdentity(CQNObject* other) {
   CQNObject* mine = GetContext();
   CQNObject* theirs = other->GetContext();
   if (mine == nullptr && theirs == nullptr) return kTvrCompSame;
+  // Contexts that compare the same decide without asking the classes
+  // (a lookup of the class's row), which only a difference needs.
+  TVRCOMP contexts = kTvrCompDifferent;
+  if (mine != nullptr && theirs != nullptr) {
+    contexts = mine->CompareIdentity(theirs);
+    if (contexts == kTvrCompSame) return kTvrCompSame;
+  }
   // Two models are never told apart by their containers.
   CQNClassFactory* classes = CQNObject::GetCurrentClassFactory();
   if (classes != nullptr && classes->IsPersistenceUnit(this) && classes->IsPersistenceUnit(other))
     return kTvrCompSame;
-  if (mine == nullptr || theirs == nullptr) return kTvrCompDifferent;
-  return mine->CompareIdentity(theirs);
+  return contexts;
+}
+
+// --- Comparison of a pair ---
+
+int CGVBaseObject::IsModified(CQNObject* other) {
+  return pm::repomodels::IsModifiedBy(this, other, [](CQNObject* a, CQNObject* b) {
+    return static_cast<CGVBaseObject*>(a)->CompareCoreProperties(b);
+  });
+}
+
+TVRCOMP CGVBaseObject::CompareCoreProperties(CQNObject* other) {
+  auto* wrapper = dynamic_cast<CGVBaseObject*>(other);
+  CGVClassFactory* factory = CGVClassFactory::Existing();
+  // Another class host may hand out other property handles or iterators:
+  // only the bridge's own ones are known to read what the walk below reads.
+  const bool ownHandles =
+      typeid(pm::repobridge::CurrentBridgeClassHost()) == typeid(pm::repobridge::BridgeClasses);
+  if (wrapper == nullptr || factory == nullptr || m_pxCoreObject == nullptr ||
+      wrapper->m_pxCoreObject == nullptr || !ownHandles)
+    return ComparePhysicalProps(other);
+  // The properties a handle iterator walks: valued ones but Id and QuillonId.
+  CGVObjectIdFilter filter;
+  GVPropertyListIter mine(m_pxCoreObject, &filter, nullptr);
+  GVPropertyListIter theirs(wrapper->m_pxCoreObject, &filter, nullptr);
+  const long myCount = mine.GetCount();
+  const long theirCount = theirs.GetCount();
+  if (myCount == 0 && theirCount == 0) return kTvrCompSame;
+  TVRCOMP result = kTvrCompSame;
+  bool countsEqual = myCount == theirCount;
+  // Each property of one side against the other side's valued property of
+  // the code its repository id maps back to: values differ as the handles'
+  // CompareValue finds, and a missing counterpart of a valued property is
+  // a difference.
+  auto walk = [&](GVPropertyListIter& properties, CGVBaseObject* from, CGVBaseObject* against,
+                  bool compareValues) {
+    GVObject* target = against->m_pxCoreObject;
+    while (result == kTvrCompSame && ++properties == KWTTrue) {
+      GVProperty* property = properties.GetValue();
+      if (property == nullptr) continue;
+      const std::int16_t code = property->GetType();
+      const std::int16_t theirCode = against->GetZenthraPropCode(from->GetQuillonPropCode(code));
+      // A held, valued property is the one a lookup with nulls included
+      // finds too: each side is looked up once.
+      const GVProperty* counterpart =
+          theirCode != 0 ? target->FindProperty(theirCode, KWTFalse) : nullptr;
+      if (counterpart == nullptr) {
+        result = kTvrCompDifferent;
+        continue;
+      }
+      if (!compareValues) continue;
+      // References by their targets' identity in any order, other values
+      // by the framework's own comparison.
+      CGVRefCompareVisitor visitor(target, theirCode, factory);
+      visitor.SetOrdered(0);
+      property->AcceptVisitor(&visitor);
+      const bool equal = visitor.GetVisited() != 0
+                             ? visitor.GetEqual() != 0
+                             : property->IsEqualTo(counterpart, KWTFalse) == KWTTrue;
+      if (!equal) result = kTvrCompDifferent;
+    }
+  };
+  walk(mine, this, wrapper, true);
+  if (result == kTvrCompSame && !countsEqual && theirCount > 0) walk(theirs, wrapper, this, false);
+  return result;
 }
 
 int CGVBaseObject::IsInContextChain(CQNObject* object) {

@@ -53,6 +53,10 @@ class REPOBRIDGE_API CGVProperty : public CQNPhysicalProperty {
   unsigned GetPropId() override;
   void GetValueString(CString& text, int valueIndex) override;
   unsigned GetValueCount() override { return 0; }
+  // Never null: a handle is handed out only for a held, valued property,
+  // so a handle without counterpart on the other side is a difference
+  // (its count of values, 0, says nothing of the property's value).
+  int IsNull() override { return 0; }
   int HasPermission(unsigned short permission) override;
   void FindAndLinkRelatedUpdates(CQNPropUpdate* update) override;
   void RemoveCancelledDeletes(CQNPropUpdate* update) override;

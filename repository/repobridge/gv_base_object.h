@@ -129,6 +129,17 @@ class REPOBRIDGE_API CGVBaseObject : public CQNPluginObject, public GVSubscriber
   // The pending update of the framework property type, or null.
   CQNUpdate* FindPropertyUpdate(std::int16_t code);
 
+  // --- Comparison of a pair ---
+  // Name, properties, text properties and profile assignments against the
+  // other object; the properties read from the two framework objects.
+  int IsModified(CQNObject* other) override;
+  using CQNPluginObject::IsModified;
+  // The physical properties as ComparePhysicalProps compares their
+  // handles, read from both framework objects without a handle per
+  // property. Objects without a framework object, other kinds and replaced
+  // property handles or iterators go through the handles.
+  TVRCOMP CompareCoreProperties(CQNObject* other);
+
   // The subclasses give these.
   int HasProperty(unsigned short propertyId) override = 0;
 

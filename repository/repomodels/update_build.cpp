@@ -711,7 +711,11 @@ TVRRC CQNUpdateScript::Build(CQNObject* preImage, CQNObject* postImage, int noDe
   {
     Stage s("In CQNUpdateScript::Build(), starting identity matching");
     IdentityPairing pairing(postImage, postObjects, infoCopy);
-    for (CQNObject* o : preObjects) pairing.Pair(o);
+    // Each pre-image object is asked for ahead of its pairing.
+    for (std::size_t k = 0; k < preObjects.size(); ++k) {
+      if (k + kAhead < preObjects.size()) PrefetchWhole(preObjects[k + kAhead]);
+      pairing.Pair(preObjects[k]);
+    }
   }
   ApplyMergeOptions();
   {
@@ -729,8 +733,13 @@ TVRRC CQNUpdateScript::Build(CQNObject* preImage, CQNObject* postImage, int noDe
     Stage s("In CQNUpdateScript::Build(), handling updated objects");
     if (preImage->Compare(postImage, 1) == kTvrCompChanged) Transform(preImage, postImage, this);
     // The one property comparison of each pair: it makes the records and
-    // gives the pair its Changed (the pairing left Same).
-    for (CQNObject* c : postObjects) {
+    // gives the pair its Changed (the pairing left Same). Both objects of
+    // each pair are asked for ahead, as in the pairing by origin id.
+    const std::size_t n = postObjects.size();
+    for (std::size_t k = 0; k < n; ++k) {
+      if (k + kAhead < n) PrefetchWhole(postObjects[k + kAhead]);
+      if (k + kAhead / 2 < n) PrefetchWhole(postObjects[k + kAhead / 2]->GetImage());
+      CQNObject* c = postObjects[k];
       CQNObject* i = c->GetImage();
       if (i == nullptr || !i->IsModified(c)) continue;
       i->SetCompState(kTvrCompChanged);

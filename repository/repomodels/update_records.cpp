@@ -62,15 +62,21 @@ TVRCOMP CQNObject::CompareIdentity(CQNObject* other) {
   return kTvrCompUndetermined;
 }
 
+int pm::repomodels::IsModifiedBy(CQNObject* a, CQNObject* b,
+                                 TVRCOMP (*compareProperties)(CQNObject*, CQNObject*)) {
+  if (a == nullptr || b == nullptr) return 1;
+  const char* mine = a->GetName();
+  const char* theirs = b->GetName();
+  if (std::strcmp(mine != nullptr ? mine : "", theirs != nullptr ? theirs : "") != 0) return 1;
+  if (compareProperties(a, b) != kTvrCompSame) return 1;
+  auto* text = static_cast<CQNTextPropHandler*>(a->GetTextPropHandler());
+  if (text != nullptr && text->CompareTextProps(b) != kTvrCompSame) return 1;
+  return pm::repocore::SameProfileAssignments(a, b) ? 0 : 1;
+}
+
 int CQNObject::IsModified(CQNObject* other) {
-  if (other == nullptr) return 1;
-  const char* a = GetName();
-  const char* b = other->GetName();
-  if (std::strcmp(a != nullptr ? a : "", b != nullptr ? b : "") != 0) return 1;
-  if (ComparePhysicalProps(other) != kTvrCompSame) return 1;
-  auto* text = static_cast<CQNTextPropHandler*>(GetTextPropHandler());
-  if (text != nullptr && text->CompareTextProps(other) != kTvrCompSame) return 1;
-  return pm::repocore::SameProfileAssignments(this, other) ? 0 : 1;
+  return pm::repomodels::IsModifiedBy(
+      this, other, [](CQNObject* a, CQNObject* b) { return a->ComparePhysicalProps(b); });
 }
 
 TVRCOMP CQNObject::Compare(CQNObject* other, int withProperties) {

@@ -474,6 +474,14 @@ namespace pm::repomodels {
 // factory makes none; the caller deletes it.
 REPOOBJECTS_API CQNUpdateMigrator* NewMigrator();
 
+// Whether a differs from b in what a pair's comparison reads: the name, the
+// physical properties (compared by the given call), the text properties and
+// the profile assignments; 1 when b is null. CQNObject::IsModified passes
+// the comparison of property handles; object kinds that read their values
+// more directly pass their own.
+REPOOBJECTS_API int IsModifiedBy(CQNObject* a, CQNObject* b,
+                                 TVRCOMP (*compareProperties)(CQNObject* a, CQNObject* b));
+
 
 }  // namespace pm::repomodels
 

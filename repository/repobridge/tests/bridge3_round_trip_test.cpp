@@ -315,6 +315,159 @@ TEST_P(RoundTripTest, ASecondSaveWritesOnlyTheChangeAndAnUnchangedModelNothing) 
   CGVClassFactory::GetInstance()->SetUpdateCallback(nullptr);
 }
 
+// The comparison of a pair read from the framework objects gives what the
+// comparison of property handles gives, both ways round, after each edit of
+// a table: values of every kind, references retargeted to stored and
+// unstored objects, reordered and shortened lists, nulled and newly valued
+// properties. The edited object's pair must come out different (a value
+// cleared or given where the other side has none included), so that the two
+// paths are compared on real differences.
+TEST_P(RoundTripTest, ThePairComparisonReadFromTheObjectsEqualsTheHandlesComparison) {
+  TestModel model = Build(8);
+  std::vector<GVObject*>& items = model.items;
+  const DWORD id = FirstSave(model.root);
+  ASSERT_NE(id, 0u);
+  // An object the stored model lacks, made before the image is wrapped, and
+  // one made after it, which has no wrapper.
+  GVObject* unstored = Made(kItemType, items[0]->GetOwner(0));
+  SetText(unstored, kName, "New item");
+  CQNPersistenceUnit* base = Stored(id, "Order model");
+  ASSERT_NE(base, nullptr);
+  dropLater_.push_back(base->GetObjectA());
+  auto* client = UnitOf(model.root);
+  dropLater_.push_back(client->GetObjectA());
+  GVObject* unwrapped = Make(kItemType, items[0]->GetOwner(0));
+  CGVClassFactory* factory = CGVClassFactory::GetInstance();
+  auto* stored = dynamic_cast<CGVPersistenceUnit*>(base);
+  ASSERT_NE(stored, nullptr);
+
+  // Every stored wrapper with the client's wrapper of the same origin id.
+  std::vector<std::pair<CGVBaseObject*, CGVBaseObject*>> pairs;
+  std::map<GVObject*, std::size_t> pairOf;
+  {
+    std::map<std::string, CGVBaseObject*> byOrigin;
+    GVDepthFirstWalker walk(client->GetCoreObject(), nullptr);
+    while (walk.Traverse() == KWTTrue)
+      if (CGVBaseObject* w = factory->FindWrapperFor(walk.GetValue()))
+        byOrigin[std::string(reinterpret_cast<const char*>(w->GetOriginIdPtr()), 20)] = w;
+    GVDepthFirstWalker storedWalk(stored->GetCoreObject(), nullptr);
+    while (storedWalk.Traverse() == KWTTrue) {
+      CGVBaseObject* w = factory->FindWrapperFor(storedWalk.GetValue());
+      if (w == nullptr) continue;
+      auto it = byOrigin.find(std::string(reinterpret_cast<const char*>(w->GetOriginIdPtr()), 20));
+      if (it == byOrigin.end()) continue;
+      pairOf[it->second->GetCoreObject()] = pairs.size();
+      pairs.emplace_back(w, it->second);
+    }
+  }
+  ASSERT_EQ(pairs.size(), items.size() + 3);  // the root, two containers, the items
+
+  auto nullIt = [](GVObject* o, std::int16_t type) {
+    const GVProperty* p = o->FindProperty(type, KWTTrue);
+    ASSERT_NE(p, nullptr);
+    std::unique_ptr<GVPropertyAccessor> a(p->CreateAccessor());
+    o->NullProperty(type, *a);
+  };
+  struct Edit {
+    const char* what;
+    GVObject* object;  // the client object whose pair the edit changes; null: none
+    std::function<void()> apply;
+  };
+  LOGFONT font{};
+  font.lfHeight = -14;
+  std::strcpy(font.lfFaceName, "Other Face");
+  const std::vector<Edit> edits = {
+      {"nothing", nullptr, [] {}},
+      {"a long", items[3], [&] { SetLong(items[3], kCount, 4242); }},
+      {"a text", items[4], [&] { SetText(items[4], kLabel, "relabelled"); }},
+      {"a float", items[0], [&] { Single(items[0], kRatio, 0.75f); }},
+      {"a double", items[0], [&] { Single(items[0], kWeight, -1.5); }},
+      {"a point", items[0], [&] { Single(items[0], kSpot, POINT{9, 9}); }},
+      {"a rectangle", items[0], [&] { Single(items[0], kBox, RECT{0, 0, 1, 1}); }},
+      {"a font", items[0], [&] { Single(items[0], kTypeface, font); }},
+      {"a long list", items[0], [&] { List<long>(items[0], kNumbers, {3, -1}); }},
+      {"a text list", items[0],
+       [&] { List<KWTString>(items[0], kWords, {KWTString("two words"), KWTString("one")}); }},
+      {"a reference to another stored object", items[1], [&] { SetRef(items[1], kTarget, items[5]); }},
+      {"a reference to an unstored object", items[5], [&] { SetRef(items[5], kTarget, unstored); }},
+      {"a reference to an unwrapped object", items[6], [&] { SetRef(items[6], kTarget, unwrapped); }},
+      {"a list reordered", nullptr, [&] { SetRefs(items[2], kMembers, {items[1], items[0]}); }},
+      {"a list shortened", items[2], [&] { SetRefs(items[2], kMembers, {items[1]}); }},
+      {"a list with an unstored object", items[7],
+       [&] { SetRefs(items[7], kMembers, {items[0], unstored}); }},
+      {"a reference nulled", items[1], [&] { nullIt(items[1], kTarget); }},
+      {"a text nulled", items[6], [&] { nullIt(items[6], kLabel); }},
+      {"a nulled property valued", items[7], [&] { SetLong(items[7], kUnstored, 9); }},
+      {"a name", items[3], [&] { SetText(items[3], kName, "Renamed"); }},
+  };
+  for (const Edit& edit : edits) {
+    SCOPED_TRACE(edit.what);
+    edit.apply();
+    for (const auto& [s, c] : pairs) {
+      SCOPED_TRACE(NameOf(c->GetCoreObject()));
+      EXPECT_EQ(s->CompareCoreProperties(c), s->ComparePhysicalProps(c));
+      EXPECT_EQ(c->CompareCoreProperties(s), c->ComparePhysicalProps(s));
+      EXPECT_EQ(s->IsModified(c), s->CQNObject::IsModified(c));
+      EXPECT_EQ(c->IsModified(s), c->CQNObject::IsModified(s));
+    }
+    if (edit.object != nullptr) {
+      const auto& [s, c] = pairs[pairOf.at(edit.object)];
+      EXPECT_EQ(s->IsModified(c), 1);
+    }
+  }
+}
+
+// A value cleared in the client and a value given to an object that had
+// none are changes of their pairs: the next save writes them, and another
+// process opening the model sees the cleared text gone and the new one.
+TEST_P(RoundTripTest, AClearedValueAndAFirstValueAreSavedAndSeenByAnotherProcess) {
+  TestModel model = Build(4);
+  const DWORD id = FirstSave(model.root);
+  ASSERT_NE(id, 0u);
+  auto count = [&](const std::string& text) {
+    return One("SELECT CAST(COUNT(*) AS INTEGER) FROM qnObjectProperty WHERE StringValue = '" +
+               text + "'");
+  };
+  ASSERT_EQ(count("label 3"), "1");
+  const GVProperty* label = model.items[3]->FindProperty(kLabel, KWTTrue);
+  ASSERT_NE(label, nullptr);
+  std::unique_ptr<GVPropertyAccessor> none(label->CreateAccessor());
+  model.items[3]->NullProperty(kLabel, *none);
+  Single(model.items[1], kRatio, 0.25f);
+  CQNPersistenceUnit* base = Stored(id, "Order model");
+  ASSERT_NE(base, nullptr);
+  dropLater_.push_back(base->GetObjectA());
+  CQNPersistenceUnit* client = UnitOf(model.root);
+  dropLater_.push_back(client->GetObjectA());
+  CQNPersistenceUnit* result = nullptr;
+  ASSERT_EQ(repo_->Update(base, client, 1, 0, nullptr, result, 0, nullptr), 0) << LastLogged();
+  repo_->EndBulkCopy();
+  EXPECT_EQ(count("label 3"), "0");
+  std::function<int()> other = [&]() -> int {
+    ReopenInChild();
+    CGVPersistenceUnit* opened = Stored(id, "Order model");
+    if (opened == nullptr || opened->GetCoreObject() == nullptr) return 90;
+    int seen = 0;
+    GVDepthFirstWalker walk(opened->GetCoreObject(), nullptr);
+    while (walk.Traverse() == KWTTrue) {
+      GVObject* o = walk.GetValue();
+      if (NameOf(o) == "Item 3") {
+        if (o->FindProperty(kLabel, KWTFalse) != nullptr) return 91;
+        ++seen;
+      } else if (NameOf(o) == "Item 1") {
+        GVSPropertyRawAccessorT<float> value;
+        if (o->GetProperty(kRatio, value) != KWTTrue || value.GetValue() != 0.25f) return 92;
+        ++seen;
+      }
+    }
+    return seen == 2 ? 0 : 93;
+  };
+  const int pid = pm::test::ForkChild(
+      [](void* body) { return (*static_cast<std::function<int()>*>(body))(); }, &other);
+  ASSERT_GT(pid, 0);
+  EXPECT_EQ(pm::test::WaitChild(pid), 0);
+}
+
 TEST_P(RoundTripTest, TwoNewObjectsAreSavedWithTheReferencedOneCreatedFirst) {
   // The host's target description: an item is identified along its Target.
   pm::dbtarget::ResetDbTarget();
