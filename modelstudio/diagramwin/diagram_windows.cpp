@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "modelstudio/arrows/core/workspace.h"
+#include "modelstudio/drawing/core/invalidation.h"
 #include "modelstudio/diagramwin/button_release_install.h"
 #include "modelstudio/diagramwin/core/edit_state.h"
 #include "modelstudio/diagramwin/core/editor_calls.h"
@@ -24,6 +25,7 @@
 #include "modelstudio/shell/doc_templates.h"
 #include "modelstudio/shell/explorer_tree.h"
 #include "modelstudio/shell/file_commands_ui.h"
+#include "modelstudio/shell/interaction_install.h"
 #include "modelstudio/shell/main_frame.h"
 #include "platform/qt/qt_menu.h"
 #include "procdata/core/globals.h"
@@ -155,6 +157,17 @@ class FileOpenActivation : public pm::shell::FileOpenHost {
   }
 };
 
+// The diagram tree's side of the windows: an opened item activates its
+// diagram's window, a renamed page repaints the window's footer; the renames
+// themselves are the model utilities'.
+class DiagramTreeWindows : public pm::shell::ModelUtilityDgrInteraction {
+ public:
+  void activateObject(HWND window, int objectKind) override {
+    ActivateObject(window, objectKind, -1);
+  }
+  void invalidFrameFooter(HWND window) override { pm::drawing::invalid_frame_footer(window); }
+};
+
 }  // namespace
 
 void DiagramMouseHost::runObjectCommand(MouseWindow& w, int x, int y, int kind, int hit) {
@@ -188,6 +201,8 @@ void InstallDiagramWindow() {
   pm::shell::SetDiagramZoomHost(&zoom);
   static FileOpenActivation open;
   pm::shell::SetFileOpenHost(&open);
+  static DiagramTreeWindows diagramTree;
+  pm::shell::SetDgrInteractionHost(&diagramTree);
 
   pm::shell::ExplorerHost host = pm::shell::CurrentExplorerHost();
   host.activeDiagramWindow = []() -> HWND {

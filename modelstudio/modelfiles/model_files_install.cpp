@@ -2,11 +2,16 @@
 
 #include "modelstudio/diagramkinds/node_tree_wnd.h"
 #include "modelstudio/diagramwin/diagram_windows.h"
+#include "modelstudio/dictionaries/core/shared_names.h"
+#include "modelstudio/drawing/core/highlight_feedback.h"
+#include "modelstudio/drawing/core/invalidation.h"
+#include "modelstudio/drawing/drawing_window_install.h"
 #include "modelstudio/modelfiles/core/model_load.h"
 #include "modelstudio/modelfiles/core/model_merge.h"
 #include "modelstudio/modelfiles/core/xml_exchange.h"
 #include "modelstudio/shell/activity_explorer.h"
 #include "modelstudio/shell/dock_explorer.h"
+#include "modelstudio/shell/interaction_install.h"
 #include "modelstudio/shell/main_frame.h"
 #include "platform/qt/qt_app.h"
 #include "procdata/core/diagram.h"
@@ -92,7 +97,37 @@ void DiagramPageWindows::repaintWindow(HWND window) {
   }
 }
 
+namespace {
+
+// The activity tree's side of the windows: the model utilities' renames and
+// box selection, the diagram windows' opening and activation, drawing's
+// highlights, numbers and footers, the dictionaries' name lookup.
+class ModelFileActivityExplorer : public pm::shell::ModelUtilityActivityExplorer {
+ public:
+  void openDiagramWindow(sModel* model, int dgrid) override {
+    OpenDiagramWindowOf(model, dgrid);
+  }
+  void unhiliteSelection() override {
+    pm::drawing::unhilite_selection(pm::drawing::CurrentDiagramWindow());
+  }
+  void unhiliteDabs() override { pm::drawing::unhilite_dabs(pm::drawing::CurrentDiagramWindow(), -1, 0); }
+  void activateObject(HWND window, int objectKind, int actid) override {
+    pm::diagramwin::ActivateObject(window, objectKind, actid);
+  }
+  int findActidByName(sModel* model, const char* name, int kind) override {
+    return find_actid_by_name(model, name, kind);
+  }
+  void invalidFrameFooter(HWND window) override { pm::drawing::invalid_frame_footer(window); }
+  char* idef3ActNo(sModel* model, int dgrid, int box) override {
+    return pm::drawing::Idef3ActNo(model, dgrid, box);
+  }
+};
+
+}  // namespace
+
 void InstallModelFiles() {
+  static ModelFileActivityExplorer activityTree;
+  pm::shell::SetActivityExplorerHost(&activityTree);
   InstallModelFileOpeners();
   InstallXmlExchange();
   InstallModelMerge();

@@ -40,7 +40,6 @@
 #include "modelstudio/shell/startup_calls.h"
 #include "platform/qt/qt_window.h"
 #include "procdata/ui/install.h"
-#include "modelstudio/program/activity_explorer_install.h"
 #include "modelstudio/program/dictionary_hosts_install.h"
 
 namespace pm::program {
@@ -75,7 +74,6 @@ void InstallProgram() {
   // The model file code opens its diagram windows through this one host.
   static pm::modelfiles::DiagramPageWindows pageWindows;
   pm::diagramwin::SetPageWindowHost(&pageWindows);
-  InstallActivityExplorerHost();
   InstallDictionaryHosts();
   pm::modelfiles::InstallPaletteAndOldModelFiles();
   pm::proppages::InstallPages();
