@@ -25,6 +25,7 @@
 #include "modelstudio/modelfiles/core/model_merge.h"
 #include "modelstudio/modelfiles/palette_dialogs.h"
 #include "modelstudio/modelfiles/split_merge_commands.h"
+#include "modelstudio/program/dictionary_hosts_install.h"
 #include "modelstudio/program/program_connect.h"
 #include "modelstudio/propframework/core/name_list_calls.h"
 #include "modelstudio/propframework/methodology_uis.h"
@@ -40,7 +41,6 @@
 #include "modelstudio/shell/startup_calls.h"
 #include "platform/qt/qt_window.h"
 #include "procdata/ui/install.h"
-#include "modelstudio/program/dictionary_hosts_install.h"
 
 namespace pm::program {
 
