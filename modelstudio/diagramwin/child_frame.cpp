@@ -40,10 +40,13 @@ using namespace pm::uiresources;
 
 namespace pm::diagramwin {
 namespace {
-DiagramWindowCalls g_windowCalls;
+DefaultDiagramWindowHost g_defaultWindowHost;
+DiagramWindowHost* g_windowHost = &g_defaultWindowHost;
 }  // namespace
-void SetDiagramWindowCalls(const DiagramWindowCalls& calls) { g_windowCalls = calls; }
-const DiagramWindowCalls& CurrentDiagramWindowCalls() { return g_windowCalls; }
+void SetDiagramWindowHost(DiagramWindowHost* host) {
+  g_windowHost = host ? host : &g_defaultWindowHost;
+}
+DiagramWindowHost& CurrentDiagramWindowHost() { return *g_windowHost; }
 }  // namespace pm::diagramwin
 
 namespace {
@@ -237,8 +240,9 @@ void CChildFrame::GetDabRect(RECT& rect, int index) {
   const sDab* dab = GetDab(index);
   _sCww* ww = m_pWorkspace;
   if (dab == nullptr || !dab->inuse || ww == nullptr) return;
-  if (const auto& calls = pm::diagramwin::CurrentDiagramWindowCalls(); calls.getDabRect) {
-    calls.getDabRect(GetModel(), DiagramHwnd(), index, &rect);
+  if (const std::optional<RECT> painted =
+          pm::diagramwin::CurrentDiagramWindowHost().paintedDabRect(GetModel(), DiagramHwnd(), index)) {
+    rect = *painted;
     return;
   }
   if (ww->sclnum <= 0 || ww->sclden <= 0) return;
@@ -389,8 +393,8 @@ int CChildFrame::OnCreateDiagram() {
         if (g_extype == 3) gp_cm->dgrs[ww->dgrid].meth = 3;
       }
     } else {
-      const auto& copy = pm::diagramwin::CurrentDiagramWindowCalls().copyDiagram;
-      const int index = copy ? copy(gp_cm, g_copyidx, gs_newdiagname) : -1;
+      const int index =
+          pm::diagramwin::CurrentDiagramWindowHost().copyDiagram(gp_cm, g_copyidx, gs_newdiagname);
       if (index >= 0 && gp_cm != nullptr && index < gp_cm->dgrslots) {
         sDiagr& entry = gp_cm->dgrs[index];
         ww->dgrs = gp_cm->dgrs;
@@ -473,8 +477,8 @@ void CChildFrame::Paint() {
   if (IsPaintTool(current_drawing_tool()) && g_digcnt > 0) {
     if (g_substate == pm::procdata::kSubSegmentDrag) {
       pm::diagramwin::CurrentEditCleanupHost().eraseDragRange(view->m_hWnd);
-    } else if (const auto& redraw = pm::diagramwin::CurrentDiagramWindowCalls().eraseRubberBand) {
-      redraw(view->m_hWnd);
+    } else {
+      pm::diagramwin::CurrentEditCleanupHost().eraseRubberBand(view->m_hWnd);
     }
   }
 }
@@ -517,8 +521,7 @@ void CChildFrame::OnMButtonDown(POINT point) {
   if (entry != nullptr && entry->kind < 0) return;
   if (!ClientToModel(&point)) return;
   if (IsPaintTool(current_drawing_tool()) && g_digcnt > 0) {
-    const auto& erase = pm::diagramwin::CurrentDiagramWindowCalls().eraseRubberBand;
-    if (erase) erase(DiagramHwnd());
+    pm::diagramwin::CurrentEditCleanupHost().eraseRubberBand(DiagramHwnd());
     g_digcnt = 0, g_substate = pm::procdata::kSubIdle, g_sourceidx = -1, g_relink = -1, g_reslabd = 0, g_reklabd = 0;
     g_relink_saved = -1, g_renetid = -1, g_svlabd = 0, g_lklabel = -1;
   }
@@ -678,8 +681,7 @@ void CChildFrame::OnHScroll(int code, int thumb) {
     return;
   }
   light_border(DiagramHwnd(), 0, nullptr);
-  const auto& erase = pm::diagramwin::CurrentDiagramWindowCalls().eraseRubberBand;
-  if (erase) erase(DiagramHwnd());
+  pm::diagramwin::CurrentEditCleanupHost().eraseRubberBand(DiagramHwnd());
   const int distance = ScrollHTo(ww, x);
   if (CView* v = GetView()) {
     v->ScrollWindow(distance, 0);
@@ -697,8 +699,7 @@ void CChildFrame::OnVScroll(int code, int thumb) {
     return;
   }
   light_border(DiagramHwnd(), 0, nullptr);
-  const auto& erase = pm::diagramwin::CurrentDiagramWindowCalls().eraseRubberBand;
-  if (erase) erase(DiagramHwnd());
+  pm::diagramwin::CurrentEditCleanupHost().eraseRubberBand(DiagramHwnd());
   const int distance = ScrollVTo(ww, y);
   if (CView* v = GetView()) {
     v->ScrollWindow(0, distance);
@@ -939,8 +940,7 @@ void CChildFrame::ActivateDiagram(BOOL activate, CWnd* activated, bool decomposi
     HWND window = previous ? previous->hwnd : nullptr;
     if (main != nullptr && main->GetCurrentTool() == kToolArrow) {
       if (g_digcnt > 0) {
-        const auto& erase = pm::diagramwin::CurrentDiagramWindowCalls().eraseRubberBand;
-        if (erase && window) erase(window);
+        if (window) pm::diagramwin::CurrentEditCleanupHost().eraseRubberBand(window);
         g_digcnt = 0;
       }
       main->SendMessage(WM_COMMAND, kToolPointer, 0);
@@ -963,8 +963,7 @@ void CChildFrame::ActivateDiagram(BOOL activate, CWnd* activated, bool decomposi
   cancel_edit(DiagramHwnd());
   g_seltyp = -1;
   if (decomposition) {
-    const auto& sync = pm::diagramwin::CurrentDiagramWindowCalls().syncBorderIcoms;
-    if (sync) sync(DiagramHwnd());
+    pm::diagramwin::CurrentDiagramWindowHost().syncBorderIcoms(DiagramHwnd());
     // Renumbered ICOM codes show at once.
     if (GetModel() != nullptr && GetModel()->icomflg == 1) UpdateWindow();
   }

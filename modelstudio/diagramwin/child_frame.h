@@ -7,6 +7,7 @@
 // the diagram is painted there and the diagram entry's window handle is
 // the view's, which hands what the frame handles on to it.
 #include <functional>
+#include <optional>
 
 #include "modelstudio/diagramwin/core/zoom_scroll.h"
 #include "modelstudio/propframework/core/diagram_window.h"
@@ -198,19 +199,33 @@ class CChildFrame : public CMDIChildWnd, public pm::propframework::DiagramWindow
 
 namespace pm::diagramwin {
 
-// What the frame calls in subsystems not built yet. Defaults: no copy of a
-// diagram (-1), no border ICOM renumbering.
-struct DiagramWindowCalls {
-  std::function<int(sModel*, int diagram, const char* name)> copyDiagram;
-  std::function<void(HWND)> syncBorderIcoms;
-  // rubber_band_line at (0, 0) in erase mode.
-  std::function<void(HWND)> eraseRubberBand;
-  // get_dab_rect (model, window, box, out): the box with its shadow and
-  // texts in device units. Default: the box's own rectangle at the
-  // window's scale and origin.
-  std::function<void(sModel*, HWND, int box, RECT*)> getDabRect;
+// What the frame asks of the parts around it: a copy of a diagram page
+// (the model files), the ICOM renumbering of a decomposition's border
+// arrows and the painted rectangle of a box (the editor and drawing). The
+// window part hands its host over at start-up; without one
+// DefaultDiagramWindowHost answers.
+class DiagramWindowHost {
+ public:
+  virtual ~DiagramWindowHost() = default;
+  // A copy of the diagram page under the name; its diagram index, or -1
+  // when nothing was copied.
+  virtual int copyDiagram(sModel* model, int diagram, const char* name) = 0;
+  // The border arrows' ICOM codes of the window's decomposition renumbered.
+  virtual void syncBorderIcoms(HWND window) = 0;
+  // The box with its shadow and texts in device units, as it is painted;
+  // nullopt leaves the frame to the box's own rectangle at the window's
+  // scale and origin.
+  virtual std::optional<RECT> paintedDabRect(sModel* model, HWND window, int box) = 0;
 };
-void SetDiagramWindowCalls(const DiagramWindowCalls& calls);
-const DiagramWindowCalls& CurrentDiagramWindowCalls();
+// No copy (-1), no renumbering, the box's own rectangle.
+class DefaultDiagramWindowHost : public DiagramWindowHost {
+ public:
+  int copyDiagram(sModel*, int, const char*) override { return -1; }
+  void syncBorderIcoms(HWND) override {}
+  std::optional<RECT> paintedDabRect(sModel*, HWND, int) override { return std::nullopt; }
+};
+// The host is not owned; null puts the default back.
+void SetDiagramWindowHost(DiagramWindowHost* host);
+DiagramWindowHost& CurrentDiagramWindowHost();
 
 }  // namespace pm::diagramwin

@@ -86,8 +86,7 @@ void SyncBorderIcomsIfChanged(HWND window) {
   const sDiagr* d = EntryOfCurrent();
   if (g_chgborder && g_cww && g_cww->model && g_cww->model->icomflg == 1 && d &&
       d->kind == kDiagDecomposition && d->sub == 0) {
-    if (const auto& sync = pm::diagramwin::CurrentDiagramWindowCalls().syncBorderIcoms)
-      sync(window);
+    pm::diagramwin::CurrentDiagramWindowHost().syncBorderIcoms(window);
   }
 }
 
@@ -265,7 +264,7 @@ BOOL CancelDigitising(CChildFrame& f, UINT) {
   if (g_cww) {
     const UINT tool = current_drawing_tool();
     if ((tool == kCmdArrowTool || tool == kCmdPointerTool) && g_digcnt > 0) {
-      if (const auto& erase = CurrentDiagramWindowCalls().eraseRubberBand) erase(window);
+      pm::diagramwin::CurrentEditCleanupHost().eraseRubberBand(window);
       g_digcnt = 0, g_substate = pm::procdata::kSubIdle, g_sourceidx = -1, g_sourcestate = -1,
       g_relink = -1;
       g_reslabd = 0, g_reklabd = 0, g_relink_saved = -1, g_renetid = -1, g_svlabd = 0;

@@ -8,6 +8,7 @@
 #include "modelstudio/diagramwin/child_frame.h"
 #include "modelstudio/dictionaries/core/reused_records.h"
 #include "modelstudio/drawing/core/arrow_styles.h"
+#include "modelstudio/drawing/core/invalidation.h"
 #include "modelstudio/propframework/core/activity_wrapper_calls.h"
 #include "modelstudio/propframework/core/arrow_wrapper_calls.h"
 #include "modelstudio/shell/activity_explorer.h"
@@ -123,6 +124,14 @@ void EditorWrappers::sortDiagrams(sModel* model, int* indexes, int count, int mo
   SortDiagramList(model, indexes, count, mode);
 }
 
+void EditorDiagramWindows::syncBorderIcoms(HWND window) { set_border_icom_codes(window); }
+
+std::optional<RECT> EditorDiagramWindows::paintedDabRect(sModel* model, HWND window, int box) {
+  RECT rect{};
+  pm::drawing::get_dab_rect(model, window, box, &rect);
+  return rect;
+}
+
 EditorWrappers& TheEditorWrappers() {
   static EditorWrappers wrappers;
   return wrappers;
@@ -146,9 +155,8 @@ void InstallEditingCalls() {
   deletion.syncBorderIcoms = &set_border_icom_codes;
   SetDeletionCalls(deletion);
   // A decomposition made active renumbers its border arrows the same way.
-  DiagramWindowCalls window = CurrentDiagramWindowCalls();
-  window.syncBorderIcoms = &set_border_icom_codes;
-  SetDiagramWindowCalls(window);
+  static EditorDiagramWindows windows;
+  SetDiagramWindowHost(&windows);
 }
 
 }  // namespace pm::diagramwin

@@ -6,6 +6,7 @@
 // looked up at every call), and the arrow style propagation of drawing
 // for the arrow and swim lane wrappers.
 
+#include "modelstudio/diagramwin/child_frame.h"
 #include "modelstudio/propframework/core/activity_wrapper_calls.h"
 
 namespace pm::diagramwin {
@@ -25,9 +26,20 @@ class EditorWrappers final : public pm::propframework::WrapperEditorHost {
 };
 EditorWrappers& TheEditorWrappers();
 
+// What the diagram window asks of the editor and drawing: a decomposition's
+// border ICOM codes renumbered (set_border_icom_codes) and a box's painted
+// rectangle (drawing's get_dab_rect). No copy of a diagram: the model files
+// derive from it to copy pages.
+class EditorDiagramWindows : public DefaultDiagramWindowHost {
+ public:
+  void syncBorderIcoms(HWND window) override;
+  std::optional<RECT> paintedDabRect(sModel* model, HWND window, int box) override;
+};
+
 // Hands the trees to the refresh (InstallDeletion puts the refresh into
 // the arrow upkeep's update_explorer_trees) and into the activity
-// wrappers' explorer refresh, and hands EditorWrappers to the wrappers.
+// wrappers' explorer refresh, hands EditorWrappers to the wrappers and
+// EditorDiagramWindows to the diagram window.
 void InstallEditingCalls();
 
 }  // namespace pm::diagramwin

@@ -12,6 +12,7 @@
 #include "modelstudio/diagramwin/child_frame.h"
 #include "modelstudio/diagramwin/core/deletion.h"
 #include "modelstudio/diagramwin/core/window_commands.h"
+#include "modelstudio/diagramwin/editing_install.h"
 #include "modelstudio/dictionaries/core/shared_names.h"
 #include "modelstudio/exchange/core/attribute_display_name.h"
 #include "modelstudio/modelfiles/core/data_usage_check.h"
@@ -778,6 +779,13 @@ class ErrorDialogMergeReport final : public DataUsageReportDefaults {
     append_attribute_display_name(model, attribute);
   }
 };
+// The diagram window's host with the copy of a page (an FEO of the page).
+class CopyingDiagramWindows final : public pm::diagramwin::EditorDiagramWindows {
+ public:
+  int copyDiagram(sModel* model, int diagram, const char* name) override {
+    return copy_diagram_page(model, diagram, name);
+  }
+};
 }  // namespace
 
 void InstallSplitMerge() {
@@ -818,11 +826,8 @@ void InstallSplitMerge() {
   };
   pm::diagramwin::SetWindowCommandCalls(commands);
 
-  pm::diagramwin::DiagramWindowCalls window = pm::diagramwin::CurrentDiagramWindowCalls();
-  window.copyDiagram = [](sModel* model, int diagram, const char* name) {
-    return copy_diagram_page(model, diagram, name);
-  };
-  pm::diagramwin::SetDiagramWindowCalls(window);
+  static CopyingDiagramWindows windows;
+  pm::diagramwin::SetDiagramWindowHost(&windows);
 
   static ErrorDialogMergeReport report;
   SetDataUsageReportHost(&report);

@@ -100,15 +100,6 @@ bool& AcceleratorsAside() {
   return aside;
 }
 
-void WireDiagramWindow() {
-  pm::diagramwin::DiagramWindowCalls window = pm::diagramwin::CurrentDiagramWindowCalls();
-  window.eraseRubberBand = [](HWND w) { pm::drawing::rubber_band_line(w, 0, 0, 2); };
-  window.getDabRect = [](sModel* m, HWND w, int box, RECT* out) {
-    pm::drawing::get_dab_rect(m, w, box, out);
-  };
-  pm::diagramwin::SetDiagramWindowCalls(window);
-}
-
 void WireDictionaries() {
   pm::dictionaries::DictionaryCalls dictionaries = pm::dictionaries::CurrentDictionaryCalls();
   dictionaries.freeIcom = &app_free_icom;
@@ -186,7 +177,6 @@ void WireDialogs() {
 void WireBuiltCalls() {
   WireDrawing();
   WireDialogs();
-  WireDiagramWindow();
   WireDictionaries();
   WireExplorer();
 }

@@ -55,7 +55,7 @@ class DiagramWindowTest : public StartedProgramTest {
     // The windows go with the main frame before the models they show.
     CloseDiagramWindowsAndModels(frame_, boxes_);
     pm::shell::SetDiagramViewFactory(nullptr);
-    pm::diagramwin::SetDiagramWindowCalls({});
+    pm::diagramwin::SetDiagramWindowHost(nullptr);
   }
   // File New of a model of the methodology, as the start-up dialog's answer.
   sModel* NewModel(const char* name, int meth = 0) {
@@ -518,11 +518,9 @@ TEST_F(DiagramWindowTest, PaintingDrawsTheSegmentDragAgainInEditStateFourElseThe
   log.clear();
   struct DragLog : pm::diagramwin::DefaultEditCleanupHost {
     void eraseDragRange(HWND) override { log.push_back("drag"); }
+    void eraseRubberBand(HWND) override { log.push_back("band"); }
   } cleanup;
   pm::diagramwin::SetEditCleanupHost(&cleanup);
-  pm::diagramwin::DiagramWindowCalls calls;
-  calls.eraseRubberBand = [](HWND) { log.push_back("band"); };
-  pm::diagramwin::SetDiagramWindowCalls(calls);
   frame_->SendMessage(WM_COMMAND, kToolArrow, 0);
   const struct {
     int digcnt, substate;

@@ -36,7 +36,7 @@ class MouseWindowTest : public StartedProgramTest {
   ~MouseWindowTest() override {
     pm::platform::ui::SetPopupMenuDriver(nullptr);
     CloseDiagramWindowsAndModels(frame_, boxes_);
-    pm::diagramwin::SetDiagramWindowCalls({});
+    pm::diagramwin::SetDiagramWindowHost(nullptr);
     pm::diagramwin::ResetMouseEditing();
   }
   CChildFrame* NewModelWindow() {

@@ -32,7 +32,7 @@ class WindowCommandsTest : public StartedProgramTest {
   ~WindowCommandsTest() override {
     CloseDiagramWindowsAndModels(frame_, boxes_);
     pm::shell::SetDiagramViewFactory(nullptr);
-    pm::diagramwin::SetDiagramWindowCalls({});
+    pm::diagramwin::SetDiagramWindowHost(nullptr);
     pm::diagramwin::SetMouseHost(nullptr);
   }
   CChildFrame* NewWindow(const char* name) {

@@ -76,7 +76,7 @@ class SplitMergeWindowTest : public StartedProgramTest {
     CloseDiagramWindowsAndModels(frame_, boxes_);
     pm::shell::SetDiagramViewFactory(nullptr);
     pm::diagramwin::SetPageWindowHost(nullptr);
-    pm::diagramwin::SetDiagramWindowCalls({});
+    pm::diagramwin::SetDiagramWindowHost(nullptr);
     pm::diagramwin::SetWindowCommandCalls({});
     pm::modelfiles::ResetDumpCounter();
   }

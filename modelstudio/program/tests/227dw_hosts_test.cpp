@@ -1,0 +1,37 @@
+// The started program hands the diagram window its host: the copy of a
+// diagram page is the model files', the border renumbering and the painted
+// box rectangle the editor's, not the default that copies nothing.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+
+#include "modelstudio/diagramwin/child_frame.h"
+#include "modelstudio/diagramwin/editing_install.h"
+#include "modelstudio/program/tests/started_program.h"
+
+namespace pm::test {
+namespace {
+
+class DiagramWindowHostsTest : public ProgramTest {};
+
+TEST_F(DiagramWindowHostsTest, TheProgramInstallsTheDiagramWindowsCopyingHost) {
+  ASSERT_TRUE(started_);
+  pm::diagramwin::DiagramWindowHost& window = pm::diagramwin::CurrentDiagramWindowHost();
+  EXPECT_NE(dynamic_cast<pm::diagramwin::EditorDiagramWindows*>(&window), nullptr)
+      << "the editor's renumbering and drawing's box rectangle";
+  // The model files' copy of the context page of a new model is a new entry.
+  frame_->CreateNewModel("Copied");
+  QApplication::processEvents();
+  sModel* m = gp_cm;
+  ASSERT_NE(m, nullptr);
+  ASSERT_NE(gp_cww, nullptr);
+  const int source = gp_cww->dgrid;
+  const int copy = window.copyDiagram(m, source, "Copy");
+  ASSERT_GE(copy, 0);
+  EXPECT_NE(copy, source);
+  EXPECT_NE(m->dgrs[copy].page, m->dgrs[source].page);
+  EXPECT_EQ(window.copyDiagram(m, -1, "Copy"), -1) << "no such page";
+}
+
+}  // namespace
+}  // namespace pm::test
