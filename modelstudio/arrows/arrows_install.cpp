@@ -142,14 +142,20 @@ void ArrowWorkspaces::activateCww() { ::activate_cww(); }
 void ArrowWorkspaces::clearCww() { ::clear_cww(); }
 int ArrowWorkspaces::findLaneSeparator(sPage* page, int net) { return get_lane_hseg(page, net); }
 
-void InstallArrows() {
-  // The diagram window's Arrow Data Editor (25278), no arrow preselected.
-  pm::diagramwin::WindowCommandCalls commands = pm::diagramwin::CurrentWindowCommandCalls();
-  commands.arrowDataEditor = [](HWND frame, sModel* model) {
+namespace {
+class ArrowDataEditorDialog final : public pm::diagramwin::ArrowDataEditorHost {
+ public:
+  void arrowDataEditor(HWND frame, sModel* model) override {
     CXVArrowDataDlg dialog(XVModel(model), std::string(), CWnd::FromHandle(frame));
     dialog.DoModal();
-  };
-  pm::diagramwin::SetWindowCommandCalls(commands);
+  }
+};
+}  // namespace
+
+void InstallArrows() {
+  // The diagram window's Arrow Data Editor (25278), no arrow preselected.
+  static ArrowDataEditorDialog arrowData;
+  pm::diagramwin::SetArrowDataEditorHost(&arrowData);
   pm::shell::StartupCalls startup = pm::shell::CurrentStartupCalls();
   if (startup.fillDrawingHooks != &FillDrawingHooks) {
     g_previousFill = startup.fillDrawingHooks;

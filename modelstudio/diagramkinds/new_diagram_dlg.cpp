@@ -267,16 +267,3 @@ bool CNewDiagramDlg::CreateScenarioDiagram() {
   g_extype = 0;
   return made >= 0;
 }
-
-namespace pm::diagramkinds {
-
-void InstallNewDiagramDialog() {
-  pm::shell::NavigationCalls nav = pm::shell::CurrentNavigationCalls();
-  nav.runNewDiagramDialog = [](HWND parent, sModel* model, int diagram, int type) {
-    CNewDiagramDlg dialog(CWnd::FromHandle(parent), model, diagram, type);
-    dialog.DoModal();
-  };
-  pm::shell::SetNavigationCalls(nav);
-}
-
-}  // namespace pm::diagramkinds

@@ -47,7 +47,15 @@
 
 using namespace pm::uiresources;
 
-using pm::diagramwin::CurrentWindowCommandCalls;
+using pm::diagramwin::ChartCommandHost;
+using pm::diagramwin::CurrentArrowDataEditorHost;
+using pm::diagramwin::CurrentBoxCountDialogHost;
+using pm::diagramwin::CurrentChartCommandHost;
+using pm::diagramwin::CurrentCostCenterEditorHost;
+using pm::diagramwin::CurrentDataUsageDialogHost;
+using pm::diagramwin::CurrentDictionaryEditorHost;
+using pm::diagramwin::CurrentDiagramWizardHost;
+using pm::diagramwin::CurrentModelCommandHost;
 
 namespace {
 
@@ -136,11 +144,11 @@ int CChildFrame::RunObjectCommand(int x, int y, int hitKind, int index) {
 }
 
 void CChildFrame::AddSibling(bool left) {
-  const auto& calls = CurrentWindowCommandCalls();
-  if (g_editidx >= 1 && GetDiagramKind() == kMethOrgChart && g_cww && calls.insertSibling) {
-    calls.insertSibling(g_cww, g_editidx, left);
+  ChartCommandHost& chart = CurrentChartCommandHost();
+  if (g_editidx >= 1 && GetDiagramKind() == kMethOrgChart && g_cww &&
+      chart.insertSibling(g_cww, g_editidx, left)) {
     g_editidx = -1;
-    if (calls.layoutNodeTree) calls.layoutNodeTree(g_cww);
+    chart.layoutNodeTree(g_cww);
     FinishCommand(true);
     return;
   }
@@ -324,13 +332,12 @@ BOOL MergeModelDictionary(CChildFrame& f, UINT) {
 BOOL DataUsage(CChildFrame& f, UINT) {
   sModel* model = CurrentModel();
   const HWND window = f.DiagramHwnd();
-  const auto& calls = CurrentWindowCommandCalls();
   g_activeditor = kCmdActivityDataUsage;
   const sDab* box = EditedBox();
   g_activid = box ? box->actid : -1;
-  if (calls.dataUsage && model) {
+  if (model) {
     ++g_inadialog;
-    calls.dataUsage(f.m_hWnd, model, g_activid, model->enforcerules);
+    CurrentDataUsageDialogHost().dataUsage(f.m_hWnd, model, g_activid, model->enforcerules);
     --g_inadialog;
   }
   if (box) pm::drawing::invalid_dab(model, window, g_editidx);
@@ -340,8 +347,7 @@ BOOL DataUsage(CChildFrame& f, UINT) {
 
 // The node tree, swim lane and organization chart wizards.
 BOOL NewDiagramWizard(CChildFrame& f, UINT id) {
-  const auto& calls = CurrentWindowCommandCalls();
-  if (g_cww && calls.newDiagramWizard) calls.newDiagramWizard(id, f.m_hWnd);
+  if (g_cww) CurrentDiagramWizardHost().newDiagramWizard(id, f.m_hWnd);
   f.FinishCommand(true);
   return TRUE;
 }
@@ -374,10 +380,9 @@ BOOL DiagramObjectEditor(CChildFrame& f, UINT) {
   sModel* model = CurrentModel();
   const HWND window = f.DiagramHwnd();
   CMainFrame* main = Main();
-  const auto& calls = CurrentWindowCommandCalls();
   const sDiagr* d = EntryOfCurrent();
   g_activid = d ? d->actid : -1;
-  if (calls.objectDictionary) calls.objectDictionary(f.m_hWnd);
+  CurrentDictionaryEditorHost().objectDictionary(f.m_hWnd);
   sPage* page = g_cww ? g_cww->page : nullptr;
   for (int b = 0; page && b < page->dabslots; ++b)
     if (page->dabs[b].inuse) pm::drawing::invalid_dab(model, window, b);
@@ -390,10 +395,9 @@ BOOL DiagramObjectEditor(CChildFrame& f, UINT) {
 // Model > Arrow Data.
 BOOL ArrowDataEditor(CChildFrame& f, UINT) {
   sModel* model = CurrentModel();
-  const auto& calls = CurrentWindowCommandCalls();
-  if (calls.arrowDataEditor && model) {
+  if (model) {
     ++g_inadialog;
-    calls.arrowDataEditor(f.m_hWnd, model);
+    CurrentArrowDataEditorHost().arrowDataEditor(f.m_hWnd, model);
     --g_inadialog;
   }
   g_icomid = -1;
@@ -403,8 +407,7 @@ BOOL ArrowDataEditor(CChildFrame& f, UINT) {
 
 // Model > UDP Definition Editor.
 BOOL UdpDefinitionEditor(CChildFrame& f, UINT) {
-  const auto& calls = CurrentWindowCommandCalls();
-  if (calls.udpDefinitionEditor) calls.udpDefinitionEditor(f.m_hWnd);
+  CurrentDictionaryEditorHost().udpDefinitionEditor(f.m_hWnd);
   refresh_swimlane_pages(gp_cm);
   f.FinishCommand(true);
   return TRUE;
@@ -412,8 +415,7 @@ BOOL UdpDefinitionEditor(CChildFrame& f, UINT) {
 
 // Model > Cost Center Editor.
 BOOL CostCenterEditor(CChildFrame& f, UINT) {
-  const auto& calls = CurrentWindowCommandCalls();
-  if (calls.costCenterEditor) calls.costCenterEditor(f.m_hWnd);
+  CurrentCostCenterEditorHost().costCenterEditor(f.m_hWnd);
   f.FinishCommand(true);
   return TRUE;
 }
@@ -421,8 +423,7 @@ BOOL CostCenterEditor(CChildFrame& f, UINT) {
 // Split and Merge Model, the merge marks cleared, the diagnostic dumps.
 BOOL ModelCommand(CChildFrame& f, UINT id) {
   sModel* model = CurrentModel();
-  const auto& calls = CurrentWindowCommandCalls();
-  if (calls.modelCommand && (id != kCmdClearMergeMarks || model)) calls.modelCommand(id, f.m_hWnd);
+  if (id != kCmdClearMergeMarks || model) CurrentModelCommandHost().modelCommand(id, f.m_hWnd);
   if (id != kCmdClearMergeMarks && id != kCmdActivitySplitModel && id != kCmdActivityMergeModel)
     f.FinishCommand(true);
   return TRUE;
@@ -633,14 +634,13 @@ BOOL GoToReference(CChildFrame& f, UINT) {
 
 // Subordinates added to the edited organization chart box.
 BOOL AddSubordinates(CChildFrame& f, UINT) {
-  const auto& calls = CurrentWindowCommandCalls();
   const sNtree* tree = g_cww && g_cww->page ? g_cww->page->ntree : nullptr;
   const bool chartNode = f.GetDiagramKind() == kMethOrgChart && tree && g_editidx >= 0 &&
                          g_editidx < tree->nboxes && tree->boxes[g_editidx].hasparent == 0;
   if (chartNode) {
-    if (calls.activityBoxCount) calls.activityBoxCount(f.m_hWnd);
+    CurrentBoxCountDialogHost().activityBoxCount(f.m_hWnd);
     g_editidx = -1;
-    if (calls.layoutNodeTree) calls.layoutNodeTree(g_cww);
+    CurrentChartCommandHost().layoutNodeTree(g_cww);
   } else {
     g_editidx = -1;
   }
@@ -650,11 +650,11 @@ BOOL AddSubordinates(CChildFrame& f, UINT) {
 
 // The edited organization chart box deleted with its subtree.
 BOOL DeleteSubtree(CChildFrame& f, UINT) {
-  const auto& calls = CurrentWindowCommandCalls();
-  if (g_editidx >= 1 && f.GetDiagramKind() == kMethOrgChart && g_cww && calls.deleteSubtree) {
-    calls.deleteSubtree(g_cww, g_editidx);
+  ChartCommandHost& chart = CurrentChartCommandHost();
+  if (g_editidx >= 1 && f.GetDiagramKind() == kMethOrgChart && g_cww &&
+      chart.deleteSubtree(g_cww, g_editidx)) {
     g_editidx = -1;
-    if (calls.layoutNodeTree) calls.layoutNodeTree(g_cww);
+    chart.layoutNodeTree(g_cww);
     f.FinishCommand(true);
   } else {
     g_editidx = -1;

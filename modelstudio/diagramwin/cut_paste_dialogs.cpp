@@ -175,21 +175,3 @@ void CDlgVDiff::OnCompare() {
   if (m_nFirstDiagram < 0 || m_nSecondDiagram < 0) return;
   save_diff_image(m_pFirstModel, m_nFirstDiagram, m_pSecondModel, m_nSecondDiagram, m_nDisplay);
 }
-
-namespace pm::diagramwin {
-
-void InstallCutPasteDialogs() {
-  pm::shell::ActivityMoveCalls moves = pm::shell::CurrentActivityMoveCalls();
-  moves.confirm = [](const pm::shell::CutPasteConfirm& info) {
-    return confirm_cut_paste(AfxGetMainWnd(), info) == 0;
-  };
-  pm::shell::SetActivityMoveCalls(moves);
-  pm::shell::SetFrameCommandHandler(kCmdToolsVisualDiagramCompare, [](UINT) {
-    CDlgVDiff dialog(AfxGetMainWnd());
-    dialog.DoModal();
-    g_helpid = 1;
-    if (CWnd* main = AfxGetMainWnd()) main->UpdateWindow();
-  });
-}
-
-}  // namespace pm::diagramwin

@@ -61,14 +61,5 @@ void DiagramPictureFiles::layoutNodeTree(_sCww* ww) {
   if (layout_) layout_(ww);
 }
 
-void InstallPictures(void (*layout)(_sCww* workspace)) {
-  static std::unique_ptr<DiagramPictureFiles> pictures;
-  pictures = std::make_unique<DiagramPictureFiles>(layout);
-  SetImageHost(pictures.get());
-  pm::drawing::PrintCalls p;
-  p.layout_node_tree = layout;
-  pm::drawing::SetPrintCalls(p);
-  InstallPrintCommands();
-}
 
 }  // namespace pm::diagramwin

@@ -44,9 +44,6 @@ std::string DiagramPrinterPort() {
   return port;
 }
 
-bool SelectionDialog(int mode, int** list) {
-  return pm::drawing::RunPrintDialog(_hWndFrame, list, mode);
-}
 
 // The picture goes on the clipboard as SVG (its size from the extents in
 // hundredths of a millimetre) and as an image for programs without SVG.
@@ -125,18 +122,13 @@ void print_diagrams_command(HWND window) {
 
 namespace pm::diagramwin {
 
+bool RunDiagramSelectionDialog(int mode, int** list) {
+  return pm::drawing::RunPrintDialog(_hWndFrame, list, mode);
+}
+
 int ClipboardMetafiles::putOnClipboard(HWND window, METAFILEPICT* picture) {
   return PutPictureOnClipboard(window, picture);
 }
 
-void InstallPrintCommands() {
-  pm::shell::SetFrameCommandHandler(kCmdFilePrintSetup,
-                                    [](UINT) { print_setup_command(_hWndFrame); });
-  ReportCalls r;
-  r.run_selection_dialog = SelectionDialog;
-  SetReportCalls(r);
-  static ClipboardMetafiles metafiles;
-  SetMetafileHost(&metafiles);
-}
 
 }  // namespace pm::diagramwin

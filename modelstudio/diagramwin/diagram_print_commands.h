@@ -18,6 +18,10 @@ class ClipboardMetafiles : public DefaultMetafileHost {
   int putOnClipboard(HWND window, METAFILEPICT* picture) override;
 };
 
+// The report designer's diagram selection (the diagram print dialog in
+// mode `mode` on the main frame); the chosen diagrams in *list.
+bool RunDiagramSelectionDialog(int mode, int** list);
+
 // Print Setup on the main frame (25207), the selection dialog of
 // GetDgrSelList and the clipboard of the metafile pictures.
 void InstallPrintCommands();

@@ -118,113 +118,47 @@ void ActivateObject(HWND window, int kind, int activity) {
   f->DispatchHit(meth, kind, 0, -1, POINT{0, 0});
 }
 
-namespace {
-
 CChildFrame* ActiveDiagramFrame() {
   CMainFrame* main = MainFrame();
   return main ? dynamic_cast<CChildFrame*>(main->MDIGetActive()) : nullptr;
 }
-// The zoom combo's commands on the active child frame.
-class FrameZoom : public pm::shell::DiagramZoomHost {
- public:
-  void setZoomPercent(CMDIChildWnd* child, int percent) override {
-    if (auto* f = dynamic_cast<CChildFrame*>(child)) f->SetZoom(percent);
-  }
-  void zoomToBorder(CMDIChildWnd* child) override {
-    if (auto* f = dynamic_cast<CChildFrame*>(child)) f->ZoomToBorder();
-  }
-  void zoomToDiagram(CMDIChildWnd* child) override {
-    if (auto* f = dynamic_cast<CChildFrame*>(child)) f->FitDrawing();
-  }
-  void zoomToSheet(CMDIChildWnd* child) override {
-    if (auto* f = dynamic_cast<CChildFrame*>(child)) f->FitPage();
-  }
-};
 
-// File Open's active window: its workspace made current, every highlight off.
-class FileOpenActivation : public pm::shell::FileOpenHost {
- public:
-  void activateChild(CMDIChildWnd* child) override {
-    auto* f = dynamic_cast<CChildFrame*>(child);
-    if (f == nullptr || f->GetWorkspace() == nullptr) return;
-    gp_cww = f->GetWorkspace();
-    activate_cww();
-    const HWND w = f->DiagramHwnd();
-    unhilite_dabs(w, -1, 0);
-    unhilite_nets(w, -1, 0);
-    unhilite_txts(w, -1, 0);
-    unhilite_segs(w, -1, -1);
-  }
-};
+void FrameZoom::setZoomPercent(CMDIChildWnd* child, int percent) {
+  if (auto* f = dynamic_cast<CChildFrame*>(child)) f->SetZoom(percent);
+}
+void FrameZoom::zoomToBorder(CMDIChildWnd* child) {
+  if (auto* f = dynamic_cast<CChildFrame*>(child)) f->ZoomToBorder();
+}
+void FrameZoom::zoomToDiagram(CMDIChildWnd* child) {
+  if (auto* f = dynamic_cast<CChildFrame*>(child)) f->FitDrawing();
+}
+void FrameZoom::zoomToSheet(CMDIChildWnd* child) {
+  if (auto* f = dynamic_cast<CChildFrame*>(child)) f->FitPage();
+}
 
-// The diagram tree's side of the windows: an opened item activates its
-// diagram's window, a renamed page repaints the window's footer; the renames
-// themselves are the model utilities'.
-class DiagramTreeWindows : public pm::shell::ModelUtilityDgrInteraction {
- public:
-  void activateObject(HWND window, int objectKind) override {
-    ActivateObject(window, objectKind, -1);
-  }
-  void invalidFrameFooter(HWND window) override { pm::drawing::invalid_frame_footer(window); }
-};
+void FileOpenActivation::activateChild(CMDIChildWnd* child) {
+  auto* f = dynamic_cast<CChildFrame*>(child);
+  if (f == nullptr || f->GetWorkspace() == nullptr) return;
+  gp_cww = f->GetWorkspace();
+  activate_cww();
+  const HWND w = f->DiagramHwnd();
+  unhilite_dabs(w, -1, 0);
+  unhilite_nets(w, -1, 0);
+  unhilite_txts(w, -1, 0);
+  unhilite_segs(w, -1, -1);
+}
 
-}  // namespace
+void DiagramTreeWindows::activateObject(HWND window, int objectKind) {
+  ActivateObject(window, objectKind, -1);
+}
+void DiagramTreeWindows::invalidFrameFooter(HWND window) {
+  pm::drawing::invalid_frame_footer(window);
+}
 
 void DiagramMouseHost::runObjectCommand(MouseWindow& w, int x, int y, int kind, int hit) {
   if (CChildFrame* frame = CChildFrame::FromDiagramHwnd(w.Handle()))
     frame->RunObjectCommand(x, y, kind, hit);
 }
 
-void InstallDiagramWindow() {
-  InstallButtonRelease();
-  InstallCutPasteDialogs();
-  // Diagram lists sort with the diagram keys.
-  pm::propframework::SetWrapperEditorHost(&TheEditorWrappers());
-  pm::dictionaries::DictionaryCalls dictionaries = pm::dictionaries::CurrentDictionaryCalls();
-  dictionaries.sortDiagrams = &SortDictionaryDiagrams;
-  pm::dictionaries::SetDictionaryCalls(dictionaries);
-  // A hit no methodology object took runs the object command of its kind.
-  static DiagramMouseHost mouse;
-  pm::diagramwin::SetMouseHost(&mouse);
-  pm::shell::SetDiagramViewFactory([] { return std::make_unique<CArdel2View>(); });
-
-  pm::shell::NewModelCalls newModel = pm::shell::CurrentNewModelCalls();
-  newModel.openContextWindow = [](sModel*) -> HWND {
-    g_loadflg = 0;
-    g_copyidx = -1;
-    CXVContextWnd* window = CXVContextWnd::Open();
-    return window ? window->DiagramHwnd() : nullptr;
-  };
-  pm::shell::SetNewModelCalls(newModel);
-
-  static FrameZoom zoom;
-  pm::shell::SetDiagramZoomHost(&zoom);
-  static FileOpenActivation open;
-  pm::shell::SetFileOpenHost(&open);
-  static DiagramTreeWindows diagramTree;
-  pm::shell::SetDgrInteractionHost(&diagramTree);
-
-  pm::shell::ExplorerHost host = pm::shell::CurrentExplorerHost();
-  host.activeDiagramWindow = []() -> HWND {
-    CChildFrame* f = ActiveDiagramFrame();
-    return f ? f->DiagramHwnd() : nullptr;
-  };
-  pm::shell::SetExplorerHost(host);
-
-  pm::shell::XVModelWindowCalls model = pm::shell::CurrentXVModelWindowCalls();
-  model.adjustNextUowNumber = &::adjust_next_uow_number;
-  pm::shell::SetXVModelWindowCalls(model);
-
-
-  pm::shell::SetCancelEditCall([] {
-    CChildFrame* f = ActiveDiagramFrame();
-    const HWND w = f ? f->DiagramHwnd() : nullptr;
-    cancel_edit(w);
-    unhilite_dabs(w, -1, 0);
-    unhilite_nets(w, -1, 0);
-    unhilite_txts(w, -1, 0);
-    unhilite_segs(w, -1, -1);
-  });
-}
 
 }  // namespace pm::diagramwin

@@ -6,6 +6,9 @@
 // model explorer at its diagram and adapts the palettes and zoom combo.
 #include "modelstudio/diagramwin/child_frame.h"
 #include "modelstudio/diagramwin/core/mouse_editing.h"
+#include "modelstudio/shell/file_commands_ui.h"
+#include "modelstudio/shell/interaction_install.h"
+#include "modelstudio/shell/main_frame.h"
 
 class CXVContextWnd : public CChildFrame {
  public:
@@ -27,6 +30,33 @@ namespace pm::diagramwin {
 class DiagramMouseHost : public DefaultMouseHost {
  public:
   void runObjectCommand(MouseWindow& window, int x, int y, int hitKind, int index) override;
+};
+
+// The active MDI child of the main frame when it is a diagram window.
+CChildFrame* ActiveDiagramFrame();
+
+// The zoom combo's commands on the active child frame.
+class FrameZoom : public pm::shell::DiagramZoomHost {
+ public:
+  void setZoomPercent(CMDIChildWnd* child, int percent) override;
+  void zoomToBorder(CMDIChildWnd* child) override;
+  void zoomToDiagram(CMDIChildWnd* child) override;
+  void zoomToSheet(CMDIChildWnd* child) override;
+};
+
+// File Open's active window: its workspace made current, every highlight off.
+class FileOpenActivation : public pm::shell::FileOpenHost {
+ public:
+  void activateChild(CMDIChildWnd* child) override;
+};
+
+// The diagram tree's side of the windows: an opened item activates its
+// diagram's window, a renamed page repaints the window's footer; the renames
+// themselves are the model utilities'.
+class DiagramTreeWindows : public pm::shell::ModelUtilityDgrInteraction {
+ public:
+  void activateObject(HWND window, int objectKind) override;
+  void invalidFrameFooter(HWND window) override;
 };
 
 // The start-up install of the diagram window: the shell's call tables that open,

@@ -21,15 +21,21 @@ namespace pm::dictionaries {
 INT_PTR UdpEditors::filter(HWND owner) { return edit_udp_filter(owner); }
 void UdpEditors::dictionary(HWND owner) { edit_udp_dictionary(owner); }
 
+namespace {
+class DiagramWindowDictionaryEditors final : public pm::diagramwin::DictionaryEditorHost {
+ public:
+  void objectDictionary(HWND frame) override {
+    dialog_box_with_help(IDD_OBJECT_DICTIONARY, frame, objdict_dlg_proc, 0, IDD_OBJECT_DICTIONARY);
+  }
+  void udpDefinitionEditor(HWND frame) override { edit_udp_dictionary(frame); }
+};
+}  // namespace
+
 void InstallDictionaryEditors() {
   // The diagram window's Diagram Object Editor (25274) and UDP Definition
   // Editor (25280).
-  pm::diagramwin::WindowCommandCalls commands = pm::diagramwin::CurrentWindowCommandCalls();
-  commands.objectDictionary = [](HWND frame) {
-    dialog_box_with_help(IDD_OBJECT_DICTIONARY, frame, objdict_dlg_proc, 0, IDD_OBJECT_DICTIONARY);
-  };
-  commands.udpDefinitionEditor = [](HWND frame) { edit_udp_dictionary(frame); };
-  pm::diagramwin::SetWindowCommandCalls(commands);
+  static DiagramWindowDictionaryEditors editors;
+  pm::diagramwin::SetDictionaryEditorHost(&editors);
   pm::shell::MethodTreeCalls trees = pm::shell::CurrentMethodTreeCalls();
   trees.externalReferenceDialog = [](HWND window) { return RunExternalReferenceDialog(window); };
   pm::shell::SetMethodTreeCalls(trees);

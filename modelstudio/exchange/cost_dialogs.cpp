@@ -368,18 +368,24 @@ void CostCentreEditing::ccentEditDialog(sModel* model, void* parent) {
   dialog.DoModal();
 }
 
-void InstallCostExchange() {
-  InstallCosting();
-
-  // The diagram window's Cost Center Editor (25281).
-  pm::diagramwin::WindowCommandCalls commands = pm::diagramwin::CurrentWindowCommandCalls();
-  commands.costCenterEditor = [](HWND frame) {
+namespace {
+class CostCenterEditorDialog final : public pm::diagramwin::CostCenterEditorHost {
+ public:
+  void costCenterEditor(HWND frame) override {
     const DWORD help = g_helpid;
     g_helpid = 440;
     pm::proppages::ccent_edit_dlg(g_cww ? g_cww->model : gp_cm, frame);
     g_helpid = help;
-  };
-  pm::diagramwin::SetWindowCommandCalls(commands);
+  }
+};
+}  // namespace
+
+void InstallCostExchange() {
+  InstallCosting();
+
+  // The diagram window's Cost Center Editor (25281).
+  static CostCenterEditorDialog costCenters;
+  pm::diagramwin::SetCostCenterEditorHost(&costCenters);
 
   static CostingWindows windows;
   SetAbcHost(&windows);

@@ -779,18 +779,11 @@ class ErrorDialogMergeReport final : public DataUsageReportDefaults {
     append_attribute_display_name(model, attribute);
   }
 };
-// The diagram window's host with the copy of a page (an FEO of the page).
-class CopyingDiagramWindows final : public pm::diagramwin::EditorDiagramWindows {
+// The diagram window's model commands: Split and Merge Model, the merge
+// marks cleared and the table dumps.
+class SplitMergeCommands final : public pm::diagramwin::ModelCommandHost {
  public:
-  int copyDiagram(sModel* model, int diagram, const char* name) override {
-    return copy_diagram_page(model, diagram, name);
-  }
-};
-}  // namespace
-
-void InstallSplitMerge() {
-  pm::diagramwin::WindowCommandCalls commands = pm::diagramwin::CurrentWindowCommandCalls();
-  commands.modelCommand = [](UINT id, HWND frame) {
+  void modelCommand(UINT id, HWND frame) override {
     CChildFrame* f = CChildFrame::FromDiagramHwnd(frame);
     if (!f) return;
     _sCww* ww = f->GetWorkspace();
@@ -823,8 +816,20 @@ void InstallSplitMerge() {
       default:
         break;
     }
-  };
-  pm::diagramwin::SetWindowCommandCalls(commands);
+  }
+};
+// The diagram window's host with the copy of a page (an FEO of the page).
+class CopyingDiagramWindows final : public pm::diagramwin::EditorDiagramWindows {
+ public:
+  int copyDiagram(sModel* model, int diagram, const char* name) override {
+    return copy_diagram_page(model, diagram, name);
+  }
+};
+}  // namespace
+
+void InstallSplitMerge() {
+  static SplitMergeCommands commands;
+  pm::diagramwin::SetModelCommandHost(&commands);
 
   static CopyingDiagramWindows windows;
   pm::diagramwin::SetDiagramWindowHost(&windows);

@@ -1,7 +1,7 @@
 #pragma once
 // The hosts the program itself implements, where the asking library and the
 // answering one do not link each other: InstallProgram hands them over.
-#include "modelstudio/diagramkinds/install_diagram_kinds.h"
+#include "modelstudio/diagramkinds/diagramkinds_install.h"
 #include "modelstudio/exchange/core/arena_export.h"
 #include "modelstudio/propframework/core/diagram_wrapper_calls.h"
 #include "modelstudio/propframework/core/name_list_calls.h"

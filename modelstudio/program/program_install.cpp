@@ -5,7 +5,7 @@
 
 #include "modelstudio/arrows/arrows_install.h"
 #include "modelstudio/diagramkinds/core/node_tree.h"
-#include "modelstudio/diagramkinds/install_diagram_kinds.h"
+#include "modelstudio/diagramkinds/diagramkinds_install.h"
 #include "modelstudio/diagramwin/core/deletion.h"
 #include "modelstudio/diagramwin/diagram_pictures_window.h"
 #include "modelstudio/diagramwin/diagram_windows.h"

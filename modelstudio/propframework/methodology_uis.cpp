@@ -89,6 +89,22 @@ XVNewNodeTreeHitHandler g_newNodeTree;
 CXVNewOrgChartHitHandler g_newOrgChart;
 CNewSwimLaneDgmHitHandler g_newSwimLane;
 
+// The diagram window's Add Node Tree, Add Swim Lane diagram and Add
+// Organization Chart: the wizard's hit handler acts on the window.
+class MethodologyWizards final : public pm::diagramwin::DiagramWizardHost {
+ public:
+  void newDiagramWizard(UINT id, HWND frame) override {
+    CChildFrame* window = CChildFrame::FromDiagramHwnd(frame);
+    if (!window) return;
+    XVBaseDiagramHitHandler* handler = id == kCmdDiagramAddNodeTree
+                                           ? static_cast<XVBaseDiagramHitHandler*>(&g_newNodeTree)
+                                       : id == kCmdDiagramAddOrganizationChart
+                                           ? static_cast<XVBaseDiagramHitHandler*>(&g_newOrgChart)
+                                           : &g_newSwimLane;
+    handler->DoAction(0, -1, 0, 0, window);
+  }
+};
+
 }  // namespace
 
 XVIDEF0MethodologyUI::XVIDEF0MethodologyUI() : XVBaseMethodologyUI(kMethIdef0) {
@@ -191,18 +207,8 @@ void InstallMethodologies() {
 
   // The diagram window's Add Node Tree (25340), Add Swim Lane diagram
   // (25342) and Add Organization Chart (25343).
-  pm::diagramwin::WindowCommandCalls commands = pm::diagramwin::CurrentWindowCommandCalls();
-  commands.newDiagramWizard = [](UINT id, HWND frame) {
-    CChildFrame* window = CChildFrame::FromDiagramHwnd(frame);
-    if (!window) return;
-    XVBaseDiagramHitHandler* handler = id == kCmdDiagramAddNodeTree
-                                           ? static_cast<XVBaseDiagramHitHandler*>(&g_newNodeTree)
-                                       : id == kCmdDiagramAddOrganizationChart
-                                           ? static_cast<XVBaseDiagramHitHandler*>(&g_newOrgChart)
-                                           : &g_newSwimLane;
-    handler->DoAction(0, -1, 0, 0, window);
-  };
-  pm::diagramwin::SetWindowCommandCalls(commands);
+  static MethodologyWizards wizards;
+  pm::diagramwin::SetDiagramWizardHost(&wizards);
 
   pm::shell::SetFrameCommandHandler(kCmdModelNewModelProperties,
                                     [](UINT) { g_newModel.Handle(0, -1, 0, 0, nullptr); });

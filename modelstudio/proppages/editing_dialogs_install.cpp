@@ -96,17 +96,23 @@ class CrudIrunTree : public pm::proppages::DataUsageTreeCtl {
 };
 }  // namespace
 
+namespace {
+class DataUsageTreeDialog final : public pm::diagramwin::DataUsageDialogHost {
+ public:
+  void dataUsage(HWND frame, sModel* model, int activity, BYTE rules) override {
+    CDataUsageTree dialog(model, activity, rules, CWnd::FromHandle(frame));
+    dialog.DoModal();
+  }
+};
+}  // namespace
+
 void InstallEditingDialogs() {
   pm::proppages::SetDataUsageTreeFactory([] {
     return std::unique_ptr<pm::proppages::DataUsageTreeCtl>(std::make_unique<CrudIrunTree>());
   });
   // The diagram window's Data Usage (25386).
-  pm::diagramwin::WindowCommandCalls commands = pm::diagramwin::CurrentWindowCommandCalls();
-  commands.dataUsage = [](HWND frame, sModel* model, int activity, BYTE rules) {
-    CDataUsageTree dialog(model, activity, rules, CWnd::FromHandle(frame));
-    dialog.DoModal();
-  };
-  pm::diagramwin::SetWindowCommandCalls(commands);
+  static DataUsageTreeDialog dataUsage;
+  pm::diagramwin::SetDataUsageDialogHost(&dataUsage);
   for (UINT id : {25289u, 25290u, 25330u, 25912u})
     pm::shell::SetFrameCommandHandler(id, [](UINT) { RunDiagramManager(); });
   pm::shell::SetFrameCommandHandler(kCmdModelEntityAttributeEditor,

@@ -26,6 +26,17 @@ int DictionaryOffPageRefs::fillDgrListbox(HWND dialog, int id, sModel* model, in
   return fill_dgr_listbox(dialog, id, model, filter, includeFeo, combo);
 }
 
+namespace {
+// The Activity Box Count dialog for the subordinates of a chart box.
+class SubordinateCountDialog final : public pm::diagramwin::BoxCountDialogHost {
+ public:
+  void activityBoxCount(HWND frame) override {
+    CBoxDecompositionDialog dialog(CWnd::FromHandle(frame), CBoxDecompositionDialog::kSubordinates);
+    dialog.DoModal();
+  }
+};
+}  // namespace
+
 void InstallReleaseCalls() {
   pm::diagramwin::CompletionCalls calls = pm::diagramwin::CurrentCompletionCalls();
   calls.moveOrgChartNode = [](_sCww* ww, long source, long target, BYTE placement, BOOL copy) {
@@ -53,12 +64,8 @@ void InstallReleaseCalls() {
     dialog.DoModal();
   };
   pm::diagramwin::SetReleaseCalls(release);
-  pm::diagramwin::WindowCommandCalls commands = pm::diagramwin::CurrentWindowCommandCalls();
-  commands.activityBoxCount = [](HWND frame) {
-    CBoxDecompositionDialog dialog(CWnd::FromHandle(frame), CBoxDecompositionDialog::kSubordinates);
-    dialog.DoModal();
-  };
-  pm::diagramwin::SetWindowCommandCalls(commands);
+  static SubordinateCountDialog boxCount;
+  pm::diagramwin::SetBoxCountDialogHost(&boxCount);
 
   static DictionaryOffPageRefs refs;
   pm::arrows::SetOffPageRefHost(&refs);

@@ -17,7 +17,7 @@
 #include "modelstudio/arrows/core/tests/lane_fixture.h"
 #include "modelstudio/diagramkinds/core/wrappers/candidate_tree.h"
 #include "modelstudio/diagramkinds/core/wrappers/new_swim_lane_wrapper.h"
-#include "modelstudio/diagramkinds/install_diagram_kinds.h"
+#include "modelstudio/diagramkinds/diagramkinds_install.h"
 #include "modelstudio/diagramkinds/tests/page_test_helpers.h"
 #include "modelstudio/diagramkinds/tests/request_window.h"
 #include "modelstudio/proppages/base/xv_property_sheet.h"

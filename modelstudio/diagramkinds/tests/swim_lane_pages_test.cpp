@@ -17,7 +17,7 @@
 #include "modelstudio/arrows/core/tests/lane_fixture.h"
 #include "modelstudio/diagramkinds/core/wrappers/candidate_tree.h"
 #include "modelstudio/diagramkinds/core/wrappers/swim_lane_wrappers.h"
-#include "modelstudio/diagramkinds/install_diagram_kinds.h"
+#include "modelstudio/diagramkinds/diagramkinds_install.h"
 #include "modelstudio/diagramkinds/swim_lane_hit_handlers.h"
 #include "modelstudio/proppages/base/page_factory.h"
 #include "modelstudio/proppages/base/xv_property_sheet.h"

@@ -560,6 +560,15 @@ void mark_subtree_pages(sDiagr* diagrams, int diagram, int count) {
   }
 }
 
+void cut_box_silently(sModel* m, int dgrid, int box) {
+  if (!m || dgrid < 0 || dgrid >= m->dgrslots || !g_cww || g_cww->page != m->dgrs[dgrid].page)
+    return;
+  sPage* p = g_cww->page;
+  if (box < 0 || box >= p->dabslots) return;
+  p->dabs[box].inuse = kSelected;
+  delete_selected_objects(m->dgrs[dgrid].hwnd, 0, 1);
+}
+
 void park_cut_marks(sDiagr* diagrams, int count) {
   for (int i = 0; diagrams && i < count; ++i) {
     if (!DiagSlotInUse(diagrams[i])) continue;
@@ -570,30 +579,5 @@ void park_cut_marks(sDiagr* diagrams, int count) {
   }
 }
 
-void InstallDeletion() {
-  pm::shell::ActivityMoveCalls calls = pm::shell::CurrentActivityMoveCalls();
-  if (!calls.cutBox)
-    calls.cutBox = [](sModel* m, int dgrid, int box) {
-      if (!m || dgrid < 0 || dgrid >= m->dgrslots || !g_cww || g_cww->page != m->dgrs[dgrid].page)
-        return;
-      sPage* p = g_cww->page;
-      if (box < 0 || box >= p->dabslots) return;
-      p->dabs[box].inuse = kSelected;
-      delete_selected_objects(m->dgrs[dgrid].hwnd, 0, 1);
-    };
-  if (!calls.markSubtreePages)
-    calls.markSubtreePages = [](sModel* m, int dgrid) {
-      if (m) mark_subtree_pages(m->dgrs, dgrid, m->dgrslots);
-    };
-  pm::shell::SetActivityMoveCalls(calls);
-  pm::arrows::UpkeepCalls upkeep = pm::arrows::CurrentUpkeepCalls();
-  if (!upkeep.updateExplorerTrees) upkeep.updateExplorerTrees = &::update_explorer_trees;
-  pm::arrows::SetUpkeepCalls(upkeep);
-  // A box resized in place, refitted to its text or left by a cancelled
-  // resize takes its arrow ends along.
-  pm::drawing::FeedbackCalls feedback = pm::drawing::CurrentFeedbackCalls();
-  feedback.stretchBoxArrowEnds = &::stretch_box_arrow_ends;
-  pm::drawing::SetFeedbackCalls(feedback);
-}
 
 }  // namespace pm::diagramwin

@@ -44,6 +44,10 @@ void delete_command(HWND window, int mode);
 void mark_subtree_pages(sDiagr* diagrams, int diagram, int count);
 void park_cut_marks(sDiagr* diagrams, int count);
 
+// The model explorer's cut of a box: box `box` of diagram `dgrid`, when that
+// page is the current workspace's, selected alone and deleted silently.
+void cut_box_silently(sModel* model, int dgrid, int box);
+
 // Fills the model explorer's cut of a box (a silent delete with cut state
 // -8) and mark_subtree_pages of an activity move, where still empty, and
 // stretch_box_arrow_ends for the box fitting.

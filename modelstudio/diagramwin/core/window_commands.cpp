@@ -72,11 +72,39 @@ constexpr BYTE kSquiggle = 0x01;
 }  // namespace
 
 namespace {
-WindowCommandCalls g_commandCalls;
+// A host in use and the default that stands in while none is handed over.
+template <class Host, class Default>
+struct HostSlot {
+  Default fallback;
+  Host* current = &fallback;
+  void set(Host* host) { current = host ? host : &fallback; }
+};
+HostSlot<DataUsageDialogHost, NoDataUsageDialog> g_dataUsage;
+HostSlot<BoxCountDialogHost, NoBoxCountDialog> g_boxCount;
+HostSlot<DictionaryEditorHost, NoDictionaryEditors> g_dictionaryEditors;
+HostSlot<CostCenterEditorHost, NoCostCenterEditor> g_costCenters;
+HostSlot<ArrowDataEditorHost, NoArrowDataEditor> g_arrowData;
+HostSlot<DiagramWizardHost, NoDiagramWizards> g_wizards;
+HostSlot<ChartCommandHost, NoChartCommands> g_chart;
+HostSlot<ModelCommandHost, NoModelCommands> g_modelCommands;
 }  // namespace
 
-void SetWindowCommandCalls(const WindowCommandCalls& calls) { g_commandCalls = calls; }
-const WindowCommandCalls& CurrentWindowCommandCalls() { return g_commandCalls; }
+void SetDataUsageDialogHost(DataUsageDialogHost* host) { g_dataUsage.set(host); }
+DataUsageDialogHost& CurrentDataUsageDialogHost() { return *g_dataUsage.current; }
+void SetBoxCountDialogHost(BoxCountDialogHost* host) { g_boxCount.set(host); }
+BoxCountDialogHost& CurrentBoxCountDialogHost() { return *g_boxCount.current; }
+void SetDictionaryEditorHost(DictionaryEditorHost* host) { g_dictionaryEditors.set(host); }
+DictionaryEditorHost& CurrentDictionaryEditorHost() { return *g_dictionaryEditors.current; }
+void SetCostCenterEditorHost(CostCenterEditorHost* host) { g_costCenters.set(host); }
+CostCenterEditorHost& CurrentCostCenterEditorHost() { return *g_costCenters.current; }
+void SetArrowDataEditorHost(ArrowDataEditorHost* host) { g_arrowData.set(host); }
+ArrowDataEditorHost& CurrentArrowDataEditorHost() { return *g_arrowData.current; }
+void SetDiagramWizardHost(DiagramWizardHost* host) { g_wizards.set(host); }
+DiagramWizardHost& CurrentDiagramWizardHost() { return *g_wizards.current; }
+void SetChartCommandHost(ChartCommandHost* host) { g_chart.set(host); }
+ChartCommandHost& CurrentChartCommandHost() { return *g_chart.current; }
+void SetModelCommandHost(ModelCommandHost* host) { g_modelCommands.set(host); }
+ModelCommandHost& CurrentModelCommandHost() { return *g_modelCommands.current; }
 
 int ContextObjectStartPage(UINT id) { return PageOf(kContextObjectCommands, id); }
 int BoxExplorerStartPage(UINT id) { return PageOf(kBoxExplorerCommands, id); }

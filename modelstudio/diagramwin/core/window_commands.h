@@ -4,7 +4,6 @@
 // the object command a hit falls back on when no hit handler takes it, the
 // label anchor fix of a trimmed border segment, the points where Insert
 // Before and Insert After put a new box, and two model tests.
-#include <functional>
 #include <vector>
 
 #include "platform/core/wintypes.h"
@@ -63,35 +62,128 @@ void fix_label_anchor(HWND window, sPage* page, int kind, int segment);
 BOOL InsertBeforePoint(const sPage* page, int box, POINT* point);
 BOOL InsertAfterPoint(const sPage* page, int box, POINT* point);
 
-// What the window's commands open in subsystems built elsewhere. Each
-// empty call opens nothing.
-struct WindowCommandCalls {
-  // The Data Usage Editor (394) for the model, the activity and the rules
-  // option, owned by the frame.
-  std::function<void(HWND frame, sModel*, int activity, BYTE rules)> dataUsage;
-  // The Diagram Object Editor (419), the UDP Definition Editor (447) and
-  // the Cost Center Editor (440), owned by the frame.
-  std::function<void(HWND frame)> objectDictionary;
-  std::function<void(HWND frame)> udpDefinitionEditor;
-  std::function<void(HWND frame)> costCenterEditor;
-  // The Arrow Data Editor (460) for the model with no arrow preselected.
-  std::function<void(HWND frame, sModel*)> arrowDataEditor;
-  // The diagram wizards of 25340 (node tree), 25342 (swim lane) and 25343
-  // (organization chart), run with the frame as their window.
-  std::function<void(UINT id, HWND frame)> newDiagramWizard;
-  // The Activity Box Count dialog (help 435) for the subordinates of the
-  // edited chart box (g_editidx).
-  std::function<void(HWND frame)> activityBoxCount;
-  // The organization chart: a node deleted with its subtree, a sibling
-  // inserted left or right of a node, and the chart laid out again.
-  std::function<void(_sCww* ww, int box)> deleteSubtree;
-  std::function<void(_sCww* ww, int box, bool left)> insertSibling;
-  std::function<void(_sCww* ww)> layoutNodeTree;
-  // Split Model (25520), Merge Model (25521), the merge option cleared
-  // (25522) and the diagnostic dumps (25732-25737).
-  std::function<void(UINT id, HWND frame)> modelCommand;
+// What the window's commands open in the subsystems that answer them, one
+// host per subsystem. Each subsystem's installer hands its host over; until
+// then the default opens nothing. A host is not owned; null puts the default
+// back.
+
+// The Data Usage Editor (394) for the model, the activity and the rules
+// option, owned by the frame (the property pages).
+class DataUsageDialogHost {
+ public:
+  virtual ~DataUsageDialogHost() = default;
+  virtual void dataUsage(HWND frame, sModel* model, int activity, BYTE rules) = 0;
 };
-void SetWindowCommandCalls(const WindowCommandCalls& calls);
-const WindowCommandCalls& CurrentWindowCommandCalls();
+class NoDataUsageDialog : public DataUsageDialogHost {
+ public:
+  void dataUsage(HWND, sModel*, int, BYTE) override {}
+};
+void SetDataUsageDialogHost(DataUsageDialogHost* host);
+DataUsageDialogHost& CurrentDataUsageDialogHost();
+
+// The Activity Box Count dialog (help 435) for the subordinates of the
+// edited chart box (g_editidx), owned by the frame (the property pages).
+class BoxCountDialogHost {
+ public:
+  virtual ~BoxCountDialogHost() = default;
+  virtual void activityBoxCount(HWND frame) = 0;
+};
+class NoBoxCountDialog : public BoxCountDialogHost {
+ public:
+  void activityBoxCount(HWND) override {}
+};
+void SetBoxCountDialogHost(BoxCountDialogHost* host);
+BoxCountDialogHost& CurrentBoxCountDialogHost();
+
+// The Diagram Object Editor (419) and the UDP Definition Editor (447), owned
+// by the frame (the dictionaries).
+class DictionaryEditorHost {
+ public:
+  virtual ~DictionaryEditorHost() = default;
+  virtual void objectDictionary(HWND frame) = 0;
+  virtual void udpDefinitionEditor(HWND frame) = 0;
+};
+class NoDictionaryEditors : public DictionaryEditorHost {
+ public:
+  void objectDictionary(HWND) override {}
+  void udpDefinitionEditor(HWND) override {}
+};
+void SetDictionaryEditorHost(DictionaryEditorHost* host);
+DictionaryEditorHost& CurrentDictionaryEditorHost();
+
+// The Cost Center Editor (440), owned by the frame (the costing exchange).
+class CostCenterEditorHost {
+ public:
+  virtual ~CostCenterEditorHost() = default;
+  virtual void costCenterEditor(HWND frame) = 0;
+};
+class NoCostCenterEditor : public CostCenterEditorHost {
+ public:
+  void costCenterEditor(HWND) override {}
+};
+void SetCostCenterEditorHost(CostCenterEditorHost* host);
+CostCenterEditorHost& CurrentCostCenterEditorHost();
+
+// The Arrow Data Editor (460) for the model with no arrow preselected (the
+// arrows).
+class ArrowDataEditorHost {
+ public:
+  virtual ~ArrowDataEditorHost() = default;
+  virtual void arrowDataEditor(HWND frame, sModel* model) = 0;
+};
+class NoArrowDataEditor : public ArrowDataEditorHost {
+ public:
+  void arrowDataEditor(HWND, sModel*) override {}
+};
+void SetArrowDataEditorHost(ArrowDataEditorHost* host);
+ArrowDataEditorHost& CurrentArrowDataEditorHost();
+
+// The diagram wizards of 25340 (node tree), 25342 (swim lane) and 25343
+// (organization chart), run with the frame as their window (the
+// methodology objects).
+class DiagramWizardHost {
+ public:
+  virtual ~DiagramWizardHost() = default;
+  virtual void newDiagramWizard(UINT id, HWND frame) = 0;
+};
+class NoDiagramWizards : public DiagramWizardHost {
+ public:
+  void newDiagramWizard(UINT, HWND) override {}
+};
+void SetDiagramWizardHost(DiagramWizardHost* host);
+DiagramWizardHost& CurrentDiagramWizardHost();
+
+// The organization chart (the diagram kinds): a node deleted with its
+// subtree and a sibling inserted left or right of a node, each true when it
+// was done; the chart laid out again.
+class ChartCommandHost {
+ public:
+  virtual ~ChartCommandHost() = default;
+  virtual bool deleteSubtree(_sCww* ww, int box) = 0;
+  virtual bool insertSibling(_sCww* ww, int box, bool left) = 0;
+  virtual void layoutNodeTree(_sCww* ww) = 0;
+};
+class NoChartCommands : public ChartCommandHost {
+ public:
+  bool deleteSubtree(_sCww*, int) override { return false; }
+  bool insertSibling(_sCww*, int, bool) override { return false; }
+  void layoutNodeTree(_sCww*) override {}
+};
+void SetChartCommandHost(ChartCommandHost* host);
+ChartCommandHost& CurrentChartCommandHost();
+
+// Split Model (25520), Merge Model (25521), the merge option cleared
+// (25522) and the diagnostic dumps (25732-25737) (the model files).
+class ModelCommandHost {
+ public:
+  virtual ~ModelCommandHost() = default;
+  virtual void modelCommand(UINT id, HWND frame) = 0;
+};
+class NoModelCommands : public ModelCommandHost {
+ public:
+  void modelCommand(UINT, HWND) override {}
+};
+void SetModelCommandHost(ModelCommandHost* host);
+ModelCommandHost& CurrentModelCommandHost();
 
 }  // namespace pm::diagramwin

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "modelstudio/diagramkinds/install_diagram_kinds.h"
+#include "modelstudio/diagramkinds/diagramkinds_install.h"
 #include "modelstudio/diagramwin/child_frame.h"
 #include "modelstudio/diagramwin/core/edit_state.h"
 #include "modelstudio/diagramwin/core/window_commands.h"
@@ -77,7 +77,7 @@ class SplitMergeWindowTest : public StartedProgramTest {
     pm::shell::SetDiagramViewFactory(nullptr);
     pm::diagramwin::SetPageWindowHost(nullptr);
     pm::diagramwin::SetDiagramWindowHost(nullptr);
-    pm::diagramwin::SetWindowCommandCalls({});
+    pm::diagramwin::SetModelCommandHost(nullptr);
     pm::modelfiles::ResetDumpCounter();
   }
   static void Key(QWidget* w, int key, const QString& text = QString()) {

@@ -1,11 +1,13 @@
-// The started program hands the diagram window its host: the copy of a
+// The started program hands the diagram window its hosts: the copy of a
 // diagram page is the model files', the border renumbering and the painted
-// box rectangle the editor's, not the default that copies nothing.
+// box rectangle the editor's, not the default that copies nothing; each
+// subsystem answers the window commands it opens.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 
 #include "modelstudio/diagramwin/child_frame.h"
+#include "modelstudio/diagramwin/core/window_commands.h"
 #include "modelstudio/diagramwin/editing_install.h"
 #include "modelstudio/program/tests/started_program.h"
 
@@ -31,6 +33,19 @@ TEST_F(DiagramWindowHostsTest, TheProgramInstallsTheDiagramWindowsCopyingHost) {
   EXPECT_NE(copy, source);
   EXPECT_NE(m->dgrs[copy].page, m->dgrs[source].page);
   EXPECT_EQ(window.copyDiagram(m, -1, "Copy"), -1) << "no such page";
+}
+
+TEST_F(DiagramWindowHostsTest, EverySubsystemAnswersTheWindowCommandsItOpens) {
+  ASSERT_TRUE(started_);
+  namespace dw = pm::diagramwin;
+  EXPECT_EQ(dynamic_cast<dw::NoDataUsageDialog*>(&dw::CurrentDataUsageDialogHost()), nullptr);
+  EXPECT_EQ(dynamic_cast<dw::NoBoxCountDialog*>(&dw::CurrentBoxCountDialogHost()), nullptr);
+  EXPECT_EQ(dynamic_cast<dw::NoDictionaryEditors*>(&dw::CurrentDictionaryEditorHost()), nullptr);
+  EXPECT_EQ(dynamic_cast<dw::NoCostCenterEditor*>(&dw::CurrentCostCenterEditorHost()), nullptr);
+  EXPECT_EQ(dynamic_cast<dw::NoArrowDataEditor*>(&dw::CurrentArrowDataEditorHost()), nullptr);
+  EXPECT_EQ(dynamic_cast<dw::NoDiagramWizards*>(&dw::CurrentDiagramWizardHost()), nullptr);
+  EXPECT_EQ(dynamic_cast<dw::NoChartCommands*>(&dw::CurrentChartCommandHost()), nullptr);
+  EXPECT_EQ(dynamic_cast<dw::NoModelCommands*>(&dw::CurrentModelCommandHost()), nullptr);
 }
 
 }  // namespace

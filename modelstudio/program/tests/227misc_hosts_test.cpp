@@ -3,7 +3,7 @@
 // default that answers without windows.
 #include <gtest/gtest.h>
 
-#include "modelstudio/diagramkinds/install_diagram_kinds.h"
+#include "modelstudio/diagramkinds/diagramkinds_install.h"
 #include "modelstudio/diagramwin/editing_install.h"
 #include "modelstudio/dictionaries/dictionary_views.h"
 #include "modelstudio/dictionaries/udp_dictionary_core.h"

@@ -1,4 +1,4 @@
-#include "modelstudio/diagramkinds/install_diagram_kinds.h"
+#include "modelstudio/diagramkinds/diagramkinds_install.h"
 
 #include <memory>
 
@@ -18,6 +18,7 @@
 #include "modelstudio/propframework/core/diagram_wrapper_calls.h"
 #include "modelstudio/proppages/base/page_factory.h"
 #include "modelstudio/shell/commands.h"
+#include "modelstudio/shell/core/diagram_navigation.h"
 #include "modelstudio/shell/core/xvmodel.h"
 #include "modelstudio/shell/dock_explorer.h"
 #include "modelstudio/shell/main_frame.h"
@@ -83,6 +84,21 @@ void OpenRequestedDiagramWindow() {
   }
 }
 
+// The diagram window's organization chart commands on the chart of a
+// workspace.
+class OrgChartCommands final : public pm::diagramwin::ChartCommandHost {
+ public:
+  bool deleteSubtree(_sCww* ww, int box) override {
+    COrgChart(ww).DeleteBoxConfirmed(box);
+    return true;
+  }
+  bool insertSibling(_sCww* ww, int box, bool left) override {
+    COrgChart(ww).InsertBox(box, left ? TRUE : FALSE, FALSE);
+    return true;
+  }
+  void layoutNodeTree(_sCww* ww) override { layout_node_tree(ww); }
+};
+
 }  // namespace
 
 void TreeControlCandidates::deleteAll(CSftTree* tree) { tree->DeleteAllItems(); }
@@ -113,6 +129,16 @@ char* DrawnDiagramKinds::mkIdef3ActNo(sModel* model, int box, int dgrid) {
   return mk_idef3_actno(model, box, dgrid);
 }
 
+void InstallNewDiagramDialog() {
+  pm::shell::NavigationCalls nav = pm::shell::CurrentNavigationCalls();
+  nav.runNewDiagramDialog = [](HWND parent, sModel* model, int diagram, int type) {
+    CNewDiagramDlg dialog(CWnd::FromHandle(parent), model, diagram, type);
+    dialog.DoModal();
+  };
+  pm::shell::SetNavigationCalls(nav);
+}
+
+
 void InstallDiagramKinds() {
   pm::drawing::SetNodeIteratorFactory(MakeIterator);
   InstallCandidateTree();
@@ -137,13 +163,8 @@ void InstallDiagramKinds() {
   SetDiagramKindsHost(&kinds);
 
   // The diagram window's organization chart commands.
-  pm::diagramwin::WindowCommandCalls commands = pm::diagramwin::CurrentWindowCommandCalls();
-  commands.deleteSubtree = [](_sCww* ww, int box) { COrgChart(ww).DeleteBoxConfirmed(box); };
-  commands.insertSibling = [](_sCww* ww, int box, bool left) {
-    COrgChart(ww).InsertBox(box, left ? TRUE : FALSE, FALSE);
-  };
-  commands.layoutNodeTree = [](_sCww* ww) { layout_node_tree(ww); };
-  pm::diagramwin::SetWindowCommandCalls(commands);
+  static OrgChartCommands chart;
+  pm::diagramwin::SetChartCommandHost(&chart);
 
   // A deleted diagram's window goes before the explorer follows.
   pm::shell::SetDiagramDeletionHook(del_diag_update);

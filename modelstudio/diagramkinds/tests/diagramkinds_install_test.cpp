@@ -1,4 +1,4 @@
-#include "modelstudio/diagramkinds/install_diagram_kinds.h"
+#include "modelstudio/diagramkinds/diagramkinds_install.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,32 @@
+// The editor core's installer: what its deletion and box fitting hand to
+// the activity move of the shell, the arrow upkeep and drawing's feedback.
+#include "modelstudio/arrows/core/upkeep_calls.h"
+#include "modelstudio/diagramwin/core/box_stretch.h"
+#include "modelstudio/diagramwin/core/deletion.h"
+#include "modelstudio/diagramwin/core/explorer_refresh.h"
+#include "modelstudio/drawing/core/feedback_calls.h"
+#include "modelstudio/shell/core/activity_move.h"
+#include "procdata/core/globals.h"
+
+namespace pm::diagramwin {
+
+void InstallDeletion() {
+  pm::shell::ActivityMoveCalls calls = pm::shell::CurrentActivityMoveCalls();
+  if (!calls.cutBox)
+    calls.cutBox = &cut_box_silently;
+  if (!calls.markSubtreePages)
+    calls.markSubtreePages = [](sModel* m, int dgrid) {
+      if (m) mark_subtree_pages(m->dgrs, dgrid, m->dgrslots);
+    };
+  pm::shell::SetActivityMoveCalls(calls);
+  pm::arrows::UpkeepCalls upkeep = pm::arrows::CurrentUpkeepCalls();
+  if (!upkeep.updateExplorerTrees) upkeep.updateExplorerTrees = &::update_explorer_trees;
+  pm::arrows::SetUpkeepCalls(upkeep);
+  // A box resized in place, refitted to its text or left by a cancelled
+  // resize takes its arrow ends along.
+  pm::drawing::FeedbackCalls feedback = pm::drawing::CurrentFeedbackCalls();
+  feedback.stretchBoxArrowEnds = &::stretch_box_arrow_ends;
+  pm::drawing::SetFeedbackCalls(feedback);
+}
+
+}  // namespace pm::diagramwin

@@ -1,0 +1,149 @@
+// The diagram window's installers: what the program's start-up (and a test
+// binary of the window part) runs to hand the diagram windows, their
+// commands and dialogs to the shell, drawing and the arrow upkeep.
+#include <memory>
+#include <string>
+
+#include "modelstudio/arrows/core/upkeep_calls.h"
+#include "modelstudio/arrows/core/workspace.h"
+#include "modelstudio/diagramwin/button_release_install.h"
+#include "modelstudio/diagramwin/core/diagram_images.h"
+#include "modelstudio/diagramwin/core/diagram_metafiles.h"
+#include "modelstudio/diagramwin/core/diagram_sorting.h"
+#include "modelstudio/diagramwin/core/edit_state.h"
+#include "modelstudio/diagramwin/core/editor_calls.h"
+#include "modelstudio/diagramwin/core/mouse_editing.h"
+#include "modelstudio/diagramwin/core/report_callbacks.h"
+#include "modelstudio/diagramwin/cut_paste_dialogs.h"
+#include "modelstudio/diagramwin/diagram_pictures_window.h"
+#include "modelstudio/diagramwin/diagram_print_commands.h"
+#include "modelstudio/diagramwin/diagram_windows.h"
+#include "modelstudio/diagramwin/drawing_calls.h"
+#include "modelstudio/diagramwin/editing_install.h"
+#include "modelstudio/dictionaries/core/shared_names.h"
+#include "modelstudio/drawing/core/diagram_printing.h"
+#include "modelstudio/drawing/core/invalidation.h"
+#include "modelstudio/drawing/core/net_labels.h"
+#include "modelstudio/propframework/core/name_list_calls.h"
+#include "modelstudio/shell/activity_explorer.h"
+#include "modelstudio/shell/commands.h"
+#include "modelstudio/shell/core/activity_move.h"
+#include "modelstudio/shell/core/new_model.h"
+#include "modelstudio/shell/core/xvmodel.h"
+#include "modelstudio/shell/dgr_explorer_interaction.h"
+#include "modelstudio/shell/doc_templates.h"
+#include "modelstudio/shell/explorer_tree.h"
+#include "platform/qt/qt_app.h"
+#include "procdata/core/globals.h"
+#include "uiresources/command_ids.h"
+
+using namespace pm::uiresources;
+
+namespace pm::diagramwin {
+
+void InstallDiagramWindow() {
+  InstallButtonRelease();
+  InstallCutPasteDialogs();
+  // Diagram lists sort with the diagram keys.
+  pm::propframework::SetWrapperEditorHost(&TheEditorWrappers());
+  pm::dictionaries::DictionaryCalls dictionaries = pm::dictionaries::CurrentDictionaryCalls();
+  dictionaries.sortDiagrams = &SortDictionaryDiagrams;
+  pm::dictionaries::SetDictionaryCalls(dictionaries);
+  // A hit no methodology object took runs the object command of its kind.
+  static DiagramMouseHost mouse;
+  pm::diagramwin::SetMouseHost(&mouse);
+  pm::shell::SetDiagramViewFactory([] { return std::make_unique<CArdel2View>(); });
+
+  pm::shell::NewModelCalls newModel = pm::shell::CurrentNewModelCalls();
+  newModel.openContextWindow = [](sModel*) -> HWND {
+    g_loadflg = 0;
+    g_copyidx = -1;
+    CXVContextWnd* window = CXVContextWnd::Open();
+    return window ? window->DiagramHwnd() : nullptr;
+  };
+  pm::shell::SetNewModelCalls(newModel);
+
+  static FrameZoom zoom;
+  pm::shell::SetDiagramZoomHost(&zoom);
+  static FileOpenActivation open;
+  pm::shell::SetFileOpenHost(&open);
+  static DiagramTreeWindows diagramTree;
+  pm::shell::SetDgrInteractionHost(&diagramTree);
+
+  pm::shell::ExplorerHost host = pm::shell::CurrentExplorerHost();
+  host.activeDiagramWindow = []() -> HWND {
+    CChildFrame* f = ActiveDiagramFrame();
+    return f ? f->DiagramHwnd() : nullptr;
+  };
+  pm::shell::SetExplorerHost(host);
+
+  pm::shell::XVModelWindowCalls model = pm::shell::CurrentXVModelWindowCalls();
+  model.adjustNextUowNumber = &::adjust_next_uow_number;
+  pm::shell::SetXVModelWindowCalls(model);
+
+
+  pm::shell::SetCancelEditCall([] {
+    CChildFrame* f = ActiveDiagramFrame();
+    const HWND w = f ? f->DiagramHwnd() : nullptr;
+    cancel_edit(w);
+    unhilite_dabs(w, -1, 0);
+    unhilite_nets(w, -1, 0);
+    unhilite_txts(w, -1, 0);
+    unhilite_segs(w, -1, -1);
+  });
+}
+
+void InstallDrawingCalls() {
+  static DiagramEditCleanupHost cleanup;
+  SetEditCleanupHost(&cleanup);
+
+  pm::arrows::UpkeepCalls upkeep;
+  upkeep.invalidLrect = [](HWND w, LONG l, LONG t, LONG r, LONG b) {
+    pm::drawing::invalid_lrect(w, l, t, r, b);
+  };
+  upkeep.invalidDab = [](sModel* m, HWND w, LONG box) {
+    pm::drawing::invalid_dab(m, w, static_cast<long>(box));
+  };
+  upkeep.getNetName = [](_sCww* ww, LONG net) {
+    const char* name = get_net_name(ww, net);
+    return std::string(name ? name : "");
+  };
+  pm::arrows::SetUpkeepCalls(upkeep);
+}
+
+void InstallCutPasteDialogs() {
+  pm::shell::ActivityMoveCalls moves = pm::shell::CurrentActivityMoveCalls();
+  moves.confirm = [](const pm::shell::CutPasteConfirm& info) {
+    return confirm_cut_paste(AfxGetMainWnd(), info) == 0;
+  };
+  pm::shell::SetActivityMoveCalls(moves);
+  pm::shell::SetFrameCommandHandler(kCmdToolsVisualDiagramCompare, [](UINT) {
+    CDlgVDiff dialog(AfxGetMainWnd());
+    dialog.DoModal();
+    g_helpid = 1;
+    if (CWnd* main = AfxGetMainWnd()) main->UpdateWindow();
+  });
+}
+
+
+void InstallPrintCommands() {
+  pm::shell::SetFrameCommandHandler(kCmdFilePrintSetup,
+                                    [](UINT) { print_setup_command(_hWndFrame); });
+  ReportCalls r;
+  r.run_selection_dialog = RunDiagramSelectionDialog;
+  SetReportCalls(r);
+  static ClipboardMetafiles metafiles;
+  SetMetafileHost(&metafiles);
+}
+
+void InstallPictures(void (*layout)(_sCww* workspace)) {
+  static std::unique_ptr<DiagramPictureFiles> pictures;
+  pictures = std::make_unique<DiagramPictureFiles>(layout);
+  SetImageHost(pictures.get());
+  pm::drawing::PrintCalls p;
+  p.layout_node_tree = layout;
+  pm::drawing::SetPrintCalls(p);
+  InstallPrintCommands();
+}
+
+}  // namespace pm::diagramwin
