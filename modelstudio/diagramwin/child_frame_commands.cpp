@@ -514,8 +514,8 @@ BOOL BorderArrow(CChildFrame& f, UINT) {
     g_more = 0;
   } else if (g_edittype == 1 || g_edittype == 2) {
     g_chgborder = 0;
-    if (const auto& dialog = pm::diagramwin::CurrentCompletionCalls().borderArrowDialog)
-      dialog(EntryOfCurrent(), g_editidx, g_edittype == 1 ? 1 : 0);
+    pm::diagramwin::CurrentCompletionHost().borderArrowDialog(EntryOfCurrent(), g_editidx,
+                                                              g_edittype == 1 ? 1 : 0);
     InvalidateEditedSegment(window);
     SyncBorderIcomsIfChanged(window);
     g_chgborder = 0;
@@ -535,8 +535,8 @@ BOOL OffPageReference(CChildFrame& f, UINT) {
   UnhiliteAll(window);
   g_chgborder = 0;
   if (g_edittype == 1 || g_edittype == 2) {
-    if (const auto& dialog = pm::diagramwin::CurrentCompletionCalls().offPageRefDialog)
-      dialog(g_cww, g_editidx, g_edittype == 1 ? 1 : 0, f.m_hWnd);
+    pm::diagramwin::CurrentCompletionHost().offPageRefDialog(g_cww, g_editidx,
+                                                             g_edittype == 1 ? 1 : 0, f.m_hWnd);
     g_chgborder = 0;
     f.UpdateWindow();
     g_substate = pm::procdata::kSubIdle;

@@ -27,6 +27,26 @@ int DictionaryOffPageRefs::fillDgrListbox(HWND dialog, int id, sModel* model, in
 }
 
 namespace {
+// The release's chart move and border segment dialogs.
+class ChartAndBorderDialogs final : public pm::diagramwin::CompletionHost {
+ public:
+  BOOL moveOrgChartNode(_sCww* ww, long source, long target, BYTE placement, BOOL copy) override {
+    if (ww == nullptr) return FALSE;
+    COrgChart chart(ww);
+    return chart.MoveSubtree(source, target, placement, copy);
+  }
+  void borderArrowDialog(sDiagr* diagram, int segment, int horizontal) override {
+    BorderArrowDlg dialog(diagram, segment, horizontal);
+    const DWORD help = g_helpid;
+    g_helpid = BorderArrowDlg::IDD;
+    dialog.DoModal();
+    g_helpid = help;
+  }
+  void offPageRefDialog(_sCww* ww, int segment, int horizontal, HWND parent) override {
+    pm::arrows::RunOffPageRefDlg(ww, segment, horizontal, parent);
+  }
+};
+
 // The Activity Box Count dialog for the subordinates of a chart box.
 class SubordinateCountDialog final : public pm::diagramwin::BoxCountDialogHost {
  public:
@@ -38,23 +58,8 @@ class SubordinateCountDialog final : public pm::diagramwin::BoxCountDialogHost {
 }  // namespace
 
 void InstallReleaseCalls() {
-  pm::diagramwin::CompletionCalls calls = pm::diagramwin::CurrentCompletionCalls();
-  calls.moveOrgChartNode = [](_sCww* ww, long source, long target, BYTE placement, BOOL copy) {
-    if (ww == nullptr) return FALSE;
-    COrgChart chart(ww);
-    return chart.MoveSubtree(source, target, placement, copy);
-  };
-  calls.borderArrowDialog = [](sDiagr* diagram, int segment, int horizontal) {
-    BorderArrowDlg dialog(diagram, segment, horizontal);
-    const DWORD help = g_helpid;
-    g_helpid = BorderArrowDlg::IDD;
-    dialog.DoModal();
-    g_helpid = help;
-  };
-  calls.offPageRefDialog = [](_sCww* ww, int segment, int horizontal, HWND parent) {
-    pm::arrows::RunOffPageRefDlg(ww, segment, horizontal, parent);
-  };
-  pm::diagramwin::SetCompletionCalls(calls);
+  static ChartAndBorderDialogs completion;
+  pm::diagramwin::SetCompletionHost(&completion);
 
   // The Activity Box Count: before a decomposition, and for the boxes under
   // an organization chart box.

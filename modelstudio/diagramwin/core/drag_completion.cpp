@@ -39,7 +39,8 @@ namespace pm::diagramwin {
 
 namespace {
 
-CompletionCalls g_completion;
+NoCompletionDialogs g_noCompletion;
+CompletionHost* g_completion = &g_noCompletion;
 
 using namespace mouse;
 
@@ -425,8 +426,7 @@ void OrgChartNode(MouseWindow& w, UINT flags, POINT p) {
     const bool childFirst = p.y >= cy || c.target == 0;
     if (PlaceDrop(c, childFirst, &placement) == DropResult::kMove) {
       const HWND window = w.Handle();
-      if (g_completion.moveOrgChartNode)
-        g_completion.moveOrgChartNode(g_cww, c.dragged, c.target, placement, c.copy ? TRUE : FALSE);
+      g_completion->moveOrgChartNode(g_cww, c.dragged, c.target, placement, c.copy ? TRUE : FALSE);
       if (const auto layout = pm::shell::CurrentXVModelWindowCalls().layoutNodeTree) layout(g_cww);
       dirty_dgr_graphic(Model(), g_cww->dgrid);
       if (window != nullptr) ::InvalidateRect(window, nullptr, TRUE);
@@ -444,9 +444,8 @@ void OrgChartNode(MouseWindow& w, UINT flags, POINT p) {
 
 int ToggledState(int state) { return state == 1 ? 8 : 1; }
 
-void SetCompletionCalls(const CompletionCalls& calls) { g_completion = calls; }
-const CompletionCalls& CurrentCompletionCalls() { return g_completion; }
-void ResetCompletionCalls() { g_completion = CompletionCalls{}; }
+void SetCompletionHost(CompletionHost* host) { g_completion = host ? host : &g_noCompletion; }
+CompletionHost& CurrentCompletionHost() { return *g_completion; }
 
 void FinishDrag(MouseWindow& w, UINT flags, POINT exact, POINT p) {
   if (Page() == nullptr || Model() == nullptr) return;

@@ -6,29 +6,39 @@
 // wrapped names, organization chart nodes); arrow ends clicked in kSubIdle
 // and relinks in kSubRelinkStart and kSubRelinkEnd are finished in
 // relinking.h (the sub-states are named in procdata/core/edit_substates.h).
-#include <functional>
-
 #include "modelstudio/diagramwin/core/mouse_editing.h"
 #include "platform/core/wintypes.h"
 #include "procdata/core/diagram.h"
 
 namespace pm::diagramwin {
 
-// What the finishers call in subsystems above the diagram window. Each
-// empty entry has the default its comment gives.
-struct CompletionCalls {
+// What the finishers ask of the property pages above the diagram window:
+// the organization chart's move of a subtree and the dialogs of a border
+// segment. Their installer hands the host over; until then
+// NoCompletionDialogs answers.
+class CompletionHost {
+ public:
+  virtual ~CompletionHost() = default;
   // COrgChart (workspace) and its MoveSubtree (source, target, placement,
-  // copy). Default: nothing moves (FALSE).
-  std::function<BOOL(_sCww*, long source, long target, BYTE placement, BOOL copy)> moveOrgChartNode;
+  // copy): TRUE when the subtree moved.
+  virtual BOOL moveOrgChartNode(_sCww* ww, long source, long target, BYTE placement, BOOL copy) = 0;
   // The "Border Arrow Editor" (420) run modally on the diagram's segment,
-  // horizontal 1 or 0. Default: nothing opens.
-  std::function<void(sDiagr*, int segment, int horizontal)> borderArrowDialog;
+  // horizontal 1 or 0.
+  virtual void borderArrowDialog(sDiagr* diagram, int segment, int horizontal) = 0;
   // OffPageRefDlg (500) run modally on the workspace's segment, horizontal
-  // 1 or 0, owned by the window. Default: nothing opens.
-  std::function<void(_sCww*, int segment, int horizontal, HWND parent)> offPageRefDialog;
+  // 1 or 0, owned by the window.
+  virtual void offPageRefDialog(_sCww* ww, int segment, int horizontal, HWND parent) = 0;
 };
-void SetCompletionCalls(const CompletionCalls& calls);
-const CompletionCalls& CurrentCompletionCalls();
+// Nothing moves (FALSE) and no dialog opens.
+class NoCompletionDialogs : public CompletionHost {
+ public:
+  BOOL moveOrgChartNode(_sCww*, long, long, BYTE, BOOL) override { return FALSE; }
+  void borderArrowDialog(sDiagr*, int, int) override {}
+  void offPageRefDialog(_sCww*, int, int, HWND) override {}
+};
+// The host is not owned; null puts NoCompletionDialogs back.
+void SetCompletionHost(CompletionHost* host);
+CompletionHost& CurrentCompletionHost();
 
 // The sub-state dispatch of the release (window, mouse key flags, exact and
 // snapped model point, diagram kind byte): kSubIdle with the pointer,
@@ -42,8 +52,5 @@ void FinishDrag(MouseWindow& window, UINT flags, POINT exact, POINT snapped);
 // The drawing state a click gives an object in `state`: 1 becomes 8, every
 // other state 1.
 int ToggledState(int state);
-
-// Tests: default calls again.
-void ResetCompletionCalls();
 
 }  // namespace pm::diagramwin

@@ -99,8 +99,8 @@ void TunnelEdit(MouseWindow& w, int kind, int seg, const SegView& v, bool refere
       if (const auto& dialog = CurrentReleaseCalls().externalReferenceDialog) dialog(window);
       g_atyp = 0;
     }
-  } else if (const auto& dialog = CurrentCompletionCalls().borderArrowDialog) {
-    dialog(Entry(g_cww), seg, kind == kHitHseg ? 1 : 0);
+  } else {
+    CurrentCompletionHost().borderArrowDialog(Entry(g_cww), seg, kind == kHitHseg ? 1 : 0);
   }
   g_icomid = -1;
   dirty_cdgr();
@@ -130,8 +130,7 @@ void GoToReferencedDiagram(int link) {
 void OffPageEdit(MouseWindow& w, int kind, int seg) {
   const HWND window = w.Handle();
   g_chgborder = 0;
-  if (const auto& dialog = CurrentCompletionCalls().offPageRefDialog)
-    dialog(g_cww, seg, kind == kHitHseg ? 1 : 0, window);
+  CurrentCompletionHost().offPageRefDialog(g_cww, seg, kind == kHitHseg ? 1 : 0, window);
   InvalidateSegment(window, kind, seg);
   g_chgborder = 0;
   g_icomid = -1;

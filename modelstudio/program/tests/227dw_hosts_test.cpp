@@ -7,6 +7,7 @@
 #include <QApplication>
 
 #include "modelstudio/diagramwin/child_frame.h"
+#include "modelstudio/diagramwin/core/drag_completion.h"
 #include "modelstudio/diagramwin/core/window_commands.h"
 #include "modelstudio/diagramwin/editing_install.h"
 #include "modelstudio/program/tests/started_program.h"
@@ -46,6 +47,8 @@ TEST_F(DiagramWindowHostsTest, EverySubsystemAnswersTheWindowCommandsItOpens) {
   EXPECT_EQ(dynamic_cast<dw::NoDiagramWizards*>(&dw::CurrentDiagramWizardHost()), nullptr);
   EXPECT_EQ(dynamic_cast<dw::NoChartCommands*>(&dw::CurrentChartCommandHost()), nullptr);
   EXPECT_EQ(dynamic_cast<dw::NoModelCommands*>(&dw::CurrentModelCommandHost()), nullptr);
+  // The release's chart move and border dialogs are the property pages'.
+  EXPECT_EQ(dynamic_cast<dw::NoCompletionDialogs*>(&dw::CurrentCompletionHost()), nullptr);
 }
 
 }  // namespace

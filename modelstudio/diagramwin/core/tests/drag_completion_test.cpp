@@ -29,7 +29,7 @@ class CompletionTest : public MouseTest {
   }
   static void Reset() {
     pm::diagramwin::ResetButtonRelease();
-    pm::diagramwin::ResetCompletionCalls();
+    pm::diagramwin::SetCompletionHost(nullptr);
     pm::diagramwin::ResetRelinking();
   }
   // The release of a gesture in `substate` pressed at (px, py).
@@ -353,14 +353,17 @@ TEST_F(CompletionTest, AnOrganizationChartDropPlacesTheNodeBySideAndHalfOrNowher
     t->boxes[2].rrgref = c.item2;
     std::string moved;
     int layouts = 0;
-    pm::diagramwin::CompletionCalls calls;
-    calls.moveOrgChartNode = [&](_sCww* ww, long s, long tg, BYTE p, BOOL copy) {
-      EXPECT_EQ(ww, g_cww);
-      moved = std::to_string(s) + " " + std::to_string(tg) + " " + std::to_string(p) + " " +
-              std::to_string(copy);
-      return TRUE;
-    };
-    pm::diagramwin::SetCompletionCalls(calls);
+    struct ChartMove : pm::diagramwin::NoCompletionDialogs {
+      std::string& moved;
+      explicit ChartMove(std::string& m) : moved(m) {}
+      BOOL moveOrgChartNode(_sCww* ww, long s, long tg, BYTE p, BOOL copy) override {
+        EXPECT_EQ(ww, g_cww);
+        moved = std::to_string(s) + " " + std::to_string(tg) + " " + std::to_string(p) + " " +
+                std::to_string(copy);
+        return TRUE;
+      }
+    } chart(moved);
+    pm::diagramwin::SetCompletionHost(&chart);
     static int* layoutCount = nullptr;
     layoutCount = &layouts;
     pm::shell::XVModelWindowCalls model = pm::shell::CurrentXVModelWindowCalls();
@@ -378,6 +381,7 @@ TEST_F(CompletionTest, AnOrganizationChartDropPlacesTheNodeBySideAndHalfOrNowher
     EXPECT_EQ(g_edittype, 0);
     model.layoutNodeTree = nullptr;
     pm::shell::SetXVModelWindowCalls(model);
+    pm::diagramwin::SetCompletionHost(nullptr);
   }
 }
 

@@ -25,7 +25,7 @@ class RelinkTest : public MouseTest {
   }
   static void Reset() {
     pm::diagramwin::ResetButtonRelease();
-    pm::diagramwin::ResetCompletionCalls();
+    pm::diagramwin::SetCompletionHost(nullptr);
     pm::diagramwin::ResetRelinking();
   }
   void Release(int x, int y, UINT flags = 0) {
@@ -277,18 +277,23 @@ TEST_F(RelinkTest, TunnelAndOffPageToolsEditMarkedEndsAndRelinkTheOthers) {
     page()->links[link].lkflags = c.linkKind;
     Sort();
     std::string got = "nothing";
-    pm::diagramwin::CompletionCalls calls;
-    calls.borderArrowDialog = [&](sDiagr* d, int, int horizontal) {
-      EXPECT_EQ(d, &m_->dgrs[0]);
-      EXPECT_EQ(g_editend, c.vertical ? 0 : 1);
-      got = "border " + std::to_string(horizontal);
-    };
-    calls.offPageRefDialog = [&](_sCww* ww, int, int horizontal, HWND) {
-      EXPECT_EQ(ww, g_cww);
-      got = "offpage " + std::to_string(horizontal);
-      g_icomid = 3;
-    };
-    pm::diagramwin::SetCompletionCalls(calls);
+    struct Dialogs : pm::diagramwin::NoCompletionDialogs {
+      std::string& got;
+      sDiagr* diagram;
+      int editEnd;
+      Dialogs(std::string& g, sDiagr* d, int e) : got(g), diagram(d), editEnd(e) {}
+      void borderArrowDialog(sDiagr* d, int, int horizontal) override {
+        EXPECT_EQ(d, diagram);
+        EXPECT_EQ(g_editend, editEnd);
+        got = "border " + std::to_string(horizontal);
+      }
+      void offPageRefDialog(_sCww* ww, int, int horizontal, HWND) override {
+        EXPECT_EQ(ww, g_cww);
+        got = "offpage " + std::to_string(horizontal);
+        g_icomid = 3;
+      }
+    } dialogs(got, &m_->dgrs[0], c.vertical ? 0 : 1);
+    pm::diagramwin::SetCompletionHost(&dialogs);
     pm::diagramwin::ReleaseCalls release;
     release.externalReferenceDialog = [&](HWND) { got = "external " + std::to_string(g_atyp); };
     pm::diagramwin::SetReleaseCalls(release);
@@ -304,6 +309,7 @@ TEST_F(RelinkTest, TunnelAndOffPageToolsEditMarkedEndsAndRelinkTheOthers) {
       EXPECT_EQ(g_substate, 0);
       EXPECT_EQ(g_icomid, -1);
     }
+    pm::diagramwin::SetCompletionHost(nullptr);
   }
 }
 
@@ -366,10 +372,13 @@ TEST_F(RelinkTest, AnFeoDiagramTakesNoTunnelEditsButRelinks) {
   AddH(-1, 130, 200, 1015, 1, 5000, 0, -1, 0x10);
   Sort();
   bool opened = false;
-  pm::diagramwin::CompletionCalls calls;
-  calls.borderArrowDialog = [&](sDiagr*, int, int) { opened = true; };
-  calls.offPageRefDialog = [&](_sCww*, int, int, HWND) { opened = true; };
-  pm::diagramwin::SetCompletionCalls(calls);
+  struct Dialogs : pm::diagramwin::NoCompletionDialogs {
+    bool& opened;
+    explicit Dialogs(bool& o) : opened(o) {}
+    void borderArrowDialog(sDiagr*, int, int) override { opened = true; }
+    void offPageRefDialog(_sCww*, int, int, HWND) override { opened = true; }
+  } dialogs(opened);
+  pm::diagramwin::SetCompletionHost(&dialogs);
   for (UINT tool : {25908u, 25919u}) {
     SCOPED_TRACE(tool);
     g_substate = 0;
