@@ -12,6 +12,7 @@
 #include "modelstudio/arrows/core/model_edits.h"
 #include "modelstudio/arrows/core/new_diagram.h"
 #include "modelstudio/arrows/core/workspace.h"
+#include "modelstudio/diagramwin/core/border_icoms.h"
 #include "modelstudio/diagramwin/core/edit_state.h"
 #include "modelstudio/diagramwin/core/editor_calls.h"
 #include "modelstudio/drawing/core/diagram_painting.h"
@@ -963,7 +964,7 @@ void CChildFrame::ActivateDiagram(BOOL activate, CWnd* activated, bool decomposi
   cancel_edit(DiagramHwnd());
   g_seltyp = -1;
   if (decomposition) {
-    pm::diagramwin::CurrentDiagramWindowHost().syncBorderIcoms(DiagramHwnd());
+    set_border_icom_codes(DiagramHwnd());
     // Renumbered ICOM codes show at once.
     if (GetModel() != nullptr && GetModel()->icomflg == 1) UpdateWindow();
   }

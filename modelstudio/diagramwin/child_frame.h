@@ -200,8 +200,7 @@ class CChildFrame : public CMDIChildWnd, public pm::propframework::DiagramWindow
 namespace pm::diagramwin {
 
 // What the frame asks of the parts around it: a copy of a diagram page
-// (the model files), the ICOM renumbering of a decomposition's border
-// arrows and the painted rectangle of a box (the editor and drawing). The
+// (the model files) and the painted rectangle of a box (drawing). The
 // window part hands its host over at start-up; without one
 // DefaultDiagramWindowHost answers.
 class DiagramWindowHost {
@@ -210,18 +209,15 @@ class DiagramWindowHost {
   // A copy of the diagram page under the name; its diagram index, or -1
   // when nothing was copied.
   virtual int copyDiagram(sModel* model, int diagram, const char* name) = 0;
-  // The border arrows' ICOM codes of the window's decomposition renumbered.
-  virtual void syncBorderIcoms(HWND window) = 0;
   // The box with its shadow and texts in device units, as it is painted;
   // nullopt leaves the frame to the box's own rectangle at the window's
   // scale and origin.
   virtual std::optional<RECT> paintedDabRect(sModel* model, HWND window, int box) = 0;
 };
-// No copy (-1), no renumbering, the box's own rectangle.
+// No copy (-1), the box's own rectangle.
 class DefaultDiagramWindowHost : public DiagramWindowHost {
  public:
   int copyDiagram(sModel*, int, const char*) override { return -1; }
-  void syncBorderIcoms(HWND) override {}
   std::optional<RECT> paintedDabRect(sModel*, HWND, int) override { return std::nullopt; }
 };
 // The host is not owned; null puts the default back.

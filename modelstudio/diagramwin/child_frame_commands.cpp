@@ -12,6 +12,7 @@
 #include "modelstudio/diagramwin/core/deletion.h"
 #include "modelstudio/diagramwin/core/diagram_metafiles.h"
 #include "modelstudio/diagramwin/core/drag_completion.h"
+#include "modelstudio/diagramwin/core/border_icoms.h"
 #include "modelstudio/diagramwin/core/edit_state.h"
 #include "modelstudio/diagramwin/core/editing_utilities.h"
 #include "modelstudio/diagramwin/core/editor_calls.h"
@@ -94,7 +95,7 @@ void SyncBorderIcomsIfChanged(HWND window) {
   const sDiagr* d = EntryOfCurrent();
   if (g_chgborder && g_cww && g_cww->model && g_cww->model->icomflg == 1 && d &&
       d->kind == kDiagDecomposition && d->sub == 0) {
-    pm::diagramwin::CurrentDiagramWindowHost().syncBorderIcoms(window);
+    set_border_icom_codes(window);
   }
 }
 
@@ -590,8 +591,7 @@ BOOL ExternalReference(CChildFrame& f, UINT id) {
   if (box) {
     const sDab* now = EditedBox();
     if (now && now->actid != before) {
-      if (const auto& replace = pm::diagramwin::CurrentDeletionCalls().replaceBoxActivity)
-        replace(before, now->actid);
+      pm::diagramwin::CurrentDeletionHost().replaceBoxActivity(before, now->actid);
     }
     pm::drawing::invalid_dab(model, window, g_editidx);
   } else {

@@ -124,7 +124,13 @@ void EditorWrappers::sortDiagrams(sModel* model, int* indexes, int count, int mo
   SortDiagramList(model, indexes, count, mode);
 }
 
-void EditorDiagramWindows::syncBorderIcoms(HWND window) { set_border_icom_codes(window); }
+bool ExplorerDeletionWindows::replaceBoxActivity(int from, int to) {
+  rebind_box_activ(from, to, FALSE);
+  return true;
+}
+void ExplorerDeletionWindows::rebuildMethodTree() {
+  if (CDockExplorer* dock = Dock()) dock->RefreshMethodTree();
+}
 
 std::optional<RECT> EditorDiagramWindows::paintedDabRect(sModel* model, HWND window, int box) {
   RECT rect{};
@@ -145,16 +151,10 @@ void InstallEditingCalls() {
   pm::propframework::SetWrapperEditorHost(&TheEditorWrappers());
 
   // Deleting and cutting: Move / Rename rebinds the box to its new record
-  // (references follow), the method tree is rebuilt, and a changed border
-  // renumbers its ICOM codes.
-  DeletionCalls deletion = CurrentDeletionCalls();
-  deletion.replaceBoxActivity = [](int from, int to) { rebind_box_activ(from, to, FALSE); };
-  deletion.rebuildMethodTree = [] {
-    if (CDockExplorer* dock = Dock()) dock->RefreshMethodTree();
-  };
-  deletion.syncBorderIcoms = &set_border_icom_codes;
-  SetDeletionCalls(deletion);
-  // A decomposition made active renumbers its border arrows the same way.
+  // (references follow) and the method tree is rebuilt.
+  static ExplorerDeletionWindows deletion;
+  SetDeletionHost(&deletion);
+  // The diagram window's box rectangles as drawing paints them.
   static EditorDiagramWindows windows;
   SetDiagramWindowHost(&windows);
 }

@@ -7,6 +7,7 @@
 // for the arrow and swim lane wrappers.
 
 #include "modelstudio/diagramwin/child_frame.h"
+#include "modelstudio/diagramwin/core/deletion.h"
 #include "modelstudio/propframework/core/activity_wrapper_calls.h"
 
 namespace pm::diagramwin {
@@ -26,13 +27,20 @@ class EditorWrappers final : public pm::propframework::WrapperEditorHost {
 };
 EditorWrappers& TheEditorWrappers();
 
-// What the diagram window asks of the editor and drawing: a decomposition's
-// border ICOM codes renumbered (set_border_icom_codes) and a box's painted
-// rectangle (drawing's get_dab_rect). No copy of a diagram: the model files
+// What the deletion asks of the windows: Move / Rename rebinds the box to
+// its new record (references follow) and the explorer's method tree is
+// rebuilt.
+class ExplorerDeletionWindows final : public DeletionHost {
+ public:
+  bool replaceBoxActivity(int from, int to) override;
+  void rebuildMethodTree() override;
+};
+
+// What the diagram window asks of drawing: a box's painted rectangle
+// (get_dab_rect). No copy of a diagram: the model files
 // derive from it to copy pages.
 class EditorDiagramWindows : public DefaultDiagramWindowHost {
  public:
-  void syncBorderIcoms(HWND window) override;
   std::optional<RECT> paintedDabRect(sModel* model, HWND window, int box) override;
 };
 

@@ -7,6 +7,7 @@
 #include "modelstudio/arrows/core/model_edits.h"
 #include "modelstudio/arrows/core/upkeep_calls.h"
 #include "modelstudio/arrows/core/workspace.h"
+#include "modelstudio/diagramwin/core/border_icoms.h"
 #include "modelstudio/diagramwin/core/box_stretch.h"
 #include "modelstudio/diagramwin/core/edit_state.h"
 #include "modelstudio/diagramwin/core/explorer_refresh.h"
@@ -52,7 +53,8 @@ constexpr BYTE kSelected = 8;
 constexpr BYTE kMarked = 3;
 constexpr BYTE kBothBorders = 0x60;
 
-DeletionCalls g_calls;
+NoDeletionWindows g_noWindows;
+DeletionHost* g_host = &g_noWindows;
 
 bool IsJunction(BYTE boxtype) { return boxtype >= 7 && boxtype <= 11; }
 
@@ -223,14 +225,11 @@ bool DeleteBox(HWND window, _sCww* ww, int b, int mode, int nsel, bool cut) {
         m->acts[n].boxtype = m->acts[a].boxtype;
         const int saved = g_editidx;
         g_editidx = b;
-        if (g_calls.replaceBoxActivity)
-          g_calls.replaceBoxActivity(a, n);
-        else
-          p->dabs[b].actid = n;
+        if (!g_host->replaceBoxActivity(a, n)) p->dabs[b].actid = n;
         g_editidx = saved;
         p->dabs[b].inuse = 1;
         if (!feo && m->acts[a].kind == 0) m->acts[a].orig = -1;
-        if (g_calls.rebuildMethodTree) g_calls.rebuildMethodTree();
+        g_host->rebuildMethodTree();
         reset_unused_activities(m);
         dirty_cdgr();
         return true;
@@ -401,9 +400,8 @@ bool DeleteTexts(HWND window, _sCww* ww, bool* pending) {
 
 }  // namespace
 
-void SetDeletionCalls(const DeletionCalls& calls) { g_calls = calls; }
-const DeletionCalls& CurrentDeletionCalls() { return g_calls; }
-void ResetDeletionCalls() { g_calls = DeletionCalls{}; }
+void SetDeletionHost(DeletionHost* host) { g_host = host ? host : &g_noWindows; }
+DeletionHost& CurrentDeletionHost() { return *g_host; }
 
 std::string KindedActDisplayName(sModel* model, int actid) {
   if (!model || actid < 0 || actid >= model->actslots) return {};
@@ -507,7 +505,7 @@ int delete_selected_objects(HWND window, int mode, int quiet) {
         return 1;
       }
     }
-    if (g_calls.rebuildMethodTree) g_calls.rebuildMethodTree();
+    g_host->rebuildMethodTree();
     const int large = m->dianumconv;
     ::update_cutpaste_state(ww);
     if (large != m->dianumconv) {
@@ -541,9 +539,8 @@ void delete_command(HWND window, int mode) {
     sort_hsegs(d);
     sort_vsegs(d);
   }
-  if (g_chgborder && ww->model->icomflg == 1 && d->kind == kDiagDecomposition && d->sub == 0 &&
-      g_calls.syncBorderIcoms)
-    g_calls.syncBorderIcoms(window);
+  if (g_chgborder && ww->model->icomflg == 1 && d->kind == kDiagDecomposition && d->sub == 0)
+    set_border_icom_codes(window);
   g_chgborder = 0;
   g_substate = pm::procdata::kSubIdle;
 }

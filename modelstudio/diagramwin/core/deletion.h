@@ -6,7 +6,6 @@
 //
 // Cut marks of a diagram's kind: -5 cut root, -6 cut subtree, -7 and -8 the
 // same parked while the model explorer cuts an activity of its own.
-#include <functional>
 #include <string>
 
 #include "platform/core/wintypes.h"
@@ -14,23 +13,28 @@
 
 namespace pm::diagramwin {
 
-// What the deletion asks of code elsewhere. Each empty entry has a default
-// that keeps the model whole.
-struct DeletionCalls {
-  // The box g_editidx shows activity `to` in place of `from` (references
-  // moved over unless on a cut diagram). Default: only the box changes.
-  std::function<void(int from, int to)> replaceBoxActivity;
-  // The explorer's method tree rebuilt. Default: nothing (no explorer).
-  // A removed activity or diagram reaches the explorer's trees through the
-  // model-change notifier.
-  std::function<void()> rebuildMethodTree;
-  // sync_border_icoms (window) after a border arrow changed. Default:
-  // the ICOM codes stay as they were.
-  std::function<void(HWND)> syncBorderIcoms;
+// What the deletion asks of the window part: the box's rebinding to a new
+// activity record and the explorer's method tree. The window part hands its
+// host over; until then NoDeletionWindows answers. A removed activity or
+// diagram reaches the explorer's trees through the model-change notifier.
+class DeletionHost {
+ public:
+  virtual ~DeletionHost() = default;
+  // The box g_editidx shows activity `to` in place of `from`, references
+  // moved over unless on a cut diagram; false leaves the box to the caller.
+  virtual bool replaceBoxActivity(int from, int to) = 0;
+  // The explorer's method tree rebuilt.
+  virtual void rebuildMethodTree() = 0;
 };
-void SetDeletionCalls(const DeletionCalls& calls);
-const DeletionCalls& CurrentDeletionCalls();
-void ResetDeletionCalls();
+// Only the box changes (false); no explorer.
+class NoDeletionWindows : public DeletionHost {
+ public:
+  bool replaceBoxActivity(int, int) override { return false; }
+  void rebuildMethodTree() override {}
+};
+// The host is not owned; null puts NoDeletionWindows back.
+void SetDeletionHost(DeletionHost* host);
+DeletionHost& CurrentDeletionHost();
 
 // "Activity: name", "Unnamed Activity", "Junction: J7", ...
 std::string KindedActDisplayName(sModel* model, int actid);

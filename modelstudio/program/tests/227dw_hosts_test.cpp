@@ -1,6 +1,7 @@
 // The started program hands the diagram window its hosts: the copy of a
-// diagram page is the model files', the border renumbering and the painted
-// box rectangle the editor's, not the default that copies nothing; each
+// diagram page is the model files', the painted box rectangle drawing's, not
+// the default that copies nothing; the deletion's rebinding and method tree
+// are the windows'; each
 // subsystem answers the window commands it opens.
 #include <gtest/gtest.h>
 
@@ -21,7 +22,10 @@ TEST_F(DiagramWindowHostsTest, TheProgramInstallsTheDiagramWindowsCopyingHost) {
   ASSERT_TRUE(started_);
   pm::diagramwin::DiagramWindowHost& window = pm::diagramwin::CurrentDiagramWindowHost();
   EXPECT_NE(dynamic_cast<pm::diagramwin::EditorDiagramWindows*>(&window), nullptr)
-      << "the editor's renumbering and drawing's box rectangle";
+      << "drawing's box rectangle";
+  EXPECT_NE(dynamic_cast<pm::diagramwin::ExplorerDeletionWindows*>(
+                &pm::diagramwin::CurrentDeletionHost()),
+            nullptr);
   // The model files' copy of the context page of a new model is a new entry.
   frame_->CreateNewModel("Copied");
   QApplication::processEvents();

@@ -4,6 +4,7 @@
 #include "modelstudio/diagramwin/core/deletion.h"
 
 #include <string>
+#include <vector>
 
 #include "modelstudio/arrows/core/workspace.h"
 #include "modelstudio/diagramwin/core/edit_state.h"
@@ -25,11 +26,11 @@ class DeletionTest : public DecompositionTest {
   DeletionTest() {
     g_cutpaste = kCutNothing;
     g_substate = 0;
-    pm::diagramwin::ResetDeletionCalls();
+    pm::diagramwin::SetDeletionHost(nullptr);
   }
   ~DeletionTest() override {
     g_cutpaste = kCutNothing;
-    pm::diagramwin::ResetDeletionCalls();
+    pm::diagramwin::SetDeletionHost(nullptr);
   }
   // An IDEF0 parent named "Plant" with `n` activity boxes named A1, A2, ...
   void Boxes(int n) {
@@ -120,6 +121,34 @@ TEST_F(DeletionTest, MoveRenameKeepsTheBoxWithANewActivityOfTheSameKind) {
   EXPECT_EQ(m_->dgrs[child].kind, -5);
   EXPECT_EQ(m_->dgrs[child].actid, 0);
   EXPECT_EQ(g_cutpaste, -2);
+}
+
+// A window part that rebinds the box itself: the deletion leaves the box to
+// it, and the method tree is rebuilt once the box has its new record.
+TEST_F(DeletionTest, MoveRenameLeavesTheRebindingToTheWindowsHost) {
+  Boxes(2);
+  Select(0);
+  box_->Answer(IDYES);
+  struct Rebinding : pm::diagramwin::NoDeletionWindows {
+    sPage* page = nullptr;
+    std::vector<std::string> calls;
+    bool replaceBoxActivity(int from, int to) override {
+      calls.push_back("rebind " + std::to_string(from) + " " + std::to_string(to));
+      page->dabs[g_editidx].actid = to;
+      return true;
+    }
+    void rebuildMethodTree() override {
+      calls.push_back("tree " + std::to_string(page->dabs[0].actid));
+    }
+  } host;
+  host.page = page();
+  pm::diagramwin::SetDeletionHost(&host);
+  delete_command(OpenWindow(), 1);
+  const int now = page()->dabs[0].actid;
+  ASSERT_NE(now, 0);
+  EXPECT_EQ(host.calls, (std::vector<std::string>{"rebind 0 " + std::to_string(now),
+                                                  "tree " + std::to_string(now)}));
+  pm::diagramwin::SetDeletionHost(nullptr);
 }
 
 TEST_F(DeletionTest, MoveRenameWithNothingSelectedDoesNothing) {
