@@ -8,22 +8,31 @@
 #include "procdata/core/globals.h"
 
 namespace pm::diagramwin {
+namespace {
 
-void InstallButtonRelease() {
-  ReleaseCalls release = CurrentReleaseCalls();
+// The release's dialogs in a diagram window and the clean-up of a finished
+// arrow's labels.
+class WindowReleaseDialogs final : public DefaultReleaseHost {
+ public:
   // The release sets the help context around the dialog itself.
-  release.junctionTypeDialog = &RunJunctionTypeDialogInContext;
+  bool junctionTypeDialog(int* type) override { return RunJunctionTypeDialogInContext(type); }
   // The dictionary editors fill the tree's dialog after this install.
-  release.externalReferenceDialog = [](HWND window) {
+  void externalReferenceDialog(HWND window) override {
     if (const auto& dialog = pm::shell::CurrentMethodTreeCalls().externalReferenceDialog)
       dialog(window);
     else
       g_atyp = 0;
-  };
+  }
   // Merging a finished arrow's labels is the clean-up of default-named
   // branch labels.
-  release.mergeNetLabels = &remove_unnamed_branch_labels;
-  SetReleaseCalls(release);
+  void mergeNetLabels(HWND window, int link) override { remove_unnamed_branch_labels(window, link); }
+};
+
+}  // namespace
+
+void InstallButtonRelease() {
+  static WindowReleaseDialogs release;
+  SetReleaseHost(&release);
 
   pm::shell::MethodTreeCalls trees = pm::shell::CurrentMethodTreeCalls();
   trees.junctionTypeDialog = [](HWND, int* code) { return RunJunctionTypeDialog(code); };

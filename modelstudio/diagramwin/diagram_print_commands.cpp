@@ -12,6 +12,7 @@
 
 #include "modelstudio/diagramwin/core/diagram_metafiles.h"
 #include "modelstudio/diagramwin/core/report_callbacks.h"
+#include "modelstudio/dictionaries/core/shared_names.h"
 #include "modelstudio/drawing/core/diagram_printing.h"
 #include "modelstudio/drawing/diagram_printing_window.h"
 #include "modelstudio/drawing/print_dialog.h"
@@ -124,6 +125,13 @@ namespace pm::diagramwin {
 
 bool RunDiagramSelectionDialog(int mode, int** list) {
   return pm::drawing::RunPrintDialog(_hWndFrame, list, mode);
+}
+
+bool WindowReportDiagrams::runSelectionDialog(int mode, int** list) {
+  return RunDiagramSelectionDialog(mode, list);
+}
+char* WindowReportDiagrams::actDisplayName(sModel* model, int activity) {
+  return get_act_display_name(model, activity);
 }
 
 int ClipboardMetafiles::putOnClipboard(HWND window, METAFILEPICT* picture) {

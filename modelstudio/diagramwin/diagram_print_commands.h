@@ -4,6 +4,7 @@
 // (25207, the diagram printer's paper and orientation), the report
 // designer's diagram selection dialog, and the clipboard of Copy Picture.
 #include "modelstudio/diagramwin/core/diagram_metafiles.h"
+#include "modelstudio/diagramwin/core/report_callbacks.h"
 #include "platform/core/wintypes.h"
 
 void print_setup_command(HWND window);
@@ -21,6 +22,14 @@ class ClipboardMetafiles : public DefaultMetafileHost {
 // The report designer's diagram selection (the diagram print dialog in
 // mode `mode` on the main frame); the chosen diagrams in *list.
 bool RunDiagramSelectionDialog(int mode, int** list);
+
+// The report designer's diagrams in a diagram window: the selection of
+// RunDiagramSelectionDialog and the dictionaries' activity display names.
+class WindowReportDiagrams : public DefaultReportDiagrams {
+ public:
+  bool runSelectionDialog(int mode, int** list) override;
+  char* actDisplayName(sModel* model, int activity) override;
+};
 
 // Print Setup on the main frame (25207), the selection dialog of
 // GetDgrSelList and the clipboard of the metafile pictures.

@@ -129,9 +129,8 @@ void InstallCutPasteDialogs() {
 void InstallPrintCommands() {
   pm::shell::SetFrameCommandHandler(kCmdFilePrintSetup,
                                     [](UINT) { print_setup_command(_hWndFrame); });
-  ReportCalls r;
-  r.run_selection_dialog = RunDiagramSelectionDialog;
-  SetReportCalls(r);
+  static WindowReportDiagrams reports;
+  SetReportDiagramHost(&reports);
   static ClipboardMetafiles metafiles;
   SetMetafileHost(&metafiles);
 }

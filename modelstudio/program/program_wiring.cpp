@@ -165,18 +165,10 @@ void WireDrawing() {
   });
 }
 
-void WireDialogs() {
-
-  pm::diagramwin::ReportCalls reports;  // the setter keeps the calls it is not given
-  reports.act_display_name = &get_act_display_name;
-  pm::diagramwin::SetReportCalls(reports);
-}
-
 }  // namespace
 
 void WireBuiltCalls() {
   WireDrawing();
-  WireDialogs();
   WireDictionaries();
   WireExplorer();
 }

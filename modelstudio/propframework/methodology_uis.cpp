@@ -89,6 +89,16 @@ XVNewNodeTreeHitHandler g_newNodeTree;
 CXVNewOrgChartHitHandler g_newOrgChart;
 CNewSwimLaneDgmHitHandler g_newSwimLane;
 
+// The text tool's new block: the text block sheet makes the block when it
+// stores its first text.
+class NewTextBlocks final : public pm::diagramwin::TextBlockHost {
+ public:
+  void newTextBlock(HWND window) override {
+    if (CChildFrame* frame = CChildFrame::FromDiagramHwnd(window))
+      g_newTextBlock.Handle(0, -1, 0, 0, frame);
+  }
+};
+
 // The diagram window's Add Node Tree, Add Swim Lane diagram and Add
 // Organization Chart: the wizard's hit handler acts on the window.
 class MethodologyWizards final : public pm::diagramwin::DiagramWizardHost {
@@ -198,12 +208,8 @@ void InstallMethodologies() {
 
   // The text tool's click on an empty place: the text block sheet makes the
   // block when it stores its first text.
-  pm::diagramwin::ReleaseCalls release = pm::diagramwin::CurrentReleaseCalls();
-  release.newTextBlock = [](HWND window) {
-    if (CChildFrame* frame = CChildFrame::FromDiagramHwnd(window))
-      g_newTextBlock.Handle(0, -1, 0, 0, frame);
-  };
-  pm::diagramwin::SetReleaseCalls(release);
+  static NewTextBlocks textBlocks;
+  pm::diagramwin::SetTextBlockHost(&textBlocks);
 
   // The diagram window's Add Node Tree (25340), Add Swim Lane diagram
   // (25342) and Add Organization Chart (25343).

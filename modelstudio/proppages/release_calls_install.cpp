@@ -27,7 +27,7 @@ int DictionaryOffPageRefs::fillDgrListbox(HWND dialog, int id, sModel* model, in
 }
 
 namespace {
-// The release's chart move and border segment dialogs.
+// The release's chart move, border segment dialogs and box count.
 class ChartAndBorderDialogs final : public pm::diagramwin::CompletionHost {
  public:
   BOOL moveOrgChartNode(_sCww* ww, long source, long target, BYTE placement, BOOL copy) override {
@@ -45,6 +45,11 @@ class ChartAndBorderDialogs final : public pm::diagramwin::CompletionHost {
   void offPageRefDialog(_sCww* ww, int segment, int horizontal, HWND parent) override {
     pm::arrows::RunOffPageRefDlg(ww, segment, horizontal, parent);
   }
+  // The Activity Box Count before a decomposition.
+  void boxDecompositionDialog() override {
+    CBoxDecompositionDialog dialog(AfxGetMainWnd(), CBoxDecompositionDialog::kDecomposition);
+    dialog.DoModal();
+  }
 };
 
 // The Activity Box Count dialog for the subordinates of a chart box.
@@ -61,14 +66,8 @@ void InstallReleaseCalls() {
   static ChartAndBorderDialogs completion;
   pm::diagramwin::SetCompletionHost(&completion);
 
-  // The Activity Box Count: before a decomposition, and for the boxes under
-  // an organization chart box.
-  pm::diagramwin::ReleaseCalls release = pm::diagramwin::CurrentReleaseCalls();
-  release.boxDecompositionDialog = [] {
-    CBoxDecompositionDialog dialog(AfxGetMainWnd(), CBoxDecompositionDialog::kDecomposition);
-    dialog.DoModal();
-  };
-  pm::diagramwin::SetReleaseCalls(release);
+  // The Activity Box Count for the boxes under an organization chart box
+  // (before a decomposition it is the completion host's).
   static SubordinateCountDialog boxCount;
   pm::diagramwin::SetBoxCountDialogHost(&boxCount);
 

@@ -46,7 +46,10 @@ namespace pm::diagramwin {
 
 namespace {
 
-ReleaseCalls g_releaseCalls;
+DefaultReleaseHost g_defaultRelease;
+ReleaseHost* g_release = &g_defaultRelease;
+NoTextBlocks g_noTextBlocks;
+TextBlockHost* g_textBlocks = &g_noTextBlocks;
 
 using namespace mouse;
 
@@ -62,10 +65,7 @@ bool EditableType(const sDiagr* d) {
 }
 
 void SubStateDispatch(MouseWindow& w, UINT flags, POINT exact, POINT snapped, int kind) {
-  if (g_releaseCalls.finishSubState) {
-    g_releaseCalls.finishSubState(w, flags, exact, snapped, kind);
-    return;
-  }
+  if (g_release->finishSubState(w, flags, exact, snapped, kind)) return;
   FinishSubState(w, flags, exact, snapped, kind);
   g_press_pending = 0;
 }
@@ -140,10 +140,7 @@ void ReferenceCreation(MouseWindow& w, POINT p, int type) {
   g_atyp = static_cast<BYTE>(type);
   g_edittype = 0;
   g_editidx = -1;
-  if (g_releaseCalls.externalReferenceDialog)
-    g_releaseCalls.externalReferenceDialog(w.Handle());
-  else
-    g_atyp = 0;
+  g_release->externalReferenceDialog(w.Handle());
   g_edittype = -1;
   if (g_activid != -1 && g_atyp != 0) PlaceChosenBox(w, p, type);
 }
@@ -151,7 +148,7 @@ void ReferenceCreation(MouseWindow& w, POINT p, int type) {
 void JunctionTool(MouseWindow& w, POINT p) {
   int type = 0, subtype = 0;
   g_helpid = 448;
-  const bool ok = g_releaseCalls.junctionTypeDialog && g_releaseCalls.junctionTypeDialog(&type);
+  const bool ok = g_release->junctionTypeDialog(&type);
   g_helpid = 1;
   if (ok && type >= 5 && type <= 9) {
     g_atyp = static_cast<BYTE>(type);
@@ -168,7 +165,7 @@ bool TextTool(MouseWindow& w, POINT exact, POINT p) {
   if (g_substate != pm::procdata::kSubIdle || kind != kHitNone) return true;
   const HWND window = w.Handle();
   g_editidx = -1;
-  if (g_releaseCalls.newTextBlock) g_releaseCalls.newTextBlock(window);
+  g_textBlocks->newTextBlock(window);
   if (sTxt* t = Txt(g_editidx)) {
     t->rect[0] = exact.x;
     t->rect[1] = exact.y;
@@ -236,9 +233,17 @@ void ChildTool(POINT p) {
 
 }  // namespace
 
-void SetReleaseCalls(const ReleaseCalls& calls) { g_releaseCalls = calls; }
-const ReleaseCalls& CurrentReleaseCalls() { return g_releaseCalls; }
-void ResetButtonRelease() { g_releaseCalls = ReleaseCalls{}; }
+void DefaultReleaseHost::externalReferenceDialog(HWND) { g_atyp = 0; }
+
+void SetReleaseHost(ReleaseHost* host) { g_release = host ? host : &g_defaultRelease; }
+ReleaseHost& CurrentReleaseHost() { return *g_release; }
+void SetTextBlockHost(TextBlockHost* host) { g_textBlocks = host ? host : &g_noTextBlocks; }
+TextBlockHost& CurrentTextBlockHost() { return *g_textBlocks; }
+void ResetButtonRelease() {
+  SetReleaseHost(nullptr);
+  SetTextBlockHost(nullptr);
+  SetCompletionHost(nullptr);
+}
 
 void ReleaseLeftButton(MouseWindow& w, UINT flags, POINT client) {
   if (gp_modelhead == nullptr) return;
@@ -605,7 +610,7 @@ void FinishArrowCommon(MouseWindow& w, int link) {
   if (g_borderlink >= 0) g_borderlink = -1;
   g_chgborder = 0;
   // A border-link edit may answer no link: nothing to merge then.
-  if (link >= 0 && g_releaseCalls.mergeNetLabels) g_releaseCalls.mergeNetLabels(w.Handle(), link);
+  if (link >= 0) g_release->mergeNetLabels(w.Handle(), link);
   w.Update();
   g_icomid = -1;
 }
@@ -687,7 +692,7 @@ void decompose_dab(_sCww* ww, int box) {
   g_newdiagtype = 1;
   const DWORD help = g_helpid;
   g_helpid = 435;
-  if (const auto& dialog = pm::diagramwin::CurrentReleaseCalls().boxDecompositionDialog) dialog();
+  pm::diagramwin::CurrentCompletionHost().boxDecompositionDialog();
   g_helpid = help;
   if (gp_cww != nullptr && gp_cww->model != nullptr) nonfeo_win_title(gp_cww->model, gp_cww->dgrid);
 }

@@ -5,7 +5,6 @@
 // text blocks, squiggles, child diagrams) and both clicks of the arrow
 // tool with the common end of every made arrow. The gestures it finishes
 // are started by the press and move handlers (mouse_editing.h).
-#include <functional>
 
 #include "modelstudio/diagramwin/core/mouse_editing.h"
 #include "platform/core/wintypes.h"
@@ -13,33 +12,56 @@
 
 namespace pm::diagramwin {
 
-// What the release calls in code not built here. Each empty entry has the
-// default its comment gives.
-struct ReleaseCalls {
+// What the release asks of the diagram window's part: the dialogs of the
+// reference and junction tools and the clean-up of a finished arrow's
+// labels. The window part hands its host over; until then
+// DefaultReleaseHost answers.
+class ReleaseHost {
+ public:
+  virtual ~ReleaseHost() = default;
   // The finish of drags, clicks and relinks by g_substate (window, flags,
-  // exact point, snapped point, diagram kind), also the arrow-end clicks
-  // of kSubIdle, for tests that script it. Default: FinishSubState
-  // (drag_completion.h).
-  std::function<void(MouseWindow&, UINT flags, POINT exact, POINT snapped, int kind)>
-      finishSubState;
-  // XVNewTextBlockHitHandler's hit operation for the window: the property
-  // sheet of a new text block, its index left in g_editidx. Default: no
-  // block.
-  std::function<void(HWND)> newTextBlock;
+  // exact point, snapped point, diagram kind), also the arrow-end clicks of
+  // kSubIdle: true when the host finished it (tests script it), false runs
+  // FinishSubState (drag_completion.h).
+  virtual bool finishSubState(MouseWindow& window, UINT flags, POINT exact, POINT snapped,
+                              int kind) = 0;
   // The External Reference dialog (466) for the window; it sets g_activid
-  // and g_atyp. Default: nothing chosen (g_atyp cleared).
-  std::function<void(HWND)> externalReferenceDialog;
+  // and g_atyp.
+  virtual void externalReferenceDialog(HWND window) = 0;
   // JunctionTypeDlg run modally: true after OK with the type (5 to 9).
-  // Default: cancelled.
-  std::function<bool(int* type)> junctionTypeDialog;
-  // CBoxDecompositionDialog (the Activity Box Count dialog, 435) run
-  // modally on the new-diagram globals. Default: no diagram is made.
-  std::function<void()> boxDecompositionDialog;
-  // merge_net_labels (window, link). Default: the labels stay.
-  std::function<void(HWND, int link)> mergeNetLabels;
+  virtual bool junctionTypeDialog(int* type) = 0;
+  // merge_net_labels (window, link).
+  virtual void mergeNetLabels(HWND window, int link) = 0;
 };
-void SetReleaseCalls(const ReleaseCalls& calls);
-const ReleaseCalls& CurrentReleaseCalls();
+// FinishSubState, nothing chosen (g_atyp cleared), the junction dialog
+// cancelled, the labels left as they are.
+class DefaultReleaseHost : public ReleaseHost {
+ public:
+  bool finishSubState(MouseWindow&, UINT, POINT, POINT, int) override { return false; }
+  void externalReferenceDialog(HWND) override;
+  bool junctionTypeDialog(int*) override { return false; }
+  void mergeNetLabels(HWND, int) override {}
+};
+// The host is not owned; null puts DefaultReleaseHost back.
+void SetReleaseHost(ReleaseHost* host);
+ReleaseHost& CurrentReleaseHost();
+
+// The text tool's click on an empty place (the methodology objects):
+// XVNewTextBlockHitHandler's hit operation for the window, the property
+// sheet of a new text block, its index left in g_editidx. Until a host is
+// handed over no block is made.
+class TextBlockHost {
+ public:
+  virtual ~TextBlockHost() = default;
+  virtual void newTextBlock(HWND window) = 0;
+};
+class NoTextBlocks : public TextBlockHost {
+ public:
+  void newTextBlock(HWND) override {}
+};
+// The host is not owned; null puts NoTextBlocks back.
+void SetTextBlockHost(TextBlockHost* host);
+TextBlockHost& CurrentTextBlockHost();
 
 // CChildFrame::OnLButtonUp on a client point.
 void ReleaseLeftButton(MouseWindow& window, UINT flags, POINT client);
@@ -53,7 +75,7 @@ void ArrowToolRelease(MouseWindow& window, POINT snapped, int kind);
 // border link given up, net labels merged, the window updated.
 void FinishArrowCommon(MouseWindow& window, int link);
 
-// Tests: default calls again.
+// Tests: the default hosts again.
 void ResetButtonRelease();
 
 }  // namespace pm::diagramwin

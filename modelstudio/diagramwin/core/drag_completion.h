@@ -13,8 +13,8 @@
 namespace pm::diagramwin {
 
 // What the finishers ask of the property pages above the diagram window:
-// the organization chart's move of a subtree and the dialogs of a border
-// segment. Their installer hands the host over; until then
+// the organization chart's move of a subtree, the dialogs of a border
+// segment and the box count of a new decomposition. Their installer hands the host over; until then
 // NoCompletionDialogs answers.
 class CompletionHost {
  public:
@@ -28,13 +28,17 @@ class CompletionHost {
   // OffPageRefDlg (500) run modally on the workspace's segment, horizontal
   // 1 or 0, owned by the window.
   virtual void offPageRefDialog(_sCww* ww, int segment, int horizontal, HWND parent) = 0;
+  // CBoxDecompositionDialog (the Activity Box Count dialog, 435) run
+  // modally on the new-diagram globals.
+  virtual void boxDecompositionDialog() = 0;
 };
-// Nothing moves (FALSE) and no dialog opens.
+// Nothing moves (FALSE) and no dialog opens (no diagram is made).
 class NoCompletionDialogs : public CompletionHost {
  public:
   BOOL moveOrgChartNode(_sCww*, long, long, BYTE, BOOL) override { return FALSE; }
   void borderArrowDialog(sDiagr*, int, int) override {}
   void offPageRefDialog(_sCww*, int, int, HWND) override {}
+  void boxDecompositionDialog() override {}
 };
 // The host is not owned; null puts NoCompletionDialogs back.
 void SetCompletionHost(CompletionHost* host);

@@ -96,7 +96,7 @@ void TunnelEdit(MouseWindow& w, int kind, int seg, const SegView& v, bool refere
     const sNlink* l = Link(v.link);
     if (l != nullptr && (l->lkflags & kReferenceKind) == kExternalKind) {
       g_atyp = 5;
-      if (const auto& dialog = CurrentReleaseCalls().externalReferenceDialog) dialog(window);
+      CurrentReleaseHost().externalReferenceDialog(window);
       g_atyp = 0;
     }
   } else {

@@ -29,14 +29,10 @@ char* RecordName(sModel* m, int id) {
   return out;
 }
 
-ReportCalls Defaults() {
-  ReportCalls c;
-  c.run_selection_dialog = [](int, int**) { return false; };
-  c.output_type = []() { return 3; };
-  c.act_display_name = RecordName;
-  return c;
-}
-ReportCalls g_calls = Defaults();
+DefaultReportDiagrams g_defaultDiagrams;
+ReportDiagramHost* g_diagrams = &g_defaultDiagrams;
+TextReportOutput g_textOutput;
+ReportOutputHost* g_output = &g_textOutput;
 
 // The callbacks' state between the designer's calls.
 struct State {
@@ -55,7 +51,7 @@ State g_state;
 int ListCount() { return g_state.list ? g_state.list[0] : 0; }
 
 std::string DisplayName(sModel* m, int id) {
-  char* s = g_calls.act_display_name(m, id);
+  char* s = g_diagrams->actDisplayName(m, id);
   std::string out = s ? s : "";
   farzfree(s);
   return out;
@@ -157,14 +153,20 @@ int CurrentReportEntry() { return g_state.entry; }
 int LastReportOutputType() { return g_state.output_type; }
 const int* ReportSelectionList() { return g_state.list; }
 
-void SetReportCalls(const ReportCalls& c) {
-  if (c.run_selection_dialog) g_calls.run_selection_dialog = c.run_selection_dialog;
-  if (c.output_type) g_calls.output_type = c.output_type;
-  if (c.act_display_name) g_calls.act_display_name = c.act_display_name;
+char* DefaultReportDiagrams::actDisplayName(sModel* model, int activity) {
+  return RecordName(model, activity);
 }
 
+void SetReportDiagramHost(ReportDiagramHost* host) {
+  g_diagrams = host ? host : &g_defaultDiagrams;
+}
+ReportDiagramHost& CurrentReportDiagramHost() { return *g_diagrams; }
+void SetReportOutputHost(ReportOutputHost* host) { g_output = host ? host : &g_textOutput; }
+ReportOutputHost& CurrentReportOutputHost() { return *g_output; }
+
 void ResetReportCallbacks() {
-  g_calls = Defaults();
+  SetReportDiagramHost(nullptr);
+  SetReportOutputHost(nullptr);
   if (g_state.list) farzfree(g_state.list);
   g_state = State{};
 }
@@ -182,7 +184,7 @@ int GetDgrSelList(int mode) {
   int* list = nullptr;
   ++g_inadialog;
   g_helpid = 14329;
-  const bool ok = g_calls.run_selection_dialog(mode, &list);
+  const bool ok = g_diagrams->runSelectionDialog(mode, &list);
   g_inadialog = std::max(0, g_inadialog - 1);
   g_helpid = 1;
   if (!ok) {
@@ -322,7 +324,7 @@ int GetCurrentDiagArrowIter(int p, std::string* name, int rect[4]) {
   }
   if (p < -2) return -1;
   if (p == -2) {
-    g_state.output_type = g_calls.output_type();
+    g_state.output_type = g_output->outputType();
     auto& order = g_state.arrow_order;
     order.clear();
     for (int n = 0; n < page->nnets && n < page->netslots; ++n) {

@@ -41,19 +41,42 @@ int LastReportOutputType();
 // The selection list (null when none), for tests.
 const int* ReportSelectionList();
 
-// What the callbacks ask elsewhere, with the least sensible defaults: the
-// diagram selection dialog in a report mode (default: cancelled; on OK it
-// hands over a list from farzmalloc), the report designer's output type
-// JXROutputType (3, text), and get_act_display_name (the record's name,
-// else "Unnamed"; a new string freed with farzfree).
-struct ReportCalls {
-  bool (*run_selection_dialog)(int mode, int** list) = nullptr;
-  int (*output_type)() = nullptr;
-  char* (*act_display_name)(sModel* model, int activity) = nullptr;
+// What the callbacks ask of the diagram window's part: the diagram
+// selection dialog in a report mode (true on OK, with a list from
+// farzmalloc) and an activity's display name (a new string freed with
+// farzfree). Until the window part hands its host over, DefaultReportDiagrams
+// answers: cancelled, and the record's name, else "Unnamed".
+class ReportDiagramHost {
+ public:
+  virtual ~ReportDiagramHost() = default;
+  virtual bool runSelectionDialog(int mode, int** list) = 0;
+  virtual char* actDisplayName(sModel* model, int activity) = 0;
 };
-// Null members keep what is installed.
-void SetReportCalls(const ReportCalls& calls);
-// Tests: call tables back to their defaults and the callbacks' state cleared.
+class DefaultReportDiagrams : public ReportDiagramHost {
+ public:
+  bool runSelectionDialog(int, int**) override { return false; }
+  char* actDisplayName(sModel* model, int activity) override;
+};
+// The host is not owned; null puts DefaultReportDiagrams back.
+void SetReportDiagramHost(ReportDiagramHost* host);
+ReportDiagramHost& CurrentReportDiagramHost();
+
+// The report designer's output type (JXROutputType) the arrow iterator
+// reads; without the designer's host 3 (text).
+class ReportOutputHost {
+ public:
+  virtual ~ReportOutputHost() = default;
+  virtual int outputType() = 0;
+};
+class TextReportOutput : public ReportOutputHost {
+ public:
+  int outputType() override { return 3; }
+};
+// The host is not owned; null puts TextReportOutput back.
+void SetReportOutputHost(ReportOutputHost* host);
+ReportOutputHost& CurrentReportOutputHost();
+
+// Tests: the default hosts back and the callbacks' state cleared.
 void ResetReportCallbacks();
 
 }  // namespace pm::diagramwin

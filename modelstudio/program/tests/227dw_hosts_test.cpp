@@ -6,9 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <typeinfo>
 
 #include "modelstudio/diagramwin/child_frame.h"
+#include "modelstudio/diagramwin/core/button_release.h"
 #include "modelstudio/diagramwin/core/drag_completion.h"
+#include "modelstudio/diagramwin/core/report_callbacks.h"
 #include "modelstudio/diagramwin/core/window_commands.h"
 #include "modelstudio/diagramwin/editing_install.h"
 #include "modelstudio/program/tests/started_program.h"
@@ -53,6 +56,16 @@ TEST_F(DiagramWindowHostsTest, EverySubsystemAnswersTheWindowCommandsItOpens) {
   EXPECT_EQ(dynamic_cast<dw::NoModelCommands*>(&dw::CurrentModelCommandHost()), nullptr);
   // The release's chart move and border dialogs are the property pages'.
   EXPECT_EQ(dynamic_cast<dw::NoCompletionDialogs*>(&dw::CurrentCompletionHost()), nullptr);
+  // The release's dialogs are the window part's, the new text block the
+  // methodology objects'.
+  dw::ReleaseHost& release = dw::CurrentReleaseHost();
+  EXPECT_NE(typeid(release), typeid(dw::DefaultReleaseHost));
+  EXPECT_EQ(dynamic_cast<dw::NoTextBlocks*>(&dw::CurrentTextBlockHost()), nullptr);
+  // The designer reports' diagram selection and names are the window's, the
+  // output type the designer's.
+  dw::ReportDiagramHost& reports = dw::CurrentReportDiagramHost();
+  EXPECT_NE(typeid(reports), typeid(dw::DefaultReportDiagrams));
+  EXPECT_EQ(dynamic_cast<dw::TextReportOutput*>(&dw::CurrentReportOutputHost()), nullptr);
 }
 
 }  // namespace

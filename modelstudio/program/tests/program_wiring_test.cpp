@@ -47,7 +47,6 @@ constexpr const char* kOnRepositoryOpen =
 constexpr const char* kNoReader = "no reader is declared: the setter is the only access";
 
 const LeftEmpty kLeftEmpty[] = {
-    {"pm::diagramwin::ReleaseCalls", "finishSubState", kBuiltRoutine},
     {"pm::shell::MethodTreeCalls", "currentDiagramWindow", kBuiltRoutine},
     {"pm::shell::MethodTreeCalls", "windowAt", kBuiltRoutine},
     {"pm::shell::MethodTreeCalls", "orgHitTest", kBuiltRoutine},
@@ -70,7 +69,6 @@ const LeftEmpty kLeftEmpty[] = {
     {"pm::repomodels::PluginSaveCalls", "insertPermissionTypes", kOnRepositoryOpen},
     {"pm::repomodels::PluginSaveCalls", "insertPermissions", kOnRepositoryOpen},
     // Tables without a reader.
-    {"pm::diagramwin::ReportCalls", "*", kNoReader},
     {"pm::proppages::DecompositionTargets", "*", kNoReader},
     {"pm::registryif::FindFileFunctions", "*", kNoReader},
     {"pm::shell::AutosaveSavers", "*", kNoReader},

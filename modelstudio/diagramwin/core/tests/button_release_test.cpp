@@ -8,6 +8,7 @@
 
 #include "modelstudio/arrows/core/upkeep_calls.h"
 #include "modelstudio/diagramwin/core/button_release.h"
+#include "modelstudio/diagramwin/core/drag_completion.h"
 #include "modelstudio/diagramwin/core/tests/mouse_fixture.h"
 #include "modelstudio/shell/core/diagram_navigation.h"
 #include "platform/core/messages.h"
@@ -30,18 +31,37 @@ class ReleaseTest : public MouseTest {
     pm::shell::SetNavigationCalls({});
     _hWndFrame = nullptr;
   }
-  // The calls the release makes elsewhere, recorded.
-  void Script() {
-    pm::diagramwin::ReleaseCalls calls;
-    calls.finishSubState = [](pm::diagramwin::MouseWindow&, UINT, POINT, POINT, int) {
+  // The calls the release makes elsewhere, recorded: the finish of the
+  // sub-state counted, the junction dialog answering junction_, the label
+  // merge handed to `merge` when a test sets it.
+  struct ScriptedRelease : pm::diagramwin::DefaultReleaseHost {
+    ReleaseTest* test = nullptr;
+    void (*merge)(HWND, int) = nullptr;
+    bool finishSubState(pm::diagramwin::MouseWindow&, UINT, POINT, POINT, int) override {
       ++finished_;
-    };
-    calls.junctionTypeDialog = [this](int* type) {
-      helpDuringDialog_ = g_helpid;
-      *type = junction_;
-      return junction_ != 0;
-    };
-    pm::diagramwin::SetReleaseCalls(calls);
+      return true;
+    }
+    bool junctionTypeDialog(int* type) override {
+      test->helpDuringDialog_ = g_helpid;
+      *type = test->junction_;
+      return test->junction_ != 0;
+    }
+    void mergeNetLabels(HWND window, int link) override {
+      if (merge) merge(window, link);
+    }
+  };
+  // The dialogs of the property pages: the box count of a decomposition
+  // handed to `boxCount` when a test sets it.
+  struct ScriptedCompletion : pm::diagramwin::NoCompletionDialogs {
+    void (*boxCount)() = nullptr;
+    void boxDecompositionDialog() override {
+      if (boxCount) boxCount();
+    }
+  };
+  void Script() {
+    release_.test = this;
+    pm::diagramwin::SetReleaseHost(&release_);
+    pm::diagramwin::SetCompletionHost(&completion_);
   }
   void Release(int x, int y, UINT flags = 0) {
     pm::diagramwin::ReleaseLeftButton(win_, flags, POINT{x, y});
@@ -70,6 +90,8 @@ class ReleaseTest : public MouseTest {
   static inline int finished_ = 0;
   int junction_ = 0;
   DWORD helpDuringDialog_ = 0;
+  ScriptedRelease release_;
+  ScriptedCompletion completion_;
 };
 
 TEST_F(ReleaseTest, NothingHappensOutsideAnEditableActiveWindow) {
@@ -210,9 +232,7 @@ TEST_F(ReleaseTest, TheFreeEndOfABorderArrowAtExactlyOneHundredFitsEverySource) 
     ASSERT_EQ(g_substate, 9);
     static std::vector<int> merged;
     merged.clear();
-    pm::diagramwin::ReleaseCalls calls = pm::diagramwin::CurrentReleaseCalls();
-    calls.mergeNetLabels = [](HWND, int link) { merged.push_back(link); };
-    pm::diagramwin::SetReleaseCalls(calls);
+    release_.merge = [](HWND, int link) { merged.push_back(link); };
     // Beside the end: a press on an attached end itself grabs nothing.
     Release(c.end - 5, 400);
     EXPECT_EQ(g_substate, c.taken ? 0 : 9);
@@ -410,13 +430,17 @@ TEST_F(ReleaseTest, JunctionDialogTypesMakeJunctionsAndCancelMakesNothing) {
 TEST_F(ReleaseTest, TheTextToolPlacesANewBlockAtTheUnsnappedPoint) {
   Page(kMethIdef0);
   SetTool(25910);
-  pm::diagramwin::ReleaseCalls calls = pm::diagramwin::CurrentReleaseCalls();
-  calls.newTextBlock = [this](HWND) {
-    g_editidx = new_txt(&m_->dgrs[0]);
-    page()->notes[g_editidx].text = pm::procdata::DupText("Note");
-  };
-  pm::diagramwin::SetReleaseCalls(calls);
+  struct NewNote : pm::diagramwin::NoTextBlocks {
+    sDiagr* diagram = nullptr;
+    void newTextBlock(HWND) override {
+      g_editidx = new_txt(diagram);
+      diagram->page->notes[g_editidx].text = pm::procdata::DupText("Note");
+    }
+  } notes;
+  notes.diagram = &m_->dgrs[0];
+  pm::diagramwin::SetTextBlockHost(&notes);
   Release(503, 402);
+  pm::diagramwin::SetTextBlockHost(nullptr);
   ASSERT_EQ(g_editidx, 0);
   const int* r = page()->notes[0].rect;
   EXPECT_EQ(r[0], 503);
@@ -526,9 +550,7 @@ TEST_F(ReleaseTest, ANewChildDiagramGetsItsNodeNumberAndName) {
     DWORD during = 0;
     static DWORD* seen = nullptr;
     seen = &during;
-    pm::diagramwin::ReleaseCalls calls = pm::diagramwin::CurrentReleaseCalls();
-    calls.boxDecompositionDialog = [] { *seen = g_helpid; };
-    pm::diagramwin::SetReleaseCalls(calls);
+    completion_.boxCount = [] { *seen = g_helpid; };
     g_helpid = 12;
     decompose_dab(&ww_, c.box);
     EXPECT_STREQ(gs_newdiagno, c.number);
@@ -563,9 +585,7 @@ TEST_F(ReleaseTest, AnExistingDecompositionOpensWithoutAskingAlsoOnFeo) {
     bool asked = false;
     static bool* ask = nullptr;
     ask = &asked;
-    pm::diagramwin::ReleaseCalls calls = pm::diagramwin::CurrentReleaseCalls();
-    calls.boxDecompositionDialog = [] { *ask = true; };
-    pm::diagramwin::SetReleaseCalls(calls);
+    completion_.boxCount = [] { *ask = true; };
     opened.clear();
     decompose_dab(&ww_, 0);
     EXPECT_EQ(opened, std::vector<int>{child});

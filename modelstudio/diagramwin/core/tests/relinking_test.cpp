@@ -294,9 +294,12 @@ TEST_F(RelinkTest, TunnelAndOffPageToolsEditMarkedEndsAndRelinkTheOthers) {
       }
     } dialogs(got, &m_->dgrs[0], c.vertical ? 0 : 1);
     pm::diagramwin::SetCompletionHost(&dialogs);
-    pm::diagramwin::ReleaseCalls release;
-    release.externalReferenceDialog = [&](HWND) { got = "external " + std::to_string(g_atyp); };
-    pm::diagramwin::SetReleaseCalls(release);
+    struct ExternalReference : pm::diagramwin::DefaultReleaseHost {
+      std::string& got;
+      explicit ExternalReference(std::string& g) : got(g) {}
+      void externalReferenceDialog(HWND) override { got = "external " + std::to_string(g_atyp); }
+    } release(got);
+    pm::diagramwin::SetReleaseHost(&release);
     SetTool(c.tool);
     if (c.vertical)
       Release(150, 25);
@@ -310,6 +313,7 @@ TEST_F(RelinkTest, TunnelAndOffPageToolsEditMarkedEndsAndRelinkTheOthers) {
       EXPECT_EQ(g_icomid, -1);
     }
     pm::diagramwin::SetCompletionHost(nullptr);
+    pm::diagramwin::SetReleaseHost(nullptr);
   }
 }
 

@@ -18,20 +18,29 @@ namespace {
 std::vector<int> g_offered;  // the list the selection dialog hands over; empty: Cancel
 int g_output = 3;
 
+// The selection dialog hands over g_offered (Cancel when empty); names are
+// the default's.
+struct OfferedDiagrams : pm::diagramwin::DefaultReportDiagrams {
+  bool runSelectionDialog(int, int** list) override {
+    if (g_offered.empty()) return false;
+    *list = static_cast<int*>(farzmalloc(static_cast<DWORD>(g_offered.size() * sizeof(int))));
+    std::copy(g_offered.begin(), g_offered.end(), *list);
+    return true;
+  }
+};
+struct ScriptedOutput : pm::diagramwin::ReportOutputHost {
+  int outputType() override { return g_output; }
+};
+
 class ReportTest : public DrawingTest {
  protected:
+  OfferedDiagrams offered_;
+  ScriptedOutput output_;
   ReportTest() {
     _rcInst = GetRC_Handle();
     pm::diagramwin::ResetReportCallbacks();
-    pm::diagramwin::ReportCalls c;
-    c.run_selection_dialog = [](int, int** list) {
-      if (g_offered.empty()) return false;
-      *list = static_cast<int*>(farzmalloc(static_cast<DWORD>(g_offered.size() * sizeof(int))));
-      std::copy(g_offered.begin(), g_offered.end(), *list);
-      return true;
-    };
-    c.output_type = []() { return g_output; };
-    pm::diagramwin::SetReportCalls(c);
+    pm::diagramwin::SetReportDiagramHost(&offered_);
+    pm::diagramwin::SetReportOutputHost(&output_);
     g_offered = {1, 1, 0, 50};
     d_.dgrs[0].kind = kDiagDecomposition;
     gp_cww = nullptr;
