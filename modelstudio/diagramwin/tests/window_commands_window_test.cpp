@@ -6,9 +6,12 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <string>
+#include <vector>
 
 #include "modelstudio/diagramwin/core/edit_state.h"
 #include "modelstudio/diagramwin/core/mouse_editing.h"
+#include "modelstudio/diagramwin/core/window_commands.h"
 #include "modelstudio/diagramwin/diagram_windows.h"
 #include "modelstudio/diagramwin/tests/recording_methodologies.h"
 #include "modelstudio/diagramwin/tests/window_test_teardown.h"
@@ -159,6 +162,62 @@ TEST_F(WindowCommandsTest, ToggleTwiceCutDeleteAndUndoMove) {
   EXPECT_EQ(BoxCount(f), 0);
   ASSERT_EQ((*boxes_)->Calls().size(), asked + 2) << "the selection, then the activity";
   EXPECT_EQ((*boxes_)->Pending(), 0u);
+}
+
+// The Model menu's editors and model commands open through the host of the
+// subsystem that answers each: the frame's window, the model where the
+// editor takes one, a dialog counted open while it runs.
+TEST_F(WindowCommandsTest, TheModelEditorsOpenThroughTheSubsystemsThatAnswerThem) {
+  ASSERT_TRUE(started_);
+  CChildFrame* f = NewWindow("Editors");
+  ASSERT_NE(f, nullptr);
+  struct Editors : pm::diagramwin::DictionaryEditorHost,
+                   pm::diagramwin::CostCenterEditorHost,
+                   pm::diagramwin::ArrowDataEditorHost,
+                   pm::diagramwin::ModelCommandHost {
+    std::vector<std::string> opened;
+    HWND frame = nullptr;
+    sModel* model = nullptr;
+    void Note(const char* what, HWND w, sModel* m = nullptr) {
+      opened.push_back(std::string(what) + (w == frame ? "" : " (other window)") +
+                       (m == nullptr || m == model ? "" : " (other model)") +
+                       (g_inadialog > 0 ? " in dialog" : ""));
+    }
+    void objectDictionary(HWND w) override { Note("objects", w); }
+    void udpDefinitionEditor(HWND w) override { Note("udps", w); }
+    void costCenterEditor(HWND w) override { Note("cost centers", w); }
+    void arrowDataEditor(HWND w, sModel* m) override { Note("arrow data", w, m); }
+    void modelCommand(UINT id, HWND w) override { Note(std::to_string(id).c_str(), w); }
+  } editors;
+  editors.frame = f->m_hWnd;
+  editors.model = f->GetModel();
+  pm::diagramwin::SetDictionaryEditorHost(&editors);
+  pm::diagramwin::SetCostCenterEditorHost(&editors);
+  pm::diagramwin::SetArrowDataEditorHost(&editors);
+  pm::diagramwin::SetModelCommandHost(&editors);
+  using namespace pm::uiresources;
+  const struct {
+    UINT id;
+    const char* opened;
+  } cases[] = {{kCmdModelDiagramObjectEditor, "objects"},
+               {kCmdModelUDPDefinitionEditor, "udps"},
+               {kCmdModelCostCenterEditor, "cost centers"},
+               {kCmdModelArrowData, "arrow data in dialog"},
+               {kCmdActivitySplitModel, "25520"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.id);
+    editors.opened.clear();
+    f->SendMessage(WM_COMMAND, c.id, 0);
+    EXPECT_EQ(editors.opened, std::vector<std::string>{c.opened});
+    EXPECT_EQ(g_inadialog, 0);
+  }
+  pm::diagramwin::SetDictionaryEditorHost(nullptr);
+  pm::diagramwin::SetCostCenterEditorHost(nullptr);
+  pm::diagramwin::SetArrowDataEditorHost(nullptr);
+  pm::diagramwin::SetModelCommandHost(nullptr);
+  // Without the hosts the commands open nothing and leave the window as it was.
+  f->SendMessage(WM_COMMAND, kCmdModelCostCenterEditor, 0);
+  EXPECT_EQ(g_inadialog, 0);
 }
 
 TEST_F(WindowCommandsTest, ADoubleClickNoHandlerTakesFallsBackOnceOnly) {
