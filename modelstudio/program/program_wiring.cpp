@@ -118,12 +118,6 @@ void WireDictionaries() {
 }
 
 void WireExplorer() {
-  pm::shell::DictionaryMergeCalls merge = pm::shell::CurrentDictionaryMergeCalls();
-  merge.refreshMethodTree = [] {
-    if (CDockExplorer* dock = Dock()) dock->RefreshMethodTree();
-  };
-  pm::shell::SetDictionaryMergeCalls(merge);
-
   pm::shell::ExplorerHost host = pm::shell::CurrentExplorerHost();
   host.frameAccelerators = [](bool enabled) {
     auto* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd());

@@ -271,6 +271,8 @@ pm::shell::PrinterOrientations CurrentOrientations() {
   return o;
 }
 
+}  // namespace
+
 void FreeReportLists() {
   rpt_free_saved_options();
   free_usage_report_definition();
@@ -278,8 +280,6 @@ void FreeReportLists() {
   free_model_report_options();
   FreeScanReports();
 }
-
-}  // namespace
 
 void ReportPrinterSetup(HWND owner) {
   pm::platform::ui::PrinterSettings s;
@@ -399,10 +399,6 @@ void InstallReports() {
   if (before.apply != ApplyOrientations) g_nextCalls = before;
   pm::shell::SetFrameCommandHandler(kCmdToolsReportsReportPrinterSetup,
                                     [](UINT) { ReportPrinterSetup(_hWndFrame); });
-
-  pm::shell::FrameShutdownCalls shutdown = pm::shell::CurrentFrameShutdownCalls();
-  shutdown.freeReportLists = &FreeReportLists;
-  pm::shell::SetFrameShutdownCalls(shutdown);
 
   pm::shell::SetChooseModelFontCall(
       [](HWND, int index, UINT command) { return choose_model_font(index, command); });

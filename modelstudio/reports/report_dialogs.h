@@ -54,8 +54,11 @@ class ReportDialogWindows : public ReportWindowHost {
 // Fills the program's calls into the reports: the report dialogs by
 // template, the diagram report of diagram printing, the preview of the
 // data usage merge report, the report printer, its set-up command and
-// default, the model font dialog and the frees at the frame's close.
+// default and the model font dialog.
 void InstallReports();
+
+// Frees the built-in reports' kept lists (the main frame's close).
+void FreeReportLists();
 
 // The update of the Report Builder item (25780): the recent report
 // templates follow it as the commands from firstId (25781) on.

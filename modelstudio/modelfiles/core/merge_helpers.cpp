@@ -160,14 +160,18 @@ char* merge_text(char* target, const char* source, int overwrite) {
   return CopyStr(source);
 }
 
+int EngineDictionaryMerge::buildEntityMaps(sModel* target, sModel* source,
+                                           pm::shell::EntityMergeMaps* maps) {
+  return build_entity_merge_maps(target, source, maps);
+}
+int EngineDictionaryMerge::mergeModel(sModel* target, sModel* source, int activity, int dataUsage,
+                                      pm::shell::EntityMergeMaps* maps) {
+  return static_cast<int>(merge_model(target, source, activity, dataUsage, maps));
+}
+
 void InstallModelMerge() {
-  pm::shell::DictionaryMergeCalls calls = pm::shell::CurrentDictionaryMergeCalls();
-  calls.buildEntityMaps = build_entity_merge_maps;
-  calls.mergeModel = [](sModel* target, sModel* source, int activity, int dataUsage,
-                        pm::shell::EntityMergeMaps* maps) {
-    return static_cast<int>(merge_model(target, source, activity, dataUsage, maps));
-  };
-  pm::shell::SetDictionaryMergeCalls(calls);
+  static EngineDictionaryMerge engine;
+  pm::shell::SetDictionaryMergeHost(&engine);
   InstallDiagramCopy();
 
 }

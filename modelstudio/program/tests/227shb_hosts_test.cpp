@@ -1,0 +1,35 @@
+// The started program hands the application object's start-up, the main
+// frame's close and the repository base their program-wide hosts, not the
+// defaults of a shell alone.
+#include <gtest/gtest.h>
+
+#include "modelstudio/program/shell_hosts_install.h"
+#include "modelstudio/program/tests/started_program.h"
+#include "modelstudio/repository/xv_registration.h"
+#include "modelstudio/shell/core/repository_side.h"
+#include "modelstudio/shell/main_frame.h"
+#include "modelstudio/shell/startup_calls.h"
+
+namespace pm::test {
+namespace {
+
+class ApplicationHostsTest : public ProgramTest {};
+
+TEST_F(ApplicationHostsTest, TheProgramInstallsTheStartupFrameCloseAndRepositoryBaseHosts) {
+  ASSERT_TRUE(started_);
+  EXPECT_NE(dynamic_cast<pm::program::ProgramStartup*>(&pm::shell::CurrentStartupHost()), nullptr)
+      << "the methodologies, drawing hooks and connection dialog of the program";
+  EXPECT_NE(dynamic_cast<pm::program::ProgramFrameShutdown*>(&pm::shell::CurrentFrameShutdownHost()),
+            nullptr)
+      << "the reports' and repository's frees at the frame's close";
+  EXPECT_FALSE(pm::shell::CurrentFrameShutdownHost().gridDiscardsNcActivate())
+      << "no grid list is open";
+  pm::shell::RepositoryBaseHost& base = pm::shell::CurrentRepositoryBaseHost();
+  ASSERT_NE(dynamic_cast<RepositoryIntegrationBase*>(&base), nullptr)
+      << "the open models' walks over the application object's base";
+  EXPECT_EQ(base.countRepositoryModels(), 0) << "no model bound to a repository is open";
+  EXPECT_FALSE(base.isRepositoryModelOpen(1, 0));
+}
+
+}  // namespace
+}  // namespace pm::test
