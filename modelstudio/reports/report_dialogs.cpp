@@ -240,8 +240,6 @@ class MergeReportWindows final : public pm::modelfiles::DataUsageReportHost {
 
 // The report printer's half of the default printers and their orientations.
 pm::shell::DefaultPrinterQuery g_nextQuery = nullptr;
-pm::shell::PrinterOrientationCalls g_nextCalls;
-pm::shell::PrinterOrientations g_applied;
 
 pm::shell::PrinterOrientations QueryDefaultPrinters() {
   pm::shell::PrinterOrientations o = g_nextQuery ? g_nextQuery() : pm::shell::PrinterOrientations{};
@@ -258,18 +256,20 @@ pm::shell::PrinterOrientations QueryDefaultPrinters() {
   }
   return o;
 }
-void ApplyOrientations(const pm::shell::PrinterOrientations& o) {
-  g_applied = o;
-  if (g_nextCalls.apply) g_nextCalls.apply(o);
-  auto* dm = static_cast<PMDEVMODE*>(gh_rdevmode);
-  if (dm && o.report) dm->dmOrientation = *o.report;
-}
-pm::shell::PrinterOrientations CurrentOrientations() {
-  pm::shell::PrinterOrientations o = g_nextCalls.current ? g_nextCalls.current() : g_applied;
-  const auto* dm = static_cast<const PMDEVMODE*>(gh_rdevmode);
-  o.report = dm ? std::optional<short>(dm->dmOrientation) : std::nullopt;
-  return o;
-}
+
+// The report printer's orientation, over the diagram printer's half.
+class ReportPrinterOrientations : public pm::shell::ChainedPrinterOrientations {
+ protected:
+  void applyOwn(const pm::shell::PrinterOrientations& o) override {
+    auto* dm = static_cast<PMDEVMODE*>(gh_rdevmode);
+    if (dm && o.report) dm->dmOrientation = *o.report;
+  }
+  void currentOwn(pm::shell::PrinterOrientations& o) override {
+    const auto* dm = static_cast<const PMDEVMODE*>(gh_rdevmode);
+    o.report = dm ? std::optional<short>(dm->dmOrientation) : std::nullopt;
+  }
+};
+ReportPrinterOrientations g_orientations;
 
 }  // namespace
 
@@ -394,9 +394,8 @@ void InstallReports() {
 
   const pm::shell::DefaultPrinterQuery old = pm::shell::SetDefaultPrinterQuery(QueryDefaultPrinters);
   if (old != QueryDefaultPrinters) g_nextQuery = old;
-  const pm::shell::PrinterOrientationCalls before =
-      pm::shell::SetPrinterOrientationCalls({ApplyOrientations, CurrentOrientations});
-  if (before.apply != ApplyOrientations) g_nextCalls = before;
+  pm::shell::PrinterOrientationHost& before = pm::shell::SetPrinterOrientationHost(&g_orientations);
+  if (&before != &g_orientations) g_orientations.chain(before);
   pm::shell::SetFrameCommandHandler(kCmdToolsReportsReportPrinterSetup,
                                     [](UINT) { ReportPrinterSetup(_hWndFrame); });
 

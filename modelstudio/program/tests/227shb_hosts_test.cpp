@@ -1,7 +1,7 @@
 // The started program hands the application object's start-up, the main
-// frame's close, the repository base and commands, the dictionary purge and
-// the dictionary merge their program-wide hosts, not the defaults of a shell
-// alone.
+// frame's close, the repository base and commands, the dictionary purge, the
+// dictionary merge and the printer orientations their program-wide hosts,
+// not the defaults of a shell alone.
 #include <gtest/gtest.h>
 
 #include "modelstudio/program/shell_hosts_install.h"
@@ -9,6 +9,7 @@
 #include "modelstudio/dictionaries/dialog_helpers.h"
 #include "modelstudio/repository/repository_install.h"
 #include "modelstudio/repository/xv_registration.h"
+#include "modelstudio/shell/core/app_settings.h"
 #include "modelstudio/shell/core/dictionary_merge.h"
 #include "modelstudio/shell/core/dictionary_purge.h"
 #include "modelstudio/shell/core/repository_commands.h"
@@ -37,7 +38,7 @@ TEST_F(ApplicationHostsTest, TheProgramInstallsTheStartupFrameCloseAndRepository
   EXPECT_FALSE(base.isRepositoryModelOpen(1, 0));
 }
 
-TEST_F(ApplicationHostsTest, TheProgramInstallsTheRepositoryCommandPurgeAndMergeHosts) {
+TEST_F(ApplicationHostsTest, TheProgramInstallsTheRepositoryCommandPurgeMergeAndPrinterHosts) {
   ASSERT_TRUE(started_);
   pm::shell::RepositoryCommandHost& commands = pm::shell::CurrentRepositoryCommandHost();
   ASSERT_NE(dynamic_cast<pm::repository::RepositoryCommands*>(&commands), nullptr)
@@ -50,6 +51,10 @@ TEST_F(ApplicationHostsTest, TheProgramInstallsTheRepositoryCommandPurgeAndMerge
                 &pm::shell::CurrentDictionaryMergeHost()),
             nullptr)
       << "the merge engine, then the method tree refreshed";
+  EXPECT_NE(dynamic_cast<pm::shell::ChainedPrinterOrientations*>(
+                &pm::shell::CurrentPrinterOrientationHost()),
+            nullptr)
+      << "the diagram and report printers keep their orientations";
 }
 
 }  // namespace
