@@ -110,6 +110,7 @@ WORD DropIconOnReportPane(controls::CDropTarget& zone, int code) {
   return item->placeIcon(id, column) ? 1 : 0;
 }
 
+
 namespace {
 // The grid's rows dragged through the broker, and its drop areas.
 class ReportPaneDrags final : public frame::GridDragHost {
@@ -124,9 +125,9 @@ class ReportPaneDrags final : public frame::GridDragHost {
 };
 }  // namespace
 
-void InstallReportPaneDrops() {
+frame::GridDragHost& ReportPaneDragHost() {
   static ReportPaneDrags drags;
-  frame::SetGridDragHost(&drags);
+  return drags;
 }
 
 void RegisterReportPane(frame::CQueryOutputList& grid) {

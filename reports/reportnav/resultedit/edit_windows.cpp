@@ -128,7 +128,7 @@ void SetEditViewFinder(std::function<frame::CQueryOutputView*()> finder) {
   Finder() = std::move(finder);
 }
 
-void InstallEditWindows() {
+EditorHost EditWindowsHost() {
     EditorHost host;
     host.open = &Open;
     host.close = [](CEditItem* item) { State().open.erase(item); };
@@ -183,14 +183,7 @@ void InstallEditWindows() {
       dialog->Create(view);
     };
     host.closeDialog = [](CEditOperation* op) { State().dialogs.erase(op); };
-    SetEditorHost(host);
+    return host;
 }
-
-namespace {
-struct EditWindows {
-  EditWindows() { InstallEditWindows(); }
-};
-[[maybe_unused]] const EditWindows g_editWindows;
-}  // namespace
 
 }  // namespace pm::reportnav::resultedit

@@ -59,11 +59,4 @@ void InstallExportTargets() {
   SetBrowserPartCalls(parts);
 }
 
-namespace {
-struct ExportPart {
-  ExportPart() { InstallExportTargets(); }
-};
-[[maybe_unused]] const ExportPart g_exportPart;
-}  // namespace
-
 }  // namespace pm::reportnav

@@ -451,7 +451,8 @@ TEST_F(ResultGridTest, InstalledViewShowsFoundRowsAndCopiesRows) {
   for (int i = 0; i < 80; ++i) AddTextRow(t, {std::to_string(i).c_str(), "b"});
   CReport* r = MakeReport(t);
   Show(r);
-  InstallResultGrid(&view_);
+  InstallResultGrid();
+  ShowResultGrid(&view_);
   CReportRow row;
   r->RowSet()->GetRowAt(70, row);
   QWORD id = 0;

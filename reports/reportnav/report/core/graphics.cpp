@@ -65,22 +65,6 @@ void DeleteHandle(auto& handle) {
   handle = nullptr;
 }
 
-// The shell's resource calls go to these.
-struct GraphicsPart {
-  GraphicsPart() {
-    BrowserPartCalls parts = Parts();
-    parts.initResources = [](HWND window) { InitReportGraphics(window); };
-    parts.freeResources = [] { FreeReportGraphics(); };
-    parts.font = [](int which) -> HFONT {
-      const ReportGraphics& g = Graphics();
-      return which == 0 ? g.normal : which == 1 ? g.bold : which == 2 ? g.link : nullptr;
-    };
-    parts.listItemHeight = [] { return Graphics().minRowHeight; };
-    SetBrowserPartCalls(parts);
-  }
-};
-[[maybe_unused]] const GraphicsPart g_graphicsPart;
-
 }  // namespace
 
 const ReportGraphics& Graphics() { return State(); }

@@ -58,6 +58,9 @@ const ReportGraphics& Graphics();
 void InitReportGraphics(HWND window);
 // Frees them and allows a new InitReportGraphics.
 void FreeReportGraphics();
+// The shell's resource, font, row-height and result-deletion calls go to
+// the results.
+void InstallResults();
 // The find-mark column: the arrow width plus two gaps.
 int FindMarkColumnWidth();
 

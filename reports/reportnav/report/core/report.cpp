@@ -448,19 +448,3 @@ DWORD CReport::ColumnTextLength(LONG column) const {
 }
 
 }  // namespace pm::reportnav::report
-
-namespace pm::reportnav::report {
-namespace {
-
-// The shell deletes every result at reset through its part calls.
-struct ResultsPart {
-  ResultsPart() {
-    BrowserPartCalls parts = Parts();
-    parts.deleteResults = &DeleteAllReports;
-    SetBrowserPartCalls(parts);
-  }
-};
-[[maybe_unused]] const ResultsPart g_resultsPart;
-
-}  // namespace
-}  // namespace pm::reportnav::report

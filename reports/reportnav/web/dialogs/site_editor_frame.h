@@ -2,6 +2,7 @@
 // "Web Site Editor": the window in which one web site at a time is made,
 // opened, saved and closed, pages are inserted and removed, and the site's
 // and pages' properties are shown.
+#include "reports/reportnav/shell/core/web_commands.h"
 #include <functional>
 #include <memory>
 
@@ -141,8 +142,9 @@ class CWebSiteFrame : public CFrameWnd {
 // Edit > Web Site... of the browser frame: makes the editor on first use
 // and brings it to the top.
 CWebSiteFrame* ShowWebSiteEditor(CWnd* owner);
-// Puts the editor and Edit > Web Page... in the browser's web commands
-// (done when the library loads).
+// The editor and Edit > Web Page... as the browser's web commands, and
+// their installation.
+WebCommandHost& SiteEditorCommandHost();
 void InstallWebCommands();
 
 }  // namespace pm::reportnav::web

@@ -51,6 +51,7 @@
 #include "reports/reportnav/frame/queryframe/query_frame.h"
 #include "reports/reportnav/host/host_repository.h"
 #include "reports/reportnav/host/tests/seed.h"
+#include "reports/reportnav/reportnav_install.h"
 #include "reports/reportnav/print/core/node_printing.h"
 #include "reports/reportnav/print/dialogs/print_commands.h"
 #include "reports/reportnav/print/dialogs/print_dialog.h"
@@ -197,6 +198,8 @@ class QueryFrameTest : public ::testing::TestWithParam<Backend> {
       // Keys reach the frame's tables through the application's filter.
       static CWinApp* app = new CWinApp("reportnav_frame_test");
       app->InitApplication();
+      // The parts take their places as the library's install puts them.
+      InstallReportNav();
       return true;
     }();
     (void)joined;

@@ -283,6 +283,8 @@ TEST_F(SettingsTest, PickListAndIconStyleWidths) {
 
 TEST_F(SettingsTest, SharedResourcesAreMadeOnceWithTheirMetrics) {
   using pm::reportnav::report::Graphics;
+  // The shell's resource calls reach the results as in the library.
+  pm::reportnav::report::InstallResults();
   pm::reportnav::report::InitReportGraphics(nullptr);
   const auto& g = Graphics();
   ASSERT_TRUE(g.made);

@@ -426,31 +426,4 @@ KWBRRC CWebTarget::EndTabular() {
   return KWBR_OK;
 }
 
-// ---- installation ----
-
-namespace {
-// Web pages take their styles from the target's export style table.
-class TargetExportStyles final : public ExportStyleHost {
- public:
-  bool exportStyleText(const std::string& label, std::string& text) override {
-    return FindExportStyleText(label, text);
-  }
-};
-}  // namespace
-
-void InstallWebTarget() {
-  SetTargetAfterHtml([](DWORD flags) {
-    if ((flags & KWBR_NO_WEB) == 0) new CWebTarget();
-  });
-  static TargetExportStyles styles;
-  SetExportStyleHost(&styles);
-}
-
-namespace {
-struct WebTargetPart {
-  WebTargetPart() { InstallWebTarget(); }
-};
-[[maybe_unused]] const WebTargetPart g_webTargetPart;
-}  // namespace
-
 }  // namespace pm::reportnav::web

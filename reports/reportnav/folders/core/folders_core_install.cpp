@@ -1,0 +1,84 @@
+// The folder tree's nodes answer the shell's and the results' calls about
+// nodes, archives and the folder script.
+#include "reports/reportnav/controls/core/drag_broker.h"
+#include "reports/reportnav/folders/core/browse_node.h"
+#include "reports/reportnav/folders/core/folder_script.h"
+#include "reports/reportnav/folders/core/output_nodes.h"
+#include "reports/reportnav/folders/core/report_node.h"
+#include "reports/reportnav/report/core/report.h"
+#include "reports/reportnav/report/core/report_parts.h"
+#include "reports/reportnav/shell/core/browser_app.h"
+#include "reports/reportnav/shell/core/browser_parts.h"
+#include "reports/reportnav/shell/core/report_defs.h"
+#include "reports/reportnav/shell/core/utilities.h"
+
+namespace pm::reportnav {
+
+namespace {
+
+CBrowseNode* Node(void* node) { return static_cast<CBrowseNode*>(node); }
+
+COutputBrowseNode* OutputOf(report::CReport* result) {
+  return result != nullptr ? static_cast<COutputBrowseNode*>(result->OutputNode()) : nullptr;
+}
+
+}  // namespace
+
+void InstallFolderParts() {
+  BrowserPartCalls parts = Parts();
+  parts.createReportNodes = [](CReportDef* def) { return CreateReportNodes(def); };
+  parts.createViewNodes = [](CViewDef* view) { return CreateViewNodes(view); };
+  parts.findReportNode = [](const CReportDef* def) -> void* {
+    return CReportBrowseNode::FindByDef(def);
+  };
+  parts.saveArchive = [](const std::string& path) {
+    COutputArchiveBrowseNode::SaveArchive(path);
+  };
+  parts.saveFolderScript = [](const std::string& path) { SaveAndDeleteFolderScript(path); };
+  parts.destroyBroker = [] { controls::DestroyBroker(); };
+  parts.deleteNodeTree = [] {
+    DestroySystemFolders();
+    DeleteOutputArchiveTable();
+  };
+  SetBrowserPartCalls(parts);
+
+  report::ReportPartCalls calls = report::ReportParts();
+  calls.nodeReportDef = [](void* node) -> CReportDef* {
+    return node != nullptr ? Node(node)->GetReportDef() : nullptr;
+  };
+  calls.nodeIsView = [](void* node) {
+    return node != nullptr && Node(node)->GetSortGroup() == kGroupView;
+  };
+  calls.nodePath = [](void* node) { return node != nullptr ? Node(node)->Path() : std::string(); };
+  calls.nodeParent = [](void* node) -> void* {
+    return node != nullptr ? Node(node)->Parent() : nullptr;
+  };
+  calls.makeViewNode = [](report::CReport*, CViewDef* view, const std::string& name,
+                          void* base) -> void* {
+    if (base == nullptr || view == nullptr) return nullptr;
+    auto* node = new CReportBrowseNode(name, view);
+    node->AttachToParent(Node(base), kAttachSorted);
+    view->SetNodesCreated(TRUE);
+    node->Select(true);
+    return node;
+  };
+  calls.moveOutputNode = [](report::CReport* result, void* node) {
+    if (COutputBrowseNode* output = OutputOf(result); output != nullptr && node != nullptr)
+      output->MoveTo(Node(node), true);
+  };
+  calls.removeOutputNode = [](report::CReport* result) {
+    COutputBrowseNode* output = OutputOf(result);
+    if (output == nullptr) return;
+    output->TakeResult();
+    output->Remove();
+  };
+  calls.nodeName = [](void* node) { return node != nullptr ? Node(node)->GetName() : std::string(); };
+  calls.nodeSortGroup = [](void* node) {
+    return node != nullptr ? static_cast<int>(Node(node)->GetSortGroup()) : 0;
+  };
+  report::SetReportPartCalls(calls);
+}
+
+
+
+}  // namespace pm::reportnav

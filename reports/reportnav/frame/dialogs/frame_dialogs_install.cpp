@@ -1,0 +1,42 @@
+// The frame's dialogs take their places: the display-options sheet for the
+// folder tree, the column-heading dialog for the results.
+#include "platform/core/services.h"
+#include "reports/reportnav/folders/core/folder_calls.h"
+#include "reports/reportnav/frame/dialogs/display_options_dialog.h"
+#include "reports/reportnav/frame/dialogs/heading_dialog.h"
+#include "reports/reportnav/report/core/report_parts.h"
+
+namespace pm::reportnav::frame {
+
+void InstallDisplayOptionsSheet() {
+  FolderFrameCalls calls = FolderFrame();
+  calls.displayOptions = [](report::CReport* report, int tab) -> int {
+    if (report == nullptr) return kSheetCancelled;
+    int end = kSheetCancelled;
+    {
+      CQueryDisplayOptionsDlg sheet(nullptr, report, static_cast<UINT>(tab < 0 ? 0 : tab));
+      end = static_cast<int>(sheet.DoModal());
+    }
+    if (end != kSheetCancelled && DisplayOptionsEnded()) DisplayOptionsEnded()(report, end);
+    return end;
+  };
+  SetFolderFrameCalls(calls);
+}
+
+
+void InstallHeadingDialog() {
+  report::ReportPartCalls calls = report::ReportParts();
+  calls.headingDialog = [](report::CReport* report, LONG column, HWND parent,
+                           std::string& heading) {
+    CQueryEditHeadingDlg dialog(CWnd::FromHandle(parent));
+    dialog.m_report = report;
+    dialog.m_column = column;
+    dialog.m_heading = heading;
+    if (dialog.DoModal() != IDOK) return false;
+    heading = dialog.m_heading;
+    return true;
+  };
+  report::SetReportPartCalls(calls);
+}
+
+}  // namespace pm::reportnav::frame

@@ -1,0 +1,295 @@
+// The browser frame answers the shell's, the folder tree's, the results' and
+// the print part's calls about the frame, its current result, its menus and
+// its run-report list.
+#include "reports/reportnav/frame/queryframe/query_frame.h"
+#include <QApplication>
+#include <QComboBox>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+#include <QToolBar>
+#include <algorithm>
+#include <cstdio>
+#include "platform/core/messages.h"
+#include "platform/core/resources.h"
+#include "platform/core/services.h"
+#include "platform/qt/qt_dialog.h"
+#include "reports/reportnav/folders/core/browse_node.h"
+#include "reports/reportnav/folders/core/folder_calls.h"
+#include "reports/reportnav/folders/core/folder_rows.h"
+#include "reports/reportnav/folders/core/output_nodes.h"
+#include "reports/reportnav/folders/core/report_node.h"
+#include "reports/reportnav/folders/folder_tree.h"
+#include "reports/reportnav/frame/core/line_texts.h"
+#include "reports/reportnav/frame/queryframe/core/query_callback.h"
+#include "reports/reportnav/frame/queryframe/core/report_intake.h"
+#include "reports/reportnav/print/core/print_parts.h"
+#include "reports/reportnav/report/core/report.h"
+#include "reports/reportnav/report/core/report_parts.h"
+#include "reports/reportnav/shell/about_dialog.h"
+#include "reports/reportnav/shell/copy_dialog.h"
+#include "reports/reportnav/shell/core/browser_app.h"
+#include "reports/reportnav/shell/core/browser_dialogs.h"
+#include "reports/reportnav/shell/core/browser_parts.h"
+#include "reports/reportnav/shell/core/flat_repository.h"
+#include "reports/reportnav/shell/core/message.h"
+#include "reports/reportnav/shell/core/report_defs.h"
+#include "reports/reportnav/shell/core/web_commands.h"
+#include "reports/reportnav/shell/execute_dialog.h"
+#include "reports/reportnav/shell/history_dialog.h"
+#include "reports/reportnav/frame/queryframe/part_commands.h"
+#include "reports/reportnav/controls/drag_broker_window.h"
+#include "reports/reportnav/export/core/export_command.h"
+#include "reports/reportnav/folders/report_pane_drops.h"
+#include "reports/reportnav/shell/new_dialog.h"
+#include "reports/reportnav/shell/parameter_dialog.h"
+#include "reports/reportnav/shell/servers/core/external_server.h"
+
+namespace pm::reportnav::queryframe {
+
+namespace {
+
+void OpenFrameWindow(HWND parent) {
+  auto* frame = new CQueryFrame;
+  if (frame->CreateBrowser(parent) != 1) {
+    delete frame;
+  }
+}
+
+}  // namespace
+
+namespace {
+// The print windows' help goes on the frame's stack; the preview's own
+// context is the one taken off.
+class FrameHelpForPrinting final : public print::PrintFrameHost {
+ public:
+  void pushHelpContext(UINT context) override {
+    if (CQueryFrame* f = BrowserFrame()) f->PushHelpContext(context);
+  }
+  void popHelpContext() override {
+    if (CQueryFrame* f = BrowserFrame()) f->PopHelpContext(CommandHelpContext(ID_PREVIEW));
+  }
+};
+}  // namespace
+
+void InstallQueryFrame() {
+  BrowserPartCalls parts = Parts();
+  parts.openFrame = [](HWND parent) {
+    if (BrowserFrame() == nullptr) OpenFrameWindow(parent);
+    return BrowserFrame() != nullptr;
+  };
+  parts.focusFrame = [] {
+    if (CQueryFrame* f = BrowserFrame(); f != nullptr && f->MainWindow() != nullptr) {
+      f->MainWindow()->show();
+      f->MainWindow()->raise();
+      f->MainWindow()->activateWindow();
+    }
+  };
+  parts.addHostReports = [](HRTM reports) {
+    AddHostReports(reports);
+    if (CQueryFrame* f = BrowserFrame(); f != nullptr && f->FolderPane() != nullptr &&
+                                         f->FolderPane()->FolderView() != nullptr)
+      f->FolderPane()->FolderView()->Tree().SyncRows();
+  };
+  parts.destroyFrame = [] {
+    CQueryFrame* f = BrowserFrame();
+    if (f == nullptr) return;
+    f->CloseBrowser();
+    delete f;
+  };
+  parts.activateFrame = parts.focusFrame;
+  parts.clearResultCombo = [] {
+    BrowserResultHistory().Clear();
+    if (CQueryFrame* f = BrowserFrame()) f->ResultCombo().Clear();
+  };
+  parts.executeNode = [](void* node) {
+    if (CQueryFrame* f = BrowserFrame()) f->ExecuteReport(static_cast<CBrowseNode*>(node));
+  };
+  parts.preTranslate = [](void* message) -> int {
+    CQueryFrame* f = BrowserFrame();
+    return f != nullptr && message != nullptr && f->PreTranslateMessage(static_cast<MSG*>(message))
+               ? 1
+               : 0;
+  };
+  parts.idle = [](long count) -> int {
+    CQueryFrame* f = BrowserFrame();
+    if (f == nullptr) return 0;
+    if (count == 0) f->OnIdleUpdateCmdUI();
+    return 0;
+  };
+  parts.setResultColumnWidth = [](int displayed, int width) -> int {
+    CQueryFrame* f = BrowserFrame();
+    if (f == nullptr || f->CurrentReport() == nullptr) return 0;
+    f->CurrentReport()->SetColumnPixelWidth(static_cast<DWORD>(displayed), width);
+    return 1;
+  };
+  parts.resultGridExtent = []() -> SIZE {
+    CQueryFrame* f = BrowserFrame();
+    if (f == nullptr || f->OutputView() == nullptr) return SIZE{0, 0};
+    RECT r{};
+    f->OutputView()->Grid().GetClientRect(&r);
+    return SIZE{r.right - r.left, r.bottom - r.top};
+  };
+  parts.queryParameterCallback = &QueryParameterCallback;
+  SetBrowserPartCalls(parts);
+
+  CallbackFrame& callback = CallbackState();
+  callback.pump = [] { pm::platform::ui::PumpWaitingMessages(); };
+  callback.prompt = [](const std::string& name, std::string& value) {
+    CQueryFrame* f = BrowserFrame();
+    CQueryParameterDlg dialog(f);
+    dialog.SetParameter(name.c_str(), Browser().session.session);
+    if (dialog.DoModal() != IDOK) return false;
+    value = dialog.Value();
+    return true;
+  };
+
+  FolderFrameCalls folder = FolderFrame();
+  folder.executeReport = [](CBrowseNode* node) -> int {
+    CQueryFrame* f = BrowserFrame();
+    return f != nullptr && f->ExecuteReport(node) ? 1 : 0;
+  };
+  folder.setQueryParameters = [](HRTM table) {
+    if (CQueryFrame* f = BrowserFrame()) {
+      f->SetPendingParameters(table);
+      CallbackState().tables = {f->PendingParameters()};
+    }
+  };
+  folder.clearQueryParameters = [] {
+    if (CQueryFrame* f = BrowserFrame()) f->ClearPendingParameters();
+    CallbackState().tables.clear();
+  };
+  folder.setBusy = [](bool busy) {
+    if (busy)
+      QApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+      QApplication::restoreOverrideCursor();
+  };
+  folder.queryCallback = []() -> KWQUERYPARAMPROC { return &QueryParameterCallback; };
+  folder.showReport = [](report::CReport* r) {
+    if (CQueryFrame* f = BrowserFrame()) f->ShowReport(r);
+  };
+  folder.updateResultTitle = [] {
+    if (CQueryFrame* f = BrowserFrame()) f->UpdateResultTitle();
+  };
+  folder.selectRunPath = [](const std::string& path) {
+    CQueryFrame* f = BrowserFrame();
+    if (f == nullptr) return;
+    CBrowseNode* node = nullptr;
+    CBrowseNode::FindByPath(path, node);
+    f->ResultCombo().SelectNode(node);
+  };
+  folder.removeRunPath = [](const std::string& path) {
+    if (CQueryFrame* f = BrowserFrame())
+      f->ResultCombo().RemovePath(path);
+    else
+      BrowserResultHistory().RemovePath(path);
+  };
+  folder.addRecentPath = [](const std::string& path) {
+    if (CQueryFrame* f = BrowserFrame())
+      f->ResultCombo().AddPath(path);
+    else
+      BrowserResultHistory().AddPath(path);
+  };
+  folder.showDescription = [](CBrowseNode* node) {
+    CQueryFrame* f = BrowserFrame();
+    if (f != nullptr && f->FolderPane() != nullptr && f->FolderPane()->DescriptionView() != nullptr)
+      f->FolderPane()->DescriptionView()->ShowNode(node);
+  };
+  folder.refreshFolderPane = [](CBrowseNode*) {
+    CQueryFrame* f = BrowserFrame();
+    if (f != nullptr && f->FolderPane() != nullptr && f->FolderPane()->FolderView() != nullptr)
+      f->FolderPane()->FolderView()->Tree().SyncRows();
+  };
+  folder.selectedNodes = []() -> std::vector<CBrowseNode*> { return Rows().selected; };
+  folder.beep = [] { QApplication::beep(); };
+  folder.frameWindow = []() -> HWND {
+    CQueryFrame* f = BrowserFrame();
+    return f != nullptr ? f->m_hWnd : nullptr;
+  };
+  folder.fileMenuHasItem = [](UINT id) {
+    CQueryFrame* f = BrowserFrame();
+    return f != nullptr && f->FindMenuItem(id) != nullptr;
+  };
+  folder.insertFileItem = [](UINT id, const std::string& text) {
+    CQueryFrame* f = BrowserFrame();
+    if (f == nullptr || f->MenuBar() == nullptr || f->MenuBar()->actions().isEmpty()) return;
+    QMenu* file = f->MenuBar()->actions().first()->menu();
+    if (file == nullptr) return;
+    auto* action = new QAction(QString::fromStdString(text), file);
+    action->setData(id);
+    HWND window = f->m_hWnd;
+    QObject::connect(action, &QAction::triggered, action,
+                     [window, id] { ::SendMessage(window, WM_COMMAND, id, 0); });
+    file->insertAction(file->actions().isEmpty() ? nullptr : file->actions().first(), action);
+  };
+  folder.menuBarTitles = []() -> std::vector<std::string> {
+    std::vector<std::string> titles;
+    CQueryFrame* f = BrowserFrame();
+    if (f == nullptr || f->MenuBar() == nullptr) return titles;
+    for (QAction* a : f->MenuBar()->actions()) titles.push_back(a->text().toStdString());
+    return titles;
+  };
+  folder.insertMenuPopup = [](const std::string& title,
+                              const std::vector<std::pair<UINT, std::string>>& items) {
+    CQueryFrame* f = BrowserFrame();
+    if (f == nullptr || f->MenuBar() == nullptr) return;
+    QMenuBar* bar = f->MenuBar();
+    auto* menu = new QMenu(QString::fromStdString(title), bar);
+    HWND window = f->m_hWnd;
+    for (const auto& [id, text] : items) {
+      if (id == 0) {
+        menu->addSeparator();
+        continue;
+      }
+      QAction* action = menu->addAction(QString::fromStdString(text));
+      action->setData(id);
+      const UINT command = id;
+      QObject::connect(action, &QAction::triggered, action,
+                       [window, command] { ::SendMessage(window, WM_COMMAND, command, 0); });
+    }
+    QObject::connect(menu, &QMenu::hovered, menu,
+                     [f](QAction* a) { f->SetHighlightedCommand(a->data().toUInt()); });
+    QObject::connect(menu, &QMenu::aboutToHide, menu, [f] { f->SetHighlightedCommand(0); });
+    QAction* last = bar->actions().isEmpty() ? nullptr : bar->actions().last();
+    bar->insertMenu(last, menu);
+  };
+  folder.currentRow = [](report::CReportRow& row) {
+    CQueryFrame* f = BrowserFrame();
+    if (f == nullptr || f->CurrentReport() == nullptr) return false;
+    return f->CurrentReport()->RowSet() != nullptr && f->CurrentReport()->RowSet()->GetFocusRow(row);
+  };
+  SetFolderFrameCalls(folder);
+
+  report::ReportPartCalls results = report::ReportParts();
+  results.forgetReport = [](report::CReport* r) {
+    CQueryFrame* f = BrowserFrame();
+    if (f == nullptr) return;
+    if (f->CurrentReport() == r) f->OnCurrentReportDeleted();
+  };
+  results.refreshHistory = [] {
+    if (CQueryFrame* f = BrowserFrame()) f->RefreshHistory();
+  };
+  results.isCurrentReport = [](const report::CReport* r) {
+    CQueryFrame* f = BrowserFrame();
+    return f != nullptr && r != nullptr && f->CurrentReport() == r;
+  };
+  results.outputList = []() -> frame::CQueryOutputList* {
+    CQueryFrame* f = BrowserFrame();
+    frame::CQueryOutputView* view = f != nullptr ? f->OutputView() : nullptr;
+    return view != nullptr ? &view->Grid() : nullptr;
+  };
+  report::SetReportPartCalls(results);
+
+  static FrameHelpForPrinting printHelp;
+  print::SetPrintFrameHost(&printHelp);
+
+  SetShowReportCall([](report::CReport* r) {
+    if (CQueryFrame* f = BrowserFrame()) f->ShowReport(r);
+  });
+}
+
+}  // namespace pm::reportnav::queryframe

@@ -1,0 +1,35 @@
+// The results' find dialog and the grid's edit windows take their places.
+#include <QObject>
+
+#include "platform/core/services.h"
+#include "reports/reportnav/report/core/report_parts.h"
+#include "reports/reportnav/resultedit/edit_windows.h"
+#include "reports/reportnav/resultedit/find_dialog.h"
+
+namespace pm::reportnav::resultedit {
+
+void InstallFindDialogs() {
+  report::ReportPartCalls calls = report::ReportParts();
+  calls.findDialog = [](CReport* report, LONG column, bool global, HWND parent,
+                        void*& criteria) -> int {
+    CWnd* owner = parent != nullptr ? CWnd::FromHandle(parent) : nullptr;
+    int ending = IDCANCEL;
+    CFindCriteria* built = nullptr;
+    if (global) {
+      CGlobalFindDlg dialog(report, column, owner);
+      ending = static_cast<int>(dialog.DoModal());
+      built = dialog.TakeCriteria();
+    } else {
+      CColumnFindDlg dialog(report, column, owner);
+      ending = static_cast<int>(dialog.DoModal());
+      built = dialog.TakeCriteria();
+    }
+    criteria = built;
+    return ending == IDCANCEL ? 2 : ending;
+  };
+  report::SetReportPartCalls(calls);
+}
+
+void InstallEditWindows() { SetEditorHost(EditWindowsHost()); }
+
+}  // namespace pm::reportnav::resultedit
