@@ -47,10 +47,17 @@ void InstallDeleteReportDialog() {
 
 
 
+namespace {
+// Log reports ask the Log Select dialog for their filter.
+class LogSelectFilter final : public LogFilterHost {
+ public:
+  KWQUERYPARAMPROC logFilterCallback() override { return &LogFilterCallback; }
+};
+}  // namespace
+
 void InstallLogFilter() {
-  BrowserPartCalls parts = Parts();
-  parts.logFilterCallback = &LogFilterCallback;
-  SetBrowserPartCalls(parts);
+  static LogSelectFilter filter;
+  SetLogFilterHost(&filter);
 }
 
 

@@ -22,25 +22,26 @@ COutputBrowseNode* OutputOf(report::CReport* result) {
   return result != nullptr ? static_cast<COutputBrowseNode*>(result->OutputNode()) : nullptr;
 }
 
+// The shell's folder calls go to the folder tree.
+class FolderTreePart final : public BrowserFoldersHost {
+ public:
+  int createReportNodes(CReportDef* def) override { return CreateReportNodes(def); }
+  int createViewNodes(CViewDef* view) override { return CreateViewNodes(view); }
+  void* findReportNode(const CReportDef* def) override { return CReportBrowseNode::FindByDef(def); }
+  void saveArchive(const std::string& path) override { COutputArchiveBrowseNode::SaveArchive(path); }
+  void saveFolderScript(const std::string& path) override { SaveAndDeleteFolderScript(path); }
+  void deleteNodeTree() override {
+    DestroySystemFolders();
+    DeleteOutputArchiveTable();
+  }
+  void destroyBroker() override { controls::DestroyBroker(); }
+};
+
 }  // namespace
 
 void InstallFolderParts() {
-  BrowserPartCalls parts = Parts();
-  parts.createReportNodes = [](CReportDef* def) { return CreateReportNodes(def); };
-  parts.createViewNodes = [](CViewDef* view) { return CreateViewNodes(view); };
-  parts.findReportNode = [](const CReportDef* def) -> void* {
-    return CReportBrowseNode::FindByDef(def);
-  };
-  parts.saveArchive = [](const std::string& path) {
-    COutputArchiveBrowseNode::SaveArchive(path);
-  };
-  parts.saveFolderScript = [](const std::string& path) { SaveAndDeleteFolderScript(path); };
-  parts.destroyBroker = [] { controls::DestroyBroker(); };
-  parts.deleteNodeTree = [] {
-    DestroySystemFolders();
-    DeleteOutputArchiveTable();
-  };
-  SetBrowserPartCalls(parts);
+  static FolderTreePart folders;
+  SetBrowserFoldersHost(&folders);
 
   report::ReportPartCalls calls = report::ReportParts();
   calls.nodeReportDef = [](void* node) -> CReportDef* {

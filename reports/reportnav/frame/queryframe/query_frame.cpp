@@ -464,7 +464,7 @@ void CQueryFrame::CloseBrowser() {
   }
   current_ = nullptr;
   // 3. The broker.
-  Parts().destroyBroker();
+  FoldersHost().destroyBroker();
   // 4. The placement.
   Placement p;
   RECT r = normalRect_;

@@ -75,66 +75,73 @@ class FrameHelpForPrinting final : public print::PrintFrameHost {
 };
 }  // namespace
 
-void InstallQueryFrame() {
-  BrowserPartCalls parts = Parts();
-  parts.openFrame = [](HWND parent) {
+namespace {
+// The shell's frame calls go to the browser frame while one is open.
+class QueryFrameHost final : public BrowserFrameHost {
+ public:
+  bool openFrame(HWND parent) override {
     if (BrowserFrame() == nullptr) OpenFrameWindow(parent);
     return BrowserFrame() != nullptr;
-  };
-  parts.focusFrame = [] {
+  }
+  void focusFrame() override {
     if (CQueryFrame* f = BrowserFrame(); f != nullptr && f->MainWindow() != nullptr) {
       f->MainWindow()->show();
       f->MainWindow()->raise();
       f->MainWindow()->activateWindow();
     }
-  };
-  parts.addHostReports = [](HRTM reports) {
+  }
+  void addHostReports(HRTM reports) override {
     AddHostReports(reports);
     if (CQueryFrame* f = BrowserFrame(); f != nullptr && f->FolderPane() != nullptr &&
                                          f->FolderPane()->FolderView() != nullptr)
       f->FolderPane()->FolderView()->Tree().SyncRows();
-  };
-  parts.destroyFrame = [] {
+  }
+  void destroyFrame() override {
     CQueryFrame* f = BrowserFrame();
     if (f == nullptr) return;
     f->CloseBrowser();
     delete f;
-  };
-  parts.activateFrame = parts.focusFrame;
-  parts.clearResultCombo = [] {
+  }
+  void activateFrame() override { focusFrame(); }
+  void clearResultCombo() override {
     BrowserResultHistory().Clear();
     if (CQueryFrame* f = BrowserFrame()) f->ResultCombo().Clear();
-  };
-  parts.executeNode = [](void* node) {
+  }
+  void executeNode(void* node) override {
     if (CQueryFrame* f = BrowserFrame()) f->ExecuteReport(static_cast<CBrowseNode*>(node));
-  };
-  parts.preTranslate = [](void* message) -> int {
+  }
+  int preTranslate(void* message) override {
     CQueryFrame* f = BrowserFrame();
     return f != nullptr && message != nullptr && f->PreTranslateMessage(static_cast<MSG*>(message))
                ? 1
                : 0;
-  };
-  parts.idle = [](long count) -> int {
+  }
+  int idle(long count) override {
     CQueryFrame* f = BrowserFrame();
     if (f == nullptr) return 0;
     if (count == 0) f->OnIdleUpdateCmdUI();
     return 0;
-  };
-  parts.setResultColumnWidth = [](int displayed, int width) -> int {
+  }
+  int setResultColumnWidth(int displayed, int width) override {
     CQueryFrame* f = BrowserFrame();
     if (f == nullptr || f->CurrentReport() == nullptr) return 0;
     f->CurrentReport()->SetColumnPixelWidth(static_cast<DWORD>(displayed), width);
     return 1;
-  };
-  parts.resultGridExtent = []() -> SIZE {
+  }
+  SIZE resultGridExtent() override {
     CQueryFrame* f = BrowserFrame();
     if (f == nullptr || f->OutputView() == nullptr) return SIZE{0, 0};
     RECT r{};
     f->OutputView()->Grid().GetClientRect(&r);
     return SIZE{r.right - r.left, r.bottom - r.top};
-  };
-  parts.queryParameterCallback = &QueryParameterCallback;
-  SetBrowserPartCalls(parts);
+  }
+  KWQUERYPARAMPROC queryParameterCallback() override { return &QueryParameterCallback; }
+};
+}  // namespace
+
+void InstallQueryFrame() {
+  static QueryFrameHost frameHost;
+  SetBrowserFrameHost(&frameHost);
 
   CallbackFrame& callback = CallbackState();
   callback.pump = [] { pm::platform::ui::PumpWaitingMessages(); };

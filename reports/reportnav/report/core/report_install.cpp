@@ -6,18 +6,23 @@
 #include "reports/reportnav/shell/core/browser_parts.h"
 
 namespace pm::reportnav::report {
-
-void InstallResults() {
-  BrowserPartCalls parts = Parts();
-  parts.initResources = [](HWND window) { InitReportGraphics(window); };
-  parts.freeResources = [] { FreeReportGraphics(); };
-  parts.font = [](int which) -> HFONT {
+namespace {
+class ResultsPart final : public BrowserResultsHost {
+ public:
+  void initResources(HWND window) override { InitReportGraphics(window); }
+  void freeResources() override { FreeReportGraphics(); }
+  HFONT font(int which) override {
     const ReportGraphics& g = Graphics();
     return which == 0 ? g.normal : which == 1 ? g.bold : which == 2 ? g.link : nullptr;
-  };
-  parts.listItemHeight = [] { return Graphics().minRowHeight; };
-  parts.deleteResults = &DeleteAllReports;
-  SetBrowserPartCalls(parts);
+  }
+  int listItemHeight() override { return Graphics().minRowHeight; }
+  void deleteResults() override { DeleteAllReports(); }
+};
+}  // namespace
+
+void InstallResults() {
+  static ResultsPart results;
+  SetBrowserResultsHost(&results);
 }
 
 }  // namespace pm::reportnav::report

@@ -78,13 +78,20 @@ void FolderTest::SetUp() {
   calls.decode = &Decode;
   SetFlatRepositoryCalls(calls);
 
-  BrowserPartCalls parts;
-  parts.openFrame = [](HWND) {
-    BuildFolderTree();
-    return true;
+  // The frame opens on the built folder tree; the results go at reset.
+  struct TreeFrame final : NoBrowserFrame {
+    bool openFrame(HWND) override {
+      BuildFolderTree();
+      return true;
+    }
   };
-  parts.deleteResults = &report::DeleteAllReports;
-  SetBrowserPartCalls(parts);
+  struct Results final : NoBrowserResults {
+    void deleteResults() override { report::DeleteAllReports(); }
+  };
+  static TreeFrame frameHost;
+  static Results results;
+  SetBrowserFrameHost(&frameHost);
+  SetBrowserResultsHost(&results);
   InstallFolderParts();
 
   FolderFrameCalls frame;
@@ -115,7 +122,7 @@ void FolderTest::TearDown() {
   SetFolderFrameCalls({});
   CMessage::DeleteAll();
   DeleteAllReportDefs();
-  SetBrowserPartCalls({});
+  ResetBrowserPartHosts();
   InstallFolderParts();
   SetFlatRepositoryCalls({});
   ResetBrowserStateForTests();

@@ -41,6 +41,7 @@
 #include "reports/reportnav/folders/core/browse_node.h"
 #include "reports/reportnav/folders/folder_pane.h"
 #include "reports/reportnav/folders/folder_tree.h"
+#include "reports/reportnav/folders/log_filter_dialog.h"
 #include "reports/reportnav/folders/core/output_nodes.h"
 #include "reports/reportnav/folders/core/report_node.h"
 #include "reports/reportnav/frame/dialogs/display_options_dialog.h"
@@ -275,6 +276,29 @@ class QueryFrameTest : public ::testing::TestWithParam<Backend> {
   std::unique_ptr<pm::platform::ScopedService<pm::platform::ScriptedMessageBox>> box_;
   std::filesystem::path data_;
 };
+
+// The library's install hands every part's host over: none of the shell's
+// hosts is left at its default.
+TEST(BrowserInstall, EveryPartsHostIsInPlace) {
+  InstallReportNav();
+  struct Case {
+    const char* host;
+    bool isDefault;
+  };
+  const Case cases[] = {
+      {"frame", dynamic_cast<NoBrowserFrame*>(&FrameHost()) != nullptr},
+      {"results", dynamic_cast<NoBrowserResults*>(&ResultsHost()) != nullptr},
+      {"folders", dynamic_cast<NoBrowserFolders*>(&FoldersHost()) != nullptr},
+      {"servers", dynamic_cast<NoReportServers*>(&ServersHost()) != nullptr},
+      {"log filter", dynamic_cast<NoLogFilter*>(&LogFilter()) != nullptr},
+      {"export targets", dynamic_cast<NoExportTargets*>(&ExportTargetsOfBrowser()) != nullptr},
+  };
+  for (const Case& c : cases) EXPECT_FALSE(c.isDefault) << c.host;
+  // The call-backs need no open frame: log reports ask the Log Select
+  // dialog, report runs the frame's prompt.
+  EXPECT_EQ(LogFilter().logFilterCallback(), &LogFilterCallback);
+  EXPECT_NE(FrameHost().queryParameterCallback(), NoBrowserFrame().queryParameterCallback());
+}
 
 TEST_P(QueryFrameTest, MenusToolBarHelpStackAndPanes) {
   CQueryFrame* frame = Open();

@@ -21,7 +21,7 @@ void PrintTest::SetUp() {
   pm::reportnav::DeleteAllReportDefs();
   pm::reportnav::ResetBrowserStateForTests();
   pm::reportnav::SetFlatRepositoryCalls({});
-  pm::reportnav::SetBrowserPartCalls({});
+  pm::reportnav::ResetBrowserPartHosts();
   SetPrintTargetHost(nullptr);
   SetPrintFrameHost(nullptr);
   SetPrintWindowHost(nullptr);

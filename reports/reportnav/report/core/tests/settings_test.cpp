@@ -308,8 +308,8 @@ TEST_F(SettingsTest, SharedResourcesAreMadeOnceWithTheirMetrics) {
   // Fixed metrics: height 16, internal leading 3: text height 13 < 12 + 2.
   EXPECT_EQ(g.defaultLineHeight, 13);
   EXPECT_EQ(g.minRowHeight, 14);
-  EXPECT_EQ(pm::reportnav::Parts().listItemHeight(), 14);
-  EXPECT_EQ(pm::reportnav::Parts().font(1), g.bold);
+  EXPECT_EQ(pm::reportnav::ResultsHost().listItemHeight(), 14);
+  EXPECT_EQ(pm::reportnav::ResultsHost().font(1), g.bold);
 
   // Line height: the default, or the tallest icon plus 2.
   const HRTM t = MakeTable("T", {{RTM_COL_STRING, "H"}});

@@ -386,7 +386,7 @@ bool CExternalServer::RunReport(CReportDef* definition, HRTM& table) {
   const std::string path = definition->GetBaseDef()->Path();
   const KWBRRC answer =
       SendMessage(KWBR_EXECUTE_REPORT, Text(path), reinterpret_cast<LONG_PTR>(&table),
-                  reinterpret_cast<LONG_PTR>(Parts().queryParameterCallback));
+                  reinterpret_cast<LONG_PTR>(FrameHost().queryParameterCallback()));
   if (answer == 6) {
     ShowError(kStrReportNotFound, definition->GetTitle().c_str());
     if (table != 0) rtm_delete(table);

@@ -22,20 +22,27 @@ class ServedCellEvents final : public frame::GridServerHost {
 };
 }  // namespace
 
-void InstallServerParts() {
-  BrowserPartCalls parts = Parts();
-  parts.runServedReport = [](CReportDef* def) -> HRTM {
+namespace {
+// A served definition's runs and updates go to its server.
+class ServedReports final : public ReportServersHost {
+ public:
+  HRTM runServedReport(CReportDef* def) override {
     CExternalServer* server = ServerOfReport(def);
     HRTM table = 0;
     if (server == nullptr || !server->RunReport(def, table)) return 0;
     return table;
-  };
-  parts.updateServedReport = [](CReportDef* def, const char* name, HRTM* table) -> KWBRRC {
+  }
+  KWBRRC updateServedReport(CReportDef* def, const char* name, HRTM* table) override {
     CExternalServer* server = ServerOfReport(def);
     return server != nullptr ? server->UpdateReportData(def, name, table) : KWBR_FAILED;
-  };
-  parts.closeServers = &CloseExternalServers;
-  SetBrowserPartCalls(parts);
+  }
+  void closeServers() override { CloseExternalServers(); }
+};
+}  // namespace
+
+void InstallServerParts() {
+  static ServedReports served;
+  SetReportServersHost(&served);
   static ServedCellEvents cellEvents;
   frame::SetGridServerHost(&cellEvents);
   SetNewReportServers([] {
