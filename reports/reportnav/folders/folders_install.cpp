@@ -27,13 +27,12 @@ void InstallAvailableReportsDialog() {
   // While the dialog shows, a run from its tree runs the real report for
   // the row instead of the clone.
   calls.executeHook = [before = calls.executeHook](CBrowseNode* node) {
-    if (CAvailableReportsDlg* shown = CAvailableReportsDlg::Shown()) return shown->RunReport(node) != FALSE;
+    if (CAvailableReportsDlg* shown = CAvailableReportsDlg::Shown())
+      return shown->RunReport(node) != FALSE;
     return before(node);
   };
   SetFolderFrameCalls(calls);
 }
-
-
 
 void InstallDeleteReportDialog() {
   FolderFrameCalls calls = FolderFrame();
@@ -44,8 +43,6 @@ void InstallDeleteReportDialog() {
   };
   SetFolderFrameCalls(calls);
 }
-
-
 
 namespace {
 // Log reports ask the Log Select dialog for their filter.
@@ -60,40 +57,58 @@ void InstallLogFilter() {
   SetLogFilterHost(&filter);
 }
 
-
-
 void InstallReportPaneDrops() { frame::SetGridDragHost(&ReportPaneDragHost()); }
 
 void InstallShownFolderTree() {
   FolderFrameCalls calls = FolderFrame();
   // Each call goes to the shown list, else to what was there before.
   calls.endEdit = [before = calls.endEdit](CBrowseNode* node) {
-    if (CFolderTree* tree = ShownFolderTree()) tree->EndEdit(); else before(node);
+    if (CFolderTree* tree = ShownFolderTree())
+      tree->EndEdit();
+    else
+      before(node);
   };
   calls.selectNode = [before = calls.selectNode](CBrowseNode* node, bool exclusive) {
-    if (CFolderTree* tree = ShownFolderTree()) tree->SyncRows(); else before(node, exclusive);
+    if (CFolderTree* tree = ShownFolderTree())
+      tree->SyncRows();
+    else
+      before(node, exclusive);
   };
   calls.startRenameTimer = [before = calls.startRenameTimer] {
-    if (CFolderTree* tree = ShownFolderTree()) tree->StartRenameTimer(); else before();
+    if (CFolderTree* tree = ShownFolderTree())
+      tree->StartRenameTimer();
+    else
+      before();
   };
   calls.stopRenameTimer = [before = calls.stopRenameTimer] {
     if (ShownFolderTree() == nullptr) before();
   };
-  calls.showContextMenu = [before = calls.showContextMenu](
-                              CBrowseNode* node, const std::vector<NodeMenuItem>& menu, int x,
-                              int y) {
-    if (CFolderTree* tree = ShownFolderTree()) tree->ShowNodeMenu(menu, x, y); else before(node, menu, x, y);
+  calls.showContextMenu = [before = calls.showContextMenu](CBrowseNode* node,
+                                                           const std::vector<NodeMenuItem>& menu,
+                                                           int x, int y) {
+    if (CFolderTree* tree = ShownFolderTree())
+      tree->ShowNodeMenu(menu, x, y);
+    else
+      before(node, menu, x, y);
   };
   calls.rowAdded = [before = calls.rowAdded](CBrowseNode* node) {
-    if (CFolderTree* tree = ShownFolderTree()) tree->SyncRows(); else before(node);
+    if (CFolderTree* tree = ShownFolderTree())
+      tree->SyncRows();
+    else
+      before(node);
   };
   calls.rowRemoved = [before = calls.rowRemoved](CBrowseNode* node) {
-    if (CFolderTree* tree = ShownFolderTree()) tree->SyncRows(); else before(node);
+    if (CFolderTree* tree = ShownFolderTree())
+      tree->SyncRows();
+    else
+      before(node);
   };
   calls.rowRedraw = [before = calls.rowRedraw](CBrowseNode* node) {
     CFolderTree* tree = ShownFolderTree();
-    if (tree == nullptr) before(node);
-    else if (tree->GetWidget() != nullptr) tree->GetWidget()->update();
+    if (tree == nullptr)
+      before(node);
+    else if (tree->GetWidget() != nullptr)
+      tree->GetWidget()->update();
   };
   SetFolderFrameCalls(calls);
 }

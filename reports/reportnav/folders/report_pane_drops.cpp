@@ -110,7 +110,6 @@ WORD DropIconOnReportPane(controls::CDropTarget& zone, int code) {
   return item->placeIcon(id, column) ? 1 : 0;
 }
 
-
 namespace {
 // The grid's rows dragged through the broker, and its drop areas.
 class ReportPaneDrags final : public frame::GridDragHost {

@@ -14,56 +14,65 @@
 
 namespace pm::reportnav::frame {
 
-void InstallResultGrid() {
-  report::ReportPartCalls parts = report::ReportParts();
-  parts.repaintLine = [before = parts.repaintLine](CReport* r, QWORD id) {
+namespace {
+// The shown grid's answers; without one the defaults'.
+class ShownGrid final : public report::ResultGridHost {
+ public:
+  void repaintLine(CReport* r, QWORD id) override {
     CQueryOutputView* view = ShownResultGrid();
-    if (view == nullptr) return before(r, id);
+    if (view == nullptr) return none_.repaintLine(r, id);
     if (r != view->Report()) return;
     RECT rect{};
     if (view->Grid().GetCellRect(id, -1, &rect)) view->Grid().InvalidateRect(&rect, FALSE);
-  };
-  parts.showRow = [before = parts.showRow](CReport* r, QWORD id) {
+  }
+  void showRow(CReport* r, QWORD id) override {
     CQueryOutputView* view = ShownResultGrid();
-    if (view == nullptr) return before(r, id);
+    if (view == nullptr) return none_.showRow(r, id);
     if (r != view->Report()) return;
     CReportRowCursor row(r, id);
     if (row.IsValid()) view->Grid().ShowRow(row);
-  };
-  parts.columnResized = [before = parts.columnResized](CReport* r, DWORD position, LONG width,
-                                                       bool rebuild) {
+  }
+  void columnResized(CReport* r, DWORD position, LONG width, bool rebuild) override {
     CQueryOutputView* view = ShownResultGrid();
-    if (view == nullptr) return before(r, position, width, rebuild);
+    if (view == nullptr) return none_.columnResized(r, position, width, rebuild);
     if (r != view->Report()) return;
     view->HeadingBar().SetColumnWidth(static_cast<int>(position), width, TRUE);
     if (rebuild)
       view->Grid().FillList();
     else
       view->Grid().Invalidate(FALSE);
-  };
-  parts.headingWidthNeeded = [before = parts.headingWidthNeeded](void* bar, DWORD position) {
+  }
+  int headingWidthNeeded(void* bar, DWORD position) override {
     CQueryOutputView* view = ShownResultGrid();
-    if (view == nullptr) return before(bar, position);
+    if (view == nullptr) return none_.headingWidthNeeded(bar, position);
     return view->HeadingBar().CalcColumnWidth(static_cast<int>(position));
-  };
-  parts.scrollBarWidth = [before = parts.scrollBarWidth] {
-    if (ShownResultGrid() == nullptr) return before();
+  }
+  int scrollBarWidth() override {
+    if (ShownResultGrid() == nullptr) return none_.scrollBarWidth();
     return QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-  };
+  }
   // Cell texts are measured with the grid's normal font on a memory context.
-  parts.measureContext = [before = parts.measureContext] {
-    if (ShownResultGrid() == nullptr) return before();
+  HDC measureContext() override {
+    if (ShownResultGrid() == nullptr) return none_.measureContext();
     HDC dc = CreateCompatibleDC(nullptr);
     SelectObject(dc, report::Graphics().normal != nullptr
                          ? static_cast<HGDIOBJ>(report::Graphics().normal)
                          : GetStockObject(DEFAULT_GUI_FONT));
     return dc;
-  };
+  }
   // Either context is a memory context.
-  parts.releaseContext = [](HDC dc) {
+  void releaseContext(HDC dc) override {
     if (dc != nullptr) DeleteDC(dc);
-  };
-  report::SetReportPartCalls(parts);
+  }
+
+ private:
+  report::NoResultGrid none_;
+};
+}  // namespace
+
+void InstallResultGrid() {
+  static ShownGrid grid;
+  report::SetResultGridHost(&grid);
   // The copy dialog's copy: the shown result's lines through the grid.
   SetCopyRowsCall([](int format, bool selectedOnly, bool hideDuplicates, CopyProgressFn progress,
                      void* context) {

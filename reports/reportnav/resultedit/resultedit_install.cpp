@@ -8,10 +8,11 @@
 
 namespace pm::reportnav::resultedit {
 
-void InstallFindDialogs() {
-  report::ReportPartCalls calls = report::ReportParts();
-  calls.findDialog = [](CReport* report, LONG column, bool global, HWND parent,
-                        void*& criteria) -> int {
+namespace {
+// The results' find dialogs: the one-column and the full find.
+class FindDialogWindows final : public report::FindDialogHost {
+ public:
+  int findDialog(CReport* report, LONG column, bool global, HWND parent, void*& criteria) override {
     CWnd* owner = parent != nullptr ? CWnd::FromHandle(parent) : nullptr;
     int ending = IDCANCEL;
     CFindCriteria* built = nullptr;
@@ -26,8 +27,13 @@ void InstallFindDialogs() {
     }
     criteria = built;
     return ending == IDCANCEL ? 2 : ending;
-  };
-  report::SetReportPartCalls(calls);
+  }
+};
+}  // namespace
+
+void InstallFindDialogs() {
+  static FindDialogWindows dialogs;
+  report::SetFindDialogHost(&dialogs);
 }
 
 void InstallEditWindows() { SetEditorHost(EditWindowsHost()); }

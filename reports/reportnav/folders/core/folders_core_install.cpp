@@ -28,7 +28,9 @@ class FolderTreePart final : public BrowserFoldersHost {
   int createReportNodes(CReportDef* def) override { return CreateReportNodes(def); }
   int createViewNodes(CViewDef* view) override { return CreateViewNodes(view); }
   void* findReportNode(const CReportDef* def) override { return CReportBrowseNode::FindByDef(def); }
-  void saveArchive(const std::string& path) override { COutputArchiveBrowseNode::SaveArchive(path); }
+  void saveArchive(const std::string& path) override {
+    COutputArchiveBrowseNode::SaveArchive(path);
+  }
   void saveFolderScript(const std::string& path) override { SaveAndDeleteFolderScript(path); }
   void deleteNodeTree() override {
     DestroySystemFolders();
@@ -37,49 +39,53 @@ class FolderTreePart final : public BrowserFoldersHost {
   void destroyBroker() override { controls::DestroyBroker(); }
 };
 
-}  // namespace
-
-void InstallFolderParts() {
-  static FolderTreePart folders;
-  SetBrowserFoldersHost(&folders);
-
-  report::ReportPartCalls calls = report::ReportParts();
-  calls.nodeReportDef = [](void* node) -> CReportDef* {
+// The results' node calls go to the folder tree's nodes.
+class FolderNodes final : public report::ResultNodeHost {
+ public:
+  CReportDef* nodeReportDef(void* node) override {
     return node != nullptr ? Node(node)->GetReportDef() : nullptr;
-  };
-  calls.nodeIsView = [](void* node) {
+  }
+  bool nodeIsView(void* node) override {
     return node != nullptr && Node(node)->GetSortGroup() == kGroupView;
-  };
-  calls.nodePath = [](void* node) { return node != nullptr ? Node(node)->Path() : std::string(); };
-  calls.nodeParent = [](void* node) -> void* {
-    return node != nullptr ? Node(node)->Parent() : nullptr;
-  };
-  calls.makeViewNode = [](report::CReport*, CViewDef* view, const std::string& name,
-                          void* base) -> void* {
+  }
+  std::string nodePath(void* node) override {
+    return node != nullptr ? Node(node)->Path() : std::string();
+  }
+  void* nodeParent(void* node) override { return node != nullptr ? Node(node)->Parent() : nullptr; }
+  void* makeViewNode(report::CReport*, CViewDef* view, const std::string& name,
+                     void* base) override {
     if (base == nullptr || view == nullptr) return nullptr;
     auto* node = new CReportBrowseNode(name, view);
     node->AttachToParent(Node(base), kAttachSorted);
     view->SetNodesCreated(TRUE);
     node->Select(true);
     return node;
-  };
-  calls.moveOutputNode = [](report::CReport* result, void* node) {
+  }
+  void moveOutputNode(report::CReport* result, void* node) override {
     if (COutputBrowseNode* output = OutputOf(result); output != nullptr && node != nullptr)
       output->MoveTo(Node(node), true);
-  };
-  calls.removeOutputNode = [](report::CReport* result) {
+  }
+  void removeOutputNode(report::CReport* result) override {
     COutputBrowseNode* output = OutputOf(result);
     if (output == nullptr) return;
     output->TakeResult();
     output->Remove();
-  };
-  calls.nodeName = [](void* node) { return node != nullptr ? Node(node)->GetName() : std::string(); };
-  calls.nodeSortGroup = [](void* node) {
+  }
+  std::string nodeName(void* node) override {
+    return node != nullptr ? Node(node)->GetName() : std::string();
+  }
+  int nodeSortGroup(void* node) override {
     return node != nullptr ? static_cast<int>(Node(node)->GetSortGroup()) : 0;
-  };
-  report::SetReportPartCalls(calls);
+  }
+};
+}  // namespace
+
+void InstallFolderParts() {
+  static FolderTreePart folders;
+  SetBrowserFoldersHost(&folders);
+
+  static FolderNodes nodes;
+  report::SetResultNodeHost(&nodes);
 }
-
-
 
 }  // namespace pm::reportnav

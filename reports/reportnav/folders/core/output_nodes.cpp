@@ -151,7 +151,7 @@ void COutputBrowseNode::SetName(const std::string& name) {
   CBrowseNode::SetName(name);
   GetName();
   if (result_ != nullptr && result_->IsCurrentReport()) FolderFrame().updateResultTitle();
-  report::ReportParts().refreshHistory();
+  report::ResultFrame().refreshHistory();
 }
 
 int COutputBrowseNode::OnDoubleClick(int row, UINT keys, int x, int y) {
@@ -273,7 +273,7 @@ CBrowseNode* COutputBrowseNode::ArchiveTo(CBrowseNode* folder) {
     FolderScript()->RecordNodes(FOLDER_OP_KEEP_OUTPUT, archived, nullptr, archived->ArchiveId());
   Release();
   if (result != nullptr && result->IsCurrentReport()) FolderFrame().updateResultTitle();
-  report::ReportParts().refreshHistory();
+  report::ResultFrame().refreshHistory();
   return archived;
 }
 

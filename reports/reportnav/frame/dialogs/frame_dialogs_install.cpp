@@ -23,11 +23,12 @@ void InstallDisplayOptionsSheet() {
   SetFolderFrameCalls(calls);
 }
 
-
-void InstallHeadingDialog() {
-  report::ReportPartCalls calls = report::ReportParts();
-  calls.headingDialog = [](report::CReport* report, LONG column, HWND parent,
-                           std::string& heading) {
+namespace {
+// The results' column headings are edited in the column-heading dialog.
+class HeadingDialogWindow final : public report::HeadingDialogHost {
+ public:
+  bool headingDialog(report::CReport* report, LONG column, HWND parent,
+                     std::string& heading) override {
     CQueryEditHeadingDlg dialog(CWnd::FromHandle(parent));
     dialog.m_report = report;
     dialog.m_column = column;
@@ -35,8 +36,13 @@ void InstallHeadingDialog() {
     if (dialog.DoModal() != IDOK) return false;
     heading = dialog.m_heading;
     return true;
-  };
-  report::SetReportPartCalls(calls);
+  }
+};
+}  // namespace
+
+void InstallHeadingDialog() {
+  static HeadingDialogWindow dialog;
+  report::SetHeadingDialogHost(&dialog);
 }
 
 }  // namespace pm::reportnav::frame

@@ -1,7 +1,6 @@
 // The browser frame answers the shell's, the folder tree's, the results' and
 // the print part's calls about the frame, its current result, its menus and
 // its run-report list.
-#include "reports/reportnav/frame/queryframe/query_frame.h"
 #include <QApplication>
 #include <QComboBox>
 #include <QEvent>
@@ -17,15 +16,20 @@
 #include "platform/core/resources.h"
 #include "platform/core/services.h"
 #include "platform/qt/qt_dialog.h"
+#include "reports/reportnav/controls/drag_broker_window.h"
+#include "reports/reportnav/export/core/export_command.h"
 #include "reports/reportnav/folders/core/browse_node.h"
 #include "reports/reportnav/folders/core/folder_calls.h"
 #include "reports/reportnav/folders/core/folder_rows.h"
 #include "reports/reportnav/folders/core/output_nodes.h"
 #include "reports/reportnav/folders/core/report_node.h"
 #include "reports/reportnav/folders/folder_tree.h"
+#include "reports/reportnav/folders/report_pane_drops.h"
 #include "reports/reportnav/frame/core/line_texts.h"
 #include "reports/reportnav/frame/queryframe/core/query_callback.h"
 #include "reports/reportnav/frame/queryframe/core/report_intake.h"
+#include "reports/reportnav/frame/queryframe/part_commands.h"
+#include "reports/reportnav/frame/queryframe/query_frame.h"
 #include "reports/reportnav/print/core/print_parts.h"
 #include "reports/reportnav/report/core/report.h"
 #include "reports/reportnav/report/core/report_parts.h"
@@ -40,10 +44,6 @@
 #include "reports/reportnav/shell/core/web_commands.h"
 #include "reports/reportnav/shell/execute_dialog.h"
 #include "reports/reportnav/shell/history_dialog.h"
-#include "reports/reportnav/frame/queryframe/part_commands.h"
-#include "reports/reportnav/controls/drag_broker_window.h"
-#include "reports/reportnav/export/core/export_command.h"
-#include "reports/reportnav/folders/report_pane_drops.h"
 #include "reports/reportnav/shell/new_dialog.h"
 #include "reports/reportnav/shell/parameter_dialog.h"
 #include "reports/reportnav/shell/servers/core/external_server.h"
@@ -92,8 +92,8 @@ class QueryFrameHost final : public BrowserFrameHost {
   }
   void addHostReports(HRTM reports) override {
     AddHostReports(reports);
-    if (CQueryFrame* f = BrowserFrame(); f != nullptr && f->FolderPane() != nullptr &&
-                                         f->FolderPane()->FolderView() != nullptr)
+    if (CQueryFrame* f = BrowserFrame();
+        f != nullptr && f->FolderPane() != nullptr && f->FolderPane()->FolderView() != nullptr)
       f->FolderPane()->FolderView()->Tree().SyncRows();
   }
   void destroyFrame() override {
@@ -136,6 +136,30 @@ class QueryFrameHost final : public BrowserFrameHost {
     return SIZE{r.right - r.left, r.bottom - r.top};
   }
   KWQUERYPARAMPROC queryParameterCallback() override { return &QueryParameterCallback; }
+};
+}  // namespace
+
+namespace {
+// The results' frame calls go to the browser frame while one is open.
+class FrameOfResults final : public report::ResultFrameHost {
+ public:
+  void forgetReport(report::CReport* r) override {
+    CQueryFrame* f = BrowserFrame();
+    if (f == nullptr) return;
+    if (f->CurrentReport() == r) f->OnCurrentReportDeleted();
+  }
+  void refreshHistory() override {
+    if (CQueryFrame* f = BrowserFrame()) f->RefreshHistory();
+  }
+  bool isCurrentReport(const report::CReport* r) override {
+    CQueryFrame* f = BrowserFrame();
+    return f != nullptr && r != nullptr && f->CurrentReport() == r;
+  }
+  frame::CQueryOutputList* outputList() override {
+    CQueryFrame* f = BrowserFrame();
+    frame::CQueryOutputView* view = f != nullptr ? f->OutputView() : nullptr;
+    return view != nullptr ? &view->Grid() : nullptr;
+  }
 };
 }  // namespace
 
@@ -267,29 +291,13 @@ void InstallQueryFrame() {
   folder.currentRow = [](report::CReportRow& row) {
     CQueryFrame* f = BrowserFrame();
     if (f == nullptr || f->CurrentReport() == nullptr) return false;
-    return f->CurrentReport()->RowSet() != nullptr && f->CurrentReport()->RowSet()->GetFocusRow(row);
+    return f->CurrentReport()->RowSet() != nullptr &&
+           f->CurrentReport()->RowSet()->GetFocusRow(row);
   };
   SetFolderFrameCalls(folder);
 
-  report::ReportPartCalls results = report::ReportParts();
-  results.forgetReport = [](report::CReport* r) {
-    CQueryFrame* f = BrowserFrame();
-    if (f == nullptr) return;
-    if (f->CurrentReport() == r) f->OnCurrentReportDeleted();
-  };
-  results.refreshHistory = [] {
-    if (CQueryFrame* f = BrowserFrame()) f->RefreshHistory();
-  };
-  results.isCurrentReport = [](const report::CReport* r) {
-    CQueryFrame* f = BrowserFrame();
-    return f != nullptr && r != nullptr && f->CurrentReport() == r;
-  };
-  results.outputList = []() -> frame::CQueryOutputList* {
-    CQueryFrame* f = BrowserFrame();
-    frame::CQueryOutputView* view = f != nullptr ? f->OutputView() : nullptr;
-    return view != nullptr ? &view->Grid() : nullptr;
-  };
-  report::SetReportPartCalls(results);
+  static FrameOfResults results;
+  report::SetResultFrameHost(&results);
 
   static FrameHelpForPrinting printHelp;
   print::SetPrintFrameHost(&printHelp);

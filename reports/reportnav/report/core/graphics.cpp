@@ -96,7 +96,7 @@ void InitReportGraphics(HWND window) {
 
   // The metrics of the normal font on the window's context; the context's
   // own font goes back afterwards.
-  HDC dc = window != nullptr ? ::GetDC(window) : ReportParts().measureContext();
+  HDC dc = window != nullptr ? ::GetDC(window) : ResultGrid().measureContext();
   if (dc != nullptr) {
     HGDIOBJ previous = g.normal != nullptr ? SelectObject(dc, g.normal) : nullptr;
     TEXTMETRIC tm{};
@@ -107,7 +107,7 @@ void InitReportGraphics(HWND window) {
     if (window != nullptr) {
       ::ReleaseDC(window, dc);
     } else {
-      ReportParts().releaseContext(dc);
+      ResultGrid().releaseContext(dc);
     }
   }
   g.minRowHeight = std::max(g.defaultLineHeight, g.smallBoxHeight + 2);

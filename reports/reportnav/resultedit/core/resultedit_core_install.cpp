@@ -34,7 +34,8 @@ class OperationEditing final : public frame::GridEditHost {
   void nextCell(void* op) override { Of(op)->NextField(); }
   void editDialog(void* op, LONG column) override {
     CEditOperation* operation = Of(op);
-    if (CEditItem* item = operation->FindItemByColumn(column)) operation->EditInDialog(item->ControlId());
+    if (CEditItem* item = operation->FindItemByColumn(column))
+      operation->EditInDialog(item->ControlId());
   }
 
  private:
@@ -42,98 +43,110 @@ class OperationEditing final : public frame::GridEditHost {
 };
 }  // namespace
 
-void InstallEditOperations() {
-  report::ReportPartCalls calls = report::ReportParts();
-  calls.editOperation = [](CReport* report, WORD number, WORD kind) -> void* {
+namespace {
+// The headings' edit operations are the browser's CEditOperation.
+class HeadingEditOperations final : public report::EditOperationHost {
+ public:
+  void* editOperation(CReport* report, WORD number, WORD kind) override {
     return CEditOperation::FindOrCreate(report, number, kind);
-  };
-  calls.editItem = [](void* op, int sequence, LONG column) -> void* {
-    return static_cast<CEditOperation*>(op)->AddItem(static_cast<WORD>(sequence), column);
-  };
-  calls.setItemParameter = [](void* item, WORD id) { static_cast<CEditItem*>(item)->SetParameterId(id); };
-  calls.addItemOptions = [](void* item, WORD bits) { static_cast<CEditItem*>(item)->SetFlags(bits); };
-  calls.setItemConstant = [](void* item, const std::string& text, int type) {
-    static_cast<CEditItem*>(item)->SetConstant(text, type);
-  };
-  calls.setItemQuery = [](void* item, const std::string& q) { static_cast<CEditItem*>(item)->SetQuery(q); };
-  calls.setItemDefault = [](void* item, const std::string& name) {
-    static_cast<CEditItem*>(item)->SetSourceName(name);
-  };
-  calls.setProcedure = [](void* op, const std::string& name) {
-    static_cast<CEditOperation*>(op)->SetProcedure(name);
-  };
-  calls.setTitle = [](void* op, const std::string& t) { static_cast<CEditOperation*>(op)->SetTitle(t); };
-  calls.checkEditOperation = [](void* op) { return static_cast<CEditOperation*>(op)->Check(); };
-  calls.deleteEditOperation = [](void* op) { delete static_cast<CEditOperation*>(op); };
-  calls.editOperationKind = [](void* op) { return static_cast<CEditOperation*>(op)->Kind(); };
-  calls.hasPickListItem = [](void* op, LONG column) {
-    return static_cast<CEditOperation*>(op)->IsColumnChoiceList(column);
-  };
-  report::SetReportPartCalls(calls);
+  }
+  void* editItem(void* op, int sequence, LONG column) override {
+    return Op(op)->AddItem(static_cast<WORD>(sequence), column);
+  }
+  void setItemParameter(void* item, WORD id) override { Item(item)->SetParameterId(id); }
+  void addItemOptions(void* item, WORD bits) override { Item(item)->SetFlags(bits); }
+  void setItemConstant(void* item, const std::string& text, int type) override {
+    Item(item)->SetConstant(text, type);
+  }
+  void setItemQuery(void* item, const std::string& q) override { Item(item)->SetQuery(q); }
+  void setItemDefault(void* item, const std::string& name) override {
+    Item(item)->SetSourceName(name);
+  }
+  void setProcedure(void* op, const std::string& name) override { Op(op)->SetProcedure(name); }
+  void setTitle(void* op, const std::string& t) override { Op(op)->SetTitle(t); }
+  bool checkEditOperation(void* op) override { return Op(op)->Check(); }
+  void deleteEditOperation(void* op) override { delete Op(op); }
+  WORD editOperationKind(void* op) override { return Op(op)->Kind(); }
+  bool hasPickListItem(void* op, LONG column) override {
+    return Op(op)->IsColumnChoiceList(column);
+  }
 
-  static OperationEditing editing;
-  frame::SetGridEditHost(&editing);
-}
+ private:
+  static CEditOperation* Op(void* op) { return static_cast<CEditOperation*>(op); }
+  static CEditItem* Item(void* item) { return static_cast<CEditItem*>(item); }
+};
 
-void InstallFindCriteria() {
-  report::ReportPartCalls calls = report::ReportParts();
-  calls.makeCriteria = [](CReport* report, HRTM settings, WORD flags) -> void* {
+// The active find's criteria are the browser's CFindCriteria.
+class ColumnFindCriteria final : public report::FindCriteriaHost {
+ public:
+  void* makeCriteria(CReport* report, HRTM settings, WORD flags) override {
     auto* criteria = new CFindCriteria;
     if (!criteria->Load(report, flags, settings, nullptr)) {
       delete criteria;
       return nullptr;
     }
     return criteria;
-  };
-  calls.deleteCriteria = [](void* criteria) { delete static_cast<CFindCriteria*>(criteria); };
-  calls.criteriaFlags = [](void* criteria) {
+  }
+  void deleteCriteria(void* criteria) override { delete static_cast<CFindCriteria*>(criteria); }
+  WORD criteriaFlags(void* criteria) override {
     return criteria != nullptr ? static_cast<CFindCriteria*>(criteria)->Flags() : WORD{0};
-  };
-  calls.setCriteriaFlags = [](void* criteria, WORD flags) {
+  }
+  void setCriteriaFlags(void* criteria, WORD flags) override {
     if (criteria != nullptr) static_cast<CFindCriteria*>(criteria)->SetFlags(flags);
-  };
-  calls.criteriaTest = [](void* criteria, LONG column, WORD& flags, std::string& expression) {
+  }
+  bool criteriaTest(void* criteria, LONG column, WORD& flags, std::string& expression) override {
     const auto* c = static_cast<const CFindCriteria*>(criteria);
     const CColumnTest* test = c != nullptr ? c->GetTest(c->FindTest(column)) : nullptr;
     if (test == nullptr) return false;
     flags = static_cast<WORD>(test->Flags());
     expression = test->Expression();
     return true;
-  };
-  calls.resetCriteria = [](void* criteria) {
+  }
+  void resetCriteria(void* criteria) override {
     if (criteria != nullptr) static_cast<CFindCriteria*>(criteria)->ResetMarks();
-  };
-  calls.criteriaFindNext = [](void* criteria, bool& wrapped) {
+  }
+  bool criteriaFindNext(void* criteria, bool& wrapped) override {
     auto* c = static_cast<CFindCriteria*>(criteria);
     CReportRow row;
     const bool found = c != nullptr && c->FindNext(row);
     wrapped = c != nullptr && c->LastSearchWrapped();
     return found;
-  };
-  calls.criteriaFindPrevious = [](void* criteria) {
+  }
+  bool criteriaFindPrevious(void* criteria) override {
     auto* c = static_cast<CFindCriteria*>(criteria);
     CReportRow row;
     return c != nullptr && c->FindPrevious(row);
-  };
-  calls.criteriaPosition = [](void* criteria) -> QWORD {
+  }
+  QWORD criteriaPosition(void* criteria) override {
     const auto* c = static_cast<const CFindCriteria*>(criteria);
     QWORD id = report::kNoLineId;
     if (c != nullptr && c->Position().IsValid()) c->Position().GetLineId(id);
     return id;
-  };
-  calls.setCriteriaPosition = [](void* criteria, QWORD lineId) {
+  }
+  void setCriteriaPosition(void* criteria, QWORD lineId) override {
     auto* c = static_cast<CFindCriteria*>(criteria);
     if (c == nullptr || c->Report() == nullptr) return;
     report::CReportRowCursor row(c->Report(), lineId);
     c->SetPosition(row.IsValid() ? CReportRow(c->Report(), row.Handle(), row.Position())
                                  : CReportRow());
-  };
-  calls.compileColumnTest = [](CReport* report, LONG column, const char* expression) {
+  }
+  bool compileColumnTest(CReport* report, LONG column, const char* expression) override {
     return CompileColumnExpression(report, column, expression != nullptr ? expression : "",
                                    nullptr);
-  };
-  report::SetReportPartCalls(calls);
+  }
+};
+}  // namespace
+
+void InstallEditOperations() {
+  static HeadingEditOperations operations;
+  report::SetEditOperationHost(&operations);
+  static OperationEditing editing;
+  frame::SetGridEditHost(&editing);
 }
 
+void InstallFindCriteria() {
+  static ColumnFindCriteria criteria;
+  report::SetFindCriteriaHost(&criteria);
+}
 
 }  // namespace pm::reportnav::resultedit

@@ -190,12 +190,12 @@ HRTM CReportDef::Execute(LONG_PTR session) {
     std::string files = BrowserApp().GetProfileString("log archive files", "");
     const size_t caret = files.find('^');
     if (caret != std::string::npos) files.resize(caret);
-    return repo.queryExecute(session, GetRowName().c_str(), files.c_str(), LogFilter().logFilterCallback(),
-                             100);
+    return repo.queryExecute(session, GetRowName().c_str(), files.c_str(),
+                             LogFilter().logFilterCallback(), 100);
   }
   if (row_ != 0)
-    return repo.queryExecute(session, GetRowName().c_str(), nullptr, FrameHost().queryParameterCallback(),
-                             100);
+    return repo.queryExecute(session, GetRowName().c_str(), nullptr,
+                             FrameHost().queryParameterCallback(), 100);
   return repo.queryExecuteText(session, GetTitle().c_str(), GetText().c_str(),
                                FrameHost().queryParameterCallback());
 }
@@ -205,7 +205,8 @@ int CReportDef::CallServer(const char* procedure, HRTM arguments) {
   if (ownerServer_ != nullptr) {
     HRTM table = arguments;
     CReportDef* base = GetBaseDef();
-    return ServersHost().updateServedReport(base != nullptr ? base : this, procedure, &table) == KWBR_OK
+    return ServersHost().updateServedReport(base != nullptr ? base : this, procedure, &table) ==
+                   KWBR_OK
                ? 1
                : 0;
   }

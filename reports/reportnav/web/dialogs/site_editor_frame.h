@@ -2,7 +2,6 @@
 // "Web Site Editor": the window in which one web site at a time is made,
 // opened, saved and closed, pages are inserted and removed, and the site's
 // and pages' properties are shown.
-#include "reports/reportnav/shell/core/web_commands.h"
 #include <functional>
 #include <memory>
 
@@ -12,6 +11,7 @@
 #include "reports/reportnav/controls/heading_bar.h"
 #include "reports/reportnav/controls/list_box_with_tips.h"
 #include "reports/reportnav/controls/prop_value_box.h"
+#include "reports/reportnav/shell/core/web_commands.h"
 #include "reports/reportnav/web/dialogs/core/site_editor.h"
 
 class QAction;

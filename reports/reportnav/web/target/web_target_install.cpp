@@ -9,8 +9,7 @@ namespace {
 // The target's export dialog, owned by the browser frame.
 class WebPageExportWindows final : public WebTargetWindowHost {
  public:
-  bool exportDialog(CWebTarget& target, print::CPrintJob* job,
-                    WebExportChoice& choice) override {
+  bool exportDialog(CWebTarget& target, print::CPrintJob* job, WebExportChoice& choice) override {
     CNewWebPageDlg dialog(target, job, CWnd::FromHandle(FolderFrame().frameWindow()));
     if (dialog.DoModal() != IDOK) return false;
     choice = dialog.Result();

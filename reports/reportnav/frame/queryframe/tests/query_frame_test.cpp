@@ -39,11 +39,11 @@
 #include "reports/reportnav/controls/core/drag_broker.h"
 #include "reports/reportnav/export/core/export_targets.h"
 #include "reports/reportnav/folders/core/browse_node.h"
+#include "reports/reportnav/folders/core/output_nodes.h"
+#include "reports/reportnav/folders/core/report_node.h"
 #include "reports/reportnav/folders/folder_pane.h"
 #include "reports/reportnav/folders/folder_tree.h"
 #include "reports/reportnav/folders/log_filter_dialog.h"
-#include "reports/reportnav/folders/core/output_nodes.h"
-#include "reports/reportnav/folders/core/report_node.h"
 #include "reports/reportnav/frame/dialogs/display_options_dialog.h"
 #include "reports/reportnav/frame/dialogs/icons_dialog.h"
 #include "reports/reportnav/frame/dialogs/save_view_dialog.h"
@@ -52,12 +52,13 @@
 #include "reports/reportnav/frame/queryframe/query_frame.h"
 #include "reports/reportnav/host/host_repository.h"
 #include "reports/reportnav/host/tests/seed.h"
-#include "reports/reportnav/reportnav_install.h"
 #include "reports/reportnav/print/core/node_printing.h"
 #include "reports/reportnav/print/dialogs/print_commands.h"
 #include "reports/reportnav/print/dialogs/print_dialog.h"
 #include "reports/reportnav/print/pdf_printer.h"
 #include "reports/reportnav/report/core/report.h"
+#include "reports/reportnav/report/core/report_parts.h"
+#include "reports/reportnav/reportnav_install.h"
 #include "reports/reportnav/shell/core/browser_app.h"
 #include "reports/reportnav/shell/core/browser_parts.h"
 #include "reports/reportnav/shell/core/flat_repository.h"
@@ -278,7 +279,7 @@ class QueryFrameTest : public ::testing::TestWithParam<Backend> {
 };
 
 // The library's install hands every part's host over: none of the shell's
-// hosts is left at its default.
+// or the results' hosts is left at its default.
 TEST(BrowserInstall, EveryPartsHostIsInPlace) {
   InstallReportNav();
   struct Case {
@@ -292,6 +293,15 @@ TEST(BrowserInstall, EveryPartsHostIsInPlace) {
       {"servers", dynamic_cast<NoReportServers*>(&ServersHost()) != nullptr},
       {"log filter", dynamic_cast<NoLogFilter*>(&LogFilter()) != nullptr},
       {"export targets", dynamic_cast<NoExportTargets*>(&ExportTargetsOfBrowser()) != nullptr},
+      {"edit operations",
+       dynamic_cast<report::NoEditOperations*>(&report::EditOperations()) != nullptr},
+      {"result nodes", dynamic_cast<report::NoResultNodes*>(&report::ResultNodes()) != nullptr},
+      {"result frame", dynamic_cast<report::NoResultFrame*>(&report::ResultFrame()) != nullptr},
+      {"find criteria", dynamic_cast<report::NoFindCriteria*>(&report::Criteria()) != nullptr},
+      {"find dialogs", dynamic_cast<report::NoFindDialogs*>(&report::FindDialogs()) != nullptr},
+      {"heading dialog",
+       dynamic_cast<report::NoHeadingDialog*>(&report::HeadingDialogs()) != nullptr},
+      {"result grid", dynamic_cast<report::NoResultGrid*>(&report::ResultGrid()) != nullptr},
   };
   for (const Case& c : cases) EXPECT_FALSE(c.isDefault) << c.host;
   // The call-backs need no open frame: log reports ask the Log Select

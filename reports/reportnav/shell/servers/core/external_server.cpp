@@ -331,7 +331,7 @@ int CExternalServer::RefreshReports(const char* select) {
     report::CReportRow row;
     if (selectRow >= 0 && selectOutput->GetReport()->RowSet()->GetRowAt(selectRow, row))
       selectOutput->GetReport()->RowSet()->SetFocusRow(row);
-    report::ReportParts().refreshHistory();
+    report::ResultFrame().refreshHistory();
   } else if (selectNode != nullptr) {
     selectNode->Select(true);
   }
