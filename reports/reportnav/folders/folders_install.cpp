@@ -14,34 +14,71 @@
 
 namespace pm::reportnav {
 
-void InstallAvailableReportsDialog() {
-  FolderFrameCalls calls = FolderFrame();
-  calls.availableReportsDialog = [](report::CReport* result, const report::CReportRow& row,
-                                    CBrowseNode* root) {
+namespace {
+// The dialog, and while it shows, a run from its tree runs the real report
+// for the row instead of the clone.
+class AvailableReportsWindow final : public AvailableReportsHost {
+ public:
+  void availableReportsDialog(report::CReport* result, const report::CReportRow& row,
+                              CBrowseNode* root) override {
     QWORD id = report::kNoLineId;
     row.GetLineId(id);
     CAvailableReportsDlg dialog;
     dialog.SetResult(result, id, root);
     dialog.DoModal();
-  };
-  // While the dialog shows, a run from its tree runs the real report for
-  // the row instead of the clone.
-  calls.executeHook = [before = calls.executeHook](CBrowseNode* node) {
+  }
+  bool executeHook(CBrowseNode* node) override {
     if (CAvailableReportsDlg* shown = CAvailableReportsDlg::Shown())
       return shown->RunReport(node) != FALSE;
-    return before(node);
-  };
-  SetFolderFrameCalls(calls);
-}
+    return true;
+  }
+};
 
-void InstallDeleteReportDialog() {
-  FolderFrameCalls calls = FolderFrame();
-  calls.deleteReportDialog = [](CBrowseNode* node) {
+class DeleteReportWindow final : public DeleteReportHost {
+ public:
+  bool deleteReportDialog(CBrowseNode* node) override {
     CDeleteReportDlg dialog;
     dialog.SetNode(node);
     return dialog.DoModal() == IDOK;
-  };
-  SetFolderFrameCalls(calls);
+  }
+};
+
+// Each call goes to the shown list; without one the rows live in the core only.
+class ShownList final : public FolderListHost {
+ public:
+  void rowAdded(CBrowseNode*) override { Sync(); }
+  void rowRemoved(CBrowseNode*) override { Sync(); }
+  void rowRedraw(CBrowseNode*) override {
+    CFolderTree* tree = ShownFolderTree();
+    if (tree != nullptr && tree->GetWidget() != nullptr) tree->GetWidget()->update();
+  }
+  void selectNode(CBrowseNode*, bool) override { Sync(); }
+  void endEdit(CBrowseNode*) override {
+    if (CFolderTree* tree = ShownFolderTree()) tree->EndEdit();
+  }
+  void startRenameTimer() override {
+    if (CFolderTree* tree = ShownFolderTree()) tree->StartRenameTimer();
+  }
+  void stopRenameTimer() override {}
+  void showContextMenu(CBrowseNode*, const std::vector<NodeMenuItem>& menu, int x, int y) override {
+    if (CFolderTree* tree = ShownFolderTree()) tree->ShowNodeMenu(menu, x, y);
+  }
+
+ private:
+  static void Sync() {
+    if (CFolderTree* tree = ShownFolderTree()) tree->SyncRows();
+  }
+};
+}  // namespace
+
+void InstallAvailableReportsDialog() {
+  static AvailableReportsWindow dialog;
+  SetAvailableReportsHost(&dialog);
+}
+
+void InstallDeleteReportDialog() {
+  static DeleteReportWindow dialog;
+  SetDeleteReportHost(&dialog);
 }
 
 namespace {
@@ -60,57 +97,8 @@ void InstallLogFilter() {
 void InstallReportPaneDrops() { frame::SetGridDragHost(&ReportPaneDragHost()); }
 
 void InstallShownFolderTree() {
-  FolderFrameCalls calls = FolderFrame();
-  // Each call goes to the shown list, else to what was there before.
-  calls.endEdit = [before = calls.endEdit](CBrowseNode* node) {
-    if (CFolderTree* tree = ShownFolderTree())
-      tree->EndEdit();
-    else
-      before(node);
-  };
-  calls.selectNode = [before = calls.selectNode](CBrowseNode* node, bool exclusive) {
-    if (CFolderTree* tree = ShownFolderTree())
-      tree->SyncRows();
-    else
-      before(node, exclusive);
-  };
-  calls.startRenameTimer = [before = calls.startRenameTimer] {
-    if (CFolderTree* tree = ShownFolderTree())
-      tree->StartRenameTimer();
-    else
-      before();
-  };
-  calls.stopRenameTimer = [before = calls.stopRenameTimer] {
-    if (ShownFolderTree() == nullptr) before();
-  };
-  calls.showContextMenu = [before = calls.showContextMenu](CBrowseNode* node,
-                                                           const std::vector<NodeMenuItem>& menu,
-                                                           int x, int y) {
-    if (CFolderTree* tree = ShownFolderTree())
-      tree->ShowNodeMenu(menu, x, y);
-    else
-      before(node, menu, x, y);
-  };
-  calls.rowAdded = [before = calls.rowAdded](CBrowseNode* node) {
-    if (CFolderTree* tree = ShownFolderTree())
-      tree->SyncRows();
-    else
-      before(node);
-  };
-  calls.rowRemoved = [before = calls.rowRemoved](CBrowseNode* node) {
-    if (CFolderTree* tree = ShownFolderTree())
-      tree->SyncRows();
-    else
-      before(node);
-  };
-  calls.rowRedraw = [before = calls.rowRedraw](CBrowseNode* node) {
-    CFolderTree* tree = ShownFolderTree();
-    if (tree == nullptr)
-      before(node);
-    else if (tree->GetWidget() != nullptr)
-      tree->GetWidget()->update();
-  };
-  SetFolderFrameCalls(calls);
+  static ShownList list;
+  SetFolderListHost(&list);
 }
 
 }  // namespace pm::reportnav

@@ -8,9 +8,10 @@
 
 namespace pm::reportnav::frame {
 
-void InstallDisplayOptionsSheet() {
-  FolderFrameCalls calls = FolderFrame();
-  calls.displayOptions = [](report::CReport* report, int tab) -> int {
+namespace {
+class DisplayOptionsSheet final : public DisplayOptionsHost {
+ public:
+  int displayOptions(report::CReport* report, int tab) override {
     if (report == nullptr) return kSheetCancelled;
     int end = kSheetCancelled;
     {
@@ -19,8 +20,13 @@ void InstallDisplayOptionsSheet() {
     }
     if (end != kSheetCancelled && DisplayOptionsEnded()) DisplayOptionsEnded()(report, end);
     return end;
-  };
-  SetFolderFrameCalls(calls);
+  }
+};
+}  // namespace
+
+void InstallDisplayOptionsSheet() {
+  static DisplayOptionsSheet sheet;
+  SetDisplayOptionsHost(&sheet);
 }
 
 namespace {

@@ -7,17 +7,23 @@
 
 namespace pm::reportnav::frame {
 
-void InstallQueryEditor() {
-  FolderFrameCalls calls = FolderFrame();
-  calls.editQuery = [](CBrowseNode* node) -> int {
+namespace {
+class QueryEditorWindow final : public QueryEditHost {
+ public:
+  int editQuery(CBrowseNode* node) override {
     queryframe::CQueryFrame* frame = queryframe::BrowserFrame();
     if (frame == nullptr) return 0;
     return OpenQueryEditor(frame, node) != nullptr ? 1 : 0;
-  };
-  calls.forgetEditedNode = [](CBrowseNode* node) {
+  }
+  void forgetEditedNode(CBrowseNode* node) override {
     if (CQueryEditFrame* editor = QueryEditor()) editor->ForgetNode(node);
-  };
-  SetFolderFrameCalls(calls);
+  }
+};
+}  // namespace
+
+void InstallQueryEditor() {
+  static QueryEditorWindow editor;
+  SetQueryEditHost(&editor);
 }
 
 }  // namespace pm::reportnav::frame

@@ -163,89 +163,77 @@ class FrameOfResults final : public report::ResultFrameHost {
 };
 }  // namespace
 
-void InstallQueryFrame() {
-  static QueryFrameHost frameHost;
-  SetBrowserFrameHost(&frameHost);
-
-  CallbackFrame& callback = CallbackState();
-  callback.pump = [] { pm::platform::ui::PumpWaitingMessages(); };
-  callback.prompt = [](const std::string& name, std::string& value) {
-    CQueryFrame* f = BrowserFrame();
-    CQueryParameterDlg dialog(f);
-    dialog.SetParameter(name.c_str(), Browser().session.session);
-    if (dialog.DoModal() != IDOK) return false;
-    value = dialog.Value();
-    return true;
-  };
-
-  FolderFrameCalls folder = FolderFrame();
-  folder.executeReport = [](CBrowseNode* node) -> int {
+namespace {
+// The folder tree's frame calls go to the browser frame while one is open.
+class FrameOfFolders final : public FolderFrameHost {
+ public:
+  int executeReport(CBrowseNode* node) override {
     CQueryFrame* f = BrowserFrame();
     return f != nullptr && f->ExecuteReport(node) ? 1 : 0;
-  };
-  folder.setQueryParameters = [](HRTM table) {
+  }
+  void setQueryParameters(HRTM table) override {
     if (CQueryFrame* f = BrowserFrame()) {
       f->SetPendingParameters(table);
       CallbackState().tables = {f->PendingParameters()};
     }
-  };
-  folder.clearQueryParameters = [] {
+  }
+  void clearQueryParameters() override {
     if (CQueryFrame* f = BrowserFrame()) f->ClearPendingParameters();
     CallbackState().tables.clear();
-  };
-  folder.setBusy = [](bool busy) {
+  }
+  void setBusy(bool busy) override {
     if (busy)
       QApplication::setOverrideCursor(Qt::WaitCursor);
     else
       QApplication::restoreOverrideCursor();
-  };
-  folder.queryCallback = []() -> KWQUERYPARAMPROC { return &QueryParameterCallback; };
-  folder.showReport = [](report::CReport* r) {
+  }
+  KWQUERYPARAMPROC queryCallback() override { return &QueryParameterCallback; }
+  void showReport(report::CReport* r) override {
     if (CQueryFrame* f = BrowserFrame()) f->ShowReport(r);
-  };
-  folder.updateResultTitle = [] {
+  }
+  void updateResultTitle() override {
     if (CQueryFrame* f = BrowserFrame()) f->UpdateResultTitle();
-  };
-  folder.selectRunPath = [](const std::string& path) {
+  }
+  void selectRunPath(const std::string& path) override {
     CQueryFrame* f = BrowserFrame();
     if (f == nullptr) return;
     CBrowseNode* node = nullptr;
     CBrowseNode::FindByPath(path, node);
     f->ResultCombo().SelectNode(node);
-  };
-  folder.removeRunPath = [](const std::string& path) {
+  }
+  void removeRunPath(const std::string& path) override {
     if (CQueryFrame* f = BrowserFrame())
       f->ResultCombo().RemovePath(path);
     else
       BrowserResultHistory().RemovePath(path);
-  };
-  folder.addRecentPath = [](const std::string& path) {
+  }
+  void addRecentPath(const std::string& path) override {
     if (CQueryFrame* f = BrowserFrame())
       f->ResultCombo().AddPath(path);
     else
       BrowserResultHistory().AddPath(path);
-  };
-  folder.showDescription = [](CBrowseNode* node) {
+  }
+  void showDescription(CBrowseNode* node) override {
     CQueryFrame* f = BrowserFrame();
     if (f != nullptr && f->FolderPane() != nullptr && f->FolderPane()->DescriptionView() != nullptr)
       f->FolderPane()->DescriptionView()->ShowNode(node);
-  };
-  folder.refreshFolderPane = [](CBrowseNode*) {
+  }
+  void refreshFolderPane(CBrowseNode*) override {
     CQueryFrame* f = BrowserFrame();
     if (f != nullptr && f->FolderPane() != nullptr && f->FolderPane()->FolderView() != nullptr)
       f->FolderPane()->FolderView()->Tree().SyncRows();
-  };
-  folder.selectedNodes = []() -> std::vector<CBrowseNode*> { return Rows().selected; };
-  folder.beep = [] { QApplication::beep(); };
-  folder.frameWindow = []() -> HWND {
+  }
+  std::vector<CBrowseNode*> selectedNodes() override { return Rows().selected; }
+  void beep() override { QApplication::beep(); }
+  HWND frameWindow() override {
     CQueryFrame* f = BrowserFrame();
     return f != nullptr ? f->m_hWnd : nullptr;
-  };
-  folder.fileMenuHasItem = [](UINT id) {
+  }
+  bool fileMenuHasItem(UINT id) override {
     CQueryFrame* f = BrowserFrame();
     return f != nullptr && f->FindMenuItem(id) != nullptr;
-  };
-  folder.insertFileItem = [](UINT id, const std::string& text) {
+  }
+  void insertFileItem(UINT id, const std::string& text) override {
     CQueryFrame* f = BrowserFrame();
     if (f == nullptr || f->MenuBar() == nullptr || f->MenuBar()->actions().isEmpty()) return;
     QMenu* file = f->MenuBar()->actions().first()->menu();
@@ -256,16 +244,16 @@ void InstallQueryFrame() {
     QObject::connect(action, &QAction::triggered, action,
                      [window, id] { ::SendMessage(window, WM_COMMAND, id, 0); });
     file->insertAction(file->actions().isEmpty() ? nullptr : file->actions().first(), action);
-  };
-  folder.menuBarTitles = []() -> std::vector<std::string> {
+  }
+  std::vector<std::string> menuBarTitles() override {
     std::vector<std::string> titles;
     CQueryFrame* f = BrowserFrame();
     if (f == nullptr || f->MenuBar() == nullptr) return titles;
     for (QAction* a : f->MenuBar()->actions()) titles.push_back(a->text().toStdString());
     return titles;
-  };
-  folder.insertMenuPopup = [](const std::string& title,
-                              const std::vector<std::pair<UINT, std::string>>& items) {
+  }
+  void insertMenuPopup(const std::string& title,
+                       const std::vector<std::pair<UINT, std::string>>& items) override {
     CQueryFrame* f = BrowserFrame();
     if (f == nullptr || f->MenuBar() == nullptr) return;
     QMenuBar* bar = f->MenuBar();
@@ -287,14 +275,33 @@ void InstallQueryFrame() {
     QObject::connect(menu, &QMenu::aboutToHide, menu, [f] { f->SetHighlightedCommand(0); });
     QAction* last = bar->actions().isEmpty() ? nullptr : bar->actions().last();
     bar->insertMenu(last, menu);
-  };
-  folder.currentRow = [](report::CReportRow& row) {
+  }
+  bool currentRow(report::CReportRow& row) override {
     CQueryFrame* f = BrowserFrame();
     if (f == nullptr || f->CurrentReport() == nullptr) return false;
     return f->CurrentReport()->RowSet() != nullptr &&
            f->CurrentReport()->RowSet()->GetFocusRow(row);
+  }
+};
+}  // namespace
+
+void InstallQueryFrame() {
+  static QueryFrameHost frameHost;
+  SetBrowserFrameHost(&frameHost);
+
+  CallbackFrame& callback = CallbackState();
+  callback.pump = [] { pm::platform::ui::PumpWaitingMessages(); };
+  callback.prompt = [](const std::string& name, std::string& value) {
+    CQueryFrame* f = BrowserFrame();
+    CQueryParameterDlg dialog(f);
+    dialog.SetParameter(name.c_str(), Browser().session.session);
+    if (dialog.DoModal() != IDOK) return false;
+    value = dialog.Value();
+    return true;
   };
-  SetFolderFrameCalls(folder);
+
+  static FrameOfFolders folders;
+  SetFolderFrameHost(&folders);
 
   static FrameOfResults results;
   report::SetResultFrameHost(&results);

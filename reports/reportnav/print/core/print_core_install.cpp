@@ -5,12 +5,18 @@
 
 namespace pm::reportnav::print {
 
+namespace {
+class PrintEngine final : public NodePrintHost {
+ public:
+  int print(CBrowseNode* node) override { return PrintNode(node); }
+  int preview(CBrowseNode* node) override { return PreviewNode(node); }
+  void deletePrintJob(void* job) override { DeleteNodePrintJob(job); }
+};
+}  // namespace
+
 void InstallNodePrinting() {
-  FolderFrameCalls calls = FolderFrame();
-  calls.print = &PrintNode;
-  calls.preview = &PreviewNode;
-  calls.deletePrintJob = &DeleteNodePrintJob;
-  SetFolderFrameCalls(calls);
+  static PrintEngine engine;
+  SetNodePrintHost(&engine);
 }
 
 }  // namespace pm::reportnav::print

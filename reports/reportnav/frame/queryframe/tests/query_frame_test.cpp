@@ -42,6 +42,7 @@
 #include "reports/reportnav/folders/core/output_nodes.h"
 #include "reports/reportnav/folders/core/report_node.h"
 #include "reports/reportnav/folders/folder_pane.h"
+#include "reports/reportnav/folders/core/folder_calls.h"
 #include "reports/reportnav/folders/folder_tree.h"
 #include "reports/reportnav/folders/log_filter_dialog.h"
 #include "reports/reportnav/frame/dialogs/display_options_dialog.h"
@@ -278,8 +279,8 @@ class QueryFrameTest : public ::testing::TestWithParam<Backend> {
   std::filesystem::path data_;
 };
 
-// The library's install hands every part's host over: none of the shell's
-// or the results' hosts is left at its default.
+// The library's install hands every part's host over: none of the shell's,
+// the results' or the folder tree's hosts is left at its default.
 TEST(BrowserInstall, EveryPartsHostIsInPlace) {
   InstallReportNav();
   struct Case {
@@ -302,6 +303,13 @@ TEST(BrowserInstall, EveryPartsHostIsInPlace) {
       {"heading dialog",
        dynamic_cast<report::NoHeadingDialog*>(&report::HeadingDialogs()) != nullptr},
       {"result grid", dynamic_cast<report::NoResultGrid*>(&report::ResultGrid()) != nullptr},
+      {"folder frame", dynamic_cast<NoFolderFrame*>(&FolderFrame()) != nullptr},
+      {"query editor", dynamic_cast<NoQueryEditor*>(&QueryEditing()) != nullptr},
+      {"available reports", dynamic_cast<NoAvailableReports*>(&AvailableReports()) != nullptr},
+      {"delete report", dynamic_cast<NoDeleteReportDialog*>(&DeleteReportDialogs()) != nullptr},
+      {"folder list", dynamic_cast<NoFolderList*>(&FolderList()) != nullptr},
+      {"node printing", dynamic_cast<NoNodePrinting*>(&NodePrinting()) != nullptr},
+      {"display options", dynamic_cast<NoDisplayOptions*>(&DisplayOptions()) != nullptr},
   };
   for (const Case& c : cases) EXPECT_FALSE(c.isDefault) << c.host;
   // The call-backs need no open frame: log reports ask the Log Select

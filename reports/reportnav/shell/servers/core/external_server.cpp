@@ -323,7 +323,7 @@ int CExternalServer::RefreshReports(const char* select) {
     }
   }
   rtm_delete(table);
-  const FolderFrameCalls& frame = FolderFrame();
+  FolderFrameHost& frame = FolderFrame();
   if (made && common != nullptr) frame.refreshFolderPane(common);
   if (selectOutput != nullptr) {
     frame.showReport(selectOutput->GetReport());
@@ -558,7 +558,7 @@ int RegisterReportServer(const char* name, LONG editing, const char* menu, LONG_
     server = new CExternalServer(name, editing, menu, data, callback);
     Servers().push_back(server);
   }
-  const FolderFrameCalls& frame = FolderFrame();
+  FolderFrameHost& frame = FolderFrame();
   if (editing != 0) {
     UINT id = 0;
     std::string text;

@@ -239,7 +239,7 @@ KWBRRC CWebTarget::EndExport() {
   }
   const std::string title = page_->GetTitle();
   if (Ask(kStrViewInBrowser, title.c_str()) == 1) {
-    const HWND owner = FolderFrame().frameWindow ? FolderFrame().frameWindow() : nullptr;
+    const HWND owner = FolderFrame().frameWindow();
     ShellExecute(owner, "open", htmlPath_.c_str(), nullptr, nullptr, 1);
   }
   return KWBR_OK;
