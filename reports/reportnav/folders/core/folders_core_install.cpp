@@ -7,10 +7,8 @@
 #include "reports/reportnav/folders/core/report_node.h"
 #include "reports/reportnav/report/core/report.h"
 #include "reports/reportnav/report/core/report_parts.h"
-#include "reports/reportnav/shell/core/browser_app.h"
 #include "reports/reportnav/shell/core/browser_parts.h"
 #include "reports/reportnav/shell/core/report_defs.h"
-#include "reports/reportnav/shell/core/utilities.h"
 
 namespace pm::reportnav {
 

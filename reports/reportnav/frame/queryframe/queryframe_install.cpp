@@ -1,52 +1,29 @@
 // The browser frame answers the shell's, the folder tree's, the results' and
 // the print part's calls about the frame, its current result, its menus and
 // its run-report list.
+#include "reports/reportnav/frame/queryframe/query_frame.h"
+
+#include <QAction>
 #include <QApplication>
-#include <QComboBox>
-#include <QEvent>
-#include <QKeyEvent>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
-#include <QScreen>
-#include <QToolBar>
-#include <algorithm>
-#include <cstdio>
-#include "platform/core/messages.h"
-#include "platform/core/resources.h"
+
 #include "platform/core/services.h"
 #include "platform/qt/qt_dialog.h"
-#include "reports/reportnav/controls/drag_broker_window.h"
-#include "reports/reportnav/export/core/export_command.h"
 #include "reports/reportnav/folders/core/browse_node.h"
 #include "reports/reportnav/folders/core/folder_calls.h"
 #include "reports/reportnav/folders/core/folder_rows.h"
-#include "reports/reportnav/folders/core/output_nodes.h"
-#include "reports/reportnav/folders/core/report_node.h"
 #include "reports/reportnav/folders/folder_tree.h"
-#include "reports/reportnav/folders/report_pane_drops.h"
-#include "reports/reportnav/frame/core/line_texts.h"
 #include "reports/reportnav/frame/queryframe/core/query_callback.h"
 #include "reports/reportnav/frame/queryframe/core/report_intake.h"
-#include "reports/reportnav/frame/queryframe/part_commands.h"
-#include "reports/reportnav/frame/queryframe/query_frame.h"
 #include "reports/reportnav/print/core/print_parts.h"
 #include "reports/reportnav/report/core/report.h"
 #include "reports/reportnav/report/core/report_parts.h"
-#include "reports/reportnav/shell/about_dialog.h"
-#include "reports/reportnav/shell/copy_dialog.h"
 #include "reports/reportnav/shell/core/browser_app.h"
 #include "reports/reportnav/shell/core/browser_dialogs.h"
 #include "reports/reportnav/shell/core/browser_parts.h"
-#include "reports/reportnav/shell/core/flat_repository.h"
-#include "reports/reportnav/shell/core/message.h"
-#include "reports/reportnav/shell/core/report_defs.h"
-#include "reports/reportnav/shell/core/web_commands.h"
-#include "reports/reportnav/shell/execute_dialog.h"
-#include "reports/reportnav/shell/history_dialog.h"
-#include "reports/reportnav/shell/new_dialog.h"
 #include "reports/reportnav/shell/parameter_dialog.h"
-#include "reports/reportnav/shell/servers/core/external_server.h"
 
 namespace pm::reportnav::queryframe {
 
