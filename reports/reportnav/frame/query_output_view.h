@@ -58,11 +58,11 @@ class CQueryOutputView : public CWnd {
   LONG m_menuColumn = -1;
 };
 
-// The view whose grid answers the report part calls (null: none); a view
+// The view whose grid answers for the results (null: none); a view
 // stops answering when it goes.
 void ShowResultGrid(CQueryOutputView* view);
 CQueryOutputView* ShownResultGrid();
-// Fills the report part calls that the shown grid answers (repainting a
+// Installs the results' grid host that the shown grid answers (repainting a
 // line, showing a row, a resized column, the width a heading needs, the
 // scroll bar's width, the measuring context) and the copy dialog's copy of
 // rows as text, for the shown view's current result.

@@ -1,5 +1,5 @@
-// The folder tree's side of the shell's and the results' part calls, and
-// the start-up of the tree when the frame opens.
+// The start-up of the folder tree when the frame opens (its hosts for the
+// shell and the results are in folders_core_install.cpp).
 #include "reports/reportnav/controls/core/drag_broker.h"
 #include "reports/reportnav/folders/core/browse_node.h"
 #include "reports/reportnav/folders/core/folder_script.h"

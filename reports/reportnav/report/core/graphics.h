@@ -54,7 +54,7 @@ struct ReportGraphics {
 
 const ReportGraphics& Graphics();
 // Makes the shared resources once; metrics come from the window's context
-// (null: the measuring context of the report part calls).
+// (null: the measuring context of the result grid host).
 void InitReportGraphics(HWND window);
 // Frees them and allows a new InitReportGraphics.
 void FreeReportGraphics();

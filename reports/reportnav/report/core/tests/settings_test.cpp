@@ -272,7 +272,7 @@ TEST_F(SettingsTest, PickListAndIconStyleWidths) {
   AddTextRow(t, {"a"});
   AddTextRow(t, {"very long text"});
   CReport* report = MakeReport(t);
-  report->AddEditOperation(&bar);  // any operation; the call table answers the pick list
+  report->AddEditOperation(&bar);  // any operation; the operations host answers the pick list
   const LONG plain = report->CalcColumnWidth(0, &bar, nullptr, FALSE);
   EXPECT_EQ(plain, 8 * 14 + 32);
   pickList = true;
