@@ -21,7 +21,6 @@
 #include "modelstudio/shell/dock_explorer.h"
 #include "modelstudio/shell/main_frame.h"
 #include "modelstudio/shell/method_trees.h"
-#include "modelstudio/shell/startup_calls.h"
 #include "platform/qt/qt_window.h"
 #include "procdata/core/globals.h"
 #include "procdata/geometry/segstore.h"
@@ -31,13 +30,6 @@ using namespace pm::uiresources;
 
 namespace pm::arrows {
 namespace {
-
-void (*g_previousFill)() = nullptr;
-
-void FillDrawingHooks() {
-  if (g_previousFill) g_previousFill();
-  FillLaneHooks();
-}
 
 CMainFrame* Frame() {
   CArdel2App* app = ArdelApp();
@@ -113,10 +105,10 @@ void InstallEditing() {
   window.selectEditBox = &select_dab_arrows;
   pm::shell::SetModelWindowCalls(window);
 
-  pm::shell::PurgeCalls purge = pm::shell::CurrentPurgeCalls();
-  purge.delActiv = &app_del_activ;
-  purge.freeIcom = &app_free_icom;
-  pm::shell::SetPurgeCalls(purge);
+  static ArrowPurge purge;
+  pm::shell::SetPurgeHost(&purge);
+  static ArrowStartup startup;
+  pm::shell::SetStartupHost(&startup);
 
   pm::shell::BoxRecordCalls box = pm::shell::CurrentBoxRecordCalls();
   box.deleteActivity = &app_del_activ;
@@ -142,6 +134,14 @@ void ArrowWorkspaces::activateCww() { ::activate_cww(); }
 void ArrowWorkspaces::clearCww() { ::clear_cww(); }
 int ArrowWorkspaces::findLaneSeparator(sPage* page, int net) { return get_lane_hseg(page, net); }
 
+void ArrowStartup::fillDrawingHooks() {
+  DefaultStartup::fillDrawingHooks();
+  FillLaneHooks();
+}
+
+void ArrowPurge::delActiv(sModel* model, int actid) { app_del_activ(model, actid); }
+void ArrowPurge::freeIcom(sModel* model, int icom) { app_free_icom(model, icom); }
+
 namespace {
 class ArrowDataEditorDialog final : public pm::diagramwin::ArrowDataEditorHost {
  public:
@@ -156,12 +156,6 @@ void InstallArrows() {
   // The diagram window's Arrow Data Editor (25278), no arrow preselected.
   static ArrowDataEditorDialog arrowData;
   pm::diagramwin::SetArrowDataEditorHost(&arrowData);
-  pm::shell::StartupCalls startup = pm::shell::CurrentStartupCalls();
-  if (startup.fillDrawingHooks != &FillDrawingHooks) {
-    g_previousFill = startup.fillDrawingHooks;
-    startup.fillDrawingHooks = &FillDrawingHooks;
-    pm::shell::SetStartupCalls(startup);
-  }
 
   UpkeepCalls calls;
   calls.setMenuCheck = CheckFrameMenu;

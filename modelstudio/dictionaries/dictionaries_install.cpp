@@ -11,10 +11,13 @@
 
 namespace pm::dictionaries {
 
+bool DictionaryPurge::icomInUse(const sModel* model, int icom) {
+  return icom_in_use(model, icom) != FALSE;
+}
+
 void InstallDictionaries() {
-  pm::shell::PurgeCalls purge = pm::shell::CurrentPurgeCalls();
-  purge.icomInUse = &icom_in_use;
-  pm::shell::SetPurgeCalls(purge);
+  static DictionaryPurge purge;
+  pm::shell::SetPurgeHost(&purge);
   pm::arrows::UpkeepCalls upkeep = pm::arrows::CurrentUpkeepCalls();
   upkeep.findAudf = &::find_audf;
   upkeep.isMultiselUdf = &::is_multisel_udf;

@@ -18,11 +18,8 @@ namespace {
 HWND g_abortDialog = nullptr;
 HWND g_abortOwner = nullptr;
 
-// The report printer's half, as installed before the diagram half, and the
-// orientations LoadSettings applied.
+// The report printer's half, as installed before the diagram half.
 pm::shell::DefaultPrinterQuery g_otherQuery = nullptr;
-pm::shell::PrinterOrientationCalls g_otherCalls;
-pm::shell::PrinterOrientations g_applied;
 
 pm::shell::PrinterOrientations QueryDefaultPrinters() {
   pm::shell::PrinterOrientations o =
@@ -30,18 +27,20 @@ pm::shell::PrinterOrientations QueryDefaultPrinters() {
   o.diagram = TakeDefaultDiagramPrinter(pm::platform::ui::DefaultPrinterSettings());
   return o;
 }
-void ApplyOrientations(const pm::shell::PrinterOrientations& o) {
-  g_applied = o;
-  if (g_otherCalls.apply) g_otherCalls.apply(o);
-  auto* dm = static_cast<PMDEVMODE*>(gh_devmode);
-  if (dm && o.diagram) dm->dmOrientation = *o.diagram;
-}
-pm::shell::PrinterOrientations CurrentOrientations() {
-  pm::shell::PrinterOrientations o = g_otherCalls.current ? g_otherCalls.current() : g_applied;
-  const auto* dm = static_cast<const PMDEVMODE*>(gh_devmode);
-  o.diagram = dm ? std::optional<short>(dm->dmOrientation) : std::nullopt;
-  return o;
-}
+
+// The diagram printer's orientation, over the report printer's half.
+class DiagramPrinterOrientations : public pm::shell::ChainedPrinterOrientations {
+ protected:
+  void applyOwn(const pm::shell::PrinterOrientations& o) override {
+    auto* dm = static_cast<PMDEVMODE*>(gh_devmode);
+    if (dm && o.diagram) dm->dmOrientation = *o.diagram;
+  }
+  void currentOwn(pm::shell::PrinterOrientations& o) override {
+    const auto* dm = static_cast<const PMDEVMODE*>(gh_devmode);
+    o.diagram = dm ? std::optional<short>(dm->dmOrientation) : std::nullopt;
+  }
+};
+DiagramPrinterOrientations g_orientations;
 
 // The abort dialog: the printer's device and port, and Cancel, which stops
 // the job after the current page and closes the dialog.
@@ -125,9 +124,8 @@ void InstallDefaultDiagramPrinter() {
   const pm::shell::DefaultPrinterQuery old =
       pm::shell::SetDefaultPrinterQuery(QueryDefaultPrinters);
   if (old != QueryDefaultPrinters) g_otherQuery = old;
-  const pm::shell::PrinterOrientationCalls calls =
-      pm::shell::SetPrinterOrientationCalls({ApplyOrientations, CurrentOrientations});
-  if (calls.apply != ApplyOrientations) g_otherCalls = calls;
+  pm::shell::PrinterOrientationHost& before = pm::shell::SetPrinterOrientationHost(&g_orientations);
+  if (&before != &g_orientations) g_orientations.chain(before);
 }
 
 std::optional<short> TakeDefaultDiagramPrinter(const pm::platform::ui::PrinterSettings& defaults) {

@@ -462,6 +462,8 @@ const pm::platform::ui::MessageMap* CXVUdpValuePropPage::GetMessageMap() const {
 
 namespace pm::gridcells {
 
+bool GridFrameShutdown::gridDiscardsNcActivate() { return GXDiscardNcActivate() != FALSE; }
+
 void InstallUdpValueEditing() {
   SetUdpValueDialogCall([](const UdpValueDialogRequest& request) {
     CXVUdpValueDialog dialog(
@@ -475,9 +477,8 @@ void InstallUdpValueEditing() {
       return std::unique_ptr<CXVBasePropertyPage>(std::make_unique<CXVUdpValuePropPage>());
     return before ? before(templateId, captionId, extra) : std::unique_ptr<CXVBasePropertyPage>();
   });
-  pm::shell::FrameShutdownCalls frame = pm::shell::CurrentFrameShutdownCalls();
-  frame.gridDiscardsNcActivate = [] { return GXDiscardNcActivate() != FALSE; };
-  pm::shell::SetFrameShutdownCalls(frame);
+  static GridFrameShutdown frame;
+  pm::shell::SetFrameShutdownHost(&frame);
 }
 
 }  // namespace pm::gridcells

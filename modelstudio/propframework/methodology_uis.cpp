@@ -9,7 +9,6 @@
 #include "modelstudio/propframework/databox_hit_handlers.h"
 #include "modelstudio/propframework/hit_handlers.h"
 #include "modelstudio/shell/commands.h"
-#include "modelstudio/shell/startup_calls.h"
 #include "procdata/core/model.h"
 #include "procdata/core/object_kinds.h"
 #include "uiresources/command_ids.h"
@@ -201,11 +200,6 @@ void RegisterMethodologyUIs() {
 }
 
 void InstallMethodologies() {
-  pm::shell::StartupCalls startup = pm::shell::CurrentStartupCalls();
-  startup.registerMethodologyUI = &RegisterMethodologyUIs;
-  startup.destroyMethodologyRegistry = &DestroyMethodologyRegistry;
-  pm::shell::SetStartupCalls(startup);
-
   // The text tool's click on an empty place: the text block sheet makes the
   // block when it stores its first text.
   static NewTextBlocks textBlocks;

@@ -34,8 +34,7 @@ namespace pm::propframework {
 
 // Registers the program's five methodology objects: kinds 0, 2, 1, 3, 4.
 void RegisterMethodologyUIs();
-// Fills the start-up call tables (registration, destruction of the registry),
-// the diagram window's dispatch, and the frame's 25378 "New Model
+// Fills the diagram window's dispatch, and the frame's 25378 "New Model
 // Properties".
 void InstallMethodologies();
 

@@ -5,8 +5,10 @@
 #include <memory>
 #include <string>
 
+#include "modelstudio/modelfiles/core/data_usage_merge.h"
 #include "modelstudio/reports/core/report_calls.h"
 #include "modelstudio/reports/core/report_output.h"
+#include "modelstudio/shell/core/app_settings.h"
 #include "platform/qt/qt_dialog.h"
 #include "procdata/ui/text_editor.h"
 
@@ -54,8 +56,29 @@ class ReportDialogWindows : public ReportWindowHost {
 // Fills the program's calls into the reports: the report dialogs by
 // template, the diagram report of diagram printing, the preview of the
 // data usage merge report, the report printer, its set-up command and
-// default, the model font dialog and the frees at the frame's close.
+// default and the model font dialog.
 void InstallReports();
+
+// The data usage merge's report: its preview, the deletion of an
+// association with the usage rows kept in step, and attribute display names.
+class MergeReportWindows final : public pm::modelfiles::DataUsageReportHost {
+ public:
+  void delArrowAssoc(sModel* model, int row) override;
+  void showReportPreview(const char* text, const char* title, const char* extra,
+                         const char* extension, const char* filter, const char* prompt) override;
+  void appendAttributeDisplayName(sModel* model, int attribute) override;
+};
+
+// The report printer's half of the default printers and their
+// orientations, which InstallReports hands over.
+pm::shell::PrinterOrientations QueryDefaultPrinters();
+pm::shell::PrinterOrientationHost& ReportPrinterOrientations();
+// Keeps the query and the orientations the report printer replaced, which
+// it then asks first (none when they were its own).
+void ChainReportPrinter(pm::shell::DefaultPrinterQuery previousQuery,
+                        pm::shell::PrinterOrientationHost& previousHost);
+// Frees the built-in reports' kept lists (the main frame's close).
+void FreeReportLists();
 
 // The update of the Report Builder item (25780): the recent report
 // templates follow it as the commands from firstId (25781) on.

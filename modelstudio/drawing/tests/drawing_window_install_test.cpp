@@ -21,7 +21,7 @@ class DrawingWindowInstallTest : public pm::test::DrawingTest {
     pm::shell::SetDrawingQueries({});
     pm::drawing::ResetFeedbackCalls();
     pm::shell::SetDefaultPrinterQuery(nullptr);
-    pm::shell::SetPrinterOrientationCalls({});
+    pm::shell::SetPrinterOrientationHost(nullptr);
   }
   const pm::shell::MethodTreeCalls trees_ = pm::shell::CurrentMethodTreeCalls();
 };

@@ -102,11 +102,11 @@ class CommandFlowTest : public StoredFlowTest {
   }
   void TearDown() override {
     g_cww = nullptr;
-    pm::shell::ResetRepositoryCommands();
+    pm::shell::SetRepositoryCommandHost(nullptr);
     pm::shell::ResetModelUtils();
     pm::shell::ResetMainFrameCalls();
     pm::shell::ResetStartupArgs();
-    pm::shell::ResetStartupCalls();
+    pm::shell::SetStartupHost(nullptr);
     StoredFlowTest::TearDown();
   }
   // The model shown in the current window.
@@ -170,14 +170,15 @@ TEST_P(CommandFlowTest, TheSynchronizerFromTheMenuConnectsWithTheProgramsConnect
   std::filesystem::create_directories(bin);
   std::filesystem::create_symlink(PM_REPOSYNC_PATH, bin / "reposync");
   // The application's current repository, as the program's start-up wires it.
-  const pm::shell::RepositoryBaseCalls previous = pm::shell::CurrentRepositoryBaseCalls();
-  pm::shell::RepositoryBaseCalls base = previous;
-  base.currentRepository = []() -> void* {
-    static int current = 0;
-    CQNBaseApp* app = QNGetBaseApp();
-    return app != nullptr && app->GetCurrentRepository() != 0 ? &current : nullptr;
-  };
-  pm::shell::SetRepositoryBaseCalls(base);
+  pm::shell::RepositoryBaseHost& previous = pm::shell::CurrentRepositoryBaseHost();
+  static struct AppsRepository : pm::shell::NoRepositoryBase {
+    int current = 0;
+    void* currentRepository() override {
+      CQNBaseApp* app = QNGetBaseApp();
+      return app != nullptr && app->GetCurrentRepository() != 0 ? &current : nullptr;
+    }
+  } base;
+  pm::shell::SetRepositoryBaseHost(&base);
   pm::shell::RepositoryUi ui;
   ui.programPath = pm::platform::FromHostPath((bin / "modelstudio").string());
   const std::string sessions =
@@ -209,7 +210,7 @@ TEST_P(CommandFlowTest, TheSynchronizerFromTheMenuConnectsWithTheProgramsConnect
       EXPECT_EQ(env.find(db_.password), std::string::npos) << "nor in its environment";
     }
   }
-  pm::shell::SetRepositoryBaseCalls(previous);
+  pm::shell::SetRepositoryBaseHost(&previous);
   const std::vector<int> started = ChildrenRunning(PM_REPOSYNC_PATH);
   EXPECT_EQ(started.size(), 1u);
   for (int pid : started) pm::test::KillChild(pid);
@@ -264,7 +265,7 @@ TEST_P(CommandFlowTest, RefreshAfterAnotherProcessSavedShowsItsChangeAndNothingO
   std::vector<std::string> client, server;
   std::string caption;
   bool parallel = false;
-  pm::repodialogs::SetChangeManagerCalls({});
+  pm::repodialogs::SetChangeManagerHost(nullptr);
   pm::repochanges::SetReviewDriverForTests([&](CUpdateFrame* frame) {
     pm::repochanges::ReviewGuard(frame, 60000);
     pm::repochanges::ReviewSettle(50);
@@ -279,7 +280,7 @@ TEST_P(CommandFlowTest, RefreshAfterAnotherProcessSavedShowsItsChangeAndNothingO
   });
   save_model_to_repository(nullptr, m, nullptr, 1, 0);
   pm::repochanges::SetReviewDriverForTests(nullptr);
-  pm::repodialogs::SetChangeManagerCalls({&AcceptReview});
+  pm::repodialogs::SetChangeManagerHost(&g_acceptReview);
   ASSERT_TRUE(parallel) << caption;
   EXPECT_EQ(client, std::vector<std::string>{}) << "server pane: " << ::testing::PrintToString(server);
   EXPECT_NE(std::find_if(server.begin(), server.end(),
@@ -327,7 +328,7 @@ TEST_P(CommandFlowTest, RefreshAppliedAfterAnotherProcessSavedShowsItsChangeAndS
   const unsigned long before = ModelBlockOf(m)->unit->GetObjectA()->GetVersion();
   ASSERT_NO_FATAL_FAILURE(AnotherProcessMovesABoxAndSaves());
   int reviews = 0;
-  pm::repodialogs::SetChangeManagerCalls({});
+  pm::repodialogs::SetChangeManagerHost(nullptr);
   pm::repochanges::SetReviewDriverForTests([&](CUpdateFrame* frame) {
     ++reviews;
     pm::repochanges::ReviewGuard(frame, 60000);
@@ -336,7 +337,7 @@ TEST_P(CommandFlowTest, RefreshAppliedAfterAnotherProcessSavedShowsItsChangeAndS
   });
   const int result = save_model_to_repository(nullptr, m, nullptr, 1, 0);
   pm::repochanges::SetReviewDriverForTests(nullptr);
-  pm::repodialogs::SetChangeManagerCalls({&AcceptReview});
+  pm::repodialogs::SetChangeManagerHost(&g_acceptReview);
   ASSERT_EQ(result, 0) << LastLogged();
   EXPECT_EQ(reviews, 1);
   // The refreshed model replaced the one shown before.

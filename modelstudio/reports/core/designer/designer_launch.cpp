@@ -247,20 +247,6 @@ CReportResultSet* BuildReportResults(CArdelTreeNode* root) {
   return g_resultsBuilder != nullptr ? g_resultsBuilder(root) : nullptr;
 }
 
-namespace {
-// The diagram callbacks read the designer's output type.
-class DesignerReportOutput final : public pm::diagramwin::ReportOutputHost {
- public:
-  int outputType() override { return DesignerOutputType(); }
-};
-}  // namespace
-
-void InstallReportDesignerCore() {
-  static DesignerReportOutput output;
-  pm::diagramwin::SetReportOutputHost(&output);
-  pm::shell::SetReportDdeTextHooks(nullptr, &exit_report_designer);
-}
-
 void ResetReportDesigner() {
   FreeTables();
   g_jxr_output_type = nullptr;

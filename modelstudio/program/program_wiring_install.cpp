@@ -28,6 +28,7 @@
 #include "modelstudio/drawing/core/layer_calls.h"
 #include "modelstudio/gridcells/core/command_launcher.h"
 #include "modelstudio/gridcells/core/udp_launchers.h"
+#include "modelstudio/program/program_connect.h"
 #include "modelstudio/proppages/activity_cost_editor.h"
 #include "modelstudio/drawing/core/highlight_feedback.h"
 #include "modelstudio/drawing/core/invalidation.h"
@@ -49,6 +50,7 @@
 #include "platform/qt/qt_window.h"
 #include "procdata/core/globals.h"
 #include "procdata/core/heap.h"
+#include "repository/repodialogs/callback_entries.h"
 
 namespace pm::program {
 namespace {
@@ -109,12 +111,6 @@ void WireDictionaries() {
 }
 
 void WireExplorer() {
-  pm::shell::DictionaryMergeCalls merge = pm::shell::CurrentDictionaryMergeCalls();
-  merge.refreshMethodTree = [] {
-    if (CDockExplorer* dock = Dock()) dock->RefreshMethodTree();
-  };
-  pm::shell::SetDictionaryMergeCalls(merge);
-
   pm::shell::ExplorerHost host = pm::shell::CurrentExplorerHost();
   host.frameAccelerators = [](bool enabled) {
     auto* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd());
