@@ -22,6 +22,12 @@ CREATE TABLE IF NOT EXISTS qnObject (
   MasterId INTEGER
 )
 go
+-- The objects of a class: the repository map, the unit lists and the look-up
+-- of a model's stored revision at each save pick the libraries and units out
+-- of every object of the repository by their class, which without this reads
+-- every object of every model.
+CREATE INDEX IF NOT EXISTS qnObjectByClass ON qnObject (ClassId)
+go
 CREATE TABLE IF NOT EXISTS qnObjectProperty (
   ObjectId INTEGER NOT NULL,
   PropertyId INTEGER NOT NULL,

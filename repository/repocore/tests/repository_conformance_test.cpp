@@ -1457,5 +1457,38 @@ TEST_F(SaveConformanceTest, TheRepositoryMapQueriesAnswerAlikeOnBothBackends) {
   EXPECT_EQ(lite, expected);
 }
 
+// Each save of a model asks the repository map for its unit: the map's
+// queries find the libraries and units through the objects' index by class.
+// A plan that reads the whole object table would make every save pay for
+// every object of every other model in the repository.
+TEST_F(SaveConformanceTest, TheRepositoryMapQueriesReadTheObjectsByClass) {
+  ShippedRepository r;
+  std::string why;
+  ASSERT_TRUE(r.Make(Backend::kSQLite, &why)) << why;
+  ASSERT_EQ(CQNObject::ServerExecuteBatchFile("QuillonUnits"), 0);
+  for (const char* name :
+       {"Repository Map To Persistence Units", "Repository Map To Containers",
+        "Repository Map For Punit Diff", "Repository Map To Punit Versions",
+        "Repository Map To PUnits and Versions"}) {
+    SCOPED_TRACE(name);
+    const std::string text =
+        r.Text(std::string("SELECT Text FROM qnQuery WHERE Name = '") + name + "'");
+    ASSERT_NE(text, "<none>");
+    HRTM t = 0;
+    ASSERT_EQ(CQNObject::ServerExecuteQueryText(("EXPLAIN QUERY PLAN " + text).c_str(), "plan", &t,
+                                                0, nullptr, nullptr, nullptr, 0),
+              0);
+    ASSERT_NE(t, 0u);
+    const int detail = rtm_col_index(t, "detail");
+    ASSERT_GE(detail, 0);
+    std::string plan;
+    for (DWORD i = 0; i < rtm_get_nrows(t); ++i)
+      plan += ShippedRepository::Cell(t, detail, rtm_nth_row(t, i)) + "\n";
+    rtm_delete(t);
+    EXPECT_NE(plan.find("SEARCH o USING INDEX qnObjectByClass"), std::string::npos) << plan;
+    EXPECT_EQ(plan.find("SCAN o\n"), std::string::npos) << plan;
+  }
+}
+
 }  // namespace
 }  // namespace repocore_test
