@@ -28,6 +28,10 @@ go
 -- every object of every model.
 CREATE INDEX IF NOT EXISTS qnObjectByClass ON qnObject (ClassId)
 go
+-- The objects of a container: a unit's open, its save and its versions pick
+-- the unit's own objects by their container.
+CREATE INDEX IF NOT EXISTS qnObjectByContainer ON qnObject (ContainerId)
+go
 CREATE TABLE IF NOT EXISTS qnObjectProperty (
   ObjectId INTEGER NOT NULL,
   PropertyId INTEGER NOT NULL,
