@@ -143,7 +143,7 @@ GVSRefRawAccessor::~GVSRefRawAccessor() = default;
 
 KWTBoolean GVSRefRawAccessor::SetPropertyValue(GVProperty* property, GVObject* object,
                                                long editFlags) {
-  auto* ref = dynamic_cast<GVSRef*>(property);
+  auto* ref = PropertyCast<GVSRef>(property);
   if (ref == nullptr) return KWTFalse;
   const bool equal = ref->GetFlag(GVProperty::kNulled) != KWTTrue &&
                      ref->GetFlag(GVProperty::kUnresolved) != KWTTrue &&
