@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <typeinfo>
@@ -59,9 +60,13 @@ GVSubject::Position GVSubject::LowerBound(const GVSubscriber* subscriber) {
     auto found = m_xIndex.lower_bound(subscriber);
     return found != m_xIndex.end() ? found->second : items.end();
   }
+  // The last record first: a subscriber made after the others (a wrapper,
+  // a referencing object) mostly comes at the end.
+  const std::less<const GVSubscriber*> before;
+  if (items.empty() || before(items.back()->GetSubscriber(), subscriber)) return items.end();
+  if (items.back()->GetSubscriber() == subscriber) return std::prev(items.end());
   auto at = items.begin();
-  while (at != items.end() && std::less<const GVSubscriber*>()((*at)->GetSubscriber(), subscriber))
-    ++at;
+  while (at != items.end() && before((*at)->GetSubscriber(), subscriber)) ++at;
   return at;
 }
 
