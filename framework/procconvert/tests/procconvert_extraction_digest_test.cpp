@@ -26,10 +26,8 @@
 #include "framework/procconvert/tests/procconvert_generated_model.h"
 #include "framework/procconvert/xv_data_extractor.h"
 #include "framework/procmeta/mb_model.h"
-#include "procdata/core/heap.h"
 #include "procdata/core/model_create.h"
 #include "procdata/core/ucid.h"
-#include "procdata/geometry/startup.h"
 #include "procdata/objectapi/zq_property_ids.h"
 
 namespace procconvert_test {
@@ -106,18 +104,7 @@ std::uint64_t Digest(const std::string& text) {
   return h;
 }
 
-class ExtractionDigestTest : public ConvertTest {
- protected:
-  void SetUp() override {
-    ConvertTest::SetUp();
-    pm::procdata::InstallHeapHooks();
-    ASSERT_EQ(NGInit1(), 1);
-  }
-  void TearDown() override {
-    NGUnInit1();
-    ConvertTest::TearDown();
-  }
-};
+using ExtractionDigestTest = ModelLibraryTest;
 
 TEST_F(ExtractionDigestTest, TheGeneratedModelGivesTheTreeItAlwaysGave) {
   GeneratedModel g;
