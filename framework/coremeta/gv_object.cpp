@@ -1,6 +1,7 @@
 #include "framework/coremeta/gv_object.h"
 #include "framework/coremeta/gv_ref.h"
 
+#include <span>
 #include <string>
 
 #include "framework/coremeta/ex_base.h"
@@ -298,11 +299,25 @@ GVObject::GVObject(std::int16_t type, GVObject* owner, GVFactoryContext* context
 
 GVObject::~GVObject() {
   GetIdSpace()->RemoveId(GetId());
-  std::vector<GVProperty*> properties = m_xProperties.GetProperties();
+  // The properties are copied out before any is deleted (a property's
+  // destructor may reach its owner); a usual object's fit on the stack.
+  constexpr std::size_t kOnStack = 64;
+  GVProperty* onStack[kOnStack];
+  std::vector<GVProperty*> onHeap;
+  GVProperty** properties = onStack;
+  std::size_t count = 0;
+  if (m_xProperties.GetCount() > kOnStack) {
+    onHeap = m_xProperties.GetProperties();
+    properties = onHeap.data();
+    count = onHeap.size();
+  } else {
+    for (GVProperty* property : m_xProperties)
+      if (property != nullptr) onStack[count++] = property;
+  }
   // The item's size asked once: a property inside the item is no heap block.
   const unsigned size = GVFactoryRegistry::GetItemSize(GetType());
   auto* start = reinterpret_cast<const char*>(this);
-  for (GVProperty* property : properties) {
+  for (GVProperty* property : std::span<GVProperty*>(properties, count)) {
     auto* at = reinterpret_cast<const char*>(property);
     const bool inside = size == 0 || (at >= start && at < start + size);
     if (property != &m_xId && !inside) delete property;
