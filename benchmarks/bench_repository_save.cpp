@@ -13,7 +13,8 @@
 // - the first and the second save of one moved box after the Save As, each
 //   reported alone (first runs), then the same save in steady state;
 // - the extraction and comparison alone (Review Changes, the review
-//   answered with Cancel).
+//   answered with Cancel): the first review of the stored model alone,
+//   then in steady state.
 // Every save counts its procedure calls ("calls").
 #include <benchmark/benchmark.h>
 
@@ -701,7 +702,8 @@ void PlainSqlFloor(benchmark::State& state, Backend backend) {
 
 // What the save does before it writes: the extraction of the framework
 // model and its comparison with the stored unit (Review Changes, the review
-// answered with Cancel, so nothing is applied).
+// answered with Cancel, so nothing is applied). Each review moves one more
+// box first, as a user reviews an edited model.
 void ExtractAndCompare(benchmark::State& state, Backend backend) {
   Setup& s = *Open(backend);
   if (!s.ok || s.stored == nullptr) {
@@ -793,7 +795,7 @@ void VersionedSaveAfterABoxMove(benchmark::State& state, Backend backend) {
 // Per backend and size, in this order: the Save As (the first, then in
 // steady state), the floor and our bulk copy of the last one's rows, the
 // first and second save after it (one run each), the steady state, the
-// review.
+// first review (one run), the review in steady state.
 #define PM_SAVE_BENCHMARK(fn, backend, n, name, runs)                                          \
   BENCHMARK_CAPTURE(fn, backend##_##name, Backend::k##backend)                                \
       ->Arg(n)->Iterations(runs)->UseRealTime()->Unit(benchmark::kMillisecond)
@@ -805,6 +807,7 @@ void VersionedSaveAfterABoxMove(benchmark::State& state, Backend backend) {
   PM_SAVE_BENCHMARK(SaveAfterABoxMove, backend, n, first_after_save_as, 1);                    \
   PM_SAVE_BENCHMARK(SaveAfterABoxMove, backend, n, second_after_save_as, 1);                   \
   PM_SAVE_BENCHMARK(SaveAfterABoxMove, backend, n, steady, 5);                                 \
+  PM_SAVE_BENCHMARK(ExtractAndCompare, backend, n, review_first, 1);                           \
   PM_SAVE_BENCHMARK(ExtractAndCompare, backend, n, review, 3)
 
 PM_SAVE_BENCHMARKS(SQLite, kSmall);
