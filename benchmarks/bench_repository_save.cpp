@@ -14,7 +14,8 @@
 //   reported alone (first runs), then the same save in steady state, and in
 //   steady state again in a repository that holds further models as large;
 // - the extraction and comparison alone (Review Changes, the review
-//   answered with Cancel).
+//   answered with Cancel): the first review of the stored model alone,
+//   then in steady state.
 // Every save counts its procedure calls ("calls").
 #include <benchmark/benchmark.h>
 
@@ -741,7 +742,8 @@ void PlainSqlFloor(benchmark::State& state, Backend backend) {
 
 // What the save does before it writes: the extraction of the framework
 // model and its comparison with the stored unit (Review Changes, the review
-// answered with Cancel, so nothing is applied).
+// answered with Cancel, so nothing is applied). Each review moves one more
+// box first, as a user reviews an edited model.
 void ExtractAndCompare(benchmark::State& state, Backend backend) {
   Setup& s = *Open(backend);
   if (!s.ok || s.stored == nullptr) {
@@ -833,7 +835,8 @@ void VersionedSaveAfterABoxMove(benchmark::State& state, Backend backend) {
 // Per backend and size, in this order: the Save As (the first, then in
 // steady state), the floor and our bulk copy of the last one's rows, the
 // first and second save after it (one run each), the steady state, the
-// steady state among other models, the review.
+// steady state among other models, the first review (one run), the review
+// in steady state.
 #define PM_SAVE_BENCHMARK(fn, backend, n, name, runs)                                          \
   BENCHMARK_CAPTURE(fn, backend##_##name, Backend::k##backend)                                \
       ->Arg(n)->Iterations(runs)->UseRealTime()->Unit(benchmark::kMillisecond)
@@ -846,6 +849,7 @@ void VersionedSaveAfterABoxMove(benchmark::State& state, Backend backend) {
   PM_SAVE_BENCHMARK(SaveAfterABoxMove, backend, n, second_after_save_as, 1);                   \
   PM_SAVE_BENCHMARK(SaveAfterABoxMove, backend, n, steady, 5);                                 \
   PM_SAVE_BENCHMARK(SaveAmongOtherModels, backend, n, steady_among_other_models, 5);           \
+  PM_SAVE_BENCHMARK(ExtractAndCompare, backend, n, review_first, 1);                           \
   PM_SAVE_BENCHMARK(ExtractAndCompare, backend, n, review, 3)
 
 PM_SAVE_BENCHMARKS(SQLite, kSmall);
