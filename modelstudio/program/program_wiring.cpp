@@ -84,12 +84,6 @@ std::vector<int> SortedArrows(sModel* model) {
   return out;
 }
 
-// The workspace of a diagram window (its view's handle).
-_sCww* WorkspaceOf(HWND window) {
-  CChildFrame* frame = CChildFrame::FromDiagramHwnd(window);
-  return frame ? frame->GetWorkspace() : nullptr;
-}
-
 // The main frame's accelerators, kept aside while an explorer edit lives.
 std::vector<pm::platform::AccelEntry>& KeptAccelerators() {
   static std::vector<pm::platform::AccelEntry> kept;
@@ -137,21 +131,6 @@ void WireExplorer() {
     }
   };
   pm::shell::SetExplorerHost(host);
-
-  // A drop from the "Objects" tab: the point under the mouse in the units
-  // of the diagram of the window there.
-  pm::shell::MethodTreeCalls tree = pm::shell::CurrentMethodTreeCalls();
-  tree.toLogical = [](HWND window, POINT screen, POINT* logical) {
-    _sCww* ww = WorkspaceOf(window);
-    if (!ww || !logical) return false;
-    CWnd* view = CWnd::FromHandle(window);
-    if (!view) return false;
-    POINT client = screen;
-    view->ScreenToClient(&client);
-    POINT snapped{};
-    return pm::diagramwin::ClientToModelPoints(window, ww, client, logical, &snapped);
-  };
-  pm::shell::SetMethodTreeCalls(tree);
 }
 
 // The frame's status mark, the joined links of a taken-down link and the
