@@ -175,6 +175,13 @@ void DiagramMouseHost::runObjectCommand(MouseWindow& w, int x, int y, int kind, 
     frame->RunObjectCommand(x, y, kind, hit);
 }
 
+HWND ContextWindowNewModel::openContextWindow(sModel*) {
+  g_loadflg = 0;
+  g_copyidx = -1;
+  CXVContextWnd* window = CXVContextWnd::Open();
+  return window ? window->DiagramHwnd() : nullptr;
+}
+
 void InstallDiagramWindow() {
   InstallButtonRelease();
   InstallCutPasteDialogs();
@@ -188,14 +195,8 @@ void InstallDiagramWindow() {
   pm::diagramwin::SetMouseHost(&mouse);
   pm::shell::SetDiagramViewFactory([] { return std::make_unique<CArdel2View>(); });
 
-  pm::shell::NewModelCalls newModel = pm::shell::CurrentNewModelCalls();
-  newModel.openContextWindow = [](sModel*) -> HWND {
-    g_loadflg = 0;
-    g_copyidx = -1;
-    CXVContextWnd* window = CXVContextWnd::Open();
-    return window ? window->DiagramHwnd() : nullptr;
-  };
-  pm::shell::SetNewModelCalls(newModel);
+  static ContextWindowNewModel newModel;
+  pm::shell::SetNewModelHost(&newModel);
 
   static FrameZoom zoom;
   pm::shell::SetDiagramZoomHost(&zoom);

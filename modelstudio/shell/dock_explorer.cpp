@@ -9,7 +9,7 @@
 #include "modelstudio/shell/core/explorer_calls.h"
 #include "modelstudio/shell/ardel2app.h"
 #include "modelstudio/shell/core/model_files.h"
-#include "modelstudio/shell/core/new_model.h"
+#include "modelstudio/shell/file_commands_ui.h"
 #include "modelstudio/shell/dgr_explorer.h"
 #include "modelstudio/shell/main_frame.h"
 #include "platform/core/messages.h"
@@ -447,12 +447,11 @@ class DockExplorerCommands : public ExplorerCommandHost {
 
 }  // namespace
 
+void FrameNewModel::explorerShowModel(sModel* model, int contextDiagram) {
+  ShowModelInExplorer(model, contextDiagram, true);
+}
+
 void InstallDockExplorer() {
-  NewModelCalls newModel = CurrentNewModelCalls();
-  newModel.explorerShowModel = [](sModel* model, int context) {
-    ShowModelInExplorer(model, context, true);
-  };
-  SetNewModelCalls(newModel);
   SetModelOpenedCall([](sModel* model) {
     ShowModelInExplorer(model, get_context_dgrid(model), false);
   });
@@ -480,9 +479,6 @@ void ResetDockExplorerCalls() {
   g_methodTreeFactory = nullptr;
   g_diagramDeletionHook = nullptr;
   SetModelOpenedCall(nullptr);
-  NewModelCalls newModel = CurrentNewModelCalls();
-  newModel.explorerShowModel = nullptr;
-  SetNewModelCalls(newModel);
   ExplorerHost host = CurrentExplorerHost();
   host.explorerExists = nullptr;
   host.activityTabActive = nullptr;

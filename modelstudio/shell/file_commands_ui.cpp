@@ -213,15 +213,13 @@ void InstallFileCommands() {
   StartupCalls startup = CurrentStartupCalls();
   startup.isFileOpen = [](const std::string& path) { return IsModelFileOpen(path); };
   SetStartupCalls(startup);
+}
 
-  NewModelCalls calls = CurrentNewModelCalls();
-  calls.frameAfterNewModel = [] {
-    if (CMainFrame* frame = Frame()) {
-      frame->SendMessage(WM_COMMAND, kPointerTool, 0);
-      frame->RecalcLayout();
-    }
-  };
-  SetNewModelCalls(calls);
+void FrameNewModel::frameAfterNewModel() {
+  if (CMainFrame* frame = Frame()) {
+    frame->SendMessage(WM_COMMAND, kPointerTool, 0);
+    frame->RecalcLayout();
+  }
 }
 
 }  // namespace pm::shell

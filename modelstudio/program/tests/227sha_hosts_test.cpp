@@ -1,9 +1,11 @@
-// The started program hands the shell's remaining hosts their window parts:
-// the method trees of the "Objects" tab place boxes through the diagram
-// editor and follow its cut state, not the defaults without an editor.
+// The started program hands the shell's remaining hosts their window parts,
+// not the defaults without windows: the method trees of the "Objects" tab
+// place boxes through the diagram editor and follow its cut state; File New
+// opens the context diagram's window.
 #include <gtest/gtest.h>
 
 #include "modelstudio/diagramkinds/method_trees_install.h"
+#include "modelstudio/diagramwin/diagram_windows.h"
 #include "modelstudio/program/tests/started_program.h"
 #include "modelstudio/shell/method_trees.h"
 #include "procdata/core/globals.h"
@@ -27,6 +29,13 @@ TEST_F(ShellCallHostsTest, TheProgramInstallsTheMethodTreesEditor) {
                 &pm::shell::CurrentMethodTreeHost()),
             nullptr)
       << "drops from the Objects tab reach the diagram editor";
+}
+
+TEST_F(ShellCallHostsTest, TheProgramInstallsTheNewModelWindows) {
+  ASSERT_TRUE(started_);
+  EXPECT_NE(dynamic_cast<pm::diagramwin::ContextWindowNewModel*>(&pm::shell::CurrentNewModelHost()),
+            nullptr)
+      << "File New opens a context window, the frame and the explorer follow";
 }
 
 // A drop of a new activity places a box on the current diagram through the
