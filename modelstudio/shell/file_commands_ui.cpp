@@ -192,29 +192,6 @@ BOOL OpenRecentFileCommand(CArdel2App& app, UINT id) {
   return TRUE;
 }
 
-void InstallFileCommands() {
-  SetFrameCommandHandler(kFileOpen, OnFileOpen);
-  SetFrameCommandHandler(27000, OnModelApiOpen);
-  SetFrameCommandHandler(27001, OnModelApiCreate);
-  SetFrameCommandHandler(kCmdFileExportDictionary, [](UINT) { OnFileExportDictionary(); });
-  SetFrameCommandHandler(kCmdFileImportDictionary, [](UINT) { OnFileImportDictionary(); });
-
-  ModelUtilCalls utils = CurrentModelUtilCalls();
-  utils.saveAsDialog = [](sModel* model) { return save_model_as_dialog(model, 0); };
-  utils.addRecentFile = [](const char* path) {
-    if (CArdel2App* app = ArdelApp()) app->AddToRecentFileList(path);
-  };
-  SetModelUtilCalls(utils);
-
-  AutosaveSavers savers;
-  savers.saveAs = [](sModel* model) { return save_model_as_dialog(model, 0); };
-  SetAutosaveSavers(savers);
-
-  StartupCalls startup = CurrentStartupCalls();
-  startup.isFileOpen = [](const std::string& path) { return IsModelFileOpen(path); };
-  SetStartupCalls(startup);
-}
-
 void FrameNewModel::frameAfterNewModel() {
   if (CMainFrame* frame = Frame()) {
     frame->SendMessage(WM_COMMAND, kPointerTool, 0);

@@ -1,6 +1,10 @@
 // The handlers of the frame's command table that are the frame's own.
 #include <map>
 
+#include "modelstudio/shell/frame_commands.h"
+
+#include <vector>
+
 #include "modelstudio/shell/ardel2app.h"
 #include "modelstudio/shell/commands.h"
 #include "modelstudio/shell/core/autosave.h"
@@ -92,6 +96,17 @@ bool DictionaryMayOpen(const DictionaryCommand& c, sModel* model) {
   }
 }
 
+AutoSaveSetupDialog g_autoSaveSetup = nullptr;
+
+// A report dialog runs with g_inrptfn raised.
+void RunReport(UINT templateId) {
+  g_inrptfn = 1;
+  RunTemplateDialog(templateId);
+  g_inrptfn = 0;
+}
+
+}  // namespace
+
 void OnDictionary(UINT id) {
   sModel* model = gp_cm;
   CArdel2App* app = ArdelApp();
@@ -104,7 +119,6 @@ void OnDictionary(UINT id) {
     return;
   }
 }
-AutoSaveSetupDialog g_autoSaveSetup = nullptr;
 
 void OnReportBuilder(UINT id) {
   g_inrptfn = 1;
@@ -121,13 +135,6 @@ void OnAutoSaveSetup(UINT) {
     ApplyAutosaveSetup(main ? main->m_hWnd : nullptr, queue, minutes, mode);
   }
   if (CWnd* main = AfxGetMainWnd()) main->UpdateWindow();
-}
-
-// A report dialog runs with g_inrptfn raised.
-void RunReport(UINT templateId) {
-  g_inrptfn = 1;
-  RunTemplateDialog(templateId);
-  g_inrptfn = 0;
 }
 
 void OnArrowEditor(UINT) {
@@ -157,7 +164,15 @@ void OnPreferences(UINT) {
   ApplyModelColourPreference();
 }
 
-}  // namespace
+void UpdateReportBuilderItem(CCmdUI* ui) {
+  if (g_reportRollOver != nullptr) g_reportRollOver(ui, 25781);
+}
+
+std::vector<UINT> DictionaryCommandIds() {
+  std::vector<UINT> ids;
+  for (const DictionaryCommand& c : kDictionaries) ids.push_back(c.id);
+  return ids;
+}
 
 TemplateDialogFactory SetTemplateDialogFactory(UINT templateId, TemplateDialogFactory factory) {
   TemplateDialogFactory old = nullptr;
@@ -198,25 +213,6 @@ void ApplyModelColourPreference() {
     g_drbkcolor = g_sysbkgrnd;
     apply_background_brush();
   }
-}
-
-void InstallFrameCommands() {
-  SetFrameCommandHandler(kCmdFileClose, [](UINT) { close_model_checked(get_current_model()); });
-  SetFrameCommandHandler(kCmdFileSave, [](UINT) { OnFileSave(); });
-  SetFrameCommandHandler(kCmdFileSaveAs, [](UINT) { OnFileSaveAs(); });
-  SetFrameCommandHandler(kCmdFileSaveAll, [](UINT) { OnFileSaveAll(); });
-  SetFrameCommandHandler(kCmdModelArrowEditor, OnArrowEditor);
-  for (UINT id = kCmdToolsReportsModelReport; id <= kCmdToolsReportsModelConsistencyReport; ++id)
-    SetFrameCommandHandler(id, OnReport);
-  SetFrameCommandHandler(kCmdToolsPreferences, OnPreferences);
-  for (UINT id = kCmdToolsReportBuilder; id <= 25790; ++id)
-    SetFrameCommandHandler(id, OnReportBuilder);
-  // The Report Builder item lists the recently used report templates.
-  SetFrameUpdateHandler(kCmdToolsReportBuilder, [](CCmdUI* ui) {
-    if (g_reportRollOver != nullptr) g_reportRollOver(ui, 25781);
-  });
-  SetFrameCommandHandler(kCmdToolsAutoSave, OnAutoSaveSetup);
-  for (const DictionaryCommand& c : kDictionaries) SetFrameCommandHandler(c.id, OnDictionary);
 }
 
 }  // namespace pm::shell

@@ -25,9 +25,9 @@ class ShellCallHostsTest : public ProgramTest {
 
 TEST_F(ShellCallHostsTest, TheProgramInstallsTheMethodTreesEditor) {
   ASSERT_TRUE(started_);
-  EXPECT_NE(dynamic_cast<pm::diagramkinds::DiagramMethodTrees*>(
-                &pm::shell::CurrentMethodTreeHost()),
-            nullptr)
+  EXPECT_NE(
+      dynamic_cast<pm::diagramkinds::DiagramMethodTrees*>(&pm::shell::CurrentMethodTreeHost()),
+      nullptr)
       << "drops from the Objects tab reach the diagram editor";
 }
 
