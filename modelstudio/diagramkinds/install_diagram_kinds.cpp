@@ -153,10 +153,6 @@ void InstallDiagramKinds() {
   model.layoutNodeTree = layout_node_tree;
   pm::shell::SetXVModelWindowCalls(model);
 
-  auto dictionary = pm::shell::CurrentDictionaryCalls();
-  dictionary.fixOrgchartRoles = fix_orgchart_roles;
-  pm::shell::SetDictionaryCalls(dictionary);
-
   // The explorer's drops place boxes through the editor and work on the
   // chart of the current window.
   InstallMethodTrees();

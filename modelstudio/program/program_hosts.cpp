@@ -3,10 +3,12 @@
 #include "modelstudio/arrows/core/arrow_name_lists.h"
 #include "modelstudio/arrows/core/arrow_network.h"
 #include "modelstudio/arrows/core/lane_membership.h"
+#include "modelstudio/diagramkinds/core/role_usage.h"
 #include "modelstudio/dictionaries/core/shared_names.h"
 #include "modelstudio/dictionaries/dialog_helpers.h"
 #include "modelstudio/drawing/core/invalidation.h"
 #include "modelstudio/drawing/core/text_fitting.h"
+#include "modelstudio/exchange/core/xvx_file.h"
 #include "modelstudio/reports/core/cell_texts/cell_texts.h"
 
 namespace pm::program {
@@ -67,5 +69,11 @@ void ArrowNameLists::freeArrowNetwork() { free_arrow_network(); }
 XVBaseNameListIter* ArrowNameLists::makeEntityListIter(sModel* model) {
   return new XVEntityListIter(model);
 }
+
+bool ProgramDictionaryCommands::checkExchangeLink(sModel* model) {
+  return check_exchange_link(model) != 0;
+}
+
+void ProgramDictionaryCommands::fixOrgchartRoles(sModel* model) { fix_orgchart_roles(model); }
 
 }  // namespace pm::program

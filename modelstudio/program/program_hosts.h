@@ -2,6 +2,7 @@
 // The hosts the program itself implements, where the asking library and the
 // answering one do not link each other: InstallProgram hands them over.
 #include "modelstudio/diagramkinds/install_diagram_kinds.h"
+#include "modelstudio/dictionaries/dictionary_views.h"
 #include "modelstudio/exchange/core/arena_export.h"
 #include "modelstudio/propframework/core/diagram_wrapper_calls.h"
 #include "modelstudio/propframework/core/name_list_calls.h"
@@ -56,6 +57,15 @@ class ArrowNameLists final : public pm::propframework::NameListHost {
   void clearNetworkArrowFlags() override;
   void freeArrowNetwork() override;
   XVBaseNameListIter* makeEntityListIter(sModel* model) override;
+};
+
+// The frame's dictionary commands: the dictionaries' own views, the model
+// exchange's link check (check_exchange_link) and the diagram kinds' role
+// repair (fix_orgchart_roles).
+class ProgramDictionaryCommands final : public pm::dictionaries::DictionaryGridCommands {
+ public:
+  bool checkExchangeLink(sModel* model) override;
+  void fixOrgchartRoles(sModel* model) override;
 };
 
 }  // namespace pm::program

@@ -98,6 +98,10 @@ void InstallProgram() {
   pm::propframework::SetWrapperDrawingHost(&drawingRepaints);
   static ArrowNameLists nameLists;
   pm::propframework::SetNameListHost(&nameLists);
+  // After InstallDictionaries: its dictionary views with the exchange link
+  // check and the role repair.
+  static ProgramDictionaryCommands dictionaryCommands;
+  pm::shell::SetDictionaryCommandHost(&dictionaryCommands);
   InstallRepositoryIntegration();
   WireBuiltCalls();
 }

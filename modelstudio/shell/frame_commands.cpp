@@ -35,7 +35,8 @@ std::map<UINT, TemplateDialogFactory>& Factories() {
 PreferencesDialog g_preferences = nullptr;
 ReportDesignerRun g_reportDesigner = nullptr;
 ReportRollOver g_reportRollOver = nullptr;
-DictionaryCalls g_dictionary;
+NoDictionaryCommandWindows g_noDictionaryWindows;
+DictionaryCommandHost* g_dictionary = &g_noDictionaryWindows;
 
 enum class DictionaryCheck { None, Udp, Exchange, ExchangeWithEntities, RoleTypes, FixRoles };
 struct DictionaryCommand {
@@ -63,10 +64,10 @@ const DictionaryCommand kDictionaries[] = {
 };
 
 bool ExchangeLinkHolds(sModel* model) {
-  return !g_dictionary.checkExchangeLink || g_dictionary.checkExchangeLink(model);
+  return g_dictionary->checkExchangeLink(model);
 }
 void FixRoles(sModel* model) {
-  if (g_dictionary.fixOrgchartRoles) g_dictionary.fixOrgchartRoles(model);
+  g_dictionary->fixOrgchartRoles(model);
 }
 
 // Whether the dictionary may open for the current model (a refusal has
@@ -115,7 +116,7 @@ void OnDictionary(UINT id) {
     if (c.id != id) continue;
     if (!DictionaryMayOpen(c, model)) return;
     CDocument* doc = app->m_pDictionaryTemplate->OpenDocumentFile(nullptr, c.kind, TRUE);
-    if (doc && g_dictionary.switchToView) g_dictionary.switchToView(doc, c.view);
+    if (doc) g_dictionary->switchToView(doc, c.view);
     return;
   }
 }
@@ -197,8 +198,10 @@ INT_PTR RunTemplateDialog(UINT templateId) {
 void SetPreferencesDialog(PreferencesDialog dialog) { g_preferences = dialog; }
 void SetReportDesignerRun(ReportDesignerRun run) { g_reportDesigner = run; }
 void SetReportRollOver(ReportRollOver rollOver) { g_reportRollOver = rollOver; }
-void SetDictionaryCalls(const DictionaryCalls& calls) { g_dictionary = calls; }
-DictionaryCalls CurrentDictionaryCalls() { return g_dictionary; }
+void SetDictionaryCommandHost(DictionaryCommandHost* host) {
+  g_dictionary = host ? host : &g_noDictionaryWindows;
+}
+DictionaryCommandHost& CurrentDictionaryCommandHost() { return *g_dictionary; }
 void SetAutoSaveSetupDialog(AutoSaveSetupDialog dialog) { g_autoSaveSetup = dialog; }
 
 void ApplyModelColourPreference() {

@@ -22,22 +22,19 @@ class InstallTest : public ::testing::Test {
     StartChartLibrary();
     pm::shell::ResetMethodTrees();
     pm::shell::SetXVModelWindowCalls({});
-    pm::shell::SetDictionaryCalls({});
     pm::diagramkinds::InstallDiagramKinds();
   }
   ~InstallTest() override {
     pm::drawing::ResetLayerCalls();
     pm::shell::ResetMethodTrees();
     pm::shell::SetXVModelWindowCalls({});
-    pm::shell::SetDictionaryCalls({});
     pm::shell::SetNavigationCalls({});
     StopChartLibrary();
   }
 };
 
-TEST_F(InstallTest, ModelSettingsAndDictionaryCommandsReachTheLayoutAndTheRepair) {
+TEST_F(InstallTest, ModelSettingsReachTheLayout) {
   EXPECT_EQ(pm::shell::CurrentXVModelWindowCalls().layoutNodeTree, &layout_node_tree);
-  EXPECT_EQ(pm::shell::CurrentDictionaryCalls().fixOrgchartRoles, &fix_orgchart_roles);
 }
 
 TEST_F(InstallTest, OtherCallsOfTheShellStay) {

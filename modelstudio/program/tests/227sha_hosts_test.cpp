@@ -6,6 +6,8 @@
 
 #include "modelstudio/diagramkinds/method_trees_install.h"
 #include "modelstudio/diagramwin/diagram_windows.h"
+#include "modelstudio/program/program_hosts.h"
+#include "modelstudio/shell/commands.h"
 #include "modelstudio/program/tests/started_program.h"
 #include "modelstudio/shell/method_trees.h"
 #include "procdata/core/globals.h"
@@ -36,6 +38,15 @@ TEST_F(ShellCallHostsTest, TheProgramInstallsTheNewModelWindows) {
   EXPECT_NE(dynamic_cast<pm::diagramwin::ContextWindowNewModel*>(&pm::shell::CurrentNewModelHost()),
             nullptr)
       << "File New opens a context window, the frame and the explorer follow";
+}
+
+TEST_F(ShellCallHostsTest, TheProgramInstallsTheDictionaryCommands) {
+  ASSERT_TRUE(started_);
+  pm::shell::DictionaryCommandHost& dictionaries = pm::shell::CurrentDictionaryCommandHost();
+  EXPECT_NE(dynamic_cast<pm::program::ProgramDictionaryCommands*>(&dictionaries), nullptr)
+      << "the dictionary views with the exchange link check and the role repair";
+  sModel unlinked{};
+  EXPECT_TRUE(dictionaries.checkExchangeLink(&unlinked)) << "no exchange file: the window opens";
 }
 
 // A drop of a new activity places a box on the current diagram through the

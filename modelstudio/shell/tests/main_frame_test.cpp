@@ -1088,14 +1088,16 @@ TEST_F(FrameTest, DictionaryWindowsOpenOnlyWhenTheirChecksHold) {
   ASSERT_NE(frame_, nullptr);
   FakeWindow window;
   gp_cm = &window.model;
-  static std::vector<std::string> views;
-  static BOOL linked = TRUE;
-  views.clear();
-  linked = TRUE;
-  DictionaryCalls calls;
-  calls.checkExchangeLink = [](sModel*) { return linked; };
-  calls.switchToView = [](CDocument*, const char* view) { views.emplace_back(view); };
-  SetDictionaryCalls(calls);
+  // The exchange link as `linked` says; the views switched to, recorded.
+  struct Dictionaries : NoDictionaryCommandWindows {
+    bool checkExchangeLink(sModel*) override { return linked; }
+    void switchToView(CDocument*, const char* view) override { views.emplace_back(view); }
+    bool linked = true;
+    std::vector<std::string> views;
+  } dictionaries;
+  SetDictionaryCommandHost(&dictionaries);
+  std::vector<std::string>& views = dictionaries.views;
+  bool& linked = dictionaries.linked;
   auto children = [&] { return frame_->ChildrenInZOrder().size(); };
   const size_t before = children();
   (*boxes_)->Answer(IDOK);
@@ -1117,7 +1119,7 @@ TEST_F(FrameTest, DictionaryWindowsOpenOnlyWhenTheirChecksHold) {
   gp_cm = nullptr;
   frame_->SendMessage(WM_COMMAND, 25261, 0);
   EXPECT_EQ(views.size(), 1u) << "a dictionary needs a model";
-  SetDictionaryCalls({});
+  SetDictionaryCommandHost(nullptr);
 }
 
 TEST_F(FrameCloseTest, SaveCommandsReachSaveModelOfTheCurrentWindowsModel) {
