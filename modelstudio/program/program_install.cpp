@@ -102,6 +102,9 @@ void InstallProgram() {
   // check and the role repair.
   static ProgramDictionaryCommands dictionaryCommands;
   pm::shell::SetDictionaryCommandHost(&dictionaryCommands);
+  // After InstallDiagramWindow: its diagram sort with the arrow code's lists.
+  static ProgramDictionaryLists dictionaryLists;
+  pm::dictionaries::SetDictionaryListHost(&dictionaryLists);
   InstallRepositoryIntegration();
   WireBuiltCalls();
 }

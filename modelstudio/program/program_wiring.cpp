@@ -55,34 +55,6 @@ namespace {
 
 CDockExplorer* Dock() { return pm::shell::MainDockExplorer(); }
 
-// The arrows the arrow data network of the model marks as origins, in
-// table order; the network is built and freed for the call.
-std::vector<int> NetworkArrows(sModel* model) {
-  std::vector<int> out;
-  if (!model || !model->icoms) return out;
-  sModel* const current = gp_cm;
-  gp_cm = model;
-  build_arrow_network();
-  flag_network_arrows();
-  for (int i = 0; i < model->icomslots; ++i)
-    if (model->icoms[i].inuse && (model->icoms[i].inuse & kIcomOriginMark)) out.push_back(i);
-  clear_network_arrow_flags();
-  free_arrow_network();
-  gp_cm = current;
-  return out;
-}
-
-// The arrows in use in the order of the arrow name index.
-std::vector<int> SortedArrows(sModel* model) {
-  std::vector<int> out;
-  if (!model || !model->icoms) return out;
-  CsIcomIndex index(model);
-  for (LONG at = 0; at < index.GetCount(); ++at) {
-    const LONG id = index.GetIdFromLoc(at);
-    if (id >= 0 && id < model->icomslots && model->icoms[id].inuse) out.push_back(static_cast<int>(id));
-  }
-  return out;
-}
 
 // The main frame's accelerators, kept aside while an explorer edit lives.
 std::vector<pm::platform::AccelEntry>& KeptAccelerators() {
@@ -101,14 +73,6 @@ void WireDiagramWindow() {
     pm::drawing::get_dab_rect(m, w, box, out);
   };
   pm::diagramwin::SetDiagramWindowCalls(window);
-}
-
-void WireDictionaries() {
-  pm::dictionaries::DictionaryCalls dictionaries = pm::dictionaries::CurrentDictionaryCalls();
-  dictionaries.freeIcom = &app_free_icom;
-  dictionaries.networkArrows = &NetworkArrows;
-  dictionaries.sortedArrows = &SortedArrows;
-  pm::dictionaries::SetDictionaryCalls(dictionaries);
 }
 
 void WireExplorer() {
@@ -166,7 +130,6 @@ void WireBuiltCalls() {
   WireDrawing();
   WireDialogs();
   WireDiagramWindow();
-  WireDictionaries();
   WireExplorer();
 }
 

@@ -6,9 +6,10 @@
 
 #include "modelstudio/diagramkinds/method_trees_install.h"
 #include "modelstudio/diagramwin/diagram_windows.h"
+#include "modelstudio/dictionaries/core/shared_names.h"
 #include "modelstudio/program/program_hosts.h"
-#include "modelstudio/shell/commands.h"
 #include "modelstudio/program/tests/started_program.h"
+#include "modelstudio/shell/commands.h"
 #include "modelstudio/shell/method_trees.h"
 #include "procdata/core/globals.h"
 #include "procdata/core/model_create.h"
@@ -47,6 +48,10 @@ TEST_F(ShellCallHostsTest, TheProgramInstallsTheDictionaryCommands) {
       << "the dictionary views with the exchange link check and the role repair";
   sModel unlinked{};
   EXPECT_TRUE(dictionaries.checkExchangeLink(&unlinked)) << "no exchange file: the window opens";
+  EXPECT_NE(dynamic_cast<pm::program::ProgramDictionaryLists*>(
+                &pm::dictionaries::CurrentDictionaryListHost()),
+            nullptr)
+      << "the dictionaries' lists sort diagrams and arrows, and free arrows with the arrow code";
 }
 
 // A drop of a new activity places a box on the current diagram through the
