@@ -4,6 +4,7 @@
 // and save of attached models, the start-up's stored-model argument and the
 // releases when the main frame closes; and hands RepositoryDialogs over.
 #include "modelstudio/repository/xv_repository_ui.h"
+#include "modelstudio/shell/core/model_utils.h"
 
 namespace pm::repository {
 // The repository dialogs: the save confirmation, CQNSaveAsDlg, the close
@@ -19,4 +20,14 @@ class RepositoryDialogs : public RepositoryDialogHost {
 };
 
 void InstallRepositoryCommands();
+
+// Saving and closing a stored model: its repository path as its name, the
+// binding dropped after a save to a file, the close of the repository
+// integration (a model without a repository block as a file model).
+class RepositoryModels final : public pm::shell::ModelRepositoryHost {
+ public:
+  char* repositoryModelName(sModel* model) override;
+  void detachFromRepository(sModel* model) override;
+  int closeInRepository(sModel* model) override;
+};
 }  // namespace pm::repository

@@ -192,6 +192,12 @@ BOOL OpenRecentFileCommand(CArdel2App& app, UINT id) {
   return TRUE;
 }
 
+int FrameFileDialogs::saveAsDialog(sModel* model) { return save_model_as_dialog(model, 0); }
+
+void FrameFileDialogs::addRecentFile(const char* path) {
+  if (CArdel2App* app = ArdelApp()) app->AddToRecentFileList(path);
+}
+
 void FrameNewModel::frameAfterNewModel() {
   if (CMainFrame* frame = Frame()) {
     frame->SendMessage(WM_COMMAND, kPointerTool, 0);

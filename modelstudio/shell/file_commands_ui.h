@@ -4,6 +4,7 @@
 // recent-file commands, and the two requests of the model object API
 // (27000 open the file named by gs_newdiagname, 27001 create a model of
 // that name). InstallFileCommands registers them with the frame.
+#include "modelstudio/shell/core/model_utils.h"
 #include "modelstudio/shell/core/new_model.h"
 #include "platform/core/wintypes.h"
 
@@ -51,6 +52,15 @@ class FrameNewModel : public NoNewModelWindows {
  public:
   void frameAfterNewModel() override;
   void explorerShowModel(sModel* model, int contextDiagram) override;
+};
+
+// Saving through the Save As dialog (save_model_as_dialog(model, 0)) and
+// the application's recent-file list.
+class FrameFileDialogs : public ModelFileDialogHost {
+ public:
+  bool hasSaveAsDialog() override { return true; }
+  int saveAsDialog(sModel* model) override;
+  void addRecentFile(const char* path) override;
 };
 
 // File New (25200): the start-up dialog and what its answer asks for.

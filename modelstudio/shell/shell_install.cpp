@@ -56,12 +56,8 @@ void InstallFileCommands() {
   SetFrameCommandHandler(kCmdFileExportDictionary, [](UINT) { OnFileExportDictionary(); });
   SetFrameCommandHandler(kCmdFileImportDictionary, [](UINT) { OnFileImportDictionary(); });
 
-  ModelUtilCalls utils = CurrentModelUtilCalls();
-  utils.saveAsDialog = [](sModel* model) { return save_model_as_dialog(model, 0); };
-  utils.addRecentFile = [](const char* path) {
-    if (CArdel2App* app = ArdelApp()) app->AddToRecentFileList(path);
-  };
-  SetModelUtilCalls(utils);
+  static FrameFileDialogs dialogs;
+  SetModelFileDialogHost(&dialogs);
 
   AutosaveSavers savers;
   savers.saveAs = [](sModel* model) { return save_model_as_dialog(model, 0); };

@@ -9,7 +9,10 @@
 #include "modelstudio/dictionaries/core/shared_names.h"
 #include "modelstudio/program/program_hosts.h"
 #include "modelstudio/program/tests/started_program.h"
+#include "modelstudio/repository/repository_install.h"
 #include "modelstudio/shell/commands.h"
+#include "modelstudio/shell/core/model_utils.h"
+#include "modelstudio/shell/file_commands_ui.h"
 #include "modelstudio/shell/method_trees.h"
 #include "procdata/core/globals.h"
 #include "procdata/core/model_create.h"
@@ -52,6 +55,19 @@ TEST_F(ShellCallHostsTest, TheProgramInstallsTheDictionaryCommands) {
                 &pm::dictionaries::CurrentDictionaryListHost()),
             nullptr)
       << "the dictionaries' lists sort diagrams and arrows, and free arrows with the arrow code";
+}
+
+TEST_F(ShellCallHostsTest, TheProgramInstallsTheSaveAsDialogAndTheRepositoryClose) {
+  ASSERT_TRUE(started_);
+  EXPECT_NE(dynamic_cast<pm::shell::FrameFileDialogs*>(&pm::shell::CurrentModelFileDialogHost()),
+            nullptr)
+      << "a model without a file is saved through the Save As dialog";
+  pm::shell::ModelRepositoryHost& repository = pm::shell::CurrentModelRepositoryHost();
+  EXPECT_NE(dynamic_cast<pm::repository::RepositoryModels*>(&repository), nullptr)
+      << "a stored model is named, detached and closed by the repository integration";
+  sModel file{};
+  EXPECT_EQ(repository.repositoryModelName(&file), nullptr)
+      << "a file model has no repository path";
 }
 
 // A drop of a new activity places a box on the current diagram through the

@@ -711,15 +711,17 @@ class FrameCloseTest : public FrameTest {
  protected:
   FrameCloseTest() {
     ResetModelUtils();
-    ModelUtilCalls calls;
-    calls.closeInRepository = [](sModel* m, int, int, int) {
+    SetModelRepositoryHost(&closer_);
+    s_refuse = false;
+  }
+  // The repository's close: refused while s_refuse, else the model closes.
+  struct Closer : NoModelRepository {
+    int closeInRepository(sModel* m) override {
       if (s_refuse) return 2;
       close_model(m, 0);
       return 1;
-    };
-    SetModelUtilCalls(calls);
-    s_refuse = false;
-  }
+    }
+  } closer_;
   ~FrameCloseTest() override { ResetModelUtils(); }
   // An open model shown in a current window workspace.
   sModel* OpenModelWithWindow() {
@@ -1128,13 +1130,15 @@ TEST_F(FrameCloseTest, SaveCommandsReachSaveModelOfTheCurrentWindowsModel) {
   static int saveAs = 0;
   recent.clear();
   saveAs = 0;
-  ModelUtilCalls calls = CurrentModelUtilCalls();
-  calls.addRecentFile = [](const char* path) { recent.emplace_back(path); };
-  calls.saveAsDialog = [](sModel*) {
-    ++saveAs;
-    return 0;
-  };
-  SetModelUtilCalls(calls);
+  struct Dialogs : NoModelFileDialogs {
+    bool hasSaveAsDialog() override { return true; }
+    int saveAsDialog(sModel*) override {
+      ++saveAs;
+      return 0;
+    }
+    void addRecentFile(const char* path) override { recent.emplace_back(path); }
+  } dialogs;
+  SetModelFileDialogHost(&dialogs);
   sModel* m = OpenModelWithWindow();
   const std::string path = (pm::test::TempDir() / "saved.xv1").string();
   farzfree(m->filename);
