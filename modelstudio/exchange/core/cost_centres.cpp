@@ -274,14 +274,4 @@ int CostRollUps::ccentInUse(sModel* model, int ccent) { return ccent_has_costs(m
 
 void CostRollUps::delCcent(sModel* model, int ccent) { del_ccent(model, ccent, 0); }
 
-void InstallCosting() {
-  static CostRollUps rollUps;
-  pm::proppages::SetCostHost(&rollUps);
-
-  pm::drawing::BoxCalls box = pm::drawing::CurrentBoxCalls();
-  box.activity_cost = calc_act_total_cost;
-  box.activity_duration = calc_act_duration;
-  pm::drawing::SetBoxCalls(box);
-}
-
 }  // namespace pm::exchange

@@ -28,6 +28,7 @@
 #include "modelstudio/drawing/core/layer_calls.h"
 #include "modelstudio/gridcells/core/command_launcher.h"
 #include "modelstudio/gridcells/core/udp_launchers.h"
+#include "modelstudio/program/program_connect.h"
 #include "modelstudio/proppages/activity_cost_editor.h"
 #include "modelstudio/drawing/core/highlight_feedback.h"
 #include "modelstudio/drawing/core/invalidation.h"
@@ -49,6 +50,7 @@
 #include "platform/qt/qt_window.h"
 #include "procdata/core/globals.h"
 #include "procdata/core/heap.h"
+#include "repository/repodialogs/callback_entries.h"
 
 namespace pm::program {
 namespace {
@@ -118,7 +120,6 @@ void WireDrawing() {
 }
 
 void WireDialogs() {
-
   pm::diagramwin::ReportCalls reports;  // the setter keeps the calls it is not given
   reports.act_display_name = &get_act_display_name;
   pm::diagramwin::SetReportCalls(reports);
@@ -132,5 +133,8 @@ void WireBuiltCalls() {
   WireDiagramWindow();
   WireExplorer();
 }
+
+// The start-up's repository step: the layer installs its metadata.
+void InstallMetaDataAtStart() { QNCllbckDoInstallMetaData(); }
 
 }  // namespace pm::program
