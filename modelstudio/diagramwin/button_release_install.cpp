@@ -18,10 +18,7 @@ class WindowReleaseDialogs final : public DefaultReleaseHost {
   bool junctionTypeDialog(int* type) override { return RunJunctionTypeDialogInContext(type); }
   // The dictionary editors fill the tree's dialog after this install.
   void externalReferenceDialog(HWND window) override {
-    if (const auto& dialog = pm::shell::CurrentMethodTreeCalls().externalReferenceDialog)
-      dialog(window);
-    else
-      g_atyp = 0;
+    pm::shell::CurrentMethodTreeHost().externalReferenceDialog(window);
   }
   // Merging a finished arrow's labels is the clean-up of default-named
   // branch labels.
@@ -33,10 +30,6 @@ class WindowReleaseDialogs final : public DefaultReleaseHost {
 void InstallButtonRelease() {
   static WindowReleaseDialogs release;
   SetReleaseHost(&release);
-
-  pm::shell::MethodTreeCalls trees = pm::shell::CurrentMethodTreeCalls();
-  trees.junctionTypeDialog = [](HWND, int* code) { return RunJunctionTypeDialog(code); };
-  pm::shell::SetMethodTreeCalls(trees);
 
   pm::shell::NavigationCalls nav = pm::shell::CurrentNavigationCalls();
   nav.goToChildDiagram = &decompose_dab;

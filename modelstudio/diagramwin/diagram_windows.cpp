@@ -160,5 +160,16 @@ void DiagramMouseHost::runObjectCommand(MouseWindow& w, int x, int y, int kind, 
     frame->RunObjectCommand(x, y, kind, hit);
 }
 
+void DiagramSortedLists::sortDiagrams(sModel* model, std::vector<int>* indexes) {
+  SortDictionaryDiagrams(model, indexes);
+}
+
+HWND ContextWindowNewModel::openContextWindow(sModel*) {
+  g_loadflg = 0;
+  g_copyidx = -1;
+  CXVContextWnd* window = CXVContextWnd::Open();
+  return window ? window->DiagramHwnd() : nullptr;
+}
+
 
 }  // namespace pm::diagramwin
