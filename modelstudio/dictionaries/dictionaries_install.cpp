@@ -1,15 +1,50 @@
 // Where the dictionaries meet the rest of the program at start-up: the
 // shell's and the arrows' calls that the dictionaries' routines answer, then
 // the installs of the dialog editors, the dictionary windows and the UDP
-// grid's columns.
+// grid's columns; and the spelling commands, which the program installs
+// apart.
 #include "modelstudio/arrows/core/upkeep_calls.h"
 #include "modelstudio/dictionaries/core/shared_names.h"
 #include "modelstudio/dictionaries/core/udp_table.h"
 #include "modelstudio/dictionaries/dialog_helpers.h"
+#include "modelstudio/dictionaries/dictionary_views.h"
+#include "modelstudio/dictionaries/spell_check_dialogs.h"
 #include "modelstudio/dictionaries/udp_dictionary_core.h"
+#include "modelstudio/shell/commands.h"
 #include "modelstudio/shell/core/dictionary_purge.h"
+#include "modelstudio/shell/doc_templates.h"
+#include "modelstudio/shell/main_frame.h"
+#include "uiresources/command_ids.h"
 
 namespace pm::dictionaries {
+
+void InstallDictionaryWindows() {
+  RegisterDictionaryViewClasses();
+  pm::shell::SetDictionaryTemplateFactories([] { return std::make_unique<CGridDocument>(); },
+                                            [] { return std::make_unique<CGridWnd>(); },
+                                            [] { return std::make_unique<CGridView>(); });
+  pm::shell::DictionaryCalls calls = pm::shell::CurrentDictionaryCalls();
+  calls.switchToView = [](CDocument* document, const char* viewClass) {
+    if (auto* grid = dynamic_cast<CGridDocument*>(document)) grid->SwitchToView(viewClass);
+  };
+  pm::shell::SetDictionaryCalls(calls);
+  // The data-box cells ask a grid for its kind and its view's type.
+  pm::gridcells::SetDictionaryGridHost(&TheDictionaryGrids());
+  pm::shell::FrameKeyState keys = pm::shell::CurrentFrameKeyState();
+  keys.dictionaryWindowExists = &DictionaryViewExists;
+  pm::shell::SetFrameKeyState(keys);
+}
+
+void InstallSpellCheck() {
+  using namespace pm::uiresources;
+  pm::shell::SetFrameCommandHandler(kCmdToolsSpelling, [](UINT) { RunModelSpellCheck(); });
+  pm::shell::SetFrameCommandHandler(kCmdToolsSpellingOptions, [](UINT) { RunSpellCheckOptions(); });
+}
+
+void InstallUdpColumns() {
+  static DictionaryUdpIterators iterators;
+  pm::propframework::SetWrapperUdpHost(&iterators);
+}
 
 void InstallDictionaries() {
   pm::shell::PurgeCalls purge = pm::shell::CurrentPurgeCalls();

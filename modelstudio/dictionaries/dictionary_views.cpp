@@ -280,7 +280,7 @@ DictionaryGrids& TheDictionaryGrids() {
   return grids;
 }
 
-void InstallDictionaryWindows() {
+void RegisterDictionaryViewClasses() {
   for (const ViewClass& v : ViewClasses()) {
     const std::string name = v.name;
     const auto make = v.make;
@@ -291,19 +291,6 @@ void InstallDictionaryWindows() {
     });
   }
   pm::platform::ui::RegisterViewClass("CGridView", [] { return std::make_unique<CGridView>(); });
-  pm::shell::SetDictionaryTemplateFactories([] { return std::make_unique<CGridDocument>(); },
-                                            [] { return std::make_unique<CGridWnd>(); },
-                                            [] { return std::make_unique<CGridView>(); });
-  pm::shell::DictionaryCalls calls = pm::shell::CurrentDictionaryCalls();
-  calls.switchToView = [](CDocument* document, const char* viewClass) {
-    if (auto* grid = dynamic_cast<CGridDocument*>(document)) grid->SwitchToView(viewClass);
-  };
-  pm::shell::SetDictionaryCalls(calls);
-  // The data-box cells ask a grid for its kind and its view's type.
-  pm::gridcells::SetDictionaryGridHost(&TheDictionaryGrids());
-  pm::shell::FrameKeyState keys = pm::shell::CurrentFrameKeyState();
-  keys.dictionaryWindowExists = &DictionaryViewExists;
-  pm::shell::SetFrameKeyState(keys);
 }
 
 }  // namespace pm::dictionaries

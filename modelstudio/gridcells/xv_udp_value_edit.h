@@ -158,9 +158,3 @@ class CXVUdpValuePropPage : public CXVBasePropertyPage, public XVAbstractUdpValu
   CXVUdpValueEdit m_grid;
   XVBaseUdpEventHandler* m_pHandler;
 };
-
-namespace pm::gridcells {
-// The UDP value dialog behind the launchers, the page 514 in the page
-// factory, and the frame's question whether a drop-down list is open.
-void InstallUdpValueEditing();
-}  // namespace pm::gridcells

@@ -174,38 +174,22 @@ void RegisterMethodologyUIs() {
   RegisterMethodologyUI(&g_chart, kMethOrgChart);
 }
 
-void InstallMethodologies() {
-  pm::shell::StartupCalls startup = pm::shell::CurrentStartupCalls();
-  startup.registerMethodologyUI = &RegisterMethodologyUIs;
-  startup.destroyMethodologyRegistry = &DestroyMethodologyRegistry;
-  pm::shell::SetStartupCalls(startup);
-
-  // The text tool's click on an empty place: the text block sheet makes the
-  // block when it stores its first text.
-  pm::diagramwin::ReleaseCalls release = pm::diagramwin::CurrentReleaseCalls();
-  release.newTextBlock = [](HWND window) {
-    if (CChildFrame* frame = CChildFrame::FromDiagramHwnd(window))
-      g_newTextBlock.Handle(0, -1, 0, 0, frame);
-  };
-  pm::diagramwin::SetReleaseCalls(release);
-
-  // The diagram window's Add Node Tree (25340), Add Swim Lane diagram
-  // (25342) and Add Organization Chart (25343).
-  pm::diagramwin::WindowCommandCalls commands = pm::diagramwin::CurrentWindowCommandCalls();
-  commands.newDiagramWizard = [](UINT id, HWND frame) {
-    CChildFrame* window = CChildFrame::FromDiagramHwnd(frame);
-    if (!window) return;
-    XVBaseDiagramHitHandler* handler = id == kCmdDiagramAddNodeTree
-                                           ? static_cast<XVBaseDiagramHitHandler*>(&g_newNodeTree)
-                                       : id == kCmdDiagramAddOrganizationChart
-                                           ? static_cast<XVBaseDiagramHitHandler*>(&g_newOrgChart)
-                                           : &g_newSwimLane;
-    handler->DoAction(0, -1, 0, 0, window);
-  };
-  pm::diagramwin::SetWindowCommandCalls(commands);
-
-  pm::shell::SetFrameCommandHandler(kCmdModelNewModelProperties,
-                                    [](UINT) { g_newModel.Handle(0, -1, 0, 0, nullptr); });
+void StartNewTextBlock(HWND window) {
+  if (CChildFrame* frame = CChildFrame::FromDiagramHwnd(window))
+    g_newTextBlock.Handle(0, -1, 0, 0, frame);
 }
+
+void StartNewDiagramWizard(UINT id, HWND frame) {
+  CChildFrame* window = CChildFrame::FromDiagramHwnd(frame);
+  if (!window) return;
+  XVBaseDiagramHitHandler* handler = id == kCmdDiagramAddNodeTree
+                                         ? static_cast<XVBaseDiagramHitHandler*>(&g_newNodeTree)
+                                     : id == kCmdDiagramAddOrganizationChart
+                                         ? static_cast<XVBaseDiagramHitHandler*>(&g_newOrgChart)
+                                         : &g_newSwimLane;
+  handler->DoAction(0, -1, 0, 0, window);
+}
+
+void StartNewModelProperties() { g_newModel.Handle(0, -1, 0, 0, nullptr); }
 
 }  // namespace pm::propframework
