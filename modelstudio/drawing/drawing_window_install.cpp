@@ -6,6 +6,7 @@
 #include "modelstudio/drawing/core/highlight_feedback.h"
 #include "modelstudio/drawing/core/invalidation.h"
 #include "modelstudio/drawing/diagram_printing_window.h"
+#include "modelstudio/drawing/drawing_feedback.h"
 #include "modelstudio/shell/activity_explorer.h"
 #include "modelstudio/shell/ardel2app.h"
 #include "modelstudio/shell/commands.h"
@@ -24,13 +25,6 @@ HWND CurrentDiagramWindow() {
 }
 
 namespace {
-
-// The cursor the tool commands chose (the arrow before any).
-HCURSOR ToolCursor() {
-  const CArdel2App* app = ArdelApp();
-  if (app && app->m_hcurCurrent) return app->m_hcurCurrent;
-  return LoadCursor(nullptr, IDC_ARROW);
-}
 
 void InstallShellCalls() {
 
@@ -54,9 +48,8 @@ void InstallShellCalls() {
   trees.setAppCursor = [] { set_app_cursor(nullptr); };
   pm::shell::SetMethodTreeCalls(trees);
 
-  FeedbackCalls feedback = CurrentFeedbackCalls();
-  feedback.toolCursor = ToolCursor;
-  SetFeedbackCalls(feedback);
+  static DrawingFeedback feedback;
+  SetFeedbackHost(&feedback);
 }
 
 }  // namespace

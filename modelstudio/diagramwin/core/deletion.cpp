@@ -10,7 +10,6 @@
 #include "modelstudio/diagramwin/core/box_stretch.h"
 #include "modelstudio/diagramwin/core/edit_state.h"
 #include "modelstudio/diagramwin/core/explorer_refresh.h"
-#include "modelstudio/drawing/core/feedback_calls.h"
 #include "modelstudio/diagramwin/core/editor_calls.h"
 #include "modelstudio/diagramwin/core/group_moves.h"
 #include "modelstudio/diagramwin/core/loop_removal.h"
@@ -589,11 +588,6 @@ void InstallDeletion() {
   pm::arrows::UpkeepCalls upkeep = pm::arrows::CurrentUpkeepCalls();
   if (!upkeep.updateExplorerTrees) upkeep.updateExplorerTrees = &::update_explorer_trees;
   pm::arrows::SetUpkeepCalls(upkeep);
-  // A box resized in place, refitted to its text or left by a cancelled
-  // resize takes its arrow ends along.
-  pm::drawing::FeedbackCalls feedback = pm::drawing::CurrentFeedbackCalls();
-  feedback.stretchBoxArrowEnds = &::stretch_box_arrow_ends;
-  pm::drawing::SetFeedbackCalls(feedback);
 }
 
 }  // namespace pm::diagramwin

@@ -1,11 +1,12 @@
-// Drawing's IDEF3 number of a box, as the activity tree shows it: the box's
-// unit-of-work number.
+// Drawing's window install: the IDEF3 number of a box, as the activity tree
+// shows it (the box's unit-of-work number), and the hosts it hands over.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "modelstudio/drawing/core/feedback_calls.h"
 #include "modelstudio/drawing/core/tests/drawing_fixture.h"
+#include "modelstudio/drawing/drawing_feedback.h"
 #include "modelstudio/drawing/drawing_window_install.h"
 #include "modelstudio/shell/commands.h"
 #include "modelstudio/shell/core/app_settings.h"
@@ -19,7 +20,7 @@ class DrawingWindowInstallTest : public pm::test::DrawingTest {
   ~DrawingWindowInstallTest() override {
     pm::shell::SetMethodTreeCalls(trees_);
     pm::shell::SetDrawingQueries({});
-    pm::drawing::ResetFeedbackCalls();
+    pm::drawing::SetFeedbackHost(nullptr);
     pm::shell::SetDefaultPrinterQuery(nullptr);
     pm::shell::SetPrinterOrientationCalls({});
   }
@@ -36,6 +37,16 @@ TEST_F(DrawingWindowInstallTest, ActivityTreeGetsUnitOfWorkNumbers) {
   ASSERT_NE(text, nullptr);
   EXPECT_EQ(std::string(text), "7");
   farzfree(text);
+}
+
+// The install hands the core the window part's feedback host (the tool
+// cursor, the arrow ends of a refitted box, the joined links' highlight).
+TEST_F(DrawingWindowInstallTest, InstallHandsOverTheFeedbackHost) {
+  ASSERT_EQ(dynamic_cast<pm::drawing::DrawingFeedback*>(&pm::drawing::CurrentFeedbackHost()),
+            nullptr);
+  pm::drawing::InstallDrawing();
+  EXPECT_NE(dynamic_cast<pm::drawing::DrawingFeedback*>(&pm::drawing::CurrentFeedbackHost()),
+            nullptr);
 }
 
 }  // namespace
