@@ -2,7 +2,6 @@
 
 #include "modelstudio/diagramwin/core/diagram_images.h"
 #include "modelstudio/diagramwin/diagram_print_commands.h"
-#include "modelstudio/drawing/core/diagram_printing.h"
 #include "modelstudio/gridcells/core/command_launcher.h"
 #include "platform/core/services.h"
 #include "platform/qt/qt_app.h"
@@ -65,9 +64,6 @@ void InstallPictures(void (*layout)(_sCww* workspace)) {
   static std::unique_ptr<DiagramPictureFiles> pictures;
   pictures = std::make_unique<DiagramPictureFiles>(layout);
   SetImageHost(pictures.get());
-  pm::drawing::PrintCalls p;
-  p.layout_node_tree = layout;
-  pm::drawing::SetPrintCalls(p);
   InstallPrintCommands();
 }
 

@@ -24,6 +24,8 @@ pm::shell::DefaultPrinterQuery g_otherQuery = nullptr;
 pm::shell::PrinterOrientationCalls g_otherCalls;
 pm::shell::PrinterOrientations g_applied;
 
+}  // namespace
+
 pm::shell::PrinterOrientations QueryDefaultPrinters() {
   pm::shell::PrinterOrientations o =
       g_otherQuery ? g_otherQuery() : pm::shell::PrinterOrientations{};
@@ -42,6 +44,8 @@ pm::shell::PrinterOrientations CurrentOrientations() {
   o.diagram = dm ? std::optional<short>(dm->dmOrientation) : std::nullopt;
   return o;
 }
+
+namespace {
 
 // The abort dialog: the printer's device and port, and Cancel, which stops
 // the job after the current page and closes the dialog.
@@ -71,39 +75,29 @@ INT_PTR CALLBACK PrintDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM) 
   }
 }
 
-HWND OpenAbortDialog(HWND owner) {
+}  // namespace
+
+HWND DiagramPrintingWindows::openAbortDialog(HWND owner) {
   g_abortOwner = owner;
   g_abortDialog = CreateDialog(_rcInst, "PrintDlgBox", owner, &PrintDlgProc);
   if (g_abortDialog) ShowWindow(g_abortDialog, SW_SHOW);
   return g_abortDialog;
 }
-void SetCaption(HWND dialog, const char* text) {
+void DiagramPrintingWindows::setAbortCaption(HWND dialog, const char* text) {
   if (dialog && IsWindow(dialog)) SetWindowText(dialog, text);
 }
-void SetItem(HWND dialog, int item, const char* text) {
+void DiagramPrintingWindows::setAbortItem(HWND dialog, int item, const char* text) {
   if (dialog && IsWindow(dialog)) SetDlgItemText(dialog, item, text);
 }
-void CloseAbortDialog(HWND dialog) {
+void DiagramPrintingWindows::closeAbortDialog(HWND dialog) {
   if (dialog && IsWindow(dialog)) DestroyWindow(dialog);
   if (dialog == g_abortDialog) g_abortDialog = nullptr;
   g_abortOwner = nullptr;
 }
-void Enable(HWND window, BOOL on) {
+void DiagramPrintingWindows::enableWindow(HWND window, BOOL on) {
   if (window && IsWindow(window)) EnableWindow(window, on);
 }
-
-}  // namespace
-
-void InstallPrintingWindow() {
-  PrintCalls c;
-  c.open_abort_dialog = OpenAbortDialog;
-  c.set_abort_caption = SetCaption;
-  c.set_abort_item = SetItem;
-  c.close_abort_dialog = CloseAbortDialog;
-  c.enable_window = Enable;
-  c.abort_proc = AbortProc;
-  SetPrintCalls(c);
-}
+ABORTPROC DiagramPrintingWindows::abortProc() { return &AbortProc; }
 
 HDC DiagramPrinterContext() { return pm::procdata::ui::PrinterContextFor(gh_devnames, gh_devmode); }
 
@@ -121,12 +115,9 @@ void SetDiagramPrinter(const std::string& driver, const std::string& device,
 
 HWND PrintAbortDialog() { return g_abortDialog; }
 
-void InstallDefaultDiagramPrinter() {
-  const pm::shell::DefaultPrinterQuery old =
-      pm::shell::SetDefaultPrinterQuery(QueryDefaultPrinters);
-  if (old != QueryDefaultPrinters) g_otherQuery = old;
-  const pm::shell::PrinterOrientationCalls calls =
-      pm::shell::SetPrinterOrientationCalls({ApplyOrientations, CurrentOrientations});
+void KeepReportPrinterHalf(pm::shell::DefaultPrinterQuery query,
+                           const pm::shell::PrinterOrientationCalls& calls) {
+  if (query != QueryDefaultPrinters) g_otherQuery = query;
   if (calls.apply != ApplyOrientations) g_otherCalls = calls;
 }
 

@@ -54,6 +54,19 @@ void InstallShellCalls() {
 
 }  // namespace
 
+void InstallPrintingWindow() {
+  static DiagramPrintingWindows windows;
+  SetDiagramPrintHost(&windows);
+}
+
+void InstallDefaultDiagramPrinter() {
+  const pm::shell::DefaultPrinterQuery query =
+      pm::shell::SetDefaultPrinterQuery(QueryDefaultPrinters);
+  const pm::shell::PrinterOrientationCalls calls =
+      pm::shell::SetPrinterOrientationCalls({ApplyOrientations, CurrentOrientations});
+  KeepReportPrinterHalf(query, calls);
+}
+
 void InstallDrawing() {
   InstallDrawingHooks();
   InstallShellCalls();

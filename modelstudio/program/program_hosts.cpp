@@ -2,12 +2,14 @@
 
 #include "modelstudio/arrows/core/arrow_name_lists.h"
 #include "modelstudio/arrows/core/arrow_network.h"
+#include "modelstudio/diagramkinds/core/node_tree.h"
 #include "modelstudio/arrows/core/lane_membership.h"
 #include "modelstudio/dictionaries/core/shared_names.h"
 #include "modelstudio/dictionaries/dialog_helpers.h"
 #include "modelstudio/drawing/core/invalidation.h"
 #include "modelstudio/drawing/core/text_fitting.h"
 #include "modelstudio/reports/core/cell_texts/cell_texts.h"
+#include "modelstudio/reports/core/diagram_report.h"
 
 namespace pm::program {
 
@@ -66,6 +68,11 @@ void ArrowNameLists::freeArrowNetwork() { free_arrow_network(); }
 
 XVBaseNameListIter* ArrowNameLists::makeEntityListIter(sModel* model) {
   return new XVEntityListIter(model);
+}
+
+void PrintedDiagramExtras::layoutNodeTree(_sCww* ww) { ::layout_node_tree(ww); }
+void PrintedDiagramExtras::objectReport(sModel* model, int diagram, int to_file, int first) {
+  print_diagram_report(model, diagram, to_file, first);
 }
 
 }  // namespace pm::program

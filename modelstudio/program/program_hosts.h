@@ -2,6 +2,7 @@
 // The hosts the program itself implements, where the asking library and the
 // answering one do not link each other: InstallProgram hands them over.
 #include "modelstudio/diagramkinds/install_diagram_kinds.h"
+#include "modelstudio/drawing/core/diagram_printing.h"
 #include "modelstudio/exchange/core/arena_export.h"
 #include "modelstudio/propframework/core/diagram_wrapper_calls.h"
 #include "modelstudio/propframework/core/name_list_calls.h"
@@ -56,6 +57,15 @@ class ArrowNameLists final : public pm::propframework::NameListHost {
   void clearNetworkArrowFlags() override;
   void freeArrowNetwork() override;
   XVBaseNameListIter* makeEntityListIter(sModel* model) override;
+};
+
+// The node tree layout of the diagram kinds (layout_node_tree) and the
+// reports' diagram object report (print_diagram_report) for printed
+// diagrams.
+class PrintedDiagramExtras final : public pm::drawing::PrintedPagesHost {
+ public:
+  void layoutNodeTree(_sCww* ww) override;
+  void objectReport(sModel* model, int diagram, int to_file, int first) override;
 };
 
 }  // namespace pm::program

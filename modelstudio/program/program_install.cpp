@@ -98,6 +98,8 @@ void InstallProgram() {
   pm::propframework::SetWrapperDrawingHost(&drawingRepaints);
   static ArrowNameLists nameLists;
   pm::propframework::SetNameListHost(&nameLists);
+  static PrintedDiagramExtras printedExtras;
+  pm::drawing::SetPrintedPagesHost(&printedExtras);
   InstallRepositoryIntegration();
   WireBuiltCalls();
 }

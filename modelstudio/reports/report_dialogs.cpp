@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "modelstudio/dictionaries/dialog_helpers.h"
-#include "modelstudio/drawing/core/diagram_printing.h"
 #include "modelstudio/exchange/core/attribute_display_name.h"
 #include "modelstudio/modelfiles/core/data_usage_merge.h"
 #include "modelstudio/reports/choices_dialog.h"
@@ -384,10 +383,6 @@ void InstallReports() {
   InstallScanReports();
 
   InstallUsageReport();
-
-  pm::drawing::PrintCalls print = pm::drawing::CurrentPrintCalls();
-  print.object_report = &print_diagram_report;
-  pm::drawing::SetPrintCalls(print);
 
   static MergeReportWindows mergeReport;
   pm::modelfiles::SetDataUsageReportHost(&mergeReport);

@@ -6,6 +6,7 @@
 
 #include "modelstudio/drawing/core/feedback_calls.h"
 #include "modelstudio/drawing/core/tests/drawing_fixture.h"
+#include "modelstudio/drawing/diagram_printing_window.h"
 #include "modelstudio/drawing/drawing_feedback.h"
 #include "modelstudio/drawing/drawing_window_install.h"
 #include "modelstudio/shell/commands.h"
@@ -21,6 +22,7 @@ class DrawingWindowInstallTest : public pm::test::DrawingTest {
     pm::shell::SetMethodTreeCalls(trees_);
     pm::shell::SetDrawingQueries({});
     pm::drawing::SetFeedbackHost(nullptr);
+    pm::drawing::SetDiagramPrintHost(nullptr);
     pm::shell::SetDefaultPrinterQuery(nullptr);
     pm::shell::SetPrinterOrientationCalls({});
   }
@@ -39,14 +41,16 @@ TEST_F(DrawingWindowInstallTest, ActivityTreeGetsUnitOfWorkNumbers) {
   farzfree(text);
 }
 
-// The install hands the core the window part's feedback host (the tool
-// cursor, the arrow ends of a refitted box, the joined links' highlight).
-TEST_F(DrawingWindowInstallTest, InstallHandsOverTheFeedbackHost) {
-  ASSERT_EQ(dynamic_cast<pm::drawing::DrawingFeedback*>(&pm::drawing::CurrentFeedbackHost()),
-            nullptr);
-  pm::drawing::InstallDrawing();
-  EXPECT_NE(dynamic_cast<pm::drawing::DrawingFeedback*>(&pm::drawing::CurrentFeedbackHost()),
-            nullptr);
+// The install hands the core the window part's hosts: the feedback (the
+// tool cursor, the arrow ends of a refitted box, the joined links'
+// highlight) and the print job's abort dialog.
+TEST_F(DrawingWindowInstallTest, InstallHandsOverTheFeedbackAndPrintHosts) {
+  using namespace pm::drawing;
+  ASSERT_EQ(dynamic_cast<DrawingFeedback*>(&CurrentFeedbackHost()), nullptr);
+  ASSERT_EQ(dynamic_cast<DiagramPrintingWindows*>(&CurrentDiagramPrintHost()), nullptr);
+  InstallDrawing();
+  EXPECT_NE(dynamic_cast<DrawingFeedback*>(&CurrentFeedbackHost()), nullptr);
+  EXPECT_NE(dynamic_cast<DiagramPrintingWindows*>(&CurrentDiagramPrintHost()), nullptr);
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 // the defaults that answer without windows.
 #include <gtest/gtest.h>
 
+#include "modelstudio/drawing/diagram_printing_window.h"
 #include "modelstudio/drawing/drawing_feedback.h"
+#include "modelstudio/program/program_hosts.h"
 #include "modelstudio/program/tests/started_program.h"
 
 namespace pm::test {
@@ -18,6 +20,8 @@ class DrawingHostsTest : public ProgramTest {};
 TEST_F(DrawingHostsTest, TheProgramInstallsDrawingsHosts) {
   ASSERT_TRUE(started_);
   EXPECT_TRUE(Is<pm::drawing::DrawingFeedback>(pm::drawing::CurrentFeedbackHost()));
+  EXPECT_TRUE(Is<pm::drawing::DiagramPrintingWindows>(pm::drawing::CurrentDiagramPrintHost()));
+  EXPECT_TRUE(Is<pm::program::PrintedDiagramExtras>(pm::drawing::CurrentPrintedPagesHost()));
 }
 
 }  // namespace
