@@ -274,14 +274,21 @@ int CostRollUps::ccentInUse(sModel* model, int ccent) { return ccent_has_costs(m
 
 void CostRollUps::delCcent(sModel* model, int ccent) { del_ccent(model, ccent, 0); }
 
+double RolledUpBoxFigures::activityCost(sModel* model, int activity, int* override_flag,
+                                        CActidToDgridIdx* index) {
+  return calc_act_total_cost(model, activity, override_flag, index);
+}
+double RolledUpBoxFigures::activityDuration(sModel* model, int activity,
+                                            CActidToDgridIdx* index) {
+  return calc_act_duration(model, activity, index);
+}
+
 void InstallCosting() {
   static CostRollUps rollUps;
   pm::proppages::SetCostHost(&rollUps);
 
-  pm::drawing::BoxCalls box = pm::drawing::CurrentBoxCalls();
-  box.activity_cost = calc_act_total_cost;
-  box.activity_duration = calc_act_duration;
-  pm::drawing::SetBoxCalls(box);
+  static RolledUpBoxFigures figures;
+  pm::drawing::SetBoxFiguresHost(&figures);
 }
 
 }  // namespace pm::exchange

@@ -2,8 +2,10 @@
 // the defaults that answer without windows.
 #include <gtest/gtest.h>
 
+#include "modelstudio/drawing/core/drawing_install.h"
 #include "modelstudio/drawing/diagram_printing_window.h"
 #include "modelstudio/drawing/drawing_feedback.h"
+#include "modelstudio/exchange/core/cost_centres.h"
 #include "modelstudio/program/program_hosts.h"
 #include "modelstudio/program/tests/started_program.h"
 
@@ -22,6 +24,8 @@ TEST_F(DrawingHostsTest, TheProgramInstallsDrawingsHosts) {
   EXPECT_TRUE(Is<pm::drawing::DrawingFeedback>(pm::drawing::CurrentFeedbackHost()));
   EXPECT_TRUE(Is<pm::drawing::DiagramPrintingWindows>(pm::drawing::CurrentDiagramPrintHost()));
   EXPECT_TRUE(Is<pm::program::PrintedDiagramExtras>(pm::drawing::CurrentPrintedPagesHost()));
+  EXPECT_TRUE(Is<pm::exchange::RolledUpBoxFigures>(pm::drawing::CurrentBoxFiguresHost()));
+  EXPECT_TRUE(Is<pm::drawing::DrawnBoxRepaint>(pm::drawing::CurrentBoxRepaintHost()));
 }
 
 }  // namespace
