@@ -58,19 +58,6 @@ void DiagramEditCleanupHost::updateWindow(HWND w) { ::UpdateWindow(w); }
 void InstallDrawingCalls() {
   static DiagramEditCleanupHost cleanup;
   SetEditCleanupHost(&cleanup);
-
-  pm::arrows::UpkeepCalls upkeep;
-  upkeep.invalidLrect = [](HWND w, LONG l, LONG t, LONG r, LONG b) {
-    pm::drawing::invalid_lrect(w, l, t, r, b);
-  };
-  upkeep.invalidDab = [](sModel* m, HWND w, LONG box) {
-    pm::drawing::invalid_dab(m, w, static_cast<long>(box));
-  };
-  upkeep.getNetName = [](_sCww* ww, LONG net) {
-    const char* name = get_net_name(ww, net);
-    return std::string(name ? name : "");
-  };
-  pm::arrows::SetUpkeepCalls(upkeep);
 }
 
 }  // namespace pm::diagramwin

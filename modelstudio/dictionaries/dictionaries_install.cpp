@@ -1,9 +1,8 @@
 // Where the dictionaries meet the rest of the program at start-up: the
-// shell's and the arrows' calls that the dictionaries' routines answer, then
+// shell's calls that the dictionaries' routines answer, then
 // the installs of the dialog editors, the dictionary windows and the UDP
 // grid's columns; and the spelling commands, which the program installs
 // apart.
-#include "modelstudio/arrows/core/upkeep_calls.h"
 #include "modelstudio/dictionaries/core/shared_names.h"
 #include "modelstudio/dictionaries/core/udp_table.h"
 #include "modelstudio/dictionaries/dialog_helpers.h"
@@ -50,10 +49,6 @@ void InstallDictionaries() {
   pm::shell::PurgeCalls purge = pm::shell::CurrentPurgeCalls();
   purge.icomInUse = &icom_in_use;
   pm::shell::SetPurgeCalls(purge);
-  pm::arrows::UpkeepCalls upkeep = pm::arrows::CurrentUpkeepCalls();
-  upkeep.findAudf = &::find_audf;
-  upkeep.isMultiselUdf = &::is_multisel_udf;
-  pm::arrows::SetUpkeepCalls(upkeep);
   InstallDictionaryEditors();
   InstallDictionaryWindows();
   InstallUdpColumns();

@@ -585,9 +585,6 @@ void InstallDeletion() {
       if (m) mark_subtree_pages(m->dgrs, dgrid, m->dgrslots);
     };
   pm::shell::SetActivityMoveCalls(calls);
-  pm::arrows::UpkeepCalls upkeep = pm::arrows::CurrentUpkeepCalls();
-  if (!upkeep.updateExplorerTrees) upkeep.updateExplorerTrees = &::update_explorer_trees;
-  pm::arrows::SetUpkeepCalls(upkeep);
 }
 
 }  // namespace pm::diagramwin

@@ -1,7 +1,8 @@
-// The started program hands drawing's cores their window parts' hosts, not
-// the defaults that answer without windows.
+// The started program hands the drawing and arrow cores their window parts'
+// hosts, not the defaults that answer without windows.
 #include <gtest/gtest.h>
 
+#include "modelstudio/arrows/arrows_upkeep.h"
 #include "modelstudio/drawing/core/drawing_install.h"
 #include "modelstudio/drawing/diagram_printing_window.h"
 #include "modelstudio/drawing/drawing_feedback.h"
@@ -17,15 +18,16 @@ bool Is(Host& host) {
   return dynamic_cast<Installed*>(&host) != nullptr;
 }
 
-class DrawingHostsTest : public ProgramTest {};
+class DrawingAndArrowHostsTest : public ProgramTest {};
 
-TEST_F(DrawingHostsTest, TheProgramInstallsDrawingsHosts) {
+TEST_F(DrawingAndArrowHostsTest, TheProgramInstallsTheDrawingAndArrowHosts) {
   ASSERT_TRUE(started_);
   EXPECT_TRUE(Is<pm::drawing::DrawingFeedback>(pm::drawing::CurrentFeedbackHost()));
   EXPECT_TRUE(Is<pm::drawing::DiagramPrintingWindows>(pm::drawing::CurrentDiagramPrintHost()));
   EXPECT_TRUE(Is<pm::program::PrintedDiagramExtras>(pm::drawing::CurrentPrintedPagesHost()));
   EXPECT_TRUE(Is<pm::exchange::RolledUpBoxFigures>(pm::drawing::CurrentBoxFiguresHost()));
   EXPECT_TRUE(Is<pm::drawing::DrawnBoxRepaint>(pm::drawing::CurrentBoxRepaintHost()));
+  EXPECT_TRUE(Is<pm::arrows::ArrowsUpkeep>(pm::arrows::CurrentUpkeepHost()));
 }
 
 }  // namespace
