@@ -9,6 +9,7 @@
 #include "modelstudio/exchange/core/cost_centres.h"
 #include "modelstudio/program/program_hosts.h"
 #include "modelstudio/program/tests/started_program.h"
+#include "modelstudio/proppages/ent_att_editor_dlg.h"
 
 namespace pm::test {
 namespace {
@@ -28,6 +29,7 @@ TEST_F(DrawingAndArrowHostsTest, TheProgramInstallsTheDrawingAndArrowHosts) {
   EXPECT_TRUE(Is<pm::exchange::RolledUpBoxFigures>(pm::drawing::CurrentBoxFiguresHost()));
   EXPECT_TRUE(Is<pm::drawing::DrawnBoxRepaint>(pm::drawing::CurrentBoxRepaintHost()));
   EXPECT_TRUE(Is<pm::arrows::ArrowsUpkeep>(pm::arrows::CurrentUpkeepHost()));
+  EXPECT_TRUE(Is<pm::proppages::EntityAttributeEditing>(pm::arrows::CurrentArrowDataWindowHost()));
 }
 
 }  // namespace
