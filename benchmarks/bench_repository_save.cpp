@@ -267,10 +267,14 @@ bool ChooseSales(HWND, DWORD, CQNFactoryContext* library, CQNFactoryContext* mod
   return true;
 }
 TVRURC g_reviewAnswer = 0;
-TVRURC Review(HWND, DWORD, DWORD, DWORD, const char*, const char*, void*, void*, void*, void*,
-              const char*, int, int, WORD, int, int, QNReviewWindowProc, void (*)(), void*) {
-  return g_reviewAnswer;
-}
+struct AnsweringReview final : pm::repodialogs::ChangeManagerHost {
+  TVRURC updateScripts(HWND, DWORD, DWORD, DWORD, const char*, const char*, void*, void*, void*,
+                       void*, const char*, int, int, WORD, int, int, QNReviewWindowProc,
+                       void (*)(), void*) override {
+    return g_reviewAnswer;
+  }
+};
+AnsweringReview g_review;
 
 void TearDown();
 
@@ -317,7 +321,7 @@ Setup* Open(Backend backend) {
   g_salesId = s.sales->GetId();
   s.app->UseRepository(s.repository->GetHandle());
   s.app->m_bReviewChanges = 0;
-  pm::repodialogs::SetChangeManagerCalls({&Review});
+  pm::repodialogs::SetChangeManagerHost(&g_review);
   // The save-as dialog chooses Sales.
   struct SalesChoice : pm::repository::NoRepositoryDialogs {
     bool saveAs(HWND parent, DWORD repository, CQNFactoryContext* library, CQNFactoryContext* model,
@@ -830,7 +834,7 @@ void TearDown() {
   gp_cm = nullptr;
   gp_cww = nullptr;
   pm::repository::SetRepositoryDialogHost(nullptr);
-  pm::repodialogs::SetChangeManagerCalls({});
+  pm::repodialogs::SetChangeManagerHost(nullptr);
   if (s.sales != nullptr && CQNObject::IsValidObject(s.sales)) s.sales->Drop();
   s.sales = nullptr;
   if (s.repository != nullptr) {

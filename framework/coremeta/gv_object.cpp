@@ -118,7 +118,9 @@ GVProperty* CreatedProperty(std::int16_t type, GVObject* owner) {
   return item != nullptr ? item->AsProperty() : nullptr;
 }
 
-void ItemCreated(GVItem* item, GVObject* owner, std::int16_t requestedType) {
+}  // namespace
+
+void pm::coremeta::ObjectItemCreated(GVItem* item, GVObject* owner, std::int16_t requestedType) {
   if (item == nullptr) return;
   if (GVProperty* property = item->AsProperty()) {
     unsigned long flags = 0;
@@ -135,10 +137,6 @@ void ItemCreated(GVItem* item, GVObject* owner, std::int16_t requestedType) {
   std::vector<GVCreationHook*> hooks(impl->m_xHooks.items().begin(), impl->m_xHooks.items().end());
   for (GVCreationHook* hook : hooks) hook->OnCreate(object);
 }
-
-}  // namespace
-
-void pm::coremeta::InstallObjectCreation() { SetItemCreatedCall(ItemCreated); }
 
 // --- id space -------------------------------------------------------------------
 

@@ -549,4 +549,7 @@ namespace pm::coremeta {
 // Installs the object classes' part of item creation (property flags by
 // registry flags, creation hooks); done by every object constructor.
 COREMETA_API void InstallObjectCreation();
+// What item creation does for the object classes: a new property takes its
+// registry flags, a new object runs the creation hooks.
+COREMETA_API void ObjectItemCreated(GVItem* item, GVObject* owner, std::int16_t requestedType);
 }  // namespace pm::coremeta

@@ -316,21 +316,6 @@ void edit_text_field(CDialog* dialog, int id, const char* label) {
   g_helpid = help;
 }
 
-namespace {
-
-void ExportNodeTree(UINT) {
-  if (!g_cww) return;
-  CExportNodeTreeDlg dialog(AfxGetMainWnd(), g_cww->model, g_cww->dgrid);
-  g_helpid = CExportNodeTreeDlg::IDD;
-  dialog.DoModal();
-  g_helpid = 1;
-  if (CWnd* main = AfxGetMainWnd()) main->UpdateWindow();
-}
-
-HWND MainWindow() { return AfxGetMainWnd() ? AfxGetMainWnd()->GetSafeHwnd() : nullptr; }
-
-}  // namespace
-
 std::string CostingWindows::saveFile(HWND parent, sModel* model, UINT title, UINT filter) {
   return abc_save_file_dialog(parent, model, title, filter);
 }
@@ -366,36 +351,6 @@ void CostingWindows::repaint() {
 void CostCentreEditing::ccentEditDialog(sModel* model, void* parent) {
   CCostCenterEditorDlg dialog(model ? model : gp_cm, static_cast<CWnd*>(parent));
   dialog.DoModal();
-}
-
-void InstallCostExchange() {
-  InstallCosting();
-
-  // The diagram window's Cost Center Editor (25281).
-  pm::diagramwin::WindowCommandCalls commands = pm::diagramwin::CurrentWindowCommandCalls();
-  commands.costCenterEditor = [](HWND frame) {
-    const DWORD help = g_helpid;
-    g_helpid = 440;
-    pm::proppages::ccent_edit_dlg(g_cww ? g_cww->model : gp_cm, frame);
-    g_helpid = help;
-  };
-  pm::diagramwin::SetWindowCommandCalls(commands);
-
-  static CostingWindows windows;
-  SetAbcHost(&windows);
-
-  static CostCentreEditing editing;
-  pm::proppages::SetCostHost(&editing);
-
-  shell::SetFrameCommandHandler(kCmdFileExportActivities,
-                                [](UINT) { export_dictionary_text(MainWindow(), 0, 13000); });
-  shell::SetFrameCommandHandler(kCmdFileExportArrows,
-                                [](UINT) { export_dictionary_text(MainWindow(), 1, 13001); });
-  shell::SetFrameCommandHandler(kCmdFileImportActivities,
-                                [](UINT) { import_dictionary_text(MainWindow(), 0, 13004); });
-  shell::SetFrameCommandHandler(kCmdFileImportArrows,
-                                [](UINT) { import_dictionary_text(MainWindow(), 1, 13005); });
-  shell::SetFrameCommandHandler(kCmdFileExportNodeTree, ExportNodeTree);
 }
 
 }  // namespace pm::exchange

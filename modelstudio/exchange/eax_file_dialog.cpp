@@ -31,7 +31,6 @@ constexpr int kByName = 38502;
 constexpr UINT kMsgNoModel = 13131;
 constexpr UINT kEaxFilter = 9009;
 constexpr DWORD kImportHelp = 13007;
-constexpr UINT kImportCommand = kCmdFileImportTevroEAX;
 
 }  // namespace
 
@@ -117,18 +116,3 @@ int import_eax_dialog() {
   if (!ext.empty() && bstrcmpi(ext.c_str(), "EAX") != 0) return 1;
   return read_eax_file(gp_cm, path.c_str());
 }
-
-namespace pm::exchange {
-
-void InstallEaxImportCommand() {
-  // The enabling rule keeps this from running without a diagram window.
-  shell::SetFrameCommandHandler(kImportCommand, [](UINT) {
-    if (!g_cww) return;
-    import_eax_dialog();
-    const sDiagr* d = pm::procdata::WorkspaceDiagram(g_cww);
-    if (d && d->hwnd) UpdateWindow(d->hwnd);
-  });
-  dictionaries::SetImportEaxDialog([](HWND) { import_eax_dialog(); });
-}
-
-}  // namespace pm::exchange

@@ -1,25 +1,91 @@
 #include "modelstudio/exchange/exchange_window_install.h"
 
-#include "modelstudio/exchange/import_check_dialogs.h"
-#include "modelstudio/exchange/import_utility.h"
-
+#include "modelstudio/diagramwin/core/window_commands.h"
+#include "modelstudio/dictionaries/arrow_dictionary_dialog.h"
+#include "modelstudio/dictionaries/dictionary_core.h"
+#include "modelstudio/dictionaries/dictionary_views.h"
 #include "modelstudio/dictionaries/rename_dialogs.h"
+#include "modelstudio/exchange/core/abc_files.h"
+#include "modelstudio/exchange/core/arena_export.h"
+#include "modelstudio/exchange/core/cost_centres.h"
+#include "modelstudio/exchange/core/dictionary_text.h"
 #include "modelstudio/exchange/core/eax_import.h"
 #include "modelstudio/exchange/core/idl_parser.h"
 #include "modelstudio/exchange/core/xvx_file.h"
+#include "modelstudio/exchange/cost_dialogs.h"
 #include "modelstudio/exchange/eax_dialogs.h"
 #include "modelstudio/exchange/eax_file_dialog.h"
+#include "modelstudio/exchange/import_check_dialogs.h"
+#include "modelstudio/exchange/import_utility.h"
 #include "modelstudio/exchange/xvx_dialogs.h"
+#include "modelstudio/proppages/core/activity_costs.h"
 #include "modelstudio/shell/ardel2app.h"
 #include "modelstudio/shell/commands.h"
+#include "modelstudio/shell/core/model_files.h"
 #include "modelstudio/shell/merge_dialogs.h"
+#include "platform/qt/qt_app.h"
+#include "procdata/core/diagram.h"
 #include "procdata/core/globals.h"
 #include "procdata/core/message_strings.h"
+#include "procdata/geometry/segstore.h"
+#include "uiresources/command_ids.h"
 #include "uiresources/string_ids.h"
 
 using namespace pm::uiresources;
 
 namespace pm::exchange {
+namespace {
+
+// The dialog over the active diagram window with its help context, and
+// the current activity as it was.
+template <class Run>
+void WithActiveWindow(DWORD help, Run run) {
+  if (!g_cww) return;
+  const int activid = g_activid;
+  g_helpid = help;
+  run(g_cww);
+  g_helpid = 1;
+  g_activid = activid;
+}
+
+// A dictionary window's Import and Export over its grid.
+class DictionaryViewExchange : public dictionaries::DictionaryExchangeHost {
+ public:
+  void importDictionary(CDictionaryCore& core, int kind) override {
+    CDictionaryImportUtitlty utility(&core);
+    utility.Import(kind);
+  }
+  void exportDictionary(CDictionaryCore& core, int kind) override {
+    CDictionaryImportUtitlty utility(&core);
+    utility.Export(kind);
+  }
+};
+
+// File Export and Import Dictionary run the wizard over a direct import utility.
+class DirectDictionaryText : public shell::DictionaryTextHost {
+ public:
+  void exportDictionary(int kind) override {
+    CDirectImportUtitlty utility;
+    utility.Export(kind);
+  }
+  void importDictionary(int kind) override {
+    CDirectImportUtitlty utility;
+    utility.Import(kind);
+  }
+};
+
+void ExportNodeTree(UINT) {
+  if (!g_cww) return;
+  CExportNodeTreeDlg dialog(AfxGetMainWnd(), g_cww->model, g_cww->dgrid);
+  g_helpid = CExportNodeTreeDlg::IDD;
+  dialog.DoModal();
+  g_helpid = 1;
+  if (CWnd* main = AfxGetMainWnd()) main->UpdateWindow();
+}
+
+HWND MainWindow() { return AfxGetMainWnd() ? AfxGetMainWnd()->GetSafeHwnd() : nullptr; }
+
+}  // namespace
 
 // CMainFrame::SetStatusText through the application (nothing before the
 // frame exists).
@@ -83,6 +149,91 @@ void EaxImportDialogs::resolveRenamedAttributes() {
 void InstallEaxImportDialogs() {
   static EaxImportDialogs dialogs;
   SetEaxHost(&dialogs);
+}
+
+void InstallExchangeCommands() {
+  // The enabling rules keep these from running without a diagram window.
+  shell::SetFrameCommandHandler(kCmdFileExportTevro41XVX, [](UINT) {
+    if (g_cww) export_xvx_dialog(g_cww->model, 0);
+  });
+  shell::SetFrameCommandHandler(kCmdFileExportTevro352XVX, [](UINT) {
+    if (g_cww) export_xvx_dialog(g_cww->model, 1);
+  });
+  shell::SetFrameCommandHandler(kCmdFileImportTevroXVX, [](UINT) { import_xvx_dialog(); });
+  shell::SetFrameCommandHandler(kCmdFileExportArena, [](UINT) {
+    _sCww* ww = g_cww;
+    if (!ww) return;
+    ExportArena(ww);
+    const sDiagr* d = pm::procdata::WorkspaceDiagram(ww);
+    if (d && d->hwnd) UpdateWindow(d->hwnd);
+  });
+}
+
+void InstallEaxImportCommand() {
+  // The enabling rule keeps this from running without a diagram window.
+  shell::SetFrameCommandHandler(kCmdFileImportTevroEAX, [](UINT) {
+    if (!g_cww) return;
+    import_eax_dialog();
+    const sDiagr* d = pm::procdata::WorkspaceDiagram(g_cww);
+    if (d && d->hwnd) UpdateWindow(d->hwnd);
+  });
+  dictionaries::SetImportEaxDialog([](HWND) { import_eax_dialog(); });
+}
+
+void InstallImportCheckDialogs() {
+  shell::SetFrameCommandHandler(kCmdFileImportCosts, [](UINT) {
+    WithActiveWindow(CImportCostDlg::IDD, [](_sCww* ww) {
+      CImportCostDlg dialog(AfxGetMainWnd(), ww->model);
+      dialog.DoModal();
+    });
+  });
+  shell::SetFrameCommandHandler(kCmdFileImportNodeTree, [](UINT) {
+    WithActiveWindow(CImportNodeTreeDlg::IDD, [](_sCww* ww) {
+      sDiagr* diagram = ww->model && ww->dgrid >= 0 && ww->dgrid < ww->model->dgrslots
+                            ? &ww->model->dgrs[ww->dgrid]
+                            : nullptr;
+      CImportNodeTreeDlg dialog(AfxGetMainWnd(), ww->model, diagram);
+      dialog.DoModal();
+    });
+  });
+}
+
+void InstallDictionaryText() {
+  static DirectDictionaryText text;
+  shell::SetDictionaryTextHost(&text);
+
+  static DictionaryViewExchange views;
+  dictionaries::SetDictionaryExchangeHost(&views);
+}
+
+void InstallCostExchange() {
+  InstallCosting();
+
+  // The diagram window's Cost Center Editor (25281).
+  pm::diagramwin::WindowCommandCalls commands = pm::diagramwin::CurrentWindowCommandCalls();
+  commands.costCenterEditor = [](HWND frame) {
+    const DWORD help = g_helpid;
+    g_helpid = 440;
+    pm::proppages::ccent_edit_dlg(g_cww ? g_cww->model : gp_cm, frame);
+    g_helpid = help;
+  };
+  pm::diagramwin::SetWindowCommandCalls(commands);
+
+  static CostingWindows windows;
+  SetAbcHost(&windows);
+
+  static CostCentreEditing editing;
+  pm::proppages::SetCostHost(&editing);
+
+  shell::SetFrameCommandHandler(kCmdFileExportActivities,
+                                [](UINT) { export_dictionary_text(MainWindow(), 0, 13000); });
+  shell::SetFrameCommandHandler(kCmdFileExportArrows,
+                                [](UINT) { export_dictionary_text(MainWindow(), 1, 13001); });
+  shell::SetFrameCommandHandler(kCmdFileImportActivities,
+                                [](UINT) { import_dictionary_text(MainWindow(), 0, 13004); });
+  shell::SetFrameCommandHandler(kCmdFileImportArrows,
+                                [](UINT) { import_dictionary_text(MainWindow(), 1, 13005); });
+  shell::SetFrameCommandHandler(kCmdFileExportNodeTree, ExportNodeTree);
 }
 
 }  // namespace pm::exchange

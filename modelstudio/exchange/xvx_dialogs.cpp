@@ -29,10 +29,6 @@ constexpr DWORD kExportHelp = 13002;
 constexpr DWORD kImportHelp = 13006;
 constexpr std::size_t kMaxFolder = 259;
 
-constexpr UINT kExportNewer = kCmdFileExportTevro41XVX;
-constexpr UINT kExportOlder = kCmdFileExportTevro352XVX;
-constexpr UINT kImport = kCmdFileImportTevroXVX;
-constexpr UINT kArena = kCmdFileExportArena;
 
 INT_PTR RunCounted(CXVBaseFileDialog& dialog, DWORD help) {
   return pm::exchange::RunCountedDialog(dialog, help);
@@ -108,24 +104,6 @@ std::string StartFolder(const char* setting, bool cut) {
   const HRESULT hr =
       SHGetFolderPath(nullptr, CSIDL_PERSONAL | CSIDL_FLAG_CREATE, nullptr, 0, documents);
   return (hr == 0 || hr == 1) ? std::string(documents) : std::string();
-}
-
-void InstallExchangeCommands() {
-  // The enabling rules keep these from running without a diagram window.
-  shell::SetFrameCommandHandler(kExportNewer, [](UINT) {
-    if (g_cww) export_xvx_dialog(g_cww->model, 0);
-  });
-  shell::SetFrameCommandHandler(kExportOlder, [](UINT) {
-    if (g_cww) export_xvx_dialog(g_cww->model, 1);
-  });
-  shell::SetFrameCommandHandler(kImport, [](UINT) { import_xvx_dialog(); });
-  shell::SetFrameCommandHandler(kArena, [](UINT) {
-    _sCww* ww = g_cww;
-    if (!ww) return;
-    ExportArena(ww);
-    const sDiagr* d = pm::procdata::WorkspaceDiagram(ww);
-    if (d && d->hwnd) UpdateWindow(d->hwnd);
-  });
 }
 
 }  // namespace pm::exchange

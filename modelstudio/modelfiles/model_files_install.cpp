@@ -1,21 +1,36 @@
 #include "modelstudio/modelfiles/model_files_install.h"
 
 #include "modelstudio/diagramkinds/node_tree_wnd.h"
+#include "modelstudio/diagramwin/child_frame.h"
+#include "modelstudio/diagramwin/core/window_commands.h"
 #include "modelstudio/diagramwin/diagram_windows.h"
 #include "modelstudio/dictionaries/core/shared_names.h"
 #include "modelstudio/drawing/core/highlight_feedback.h"
 #include "modelstudio/drawing/core/invalidation.h"
 #include "modelstudio/drawing/drawing_window_install.h"
+#include "modelstudio/exchange/core/attribute_display_name.h"
+#include "modelstudio/modelfiles/core/data_usage_check.h"
+#include "modelstudio/modelfiles/core/data_usage_merge.h"
+#include "modelstudio/modelfiles/core/diagram_copy.h"
+#include "modelstudio/modelfiles/core/model_dumps.h"
 #include "modelstudio/modelfiles/core/model_load.h"
 #include "modelstudio/modelfiles/core/model_merge.h"
+#include "modelstudio/modelfiles/core/old_model_reader.h"
 #include "modelstudio/modelfiles/core/xml_exchange.h"
+#include "modelstudio/modelfiles/palette_dialogs.h"
+#include "modelstudio/modelfiles/split_merge_commands.h"
 #include "modelstudio/shell/activity_explorer.h"
+#include "modelstudio/shell/commands.h"
 #include "modelstudio/shell/dock_explorer.h"
 #include "modelstudio/shell/interaction_install.h"
 #include "modelstudio/shell/main_frame.h"
 #include "platform/qt/qt_app.h"
 #include "procdata/core/diagram.h"
 #include "procdata/core/globals.h"
+#include "procdata/ui/text_editor.h"
+#include "uiresources/command_ids.h"
+
+using namespace pm::uiresources;
 
 namespace {
 
@@ -123,6 +138,21 @@ class ModelFileActivityExplorer : public pm::shell::ModelUtilityActivityExplorer
   }
 };
 
+// The merge report of these commands: attributes named as the exchange code
+// names them and, until the reports hand over their preview, the report in
+// the read-only error report dialog, which can save it as the preview would.
+class ErrorDialogMergeReport final : public DataUsageReportDefaults {
+ public:
+  void showReportPreview(const char* text, const char* title, const char* extra,
+                         const char* extension, const char* filter, const char* prompt) override {
+    CErrorReportDlg dialog(nullptr, text, extra, title, extension, filter, prompt);
+    dialog.DoModal();
+  }
+  void appendAttributeDisplayName(sModel* model, int attribute) override {
+    append_attribute_display_name(model, attribute);
+  }
+};
+
 }  // namespace
 
 void InstallModelFiles() {
@@ -131,6 +161,63 @@ void InstallModelFiles() {
   InstallModelFileOpeners();
   InstallXmlExchange();
   InstallModelMerge();
+}
+
+void InstallSplitMerge() {
+  pm::diagramwin::WindowCommandCalls commands = pm::diagramwin::CurrentWindowCommandCalls();
+  commands.modelCommand = [](UINT id, HWND frame) {
+    CChildFrame* f = CChildFrame::FromDiagramHwnd(frame);
+    if (!f) return;
+    _sCww* ww = f->GetWorkspace();
+    switch (id) {
+      case kCmdActivitySplitModel:
+        OnSplitModel(f);
+        break;
+      case kCmdActivityMergeModel:
+        OnMergeModel(f);
+        break;
+      case kCmdClearMergeMarks:
+        if (ww && ww->model) clear_merge_marks(ww->model);
+        break;
+      case kCmdDumpNodeTreeTables: {
+        _sCww* const saved = g_cww;
+        g_cww = ww;
+        dump_node_tree_tables();
+        g_cww = saved;
+        break;
+      }
+      case kCmdDumpDataModelTables:
+        dump_data_model_tables(gp_cm);
+        break;
+      case kCmdDumpDictionaryTables:
+        dump_dictionary_tables(gp_cm);
+        break;
+      case kCmdDumpModelTables:
+        dump_model_tables(gp_cm);
+        break;
+      default:
+        break;
+    }
+  };
+  pm::diagramwin::SetWindowCommandCalls(commands);
+
+  pm::diagramwin::DiagramWindowCalls window = pm::diagramwin::CurrentDiagramWindowCalls();
+  window.copyDiagram = [](sModel* model, int diagram, const char* name) {
+    return copy_diagram_page(model, diagram, name);
+  };
+  pm::diagramwin::SetDiagramWindowCalls(window);
+
+  static ErrorDialogMergeReport report;
+  SetDataUsageReportHost(&report);
+}
+
+void InstallPaletteAndOldModelFiles() {
+  InstallOldRevisionReader();
+  // The enabling rules keep export from running without a diagram window.
+  shell::SetFrameCommandHandler(kCmdFileExportPalette, [](UINT) {
+    if (g_cww) save_palette_dialog(g_cww->model);
+  });
+  shell::SetFrameCommandHandler(kCmdFileImportPalette, [](UINT) { open_palette_dialog(); });
 }
 
 }  // namespace pm::modelfiles

@@ -27,8 +27,6 @@ constexpr UINT kMsgNoModel = 13132;
 constexpr DWORD kExportHelp = 13003;
 constexpr DWORD kImportHelp = 13008;
 constexpr std::size_t kMaxFolder = 259;
-constexpr UINT kExportPalette = kCmdFileExportPalette;
-constexpr UINT kImportPalette = kCmdFileImportPalette;
 constexpr char kSetting[] = "palpath";
 
 // The folder of "palpath", or the user's documents folder when it is empty.
@@ -91,16 +89,3 @@ int open_palette_dialog() {
   if (!ext.empty() && bstrcmpi(ext.c_str(), "XVP") != 0) return 1;
   return read_palette_file(path.c_str());
 }
-
-namespace pm::modelfiles {
-
-void InstallPaletteAndOldModelFiles() {
-  InstallOldRevisionReader();
-  // The enabling rules keep export from running without a diagram window.
-  shell::SetFrameCommandHandler(kExportPalette, [](UINT) {
-    if (g_cww) save_palette_dialog(g_cww->model);
-  });
-  shell::SetFrameCommandHandler(kImportPalette, [](UINT) { open_palette_dialog(); });
-}
-
-}  // namespace pm::modelfiles

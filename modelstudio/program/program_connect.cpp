@@ -14,5 +14,4 @@ int ConnectAtStart(HWND mainWindow) {
   return QNCllbckDoConnect(CWnd::FromHandle(mainWindow), 1) == 1 && QNIsConnected() != 0 ? 1 : 0;
 }
 
-void InstallMetaDataAtStart() { QNCllbckDoInstallMetaData(); }
 }  // namespace pm::program

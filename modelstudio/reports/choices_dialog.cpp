@@ -119,9 +119,3 @@ LONG choices_dialog(HWND parent, const sChoices& request) {
   g_request = kept;
   return answer == -1 ? request.cancel : static_cast<LONG>(answer);
 }
-
-namespace pm::reports {
-
-void InstallChoicesDialog() { SetChoicesDialog(&choices_dialog); }
-
-}  // namespace pm::reports

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "modelstudio/dictionaries/dialog_helpers.h"
+#include "modelstudio/drawing/core/diagram_printing.h"
 #include "modelstudio/exchange/core/attribute_display_name.h"
 #include "modelstudio/modelfiles/core/data_usage_merge.h"
 #include "modelstudio/reports/choices_dialog.h"
@@ -170,6 +171,12 @@ void CPreviewDlg::OnErrorInEditCtrl() {
 namespace pm::reports {
 namespace {
 
+// The report printer's half of the default printers and their orientations;
+// the calls installed before it are called from it.
+pm::shell::DefaultPrinterQuery g_nextQuery = nullptr;
+pm::shell::PrinterOrientationCalls g_nextCalls;
+pm::shell::PrinterOrientations g_applied;
+
 int RunPreview(HWND parent, sRptPreview* request) {
   CPreviewDlg dialog(CWnd::FromHandle(parent), request);
   dialog.DoModal();
@@ -223,24 +230,7 @@ void ShowMergeReport(const char* text, const char* title, const char* extra, con
   rpt_free_preview_texts(&request);
 }
 
-// The data usage merge's report: its preview, the deletion of an
-// association with the usage rows kept in step, and attribute display names.
-class MergeReportWindows final : public pm::modelfiles::DataUsageReportHost {
- public:
-  void delArrowAssoc(sModel* model, int row) override { delete_association(model, row); }
-  void showReportPreview(const char* text, const char* title, const char* extra,
-                         const char* extension, const char* filter, const char* prompt) override {
-    ShowMergeReport(text, title, extra, extension, filter, prompt);
-  }
-  void appendAttributeDisplayName(sModel* model, int attribute) override {
-    append_attribute_display_name(model, attribute);
-  }
-};
-
-// The report printer's half of the default printers and their orientations.
-pm::shell::DefaultPrinterQuery g_nextQuery = nullptr;
-pm::shell::PrinterOrientationCalls g_nextCalls;
-pm::shell::PrinterOrientations g_applied;
+}  // namespace
 
 pm::shell::PrinterOrientations QueryDefaultPrinters() {
   pm::shell::PrinterOrientations o = g_nextQuery ? g_nextQuery() : pm::shell::PrinterOrientations{};
@@ -278,7 +268,21 @@ void FreeReportLists() {
   FreeScanReports();
 }
 
-}  // namespace
+void ChainReportPrinter(pm::shell::DefaultPrinterQuery previousQuery,
+                        const pm::shell::PrinterOrientationCalls& previousCalls) {
+  if (previousQuery != QueryDefaultPrinters) g_nextQuery = previousQuery;
+  if (previousCalls.apply != ApplyOrientations) g_nextCalls = previousCalls;
+}
+
+void MergeReportWindows::delArrowAssoc(sModel* model, int row) { delete_association(model, row); }
+void MergeReportWindows::showReportPreview(const char* text, const char* title, const char* extra,
+                                           const char* extension, const char* filter,
+                                           const char* prompt) {
+  ShowMergeReport(text, title, extra, extension, filter, prompt);
+}
+void MergeReportWindows::appendAttributeDisplayName(sModel* model, int attribute) {
+  append_attribute_display_name(model, attribute);
+}
 
 void ReportPrinterSetup(HWND owner) {
   pm::platform::ui::PrinterSettings s;
@@ -358,50 +362,6 @@ int ReportDialogWindows::runPreview(HWND parent, sRptPreview* request) {
 }
 void ReportDialogWindows::help(DWORD context) {
   if (CArdel2App* app = ArdelApp()) app->WinHelp(context, 1);
-}
-
-void InstallReports() {
-  pm::reports::InstallReportDesignerCore();
-  pm::reports::InstallReportResults();
-  pm::reports::InstallReportWriter();
-  pm::reports::InstallDdeOutput();
-  pm::reports::InstallDesignerHelp();
-  pm::reports::InstallChoicesDialog();
-  pm::shell::SetReportDesignerRun(&run_report_designer);
-  pm::shell::SetReportRollOver(&add_recent_reports_menu);
-  static ReportDialogWindows windows;
-  SetReportWindowHost(&windows);
-
-  pm::shell::SetTemplateDialogFactory(IDD_MODEL_REPORT, [] {
-    return pm::platform::ui::MakeProcDialog(_rcInst, IDD_MODEL_REPORT, CWnd::FromHandle(_hWndFrame),
-                                            &model_report_dlgproc);
-  });
-  pm::shell::SetTemplateDialogFactory(IDD_DIAGRAM_REPORT, [] {
-    return pm::platform::ui::MakeProcDialog(_rcInst, IDD_DIAGRAM_REPORT,
-                                            CWnd::FromHandle(_hWndFrame), &diagram_report_dlgproc);
-  });
-  InstallScanReports();
-
-  InstallUsageReport();
-
-  static MergeReportWindows mergeReport;
-  pm::modelfiles::SetDataUsageReportHost(&mergeReport);
-
-  const pm::shell::DefaultPrinterQuery old = pm::shell::SetDefaultPrinterQuery(QueryDefaultPrinters);
-  if (old != QueryDefaultPrinters) g_nextQuery = old;
-  const pm::shell::PrinterOrientationCalls before =
-      pm::shell::SetPrinterOrientationCalls({ApplyOrientations, CurrentOrientations});
-  if (before.apply != ApplyOrientations) g_nextCalls = before;
-  pm::shell::SetFrameCommandHandler(kCmdToolsReportsReportPrinterSetup,
-                                    [](UINT) { ReportPrinterSetup(_hWndFrame); });
-
-  pm::shell::FrameShutdownCalls shutdown = pm::shell::CurrentFrameShutdownCalls();
-  shutdown.freeReportLists = &FreeReportLists;
-  pm::shell::SetFrameShutdownCalls(shutdown);
-
-  pm::shell::SetChooseModelFontCall(
-      [](HWND, int index, UINT command) { return choose_model_font(index, command); });
-  pm::shell::SetMarkEqualFontsCall(&mark_equal_fonts);
 }
 
 }  // namespace pm::reports

@@ -5,8 +5,10 @@
 #include <memory>
 #include <string>
 
+#include "modelstudio/modelfiles/core/data_usage_merge.h"
 #include "modelstudio/reports/core/report_calls.h"
 #include "modelstudio/reports/core/report_output.h"
+#include "modelstudio/shell/core/app_settings.h"
 #include "platform/qt/qt_dialog.h"
 #include "procdata/ui/text_editor.h"
 
@@ -56,6 +58,27 @@ class ReportDialogWindows : public ReportWindowHost {
 // data usage merge report, the report printer, its set-up command and
 // default, the model font dialog and the frees at the frame's close.
 void InstallReports();
+
+// The data usage merge's report: its preview, the deletion of an
+// association with the usage rows kept in step, and attribute display names.
+class MergeReportWindows final : public pm::modelfiles::DataUsageReportHost {
+ public:
+  void delArrowAssoc(sModel* model, int row) override;
+  void showReportPreview(const char* text, const char* title, const char* extra,
+                         const char* extension, const char* filter, const char* prompt) override;
+  void appendAttributeDisplayName(sModel* model, int attribute) override;
+};
+
+// The report printer's half of the default printers and their
+// orientations, and what InstallReports hands over at the frame's close.
+pm::shell::PrinterOrientations QueryDefaultPrinters();
+void ApplyOrientations(const pm::shell::PrinterOrientations& o);
+pm::shell::PrinterOrientations CurrentOrientations();
+// Keeps the query and the orientation calls the report printer replaced,
+// which it then calls first (none when they were its own).
+void ChainReportPrinter(pm::shell::DefaultPrinterQuery previousQuery,
+                        const pm::shell::PrinterOrientationCalls& previousCalls);
+void FreeReportLists();
 
 // The update of the Report Builder item (25780): the recent report
 // templates follow it as the commands from firstId (25781) on.

@@ -95,37 +95,6 @@ INT_PTR CALLBACK abc_report_dlgproc(HWND dialog, UINT message, WPARAM wParam, LP
 
 namespace pm::reports {
 
-namespace {
-// The arrow and object reports' UDP filter button opens the dictionaries'
-// UDP filter dialog.
-class UdpFilterDialog final : public UdpFilterHost {
- public:
-  INT_PTR udpFilterDialog(HWND parent) override { return edit_udp_filter(parent); }
-};
-}  // namespace
-
-void InstallScanReports() {
-  pm::shell::SetTemplateDialogFactory(IDD_COST_REPORT, [] {
-    return pm::platform::ui::MakeProcDialog(_rcInst, IDD_COST_REPORT, CWnd::FromHandle(_hWndFrame),
-                                            &abc_report_dlgproc);
-  });
-  pm::shell::SetTemplateDialogFactory(IDD_OBJECT_REPORT, [] {
-    return pm::platform::ui::MakeProcDialog(_rcInst, IDD_OBJECT_REPORT, CWnd::FromHandle(_hWndFrame),
-                                            &object_report_dlgproc);
-  });
-  pm::shell::SetTemplateDialogFactory(IDD_ARROW_REPORT, [] {
-    return pm::platform::ui::MakeProcDialog(_rcInst, IDD_ARROW_REPORT, CWnd::FromHandle(_hWndFrame),
-                                            &arrow_report_dlgproc);
-  });
-  pm::shell::SetTemplateDialogFactory(IDD_CONSISTENCY_REPORT, [] {
-    return pm::platform::ui::MakeProcDialog(_rcInst, IDD_CONSISTENCY_REPORT,
-                                            CWnd::FromHandle(_hWndFrame),
-                                            &consistency_report_dlgproc);
-  });
-  static UdpFilterDialog udpFilter;
-  SetUdpFilterHost(&udpFilter);
-}
-
 void FreeScanReports() {
   free_arrow_report_lists();
   free_arrow_report_definition();

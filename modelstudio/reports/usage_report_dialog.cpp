@@ -43,31 +43,9 @@ INT_PTR CALLBACK usage_report_dlgproc(HWND dialog, UINT message, WPARAM wParam, 
 
 namespace pm::reports {
 
-namespace {
-// The usage rows' texts go to the application's status pane.
-class AppStatusPane final : public UsageStatusHost {
- public:
-  void statusText(const char* text) override {
-    if (CArdel2App* app = ArdelApp()) app->DisplayStatus(text ? text : "");
-  }
-};
-}  // namespace
 bool ArrowUsageCheck::refreshDataUsage(sModel* model) {
   validate_usage_against_arrows(model);
   return true;
-}
-
-void InstallUsageReport() {
-  pm::shell::SetTemplateDialogFactory(IDD_USAGE_REPORT, [] {
-    return pm::platform::ui::MakeProcDialog(_rcInst, IDD_USAGE_REPORT, CWnd::FromHandle(_hWndFrame),
-                                            &usage_report_dlgproc);
-  });
-  static AppStatusPane status;
-  SetUsageStatusHost(&status);
-
-  // The data usage check of a repository save, a split and an exchange file.
-  static ArrowUsageCheck check;
-  pm::modelfiles::SetDataUsageCheck(&check);
 }
 
 }  // namespace pm::reports

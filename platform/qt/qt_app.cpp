@@ -27,6 +27,7 @@
 #include "platform/qt/qt_help.h"
 #include "platform/qt/qt_overwrite_dialog.h"
 #include "platform/qt/qt_printing.h"
+#include "platform/qt/qt_services_internal.h"
 #include "platform/qt/qt_window_internal.h"
 #include "platform/qt/qt_window_scroll.h"
 
@@ -223,6 +224,11 @@ class QtMessageLoop : public MessageLoop {
 
 }  // namespace
 
+std::shared_ptr<MessageBoxService> MakeQtMessageBox() { return std::make_shared<QtMessageBox>(); }
+std::shared_ptr<CursorService> MakeQtCursor() { return std::make_shared<QtCursor>(); }
+std::shared_ptr<ClipboardService> MakeQtClipboard() { return std::make_shared<QtClipboard>(); }
+std::shared_ptr<MessageLoop> MakeQtMessageLoop() { return std::make_shared<QtMessageLoop>(); }
+
 int CursorShapeFor(UINT standardId) {
   switch (standardId) {
     case 32514:
@@ -240,27 +246,6 @@ int CursorShapeFor(UINT standardId) {
     default:
       return Qt::ArrowCursor;
   }
-}
-
-void InstallQtServices() {
-  InstallService(std::shared_ptr<MessageBoxService>(std::make_shared<QtMessageBox>()));
-  InstallService(std::shared_ptr<CursorService>(std::make_shared<QtCursor>()));
-  InstallService(std::shared_ptr<ClipboardService>(std::make_shared<QtClipboard>()));
-  InstallService(std::shared_ptr<HelpService>(std::make_shared<QtHelp>()));
-  InstallOverwriteConfirm(std::make_shared<QtOverwriteConfirm>());
-  InstallService(std::shared_ptr<pm::platform::WindowScrollService>(
-      std::make_shared<pm::platform::ui::QtWindowScroll>()));
-  // Common dialogs find their Qt parent from the owner's window handle.
-  SetDialogParentResolver([](HWND owner) -> QWidget* {
-    CWnd* wnd = CWnd::FromHandle(owner);
-    return wnd != nullptr ? wnd->GetWidget() : nullptr;
-  });
-  auto loop = std::make_shared<QtMessageLoop>();
-  InstallMessageLoop(loop);
-  // Whatever was posted before the loop came is delivered by it.
-  loop->Wake();
-  InstallQtFontCatalogue();
-  InstallQtPrinting();
 }
 
 }  // namespace pm::platform::ui

@@ -9,6 +9,7 @@
 
 #include "platform/gdi/font_enum.h"
 #include "platform/qt/qt_app.h"
+#include "platform/qt/qt_services_internal.h"
 #include "platform/qt/qt_window_internal.h"
 
 namespace pm::platform::ui {
@@ -87,8 +88,8 @@ class QtFontCatalogue : public pm::platform::gdi::FontCatalogue {
 
 }  // namespace
 
-void InstallQtFontCatalogue() {
-  pm::platform::gdi::SetFontCatalogue(std::make_shared<QtFontCatalogue>());
+std::shared_ptr<pm::platform::gdi::FontCatalogue> MakeQtFontCatalogue() {
+  return std::make_shared<QtFontCatalogue>();
 }
 
 }  // namespace pm::platform::ui

@@ -52,6 +52,4 @@ bool QtPrintingService::ResetContext(HDC dc, const PrinterMode& mode) {
   return ResetPrinterDC(dc, mode.orientation == DMORIENT_LANDSCAPE);
 }
 
-void InstallQtPrinting() { InstallService(std::make_shared<QtPrintingService>()); }
-
 }  // namespace pm::platform::ui

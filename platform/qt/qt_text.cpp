@@ -296,13 +296,6 @@ void EnsureOffscreenApplication() {
   InstallQtGdi();
 }
 
-void InstallQtGdi() {
-  static std::once_flag once;
-  std::call_once(once, [] {
-    SetRasterTextEngine(std::shared_ptr<TextEngine>(&QtText(), [](TextEngine*) {}));
-  });
-}
-
 }  // namespace pm::platform::ui
 
 #if defined(__SANITIZE_ADDRESS__) || defined(__has_feature)

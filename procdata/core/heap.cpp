@@ -49,12 +49,6 @@ void* Grow(void* block, DWORD old_size, DWORD new_size, bool zero) {
   return grown;
 }
 
-// The allocator hooks of basicutil take signed 32-bit sizes.
-void* HookAllocate(LONG size) { return size > 0 ? farzmalloc(static_cast<DWORD>(size)) : nullptr; }
-void* HookReAllocate(void* block, LONG size) {
-  return fardrealloc(block, size > 0 ? static_cast<DWORD>(size) : 0);
-}
-
 }  // namespace
 
 void* farzmalloc(DWORD size) {
@@ -173,12 +167,6 @@ bool GrowTable(void*& block, DWORD old_count, DWORD new_count, DWORD size) {
 void SetBusyCursors(HCURSOR first, HCURSOR second) {
   g_busy_first = first;
   g_busy_second = second;
-}
-
-void InstallHeapHooks() {
-  InitializeArdelMemoryAllocator(&HookAllocate);
-  InitializeArdelMemoryDeallocator(&farzfree);
-  InitializeArdelMemoryReAllocator(&HookReAllocate);
 }
 
 void ResetHeapState() {

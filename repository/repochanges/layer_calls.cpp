@@ -1,5 +1,5 @@
 // The change manager's calls into the repository layer: its flat functions
-// unless a test has put its own in.
+// unless a test has set a layer of its own.
 #include "repository/repochanges/layer_calls.h"
 
 #include <cstring>
@@ -14,171 +14,146 @@ namespace {
 
 CQNUpdateDisplay* Line(Record r) { return static_cast<CQNUpdateDisplay*>(r); }
 
-LayerCalls LayerOwn() {
-  LayerCalls c;
-  c.asDisplay = [](Record r) -> QNOChangeRecordDisplayI* { return Line(r); };
-  c.getProp = [](Record r, int column) { return r ? QNUpdateDisplayGetProp(Line(r), column) : 0; };
-  c.setProp = [](Record r, int column, DWORD v) {
+// A record's text from one of the layer's getters; false when it has none.
+bool Text(int (*get)(CQNUpdateDisplay*, char*, int), Record r, int size, std::string& out) {
+  out.clear();
+  if (r == nullptr || size <= 0) return false;
+  std::string buffer(static_cast<size_t>(size) + 1, '\0');
+  if (get(Line(r), buffer.data(), size) == 0) return false;
+  buffer.resize(std::strlen(buffer.c_str()));
+  out = buffer;
+  return true;
+}
+
+// The repository layer's flat functions.
+class FlatFunctionLayer final : public LayerHost {
+ public:
+  QNOChangeRecordDisplayI* asDisplay(Record r) override { return Line(r); }
+  DWORD getProp(Record r, int column) override {
+    return r ? QNUpdateDisplayGetProp(Line(r), column) : 0;
+  }
+  void setProp(Record r, int column, DWORD v) override {
     if (r) QNUpdateDisplaySetProp(Line(r), column, v);
-  };
-  c.description = [](Record r) {
+  }
+  std::string description(Record r) override {
     char buffer[513] = {};
     if (r) QNUpdateDisplayGetDescription(Line(r), buffer, 512);
     return std::string(buffer);
-  };
-  c.recordOfHandle = [](DWORD h) -> Record { return CQNUpdateDisplay::FromHandle(h); };
-  c.isInConflict = [](DWORD u) { return QNUpdateIsInConflict(CQNUpdate::FromHandle(u)) != 0; };
-  c.isInternal = [](DWORD u) { return QNUpdateIsInternal(CQNUpdate::FromHandle(u)) != 0; };
-  c.isBlockedBySecurity = [](DWORD u) {
+  }
+  Record recordOfHandle(DWORD h) override { return CQNUpdateDisplay::FromHandle(h); }
+  bool isInConflict(DWORD u) override {
+    return QNUpdateIsInConflict(CQNUpdate::FromHandle(u)) != 0;
+  }
+  bool isInternal(DWORD u) override { return QNUpdateIsInternal(CQNUpdate::FromHandle(u)) != 0; }
+  bool isBlockedBySecurity(DWORD u) override {
     CQNUpdate* update = CQNUpdate::FromHandle(u);
     return update != nullptr && update->IsBlockedBySecurity();
-  };
-  c.objectClass = [](DWORD o) {
+  }
+  std::string objectClass(DWORD o) override {
     const char* t = QNObjectClass(o);
     return std::string(t ? t : "");
-  };
-  c.objectName = [](DWORD o) {
+  }
+  std::string objectName(DWORD o) override {
     const char* t = QNObjectName(o);
     return std::string(t ? t : "");
-  };
-  c.abbreviated = [](CQNUpdateScript* s) { return s != nullptr && QNAbbreviateDisplay(s) != 0; };
-  c.toggleConstraints = [](CQNUpdateScript* s) {
+  }
+  bool abbreviated(CQNUpdateScript* s) override {
+    return s != nullptr && QNAbbreviateDisplay(s) != 0;
+  }
+  int toggleConstraints(CQNUpdateScript* s) override {
     return s != nullptr ? static_cast<int>(s->ToggleConstraints()) : 0;
-  };
-  c.toggleConstraintsText = [](CQNUpdateScript* s) {
+  }
+  std::string toggleConstraintsText(CQNUpdateScript* s) override {
     return s != nullptr ? std::string(s->ToggleConstraintsText().c_str()) : std::string();
-  };
-  c.scriptTitle = [](CQNUpdateScript* s) {
+  }
+  std::string scriptTitle(CQNUpdateScript* s) override {
     const char* t = s != nullptr ? QNGetUpdateScriptTitle(s) : nullptr;
     return std::string(t ? t : "");
-  };
-  c.twoWayConflicts = [](CQNUpdateScript* s) {
+  }
+  bool twoWayConflicts(CQNUpdateScript* s) override {
     return s != nullptr && QNUpdateScriptIs2WayConflicts(s) != 0;
-  };
-  c.defaultExtension = [](DWORD repository) {
+  }
+  std::string defaultExtension(DWORD repository) override {
     const char* t = QNGetDefaultExtension(repository);
     return std::string(t ? t : "");
-  };
-  c.objectClassId = [](DWORD o) { return static_cast<int>(QNObjectClassId(o)); };
-  c.objectSubclassId = [](DWORD o) { return static_cast<int>(QNObjectSubclassId(o)); };
-  c.objectId = [](DWORD o) { return QNObjectId(o); };
-  c.designation = [](DWORD o, int size, int flag) {
+  }
+  int objectClassId(DWORD o) override { return static_cast<int>(QNObjectClassId(o)); }
+  int objectSubclassId(DWORD o) override { return static_cast<int>(QNObjectSubclassId(o)); }
+  DWORD objectId(DWORD o) override { return QNObjectId(o); }
+  std::string designation(DWORD o, int size, int flag) override {
     std::string buffer(static_cast<size_t>(size > 0 ? size : 1), '\0');
     QNObjectDesignation(o, buffer.data(), size, flag);
     buffer.resize(std::strlen(buffer.c_str()));
     return buffer;
-  };
-  c.association = [](DWORD o, const char* name) { return QNObjectAssociation(o, name, nullptr); };
-  c.parentCount = [](DWORD o) { return QNGetObjectParentCount(o); };
-  c.parent = [](DWORD o, int n) { return QNGetObjectParent(o, n); };
-  c.fileName = [](DWORD o) {
+  }
+  DWORD association(DWORD o, const char* name) override {
+    return QNObjectAssociation(o, name, nullptr);
+  }
+  int parentCount(DWORD o) override { return QNGetObjectParentCount(o); }
+  DWORD parent(DWORD o, int n) override { return QNGetObjectParent(o, n); }
+  std::string fileName(DWORD o) override {
     const char* t = QNFileName(o);
     return std::string(t ? t : "");
-  };
-  c.serverName = [](DWORD o) {
+  }
+  std::string serverName(DWORD o) override {
     const char* t = QNServerName(o);
     return std::string(t ? t : "");
-  };
-  c.contents = [](DWORD container, std::vector<DWORD>& objects) {
+  }
+  bool contents(DWORD container, std::vector<DWORD>& objects) override {
     DWORD iterator = 0;
     if (QNIteratorCreate(container, 0, &iterator) != 0 || iterator == 0) return false;
     for (DWORD o = QNIteratorFirst(iterator); o != 0; o = QNIteratorNext(iterator))
       objects.push_back(o);
     QNObjectDrop(iterator);
     return true;
-  };
-  c.decode = [](DWORD repository, const char* kind, int id) {
+  }
+  std::string decode(DWORD repository, const char* kind, int id) override {
     const char* t = QNDecode(repository, kind, static_cast<WORD>(id));
     return std::string(t ? t : "");
-  };
-  auto text = [](int (*get)(CQNUpdateDisplay*, char*, int)) {
-    return [get](Record r, int size, std::string& out) {
-      out.clear();
-      if (r == nullptr || size <= 0) return false;
-      std::string buffer(static_cast<size_t>(size) + 1, '\0');
-      if (get(Line(r), buffer.data(), size) == 0) return false;
-      buffer.resize(std::strlen(buffer.c_str()));
-      out = buffer;
-      return true;
-    };
-  };
-  c.objectProperty = text(&QNUpdateDisplayGetObjectProperty);
-  c.objectAction = text(&QNUpdateDisplayGetObjectAction);
-  c.popupInfo = [](Record r) { return r != nullptr ? QNUpdateDisplayGetPopupInfo(Line(r)) : 0; };
-  c.parentRecord = [](CPtrList* list, Record r, int n) -> Record {
+  }
+  bool objectProperty(Record r, int size, std::string& text) override {
+    return Text(&QNUpdateDisplayGetObjectProperty, r, size, text);
+  }
+  bool objectAction(Record r, int size, std::string& text) override {
+    return Text(&QNUpdateDisplayGetObjectAction, r, size, text);
+  }
+  HRTM popupInfo(Record r) override {
+    return r != nullptr ? QNUpdateDisplayGetPopupInfo(Line(r)) : 0;
+  }
+  Record parentRecord(CPtrList* list, Record r, int n) override {
     return r ? CQNUpdateDisplay::FromHandle(QNUpdateDisplayGetParent(list, Line(r), n)) : nullptr;
-  };
-  c.childRecord = [](CPtrList* list, Record r, int n) -> Record {
+  }
+  Record childRecord(CPtrList* list, Record r, int n) override {
     return r ? CQNUpdateDisplay::FromHandle(QNUpdateDisplayGetChild(list, Line(r), n)) : nullptr;
-  };
-  c.setEditedText = [](Record r, const std::string& t) {
+  }
+  void setEditedText(Record r, const std::string& t) override {
     if (r) Line(r)->SetModifiedValue(t.c_str());
-  };
-  c.facts = [](CQNUpdateScript* s) { return s != nullptr && QNUpdateScriptIsFacts(s) != 0; };
-  c.preImage = [](CQNUpdateScript* s) { return s != nullptr ? QNUpdateScriptPreImage(s) : 0; };
-  c.postImage = [](CQNUpdateScript* s) { return s != nullptr ? QNUpdateScriptPostImage(s) : 0; };
-  c.query = [](DWORD repository, const char* name, DWORD object) -> HRTM {
+  }
+  bool facts(CQNUpdateScript* s) override { return s != nullptr && QNUpdateScriptIsFacts(s) != 0; }
+  DWORD preImage(CQNUpdateScript* s) override {
+    return s != nullptr ? QNUpdateScriptPreImage(s) : 0;
+  }
+  DWORD postImage(CQNUpdateScript* s) override {
+    return s != nullptr ? QNUpdateScriptPostImage(s) : 0;
+  }
+  HRTM query(DWORD repository, const char* name, DWORD object) override {
     return QNQueryExecute(repository, name, reinterpret_cast<CArray<CString>*>(object), nullptr, 1);
-  };
-  return c;
-}
+  }
+};
 
-LayerCalls& Calls() {
-  static LayerCalls calls = LayerOwn();
-  return calls;
-}
-
-template <class F>
-void Take(F& into, const F& from, const F& own) {
-  into = from ? from : own;
-}
+LayerHost* g_layer = nullptr;
 
 }  // namespace
 
-LayerCalls SetLayerCalls(const LayerCalls& calls) {
-  const LayerCalls previous = Calls();
-  const LayerCalls own = LayerOwn();
-  LayerCalls& c = Calls();
-  Take(c.asDisplay, calls.asDisplay, own.asDisplay);
-  Take(c.getProp, calls.getProp, own.getProp);
-  Take(c.setProp, calls.setProp, own.setProp);
-  Take(c.description, calls.description, own.description);
-  Take(c.recordOfHandle, calls.recordOfHandle, own.recordOfHandle);
-  Take(c.isInConflict, calls.isInConflict, own.isInConflict);
-  Take(c.isInternal, calls.isInternal, own.isInternal);
-  Take(c.isBlockedBySecurity, calls.isBlockedBySecurity, own.isBlockedBySecurity);
-  Take(c.objectClass, calls.objectClass, own.objectClass);
-  Take(c.objectName, calls.objectName, own.objectName);
-  Take(c.abbreviated, calls.abbreviated, own.abbreviated);
-  Take(c.toggleConstraints, calls.toggleConstraints, own.toggleConstraints);
-  Take(c.toggleConstraintsText, calls.toggleConstraintsText, own.toggleConstraintsText);
-  Take(c.scriptTitle, calls.scriptTitle, own.scriptTitle);
-  Take(c.twoWayConflicts, calls.twoWayConflicts, own.twoWayConflicts);
-  Take(c.defaultExtension, calls.defaultExtension, own.defaultExtension);
-  Take(c.objectClassId, calls.objectClassId, own.objectClassId);
-  Take(c.objectSubclassId, calls.objectSubclassId, own.objectSubclassId);
-  Take(c.objectId, calls.objectId, own.objectId);
-  Take(c.designation, calls.designation, own.designation);
-  Take(c.association, calls.association, own.association);
-  Take(c.parentCount, calls.parentCount, own.parentCount);
-  Take(c.parent, calls.parent, own.parent);
-  Take(c.fileName, calls.fileName, own.fileName);
-  Take(c.serverName, calls.serverName, own.serverName);
-  Take(c.contents, calls.contents, own.contents);
-  Take(c.decode, calls.decode, own.decode);
-  Take(c.objectProperty, calls.objectProperty, own.objectProperty);
-  Take(c.objectAction, calls.objectAction, own.objectAction);
-  Take(c.popupInfo, calls.popupInfo, own.popupInfo);
-  Take(c.parentRecord, calls.parentRecord, own.parentRecord);
-  Take(c.childRecord, calls.childRecord, own.childRecord);
-  Take(c.setEditedText, calls.setEditedText, own.setEditedText);
-  Take(c.facts, calls.facts, own.facts);
-  Take(c.preImage, calls.preImage, own.preImage);
-  Take(c.postImage, calls.postImage, own.postImage);
-  Take(c.query, calls.query, own.query);
-  return previous;
+LayerHost& Layer() {
+  static FlatFunctionLayer own;
+  return g_layer != nullptr ? *g_layer : own;
 }
 
-const LayerCalls& Layer() { return Calls(); }
+LayerHost* SetLayerHost(LayerHost* host) {
+  LayerHost* const previous = g_layer;
+  g_layer = host;
+  return previous;
+}
 
 }  // namespace pm::repochanges

@@ -2,16 +2,15 @@
 // What the change manager asks of the repository layer about display
 // records, their updates and scripts. Records are the layer's display lines
 // (CQNUpdateDisplay) and are only handed back, never looked into here; the
-// table defaults to the layer's flat functions and tests put an in-memory
+// host defaults to the layer's flat functions and tests put an in-memory
 // layer in its place.
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/core/ptr_list.h"
 #include "platform/core/wintypes.h"
-#include "reportdata/resulttable/resulttable.h"
 #include "repochanges_export.h"
+#include "reportdata/resulttable/resulttable.h"
 
 class CQNUpdateScript;
 class QNOChangeRecordDisplayI;
@@ -36,60 +35,66 @@ enum Column : int {
   kFound = 12,
 };
 
-struct LayerCalls {
-  std::function<QNOChangeRecordDisplayI*(Record)> asDisplay;  // what the filters read
-  std::function<DWORD(Record, int column)> getProp;
-  std::function<void(Record, int column, DWORD value)> setProp;
-  std::function<std::string(Record)> description;      // with rich-text markup
-  std::function<Record(DWORD handle)> recordOfHandle;  // column 8: the partner line
-  std::function<bool(DWORD update)> isInConflict;      // column 2 or 10 handles
-  std::function<bool(DWORD update)> isInternal;
-  std::function<bool(DWORD update)> isBlockedBySecurity;
-  std::function<std::string(DWORD object)> objectClass;
-  std::function<std::string(DWORD object)> objectName;
-  std::function<bool(CQNUpdateScript*)> abbreviated;
-  std::function<int(CQNUpdateScript*)> toggleConstraints;
-  std::function<std::string(CQNUpdateScript*)> toggleConstraintsText;
-  std::function<std::string(CQNUpdateScript*)> scriptTitle;
-  std::function<bool(CQNUpdateScript*)> twoWayConflicts;
-  std::function<std::string(DWORD repository)> defaultExtension;
+// The repository layer as the change manager sees it; the layer's flat
+// functions unless a test has set a layer of its own.
+class LayerHost {
+ public:
+  virtual ~LayerHost() = default;
+  virtual QNOChangeRecordDisplayI* asDisplay(Record) = 0;  // what the filters read
+  virtual DWORD getProp(Record, int column) = 0;
+  virtual void setProp(Record, int column, DWORD value) = 0;
+  virtual std::string description(Record) = 0;      // with rich-text markup
+  virtual Record recordOfHandle(DWORD handle) = 0;  // column 8: the partner line
+  virtual bool isInConflict(DWORD update) = 0;      // column 2 or 10 handles
+  virtual bool isInternal(DWORD update) = 0;
+  virtual bool isBlockedBySecurity(DWORD update) = 0;
+  virtual std::string objectClass(DWORD object) = 0;
+  virtual std::string objectName(DWORD object) = 0;
+  virtual bool abbreviated(CQNUpdateScript*) = 0;
+  virtual int toggleConstraints(CQNUpdateScript*) = 0;
+  virtual std::string toggleConstraintsText(CQNUpdateScript*) = 0;
+  virtual std::string scriptTitle(CQNUpdateScript*) = 0;
+  virtual bool twoWayConflicts(CQNUpdateScript*) = 0;
+  virtual std::string defaultExtension(DWORD repository) = 0;
   // Objects.
-  std::function<int(DWORD object)> objectClassId;
-  std::function<int(DWORD object)> objectSubclassId;
-  std::function<DWORD(DWORD object)> objectId;
+  virtual int objectClassId(DWORD object) = 0;
+  virtual int objectSubclassId(DWORD object) = 0;
+  virtual DWORD objectId(DWORD object) = 0;
   // The name and, in brackets, the class; shortened to size - 1 bytes.
-  std::function<std::string(DWORD object, int size, int flag)> designation;
+  virtual std::string designation(DWORD object, int size, int flag) = 0;
   // "Context", "Image" or "Twin"; 0 for none.
-  std::function<DWORD(DWORD object, const char* association)> association;
-  std::function<int(DWORD object)> parentCount;
-  std::function<DWORD(DWORD object, int n)> parent;
-  std::function<std::string(DWORD object)> fileName;
-  std::function<std::string(DWORD object)> serverName;
+  virtual DWORD association(DWORD object, const char* association) = 0;
+  virtual int parentCount(DWORD object) = 0;
+  virtual DWORD parent(DWORD object, int n) = 0;
+  virtual std::string fileName(DWORD object) = 0;
+  virtual std::string serverName(DWORD object) = 0;
   // Every object of a container; false when no iterator could be made.
-  std::function<bool(DWORD container, std::vector<DWORD>& objects)> contents;
-  std::function<std::string(DWORD repository, const char* kind, int id)> decode;
+  virtual bool contents(DWORD container, std::vector<DWORD>& objects) = 0;
+  virtual std::string decode(DWORD repository, const char* kind, int id) = 0;
   // Display records: the object-and-property and object-and-action texts
   // (false when the record has none), its popup table (freed by the
   // caller) and its n-th parent and child records.
-  std::function<bool(Record, int size, std::string& text)> objectProperty;
-  std::function<bool(Record, int size, std::string& text)> objectAction;
-  std::function<HRTM(Record)> popupInfo;
-  std::function<Record(CPtrList* list, Record, int n)> parentRecord;
-  std::function<Record(CPtrList* list, Record, int n)> childRecord;
+  virtual bool objectProperty(Record, int size, std::string& text) = 0;
+  virtual bool objectAction(Record, int size, std::string& text) = 0;
+  virtual HRTM popupInfo(Record) = 0;
+  virtual Record parentRecord(CPtrList* list, Record, int n) = 0;
+  virtual Record childRecord(CPtrList* list, Record, int n) = 0;
   // Column 13 of a record: a text the record keeps its own copy of.
-  std::function<void(Record, const std::string& text)> setEditedText;
+  virtual void setEditedText(Record, const std::string& text) = 0;
   // Scripts.
-  std::function<bool(CQNUpdateScript*)> facts;
-  std::function<DWORD(CQNUpdateScript*)> preImage;
-  std::function<DWORD(CQNUpdateScript*)> postImage;
+  virtual bool facts(CQNUpdateScript*) = 0;
+  virtual DWORD preImage(CQNUpdateScript*) = 0;
+  virtual DWORD postImage(CQNUpdateScript*) = 0;
   // A named query for an object; the table is freed by the caller.
-  std::function<HRTM(DWORD repository, const char* query, DWORD object)> query;
+  virtual HRTM query(DWORD repository, const char* query, DWORD object) = 0;
 };
 
-// The calls in use; answers the previous set (a call left empty keeps
-// the layer's own).
-REPOCHANGES_API LayerCalls SetLayerCalls(const LayerCalls& calls);
-REPOCHANGES_API const LayerCalls& Layer();
+// The layer in use: the repository layer's flat functions unless another
+// is set.
+REPOCHANGES_API LayerHost& Layer();
+// Sets the layer (nullptr: the repository layer's own); answers the one set
+// before (nullptr when it was the repository layer's own).
+REPOCHANGES_API LayerHost* SetLayerHost(LayerHost* host);
 
 // The records of a display list in list order (none for a null list).
 template <class F>

@@ -238,7 +238,7 @@ bool CObjectInfoDlg::AddObjectInfo(CUpdateScript* list, int row) {
   Record r = list->RowRecord(row);
   const DWORD object = Cell(r, kObject);
   if (r == nullptr || object == 0) return false;
-  const LayerCalls& layer = Layer();
+  LayerHost& layer = Layer();
   AddInfoRow(list, row, ChangeString(8077), kInfoWraps, 2, 0, layer.designation(object, 2048, 1),
              nullptr);
   if (const HRTM popup = layer.popupInfo(r)) {

@@ -47,7 +47,7 @@ TVRURC QN_UpdateScripts(HWND parent, DWORD repository, DWORD mergeSource, DWORD 
   // 2.
   const bool empty1 = IsEmptyList(displays1);
   const bool empty2 = IsEmptyList(displays2);
-  const LayerCalls& layer = Layer();
+  LayerHost& layer = Layer();
   // The object's class and name, read when a message needs them.
   auto cls = [&] { return layer.objectClass(object); };
   auto name = [&] { return layer.objectName(object); };

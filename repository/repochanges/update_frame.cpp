@@ -434,7 +434,7 @@ void CScriptView::Activate(bool on) {
 
 void CScriptView::SetHeading() {
   const FrameArgs& a = m_pFrame->Args();
-  const LayerCalls& layer = Layer();
+  LayerHost& layer = Layer();
   const std::string cls = layer.objectClass(a.target);
   const std::string name = layer.objectName(a.target);
   std::string text;

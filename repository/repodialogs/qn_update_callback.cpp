@@ -11,10 +11,22 @@
 
 namespace {
 
-pm::repodialogs::ChangeManagerCalls& Calls() {
-  static pm::repodialogs::ChangeManagerCalls calls{&QN_UpdateScripts};
-  return calls;
-}
+// The change manager's own review entry.
+class ChangeManagerEntry final : public pm::repodialogs::ChangeManagerHost {
+ public:
+  TVRURC updateScripts(HWND parent, DWORD repository, DWORD value, DWORD object, const char* text,
+                       const char* helpFile, void* texts1, void* texts2, void* script1,
+                       void* script2, const char* caption, int one, int passedOn, WORD cancelled,
+                       int inUseCancelled, int duplicateCancelled,
+                       QNReviewWindowProc reviewWindow, void (*reviewHook)(),
+                       void* configuration) override {
+    return QN_UpdateScripts(parent, repository, value, object, text, helpFile, texts1, texts2,
+                            script1, script2, caption, one, passedOn, cancelled, inUseCancelled,
+                            duplicateCancelled, reviewWindow, reviewHook, configuration);
+  }
+};
+
+pm::repodialogs::ChangeManagerHost* g_changeManager = nullptr;
 
 HWND WindowOf(CWnd* window) { return window != nullptr ? window->GetSafeHwnd() : nullptr; }
 
@@ -22,9 +34,14 @@ HWND WindowOf(CWnd* window) { return window != nullptr ? window->GetSafeHwnd() :
 
 namespace pm::repodialogs {
 
-ChangeManagerCalls SetChangeManagerCalls(const ChangeManagerCalls& calls) {
-  const ChangeManagerCalls previous = Calls();
-  Calls().updateScripts = calls.updateScripts != nullptr ? calls.updateScripts : &QN_UpdateScripts;
+ChangeManagerHost& CurrentChangeManagerHost() {
+  static ChangeManagerEntry own;
+  return g_changeManager != nullptr ? *g_changeManager : own;
+}
+
+ChangeManagerHost* SetChangeManagerHost(ChangeManagerHost* host) {
+  ChangeManagerHost* const previous = g_changeManager;
+  g_changeManager = host;
   return previous;
 }
 
@@ -48,7 +65,7 @@ TVRURC QNCllbckUpdateCallback(DWORD object, void* texts1, void* texts2, void* sc
   if (!review) return 0;
   HWND window = WindowOf(static_cast<CWnd*>(parent));
   if (window == nullptr && app != nullptr) window = WindowOf(app->m_pMainWnd);
-  return Calls().updateScripts(
+  return pm::repodialogs::CurrentChangeManagerHost().updateScripts(
       window, app != nullptr ? app->GetCurrentRepository() : 0,
       app != nullptr ? app->m_nChangeManagerValue : 0, object,
       app != nullptr ? app->m_strChangeManagerText.c_str() : "",

@@ -6,7 +6,7 @@
 // with the application's settings.
 //
 // The change manager's review entry (QN_UpdateScripts) is reached through
-// SetChangeManagerCalls, so that tests can watch the arguments.
+// the change-manager host, so that tests can watch the arguments.
 #include <type_traits>
 
 #include "platform/core/wintypes.h"
@@ -51,13 +51,24 @@ using QNUpdateScriptsProc = TVRURC (*)(HWND parent, DWORD repository, DWORD valu
 
 namespace pm::repodialogs {
 
-// The change manager's entry as the callback calls it.
-struct ChangeManagerCalls {
-  QNUpdateScriptsProc updateScripts = nullptr;
+// The change manager as the callback calls it: its one member has the
+// arguments and result of QNUpdateScriptsProc.
+class ChangeManagerHost {
+ public:
+  virtual ~ChangeManagerHost() = default;
+  virtual TVRURC updateScripts(HWND parent, DWORD repository, DWORD value, DWORD object,
+                               const char* text, const char* helpFile, void* texts1,
+                               void* texts2, void* script1, void* script2, const char* caption,
+                               int one, int passedOn, WORD cancelled, int inUseCancelled,
+                               int duplicateCancelled, QNReviewWindowProc reviewWindow,
+                               void (*reviewHook)(), void* configuration) = 0;
 };
-// Installs the calls (a null member restores the change manager's entry); answers
-// the previous set.
-REPODIALOGS_API ChangeManagerCalls SetChangeManagerCalls(const ChangeManagerCalls& calls);
+// The host in use: the change manager's QN_UpdateScripts unless another
+// is set.
+REPODIALOGS_API ChangeManagerHost& CurrentChangeManagerHost();
+// Sets the host (nullptr: the change manager's own); answers the one set
+// before (nullptr when it was the change manager's own).
+REPODIALOGS_API ChangeManagerHost* SetChangeManagerHost(ChangeManagerHost* host);
 
 // The review call-back hook handed to the change manager: the application's
 // ReviewCallbackHook (nothing without an application base).

@@ -123,30 +123,6 @@ UnitSaveCalls SetUnitSaveCalls(UnitSaveCalls calls) {
   return old;
 }
 
-void InstallPersistenceUnitCalls() {
-  pm::repocore::AppCallbackUnitCalls unit = pm::repocore::SetAppCallbackUnitCalls({});
-  unit.clearUnitCallback = [](CQNPersistenceUnit* u) {
-    if (u != nullptr) u->ForgetCallback();
-  };
-  pm::repocore::SetAppCallbackUnitCalls(unit);
-  pm::repocore::AllocationCalls allocation;
-  allocation.unitObject = [](CQNPersistenceUnit* u) -> CQNObject* {
-    return u != nullptr ? u->GetObjectA() : nullptr;
-  };
-  pm::repocore::SetAllocationCalls(allocation);
-  // A library's Close closes and drops the model objects of its open units.
-  pm::repocore::LibraryUnitCalls library;
-  library.unitModelObject = [](CQNObject* member) -> CQNObject* {
-    auto* u = dynamic_cast<CQNPersistenceUnit*>(member);
-    return u != nullptr ? u->GetObjectA() : nullptr;
-  };
-  pm::repocore::SetLibraryUnitCalls(library);
-}
-
-namespace {
-const bool kUnitCallsInstalled = (InstallPersistenceUnitCalls(), true);
-}  // namespace
-
 }  // namespace pm::repomodels
 
 // --- Construction and destruction ---

@@ -7,6 +7,7 @@
 #include "repository/repocore/server_road.h"
 #include "repository/repomodels/persistence_unit.h"
 #include "repository/repomodels/phys_prop_writers.h"
+#include "repository/repomodels/repomodels_install.h"
 #include "repository/repomodels/update_display.h"
 #include "repository/repomodels/update_records.h"
 #include "repository/repomodels/update_script.h"
@@ -105,51 +106,6 @@ CQNDoSetPermission* CQNClassFactory::CreateDoSetPermission(CQNObject* object, CQ
 CQNUpdateMigrator* CQNClassFactory::CreateUpdateMigrator() { return new CQNUpdateMigrator(); }
 
 namespace pm::repomodels {
-
-namespace {
-
-// The server operations' describing mode hands its records to the object
-// they change; the physical-property writers find, link and cancel records
-// through the scripts.
-void InstallScriptCalls() {
-  pm::repocore::UpdateDisplayCalls calls;
-  calls.addToScript = [](CQNUpdate* update) -> CQNUpdate* {
-    if (update == nullptr) return nullptr;
-    CQNObject* object = update->GetObjectA();
-    if (object == nullptr) {
-      delete update;
-      return nullptr;
-    }
-    CQNUpdateDisplay* line = object->AddToScript(update);
-    return line != nullptr ? line->EffectiveUpdate() : nullptr;
-  };
-  pm::repocore::SetUpdateDisplayCalls(calls);
-
-  pm::repocore::PropUpdateScriptCalls writers;
-  writers.findCreateDeleteUpdate = [](CQNUpdateScript* script, CQNObject* object) -> CQNUpdate* {
-    return object != nullptr ? object->FindCreateDeleteUpdate(script) : nullptr;
-  };
-  writers.findDeleteUpdate = [](CQNUpdateScript* script, CQNObject* object) -> CQNUpdate* {
-    return script != nullptr ? script->Find(CQNRepository::m_nDoDelete, object) : nullptr;
-  };
-  writers.linkParentChild = [](CQNUpdateScript* script, CQNUpdate* parent, CQNUpdate* child) {
-    if (script != nullptr) script->LinkParentChild(parent, child);
-  };
-  writers.userCancel = [](CQNUpdate* update) {
-    if (update != nullptr) update->UserCancel();
-  };
-  pm::repocore::SetPropUpdateScriptCalls(writers);
-
-  // The default toggle handler of the application callbacks runs the
-  // scripts' default toggle rule; the unit's own call is kept.
-  pm::repocore::AppCallbackUnitCalls unit = pm::repocore::SetAppCallbackUnitCalls({});
-  unit.toggle = &CQNUpdateScript::DefaultToggleCallback;
-  pm::repocore::SetAppCallbackUnitCalls(unit);
-}
-
-const bool kDescribingModeInstalled = (InstallScriptCalls(), true);
-
-}  // namespace
 
 void ResetUpdateState() {
   CQNObject::m_pCurrentUpdate = nullptr;

@@ -62,9 +62,4 @@ void DialogSynchronization::runSynchronization(CRepoSyncDlg& dialog) {
   }
 }
 
-void InstallSynchronizationRun() {
-  static DialogSynchronization run;
-  SetSyncRunHost(&run);
-}
-
 }  // namespace pm::reposync

@@ -64,9 +64,4 @@ std::string DialogUi::chooseFile(const std::string& filter, const std::string& i
 
 int DialogUi::fileExists(std::string& name) { return FileExistsWithDialog(name); }
 
-void InstallXmlExchangeWindows() {
-  static DialogUi dialogs;
-  SetUiHost(&dialogs);
-}
-
 }  // namespace xmlexchange

@@ -283,12 +283,4 @@ double RolledUpBoxFigures::activityDuration(sModel* model, int activity,
   return calc_act_duration(model, activity, index);
 }
 
-void InstallCosting() {
-  static CostRollUps rollUps;
-  pm::proppages::SetCostHost(&rollUps);
-
-  static RolledUpBoxFigures figures;
-  pm::drawing::SetBoxFiguresHost(&figures);
-}
-
 }  // namespace pm::exchange

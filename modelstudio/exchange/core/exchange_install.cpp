@@ -2,6 +2,7 @@
 
 #include "modelstudio/arrows/core/workspace.h"
 #include "modelstudio/diagramwin/core/border_icoms.h"
+#include "modelstudio/drawing/core/drawing_calls.h"
 #include "modelstudio/exchange/core/cost_centres.h"
 #include "modelstudio/exchange/core/exchange_calls.h"
 #include "modelstudio/exchange/core/idl_import.h"
@@ -9,9 +10,11 @@
 #include "modelstudio/exchange/core/xvx_file.h"
 #include "modelstudio/modelfiles/core/model_load.h"
 #include "modelstudio/modelfiles/core/restored_model.h"
+#include "modelstudio/proppages/core/activity_costs.h"
 #include "modelstudio/shell/core/box_records.h"
 #include "modelstudio/shell/core/model_files.h"
 #include "modelstudio/shell/core/model_utils.h"
+#include "modelstudio/shell/core/startup_args.h"
 #include "procdata/core/globals.h"
 #include "procdata/geometry/segstore.h"
 
@@ -65,6 +68,20 @@ void InstallExchange() {
 
   // ".idl" files from File Open, dropped files and "-m".
   InstallIdlImport();
+}
+
+void InstallCosting() {
+  static CostRollUps rollUps;
+  pm::proppages::SetCostHost(&rollUps);
+
+  static RolledUpBoxFigures figures;
+  pm::drawing::SetBoxFiguresHost(&figures);
+}
+
+void InstallIdlImport() {
+  shell::StartupOpeners open = shell::CurrentStartupOpeners();
+  open.openIdl = [](const std::string& path) { return ::open_idl_file(path.c_str()) == 0; };
+  shell::SetStartupOpeners(open);
 }
 
 }  // namespace pm::exchange

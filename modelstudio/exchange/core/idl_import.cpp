@@ -190,13 +190,3 @@ int open_idl_file(const char* path) {
   }
   return Fail(m, file);
 }
-
-namespace pm::exchange {
-
-void InstallIdlImport() {
-  shell::StartupOpeners open = shell::CurrentStartupOpeners();
-  open.openIdl = [](const std::string& path) { return ::open_idl_file(path.c_str()) == 0; };
-  shell::SetStartupOpeners(open);
-}
-
-}  // namespace pm::exchange

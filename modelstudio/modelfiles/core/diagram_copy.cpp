@@ -480,9 +480,4 @@ void MergedDiagramsAndUsage::mergeDataUsage(sModel* target, sModel* source, Merg
   merge_data_usage(target, source, maps, ids);
 }
 
-void InstallDiagramCopy() {
-  static MergedDiagramsAndUsage stages;
-  SetMergeStageHost(&stages);
-}
-
 }  // namespace pm::modelfiles

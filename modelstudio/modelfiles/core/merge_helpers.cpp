@@ -160,16 +160,4 @@ char* merge_text(char* target, const char* source, int overwrite) {
   return CopyStr(source);
 }
 
-void InstallModelMerge() {
-  pm::shell::DictionaryMergeCalls calls = pm::shell::CurrentDictionaryMergeCalls();
-  calls.buildEntityMaps = build_entity_merge_maps;
-  calls.mergeModel = [](sModel* target, sModel* source, int activity, int dataUsage,
-                        pm::shell::EntityMergeMaps* maps) {
-    return static_cast<int>(merge_model(target, source, activity, dataUsage, maps));
-  };
-  pm::shell::SetDictionaryMergeCalls(calls);
-  InstallDiagramCopy();
-
-}
-
 }  // namespace pm::modelfiles

@@ -350,15 +350,6 @@ int ReadXvxFile(sModel* model, const char* path) {
   return g_xvxReader && model && path ? g_xvxReader(model, path) : 0;
 }
 
-void InstallModelFileOpeners() {
-  pm::shell::StartupOpeners open = pm::shell::CurrentStartupOpeners();
-  open.openModel = [](const std::string& path) { return OpenModelFile(path.c_str()); };
-  pm::shell::SetStartupOpeners(open);
-  pm::shell::NavigationCalls nav = pm::shell::CurrentNavigationCalls();
-  nav.openDiagramWindow = &OpenDiagramWindowOf;
-  pm::shell::SetNavigationCalls(nav);
-}
-
 void OpenDiagramWindowOf(sModel* model, int diagram) {
   if (model) gp_cm = model;
   open_dgr_window(diagram);

@@ -4,12 +4,6 @@
 #include "procdata/core/load_repairs.h"
 #include "procdata/core/model_open.h"
 
-namespace pm::modelfiles {
-
-void InstallOldRevisionReader() { pm::procdata::SetOldRevisionReader(&read_old_model_file); }
-
-}  // namespace pm::modelfiles
-
 int read_old_model_file(HANDLE file, sModel* m, short revision) {
   if (!pm::procdata::DecodeOldModelFile(file, m, revision)) return 0;
   int cursor = 0, missing = 0, active = -1;

@@ -178,16 +178,3 @@ int open_xml_model_file(const char* path) {
   }
   return 1;
 }
-
-namespace pm::modelfiles {
-
-void InstallXmlExchange() {
-  pm::shell::StartupOpeners open = pm::shell::CurrentStartupOpeners();
-  open.openXml = [](const std::string& path) { return open_xml_model_file(path.c_str()) != 0; };
-  pm::shell::SetStartupOpeners(open);
-  pm::shell::ModelFileWriters writers = pm::shell::CurrentModelFileWriters();
-  writers.exportXml = &export_xml_via_server;
-  pm::shell::SetModelFileWriters(writers);
-}
-
-}  // namespace pm::modelfiles

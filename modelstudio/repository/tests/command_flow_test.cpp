@@ -264,7 +264,7 @@ TEST_P(CommandFlowTest, RefreshAfterAnotherProcessSavedShowsItsChangeAndNothingO
   std::vector<std::string> client, server;
   std::string caption;
   bool parallel = false;
-  pm::repodialogs::SetChangeManagerCalls({});
+  pm::repodialogs::SetChangeManagerHost(nullptr);
   pm::repochanges::SetReviewDriverForTests([&](CUpdateFrame* frame) {
     pm::repochanges::ReviewGuard(frame, 60000);
     pm::repochanges::ReviewSettle(50);
@@ -279,7 +279,7 @@ TEST_P(CommandFlowTest, RefreshAfterAnotherProcessSavedShowsItsChangeAndNothingO
   });
   save_model_to_repository(nullptr, m, nullptr, 1, 0);
   pm::repochanges::SetReviewDriverForTests(nullptr);
-  pm::repodialogs::SetChangeManagerCalls({&AcceptReview});
+  pm::repodialogs::SetChangeManagerHost(&g_acceptReview);
   ASSERT_TRUE(parallel) << caption;
   EXPECT_EQ(client, std::vector<std::string>{}) << "server pane: " << ::testing::PrintToString(server);
   EXPECT_NE(std::find_if(server.begin(), server.end(),
@@ -327,7 +327,7 @@ TEST_P(CommandFlowTest, RefreshAppliedAfterAnotherProcessSavedShowsItsChangeAndS
   const unsigned long before = ModelBlockOf(m)->unit->GetObjectA()->GetVersion();
   ASSERT_NO_FATAL_FAILURE(AnotherProcessMovesABoxAndSaves());
   int reviews = 0;
-  pm::repodialogs::SetChangeManagerCalls({});
+  pm::repodialogs::SetChangeManagerHost(nullptr);
   pm::repochanges::SetReviewDriverForTests([&](CUpdateFrame* frame) {
     ++reviews;
     pm::repochanges::ReviewGuard(frame, 60000);
@@ -336,7 +336,7 @@ TEST_P(CommandFlowTest, RefreshAppliedAfterAnotherProcessSavedShowsItsChangeAndS
   });
   const int result = save_model_to_repository(nullptr, m, nullptr, 1, 0);
   pm::repochanges::SetReviewDriverForTests(nullptr);
-  pm::repodialogs::SetChangeManagerCalls({&AcceptReview});
+  pm::repodialogs::SetChangeManagerHost(&g_acceptReview);
   ASSERT_EQ(result, 0) << LastLogged();
   EXPECT_EQ(reviews, 1);
   // The refreshed model replaced the one shown before.

@@ -258,14 +258,17 @@ inline int g_reviews = 0;
 inline WORD g_cancelled = 0;
 // Run while the review is shown (a server that goes away, ...).
 inline std::function<void()> g_duringReview;
-inline TVRURC AcceptReview(HWND, DWORD, DWORD, DWORD, const char*, const char*, void*, void*, void*,
-                    void*, const char*, int, int, WORD cancelled, int, int, QNReviewWindowProc,
-                    void (*)(), void*) {
-  ++g_reviews;
-  g_cancelled = cancelled;
-  if (g_duringReview) g_duringReview();
-  return 0;
-}
+struct AcceptingReview final : pm::repodialogs::ChangeManagerHost {
+  TVRURC updateScripts(HWND, DWORD, DWORD, DWORD, const char*, const char*, void*, void*, void*,
+                       void*, const char*, int, int, WORD cancelled, int, int, QNReviewWindowProc,
+                       void (*)(), void*) override {
+    ++g_reviews;
+    g_cancelled = cancelled;
+    if (g_duringReview) g_duringReview();
+    return 0;
+  }
+};
+inline AcceptingReview g_acceptReview;
 
 // What the save-as dialog answers: the library and model the user picks.
 struct SaveAsChoice {
@@ -299,12 +302,12 @@ class StoredFlowTest : public FlowTest {
     if (IsSkipped() || HasFatalFailure()) return;
     g_reviews = 0;
     g_cancelled = 0;
-    previousReview_ = pm::repodialogs::SetChangeManagerCalls({&AcceptReview});
+    previousReview_ = pm::repodialogs::SetChangeManagerHost(&g_acceptReview);
     pm::repository::SetRepositoryDialogHost(&saveAs_);
     g_choice = {"Sales", sales_->GetId(), "Order handling", 0, true};
   }
   void TearDown() override {
-    pm::repodialogs::SetChangeManagerCalls(previousReview_);
+    pm::repodialogs::SetChangeManagerHost(previousReview_);
     FlowTest::TearDown();
   }
   // The sample saved as "Order handling" in "Sales": the model the
@@ -321,7 +324,7 @@ class StoredFlowTest : public FlowTest {
     const std::string id = One("SELECT ObjectId FROM qnObject WHERE ObjectName = '" + name + "'");
     return id == "none" ? 0 : static_cast<DWORD>(std::stoul(id));
   }
-  pm::repodialogs::ChangeManagerCalls previousReview_;
+  pm::repodialogs::ChangeManagerHost* previousReview_ = nullptr;
   ChoiceDialogs saveAs_;
 };
 

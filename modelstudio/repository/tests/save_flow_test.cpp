@@ -987,7 +987,7 @@ constexpr UINT kCancelReview = 8109;
 std::vector<std::string> ReviewedRows(sModel* model, std::vector<std::string>* details,
                                       std::vector<std::string>* marked = nullptr) {
   std::vector<std::string> rows;
-  pm::repodialogs::SetChangeManagerCalls({});
+  pm::repodialogs::SetChangeManagerHost(nullptr);
   pm::repochanges::SetReviewDriverForTests([&](CUpdateFrame* frame) {
     for (int i = 0; i < pm::repochanges::ReviewRowCount(frame); ++i) {
       rows.push_back(pm::repochanges::ReviewRowText(frame, i));
@@ -1005,7 +1005,7 @@ std::vector<std::string> ReviewedRows(sModel* model, std::vector<std::string>* d
   sModel* saved = nullptr;
   save_model_to_repository(nullptr, model, &saved, 0, 0);
   pm::repochanges::SetReviewDriverForTests(nullptr);
-  pm::repodialogs::SetChangeManagerCalls({&AcceptReview});
+  pm::repodialogs::SetChangeManagerHost(&g_acceptReview);
   return rows;
 }
 
@@ -1212,7 +1212,7 @@ TEST_P(SaveFlowTest, TheReviewOfARenameADeletedBoxAndANewArrowShowsEachChange) {
 
   std::vector<std::string> rows, marked, details;
   bool clicked = false;
-  pm::repodialogs::SetChangeManagerCalls({});
+  pm::repodialogs::SetChangeManagerHost(nullptr);
   pm::repochanges::SetReviewDriverForTests([&](CUpdateFrame* frame) {
     pm::repochanges::ReviewGuard(frame, 60000);
     pm::repochanges::ReviewSettle(50);
@@ -1231,7 +1231,7 @@ TEST_P(SaveFlowTest, TheReviewOfARenameADeletedBoxAndANewArrowShowsEachChange) {
   sModel* saved = nullptr;
   save_model_to_repository(nullptr, stored, &saved, 0, 0);
   pm::repochanges::SetReviewDriverForTests(nullptr);
-  pm::repodialogs::SetChangeManagerCalls({&AcceptReview});
+  pm::repodialogs::SetChangeManagerHost(&g_acceptReview);
   ASSERT_TRUE(clicked) << "View > Details has its toolbar button";
 
   const std::string listed = ::testing::PrintToString(rows);

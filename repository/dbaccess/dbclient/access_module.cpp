@@ -159,6 +159,7 @@ class AccessServerModule final : public ServerModule {
     return access::Open(conn, r.database, r.user, r.password, r.server, r.accessOption);
   }
   int Close(SqlStruct* conn) const override { return access::Close(conn); }
+  int CaresAboutNullValueLength(const SqlStruct*) const override { return 1; }
   void Cleanup(SqlStruct* conn) const override { access::Cleanup(conn); }
   int Command(SqlStruct* conn, const char* sql) const override {
     return access::Command(conn, sql);

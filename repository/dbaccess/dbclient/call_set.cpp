@@ -8,8 +8,6 @@
 #include <string>
 
 #include "repository/dbaccess/dbclient/call_set_internal.h"
-#include "repository/dbaccess/dbclient/ctlib_module.h"
-#include "repository/dbaccess/dbclient/dblib_module.h"
 #include "repository/dbaccess/dbclient/dbclient_internal.h"
 #include "repository/dbaccess/dbclient/oracle_module.h"
 #include "repository/dbaccess/dbclient/procedure_host.h"
@@ -17,10 +15,6 @@
 
 namespace pm::dbclient {
 namespace {
-
-bool IsFileType(const SqlStruct* conn) {
-  return conn->ServerType >= 1 && (conn->ServerType <= 5 || conn->ServerType == 16);
-}
 
 char* HeapCopy(const std::string& text) {
   char* copy = static_cast<char*>(std::malloc(text.size() + 1));
@@ -300,27 +294,8 @@ int InitAppServer(HSQL* out, AppServerInfo* type, SqlErrorProc messageProc,
 
 int ConnectAppServer(HSQL conn, BYTE windowsAuth, const char* user, const char* password,
                      const char* server) {
-  if (!conn || IsFileType(conn)) return 2;
-  serverSetUser(conn, user);
-  serverSetPassWord(conn, password);
-  serverSetServer(conn, server);
-  int rc;
-  if (conn->ServerType == 9 || conn->ServerType == 10) {
-    conn->WindowsAuth = windowsAuth;
-    rc = serverOpenDatabase(conn, nullptr, windowsAuth, user, password, server, 0, 0);
-  } else if (conn->ServerType == 13) {
-    rc = serverOpenDatabase(conn, server, 0, user, password, nullptr, 0, 0);
-  } else {
-    conn->WindowsAuth = 0;
-    rc = serverOpenDatabase(conn, server, 0, user, password, server, 0, 0);
-    // Only Informix knows this statement, and only an open connection can
-    // run it.
-    if (rc == 0 && conn->DbmsKind == 179) {
-      ExecuteAppServerCommand(conn, "SET LOCK MODE TO WAIT;", 0);
-      AppServerFlushResults(conn);
-    }
-  }
-  return rc;
+  if (!conn) return 2;
+  return ModuleOf(conn).ConnectCall(conn, windowsAuth, user, password, server);
 }
 
 int OpenAppServerDatabase(HSQL conn, const char* database) {
@@ -354,7 +329,7 @@ int CloseAppServer(HSQL conn) {
 }
 
 int IsAppServerConnected(HSQL conn) {
-  if (!conn || IsFileType(conn)) return 0;
+  if (!conn) return 0;
   return ModuleOf(conn).IsConnected(conn);
 }
 
@@ -418,9 +393,7 @@ int AppServerFetchRow(HSQL conn) { return serverFetchRow(conn); }
 
 int AppServerFlushResults(HSQL conn) {
   if (!conn) return 2;
-  if (conn->ServerType == 9 || conn->ServerType == 10) return serverFetchAll(conn);
-  if (conn->ServerType == 19) return odbc::FreeStatement(conn);
-  return 0;
+  return ModuleOf(conn).FlushResults(conn);
 }
 
 int AppServerCancel(HSQL conn) {
@@ -442,8 +415,46 @@ int AppServerInitCall(HSQL conn, const char* procedure) {
   if (!conn || !procedure) return 2;
   conn->BulkMode = 0;
   LogInitCall(procedure);
-  if (conn->ServerType == 9) return dblib::InitCall(conn, procedure);
-  if (conn->ServerType == 10) return ctlib::Command(conn, procedure, ctlib::kRpcCommand);
+  return ModuleOf(conn).InitCall(conn, procedure);
+}
+
+}  // extern "C"
+
+namespace pm::dbclient {
+
+void ServerModule::SetLogin(SqlStruct* conn, const char* user, const char* password,
+                            const char* server) {
+  serverSetUser(conn, user);
+  serverSetPassWord(conn, password);
+  serverSetServer(conn, server);
+}
+
+int ServerModule::LogInToServer(SqlStruct* conn, BYTE windowsAuth, const char* user,
+                                const char* password, const char* server) {
+  SetLogin(conn, user, password, server);
+  conn->WindowsAuth = windowsAuth;
+  return serverOpenDatabase(conn, nullptr, windowsAuth, user, password, server, 0, 0);
+}
+
+int ServerModule::ConnectCall(SqlStruct* conn, BYTE, const char* user, const char* password,
+                              const char* server) const {
+  SetLogin(conn, user, password, server);
+  conn->WindowsAuth = 0;
+  int rc = serverOpenDatabase(conn, server, 0, user, password, server, 0, 0);
+  // Only Informix knows this statement, and only an open connection can
+  // run it.
+  if (rc == 0 && conn->DbmsKind == 179) {
+    ExecuteAppServerCommand(conn, "SET LOCK MODE TO WAIT;", 0);
+    AppServerFlushResults(conn);
+  }
+  return rc;
+}
+
+int ServerModule::FlushResults(SqlStruct*) const { return 0; }
+
+int ServerModule::CommitCall(SqlStruct* conn) const { return serverCommit(conn); }
+
+int ServerModule::InitCall(SqlStruct* conn, const char* procedure) const {
   EndHostCall(conn);
   // The template: the procedure name in the first "%s"; the position of
   // the second is kept for the argument list.
@@ -472,16 +483,8 @@ int AppServerInitCall(HSQL conn, const char* procedure) {
   return EnsureStatementBuffer(conn) ? 0 : 2;
 }
 
-int AppServerSetParam(HSQL conn, int index, DWORD flags, void* value, LONG length,
-                      LONG* indicator) {
-  if (indicator) *indicator = 0;
-  if (!conn) return 2;
-  if (conn->ServerType == 9 || conn->ServerType == 10) {
-    DWORD native = flags & ~(kParamArraySize | kParamArray);
-    LogSetParam(index, flags, length, value);
-    return conn->ServerType == 9 ? dblib::SetParam(conn, native, length, value)
-                                 : ctlib::SetParam(conn, native, length, value);
-  }
+int ServerModule::SetCallParam(SqlStruct* conn, int index, DWORD flags, void* value,
+                               LONG length) const {
   if (!conn->Params) return 2;
   if (index < 0) index = conn->ParamCount;
   if (index >= kParamSlots) return 2;
@@ -536,41 +539,22 @@ int AppServerSetParam(HSQL conn, int index, DWORD flags, void* value, LONG lengt
     p.HexValue = HeapCopy(LowerHex(value, static_cast<std::size_t>(length)));
     p.Length = length * 2;
   }
-  if (conn->ServerType == 19) {
-    SHORT last = 0;
-    for (int i = index - 1; i >= 0 && i >= index - 30; --i) {
-      if (conn->Params[i].Position != 0) {
-        last = conn->Params[i].Position;
-        break;
-      }
-    }
-    p.Position = (p.Flags & kParamNull) ? 0 : static_cast<SHORT>(last + 1);
-  } else {
-    p.Position = p.Number;
-  }
+  p.Position = MarkerPosition(conn, index);
   if (index + 1 > conn->ParamCount) conn->ParamCount = index + 1;
   LogSetParam(index, flags, length, value);
   return 0;
 }
 
-int AppServerCallExecute(HSQL conn) {
-  if (!conn) return 2;
-  LogCallExecute();
-  if (conn->ServerType == 9) return dblib::CallExecute(conn);
-  if (conn->ServerType == 10) return serverExec(conn);
-  if (conn->ServerType == 13 && conn->ParamCount < kParamSlots) {
-    AppServerParam& p = conn->Params[conn->ParamCount];
-    p = AppServerParam();
-    p.Number = static_cast<SHORT>(conn->ParamCount + 1);
-    p.Position = p.Number;
-    p.Flags = kParamOutput | kParamInteger;
-    p.Length = 4;
-    p.Value = &conn->ReturnStatus;
-    ++conn->ParamCount;
-  }
+SHORT ServerModule::MarkerPosition(const SqlStruct* conn, int index) const {
+  return conn->Params[index].Number;
+}
+
+int ServerModule::CallExecute(SqlStruct* conn) const { return RunTemplateCall(conn, false); }
+
+int ServerModule::RunTemplateCall(SqlStruct* conn, bool bracketed) const {
   if (conn->DbmsKind == 200 || conn->DbmsKind == 201) return HostExecute(conn);
   std::string args;
-  if (conn->ServerType == 19) args = "(";
+  if (bracketed) args = "(";
   bool firstArg = true;
   for (int i = 0; i < conn->ParamCount; ++i) {
     const AppServerParam& p = conn->Params[i];
@@ -579,7 +563,7 @@ int AppServerCallExecute(HSQL conn) {
     firstArg = false;
     args += ArgumentText(conn, p, "A");
   }
-  if (conn->ServerType == 19) args += ")";
+  if (bracketed) args += ")";
   if (conn->ParamCount == 0 && conn->DbmsKind == 179) args = "()";
   std::string statement = conn->TemplateText;
   if (conn->TemplateArgAt != std::string::npos && conn->TemplateArgAt <= statement.size()) {
@@ -587,24 +571,49 @@ int AppServerCallExecute(HSQL conn) {
   }
   StoreStatement(conn, statement);
   int rc = serverCommand(conn, statement.c_str(), 0);
-  if (conn->ServerType == 19 && rc == 0) return AppServerRowBind(conn, 0);
+  if (bracketed && rc == 0) return AppServerRowBind(conn, 0);
   return rc;
 }
 
-int AppServerRowBind(HSQL conn, int) {
-  if (!conn) return 2;
-  if (conn->ServerType == 10) return ctlib::RowBind(conn);
-  if (conn->ServerType == 9 || IsFileType(conn)) return 0;
+int ServerModule::RowBind(SqlStruct* conn) const {
   if (conn->HostCall) return 0;
   int rc = BindAllSlots(conn);
   if (rc != 0) return rc;
   return serverExec(conn);
 }
 
+int FileServerModule::ConnectCall(SqlStruct*, BYTE, const char*, const char*,
+                                  const char*) const {
+  return 2;
+}
+int FileServerModule::RowBind(SqlStruct*) const { return 0; }
+int FileServerModule::SPReturn(SqlStruct*, int, DWORD, void*, LONG) const { return 0; }
+
+}  // namespace pm::dbclient
+
+extern "C" {
+
+int AppServerSetParam(HSQL conn, int index, DWORD flags, void* value, LONG length,
+                      LONG* indicator) {
+  if (indicator) *indicator = 0;
+  if (!conn) return 2;
+  return ModuleOf(conn).SetCallParam(conn, index, flags, value, length);
+}
+
+int AppServerCallExecute(HSQL conn) {
+  if (!conn) return 2;
+  LogCallExecute();
+  return ModuleOf(conn).CallExecute(conn);
+}
+
+int AppServerRowBind(HSQL conn, int) {
+  if (!conn) return 2;
+  return ModuleOf(conn).RowBind(conn);
+}
+
 int AppServerSPReturn(HSQL conn, int index, DWORD flags, void* buffer, LONG length) {
   if (!conn || !buffer || index < 0 || index >= kParamSlots) return 2;
   if (conn->HostCall) return HostOutput(conn, index, flags, buffer, length);
-  if (IsFileType(conn)) return 0;
   return ModuleOf(conn).SPReturn(conn, index, flags, buffer, length);
 }
 
@@ -671,8 +680,7 @@ int AppServerCommit(HSQL conn) {
     conn->InTransaction = 0;
     return ExecuteAppServerCommand(conn, "COMMIT WORK;", 0);
   }
-  if (conn->ServerType == 9) AppServerFlushResults(conn);
-  return serverCommit(conn);
+  return ModuleOf(conn).CommitCall(conn);
 }
 
 int AppServerRollback(HSQL conn) {

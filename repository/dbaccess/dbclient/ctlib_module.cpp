@@ -732,6 +732,22 @@ class CtLibServerModule final : public ServerModule {
                LONG length) const override {
     return ctlib::SPReturn(conn, index, flags, buffer, length);
   }
+  // Procedures are remote procedure commands of the library's own.
+  int ConnectCall(SqlStruct* conn, BYTE windowsAuth, const char* user, const char* password,
+                  const char* server) const override {
+    return LogInToServer(conn, windowsAuth, user, password, server);
+  }
+  int InitCall(SqlStruct* conn, const char* procedure) const override {
+    return ctlib::Command(conn, procedure, ctlib::kRpcCommand);
+  }
+  int SetCallParam(SqlStruct* conn, int index, DWORD flags, void* value,
+                   LONG length) const override {
+    LogSetParam(index, flags, length, value);
+    return ctlib::SetParam(conn, flags & ~(kParamArraySize | kParamArray), length, value);
+  }
+  int CallExecute(SqlStruct* conn) const override { return serverExec(conn); }
+  int RowBind(SqlStruct* conn) const override { return ctlib::RowBind(conn); }
+  int FlushResults(SqlStruct* conn) const override { return serverFetchAll(conn); }
   int ColumnCount(SqlStruct* conn) const override { return ctlib::RetColsNum(conn); }
   int ColumnType(SqlStruct* conn, int column) const override {
     return ctlib::RetColType(conn, column);

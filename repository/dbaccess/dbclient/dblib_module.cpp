@@ -752,6 +752,27 @@ class DbLibServerModule final : public ServerModule {
                LONG length) const override {
     return dblib::SPReturn(conn, index, flags, buffer, length);
   }
+  // Procedures are remote procedure calls of the library's own.
+  int ConnectCall(SqlStruct* conn, BYTE windowsAuth, const char* user, const char* password,
+                  const char* server) const override {
+    return LogInToServer(conn, windowsAuth, user, password, server);
+  }
+  int InitCall(SqlStruct* conn, const char* procedure) const override {
+    return dblib::InitCall(conn, procedure);
+  }
+  int SetCallParam(SqlStruct* conn, int index, DWORD flags, void* value,
+                   LONG length) const override {
+    LogSetParam(index, flags, length, value);
+    return dblib::SetParam(conn, flags & ~(kParamArraySize | kParamArray), length, value);
+  }
+  int CallExecute(SqlStruct* conn) const override { return dblib::CallExecute(conn); }
+  int RowBind(SqlStruct*) const override { return 0; }
+  int FlushResults(SqlStruct* conn) const override { return serverFetchAll(conn); }
+  // What is left of the results is read before the commit.
+  int CommitCall(SqlStruct* conn) const override {
+    FlushResults(conn);
+    return serverCommit(conn);
+  }
   int ColumnCount(SqlStruct* conn) const override { return dblib::RetColsNum(conn); }
   int ColumnType(SqlStruct* conn, int column) const override {
     return dblib::RetColType(conn, column);

@@ -380,13 +380,10 @@ int serverInsertPutTextParam(HSQL conn, const char* text, int index) {
 }
 
 int serverCaresAboutNullValueLen(HSQL conn) {
-  if (!conn) return 0;
-  if (conn->ServerType == 14 || conn->ServerType == 27) return 1;
-  if (conn->ServerType == 13) return conn->DbmsVersion == 6 ? 1 : 0;
-  return 0;
+  return conn ? ModuleOf(conn).CaresAboutNullValueLength(conn) : 0;
 }
 
-int serverGetNullValueLen(HSQL conn) { return conn && conn->ServerType == 14 ? -1 : 0; }
+int serverGetNullValueLen(HSQL conn) { return conn ? ModuleOf(conn).NullValueLength(conn) : 0; }
 
 int AppServerGetRtmVal(HSQL conn, int column, HRTM table, HRTMROW row) {
   LogGetRtmVal(table, row);

@@ -1711,12 +1711,43 @@ class OdbcServerModule final : public ServerModule {
     }
     return 0;
   }
+  // The ODBC server type calls procedures by the call escape: its
+  // arguments bracketed, its rows bound as soon as it ran, only the valued
+  // parameters numbered as markers; its results are dropped with the
+  // statement.
+  // Server type 14 sends an empty text as a null of length -1.
+  int CaresAboutNullValueLength(const SqlStruct* conn) const override {
+    return conn->ServerType == 14 ? 1 : 0;
+  }
+  int NullValueLength(const SqlStruct* conn) const override {
+    return conn->ServerType == 14 ? -1 : 0;
+  }
+  int FlushResults(SqlStruct* conn) const override {
+    return conn->ServerType == 19 ? odbc::FreeStatement(conn) : 0;
+  }
+  int CallExecute(SqlStruct* conn) const override {
+    return RunTemplateCall(conn, conn->ServerType == 19);
+  }
   int ColumnCount(SqlStruct* conn) const override { return odbc::ColumnCount(conn); }
   int ColumnType(SqlStruct* conn, int column) const override {
     return odbc::ColumnType(conn, column);
   }
   const char* ColumnName(SqlStruct* conn, int column) const override {
     return odbc::ColumnName(conn, column);
+  }
+
+ protected:
+  SHORT MarkerPosition(const SqlStruct* conn, int index) const override {
+    const AppServerParam& p = conn->Params[index];
+    if (conn->ServerType != 19) return p.Number;
+    SHORT last = 0;
+    for (int i = index - 1; i >= 0 && i >= index - 30; --i) {
+      if (conn->Params[i].Position != 0) {
+        last = conn->Params[i].Position;
+        break;
+      }
+    }
+    return (p.Flags & kParamNull) ? 0 : static_cast<SHORT>(last + 1);
   }
 
  private:

@@ -399,6 +399,30 @@ class OracleServerModule final : public ServerModule {
   int SPReturn(SqlStruct* conn, int index, DWORD flags, void* buffer, LONG) const override {
     return oracle::SPReturn(conn, index, flags, buffer);
   }
+  // Version 6 servers take an empty text as a null of its own length.
+  int CaresAboutNullValueLength(const SqlStruct* conn) const override {
+    return conn->DbmsVersion == 6 ? 1 : 0;
+  }
+  // The server is the connect string; there is no second server name.
+  int ConnectCall(SqlStruct* conn, BYTE, const char* user, const char* password,
+                  const char* server) const override {
+    SetLogin(conn, user, password, server);
+    return serverOpenDatabase(conn, server, 0, user, password, nullptr, 0, 0);
+  }
+  // A call's last parameter is its return status, an integer output.
+  int CallExecute(SqlStruct* conn) const override {
+    if (conn->ParamCount < kParamSlots) {
+      AppServerParam& p = conn->Params[conn->ParamCount];
+      p = AppServerParam();
+      p.Number = static_cast<SHORT>(conn->ParamCount + 1);
+      p.Position = p.Number;
+      p.Flags = kParamOutput | kParamInteger;
+      p.Length = 4;
+      p.Value = &conn->ReturnStatus;
+      ++conn->ParamCount;
+    }
+    return ServerModule::CallExecute(conn);
+  }
   int ProcessColumnDefinitions(SqlStruct* conn) const override {
     return oracle::ProcessColumnDefinitions(conn);
   }

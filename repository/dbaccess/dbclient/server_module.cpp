@@ -75,6 +75,8 @@ int ServerModule::ResetColumns(SqlStruct*) const { return 0; }
 int ServerModule::ColumnCount(SqlStruct*) const { return 0; }
 int ServerModule::ColumnType(SqlStruct*, int) const { return -1; }
 const char* ServerModule::ColumnName(SqlStruct*, int) const { return nullptr; }
+int ServerModule::CaresAboutNullValueLength(const SqlStruct*) const { return 0; }
+int ServerModule::NullValueLength(const SqlStruct*) const { return 0; }
 
 char* HeapTextCopy(const char* text, std::size_t n) {
   char* copy = static_cast<char*>(std::malloc(n + 1));

@@ -169,6 +169,55 @@ class DBCLIENT_API ServerModule {
   virtual int ColumnCount(SqlStruct* conn) const;
   virtual int ColumnType(SqlStruct* conn, int column) const;
   virtual const char* ColumnName(SqlStruct* conn, int column) const;
+
+  // The call set's stored-procedure calls. By default a call is a statement
+  // made from the server type's call template, its parameters kept in the
+  // connection's slots and bound when it runs; a module with remote
+  // procedure calls of its own overrides them. ConnectCall logs in (the
+  // user, password and server are already set); FlushResults drops what is
+  // left of a call's results (0 by default); CommitCall is the call set's
+  // commit (serverCommit by default).
+  virtual int ConnectCall(SqlStruct* conn, BYTE windowsAuth, const char* user,
+                          const char* password, const char* server) const;
+  virtual int InitCall(SqlStruct* conn, const char* procedure) const;
+  virtual int SetCallParam(SqlStruct* conn, int index, DWORD flags, void* value,
+                           LONG length) const;
+  virtual int CallExecute(SqlStruct* conn) const;
+  virtual int RowBind(SqlStruct* conn) const;
+  virtual int FlushResults(SqlStruct* conn) const;
+  virtual int CommitCall(SqlStruct* conn) const;
+
+  // Whether an empty text is sent as a null of its own length, and the
+  // length a null value is given (no and 0 by default).
+  virtual int CaresAboutNullValueLength(const SqlStruct* conn) const;
+  virtual int NullValueLength(const SqlStruct* conn) const;
+
+ protected:
+  // The login names kept on the connection before it logs in.
+  static void SetLogin(SqlStruct* conn, const char* user, const char* password,
+                       const char* server);
+  // The login of the servers reached by name, with or without the
+  // system's own authentication (the remote-procedure clients).
+  static int LogInToServer(SqlStruct* conn, BYTE windowsAuth, const char* user,
+                           const char* password, const char* server);
+  // The marker position of a template call's parameter slot (by default its
+  // number).
+  virtual SHORT MarkerPosition(const SqlStruct* conn, int index) const;
+  // The template call run: its arguments written into the statement,
+  // bracketed and the call's rows bound at once when asked (what an ODBC
+  // call escape wants).
+  int RunTemplateCall(SqlStruct* conn, bool bracketed) const;
+};
+
+// What the call set's file servers share (the table drivers, the ASCII
+// driver and SQLBase): no server to log in to, no procedure rows to bind
+// and no outputs.
+class DBCLIENT_API FileServerModule : public ServerModule {
+ public:
+  int ConnectCall(SqlStruct* conn, BYTE windowsAuth, const char* user, const char* password,
+                  const char* server) const override;
+  int RowBind(SqlStruct* conn) const override;
+  int SPReturn(SqlStruct* conn, int index, DWORD flags, void* buffer, LONG length) const override;
 };
 
 // The module of each client, one object each for the program's life.

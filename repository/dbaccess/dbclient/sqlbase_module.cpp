@@ -317,7 +317,7 @@ int Rollback(SqlStruct* conn) {
 namespace pm::dbclient {
 namespace {
 
-class SqlBaseServerModule final : public ServerModule {
+class SqlBaseServerModule final : public FileServerModule {
  public:
   int Init(SqlStruct* conn, LONG_PTR) const override { return sqlbase::Init(conn); }
   int Open(SqlStruct* conn, const OpenRequest& r) const override {

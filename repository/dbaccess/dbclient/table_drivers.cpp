@@ -410,7 +410,7 @@ namespace {
 
 // The file server types: the table drivers (whose state is a movable
 // memory block) and the ASCII driver.
-class TableServer final : public ServerModule {
+class TableServer final : public FileServerModule {
  public:
   explicit TableServer(bool driver) : driver_(driver) {}
   int Init(SqlStruct* conn, LONG_PTR value) const override { return tables::Init(conn, value); }

@@ -12,89 +12,87 @@ FakeRecord* AsFake(pm::repochanges::Record r) {
 }
 }  // namespace
 
-FakeLayer::FakeLayer() {
-  pm::repochanges::LayerCalls c;
-  c.asDisplay = [](pm::repochanges::Record r) { return static_cast<QNOChangeRecordDisplayI*>(r); };
-  c.getProp = [](pm::repochanges::Record r, int column) {
+// The layer the change manager sees: the fake's records, objects and
+// scripts.
+class FakeLayer::Host final : public pm::repochanges::LayerHost {
+ public:
+  explicit Host(FakeLayer& fake) : f_(fake) {}
+  QNOChangeRecordDisplayI* asDisplay(pm::repochanges::Record r) override {
+    return static_cast<QNOChangeRecordDisplayI*>(r);
+  }
+  DWORD getProp(pm::repochanges::Record r, int column) override {
     return column >= 0 && column < 14 ? AsFake(r)->cells[column] : DWORD{0};
-  };
-  c.setProp = [](pm::repochanges::Record r, int column, DWORD v) {
+  }
+  void setProp(pm::repochanges::Record r, int column, DWORD v) override {
     if (column >= 0 && column < 14) AsFake(r)->cells[column] = v;
-  };
-  c.description = [](pm::repochanges::Record r) { return AsFake(r)->description; };
-  c.recordOfHandle = [this](DWORD h) -> pm::repochanges::Record {
-    for (FakeRecord& r : records_)
+  }
+  std::string description(pm::repochanges::Record r) override { return AsFake(r)->description; }
+  pm::repochanges::Record recordOfHandle(DWORD h) override {
+    for (FakeRecord& r : f_.records_)
       if (r.handle == h) return static_cast<QNOChangeRecordDisplayI*>(&r);
     return nullptr;
-  };
-  auto find = [this](DWORD h) -> FakeRecord* {
-    for (FakeRecord& r : records_)
-      if (r.handle == h) return &r;
-    return nullptr;
-  };
-  c.isInConflict = [find](DWORD u) {
+  }
+  bool isInConflict(DWORD u) override {
     FakeRecord* r = find(u);
     return r != nullptr && r->conflicted;
-  };
-  c.isInternal = [find](DWORD u) {
+  }
+  bool isInternal(DWORD u) override {
     FakeRecord* r = find(u);
     return r != nullptr && r->internal;
-  };
-  c.isBlockedBySecurity = [find](DWORD u) {
+  }
+  bool isBlockedBySecurity(DWORD u) override {
     FakeRecord* r = find(u);
     return r != nullptr && r->blocked;
-  };
-  c.objectClass = [this](DWORD o) {
-    auto it = objects.find(o);
-    return it != objects.end() ? it->second.first : std::string();
-  };
-  c.objectName = [this](DWORD o) {
-    auto it = objects.find(o);
-    return it != objects.end() ? it->second.second : std::string();
-  };
-  c.abbreviated = [](CQNUpdateScript* s) {
+  }
+  std::string objectClass(DWORD o) override {
+    auto it = f_.objects.find(o);
+    return it != f_.objects.end() ? it->second.first : std::string();
+  }
+  std::string objectName(DWORD o) override {
+    auto it = f_.objects.find(o);
+    return it != f_.objects.end() ? it->second.second : std::string();
+  }
+  bool abbreviated(CQNUpdateScript* s) override {
     return s != nullptr && reinterpret_cast<FakeScript*>(s)->abbreviated;
-  };
-  c.toggleConstraints = [](CQNUpdateScript* s) {
+  }
+  int toggleConstraints(CQNUpdateScript* s) override {
     return s != nullptr ? reinterpret_cast<FakeScript*>(s)->constraints : 0;
-  };
-  c.toggleConstraintsText = [](CQNUpdateScript* s) {
+  }
+  std::string toggleConstraintsText(CQNUpdateScript* s) override {
     return s != nullptr ? reinterpret_cast<FakeScript*>(s)->constraintsText : std::string();
-  };
-  c.scriptTitle = [](CQNUpdateScript* s) {
+  }
+  std::string scriptTitle(CQNUpdateScript* s) override {
     return s != nullptr ? reinterpret_cast<FakeScript*>(s)->title : std::string();
-  };
-  c.twoWayConflicts = [](CQNUpdateScript* s) {
+  }
+  bool twoWayConflicts(CQNUpdateScript* s) override {
     return s != nullptr && reinterpret_cast<FakeScript*>(s)->twoWay;
-  };
-  c.defaultExtension = [this](DWORD) { return defaultExtension; };
-  auto obj = [this](DWORD o) -> const FakeObj* {
-    auto it = objs.find(o);
-    return it != objs.end() ? &it->second : nullptr;
-  };
-  c.objectClassId = [obj](DWORD o) { return obj(o) ? obj(o)->classId : 0; };
-  c.objectSubclassId = [obj](DWORD o) { return obj(o) ? obj(o)->subclassId : 0; };
-  c.objectId = [obj](DWORD o) { return obj(o) ? obj(o)->id : DWORD{0}; };
-  c.designation = [obj](DWORD o, int size, int) {
+  }
+  std::string defaultExtension(DWORD) override { return f_.defaultExtension; }
+  int objectClassId(DWORD o) override { return obj(o) ? obj(o)->classId : 0; }
+  int objectSubclassId(DWORD o) override { return obj(o) ? obj(o)->subclassId : 0; }
+  DWORD objectId(DWORD o) override { return obj(o) ? obj(o)->id : DWORD{0}; }
+  std::string designation(DWORD o, int size, int) override {
     std::string d = obj(o) ? obj(o)->designation : std::string();
     if (size > 0 && d.size() >= static_cast<size_t>(size)) d.resize(static_cast<size_t>(size) - 1);
     return d;
-  };
-  c.association = [obj](DWORD o, const char* name) -> DWORD {
+  }
+  DWORD association(DWORD o, const char* name) override {
     const FakeObj* f = obj(o);
     if (f == nullptr) return 0;
     if (std::string(name) == "Context") return f->context;
     if (std::string(name) == "Image") return f->image;
     return 0;
-  };
-  c.parentCount = [obj](DWORD o) { return obj(o) ? static_cast<int>(obj(o)->parents.size()) : 0; };
-  c.parent = [obj](DWORD o, int n) -> DWORD {
+  }
+  int parentCount(DWORD o) override {
+    return obj(o) ? static_cast<int>(obj(o)->parents.size()) : 0;
+  }
+  DWORD parent(DWORD o, int n) override {
     const FakeObj* f = obj(o);
     return f && n >= 0 && n < static_cast<int>(f->parents.size()) ? f->parents[n] : 0;
-  };
-  c.fileName = [obj](DWORD o) { return obj(o) ? obj(o)->fileName : std::string(); };
-  c.serverName = [](DWORD) { return std::string(); };
-  c.contents = [obj](DWORD container, std::vector<DWORD>& out) {
+  }
+  std::string fileName(DWORD o) override { return obj(o) ? obj(o)->fileName : std::string(); }
+  std::string serverName(DWORD) override { return std::string(); }
+  bool contents(DWORD container, std::vector<DWORD>& out) override {
     const FakeObj* f = obj(container);
     if (f == nullptr) return false;
     // Every object below the container, depth first.
@@ -103,24 +101,25 @@ FakeLayer::FakeLayer() {
       const DWORD o = stack.back();
       stack.pop_back();
       out.push_back(o);
-      if (const FakeObj* g = obj(o)) stack.insert(stack.end(), g->contents.rbegin(), g->contents.rend());
+      if (const FakeObj* g = obj(o))
+        stack.insert(stack.end(), g->contents.rbegin(), g->contents.rend());
     }
     return true;
-  };
-  c.decode = [this](DWORD, const char*, int id) {
-    auto it = classNames.find(id);
-    return it != classNames.end() ? it->second : std::string();
-  };
-  c.objectProperty = [](pm::repochanges::Record r, int size, std::string& out) {
+  }
+  std::string decode(DWORD, const char*, int id) override {
+    auto it = f_.classNames.find(id);
+    return it != f_.classNames.end() ? it->second : std::string();
+  }
+  bool objectProperty(pm::repochanges::Record r, int size, std::string& out) override {
     FakeRecord* f = AsFake(r);
     out = f->property.substr(0, static_cast<size_t>(size));
     return f->hasProperty;
-  };
-  c.objectAction = [](pm::repochanges::Record r, int size, std::string& out) {
+  }
+  bool objectAction(pm::repochanges::Record r, int size, std::string& out) override {
     out = AsFake(r)->action.substr(0, static_cast<size_t>(size));
     return !out.empty();
-  };
-  c.popupInfo = [](pm::repochanges::Record r) -> HRTM {
+  }
+  HRTM popupInfo(pm::repochanges::Record r) override {
     FakeRecord* f = AsFake(r);
     if (f->popup.empty()) return 0;
     HRTM t = rtm_create("popup", 4, 3);
@@ -135,32 +134,55 @@ FakeLayer::FakeLayer() {
       if (p.editable >= 0) rtm_row_set(t, row, 2, RtmValue::Number(p.editable));
     }
     return t;
-  };
-  c.parentRecord = [](CPtrList*, pm::repochanges::Record r, int n) -> pm::repochanges::Record {
+  }
+  pm::repochanges::Record parentRecord(CPtrList*, pm::repochanges::Record r, int n) override {
     FakeRecord* f = AsFake(r);
     return n >= 0 && n < static_cast<int>(f->parents.size())
                ? static_cast<QNOChangeRecordDisplayI*>(f->parents[static_cast<size_t>(n)])
                : nullptr;
-  };
-  c.childRecord = [](CPtrList*, pm::repochanges::Record r, int n) -> pm::repochanges::Record {
+  }
+  pm::repochanges::Record childRecord(CPtrList*, pm::repochanges::Record r, int n) override {
     FakeRecord* f = AsFake(r);
     return n >= 0 && n < static_cast<int>(f->children.size())
                ? static_cast<QNOChangeRecordDisplayI*>(f->children[static_cast<size_t>(n)])
                : nullptr;
-  };
-  c.setEditedText = [](pm::repochanges::Record r, const std::string& t) { AsFake(r)->edited = t; };
-  c.facts = [](CQNUpdateScript* s) { return s != nullptr && reinterpret_cast<FakeScript*>(s)->facts; };
-  c.preImage = [](CQNUpdateScript* s) { return s ? reinterpret_cast<FakeScript*>(s)->pre : 0; };
-  c.postImage = [](CQNUpdateScript* s) { return s ? reinterpret_cast<FakeScript*>(s)->post : 0; };
-  c.query = [this](DWORD, const char*, DWORD object) -> HRTM {
-    ++queries;
-    return versionInfo ? versionInfo(object) : 0;
-  };
-  previous_ = pm::repochanges::SetLayerCalls(c);
+  }
+  void setEditedText(pm::repochanges::Record r, const std::string& t) override {
+    AsFake(r)->edited = t;
+  }
+  bool facts(CQNUpdateScript* s) override {
+    return s != nullptr && reinterpret_cast<FakeScript*>(s)->facts;
+  }
+  DWORD preImage(CQNUpdateScript* s) override {
+    return s ? reinterpret_cast<FakeScript*>(s)->pre : 0;
+  }
+  DWORD postImage(CQNUpdateScript* s) override {
+    return s ? reinterpret_cast<FakeScript*>(s)->post : 0;
+  }
+  HRTM query(DWORD, const char*, DWORD object) override {
+    ++f_.queries;
+    return f_.versionInfo ? f_.versionInfo(object) : 0;
+  }
+
+ private:
+  FakeRecord* find(DWORD h) {
+    for (FakeRecord& r : f_.records_)
+      if (r.handle == h) return &r;
+    return nullptr;
+  }
+  const FakeObj* obj(DWORD o) {
+    auto it = f_.objs.find(o);
+    return it != f_.objs.end() ? &it->second : nullptr;
+  }
+  FakeLayer& f_;
+};
+
+FakeLayer::FakeLayer() : host_(std::make_unique<Host>(*this)) {
+  previous_ = pm::repochanges::SetLayerHost(host_.get());
   g_toggleCalls = 0;
 }
 
-FakeLayer::~FakeLayer() { pm::repochanges::SetLayerCalls(previous_); }
+FakeLayer::~FakeLayer() { pm::repochanges::SetLayerHost(previous_); }
 
 FakeRecord& FakeLayer::Add(int list, DWORD operation, const std::string& description, bool topLevel,
                            DWORD parents) {

@@ -6,6 +6,7 @@
 #include <functional>
 #include <vector>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "platform/core/ptr_list.h"
@@ -111,8 +112,10 @@ class FakeLayer {
   FakeScript scripts[2];
 
  private:
+  class Host;
   std::deque<FakeRecord> records_;
-  pm::repochanges::LayerCalls previous_;
+  std::unique_ptr<Host> host_;
+  pm::repochanges::LayerHost* previous_ = nullptr;
 };
 
 // The toggle callback of the layer, carried out on the fake records: marked

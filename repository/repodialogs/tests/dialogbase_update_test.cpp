@@ -42,15 +42,28 @@ TVRURC RecordReview(HWND parent, DWORD repository, DWORD value, DWORD object, co
 
 void ReviewWindow(void*, void*, void*, void*, void*) {}
 
+// The change manager in the test: records the review's arguments.
+struct RecordingReview final : pm::repodialogs::ChangeManagerHost {
+  TVRURC updateScripts(HWND parent, DWORD repository, DWORD value, DWORD object, const char* text,
+                       const char* helpFile, void* texts1, void* texts2, void* script1,
+                       void* script2, const char* caption, int one, int passedOn, WORD cancelled,
+                       int inUse, int duplicates, QNReviewWindowProc reviewWindow,
+                       void (*hook)(), void* configuration) override {
+    return RecordReview(parent, repository, value, object, text, helpFile, texts1, texts2, script1,
+                        script2, caption, one, passedOn, cancelled, inUse, duplicates,
+                        reviewWindow, hook, configuration);
+  }
+};
+
 class UpdateCallbackTest : public DialogBaseTest {
  protected:
   void SetUp() override {
     DialogBaseTest::SetUp();
     g_reviews.clear();
-    previous_ = pm::repodialogs::SetChangeManagerCalls({&RecordReview});
+    previous_ = pm::repodialogs::SetChangeManagerHost(&recording_);
   }
   void TearDown() override {
-    pm::repodialogs::SetChangeManagerCalls(previous_);
+    pm::repodialogs::SetChangeManagerHost(previous_);
     DialogBaseTest::TearDown();
   }
   // The callback with recognisable arguments.
@@ -60,7 +73,8 @@ class UpdateCallbackTest : public DialogBaseTest {
                                   configuration);
   }
   int texts1 = 0, texts2 = 0, script1 = 0, script2 = 0;
-  pm::repodialogs::ChangeManagerCalls previous_;
+  RecordingReview recording_;
+  pm::repodialogs::ChangeManagerHost* previous_ = nullptr;
 };
 
 TEST_F(UpdateCallbackTest, ReviewByFlagCancellationsAndConfiguration) {
@@ -160,7 +174,7 @@ TEST_F(UpdateCallbackTest, TheLayerReachesItThroughTheRegisteredCallback) {
 }
 
 TEST_F(UpdateCallbackTest, WithoutCallsOfItsOwnTheCallbackRunsTheChangeManager) {
-  pm::repodialogs::SetChangeManagerCalls({});
+  pm::repodialogs::SetChangeManagerHost(nullptr);
   TestApp app;
   app.m_bReviewChanges = 1;
   // Nothing to show: the change manager answers 0 without a window or box.

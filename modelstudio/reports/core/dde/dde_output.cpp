@@ -320,11 +320,6 @@ int SendWordPerfectCell(sDdeConv* r, const std::string& text) {
 
 char* Copy(const std::string& s) { return pm::procdata::DupText(s.c_str()); }
 
-void FreeReportTexts() {
-  dde_free_servers();
-  exit_report_designer();
-}
-
 }  // namespace
 
 void dde_load_servers() {
@@ -611,32 +606,6 @@ std::string path_drive_dir(const char* path) {
 }
 
 namespace pm::reports {
-
-namespace {
-// The report output's conversations are this part's own.
-class DdeClient final : public ReportDdeHost {
- public:
-  void* open() override { return dde_open(); }
-  int connect(void* r, HWND parent) override { return dde_connect(Of(r), parent); }
-  int beginTable(void* r, int columns, int rows) override {
-    return dde_begin_table(Of(r), columns, rows);
-  }
-  int sendCell(void* r, const char* text, int header) override {
-    return dde_send_cell(Of(r), text, header);
-  }
-  void endTable(void* r) override { dde_end_table(Of(r)); }
-  void close(void* r) override { dde_close(Of(r)); }
-
- private:
-  static sDdeConv* Of(void* r) { return static_cast<sDdeConv*>(r); }
-};
-}  // namespace
-
-void InstallDdeOutput() {
-  static DdeClient client;
-  SetReportDdeHost(&client);
-  pm::shell::SetReportDdeTextHooks(&dde_load_servers, &FreeReportTexts);
-}
 
 void ResetDdeOutput() {
   dde_free_servers();

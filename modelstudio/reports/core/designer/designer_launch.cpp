@@ -247,13 +247,6 @@ CReportResultSet* BuildReportResults(CArdelTreeNode* root) {
   return g_resultsBuilder != nullptr ? g_resultsBuilder(root) : nullptr;
 }
 
-void InstallReportDesignerCore() {
-  pm::diagramwin::ReportCalls calls;
-  calls.output_type = &DesignerOutputType;
-  pm::diagramwin::SetReportCalls(calls);
-  pm::shell::SetReportDdeTextHooks(nullptr, &exit_report_designer);
-}
-
 void ResetReportDesigner() {
   FreeTables();
   g_jxr_output_type = nullptr;

@@ -28,9 +28,3 @@ void rpt_designer_help(HWND window, DWORD helpId) {
   if (t->context == 0) return;
   call_win_help(window, designer_help_file(t->window).c_str(), HELP_CONTEXT, t->context);
 }
-
-namespace pm::reports {
-
-void InstallDesignerHelp() { pm::shell::SetReportDesignerHelp(&rpt_designer_help); }
-
-}  // namespace pm::reports

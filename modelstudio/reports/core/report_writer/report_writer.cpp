@@ -290,26 +290,3 @@ int start_report_writer(HWND parent, const char* dataFile) {
                               : LoadMsgStr(message));
   return 0;
 }
-
-namespace pm::reports {
-
-namespace {
-// The data file written here and the outside report writer started on it.
-class KwdReportWriter final : public ReportWriterHost {
- public:
-  int writeKwdReport(sRptOpts* options, sRptTable* table, int sort, HWND parent,
-                     char* name) override {
-    return rpt_write_kwd_report(options, table, sort, parent, name);
-  }
-  int startReportWriter(HWND parent, const char* name) override {
-    return start_report_writer(parent, name);
-  }
-};
-}  // namespace
-
-void InstallReportWriter() {
-  static KwdReportWriter writer;
-  SetReportWriterHost(&writer);
-}
-
-}  // namespace pm::reports

@@ -73,6 +73,4 @@ CReportResultSet* build_report_results(CArdelTreeNode* root) {
   return r.release();
 }
 
-void InstallReportResults() { SetReportResultsBuilder(&build_report_results); }
-
 }  // namespace pm::reports

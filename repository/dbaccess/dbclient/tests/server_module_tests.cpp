@@ -252,6 +252,60 @@ TEST_F(ServerModuleTest, ValueAndColumnCallsFollowTheModuleNotTheServerType) {
   EXPECT_EQ(module.calls, expected);
 }
 
+// A module answering the call set's procedure calls itself, each with its
+// own number.
+class CallModule final : public ServerModule {
+ public:
+  mutable std::vector<std::string> calls;
+  int ConnectCall(SqlStruct*, BYTE auth, const char* user, const char*,
+                  const char* server) const override {
+    return Note("ConnectCall " + std::to_string(auth) + " " + user + " " + server, 71);
+  }
+  int InitCall(SqlStruct*, const char* procedure) const override {
+    return Note("InitCall " + std::string(procedure), 72);
+  }
+  int SetCallParam(SqlStruct*, int index, DWORD, void*, LONG length) const override {
+    return Note("SetCallParam " + std::to_string(index) + " " + std::to_string(length), 73);
+  }
+  int CallExecute(SqlStruct*) const override { return Note("CallExecute", 74); }
+  int RowBind(SqlStruct*) const override { return Note("RowBind", 75); }
+  int FlushResults(SqlStruct*) const override { return Note("FlushResults", 76); }
+  int CommitCall(SqlStruct*) const override { return Note("CommitCall", 77); }
+
+ private:
+  int Note(const std::string& call, int answer) const {
+    calls.push_back(call);
+    return answer;
+  }
+};
+
+// The call set's procedure calls go to the connection's module whatever the
+// server-type number: the numbers of the remote-procedure clients, of
+// Oracle, of ODBC and of a file server never choose another path.
+TEST_F(ServerModuleTest, ProcedureCallsFollowTheModuleNotTheServerType) {
+  for (int serverType : {9, 10, 13, 19, 1, 16}) {
+    SCOPED_TRACE(serverType);
+    CallModule module;
+    HSQL conn = MakeConnection(&module, serverType);
+    ASSERT_NE(conn, nullptr);
+    EXPECT_EQ(ConnectAppServer(conn, 1, "ann", "secret", "host"), 71);
+    EXPECT_EQ(AppServerInitCall(conn, "tvr_proc"), 72);
+    LONG value = 5;
+    LONG indicator = 9;
+    EXPECT_EQ(AppServerSetParam(conn, 2, kParamInteger, &value, 4, &indicator), 73);
+    EXPECT_EQ(indicator, 0);
+    EXPECT_EQ(AppServerCallExecute(conn), 74);
+    EXPECT_EQ(AppServerRowBind(conn, 0), 75);
+    EXPECT_EQ(AppServerFlushResults(conn), 76);
+    EXPECT_EQ(AppServerCommit(conn), 77);
+    serverCleanup(&conn);
+    EXPECT_EQ(module.calls,
+              (std::vector<std::string>{"ConnectCall 1 ann host", "InitCall tvr_proc",
+                                        "SetCallParam 2 4", "CallExecute", "RowBind",
+                                        "FlushResults", "CommitCall"}));
+  }
+}
+
 // The module is the connection's own: two connections of one server type
 // made with two modules never reach each other's.
 TEST_F(ServerModuleTest, EachConnectionKeepsTheModuleItWasMadeWith) {

@@ -27,6 +27,7 @@
 #include "modelstudio/drawing/core/layer_calls.h"
 #include "modelstudio/gridcells/core/command_launcher.h"
 #include "modelstudio/gridcells/core/udp_launchers.h"
+#include "modelstudio/program/program_connect.h"
 #include "modelstudio/proppages/activity_cost_editor.h"
 #include "modelstudio/drawing/core/highlight_feedback.h"
 #include "modelstudio/drawing/core/invalidation.h"
@@ -48,6 +49,7 @@
 #include "platform/qt/qt_window.h"
 #include "procdata/core/globals.h"
 #include "procdata/core/heap.h"
+#include "repository/repodialogs/callback_entries.h"
 
 namespace pm::program {
 namespace {
@@ -167,7 +169,6 @@ void WireDrawing() {
 }
 
 void WireDialogs() {
-
   pm::diagramwin::ReportCalls reports;  // the setter keeps the calls it is not given
   reports.act_display_name = &get_act_display_name;
   pm::diagramwin::SetReportCalls(reports);
@@ -182,5 +183,8 @@ void WireBuiltCalls() {
   WireDictionaries();
   WireExplorer();
 }
+
+// The start-up's repository step: the layer installs its metadata.
+void InstallMetaDataAtStart() { QNCllbckDoInstallMetaData(); }
 
 }  // namespace pm::program

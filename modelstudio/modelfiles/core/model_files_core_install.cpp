@@ -1,0 +1,55 @@
+// What the model files' core fills at start-up: the readers of old model
+// files, the File Open and "-m" openers of model and XML files, the XML
+// export, and the merge's dictionary and diagram stages.
+#include <string>
+
+#include "modelstudio/modelfiles/core/diagram_copy.h"
+#include "modelstudio/modelfiles/core/model_load.h"
+#include "modelstudio/modelfiles/core/model_merge.h"
+#include "modelstudio/modelfiles/core/old_model_reader.h"
+#include "modelstudio/modelfiles/core/xml_exchange.h"
+#include "modelstudio/shell/core/diagram_navigation.h"
+#include "modelstudio/shell/core/dictionary_merge.h"
+#include "modelstudio/shell/core/model_files.h"
+#include "modelstudio/shell/core/startup_args.h"
+#include "procdata/core/model_open.h"
+
+namespace pm::modelfiles {
+
+void InstallOldRevisionReader() { pm::procdata::SetOldRevisionReader(&read_old_model_file); }
+
+void InstallModelFileOpeners() {
+  pm::shell::StartupOpeners open = pm::shell::CurrentStartupOpeners();
+  open.openModel = [](const std::string& path) { return OpenModelFile(path.c_str()); };
+  pm::shell::SetStartupOpeners(open);
+  pm::shell::NavigationCalls nav = pm::shell::CurrentNavigationCalls();
+  nav.openDiagramWindow = &OpenDiagramWindowOf;
+  pm::shell::SetNavigationCalls(nav);
+}
+
+void InstallXmlExchange() {
+  pm::shell::StartupOpeners open = pm::shell::CurrentStartupOpeners();
+  open.openXml = [](const std::string& path) { return open_xml_model_file(path.c_str()) != 0; };
+  pm::shell::SetStartupOpeners(open);
+  pm::shell::ModelFileWriters writers = pm::shell::CurrentModelFileWriters();
+  writers.exportXml = &export_xml_via_server;
+  pm::shell::SetModelFileWriters(writers);
+}
+
+void InstallDiagramCopy() {
+  static MergedDiagramsAndUsage stages;
+  SetMergeStageHost(&stages);
+}
+
+void InstallModelMerge() {
+  pm::shell::DictionaryMergeCalls calls = pm::shell::CurrentDictionaryMergeCalls();
+  calls.buildEntityMaps = build_entity_merge_maps;
+  calls.mergeModel = [](sModel* target, sModel* source, int activity, int dataUsage,
+                        pm::shell::EntityMergeMaps* maps) {
+    return static_cast<int>(merge_model(target, source, activity, dataUsage, maps));
+  };
+  pm::shell::SetDictionaryMergeCalls(calls);
+  InstallDiagramCopy();
+}
+
+}  // namespace pm::modelfiles

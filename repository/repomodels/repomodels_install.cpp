@@ -1,0 +1,84 @@
+// What the repository models fill in the layer's core: the persistence
+// unit's side of the application callback, of allocation and of a library's
+// Close, and the update scripts' calls. Both are filled when the library is
+// loaded, before any repository object exists.
+#include "repository/repomodels/repomodels_install.h"
+
+#include "repository/repocore/application.h"
+#include "repository/repocore/library.h"
+#include "repository/repocore/qn_object.h"
+#include "repository/repocore/qn_repository.h"
+#include "repository/repocore/server_road.h"
+#include "repository/repomodels/persistence_unit.h"
+#include "repository/repomodels/phys_prop_writers.h"
+#include "repository/repomodels/update_display.h"
+#include "repository/repomodels/update_records.h"
+#include "repository/repomodels/update_script.h"
+
+namespace pm::repomodels {
+
+void InstallPersistenceUnitCalls() {
+  pm::repocore::AppCallbackUnitCalls unit = pm::repocore::SetAppCallbackUnitCalls({});
+  unit.clearUnitCallback = [](CQNPersistenceUnit* u) {
+    if (u != nullptr) u->ForgetCallback();
+  };
+  pm::repocore::SetAppCallbackUnitCalls(unit);
+  pm::repocore::AllocationCalls allocation;
+  allocation.unitObject = [](CQNPersistenceUnit* u) -> CQNObject* {
+    return u != nullptr ? u->GetObjectA() : nullptr;
+  };
+  pm::repocore::SetAllocationCalls(allocation);
+  // A library's Close closes and drops the model objects of its open units.
+  pm::repocore::LibraryUnitCalls library;
+  library.unitModelObject = [](CQNObject* member) -> CQNObject* {
+    auto* u = dynamic_cast<CQNPersistenceUnit*>(member);
+    return u != nullptr ? u->GetObjectA() : nullptr;
+  };
+  pm::repocore::SetLibraryUnitCalls(library);
+}
+
+// The server operations' describing mode hands its records to the object
+// they change; the physical-property writers find, link and cancel records
+// through the scripts.
+void InstallScriptCalls() {
+  pm::repocore::UpdateDisplayCalls calls;
+  calls.addToScript = [](CQNUpdate* update) -> CQNUpdate* {
+    if (update == nullptr) return nullptr;
+    CQNObject* object = update->GetObjectA();
+    if (object == nullptr) {
+      delete update;
+      return nullptr;
+    }
+    CQNUpdateDisplay* line = object->AddToScript(update);
+    return line != nullptr ? line->EffectiveUpdate() : nullptr;
+  };
+  pm::repocore::SetUpdateDisplayCalls(calls);
+
+  pm::repocore::PropUpdateScriptCalls writers;
+  writers.findCreateDeleteUpdate = [](CQNUpdateScript* script, CQNObject* object) -> CQNUpdate* {
+    return object != nullptr ? object->FindCreateDeleteUpdate(script) : nullptr;
+  };
+  writers.findDeleteUpdate = [](CQNUpdateScript* script, CQNObject* object) -> CQNUpdate* {
+    return script != nullptr ? script->Find(CQNRepository::m_nDoDelete, object) : nullptr;
+  };
+  writers.linkParentChild = [](CQNUpdateScript* script, CQNUpdate* parent, CQNUpdate* child) {
+    if (script != nullptr) script->LinkParentChild(parent, child);
+  };
+  writers.userCancel = [](CQNUpdate* update) {
+    if (update != nullptr) update->UserCancel();
+  };
+  pm::repocore::SetPropUpdateScriptCalls(writers);
+
+  // The default toggle handler of the application callbacks runs the
+  // scripts' default toggle rule; the unit's own call is kept.
+  pm::repocore::AppCallbackUnitCalls unit = pm::repocore::SetAppCallbackUnitCalls({});
+  unit.toggle = &CQNUpdateScript::DefaultToggleCallback;
+  pm::repocore::SetAppCallbackUnitCalls(unit);
+}
+
+namespace {
+const bool kUnitCallsInstalled = (InstallPersistenceUnitCalls(), true);
+const bool kDescribingModeInstalled = (InstallScriptCalls(), true);
+}  // namespace
+
+}  // namespace pm::repomodels
