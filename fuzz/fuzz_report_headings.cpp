@@ -33,10 +33,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static bool installed = false;
   if (!installed) {
     installed = true;
-    ReportPartCalls parts;
-    parts.editOperation = [](CReport*, WORD, WORD) -> void* { return &g_operation; };
-    parts.editItem = [](void*, int, LONG) -> void* { return &g_item; };
-    SetReportPartCalls(parts);
+    // Every heading declares into one operation and one item.
+    struct OneOperation final : NoEditOperations {
+      void* editOperation(CReport*, WORD, WORD) override { return &g_operation; }
+      void* editItem(void*, int, LONG) override { return &g_item; }
+    };
+    static OneOperation operations;
+    SetEditOperationHost(&operations);
   }
   // The heading ends at the first zero byte, as a stored text does.
   const std::string heading(reinterpret_cast<const char*>(data), size);

@@ -22,7 +22,6 @@
 #include "modelstudio/shell/dock_explorer.h"
 #include "modelstudio/shell/main_frame.h"
 #include "modelstudio/shell/method_trees.h"
-#include "modelstudio/shell/startup_calls.h"
 #include "platform/qt/qt_window.h"
 #include "procdata/core/globals.h"
 #include "procdata/geometry/segstore.h"
@@ -32,13 +31,6 @@ using namespace pm::uiresources;
 
 namespace pm::arrows {
 namespace {
-
-void (*g_previousFill)() = nullptr;
-
-void FillDrawingHooks() {
-  if (g_previousFill) g_previousFill();
-  FillLaneHooks();
-}
 
 CMainFrame* Frame() {
   CArdel2App* app = ArdelApp();
@@ -105,10 +97,10 @@ void InstallEditing() {
   window.selectEditBox = &select_dab_arrows;
   pm::shell::SetModelWindowCalls(window);
 
-  pm::shell::PurgeCalls purge = pm::shell::CurrentPurgeCalls();
-  purge.delActiv = &app_del_activ;
-  purge.freeIcom = &app_free_icom;
-  pm::shell::SetPurgeCalls(purge);
+  static ArrowPurge purge;
+  pm::shell::SetPurgeHost(&purge);
+  static ArrowStartup startup;
+  pm::shell::SetStartupHost(&startup);
 
   pm::shell::BoxRecordCalls box = pm::shell::CurrentBoxRecordCalls();
   box.deleteActivity = &app_del_activ;
@@ -134,6 +126,14 @@ void ArrowWorkspaces::activateCww() { ::activate_cww(); }
 void ArrowWorkspaces::clearCww() { ::clear_cww(); }
 int ArrowWorkspaces::findLaneSeparator(sPage* page, int net) { return get_lane_hseg(page, net); }
 
+void ArrowStartup::fillDrawingHooks() {
+  DefaultStartup::fillDrawingHooks();
+  FillLaneHooks();
+}
+
+void ArrowPurge::delActiv(sModel* model, int actid) { app_del_activ(model, actid); }
+void ArrowPurge::freeIcom(sModel* model, int icom) { app_free_icom(model, icom); }
+
 void InstallArrows() {
   // The diagram window's Arrow Data Editor (25278), no arrow preselected.
   pm::diagramwin::WindowCommandCalls commands = pm::diagramwin::CurrentWindowCommandCalls();
@@ -142,12 +142,6 @@ void InstallArrows() {
     dialog.DoModal();
   };
   pm::diagramwin::SetWindowCommandCalls(commands);
-  pm::shell::StartupCalls startup = pm::shell::CurrentStartupCalls();
-  if (startup.fillDrawingHooks != &FillDrawingHooks) {
-    g_previousFill = startup.fillDrawingHooks;
-    startup.fillDrawingHooks = &FillDrawingHooks;
-    pm::shell::SetStartupCalls(startup);
-  }
 
   static ArrowsUpkeep upkeep;
   SetUpkeepHost(&upkeep);

@@ -4,6 +4,8 @@
 // (menu checks of the display commands, window repaints, the explorer).
 #include "modelstudio/arrows/core/model_edits.h"
 #include "modelstudio/drawing/core/drawing_calls.h"
+#include "modelstudio/shell/core/dictionary_purge.h"
+#include "modelstudio/shell/startup_calls.h"
 
 namespace pm::arrows {
 
@@ -25,8 +27,23 @@ class ProgramModelEdits : public ModelEditHost {
   const XVStatusString* statusStrings() override;
 };
 
-// Installs ArrowWorkspaces for drawing and ProgramModelEdits. Fills: the library hooks del_swimlane and update_swimlane_locs (through
-// the start-up's fillDrawingHooks, after whatever filled it before), the
+// The dictionary purge deletes activities and arrows through the arrow data
+// code (app_del_activ, app_free_icom).
+class ArrowPurge : public pm::shell::ModelOnlyPurge {
+ public:
+  void delActiv(sModel* model, int actid) override;
+  void freeIcom(sModel* model, int icom) override;
+};
+
+// The application's start-up fills the library hooks del_swimlane and
+// update_swimlane_locs with the drawing hooks.
+class ArrowStartup : public pm::shell::DefaultStartup {
+ public:
+  void fillDrawingHooks() override;
+};
+
+// Installs ArrowWorkspaces for drawing, ProgramModelEdits, ArrowPurge and
+// ArrowStartup (which the program's own start-up host replaces). Fills: the
 // window calls of the upkeep, the shell's re-check of the cut state after a
 // numbering change (find_cut_in_other_models), and the method trees' cut
 // state and lane refresh after a drop. Call once before the application

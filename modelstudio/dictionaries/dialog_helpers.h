@@ -5,6 +5,7 @@
 // buttons. Every text answered as new comes from the model heap (free with
 // farzfree). The tree is the CSftTree of the window layer; list boxes stand
 // for the SftBox lists (insertion order, no sorting of their own).
+#include "modelstudio/arrows/arrows_install.h"
 #include "platform/core/wintypes.h"
 #include "platform/qt/qt_controls.h"
 #include "platform/qt/qt_sfttree.h"
@@ -38,9 +39,16 @@ void center_window(CWnd* window);
 void draw_item_bitmap(const DRAWITEMSTRUCT* item, int base, int focusOffset, int selectedOffset);
 
 namespace pm::dictionaries {
+// The purge dialogs test an arrow's use with icom_in_use, over the arrow
+// data code's deletes.
+class DictionaryPurge : public pm::arrows::ArrowPurge {
+ public:
+  bool icomInUse(const sModel* model, int icom) override;
+};
+
 // Fills the shell's calls that these routines answer (find_actid_by_name of
-// the activity tree, icom_in_use of the purge dialogs). The program calls
-// it at start-up.
+// the activity tree, DictionaryPurge for the purge dialogs). The program
+// calls it at start-up.
 void InstallDictionaries();
 // The dialog editors' calls: the method tree's external reference dialog
 // and the frame's arrow editor (InstallDictionaries runs it).

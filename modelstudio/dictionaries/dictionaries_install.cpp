@@ -45,10 +45,13 @@ void InstallUdpColumns() {
   pm::propframework::SetWrapperUdpHost(&iterators);
 }
 
+bool DictionaryPurge::icomInUse(const sModel* model, int icom) {
+  return icom_in_use(model, icom) != FALSE;
+}
+
 void InstallDictionaries() {
-  pm::shell::PurgeCalls purge = pm::shell::CurrentPurgeCalls();
-  purge.icomInUse = &icom_in_use;
-  pm::shell::SetPurgeCalls(purge);
+  static DictionaryPurge purge;
+  pm::shell::SetPurgeHost(&purge);
   InstallDictionaryEditors();
   InstallDictionaryWindows();
   InstallUdpColumns();

@@ -18,30 +18,24 @@ namespace {
 HWND g_abortDialog = nullptr;
 HWND g_abortOwner = nullptr;
 
-// The report printer's half, as installed before the diagram half, and the
-// orientations LoadSettings applied.
+// The report printer's half, as installed before the diagram half.
 pm::shell::DefaultPrinterQuery g_otherQuery = nullptr;
-pm::shell::PrinterOrientationCalls g_otherCalls;
-pm::shell::PrinterOrientations g_applied;
 
 }  // namespace
+
+void DiagramPrinterOrientations::applyOwn(const pm::shell::PrinterOrientations& o) {
+  auto* dm = static_cast<PMDEVMODE*>(gh_devmode);
+  if (dm && o.diagram) dm->dmOrientation = *o.diagram;
+}
+void DiagramPrinterOrientations::currentOwn(pm::shell::PrinterOrientations& o) {
+  const auto* dm = static_cast<const PMDEVMODE*>(gh_devmode);
+  o.diagram = dm ? std::optional<short>(dm->dmOrientation) : std::nullopt;
+}
 
 pm::shell::PrinterOrientations QueryDefaultPrinters() {
   pm::shell::PrinterOrientations o =
       g_otherQuery ? g_otherQuery() : pm::shell::PrinterOrientations{};
   o.diagram = TakeDefaultDiagramPrinter(pm::platform::ui::DefaultPrinterSettings());
-  return o;
-}
-void ApplyOrientations(const pm::shell::PrinterOrientations& o) {
-  g_applied = o;
-  if (g_otherCalls.apply) g_otherCalls.apply(o);
-  auto* dm = static_cast<PMDEVMODE*>(gh_devmode);
-  if (dm && o.diagram) dm->dmOrientation = *o.diagram;
-}
-pm::shell::PrinterOrientations CurrentOrientations() {
-  pm::shell::PrinterOrientations o = g_otherCalls.current ? g_otherCalls.current() : g_applied;
-  const auto* dm = static_cast<const PMDEVMODE*>(gh_devmode);
-  o.diagram = dm ? std::optional<short>(dm->dmOrientation) : std::nullopt;
   return o;
 }
 
@@ -115,10 +109,8 @@ void SetDiagramPrinter(const std::string& driver, const std::string& device,
 
 HWND PrintAbortDialog() { return g_abortDialog; }
 
-void KeepReportPrinterHalf(pm::shell::DefaultPrinterQuery query,
-                           const pm::shell::PrinterOrientationCalls& calls) {
+void KeepReportPrinterQuery(pm::shell::DefaultPrinterQuery query) {
   if (query != QueryDefaultPrinters) g_otherQuery = query;
-  if (calls.apply != ApplyOrientations) g_otherCalls = calls;
 }
 
 std::optional<short> TakeDefaultDiagramPrinter(const pm::platform::ui::PrinterSettings& defaults) {

@@ -48,15 +48,17 @@ HWND PrintAbortDialog();
 // written. What was installed for the report printer keeps its half
 // (drawing_window_install.cpp).
 void InstallDefaultDiagramPrinter();
-// The diagram half: the default printers' query and the orientations'
-// apply and current.
+// The diagram half: the default printers' query, and the diagram printer's
+// orientation over the half chained behind it.
 pm::shell::PrinterOrientations QueryDefaultPrinters();
-void ApplyOrientations(const pm::shell::PrinterOrientations& o);
-pm::shell::PrinterOrientations CurrentOrientations();
-// Keeps the query and orientation calls installed before the diagram half
-// (the report printer's), unless they are the diagram half itself.
-void KeepReportPrinterHalf(pm::shell::DefaultPrinterQuery query,
-                           const pm::shell::PrinterOrientationCalls& calls);
+class DiagramPrinterOrientations final : public pm::shell::ChainedPrinterOrientations {
+ protected:
+  void applyOwn(const pm::shell::PrinterOrientations& o) override;
+  void currentOwn(pm::shell::PrinterOrientations& o) override;
+};
+// Keeps the query installed before the diagram half (the report
+// printer's), unless it is the diagram half itself.
+void KeepReportPrinterQuery(pm::shell::DefaultPrinterQuery query);
 // Makes the diagram printer's blocks from the default printer's settings
 // and answers their orientation; a printer without a name is none: both
 // blocks null and no orientation.

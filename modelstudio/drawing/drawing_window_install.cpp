@@ -62,9 +62,10 @@ void InstallPrintingWindow() {
 void InstallDefaultDiagramPrinter() {
   const pm::shell::DefaultPrinterQuery query =
       pm::shell::SetDefaultPrinterQuery(QueryDefaultPrinters);
-  const pm::shell::PrinterOrientationCalls calls =
-      pm::shell::SetPrinterOrientationCalls({ApplyOrientations, CurrentOrientations});
-  KeepReportPrinterHalf(query, calls);
+  KeepReportPrinterQuery(query);
+  static DiagramPrinterOrientations orientations;
+  pm::shell::PrinterOrientationHost& before = pm::shell::SetPrinterOrientationHost(&orientations);
+  if (&before != &orientations) orientations.chain(before);
 }
 
 void InstallDrawing() {

@@ -125,9 +125,8 @@ void InstallUdpValueEditing() {
       return std::unique_ptr<CXVBasePropertyPage>(std::make_unique<CXVUdpValuePropPage>());
     return before ? before(templateId, captionId, extra) : std::unique_ptr<CXVBasePropertyPage>();
   });
-  pm::shell::FrameShutdownCalls frame = pm::shell::CurrentFrameShutdownCalls();
-  frame.gridDiscardsNcActivate = [] { return GXDiscardNcActivate() != FALSE; };
-  pm::shell::SetFrameShutdownCalls(frame);
+  static GridFrameShutdown frame;
+  pm::shell::SetFrameShutdownHost(&frame);
 }
 
 void InstallGridCells() {

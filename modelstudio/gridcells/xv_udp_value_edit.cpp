@@ -457,3 +457,9 @@ const pm::platform::ui::MessageMap* CXVUdpValuePropPage::GetMessageMap() const {
        OnMessageEntry(WM_NCACTIVATE, &CXVUdpValuePropPage::OnNcActivate)}};
   return &map;
 }
+
+namespace pm::gridcells {
+
+bool GridFrameShutdown::gridDiscardsNcActivate() { return GXDiscardNcActivate() != FALSE; }
+
+}  // namespace pm::gridcells

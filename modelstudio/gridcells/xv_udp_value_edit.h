@@ -15,6 +15,7 @@
 #include "modelstudio/gridcells/xv_base_grid_core.h"
 #include "modelstudio/proppages/base/xv_base_dialog.h"
 #include "modelstudio/proppages/base/xv_base_property_page.h"
+#include "modelstudio/shell/main_frame.h"
 #include "platform/qt/qt_controls.h"
 #include "platform/qt/qt_grid.h"
 
@@ -158,3 +159,12 @@ class CXVUdpValuePropPage : public CXVBasePropertyPage, public XVAbstractUdpValu
   CXVUdpValueEdit m_grid;
   XVBaseUdpEventHandler* m_pHandler;
 };
+
+namespace pm::gridcells {
+// The main frame keeps its non-client activation while a grid's drop-down
+// list is open (the grid kit discards it).
+class GridFrameShutdown : public pm::shell::NoFrameShutdown {
+ public:
+  bool gridDiscardsNcActivate() override;
+};
+}  // namespace pm::gridcells

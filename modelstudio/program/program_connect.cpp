@@ -13,5 +13,4 @@ int ConnectAtStart(HWND mainWindow) {
   // Disconnect also ends the manager with OK.
   return QNCllbckDoConnect(CWnd::FromHandle(mainWindow), 1) == 1 && QNIsConnected() != 0 ? 1 : 0;
 }
-
 }  // namespace pm::program

@@ -26,7 +26,7 @@
 #include "modelstudio/modelfiles/palette_dialogs.h"
 #include "modelstudio/modelfiles/split_merge_commands.h"
 #include "modelstudio/program/dictionary_hosts_install.h"
-#include "modelstudio/program/program_connect.h"
+#include "modelstudio/program/shell_hosts_install.h"
 #include "modelstudio/propframework/core/name_list_calls.h"
 #include "modelstudio/propframework/methodology_uis.h"
 #include "modelstudio/proppages/editing_dialogs_install.h"
@@ -38,19 +38,12 @@
 #include "modelstudio/reports/report_dialogs.h"
 #include "modelstudio/repository/repository_install.h"
 #include "modelstudio/repository/xv_registration.h"
-#include "modelstudio/shell/startup_calls.h"
 #include "platform/qt/qt_window.h"
 #include "procdata/ui/install.h"
 
 namespace pm::program {
 
 void InstallProgram() {
-  pm::shell::StartupCalls startup = pm::shell::CurrentStartupCalls();
-  startup.fillDrawingHooks = pm::drawing::InstallDrawing;
-  startup.connectDialog = ConnectAtStart;
-  // Installation mode: the repository manager, then the security manager.
-  startup.installMetaData = InstallMetaDataAtStart;
-  pm::shell::SetStartupCalls(startup);
   pm::arrows::InstallArrows();
   pm::diagramkinds::InstallDiagramKinds();
   pm::diagramwin::InstallDiagramWindow();
@@ -101,6 +94,9 @@ void InstallProgram() {
   static PrintedDiagramExtras printedExtras;
   pm::drawing::SetPrintedPagesHost(&printedExtras);
   InstallRepositoryIntegration();
+  // The application object's start-up and the frame's close, after the
+  // grid cells' frame host.
+  InstallShellHosts();
   WireBuiltCalls();
 }
 

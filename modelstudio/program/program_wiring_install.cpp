@@ -119,12 +119,6 @@ void WireDictionaries() {
 }
 
 void WireExplorer() {
-  pm::shell::DictionaryMergeCalls merge = pm::shell::CurrentDictionaryMergeCalls();
-  merge.refreshMethodTree = [] {
-    if (CDockExplorer* dock = Dock()) dock->RefreshMethodTree();
-  };
-  pm::shell::SetDictionaryMergeCalls(merge);
-
   pm::shell::ExplorerHost host = pm::shell::CurrentExplorerHost();
   host.frameAccelerators = [](bool enabled) {
     auto* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd());
@@ -183,8 +177,5 @@ void WireBuiltCalls() {
   WireDictionaries();
   WireExplorer();
 }
-
-// The start-up's repository step: the layer installs its metadata.
-void InstallMetaDataAtStart() { QNCllbckDoInstallMetaData(); }
 
 }  // namespace pm::program

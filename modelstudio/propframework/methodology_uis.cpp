@@ -9,7 +9,6 @@
 #include "modelstudio/propframework/databox_hit_handlers.h"
 #include "modelstudio/propframework/hit_handlers.h"
 #include "modelstudio/shell/commands.h"
-#include "modelstudio/shell/startup_calls.h"
 #include "procdata/core/model.h"
 #include "procdata/core/object_kinds.h"
 #include "uiresources/command_ids.h"

@@ -42,8 +42,7 @@ void StartNewTextBlock(HWND window);
 void StartNewDiagramWizard(UINT id, HWND frame);
 // The frame's 25378 "New Model Properties".
 void StartNewModelProperties();
-// Fills the start-up call tables (registration, destruction of the registry),
-// the diagram window's dispatch, and the frame's 25378 "New Model
+// Fills the diagram window's dispatch, and the frame's 25378 "New Model
 // Properties" (propframework_install.cpp).
 void InstallMethodologies();
 

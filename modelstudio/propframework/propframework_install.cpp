@@ -1,21 +1,15 @@
 // Where the methodology objects meet the rest of the program at start-up:
-// their registration and the registry's destruction, the text tool's new
-// block, the diagram window's wizards and the frame's New Model Properties.
+// the text tool's new block, the diagram window's wizards and the frame's
+// New Model Properties.
 #include "modelstudio/diagramwin/core/button_release.h"
 #include "modelstudio/diagramwin/core/window_commands.h"
 #include "modelstudio/propframework/methodology_uis.h"
 #include "modelstudio/shell/commands.h"
-#include "modelstudio/shell/startup_calls.h"
 #include "uiresources/command_ids.h"
 
 namespace pm::propframework {
 
 void InstallMethodologies() {
-  pm::shell::StartupCalls startup = pm::shell::CurrentStartupCalls();
-  startup.registerMethodologyUI = &RegisterMethodologyUIs;
-  startup.destroyMethodologyRegistry = &DestroyMethodologyRegistry;
-  pm::shell::SetStartupCalls(startup);
-
   pm::diagramwin::ReleaseCalls release = pm::diagramwin::CurrentReleaseCalls();
   release.newTextBlock = &StartNewTextBlock;
   pm::diagramwin::SetReleaseCalls(release);

@@ -174,8 +174,6 @@ namespace {
 // The report printer's half of the default printers and their orientations;
 // the calls installed before it are called from it.
 pm::shell::DefaultPrinterQuery g_nextQuery = nullptr;
-pm::shell::PrinterOrientationCalls g_nextCalls;
-pm::shell::PrinterOrientations g_applied;
 
 int RunPreview(HWND parent, sRptPreview* request) {
   CPreviewDlg dialog(CWnd::FromHandle(parent), request);
@@ -247,18 +245,24 @@ pm::shell::PrinterOrientations QueryDefaultPrinters() {
   }
   return o;
 }
-void ApplyOrientations(const pm::shell::PrinterOrientations& o) {
-  g_applied = o;
-  if (g_nextCalls.apply) g_nextCalls.apply(o);
-  auto* dm = static_cast<PMDEVMODE*>(gh_rdevmode);
-  if (dm && o.report) dm->dmOrientation = *o.report;
-}
-pm::shell::PrinterOrientations CurrentOrientations() {
-  pm::shell::PrinterOrientations o = g_nextCalls.current ? g_nextCalls.current() : g_applied;
-  const auto* dm = static_cast<const PMDEVMODE*>(gh_rdevmode);
-  o.report = dm ? std::optional<short>(dm->dmOrientation) : std::nullopt;
-  return o;
-}
+
+namespace {
+// The report printer's orientation, over the diagram printer's half.
+class ReportOrientations : public pm::shell::ChainedPrinterOrientations {
+ protected:
+  void applyOwn(const pm::shell::PrinterOrientations& o) override {
+    auto* dm = static_cast<PMDEVMODE*>(gh_rdevmode);
+    if (dm && o.report) dm->dmOrientation = *o.report;
+  }
+  void currentOwn(pm::shell::PrinterOrientations& o) override {
+    const auto* dm = static_cast<const PMDEVMODE*>(gh_rdevmode);
+    o.report = dm ? std::optional<short>(dm->dmOrientation) : std::nullopt;
+  }
+};
+ReportOrientations g_orientations;
+}  // namespace
+
+pm::shell::PrinterOrientationHost& ReportPrinterOrientations() { return g_orientations; }
 
 void FreeReportLists() {
   rpt_free_saved_options();
@@ -269,9 +273,9 @@ void FreeReportLists() {
 }
 
 void ChainReportPrinter(pm::shell::DefaultPrinterQuery previousQuery,
-                        const pm::shell::PrinterOrientationCalls& previousCalls) {
+                        pm::shell::PrinterOrientationHost& previousHost) {
   if (previousQuery != QueryDefaultPrinters) g_nextQuery = previousQuery;
-  if (previousCalls.apply != ApplyOrientations) g_nextCalls = previousCalls;
+  if (&previousHost != &g_orientations) g_orientations.chain(previousHost);
 }
 
 void MergeReportWindows::delArrowAssoc(sModel* model, int row) { delete_association(model, row); }

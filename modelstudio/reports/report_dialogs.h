@@ -56,7 +56,7 @@ class ReportDialogWindows : public ReportWindowHost {
 // Fills the program's calls into the reports: the report dialogs by
 // template, the diagram report of diagram printing, the preview of the
 // data usage merge report, the report printer, its set-up command and
-// default, the model font dialog and the frees at the frame's close.
+// default and the model font dialog.
 void InstallReports();
 
 // The data usage merge's report: its preview, the deletion of an
@@ -70,14 +70,14 @@ class MergeReportWindows final : public pm::modelfiles::DataUsageReportHost {
 };
 
 // The report printer's half of the default printers and their
-// orientations, and what InstallReports hands over at the frame's close.
+// orientations, which InstallReports hands over.
 pm::shell::PrinterOrientations QueryDefaultPrinters();
-void ApplyOrientations(const pm::shell::PrinterOrientations& o);
-pm::shell::PrinterOrientations CurrentOrientations();
-// Keeps the query and the orientation calls the report printer replaced,
-// which it then calls first (none when they were its own).
+pm::shell::PrinterOrientationHost& ReportPrinterOrientations();
+// Keeps the query and the orientations the report printer replaced, which
+// it then asks first (none when they were its own).
 void ChainReportPrinter(pm::shell::DefaultPrinterQuery previousQuery,
-                        const pm::shell::PrinterOrientationCalls& previousCalls);
+                        pm::shell::PrinterOrientationHost& previousHost);
+// Frees the built-in reports' kept lists (the main frame's close).
 void FreeReportLists();
 
 // The update of the Report Builder item (25780): the recent report

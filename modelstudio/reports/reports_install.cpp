@@ -126,15 +126,11 @@ void InstallReports() {
 
   const pm::shell::DefaultPrinterQuery old =
       pm::shell::SetDefaultPrinterQuery(QueryDefaultPrinters);
-  const pm::shell::PrinterOrientationCalls before =
-      pm::shell::SetPrinterOrientationCalls({ApplyOrientations, CurrentOrientations});
+  pm::shell::PrinterOrientationHost& before =
+      pm::shell::SetPrinterOrientationHost(&ReportPrinterOrientations());
   ChainReportPrinter(old, before);
   pm::shell::SetFrameCommandHandler(kCmdToolsReportsReportPrinterSetup,
                                     [](UINT) { ReportPrinterSetup(_hWndFrame); });
-
-  pm::shell::FrameShutdownCalls shutdown = pm::shell::CurrentFrameShutdownCalls();
-  shutdown.freeReportLists = &FreeReportLists;
-  pm::shell::SetFrameShutdownCalls(shutdown);
 
   pm::shell::SetChooseModelFontCall(
       [](HWND, int index, UINT command) { return choose_model_font(index, command); });

@@ -5,6 +5,7 @@
 #include "platform/qt/qt_app.h"
 
 #include "modelstudio/repository/xv_model_block.h"
+#include "modelstudio/repository/xv_registration.h"
 #include "modelstudio/repository/xv_model_displayer.h"
 #include "modelstudio/repository/xv_repository_commands.h"
 #include "modelstudio/repository/xv_repository_save.h"
@@ -13,8 +14,8 @@
 #include "modelstudio/shell/core/repository_commands.h"
 #include "modelstudio/shell/core/startup_args.h"
 #include "modelstudio/shell/main_frame.h"
-#include "modelstudio/shell/startup_calls.h"
 #include "procdata/core/model_create.h"
+#include "procdata/geometry/hooks.h"
 #include "repository/dbaccess/serverprocs/serverprocs.h"
 #include "repository/repocore/lock_manager.h"
 #include "repository/repocore/qn_object.h"
@@ -28,13 +29,6 @@
 
 namespace pm::repository {
 namespace {
-
-void (*g_previousFill)() = nullptr;
-
-void FillHooks() {
-  if (g_previousFill != nullptr) g_previousFill();
-  InstallModelBlockHooks();
-}
 
 // The locks the open command takes on the user record, one per object.
 std::unique_ptr<QNLock> g_userLock;
@@ -148,16 +142,59 @@ void RepositoryDialogs::diffDialog(HWND parent, CQNAbstractAppCallback* callback
   DiffDialog(parent, callback, query);
 }
 
+bool RepositoryCommands::connectRepository() { return connect_repository() != 0; }
+int RepositoryCommands::currentUserId() { return static_cast<int>(CQNObject::GetCurrentUserId()); }
+bool RepositoryCommands::lockObject(int id, int type, int isolation) {
+  return LockObject(id, type, isolation);
+}
+void RepositoryCommands::unlockObject(int id) { UnlockObject(id); }
+bool RepositoryCommands::runModelDialog(void** unit) { return RunModelBrowser(unit); }
+void RepositoryCommands::displayUnit(void* unit) { DisplayUnit(unit); }
+int RepositoryCommands::saveModel(sModel* model, int, int refresh, int display) {
+  return save_model_to_repository(MainWindowHandle(), model, nullptr, refresh, display);
+}
+int RepositoryCommands::saveModelAs(sModel* model, int, int display) {
+  return save_model_to_repository_as(model, nullptr, display, MainWindowHandle());
+}
+bool RepositoryCommands::isStoredModel(const sModel* model) {
+  return attached_unit_of_model(model) != nullptr && model_may_be_saved(model) != 0;
+}
+void* RepositoryCommands::modelUnit(const sModel* model) { return attached_unit_of_model(model); }
+bool RepositoryCommands::unitLockedInSession(void* unit) {
+  return is_unit_locked_in_session(static_cast<CQNPersistenceUnit*>(unit)) != 0;
+}
+void RepositoryCommands::toggleLock() { toggle_model_lock(); }
+void RepositoryCommands::showVersions(HWND frame) { show_model_versions(frame); }
+void RepositoryCommands::reviewChanges() { review_model_changes(); }
+void RepositoryCommands::showSessions() { show_sessions(MainWindowHandle()); }
+pm::shell::RepositoryConnection RepositoryCommands::connectionValues(void*) {
+  pm::shell::RepositoryConnection v;
+  auto text = [](const char* t) { return std::string(t != nullptr ? t : ""); };
+  v.server = text(QNGetCurrentServer());
+  v.masterDatabase = text(QNGetUJMMasterDB());
+  v.serverType = text(QNGetCurrentAppServer());
+  v.windowsAuthentication = text(QNGetCurrentWinAuth());
+  v.user = text(QNGetCurrentUser());
+  return v;
+}
+void RepositoryCommands::connectionPassword(void*, std::string& out) {
+  const char* password = QNGetCurrentPassword();
+  out = password != nullptr ? password : "";
+}
+int RepositoryCommands::openStoredModel(const char* library, const char* model) {
+  return open_model_by_name(library != nullptr ? library : "", model != nullptr ? model : "");
+}
+CModelDisplayer* RepositoryCommands::createModelDisplayer() {
+  return new CModelDisplayer(nullptr, 1, 0);
+}
+CQNAbstractAppCallback* RepositoryCommands::createAppCallback() {
+  return new CModelDisplayer(nullptr, 1, 0);
+}
+
 void InstallRepositoryCommands() {
   static RepositoryDialogs dialogs;
   SetRepositoryDialogHost(&dialogs);
 
-  pm::shell::StartupCalls startup = pm::shell::CurrentStartupCalls();
-  if (startup.fillDrawingHooks != &FillHooks) {
-    g_previousFill = startup.fillDrawingHooks;
-    startup.fillDrawingHooks = &FillHooks;
-    pm::shell::SetStartupCalls(startup);
-  }
   InstallModelBlockHooks();
 
   pm::shell::ModelUtilCalls utils = pm::shell::CurrentModelUtilCalls();
@@ -177,60 +214,24 @@ void InstallRepositoryCommands() {
   window.releaseModelRepository = release_repository_objects;
   pm::shell::SetModelWindowCalls(window);
 
-  pm::shell::FrameShutdownCalls shutdown = pm::shell::CurrentFrameShutdownCalls();
-  shutdown.releaseModelOnExit = [](sModel* model) {
-    if (ModelBlockOf(model) != nullptr) release_repository_objects_on_exit(model);
-  };
-  pm::shell::SetFrameShutdownCalls(shutdown);
-
-  pm::shell::RepositoryCommandCalls c = pm::shell::CurrentRepositoryCommandCalls();
-  c.connectRepository = [] { return connect_repository() != 0; };
-  c.currentUserId = [] { return static_cast<int>(CQNObject::GetCurrentUserId()); };
-  c.lockObject = LockObject;
-  c.unlockObject = UnlockObject;
-  c.runModelDialog = RunModelBrowser;
-  c.displayUnit = DisplayUnit;
-  c.saveModel = [](sModel* model, int, int refresh, int display) {
-    return save_model_to_repository(MainWindowHandle(), model, nullptr, refresh, display);
-  };
-  c.saveModelAs = [](sModel* model, int, int display) {
-    return save_model_to_repository_as(model, nullptr, display, MainWindowHandle());
-  };
-  c.isStoredModel = [](const sModel* model) {
-    return attached_unit_of_model(model) != nullptr && model_may_be_saved(model) != 0;
-  };
-  c.modelUnit = [](const sModel* model) -> void* { return attached_unit_of_model(model); };
-  c.unitLockedInSession = [](void* unit) {
-    return is_unit_locked_in_session(static_cast<CQNPersistenceUnit*>(unit)) != 0;
-  };
-  c.toggleLock = toggle_model_lock;
-  c.showVersions = show_model_versions;
-  c.reviewChanges = review_model_changes;
-  c.showSessions = [] { show_sessions(MainWindowHandle()); };
-  c.connectionValues = [](void*) {
-    pm::shell::RepositoryConnection v;
-    auto text = [](const char* t) { return std::string(t != nullptr ? t : ""); };
-    v.server = text(QNGetCurrentServer());
-    v.masterDatabase = text(QNGetUJMMasterDB());
-    v.serverType = text(QNGetCurrentAppServer());
-    v.windowsAuthentication = text(QNGetCurrentWinAuth());
-    v.user = text(QNGetCurrentUser());
-    return v;
-  };
-  c.connectionPassword = [](void*, std::string& out) {
-    const char* password = QNGetCurrentPassword();
-    out = password != nullptr ? password : "";
-  };
-  c.openStoredModel = [](const char* library, const char* model) {
-    return open_model_by_name(library != nullptr ? library : "", model != nullptr ? model : "");
-  };
-  c.createModelDisplayer = []() -> CModelDisplayer* { return new CModelDisplayer(nullptr, 1, 0); };
-  c.createAppCallback = []() -> CQNAbstractAppCallback* { return new CModelDisplayer(nullptr, 1, 0); };
-  pm::shell::SetRepositoryCommandCalls(c);
+  static RepositoryCommands commands;
+  pm::shell::SetRepositoryCommandHost(&commands);
 
   pm::shell::StartupOpeners openers = pm::shell::CurrentStartupOpeners();
   openers.openStored = OpenStoredArgument;
   pm::shell::SetStartupOpeners(openers);
 }
 
+void InstallModelBlockHooks() {
+  utilmoddata_qnblk1 = utilmoddata_qnblk1_impl;
+  utilutils_qnblk1 = utilutils_qnblk1_impl;
+}
+
 }  // namespace pm::repository
+
+void InstallRepositoryIntegration() {
+  static RepositoryStartup startup;
+  pm::shell::SetStartupHost(&startup);
+  static RepositoryIntegrationBase base;
+  pm::shell::SetRepositoryBaseHost(&base);
+}

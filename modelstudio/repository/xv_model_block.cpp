@@ -56,10 +56,3 @@ char* utilutils_qnblk1_impl(sModel* model, char* text) {
   if (name != nullptr && name[0] != '\0') text = AppendStr(text, name);
   return AppendStr(text, "]");
 }
-
-namespace pm::repository {
-void InstallModelBlockHooks() {
-  utilmoddata_qnblk1 = utilmoddata_qnblk1_impl;
-  utilutils_qnblk1 = utilutils_qnblk1_impl;
-}
-}  // namespace pm::repository

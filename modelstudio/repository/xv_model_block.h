@@ -48,6 +48,7 @@ void utilmoddata_qnblk1_impl(sModel* model);
 char* utilutils_qnblk1_impl(sModel* model, char* text);
 
 namespace pm::repository {
-// Puts both implementations into the process model library's hooks.
+// Puts both implementations into the process model library's hooks
+// (repository_install.cpp).
 void InstallModelBlockHooks();
 }  // namespace pm::repository

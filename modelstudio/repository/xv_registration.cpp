@@ -12,8 +12,6 @@
 #include "modelstudio/shell/ardel2app.h"
 #include "modelstudio/shell/core/model_utils.h"
 #include "modelstudio/shell/core/repository_side.h"
-#include "modelstudio/shell/main_frame.h"
-#include "modelstudio/shell/startup_calls.h"
 #include "procdata/core/globals.h"
 #include "procdata/core/message_strings.h"
 #include "platform/core/process.h"
@@ -303,11 +301,9 @@ bool IsPersistenceUnitOpen(sModel* first, unsigned long id, bool byMaster) {
   return false;
 }
 
-// --- The main program's wiring ---
+// --- The main program's start-up and exit ---
 
-namespace {
-
-bool RegisterAtStartUp() {
+bool RepositoryStartup::registerRepositorySemantics() {
   UseProgramTargetFolder();
   // The message slot is the library's; its text is copied first.
   const std::string name = LoadMsgStr(kStrModel3);
@@ -321,32 +317,24 @@ bool RegisterAtStartUp() {
 
 // The repository user interface's exit, then the bridge and the
 // conversion library.
-void RepositoryExit() {
-  if (CArdel2App* app = ArdelApp()) app->QNExitInstance();
+void RepositoryStartup::repositoryExit() {
+  DefaultStartup::repositoryExit();
   terminate_repository_side();
 }
 
-}  // namespace
+void RepositoryStartup::fillDrawingHooks() {
+  DefaultStartup::fillDrawingHooks();
+  pm::repository::InstallModelBlockHooks();
+}
 
-void InstallRepositoryIntegration() {
-  pm::shell::StartupCalls startup = pm::shell::CurrentStartupCalls();
-  startup.registerRepositorySemantics = RegisterAtStartUp;
-  startup.repositoryExit = RepositoryExit;
-  pm::shell::SetStartupCalls(startup);
-
-  pm::shell::RepositoryBaseCalls base = pm::shell::CurrentRepositoryBaseCalls();
-  base.countRepositoryModels = [] {
-    int count = 0;
-    count_repository_models(gp_modelhead, &count);
-    return count;
-  };
-  base.closeRepositoryModels = [] { return close_repository_models(gp_modelhead) != 0; };
-  base.isRepositoryModelOpen = [](long id, int flag) {
-    return IsPersistenceUnitOpen(gp_modelhead, static_cast<unsigned long>(id), flag != 0);
-  };
-  pm::shell::SetRepositoryBaseCalls(base);
-
-  pm::shell::FrameShutdownCalls frame = pm::shell::CurrentFrameShutdownCalls();
-  frame.shutdownRepositoryConversion = terminate_conversion;
-  pm::shell::SetFrameShutdownCalls(frame);
+int RepositoryIntegrationBase::countRepositoryModels() {
+  int count = 0;
+  count_repository_models(gp_modelhead, &count);
+  return count;
+}
+bool RepositoryIntegrationBase::closeRepositoryModels() {
+  return close_repository_models(gp_modelhead) != 0;
+}
+bool RepositoryIntegrationBase::isRepositoryModelOpen(long id, int flag) {
+  return IsPersistenceUnitOpen(gp_modelhead, static_cast<unsigned long>(id), flag != 0);
 }

@@ -12,6 +12,8 @@
 #include "modelstudio/repository/xv_arrow_semantics.h"
 #include "modelstudio/repository/xv_diagram_semantics.h"
 #include "modelstudio/repository/xv_link_ends.h"
+#include "modelstudio/shell/ardel2app.h"
+#include "modelstudio/shell/startup_calls.h"
 #include "repository/repobridge/identity.h"
 
 class CGVNameVisitorFactory;
@@ -129,7 +131,27 @@ void count_repository_models(sModel* first, int* count);
 // master id).
 bool IsPersistenceUnitOpen(sModel* first, unsigned long id, bool byMaster);
 
-// The main program's start-up: the registration, the exit's shut-down,
-// the frame's conversion shut-down and the open-model walks go into the
-// shell's call tables.
+// The application start-up's repository steps: the semantics registration
+// (with the common update rules), the exit's shut-down of the bridge and
+// the conversion library after the application object's, and the model
+// block hooks after the drawing hooks.
+class RepositoryStartup : public pm::shell::DefaultStartup {
+ public:
+  bool registerRepositorySemantics() override;
+  void repositoryExit() override;
+  void fillDrawingHooks() override;
+};
+
+// The application object's repository base with the open models' walks:
+// the count, the closes and the open test over the program's model list.
+class RepositoryIntegrationBase : public pm::shell::ApplicationRepositoryBase {
+ public:
+  int countRepositoryModels() override;
+  bool closeRepositoryModels() override;
+  bool isRepositoryModelOpen(long id, int flag) override;
+};
+
+// The main program's start-up: hands RepositoryStartup (which the program's
+// own start-up host replaces) and RepositoryIntegrationBase over (the
+// application object's own base then stays out).
 void InstallRepositoryIntegration();

@@ -14,8 +14,8 @@
 #include "automation/xmlexchange/windows/file_exists_dialog.h"
 #include "base/basicutil/string_functions.h"
 #include "base/metaregistry/metadata.h"
-#include "modelstudio/propframework/core/arrow_wrapper_calls.h"
 #include "modelstudio/shell/activity_browser.h"
+#include "modelstudio/shell/application_install.h"
 #include "modelstudio/shell/commands.h"
 #include "modelstudio/shell/core/file_commands.h"
 #include "modelstudio/shell/core/help_routing.h"
@@ -71,61 +71,29 @@ CArdel2App* g_app = nullptr;
 namespace pm::shell {
 namespace {
 
-void Nothing() {}
+DefaultStartup g_defaultStartup;
+StartupHost* g_startup = &g_defaultStartup;
+
+}  // namespace
+
 // The repository side of the application object: start, the current
 // repository, shut-down of the repository base (the semantics' end is the
 // repository integration's).
-BOOL RepositoryStart() { return g_app != nullptr ? g_app->StartRepositorySide() : TRUE; }
-bool HasCurrentRepository() { return g_app != nullptr && g_app->GetCurrentRepository() != 0; }
-void RepositoryExit() {
+BOOL DefaultStartup::repositoryInitInstance() {
+  return g_app != nullptr ? g_app->StartRepositorySide() : TRUE;
+}
+bool DefaultStartup::hasCurrentRepository() {
+  return g_app != nullptr && g_app->GetCurrentRepository() != 0;
+}
+void DefaultStartup::repositoryExit() {
   if (g_app != nullptr) g_app->QNExitInstance();
 }
 // The repository layer keeps the client build number in its application
 // information.
-void TellClientBuildNumber(UINT build) { AppInfo()->SetClientBuildNumber(build); }
-bool Registered() { return true; }
-int NotConnected(HWND) { return 0; }
-bool NotOpen(const std::string&) { return false; }
+void DefaultStartup::setClientBuildNumber(UINT build) { AppInfo()->SetClientBuildNumber(build); }
 
-StartupCalls Defaults() {
-  return {Nothing,
-          Nothing,
-          Nothing,
-          RepositoryStart,
-          Registered,
-          NotConnected,
-          Nothing,
-          HasCurrentRepository,
-          RepositoryExit,
-          NotOpen,
-          TellClientBuildNumber};
-}
-StartupCalls g_startup = Defaults();
-
-}  // namespace
-
-void SetStartupCalls(const StartupCalls& s) {
-  const StartupCalls d = Defaults();
-  g_startup.registerMethodologyUI =
-      s.registerMethodologyUI ? s.registerMethodologyUI : d.registerMethodologyUI;
-  g_startup.destroyMethodologyRegistry =
-      s.destroyMethodologyRegistry ? s.destroyMethodologyRegistry : d.destroyMethodologyRegistry;
-  g_startup.fillDrawingHooks = s.fillDrawingHooks ? s.fillDrawingHooks : d.fillDrawingHooks;
-  g_startup.repositoryInitInstance =
-      s.repositoryInitInstance ? s.repositoryInitInstance : d.repositoryInitInstance;
-  g_startup.registerRepositorySemantics =
-      s.registerRepositorySemantics ? s.registerRepositorySemantics : d.registerRepositorySemantics;
-  g_startup.connectDialog = s.connectDialog ? s.connectDialog : d.connectDialog;
-  g_startup.installMetaData = s.installMetaData ? s.installMetaData : d.installMetaData;
-  g_startup.hasCurrentRepository =
-      s.hasCurrentRepository ? s.hasCurrentRepository : d.hasCurrentRepository;
-  g_startup.repositoryExit = s.repositoryExit ? s.repositoryExit : d.repositoryExit;
-  g_startup.isFileOpen = s.isFileOpen ? s.isFileOpen : d.isFileOpen;
-  g_startup.setClientBuildNumber =
-      s.setClientBuildNumber ? s.setClientBuildNumber : d.setClientBuildNumber;
-}
-StartupCalls CurrentStartupCalls() { return g_startup; }
-void ResetStartupCalls() { g_startup = Defaults(); }
+void SetStartupHost(StartupHost* host) { g_startup = host != nullptr ? host : &g_defaultStartup; }
+StartupHost& CurrentStartupHost() { return *g_startup; }
 
 }  // namespace pm::shell
 
@@ -158,20 +126,6 @@ void AppWinHelpHook(DWORD context, UINT command) {
   if (g_app) g_app->WinHelp(context, command);
 }
 
-// What the arrow sheet sets as defaults for new arrows: the type shown on
-// the frame's arrow type tool and the application's thickness byte.
-void ArrowTypeToolCall(BYTE typeByte) {
-  if (g_app && g_app->MainFrame()) g_app->MainFrame()->ShowArrowTypeButton(typeByte);
-}
-void AppArrowWidthCall(BYTE width) {
-  if (g_app) g_app->m_nArrowWidth = width;
-}
-class FrameArrowTools final : public pm::propframework::WrapperApplicationHost {
- public:
-  void arrowTypeTool(BYTE typeByte) override { ArrowTypeToolCall(typeByte); }
-  void setAppArrowWidth(BYTE width) override { AppArrowWidthCall(width); }
-};
-
 // The program's Windows path (for the help file, the installation folder,
 // the synchronizer test and the automation entries).
 std::string ProgramPath() {
@@ -193,42 +147,42 @@ void* PointerOf(DWORD handle) {
 // resume only the session).
 DWORD g_switchRepository = 0;
 
-// What the repository base gives the switch of the current repository.
-void InstallRepositoryBase() {
-  pm::shell::RepositoryBaseCalls c = pm::shell::CurrentRepositoryBaseCalls();
-  c.baseSetCurrent = [](void* repository, void* session) -> pm::shell::TVRRC {
-    return g_app != nullptr
-               ? g_app->CQNBaseApp::SetCurrentRepository(HandleOf(repository), HandleOf(session))
-               : 0;
-  };
-  c.currentRepository = []() -> void* {
-    return g_app != nullptr ? PointerOf(g_app->GetCurrentRepository()) : nullptr;
-  };
-  c.setCurrentRepository = [](void* repository) {
-    if (g_app != nullptr) g_app->StoreCurrentRepository(HandleOf(repository));
-  };
-  c.sessionStart = [](void* repository) -> pm::shell::TVRRC {
-    CQNApplication* application = g_app != nullptr ? g_app->GetQNApplication() : nullptr;
-    return QNApplicationSessionStart(HandleOf(repository), application) != 0 ? 0 : 10;
-  };
-  c.sessionResume = [](void* session) -> pm::shell::TVRRC {
-    return QNSessionResume(g_switchRepository, HandleOf(session));
-  };
-  pm::shell::SetRepositoryBaseCalls(c);
-  pm::shell::RepositoryCommandCalls commands = pm::shell::CurrentRepositoryCommandCalls();
-  commands.isUserAdmin = [] { return g_app != nullptr && g_app->IsUserAdmin() != 0; };
-  // The library manager over the frame.
-  commands.libraryManager = [](HWND frame) {
-    QNCllbckDoLibraryManager(frame != nullptr ? CWnd::FromHandle(frame) : nullptr);
-  };
-  // The security manager over the frame, on the object tree's query.
-  commands.permissions = [](HWND frame, const char* query) {
-    QNCllbckDoPermissions(frame != nullptr ? CWnd::FromHandle(frame) : nullptr, query);
-  };
-  pm::shell::SetRepositoryCommandCalls(commands);
+}  // namespace
+
+namespace pm::shell {
+
+TVRRC ApplicationRepositoryBase::baseSetCurrent(void* repository, void* session) {
+  return g_app != nullptr
+             ? g_app->CQNBaseApp::SetCurrentRepository(HandleOf(repository), HandleOf(session))
+             : NoRepositoryBase::baseSetCurrent(repository, session);
+}
+void* ApplicationRepositoryBase::currentRepository() {
+  return g_app != nullptr ? PointerOf(g_app->GetCurrentRepository()) : nullptr;
+}
+void ApplicationRepositoryBase::setCurrentRepository(void* repository) {
+  if (g_app != nullptr) g_app->StoreCurrentRepository(HandleOf(repository));
+}
+TVRRC ApplicationRepositoryBase::sessionStart(void* repository) {
+  if (g_app == nullptr) return NoRepositoryBase::sessionStart(repository);
+  return QNApplicationSessionStart(HandleOf(repository), g_app->GetQNApplication()) != 0 ? 0 : 10;
+}
+TVRRC ApplicationRepositoryBase::sessionResume(void* session) {
+  if (g_app == nullptr) return NoRepositoryBase::sessionResume(session);
+  return QNSessionResume(g_switchRepository, HandleOf(session));
 }
 
-}  // namespace
+bool ApplicationRepositoryCommands::isUserAdmin() {
+  return g_app != nullptr && g_app->IsUserAdmin() != 0;
+}
+void ApplicationRepositoryCommands::libraryManager(HWND frame) {
+  QNCllbckDoLibraryManager(frame != nullptr ? CWnd::FromHandle(frame) : nullptr);
+}
+// On the object tree's query.
+void ApplicationRepositoryCommands::permissions(HWND frame, const char* query) {
+  QNCllbckDoPermissions(frame != nullptr ? CWnd::FromHandle(frame) : nullptr, query);
+}
+
+}  // namespace pm::shell
 
 CArdel2App* ArdelApp() { return g_app; }
 
@@ -253,7 +207,7 @@ BOOL CArdel2App::InitInstance() {
   m_pszHelpFilePath = pm::shell::LocateHelpFile(ProgramPath() + ".HLP");
   // 4: the repository application object.
   m_pRepositoryApplication = std::make_unique<pm::shell::CXVQNApplication>();
-  InstallRepositoryBase();
+  pm::shell::InstallRepositoryBase();
   // 5: the library's first stage, with the window layer's desktop figures.
   pm::procdata::SetDesktopMetricsSource(QtDesktopMetrics);
   if (!NGInit1()) return FALSE;
@@ -282,11 +236,8 @@ BOOL CArdel2App::InitInstance() {
   hooks.this_app_win_help = AppWinHelpHook;
   pm::shell::SetHookSettings(this);
   pm::procdata::SetLibraryHooks(hooks);
-  {
-    static FrameArrowTools arrowTools;
-    pm::propframework::SetWrapperApplicationHost(&arrowTools);
-  }
-  pm::shell::CurrentStartupCalls().fillDrawingHooks();
+  pm::shell::InstallArrowTools();
+  pm::shell::CurrentStartupHost().fillDrawingHooks();
   // 12-14.
   set_global_status_strings(&m_statusStrings);
   g_pStatusObject = &m_statusStrings;
@@ -373,7 +324,7 @@ BOOL CArdel2App::InitInstance() {
     g_scrnsx = (client.right - client.left) - m.vscroll_width;
     g_scrnsy = (client.bottom - client.top) - m.hscroll_height;
   }
-  pm::shell::CurrentStartupCalls().registerMethodologyUI();
+  pm::shell::CurrentStartupHost().registerMethodologyUI();
   // 28-29.
   m_nConnectAtStart = static_cast<int>(std::strtol(
       GetProfileString("object manager", "connect on startup", "1").c_str(), nullptr, 10));
@@ -381,9 +332,9 @@ BOOL CArdel2App::InitInstance() {
   frame_->ShowWindow(installing_ ? SW_SHOWMINIMIZED : SW_SHOWMAXIMIZED);
   frame_->RecalcLayout();
   // 30-32: the repository side, told the client build first.
-  pm::shell::CurrentStartupCalls().setClientBuildNumber(pm::shell::kClientBuildNumber);
-  if (!pm::shell::CurrentStartupCalls().repositoryInitInstance()) return FALSE;
-  if (!pm::shell::CurrentStartupCalls().registerRepositorySemantics()) {
+  pm::shell::CurrentStartupHost().setClientBuildNumber(pm::shell::kClientBuildNumber);
+  if (!pm::shell::CurrentStartupHost().repositoryInitInstance()) return FALSE;
+  if (!pm::shell::CurrentStartupHost().registerRepositorySemantics()) {
     CSplashWnd::HideSplash();
     splashShown_ = false;
     if (AfxMessageBox(LoadMsgStr(kStrUnableLocateConfigurationFile), MB_YESNO | MB_ICONQUESTION) !=
@@ -413,14 +364,14 @@ BOOL CArdel2App::InitInstance() {
   xmlexchange::InstallXmlExchangeWindows();
   // 38-39: connect at start.
   if (frame_->m_bRepositoryAvailable && !opened_ && (m_nConnectAtStart != 0 || installing_)) {
-    const int connected = pm::shell::CurrentStartupCalls().connectDialog(frame_->m_hWnd);
+    const int connected = pm::shell::CurrentStartupHost().connectDialog(frame_->m_hWnd);
     if (connected != 1 && installing_) return FALSE;
     if (installing_) {
-      pm::shell::CurrentStartupCalls().installMetaData();
+      pm::shell::CurrentStartupHost().installMetaData();
       return FALSE;
     }
   }
-  frame_->m_bConnected = pm::shell::CurrentStartupCalls().hasCurrentRepository() ? 1 : 0;
+  frame_->m_bConnected = pm::shell::CurrentStartupHost().hasCurrentRepository() ? 1 : 0;
   // 40-42.
   if (!gp_cww && !opened_ && m_bShowStartup) frame_->SendMessage(WM_COMMAND, kCmdFileNew, 0);
   pm::shell::ProvideReportPreferences(m_strUserFolder);
@@ -434,11 +385,11 @@ BOOL CArdel2App::InitInstance() {
 int CArdel2App::ExitInstance() {
   SaveAndFreeAtExit();
   CXVMetaData::Terminate();
-  pm::shell::CurrentStartupCalls().repositoryExit();
+  pm::shell::CurrentStartupHost().repositoryExit();
   const int result = CQNBaseApp::ExitInstance();
   SetQNApplication(nullptr);
   m_pRepositoryApplication.reset();
-  pm::shell::CurrentStartupCalls().destroyMethodologyRegistry();
+  pm::shell::CurrentStartupHost().destroyMethodologyRegistry();
   TerminateAppSettings();
   NGUnInit2();
   pm::procdata::SetFrameDCSource({});
@@ -530,10 +481,10 @@ void CArdel2App::ReviewCallbackHook() {
     save_model_as_dialog(model, 0);
 }
 int CArdel2App::CountOpenRepositoryModels() {
-  return pm::shell::CurrentRepositoryBaseCalls().countRepositoryModels();
+  return pm::shell::CurrentRepositoryBaseHost().countRepositoryModels();
 }
 bool CArdel2App::IsRepositoryModelOpen(long id, int flag) {
-  return pm::shell::CurrentRepositoryBaseCalls().isRepositoryModelOpen(id, flag);
+  return pm::shell::CurrentRepositoryBaseHost().isRepositoryModelOpen(id, flag);
 }
 
 void CArdel2App::OnAppAbout() {

@@ -57,8 +57,7 @@ class CArdel2App : public CQNBaseApp, public CAppCallBack, public pm::shell::CAr
   int IsReadOnlyClient() override { return 0; }
   // A new model displayer of the repository integration (null without it).
   CQNAbstractAppCallback* CreateAppCallback() override {
-    auto make = pm::shell::CurrentRepositoryCommandCalls().createAppCallback;
-    return make != nullptr ? make() : nullptr;
+    return pm::shell::CurrentRepositoryCommandHost().createAppCallback();
   }
   // The save-as dialog for the model of the current window.
   void ReviewCallbackHook() override;
@@ -109,6 +108,31 @@ class CArdel2App : public CQNBaseApp, public CAppCallBack, public pm::shell::CAr
 
 // The application object, or null.
 CArdel2App* ArdelApp();
+
+namespace pm::shell {
+// The repository base as the application object answers it: the base's own
+// switch, its current repository, the session start and resume of the
+// repository layer (the defaults while no application object exists). The
+// open models bound to a repository are the repository integration's.
+class ApplicationRepositoryBase : public NoRepositoryBase {
+ public:
+  TVRRC baseSetCurrent(void* repository, void* session) override;
+  void* currentRepository() override;
+  void setCurrentRepository(void* repository) override;
+  TVRRC sessionStart(void* repository) override;
+  TVRRC sessionResume(void* session) override;
+};
+
+// The repository commands the application object answers itself: whether
+// the user is an administrator, the library manager and the security
+// manager over the frame (the rest are the repository integration's).
+class ApplicationRepositoryCommands : public NoRepositoryCommands {
+ public:
+  bool isUserAdmin() override;
+  void libraryManager(HWND frame) override;
+  void permissions(HWND frame, const char* object) override;
+};
+}  // namespace pm::shell
 
 // Runs a dialog of the resource library modally with F1 help for help id
 // (0: the template number). dialog null runs a plain dialog of the template.

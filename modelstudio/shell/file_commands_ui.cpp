@@ -12,7 +12,6 @@
 #include "modelstudio/shell/core/startup_choice.h"
 #include "modelstudio/shell/main_frame.h"
 #include "modelstudio/shell/startup_dialog.h"
-#include "modelstudio/shell/startup_calls.h"
 #include "platform/core/resources.h"
 #include "procdata/core/globals.h"
 #include "procdata/core/heap.h"
@@ -209,10 +208,6 @@ void InstallFileCommands() {
   AutosaveSavers savers;
   savers.saveAs = [](sModel* model) { return save_model_as_dialog(model, 0); };
   SetAutosaveSavers(savers);
-
-  StartupCalls startup = CurrentStartupCalls();
-  startup.isFileOpen = [](const std::string& path) { return IsModelFileOpen(path); };
-  SetStartupCalls(startup);
 
   NewModelCalls calls = CurrentNewModelCalls();
   calls.frameAfterNewModel = [] {

@@ -286,8 +286,7 @@ int CMainFrame::OpenStoredModel(const std::string& library, const std::string& m
 }
 
 CModelDisplayer* CMainFrame::CreateModelDisplayer() {
-  auto make = CurrentRepositoryCommandCalls().createModelDisplayer;
-  return make != nullptr ? make() : nullptr;
+  return CurrentRepositoryCommandHost().createModelDisplayer();
 }
 
 // --- Default arrow types ---

@@ -51,7 +51,8 @@ MethodTreeCall g_methodTree = nullptr;
 CancelEditCall g_cancelEdit = nullptr;
 NoFrameExplorer g_noExplorer;
 FrameExplorerHost* g_explorer = &g_noExplorer;
-FrameShutdownCalls g_shutdown;
+NoFrameShutdown g_noShutdown;
+FrameShutdownHost* g_shutdown = &g_noShutdown;
 
 bool ExplorerExists() { return g_explorer->exists(); }
 
@@ -79,11 +80,13 @@ void SetMethodTreeCall(MethodTreeCall call) { g_methodTree = call; }
 void SetCancelEditCall(CancelEditCall call) { g_cancelEdit = call; }
 void SetFrameExplorerHost(FrameExplorerHost* host) { g_explorer = host ? host : &g_noExplorer; }
 FrameExplorerHost& CurrentFrameExplorerHost() { return *g_explorer; }
-void SetFrameShutdownCalls(const FrameShutdownCalls& calls) { g_shutdown = calls; }
-FrameShutdownCalls CurrentFrameShutdownCalls() { return g_shutdown; }
+void SetFrameShutdownHost(FrameShutdownHost* host) {
+  g_shutdown = host != nullptr ? host : &g_noShutdown;
+}
+FrameShutdownHost& CurrentFrameShutdownHost() { return *g_shutdown; }
 void ResetMainFrameCalls() {
   g_explorer = &g_noExplorer;
-  g_shutdown = {};
+  g_shutdown = &g_noShutdown;
   g_newModel = OnFileNew;
   g_keyState = {};
   g_zoom = &g_noZoom;
@@ -690,8 +693,7 @@ void CMainFrame::OnClose() {
   // Each next model is taken before the frees change the list.
   for (sModel* model = gp_modelhead; model != nullptr;) {
     sModel* next = model->next;
-    if (model->qndata != nullptr && g_shutdown.releaseModelOnExit != nullptr)
-      g_shutdown.releaseModelOnExit(model);
+    if (model->qndata != nullptr) g_shutdown->releaseModelOnExit(model);
     free_model(model);
     model = next;
   }
@@ -700,7 +702,7 @@ void CMainFrame::OnClose() {
   gp_cww = nullptr;
   g_cww = nullptr;
   CMDIFrameWnd::OnClose();
-  if (g_shutdown.freeReportLists != nullptr) g_shutdown.freeReportLists();
+  g_shutdown->freeReportLists();
   farzfree(g_lkstk);
   g_lkstk = nullptr;
   g_lkstkcnt = 0;
@@ -710,7 +712,7 @@ void CMainFrame::OnClose() {
   FreeText(gs_newdiagname);
   FreeText(gs_OrgBoxDelimiter);
   if (app != nullptr) app->SaveSettings();
-  if (g_shutdown.shutdownRepositoryConversion != nullptr) g_shutdown.shutdownRepositoryConversion();
+  g_shutdown->shutdownRepositoryConversion();
 }
 
 LRESULT CMainFrame::OnTimer(WPARAM wParam, LPARAM) {
@@ -745,7 +747,7 @@ LRESULT CMainFrame::OnCommDlgHelp(WPARAM, LPARAM) {
 }
 
 LRESULT CMainFrame::OnNcActivate(WPARAM wParam, LPARAM lParam) {
-  if (g_shutdown.gridDiscardsNcActivate != nullptr && g_shutdown.gridDiscardsNcActivate()) {
+  if (g_shutdown->gridDiscardsNcActivate()) {
     return TRUE;
   }
   return DefWindowProc(WM_NCACTIVATE, wParam, lParam);

@@ -287,17 +287,30 @@ FrameExplorerHost& CurrentFrameExplorerHost();
 // reports' kept lists, the repository integration's conversion layer,
 // whether the grid kit discards the frame's non-client activation (its
 // drop-down lists show). The frame's context menus go with the frame.
-struct FrameShutdownCalls {
-  void (*freeReportLists)() = nullptr;
-  void (*shutdownRepositoryConversion)() = nullptr;
+class FrameShutdownHost {
+ public:
+  virtual ~FrameShutdownHost() = default;
+  virtual void freeReportLists() = 0;
+  virtual void shutdownRepositoryConversion() = 0;
   // Releases the repository objects of an open model (one with a
   // repository block) before the frame frees it.
-  void (*releaseModelOnExit)(sModel* model) = nullptr;
-  bool (*gridDiscardsNcActivate)() = nullptr;
+  virtual void releaseModelOnExit(sModel* model) = 0;
+  virtual bool gridDiscardsNcActivate() = 0;
 };
-void SetFrameShutdownCalls(const FrameShutdownCalls& calls);
-// The calls installed now (to change one and keep the others).
-FrameShutdownCalls CurrentFrameShutdownCalls();
+
+// The frame alone: nothing to free or shut down, every non-client
+// activation handled.
+class NoFrameShutdown : public FrameShutdownHost {
+ public:
+  void freeReportLists() override {}
+  void shutdownRepositoryConversion() override {}
+  void releaseModelOnExit(sModel*) override {}
+  bool gridDiscardsNcActivate() override { return false; }
+};
+
+// The caller keeps the host; null puts NoFrameShutdown back.
+void SetFrameShutdownHost(FrameShutdownHost* host);
+FrameShutdownHost& CurrentFrameShutdownHost();
 
 // Back to the defaults above (tests).
 void ResetMainFrameCalls();

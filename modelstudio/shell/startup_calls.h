@@ -1,37 +1,59 @@
 #pragma once
-// Calls of the start-up into subsystems that are not built yet. Each has
-// the least sensible default; docs/SEAMS.md lists them.
-#include <string>
-
+// What the application object's start-up and exit ask of the subsystems
+// around it: the methodology registry, the drawing hooks, the repository
+// base and its connection dialog. The program installs its StartupHost
+// once before the application object starts; without one the defaults
+// below hold (nothing registered, no connection, the application object's
+// own repository start and exit).
 #include "platform/core/wintypes.h"
 
 namespace pm::shell {
 
-struct StartupCalls {
-  // Registration of the methodology objects of the five diagram kinds.
-  void (*registerMethodologyUI)() = nullptr;
-  void (*destroyMethodologyRegistry)() = nullptr;
+class StartupHost {
+ public:
+  virtual ~StartupHost() = default;
+  // Registration of the methodology objects of the five diagram kinds, and
+  // their removal at exit.
+  virtual void registerMethodologyUI() = 0;
+  virtual void destroyMethodologyRegistry() = 0;
   // The drawing, routing and special-kind hooks of the library (nineteen
   // hooks minus the four the shell answers itself).
-  void (*fillDrawingHooks)() = nullptr;
-  // The repository base: start, fonts, connection dialog, metadata
-  // installation, shut-down; semantics registration with the bridge.
-  BOOL (*repositoryInitInstance)() = nullptr;
-  bool (*registerRepositorySemantics)() = nullptr;
-  int (*connectDialog)(HWND mainWindow) = nullptr;  // 1 when connected
-  void (*installMetaData)() = nullptr;
-  bool (*hasCurrentRepository)() = nullptr;
-  void (*repositoryExit)() = nullptr;
-  // The model files already open: true when one has this file name.
-  bool (*isFileOpen)(const std::string& path) = nullptr;
-  // The repository layer's application info: the client build number
-  // (by default AppInfo()->SetClientBuildNumber).
-  void (*setClientBuildNumber)(UINT build) = nullptr;
+  virtual void fillDrawingHooks() = 0;
+  // The repository base: start, semantics registration with the bridge,
+  // connection dialog (1 when connected), metadata installation, whether a
+  // repository is current, shut-down.
+  virtual BOOL repositoryInitInstance() = 0;
+  virtual bool registerRepositorySemantics() = 0;
+  virtual int connectDialog(HWND mainWindow) = 0;
+  virtual void installMetaData() = 0;
+  virtual bool hasCurrentRepository() = 0;
+  virtual void repositoryExit() = 0;
+  // The repository layer's application info: the client build number.
+  virtual void setClientBuildNumber(UINT build) = 0;
 };
+
+// The start-up without the other subsystems: nothing registered or filled,
+// semantics registered, never connected; the repository start, current
+// repository and exit are the application object's, the build number goes
+// to the repository layer's application info.
+class DefaultStartup : public StartupHost {
+ public:
+  void registerMethodologyUI() override {}
+  void destroyMethodologyRegistry() override {}
+  void fillDrawingHooks() override {}
+  BOOL repositoryInitInstance() override;
+  bool registerRepositorySemantics() override { return true; }
+  int connectDialog(HWND) override { return 0; }
+  void installMetaData() override {}
+  bool hasCurrentRepository() override;
+  void repositoryExit() override;
+  void setClientBuildNumber(UINT build) override;
+};
+
 // The build number the program gives the repository layer.
 inline constexpr UINT kClientBuildNumber = 1115;
-void SetStartupCalls(const StartupCalls& calls);
-StartupCalls CurrentStartupCalls();
-void ResetStartupCalls();
+// The caller keeps the host; null puts DefaultStartup back.
+void SetStartupHost(StartupHost* host);
+StartupHost& CurrentStartupHost();
 
 }  // namespace pm::shell

@@ -1,9 +1,11 @@
 // The library's exports, and its life in the process: its resources join
 // the class library's resource chain while it is loaded; when it leaves,
 // the browser is reset (its data files saved) and the drawing resources go.
+// Its parts take their places in each other's calls as it loads.
 #include "platform/core/resources.h"
 #include "reports/reportnav/export/core/export_target.h"
 #include "reports/reportnav/reportnav.h"
+#include "reports/reportnav/reportnav_install.h"
 #include "reports/reportnav/shell/core/browser_app.h"
 #include "reports/reportnav/shell/servers/core/external_server.h"
 
@@ -14,6 +16,7 @@ struct BrowserLibrary {
   BrowserLibrary() : handle(pm::reportnav::BrowserModule()) {
     pm::platform::JoinResourceChain(handle);
     pm::reportnav::LoadBrowser();
+    pm::reportnav::InstallReportNav();
     pm::reportnav::SetServerHandler(&XComHandler);
   }
   ~BrowserLibrary() {

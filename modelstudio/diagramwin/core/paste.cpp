@@ -35,16 +35,15 @@ bool Confirmed(sModel* source, sModel* target, int activity, int target_diagram,
 // Merges the source's activity E into the target; false when the user
 // declined the paste of mismatching data.
 bool Merge(sModel* target, sModel* source, int target_diagram, PasteSearch* r) {
-  const auto& calls = pm::shell::CurrentDictionaryMergeCalls();
+  pm::shell::DictionaryMergeHost& calls = pm::shell::CurrentDictionaryMergeHost();
   pm::shell::EntityMergeMaps maps;
   int matched = 1;
   if (HoldsDataModels(target) && HoldsDataModels(source))
-    matched = calls.buildEntityMaps ? calls.buildEntityMaps(target, source, &maps) : 0;
+    matched = calls.buildEntityMaps(target, source, &maps);
   if (matched == 0 && target->extrecs_on <= 0 && source->extrecs_on <= 0 &&
       AfxMessageBox(LoadMsgStr(kDataMismatchQuestion), MB_YESNO | MB_ICONQUESTION) != IDYES)
     return false;
-  const int d =
-      calls.mergeModel ? calls.mergeModel(target, source, r->activity, matched, &maps) : -1;
+  const int d = calls.mergeModel(target, source, r->activity, matched, &maps);
   sDiagr* dg = target->dgrs;
   if (d < 0 || !dg || d >= target->dgrslots) {
     r->placed = g_activid;

@@ -1,7 +1,7 @@
 #pragma once
 // What the main program hands the library and the shell of its drawing at
 // start-up (the shell does not link drawing, so the program installs it
-// through StartupCalls::fillDrawingHooks): the text hooks drawtxt and
+// through the start-up host's fillDrawingHooks): the text hooks drawtxt and
 // drawlinetxt, the shape drawer of the picture lists, and the palette
 // realiser of the library's colour lookup, the node tree hit test
 // get_ntree_hit, the layers of the paint cycle (lane bands, frame,

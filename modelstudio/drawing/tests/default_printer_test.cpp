@@ -19,7 +19,7 @@ class DefaultPrinterTest : public ::testing::Test {
   DefaultPrinterTest() { pm::platform::ui::EnsureOffscreenApplication(); }
   ~DefaultPrinterTest() override {
     pm::shell::SetDefaultPrinterQuery(nullptr);
-    pm::shell::SetPrinterOrientationCalls({});
+    pm::shell::SetPrinterOrientationHost(nullptr);
     gh_devnames = farzfree(gh_devnames);
     gh_devmode = farzfree(gh_devmode);
   }
@@ -51,9 +51,8 @@ TEST_F(DefaultPrinterTest, DefaultPrinterBecomesTheDiagramPrinterAndANamelessOne
 
 TEST_F(DefaultPrinterTest, SettingsApplyAndWriteTheDiagramPrintersOrientation) {
   pm::drawing::InstallDefaultDiagramPrinter();
-  const pm::shell::PrinterOrientationCalls calls = pm::shell::SetPrinterOrientationCalls({});
-  pm::shell::SetPrinterOrientationCalls(calls);
-  ASSERT_NE(calls.apply, nullptr);
+  pm::shell::PrinterOrientationHost& calls = pm::shell::CurrentPrinterOrientationHost();
+  ASSERT_EQ(dynamic_cast<pm::shell::NoPrinterOrientations*>(&calls), nullptr);
   pm::shell::CArdel2Settings settings;
 
   gh_devmode = farzfree(gh_devmode);
@@ -82,9 +81,10 @@ TEST_F(DefaultPrinterTest, ReportPrintersHalfInstalledBeforeIsKept) {
   const pm::shell::DefaultPrinterQuery query = pm::shell::SetDefaultPrinterQuery(nullptr);
   ASSERT_NE(query, nullptr);
   EXPECT_EQ(query().report, std::optional<short>(1));
-  const pm::shell::PrinterOrientationCalls calls = pm::shell::SetPrinterOrientationCalls({});
+  pm::shell::PrinterOrientationHost& calls = pm::shell::SetPrinterOrientationHost(nullptr);
   calls.apply(pm::shell::PrinterOrientations{std::nullopt, short{2}});
-  EXPECT_EQ(calls.current().report, std::optional<short>(2)) << "what was applied for reports";
+  ASSERT_TRUE(calls.current().has_value());
+  EXPECT_EQ(calls.current()->report, std::optional<short>(2)) << "what was applied for reports";
 }
 
 }  // namespace

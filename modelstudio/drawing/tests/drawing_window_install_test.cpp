@@ -24,7 +24,7 @@ class DrawingWindowInstallTest : public pm::test::DrawingTest {
     pm::drawing::SetFeedbackHost(nullptr);
     pm::drawing::SetDiagramPrintHost(nullptr);
     pm::shell::SetDefaultPrinterQuery(nullptr);
-    pm::shell::SetPrinterOrientationCalls({});
+    pm::shell::SetPrinterOrientationHost(nullptr);
   }
   const pm::shell::MethodTreeCalls trees_ = pm::shell::CurrentMethodTreeCalls();
 };

@@ -336,8 +336,8 @@ TEST_F(UdpValuePageTest, PageFromTheFactoryEditsAndStoresOnTheSheetsOk) {
 }
 
 TEST_F(UdpValuePageTest, FrameKeepsItsActivationWhileADropDownIsOpen) {
-  const pm::shell::FrameShutdownCalls frame = pm::shell::CurrentFrameShutdownCalls();
-  ASSERT_NE(frame.gridDiscardsNcActivate, nullptr);
+  pm::shell::FrameShutdownHost& frame = pm::shell::CurrentFrameShutdownHost();
+  ASSERT_NE(dynamic_cast<pm::gridcells::GridFrameShutdown*>(&frame), nullptr);
   TextList({"Red", "Green"}, true);
   RunDialog([&](RecordingDialog& d, CUDPGridCore& core) {
     EXPECT_FALSE(frame.gridDiscardsNcActivate());

@@ -160,4 +160,13 @@ char* merge_text(char* target, const char* source, int overwrite) {
   return CopyStr(source);
 }
 
+int EngineDictionaryMerge::buildEntityMaps(sModel* target, sModel* source,
+                                           pm::shell::EntityMergeMaps* maps) {
+  return build_entity_merge_maps(target, source, maps);
+}
+int EngineDictionaryMerge::mergeModel(sModel* target, sModel* source, int activity, int dataUsage,
+                                      pm::shell::EntityMergeMaps* maps) {
+  return static_cast<int>(merge_model(target, source, activity, dataUsage, maps));
+}
+
 }  // namespace pm::modelfiles

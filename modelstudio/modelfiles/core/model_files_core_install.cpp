@@ -42,13 +42,8 @@ void InstallDiagramCopy() {
 }
 
 void InstallModelMerge() {
-  pm::shell::DictionaryMergeCalls calls = pm::shell::CurrentDictionaryMergeCalls();
-  calls.buildEntityMaps = build_entity_merge_maps;
-  calls.mergeModel = [](sModel* target, sModel* source, int activity, int dataUsage,
-                        pm::shell::EntityMergeMaps* maps) {
-    return static_cast<int>(merge_model(target, source, activity, dataUsage, maps));
-  };
-  pm::shell::SetDictionaryMergeCalls(calls);
+  static EngineDictionaryMerge engine;
+  pm::shell::SetDictionaryMergeHost(&engine);
   InstallDiagramCopy();
 }
 

@@ -99,7 +99,17 @@ short map_udp_list_value(const sUdfList* target, const sUdfList* source, int val
 void map_udp_selection(const sUdfList* target, const sUdfList* source, sIudf* out, const sIudf* in,
                        int type);
 
-// Fills the shell's Merge Model Dictionaries calls and the IDEF3 box number
+// The merge engine behind Merge Model Dictionaries and the paste of another
+// model's activity: build_entity_merge_maps and merge_model (the method
+// tree's refresh is the explorer's).
+class EngineDictionaryMerge : public pm::shell::NoDictionaryMerge {
+ public:
+  int buildEntityMaps(sModel* target, sModel* source, pm::shell::EntityMergeMaps* maps) override;
+  int mergeModel(sModel* target, sModel* source, int activity, int dataUsage,
+                 pm::shell::EntityMergeMaps* maps) override;
+};
+
+// Hands EngineDictionaryMerge to the shell and fills the IDEF3 box number
 // call tables of the diagram window and the property wrappers.
 void InstallModelMerge();
 

@@ -131,7 +131,7 @@ TEST_F(ProgramWiringTest, TheScanFindsTablesInsideAndOutsideTheProgramsFolders) 
   std::set<std::string> types;
   for (const auto& t : pm::test::FoundCallTables()) types.insert(t.type);
   for (const auto& h : pm::test::FoundHosts()) types.insert(h.type);
-  for (const char* expected : {"pm::shell::StartupCalls", "pm::repocore::MasterInfoCalls",
+  for (const char* expected : {"pm::shell::StartupHost", "pm::repocore::MasterInfoCalls",
                                "pm::modelfiles::MergeStageHost", "pm::diagramwin::PageWindowHost"})
     EXPECT_TRUE(types.count(expected)) << expected;
 }

@@ -237,7 +237,8 @@ END {
       if (aq != "" && dname[d] ~ /^(Set|Install)/) setonly[aq] = fq
     }
     hq = resolve(t, ns, hosts)
-    if (hq != "" && (byref || byptr) && (dargs[d] == "" || dargs[d] == "void") && !(hq in hgetter)) {
+    if (hq != "" && (byref || byptr) && (dargs[d] == "" || dargs[d] == "void") &&
+        (!(hq in hgetter) || dname[d] ~ /^Current/)) {
       hgetter[hq] = fq; hkind[hq] = (byptr ? "pointer" : "reference")
     }
   }

@@ -102,11 +102,11 @@ class CommandFlowTest : public StoredFlowTest {
   }
   void TearDown() override {
     g_cww = nullptr;
-    pm::shell::ResetRepositoryCommands();
+    pm::shell::SetRepositoryCommandHost(nullptr);
     pm::shell::ResetModelUtils();
     pm::shell::ResetMainFrameCalls();
     pm::shell::ResetStartupArgs();
-    pm::shell::ResetStartupCalls();
+    pm::shell::SetStartupHost(nullptr);
     StoredFlowTest::TearDown();
   }
   // The model shown in the current window.
@@ -170,14 +170,15 @@ TEST_P(CommandFlowTest, TheSynchronizerFromTheMenuConnectsWithTheProgramsConnect
   std::filesystem::create_directories(bin);
   std::filesystem::create_symlink(PM_REPOSYNC_PATH, bin / "reposync");
   // The application's current repository, as the program's start-up wires it.
-  const pm::shell::RepositoryBaseCalls previous = pm::shell::CurrentRepositoryBaseCalls();
-  pm::shell::RepositoryBaseCalls base = previous;
-  base.currentRepository = []() -> void* {
-    static int current = 0;
-    CQNBaseApp* app = QNGetBaseApp();
-    return app != nullptr && app->GetCurrentRepository() != 0 ? &current : nullptr;
-  };
-  pm::shell::SetRepositoryBaseCalls(base);
+  pm::shell::RepositoryBaseHost& previous = pm::shell::CurrentRepositoryBaseHost();
+  static struct AppsRepository : pm::shell::NoRepositoryBase {
+    int current = 0;
+    void* currentRepository() override {
+      CQNBaseApp* app = QNGetBaseApp();
+      return app != nullptr && app->GetCurrentRepository() != 0 ? &current : nullptr;
+    }
+  } base;
+  pm::shell::SetRepositoryBaseHost(&base);
   pm::shell::RepositoryUi ui;
   ui.programPath = pm::platform::FromHostPath((bin / "modelstudio").string());
   const std::string sessions =
@@ -209,7 +210,7 @@ TEST_P(CommandFlowTest, TheSynchronizerFromTheMenuConnectsWithTheProgramsConnect
       EXPECT_EQ(env.find(db_.password), std::string::npos) << "nor in its environment";
     }
   }
-  pm::shell::SetRepositoryBaseCalls(previous);
+  pm::shell::SetRepositoryBaseHost(&previous);
   const std::vector<int> started = ChildrenRunning(PM_REPOSYNC_PATH);
   EXPECT_EQ(started.size(), 1u);
   for (int pid : started) pm::test::KillChild(pid);

@@ -27,7 +27,8 @@ PrinterOrientations NoPrinter() { return {}; }
 void NoReportTexts() {}
 
 DefaultPrinterQuery g_printerQuery = NoPrinter;
-PrinterOrientationCalls g_orientationCalls;
+NoPrinterOrientations g_noOrientations;
+PrinterOrientationHost* g_orientations = &g_noOrientations;
 ReportTextsHook g_loadReportTexts = NoReportTexts;
 ReportTextsHook g_freeReportTexts = NoReportTexts;
 const CArdel2Settings* g_hookSettings = nullptr;
@@ -220,7 +221,7 @@ void CArdel2Settings::LoadSettings() {
   m_printers = g_printerQuery();
   if (m_printers.diagram) m_printers.diagram = orientation;
   if (m_printers.report) m_printers.report = rorientation;
-  if (g_orientationCalls.apply) g_orientationCalls.apply(m_printers);
+  g_orientations->apply(m_printers);
 
   g_loadReportTexts();
   light_border(nullptr, -1, nullptr);
@@ -260,8 +261,7 @@ std::vector<std::pair<std::string, int>> CArdel2Settings::SettingsToSave() const
       {"keepcolhdrs", g_keepcolhdrs},
       {"ArrowWidth", m_nArrowWidth},
   };
-  const PrinterOrientations now =
-      g_orientationCalls.current ? g_orientationCalls.current() : m_printers;
+  const PrinterOrientations now = g_orientations->current().value_or(m_printers);
   if (now.diagram) v.emplace_back("orientation", *now.diagram);
   if (now.report) v.emplace_back("rorientation", *now.report);
   return v;
@@ -322,10 +322,22 @@ DefaultPrinterQuery SetDefaultPrinterQuery(DefaultPrinterQuery query) {
   g_printerQuery = query ? query : NoPrinter;
   return old;
 }
-PrinterOrientationCalls SetPrinterOrientationCalls(const PrinterOrientationCalls& calls) {
-  const PrinterOrientationCalls old = g_orientationCalls;
-  g_orientationCalls = calls;
+PrinterOrientationHost& SetPrinterOrientationHost(PrinterOrientationHost* host) {
+  PrinterOrientationHost& old = *g_orientations;
+  g_orientations = host != nullptr ? host : &g_noOrientations;
   return old;
+}
+PrinterOrientationHost& CurrentPrinterOrientationHost() { return *g_orientations; }
+
+void ChainedPrinterOrientations::apply(const PrinterOrientations& orientations) {
+  applied_ = orientations;
+  next_->apply(orientations);
+  applyOwn(orientations);
+}
+std::optional<PrinterOrientations> ChainedPrinterOrientations::current() {
+  PrinterOrientations o = next_->current().value_or(applied_);
+  currentOwn(o);
+  return o;
 }
 void SetReportDdeTextHooks(ReportTextsHook load, ReportTextsHook free) {
   g_loadReportTexts = load ? load : NoReportTexts;
@@ -345,7 +357,7 @@ unsigned char HookGetAppArrowWidth() { return g_hookSettings ? g_hookSettings->m
 
 void ResetSettingsState() {
   g_printerQuery = NoPrinter;
-  g_orientationCalls = {};
+  g_orientations = &g_noOrientations;
   g_loadReportTexts = g_freeReportTexts = NoReportTexts;
   g_hookSettings = nullptr;
 }

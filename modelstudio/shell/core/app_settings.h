@@ -105,13 +105,46 @@ using DefaultPrinterQuery = PrinterOrientations (*)();
 DefaultPrinterQuery SetDefaultPrinterQuery(DefaultPrinterQuery query);
 // The orientation fields of the printer settings the query made: LoadSettings
 // gives them the orientations it read, SaveSettings writes what they hold
-// then (the print set-up may have changed them). Null: nothing is set, and
-// what LoadSettings applied is written. Answers the calls it replaces.
-struct PrinterOrientationCalls {
-  void (*apply)(const PrinterOrientations& orientations) = nullptr;
-  PrinterOrientations (*current)() = nullptr;
+// then (the print set-up may have changed them). The diagram and the report
+// printers each install one over the one installed before, whose half they
+// keep.
+class PrinterOrientationHost {
+ public:
+  virtual ~PrinterOrientationHost() = default;
+  virtual void apply(const PrinterOrientations& orientations) = 0;
+  // Empty: nothing to tell, what LoadSettings applied is written.
+  virtual std::optional<PrinterOrientations> current() = 0;
 };
-PrinterOrientationCalls SetPrinterOrientationCalls(const PrinterOrientationCalls& calls);
+// No printer settings: nothing is set, and what LoadSettings applied is written.
+class NoPrinterOrientations : public PrinterOrientationHost {
+ public:
+  void apply(const PrinterOrientations&) override {}
+  std::optional<PrinterOrientations> current() override { return std::nullopt; }
+};
+// One printer's half of the orientations over the host installed before it
+// (chain), which keeps the other half; while that one has nothing to tell,
+// what LoadSettings applied stands for it.
+class ChainedPrinterOrientations : public PrinterOrientationHost {
+ public:
+  void apply(const PrinterOrientations& orientations) final;
+  std::optional<PrinterOrientations> current() final;
+  void chain(PrinterOrientationHost& next) { next_ = &next; }
+
+ protected:
+  // The own printer takes its field of what LoadSettings read, and puts the
+  // field it holds now into `orientations`.
+  virtual void applyOwn(const PrinterOrientations& orientations) = 0;
+  virtual void currentOwn(PrinterOrientations& orientations) = 0;
+
+ private:
+  NoPrinterOrientations none_;
+  PrinterOrientationHost* next_ = &none_;
+  PrinterOrientations applied_;
+};
+// The caller keeps the host; null puts NoPrinterOrientations back. Answers
+// the host it replaces.
+PrinterOrientationHost& SetPrinterOrientationHost(PrinterOrientationHost* host);
+PrinterOrientationHost& CurrentPrinterOrientationHost();
 // The DDE output texts of the reports: loaded at start-up and freed at exit.
 using ReportTextsHook = void (*)();
 void SetReportDdeTextHooks(ReportTextsHook load, ReportTextsHook free);

@@ -11,7 +11,8 @@ using namespace pm::uiresources;
 namespace pm::shell {
 namespace {
 
-DictionaryMergeCalls g_calls;
+NoDictionaryMerge g_none;
+DictionaryMergeHost* g_calls = &g_none;
 
 bool HoldsDataModelObjects(const sModel* m) { return m->nents > 0 || m->natts > 0; }
 
@@ -24,9 +25,8 @@ void SetBit(DWORD& word, DWORD bit, bool on) {
 
 }  // namespace
 
-void SetDictionaryMergeCalls(const DictionaryMergeCalls& calls) { g_calls = calls; }
-void ResetDictionaryMerge() { g_calls = {}; }
-const DictionaryMergeCalls& CurrentDictionaryMergeCalls() { return g_calls; }
+void SetDictionaryMergeHost(DictionaryMergeHost* host) { g_calls = host != nullptr ? host : &g_none; }
+DictionaryMergeHost& CurrentDictionaryMergeHost() { return *g_calls; }
 
 DictionaryMergeOptions MergeOptionsOf(const sModel* target) {
   DictionaryMergeOptions o;
@@ -56,23 +56,22 @@ bool MergeModelDictionaries(sModel* target, sModel* source, const DictionaryMerg
   bool merged = false;
   if (HoldsDataModelObjects(target)) {
     EntityMergeMaps maps;
-    const int matched =
-        g_calls.buildEntityMaps ? g_calls.buildEntityMaps(target, source, &maps) : 0;
+    const int matched = g_calls->buildEntityMaps(target, source, &maps);
     bool go = true;
     if (!matched && target->nextrecs == 0 && source->nextrecs == 0)
       go = AfxMessageBox(LoadMsgStr(kStrImportedTevroDataTwo), MB_YESNO | MB_ICONQUESTION) == IDYES;
     if (go) {
-      if (g_calls.mergeModel) g_calls.mergeModel(target, source, -1, matched, &maps);
+      g_calls->mergeModel(target, source, -1, matched, &maps);
       merged = true;
     }
   } else {
     const int dataUsage = HoldsDataModelObjects(source) ? 1 : 0;
-    if (g_calls.mergeModel) g_calls.mergeModel(target, source, -1, dataUsage, nullptr);
+    g_calls->mergeModel(target, source, -1, dataUsage, nullptr);
     merged = true;
   }
   g_ovwflg = 0;
   g_mrgdicts = savedMrgdicts;
-  if (g_calls.refreshMethodTree) g_calls.refreshMethodTree();
+  g_calls->refreshMethodTree();
   return merged;
 }
 

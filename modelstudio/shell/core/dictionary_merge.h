@@ -3,7 +3,7 @@
 // another with the options of the merge dialog, without the dialog: the
 // rename options in the target's flag word, "overwrite existing fields" in
 // g_ovwflg, and the data usage decision around the entity maps. The merge
-// engine and the model explorer are reached through DictionaryMergeCalls.
+// engine and the model explorer are reached through the DictionaryMergeHost.
 #include <vector>
 
 #include "platform/core/wintypes.h"
@@ -18,22 +18,32 @@ struct EntityMergeMaps {
   std::vector<int> dataModels, entities, attributes;
 };
 
-struct DictionaryMergeCalls {
+class DictionaryMergeHost {
+ public:
+  virtual ~DictionaryMergeHost() = default;
   // build_entity_merge_maps: 0 when the data of the two cannot be matched.
-  // Default: no merge engine, 0.
-  int (*buildEntityMaps)(sModel* target, sModel* source, EntityMergeMaps* maps) = nullptr;
+  virtual int buildEntityMaps(sModel* target, sModel* source, EntityMergeMaps* maps) = 0;
   // merge_model (target, source, activity or -1 for the whole dictionaries,
   // data usage flag or match result, maps or null): the index in the target
-  // of the pasted top diagram of the activity, negative for none. Default:
-  // no merge engine, nothing merged.
-  int (*mergeModel)(sModel* target, sModel* source, int activity, int dataUsage,
-                    EntityMergeMaps* maps) = nullptr;
-  // CDockExplorer::RefreshMethodTree after the merge. Default: no explorer.
-  void (*refreshMethodTree)() = nullptr;
+  // of the pasted top diagram of the activity, negative for none.
+  virtual int mergeModel(sModel* target, sModel* source, int activity, int dataUsage,
+                         EntityMergeMaps* maps) = 0;
+  // CDockExplorer::RefreshMethodTree after the merge.
+  virtual void refreshMethodTree() = 0;
 };
-void SetDictionaryMergeCalls(const DictionaryMergeCalls& calls);
-void ResetDictionaryMerge();
-const DictionaryMergeCalls& CurrentDictionaryMergeCalls();
+
+// No merge engine and no explorer: the data never match and nothing is
+// merged or refreshed.
+class NoDictionaryMerge : public DictionaryMergeHost {
+ public:
+  int buildEntityMaps(sModel*, sModel*, EntityMergeMaps*) override { return 0; }
+  int mergeModel(sModel*, sModel*, int, int, EntityMergeMaps*) override { return -1; }
+  void refreshMethodTree() override {}
+};
+
+// The caller keeps the host; null puts NoDictionaryMerge back.
+void SetDictionaryMergeHost(DictionaryMergeHost* host);
+DictionaryMergeHost& CurrentDictionaryMergeHost();
 
 struct DictionaryMergeOptions {
   bool overwrite = false;

@@ -12,27 +12,12 @@ namespace pm::shell {
 
 namespace {
 
-PurgeCalls g_calls;
+ModelOnlyPurge g_modelOnly;
+PurgeHost* g_purge = &g_modelOnly;
 
-void DeleteActivity(sModel* m, int actid) {
-  if (g_calls.delActiv) {
-    g_calls.delActiv(m, actid);
-  } else {
-    zq_del_activ(m, actid);
-  }
-}
-
-bool ArrowInUse(const sModel* m, int icom) {
-  return g_calls.icomInUse ? g_calls.icomInUse(m, icom) != FALSE : ArrowUsedInModel(m, icom);
-}
-
-void FreeArrow(sModel* m, int icom) {
-  if (g_calls.freeIcom) {
-    g_calls.freeIcom(m, icom);
-  } else {
-    zq_free_icom(m, icom);
-  }
-}
+void DeleteActivity(sModel* m, int actid) { g_purge->delActiv(m, actid); }
+bool ArrowInUse(const sModel* m, int icom) { return g_purge->icomInUse(m, icom); }
+void FreeArrow(sModel* m, int icom) { g_purge->freeIcom(m, icom); }
 
 std::string Msg(UINT id) { return LoadMsgStr(id); }
 
@@ -50,11 +35,14 @@ const char* DisplayName(const sModel* m, const sActiv& a) {
 
 }  // namespace
 
-void SetPurgeCalls(const PurgeCalls& calls) { g_calls = calls; }
-PurgeCalls CurrentPurgeCalls() { return g_calls; }
+void ModelOnlyPurge::delActiv(sModel* model, int actid) { zq_del_activ(model, actid); }
+void ModelOnlyPurge::freeIcom(sModel* model, int icom) { zq_free_icom(model, icom); }
+bool ModelOnlyPurge::icomInUse(const sModel* model, int icom) { return ArrowUsedInModel(model, icom); }
+
+void SetPurgeHost(PurgeHost* host) { g_purge = host != nullptr ? host : &g_modelOnly; }
+PurgeHost& CurrentPurgeHost() { return *g_purge; }
 void AppFreeIcom(sModel* model, int icom) { FreeArrow(model, icom); }
 bool IcomInUse(const sModel* model, int icom) { return ArrowInUse(model, icom); }
-void ResetPurgeCalls() { g_calls = PurgeCalls{}; }
 void AppDelActiv(sModel* model, int actid) { DeleteActivity(model, actid); }
 
 std::string PurgeKindWord(BYTE boxtype) {

@@ -39,19 +39,28 @@ bool ArrowUsedInModel(const sModel* model, int icom);
 
 // The model calls of the purge. The defaults delete in the model only
 // (zq_del_activ, zq_free_icom) and test the arrow with ArrowUsedInModel;
-// the arrow data code fills app_del_activ (which also takes the activity
-// out of the explorer's method tree), app_free_icom and icom_in_use.
-struct PurgeCalls {
-  void (*delActiv)(sModel* model, int actid) = nullptr;
-  void (*freeIcom)(sModel* model, int icom) = nullptr;
-  BOOL (*icomInUse)(const sModel* model, int icom) = nullptr;
+// the arrow data code deletes through app_del_activ (which also takes the
+// activity out of the explorer's method tree) and app_free_icom, the
+// dictionaries test through icom_in_use.
+class PurgeHost {
+ public:
+  virtual ~PurgeHost() = default;
+  virtual void delActiv(sModel* model, int actid) = 0;
+  virtual void freeIcom(sModel* model, int icom) = 0;
+  virtual bool icomInUse(const sModel* model, int icom) = 0;
 };
-void SetPurgeCalls(const PurgeCalls& calls);
-PurgeCalls CurrentPurgeCalls();
-void ResetPurgeCalls();
-// app_del_activ through delActiv, or zq_del_activ.
+class ModelOnlyPurge : public PurgeHost {
+ public:
+  void delActiv(sModel* model, int actid) override;
+  void freeIcom(sModel* model, int icom) override;
+  bool icomInUse(const sModel* model, int icom) override;
+};
+// The caller keeps the host; null puts ModelOnlyPurge back.
+void SetPurgeHost(PurgeHost* host);
+PurgeHost& CurrentPurgeHost();
+// app_del_activ through the host (by default zq_del_activ).
 void AppDelActiv(sModel* model, int actid);
-// app_free_icom and icom_in_use through the calls above or their defaults.
+// app_free_icom and icom_in_use through the host.
 void AppFreeIcom(sModel* model, int icom);
 bool IcomInUse(const sModel* model, int icom);
 

@@ -18,7 +18,8 @@ using namespace pm::uiresources;
 
 namespace pm::shell {
 namespace {
-RepositoryCommandCalls g_calls;
+NoRepositoryCommands g_none;
+RepositoryCommandHost* g_calls = &g_none;
 
 // The lock on the user record that the open command takes (the repository
 // layer's lock type 2 and isolation level 2, passed as they stand).
@@ -34,32 +35,32 @@ constexpr const char* kUserRecordBusy =
 sModel* WindowModel() { return g_cww != nullptr ? g_cww->model : nullptr; }
 bool Connected(const RepositoryFlags& f) { return f.available && f.connected; }
 bool Stored(const sModel* m) {
-  return m != nullptr && g_calls.isStoredModel != nullptr && g_calls.isStoredModel(m);
+  return m != nullptr && g_calls->isStoredModel(m);
 }
 
 void OpenFromRepository(const RepositoryUi& ui) {
-  const int user = g_calls.currentUserId != nullptr ? g_calls.currentUserId() : 0;
-  const bool held = user > 0 && g_calls.lockObject != nullptr &&
-                    g_calls.lockObject(user, kUserLockType, kUserLockIsolation);
+  const int user = g_calls->currentUserId();
+  const bool held = user > 0 && g_calls->lockObject(user, kUserLockType, kUserLockIsolation);
   if (!held) {
     AfxMessageBox(
         pm::platform::LoadResourceString(nullptr, 30194).value_or(kUserRecordBusy).c_str());
     return;
   }
   void* unit = nullptr;
-  if (g_calls.runModelDialog != nullptr && g_calls.runModelDialog(&unit)) {
+  if (g_calls->runModelDialog(&unit)) {
     if (ui.showWait) ui.showWait();
-    if (unit != nullptr && g_calls.displayUnit != nullptr) g_calls.displayUnit(unit);
+    if (unit != nullptr) g_calls->displayUnit(unit);
     if (ui.restoreCursor) ui.restoreCursor();
     if (ui.displayStatus) ui.displayStatus(LoadMsgStr(kStrReady));
   }
-  if (g_calls.unlockObject != nullptr) g_calls.unlockObject(user);
+  g_calls->unlockObject(user);
 }
 }  // namespace
 
-void SetRepositoryCommandCalls(const RepositoryCommandCalls& calls) { g_calls = calls; }
-const RepositoryCommandCalls& CurrentRepositoryCommandCalls() { return g_calls; }
-void ResetRepositoryCommands() { g_calls = {}; }
+void SetRepositoryCommandHost(RepositoryCommandHost* host) {
+  g_calls = host != nullptr ? host : &g_none;
+}
+RepositoryCommandHost& CurrentRepositoryCommandHost() { return *g_calls; }
 
 bool RepositoryCommandEnabled(UINT id, const RepositoryFlags& flags) {
   const sModel* m = WindowModel();
@@ -80,8 +81,7 @@ bool RepositoryCommandEnabled(UINT id, const RepositoryFlags& flags) {
     case kCmdQuillonRefresh:
       return m != nullptr && Connected(flags);
     case kCmdQuillonSynchronizer:
-      return flags.synchronizer && Connected(flags) && g_calls.isUserAdmin != nullptr &&
-             g_calls.isUserAdmin();
+      return flags.synchronizer && Connected(flags) && g_calls->isUserAdmin();
     default:
       return false;
   }
@@ -90,10 +90,10 @@ bool RepositoryCommandEnabled(UINT id, const RepositoryFlags& flags) {
 LockCommandState RepositoryLockState() {
   LockCommandState state;
   const sModel* m = WindowModel();
-  void* unit = m != nullptr && g_calls.modelUnit != nullptr ? g_calls.modelUnit(m) : nullptr;
+  void* unit = m != nullptr ? g_calls->modelUnit(m) : nullptr;
   if (unit == nullptr) return state;
   state.enabled = true;
-  state.checked = g_calls.unitLockedInSession != nullptr && g_calls.unitLockedInSession(unit);
+  state.checked = g_calls->unitLockedInSession(unit);
   if (!Stored(m)) state.enabled = false;
   return state;
 }
@@ -102,7 +102,7 @@ bool RunRepositoryCommand(UINT id, const RepositoryFlags& flags, const Repositor
   sModel* m = WindowModel();
   switch (id) {
     case kCmdQuillonConnection:
-      return g_calls.connectRepository != nullptr && g_calls.connectRepository();
+      return g_calls->connectRepository();
     case kCmdQuillonOpen:
       OpenFromRepository(ui);
       break;
@@ -110,35 +110,34 @@ bool RunRepositoryCommand(UINT id, const RepositoryFlags& flags, const Repositor
       if (m != nullptr) close_model_checked(m);
       break;
     case kCmdQuillonSave:
-      if (m != nullptr && g_calls.saveModel != nullptr && g_calls.saveModel(m, 0, 0, 1) == 36 &&
-          g_calls.saveModelAs != nullptr) {
+      if (m != nullptr && g_calls->saveModel(m, 0, 0, 1) == 36) {
         // The stored counterpart is gone from the repository: save under a new name.
-        g_calls.saveModelAs(m, 0, 1);
+        g_calls->saveModelAs(m, 0, 1);
       }
       break;
     case kCmdQuillonSaveAs:
-      if (m != nullptr && g_calls.saveModelAs != nullptr) g_calls.saveModelAs(m, 0, 1);
+      if (m != nullptr) g_calls->saveModelAs(m, 0, 1);
       break;
     case kCmdQuillonLockModel:
-      if (g_cww != nullptr && g_calls.toggleLock != nullptr) g_calls.toggleLock();
+      if (g_cww != nullptr) g_calls->toggleLock();
       break;
     case kCmdQuillonVersions:
-      if (g_calls.showVersions != nullptr) g_calls.showVersions(ui.frame);
+      g_calls->showVersions(ui.frame);
       break;
     case kCmdQuillonReviewChanges:
-      if (g_calls.reviewChanges != nullptr) g_calls.reviewChanges();
+      g_calls->reviewChanges();
       break;
     case kCmdQuillonRefresh:
-      if (m != nullptr && g_calls.saveModel != nullptr) g_calls.saveModel(m, 0, 1, 1);
+      if (m != nullptr) g_calls->saveModel(m, 0, 1, 1);
       break;
     case kCmdQuillonLibraryManager:
-      if (g_calls.libraryManager != nullptr) g_calls.libraryManager(ui.frame);
+      g_calls->libraryManager(ui.frame);
       break;
     case kCmdQuillonSessionManager:
-      if (g_calls.showSessions != nullptr) g_calls.showSessions();
+      g_calls->showSessions();
       break;
     case kCmdQuillonSecurityManager:
-      if (g_calls.permissions != nullptr) g_calls.permissions(ui.frame, nullptr);
+      g_calls->permissions(ui.frame, nullptr);
       break;
     case kCmdQuillonSynchronizer:
       StartSynchronizerForCurrentRepository(ui.programPath);
@@ -159,17 +158,15 @@ std::string SynchronizerCommandLine(const RepositoryConnection& c) {
 }
 
 bool StartSynchronizerForCurrentRepository(const std::string& programPath) {
-  const RepositoryBaseCalls base = CurrentRepositoryBaseCalls();
-  void* repository = base.currentRepository != nullptr ? base.currentRepository() : nullptr;
+  void* repository = CurrentRepositoryBaseHost().currentRepository();
   RepositoryConnection connection;
-  if (repository != nullptr && g_calls.connectionValues != nullptr) {
-    connection = g_calls.connectionValues(repository);
+  if (repository != nullptr) {
+    connection = g_calls->connectionValues(repository);
   }
   // The password goes as one line on the synchronizer's standard input, a
   // pipe; an empty line when the connection has none.
   std::string input;
-  if (repository != nullptr && g_calls.connectionPassword != nullptr)
-    g_calls.connectionPassword(repository, input);
+  if (repository != nullptr) g_calls->connectionPassword(repository, input);
   input += '\n';
   // One argument, as the synchronizer splits its own: a value with a blank
   // stays inside it, and nothing reaches a shell.
@@ -182,8 +179,7 @@ bool StartSynchronizerForCurrentRepository(const std::string& programPath) {
 }
 
 int OpenStoredModel(const std::string& library, const std::string& model) {
-  if (g_calls.openStoredModel == nullptr) return 0;
-  return g_calls.openStoredModel(library.c_str(), model.c_str());
+  return g_calls->openStoredModel(library.c_str(), model.c_str());
 }
 
 }  // namespace pm::shell

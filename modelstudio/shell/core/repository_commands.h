@@ -3,7 +3,7 @@
 // rules over the frame's three repository flags, the open command with its
 // lock on the user record, the lock toggle's check state, and the start of
 // the synchronizer. The repository integration and user interface do the
-// work; they are reached through RepositoryCommandCalls.
+// work; they are reached through the RepositoryCommandHost.
 //
 // The synchronizer gets the connection's server, master database, server
 // type, Windows-authentication setting and user, and an empty password
@@ -38,53 +38,85 @@ struct RepositoryConnection {
   std::string user;
 };
 
-struct RepositoryCommandCalls {
+class RepositoryCommandHost {
+ public:
+  virtual ~RepositoryCommandHost() = default;
   // connect_repository: runs the connection dialog; connected afterwards.
-  bool (*connectRepository)() = nullptr;
+  virtual bool connectRepository() = 0;
   // CQNObject::GetCurrentUserId; 0 or less: none.
-  int (*currentUserId)() = nullptr;
+  virtual int currentUserId() = 0;
   // QNLock on an object id with a lock type and isolation level: true when held.
-  bool (*lockObject)(int objectId, int lockType, int isolation) = nullptr;
-  void (*unlockObject)(int objectId) = nullptr;
+  virtual bool lockObject(int objectId, int lockType, int isolation) = 0;
+  virtual void unlockObject(int objectId) = 0;
   // CQNModelDialog without parent: true for OK, with the chosen unit (or null).
-  bool (*runModelDialog)(void** unit) = nullptr;
+  virtual bool runModelDialog(void** unit) = 0;
   // CQNPersistenceUnit::Display: opens the stored model in the program.
-  void (*displayUnit)(void* unit) = nullptr;
+  virtual void displayUnit(void* unit) = 0;
   // save_model_to_repository (model, a, refresh, b): 36 when its stored unit is gone.
-  int (*saveModel)(sModel* model, int a, int refresh, int b) = nullptr;
+  virtual int saveModel(sModel* model, int a, int refresh, int b) = 0;
   // save_model_to_repository_as (model, a, b).
-  int (*saveModelAs)(sModel* model, int a, int b) = nullptr;
-  bool (*isStoredModel)(const sModel* model) = nullptr;
+  virtual int saveModelAs(sModel* model, int a, int b) = 0;
+  virtual bool isStoredModel(const sModel* model) = 0;
   // get_model_persistence_unit; null when none.
-  void* (*modelUnit)(const sModel* model) = nullptr;
+  virtual void* modelUnit(const sModel* model) = 0;
   // QNObjIsLockedInCurSession.
-  bool (*unitLockedInSession)(void* unit) = nullptr;
+  virtual bool unitLockedInSession(void* unit) = 0;
   // toggle_repository_lock of the application (CArdel2App::ToggleRepositoryLock).
-  void (*toggleLock)() = nullptr;
-  void (*showVersions)(HWND frame) = nullptr;
-  void (*reviewChanges)() = nullptr;
-  void (*showSessions)() = nullptr;
-  void (*libraryManager)(HWND frame) = nullptr;                   // QNCllbckDoLibraryManager
-  void (*permissions)(HWND frame, const char* object) = nullptr;  // QNCllbckDoPermissions
-  bool (*isUserAdmin)() = nullptr;                                // CQNBaseApp::IsUserAdmin
+  virtual void toggleLock() = 0;
+  virtual void showVersions(HWND frame) = 0;
+  virtual void reviewChanges() = 0;
+  virtual void showSessions() = 0;
+  virtual void libraryManager(HWND frame) = 0;                   // QNCllbckDoLibraryManager
+  virtual void permissions(HWND frame, const char* object) = 0;  // QNCllbckDoPermissions
+  virtual bool isUserAdmin() = 0;                                // CQNBaseApp::IsUserAdmin
   // QNGetCurrentServer, QNGetUJMMasterDB, QNGetCurrentAppServer,
   // QNGetCurrentWinAuth, QNGetCurrentUser of a repository.
-  RepositoryConnection (*connectionValues)(void* repository) = nullptr;
+  virtual RepositoryConnection connectionValues(void* repository) = 0;
   // The password of the repository's connection, into `out` (which the
   // caller wipes); kept apart from the values above, which reach a command
   // line.
-  void (*connectionPassword)(void* repository, std::string& out) = nullptr;
+  virtual void connectionPassword(void* repository, std::string& out) = 0;
   // open_stored_model (library, model): 1 opened, 0 no such model.
-  int (*openStoredModel)(const char* library, const char* model) = nullptr;
-  // A new CModelDisplayer (0, 1, 0), owned by the caller.
-  CModelDisplayer* (*createModelDisplayer)() = nullptr;
+  virtual int openStoredModel(const char* library, const char* model) = 0;
+  // A new CModelDisplayer (0, 1, 0), owned by the caller; null none.
+  virtual CModelDisplayer* createModelDisplayer() = 0;
   // The same displayer as the repository layer's application callback
-  // (CQNBaseApp::CreateAppCallback), owned by the caller.
-  CQNAbstractAppCallback* (*createAppCallback)() = nullptr;
+  // (CQNBaseApp::CreateAppCallback), owned by the caller; null none.
+  virtual CQNAbstractAppCallback* createAppCallback() = 0;
 };
-void SetRepositoryCommandCalls(const RepositoryCommandCalls& calls);
-const RepositoryCommandCalls& CurrentRepositoryCommandCalls();
-void ResetRepositoryCommands();
+
+// No repository: never connected, no user, no lock held, no dialog, no
+// model stored; the commands do nothing and create nothing.
+class NoRepositoryCommands : public RepositoryCommandHost {
+ public:
+  bool connectRepository() override { return false; }
+  int currentUserId() override { return 0; }
+  bool lockObject(int, int, int) override { return false; }
+  void unlockObject(int) override {}
+  bool runModelDialog(void**) override { return false; }
+  void displayUnit(void*) override {}
+  int saveModel(sModel*, int, int, int) override { return 0; }
+  int saveModelAs(sModel*, int, int) override { return 0; }
+  bool isStoredModel(const sModel*) override { return false; }
+  void* modelUnit(const sModel*) override { return nullptr; }
+  bool unitLockedInSession(void*) override { return false; }
+  void toggleLock() override {}
+  void showVersions(HWND) override {}
+  void reviewChanges() override {}
+  void showSessions() override {}
+  void libraryManager(HWND) override {}
+  void permissions(HWND, const char*) override {}
+  bool isUserAdmin() override { return false; }
+  RepositoryConnection connectionValues(void*) override { return {}; }
+  void connectionPassword(void*, std::string&) override {}
+  int openStoredModel(const char*, const char*) override { return 0; }
+  CModelDisplayer* createModelDisplayer() override { return nullptr; }
+  CQNAbstractAppCallback* createAppCallback() override { return nullptr; }
+};
+
+// The caller keeps the host; null puts NoRepositoryCommands back.
+void SetRepositoryCommandHost(RepositoryCommandHost* host);
+RepositoryCommandHost& CurrentRepositoryCommandHost();
 
 // Whether command `id` of 25240-25253 is enabled now (the current window is
 // g_cww). 25244 has its own state below.

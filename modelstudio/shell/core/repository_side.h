@@ -2,7 +2,7 @@
 // The main program's side of the repository user interface: its repository
 // application object, the call-back mix-in, and the answers of the
 // application object that switch repositories. The repository layer is
-// reached through the call table RepositoryBaseCalls.
+// reached through the RepositoryBaseHost.
 #include <string>
 
 #include "platform/core/wintypes.h"
@@ -13,23 +13,45 @@ namespace pm::shell {
 using TVRRC = int;
 
 // What the repository base and integration give the application object.
-struct RepositoryBaseCalls {
+class RepositoryBaseHost {
+ public:
+  virtual ~RepositoryBaseHost() = default;
   // The base's own SetCurrentRepository.
-  TVRRC (*baseSetCurrent)(void* repository, void* session) = nullptr;
-  void* (*currentRepository)() = nullptr;
-  void (*setCurrentRepository)(void* repository) = nullptr;
+  virtual TVRRC baseSetCurrent(void* repository, void* session) = 0;
+  virtual void* currentRepository() = 0;
+  virtual void setCurrentRepository(void* repository) = 0;
   // Open models bound to a repository (count_repository_models).
-  int (*countRepositoryModels)() = nullptr;
-  // Closes them in list order (close_repository_models); false when one close was cancelled.
-  bool (*closeRepositoryModels)() = nullptr;
-  TVRRC (*sessionStart)(void* repository) = nullptr;
-  TVRRC (*sessionResume)(void* session) = nullptr;
+  virtual int countRepositoryModels() = 0;
+  // Closes them in list order (close_repository_models); false when one
+  // close was cancelled.
+  virtual bool closeRepositoryModels() = 0;
+  virtual TVRRC sessionStart(void* repository) = 0;
+  virtual TVRRC sessionResume(void* session) = 0;
   // Whether a stored model of that id (flag 1: master id) is open.
-  bool (*isRepositoryModelOpen)(long id, int flag) = nullptr;
+  virtual bool isRepositoryModelOpen(long id, int flag) = 0;
 };
-void SetRepositoryBaseCalls(const RepositoryBaseCalls& calls);
-RepositoryBaseCalls CurrentRepositoryBaseCalls();
 
+// No repository base: nothing is current, no model is bound to one, a
+// session never starts (10) and a resume succeeds (0).
+class NoRepositoryBase : public RepositoryBaseHost {
+ public:
+  TVRRC baseSetCurrent(void*, void*) override { return 0; }
+  void* currentRepository() override { return nullptr; }
+  void setCurrentRepository(void*) override {}
+  int countRepositoryModels() override { return 0; }
+  bool closeRepositoryModels() override { return true; }
+  TVRRC sessionStart(void*) override { return 10; }
+  TVRRC sessionResume(void*) override { return 0; }
+  bool isRepositoryModelOpen(long, int) override { return false; }
+};
+
+// The caller keeps the host; null puts NoRepositoryBase back.
+void SetRepositoryBaseHost(RepositoryBaseHost* host);
+RepositoryBaseHost& CurrentRepositoryBaseHost();
+
+// Switches the application's current repository through the host: the
+// models of the old one are closed first (1 when a close was cancelled),
+// then the session is started or resumed.
 TVRRC SetCurrentRepository(void* repository, void* session);
 
 // The call-back interface the repository user interface finds on the
@@ -63,6 +85,5 @@ bool StatusTextShown(const std::string& text);
 // ("100%"); any other text as it is.
 std::string StatusPaneText(const std::string& text);
 
-void ResetRepositorySide();
 
 }  // namespace pm::shell

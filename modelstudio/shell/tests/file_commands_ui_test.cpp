@@ -100,7 +100,7 @@ class FileCommandsTest : public ::testing::Test {
     ResetModelFiles();
     ResetModelUtils();
     ResetAutosave();
-    ResetDictionaryMerge();
+    SetDictionaryMergeHost(nullptr);
     ResetFrameCommands();
     ResetMainFrameCalls();
     CSplashWnd::Reset();
@@ -512,12 +512,13 @@ int g_merges = 0;
 
 TEST_F(FileCommandsTest, MergeDialogNeedsASourceAndStoresTheRenameOptions) {
   pm::platform::ScopedResourceHandle resources(_rcInst);
-  DictionaryMergeCalls calls;
-  calls.mergeModel = [](sModel*, sModel*, int, int, EntityMergeMaps*) {
-    ++g_merges;
-    return -1;
-  };
-  SetDictionaryMergeCalls(calls);
+  static struct Merges : NoDictionaryMerge {
+    int mergeModel(sModel*, sModel*, int, int, EntityMergeMaps*) override {
+      ++g_merges;
+      return -1;
+    }
+  } calls;
+  SetDictionaryMergeHost(&calls);
   g_merges = 0;
   sModel* target = NewModel("Target");
   {

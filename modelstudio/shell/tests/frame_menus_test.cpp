@@ -76,7 +76,7 @@ class FrameMenusTest : public ::testing::Test {
   FrameMenusTest() {
     pm::procdata::ResetProcData();
     pm::test::ResetProgramState();
-    ResetRepositoryCommands();
+    SetRepositoryCommandHost(nullptr);
     ResetAddInManager();
     pm::platform::ResetDynamicLibraries();
     SetNavigationCalls({});
@@ -88,7 +88,7 @@ class FrameMenusTest : public ::testing::Test {
     pm::platform::ui::SetPopupMenuDriver(nullptr);
     pm::test::CloseProgram(app_, frame_);
     ResetMainFrameCalls();
-    ResetRepositoryCommands();
+    SetRepositoryCommandHost(nullptr);
     ResetAddInManager();
     pm::platform::ResetDynamicLibraries();
     SetNavigationCalls({});
@@ -399,10 +399,11 @@ TEST_F(FrameMenusTest, AddFeoAndScenarioNeedAFittingSourceDiagram) {
 bool g_connectAnswer = false;
 TEST_F(FrameMenusTest, RepositoryUpdatesFollowTheFramesFlagsAndConnectionSetsOne) {
   ASSERT_TRUE(started_);
-  RepositoryCommandCalls calls;
-  calls.connectRepository = [] { return g_connectAnswer; };
-  calls.isUserAdmin = [] { return true; };
-  SetRepositoryCommandCalls(calls);
+  static struct Connects : NoRepositoryCommands {
+    bool connectRepository() override { return g_connectAnswer; }
+    bool isUserAdmin() override { return true; }
+  } calls;
+  SetRepositoryCommandHost(&calls);
   frame_->m_bRepositoryAvailable = FALSE;
   frame_->m_bConnected = FALSE;
   EXPECT_FALSE(Enabled(25250));

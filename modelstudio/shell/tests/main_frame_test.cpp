@@ -809,12 +809,13 @@ TEST_F(FrameCloseTest, CloseReleasesEveryModelWithARepositoryBlockBeforeFreeingI
     models.insert(models.begin(), m);
   }
   g_releasedOnExit.clear();
-  FrameShutdownCalls calls = CurrentFrameShutdownCalls();
-  calls.releaseModelOnExit = [](sModel* m) {
-    g_releasedOnExit.push_back(m);
-    m->qndata = nullptr;  // the block leaves with its model's release
-  };
-  SetFrameShutdownCalls(calls);
+  static struct Releases : NoFrameShutdown {
+    void releaseModelOnExit(sModel* m) override {
+      g_releasedOnExit.push_back(m);
+      m->qndata = nullptr;  // the block leaves with its model's release
+    }
+  } releases;
+  SetFrameShutdownHost(&releases);
   frame_->SendMessage(WM_CLOSE, 0, 0);
   EXPECT_EQ(g_releasedOnExit, (std::vector<sModel*>{models[0], models[2]}))
       << "each model with a block, from the head of the list";
@@ -858,11 +859,12 @@ TEST_F(FrameTest, CursorHelpAndActivationMessages) {
   EXPECT_EQ((*help_)->Calls().back().data, 455u) << "help for the running dialog";
   EXPECT_EQ((*help_)->Calls().back().command, static_cast<UINT>(HELP_CONTEXT));
   g_helpid = 1;
-  static bool discard = false;
-  FrameShutdownCalls calls;
-  calls.gridDiscardsNcActivate = [] { return discard; };
-  SetFrameShutdownCalls(calls);
-  discard = true;
+  static struct Discards : NoFrameShutdown {
+    bool discard = false;
+    bool gridDiscardsNcActivate() override { return discard; }
+  } grid;
+  SetFrameShutdownHost(&grid);
+  grid.discard = true;
   EXPECT_EQ(frame_->SendMessage(WM_NCACTIVATE, FALSE, 0), TRUE);
 }
 

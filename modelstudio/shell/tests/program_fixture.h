@@ -33,9 +33,9 @@ inline void ResetProgramState() {
   pm::procdata::ResetHooks();
   pm::shell::ResetSettingsState();
   pm::shell::ResetStartupArgs();
-  pm::shell::ResetStartupCalls();
+  pm::shell::SetStartupHost(nullptr);
   pm::shell::ResetHelpRouting();
-  pm::shell::ResetRepositorySide();
+  pm::shell::SetRepositoryBaseHost(nullptr);
   pm::shell::ResetMainFrameCalls();
   pm::metaregistry::ResetMetaRegistry();
   CSplashWnd::Reset();

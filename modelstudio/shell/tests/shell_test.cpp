@@ -62,15 +62,16 @@ class AppTest : public ::testing::Test {
     pm::procdata::ResetHooks();
     pm::shell::ResetSettingsState();
     pm::shell::ResetStartupArgs();
-    pm::shell::ResetStartupCalls();
+    pm::shell::SetStartupHost(nullptr);
     pm::shell::ResetHelpRouting();
-    pm::shell::ResetRepositorySide();
+    pm::shell::SetRepositoryBaseHost(nullptr);
     pm::metaregistry::ResetMetaRegistry();
     CSplashWnd::Reset();
     // The start-up offers File New's dialog; tests that do not answer it cancel it.
     pm::platform::ui::SetDialogDriver([](QDialog& d) { d.reject(); });
   }
   ~AppTest() override {
+    pm::shell::SetStartupHost(nullptr);
     pm::platform::ui::ResetCommonDialogs();
     CSplashWnd::Reset();
     pm::procdata::ResetHooks();
@@ -114,58 +115,59 @@ struct StartupWitness {
 TEST_F(AppTest, StartsHeadlessInOrderShowsTheMainWindowAndQuits) {
   using W = StartupWitness;
   W::log.clear();
-  pm::shell::StartupCalls calls;
-  calls.fillDrawingHooks = [] {
-    // After the profile key (1), the toolbar reset (6), the reports folder
-    // (7) and the shell's own hooks (11); before the status texts (12) and
-    // the main frame (18).
-    W::Note("hooks");
-    EXPECT_EQ(W::app->Profile().GetProfileInt("Ardel", "TBDataRev", 0), 1u);
-    EXPECT_NE(GetFileAttributes(
-                  W::app->Profile().GetProfileString("JXR Ardel", "JXR Ardel RUFolder").c_str()),
-              INVALID_FILE_ATTRIBUTES)
-        << "the reports folder exists";
-    EXPECT_NE(pm::procdata::CurrentLibraryHooks().this_app_win_help, nullptr);
-    EXPECT_EQ(g_pStatusObject, nullptr);
-    EXPECT_EQ(AfxGetMainWnd(), nullptr);
-  };
-  calls.registerMethodologyUI = [] {
-    // After the frame (18), the help message (20), the cursors (21), the
-    // help item's removal (23) and the layout (25); before showing it (29).
-    W::Note("methodologies");
-    ASSERT_NE(W::Frame(), nullptr);
-    EXPECT_EQ(AfxGetMainWnd(), W::Frame());
-    EXPECT_NE(iMSGHelp, 0u);
-    EXPECT_NE(W::app->m_hcurArrow, nullptr);
-    EXPECT_EQ(W::Frame()->FindMenuItem(25604), nullptr) << "the web publisher's help is gone";
-    EXPECT_NE(W::Frame()->FindMenuItem(25603), nullptr);
-    EXPECT_GT(g_scrnsx, 0);
-    EXPECT_FALSE(W::FrameShown());
-  };
-  calls.setClientBuildNumber = [](UINT build) {
-    W::Note("build " + std::to_string(build));
-    EXPECT_TRUE(W::FrameShown()) << "shown maximised before the repository side";
-  };
-  calls.repositoryInitInstance = [] {
-    W::Note("repository");
-    return TRUE;
-  };
-  calls.registerRepositorySemantics = [] {
-    W::Note("semantics");
-    return true;
-  };
-  calls.connectDialog = [](HWND) {
-    // After the splash (34) and the automation entries (36).
-    W::Note("connect");
-    EXPECT_FALSE(CSplashWnd::Showing());
-    EXPECT_EQ(ClassesValue("ArdelModel\\CLSID"), "{D7BD1997-84A4-11D2-9200-0000C015E0DB}");
-    return 0;
-  };
-  calls.hasCurrentRepository = [] {
-    W::Note("current repository");
-    return false;
-  };
-  pm::shell::SetStartupCalls(calls);
+  struct Witness : pm::shell::DefaultStartup {
+    void fillDrawingHooks() override {
+      // After the profile key (1), the toolbar reset (6), the reports folder
+      // (7) and the shell's own hooks (11); before the status texts (12) and
+      // the main frame (18).
+      W::Note("hooks");
+      EXPECT_EQ(W::app->Profile().GetProfileInt("Ardel", "TBDataRev", 0), 1u);
+      EXPECT_NE(GetFileAttributes(
+                    W::app->Profile().GetProfileString("JXR Ardel", "JXR Ardel RUFolder").c_str()),
+                INVALID_FILE_ATTRIBUTES)
+          << "the reports folder exists";
+      EXPECT_NE(pm::procdata::CurrentLibraryHooks().this_app_win_help, nullptr);
+      EXPECT_EQ(g_pStatusObject, nullptr);
+      EXPECT_EQ(AfxGetMainWnd(), nullptr);
+    }
+    void registerMethodologyUI() override {
+      // After the frame (18), the help message (20), the cursors (21), the
+      // help item's removal (23) and the layout (25); before showing it (29).
+      W::Note("methodologies");
+      ASSERT_NE(W::Frame(), nullptr);
+      EXPECT_EQ(AfxGetMainWnd(), W::Frame());
+      EXPECT_NE(iMSGHelp, 0u);
+      EXPECT_NE(W::app->m_hcurArrow, nullptr);
+      EXPECT_EQ(W::Frame()->FindMenuItem(25604), nullptr) << "the web publisher's help is gone";
+      EXPECT_NE(W::Frame()->FindMenuItem(25603), nullptr);
+      EXPECT_GT(g_scrnsx, 0);
+      EXPECT_FALSE(W::FrameShown());
+    }
+    void setClientBuildNumber(UINT build) override {
+      W::Note("build " + std::to_string(build));
+      EXPECT_TRUE(W::FrameShown()) << "shown maximised before the repository side";
+    }
+    BOOL repositoryInitInstance() override {
+      W::Note("repository");
+      return TRUE;
+    }
+    bool registerRepositorySemantics() override {
+      W::Note("semantics");
+      return true;
+    }
+    int connectDialog(HWND) override {
+      // After the splash (34) and the automation entries (36).
+      W::Note("connect");
+      EXPECT_FALSE(CSplashWnd::Showing());
+      EXPECT_EQ(ClassesValue("ArdelModel\\CLSID"), "{D7BD1997-84A4-11D2-9200-0000C015E0DB}");
+      return 0;
+    }
+    bool hasCurrentRepository() override {
+      W::Note("current repository");
+      return false;
+    }
+  } witness;
+  pm::shell::SetStartupHost(&witness);
   // File New's dialog (40) comes before the program counts as running (42).
   pm::platform::ui::SetDialogDriver([](QDialog& d) {
     W::Note("new model dialog");
@@ -281,26 +283,26 @@ TEST_F(AppTest, ModelFileArgumentGoesThroughTheModelCallTable) {
 }
 
 TEST_F(AppTest, InstallRunNeedsTheConnectionAndEndsAfterInstalling) {
-  static int installed = 0;
-  installed = 0;
-  pm::shell::StartupCalls s;
-  s.connectDialog = [](HWND) { return 1; };
-  s.installMetaData = [] { ++installed; };
-  pm::shell::SetStartupCalls(s);
+  struct Installer : pm::shell::DefaultStartup {
+    int connects = 1;
+    int installed = 0;
+    int connectDialog(HWND) override { return connects; }
+    void installMetaData() override { ++installed; }
+  } s;
+  pm::shell::SetStartupHost(&s);
   {
     CArdel2App app;
     EXPECT_FALSE(Start(app, "INIT"));
     EXPECT_TRUE(app.Installing());
-    EXPECT_EQ(installed, 1);
+    EXPECT_EQ(s.installed, 1);
     app.ExitInstance();
   }
   pm::metaregistry::ResetMetaRegistry();
-  s.connectDialog = [](HWND) { return 0; };
-  pm::shell::SetStartupCalls(s);
+  s.connects = 0;
   {
     CArdel2App app;
     EXPECT_FALSE(Start(app, "INIT")) << "no connection while installing ends the start-up";
-    EXPECT_EQ(installed, 1);
+    EXPECT_EQ(s.installed, 1);
     app.ExitInstance();
   }
   pm::metaregistry::ResetMetaRegistry();
@@ -313,12 +315,12 @@ TEST_F(AppTest, InstallRunNeedsTheConnectionAndEndsAfterInstalling) {
 }
 
 TEST_F(AppTest, RepositorySemanticsFailureAsksAndYesGoesOnWithoutRepository) {
-  static int dialogs = 0;
-  dialogs = 0;
-  pm::shell::StartupCalls s;
-  s.registerRepositorySemantics = [] { return false; };
-  s.connectDialog = [](HWND) { return ++dialogs, 0; };
-  pm::shell::SetStartupCalls(s);
+  struct Unregistered : pm::shell::DefaultStartup {
+    int dialogs = 0;
+    bool registerRepositorySemantics() override { return false; }
+    int connectDialog(HWND) override { return ++dialogs, 0; }
+  } s;
+  pm::shell::SetStartupHost(&s);
   CArdel2App app;
   app.InitApplication();
   boxes_.emplace();
@@ -326,7 +328,7 @@ TEST_F(AppTest, RepositorySemanticsFailureAsksAndYesGoesOnWithoutRepository) {
   app.m_lpCmdLine.clear();
   ASSERT_TRUE(app.InitInstance());
   EXPECT_FALSE(app.MainFrame()->m_bRepositoryAvailable);
-  EXPECT_EQ(dialogs, 0) << "no connection dialog without the repository";
+  EXPECT_EQ(s.dialogs, 0) << "no connection dialog without the repository";
   ASSERT_FALSE((*boxes_)->Calls().empty());
   EXPECT_NE((*boxes_)->Calls()[0].text.find("Quillon interface"), std::string::npos);
   app.ExitInstance();
@@ -403,30 +405,32 @@ TEST_F(AppTest, StatusTextsOfTheRepositoryReachTheFrameButNotPercentZero) {
 }
 
 TEST(RepositorySwitch, CancelledCloseAnswersOneAndKeepsTheRest) {
-  static int open = 2, closes = 0;
-  static void* current = reinterpret_cast<void*>(1);
-  open = 2;
-  closes = 0;
-  pm::shell::RepositoryBaseCalls c;
-  c.currentRepository = [] { return current; };
-  c.setCurrentRepository = [](void* r) { current = r; };
-  c.countRepositoryModels = [] { return open; };
-  c.closeRepositoryModels = [] {
-    if (++closes == 2) return false;
-    --open;
-    return true;
-  };
-  pm::shell::SetRepositoryBaseCalls(c);
+  struct Switch : pm::shell::NoRepositoryBase {
+    int open = 2, closes = 0;
+    void* current = reinterpret_cast<void*>(1);
+    bool sessions = false;
+    void* currentRepository() override { return current; }
+    void setCurrentRepository(void* r) override { current = r; }
+    int countRepositoryModels() override { return open; }
+    bool closeRepositoryModels() override {
+      if (++closes == 2) return false;
+      --open;
+      return true;
+    }
+    pm::shell::TVRRC sessionStart(void* r) override {
+      return sessions ? 0 : NoRepositoryBase::sessionStart(r);
+    }
+  } c;
+  pm::shell::SetRepositoryBaseHost(&c);
   int other = 0;
   EXPECT_EQ(pm::shell::SetCurrentRepository(&other, nullptr), 1);
-  EXPECT_EQ(open, 1);
-  EXPECT_EQ(current, reinterpret_cast<void*>(1));
-  open = 0;
-  c.sessionStart = [](void*) { return 0; };
-  pm::shell::SetRepositoryBaseCalls(c);
+  EXPECT_EQ(c.open, 1);
+  EXPECT_EQ(c.current, reinterpret_cast<void*>(1));
+  c.open = 0;
+  c.sessions = true;
   EXPECT_EQ(pm::shell::SetCurrentRepository(&other, nullptr), 0);
-  EXPECT_EQ(current, &other);
-  pm::shell::ResetRepositorySide();
+  EXPECT_EQ(c.current, &other);
+  pm::shell::SetRepositoryBaseHost(nullptr);
 }
 
 TEST_F(AppTest, F1InADialogWithHelpShowsTheTemplateTopic) {
@@ -503,9 +507,11 @@ TEST_F(AppTest, TheRepositoryBaseStartsWithTheProgramAndAnswersItsSwitchAndAdmin
   EXPECT_EQ(app.BitmapResourceId(app.RepositoryMapFolderIcon(14)), 20888u);
   // Not connected: no current repository, no administrator, and leaving
   // no repository answers 0.
-  EXPECT_FALSE(pm::shell::CurrentStartupCalls().hasCurrentRepository());
-  ASSERT_NE(pm::shell::CurrentRepositoryCommandCalls().isUserAdmin, nullptr);
-  EXPECT_FALSE(pm::shell::CurrentRepositoryCommandCalls().isUserAdmin());
+  EXPECT_FALSE(pm::shell::CurrentStartupHost().hasCurrentRepository());
+  ASSERT_NE(dynamic_cast<pm::shell::ApplicationRepositoryCommands*>(
+                &pm::shell::CurrentRepositoryCommandHost()),
+            nullptr);
+  EXPECT_FALSE(pm::shell::CurrentRepositoryCommandHost().isUserAdmin());
   EXPECT_EQ(app.SetCurrentRepository(0, 0), 0);
   EXPECT_EQ(app.GetCurrentRepository(), 0u);
   app.ExitInstance();

@@ -65,7 +65,7 @@ class TablesDialogTest : public pm::test::DiagramTest {
  protected:
   TablesDialogTest() : resources_(GetRC_Handle()) {
     _rcInst = GetRC_Handle();
-    pm::shell::ResetPurgeCalls();
+    pm::shell::SetPurgeHost(nullptr);
     pm::shell::SetGoToActivityHost(&selections_);
     pm::shell::SetNavigationCalls({});
     pm::shell::SetExplorerCommandHost(&selections_);
@@ -75,7 +75,7 @@ class TablesDialogTest : public pm::test::DiagramTest {
     pm::shell::SetExplorerCommandHost(nullptr);
     g_cww = nullptr;
     pm::platform::ui::ResetCommonDialogs();
-    pm::shell::ResetPurgeCalls();
+    pm::shell::SetPurgeHost(nullptr);
     pm::shell::SetGoToActivityHost(nullptr);
     pm::shell::ResetFrameCommands();
   }

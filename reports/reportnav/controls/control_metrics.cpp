@@ -9,14 +9,12 @@
 namespace pm::reportnav::controls {
 
 HFONT StandardFont() {
-  const auto& parts = Parts();
-  HFONT f = parts.font ? parts.font(0) : nullptr;
+  HFONT f = ResultsHost().font(0);
   return f ? f : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
 }
 
 HFONT BoldFont() {
-  const auto& parts = Parts();
-  HFONT f = parts.font ? parts.font(1) : nullptr;
+  HFONT f = ResultsHost().font(1);
   return f ? f : StandardFont();
 }
 
@@ -44,8 +42,7 @@ int TextGap(HDC dc) {
 }
 
 int StandardItemHeight(HDC dc) {
-  const auto& parts = Parts();
-  const int h = parts.listItemHeight ? parts.listItemHeight() : 0;
+  const int h = ResultsHost().listItemHeight();
   if (h > 0) return h;
   HGDIOBJ old = SelectObject(dc, StandardFont());
   const int text = TextHeight(dc);

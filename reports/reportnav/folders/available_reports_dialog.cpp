@@ -22,6 +22,11 @@ bool IsReportOrView(CBrowseNode* node) {
   return group == 4 || group == 5;
 }
 
+CAvailableReportsDlg*& ShownDialog() {
+  static CAvailableReportsDlg* shown = nullptr;
+  return shown;
+}
+
 }  // namespace
 
 CAvailableReportsDlg::CAvailableReportsDlg(CWnd* parent) : CDialog(IDD_AVAILABLE_REPORTS, parent) {}
@@ -42,16 +47,16 @@ const pm::platform::ui::MessageMap* CAvailableReportsDlg::GetMessageMap() const 
   return &map;
 }
 
+CAvailableReportsDlg* CAvailableReportsDlg::Shown() { return ShownDialog(); }
+
 void CAvailableReportsDlg::TakeRows() {
   if (rowsTaken_) return;
   rowsTaken_ = true;
   savedRows_ = Rows();
   savedTree_ = ShownFolderTree();
   Rows() = FolderRows();
-  FolderFrameCalls calls = FolderFrame();
-  savedHook_ = calls.executeHook;
-  calls.executeHook = [this](CBrowseNode* node) { return RunReport(node) != FALSE; };
-  SetFolderFrameCalls(calls);
+  savedShown_ = ShownDialog();
+  ShownDialog() = this;
   SetShownFolderTree(&tree_);
 }
 
@@ -59,9 +64,7 @@ void CAvailableReportsDlg::GiveRowsBack() {
   if (!rowsTaken_) return;
   rowsTaken_ = false;
   SetShownFolderTree(savedTree_);
-  FolderFrameCalls calls = FolderFrame();
-  calls.executeHook = savedHook_;
-  SetFolderFrameCalls(calls);
+  ShownDialog() = savedShown_;
   Rows() = savedRows_;
   if (savedTree_ != nullptr) savedTree_->SyncRows();
 }
@@ -129,28 +132,4 @@ void CAvailableReportsDlg::OnClose() {
   EndDialog(IDOK);
 }
 
-void InstallAvailableReportsDialog() {
-  FolderFrameCalls calls = FolderFrame();
-  calls.availableReportsDialog = [](report::CReport* result, const report::CReportRow& row,
-                                    CBrowseNode* root) {
-    QWORD id = report::kNoLineId;
-    row.GetLineId(id);
-    CAvailableReportsDlg dialog;
-    dialog.SetResult(result, id, root);
-    dialog.DoModal();
-  };
-  SetFolderFrameCalls(calls);
-}
-
-}  // namespace pm::reportnav
-
-namespace pm::reportnav {
-namespace {
-
-struct AvailableReportsPart {
-  AvailableReportsPart() { InstallAvailableReportsDialog(); }
-};
-[[maybe_unused]] const AvailableReportsPart g_availableReportsPart;
-
-}  // namespace
 }  // namespace pm::reportnav

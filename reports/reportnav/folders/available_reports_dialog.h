@@ -29,11 +29,14 @@ class CAvailableReportsDlg : public CDialog {
   BOOL RunReport(CBrowseNode* node);
   CFolderTree& Tree() { return tree_; }
   CBrowseNode* CurrentReportNode() const { return current_; }
+  // The dialog whose rows the folder tree shows, or null: the tree's
+  // execute hook asks it while it shows.
+  static CAvailableReportsDlg* Shown();
   const pm::platform::ui::MessageMap* GetMessageMap() const override;
 
  private:
-  // The folder rows and hooks are the dialog's while it shows; the
-  // browser's come back when it goes.
+  // The folder rows and the execute hook are the dialog's while it shows;
+  // the browser's come back when it goes.
   void TakeRows();
   void GiveRowsBack();
   report::CReport* result_ = nullptr;
@@ -44,10 +47,11 @@ class CAvailableReportsDlg : public CDialog {
   bool rowsTaken_ = false;
   FolderRows savedRows_;
   CFolderTree* savedTree_ = nullptr;
-  std::function<bool(CBrowseNode*)> savedHook_;
+  CAvailableReportsDlg* savedShown_ = nullptr;
 };
 
-// "Find reports for selected row" shows this dialog over its folders.
+// "Find reports for selected row" shows this dialog over its folders; the
+// folder tree's execute hook goes to the dialog while one shows.
 void InstallAvailableReportsDialog();
 
 }  // namespace pm::reportnav

@@ -55,25 +55,4 @@ void CDeleteReportDlg::Remove(bool selectedOnly) {
 void CDeleteReportDlg::OnRemoveAll() { Remove(false); }
 void CDeleteReportDlg::OnRemoveSelected() { Remove(true); }
 
-void InstallDeleteReportDialog() {
-  FolderFrameCalls calls = FolderFrame();
-  calls.deleteReportDialog = [](CBrowseNode* node) {
-    CDeleteReportDlg dialog;
-    dialog.SetNode(node);
-    return dialog.DoModal() == IDOK;
-  };
-  SetFolderFrameCalls(calls);
-}
-
-}  // namespace pm::reportnav
-
-namespace pm::reportnav {
-namespace {
-
-struct DeleteReportPart {
-  DeleteReportPart() { InstallDeleteReportDialog(); }
-};
-[[maybe_unused]] const DeleteReportPart g_deleteReportPart;
-
-}  // namespace
 }  // namespace pm::reportnav

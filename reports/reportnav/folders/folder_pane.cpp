@@ -157,7 +157,7 @@ void CFolderView::OnSelChange() {
   const WORD group = node->GetSortGroup();
   if (group == 4 || group == 5 || group == 10) {
     node->BuildPath();
-    if (FolderFrame().selectRunPath) FolderFrame().selectRunPath(node->Path());
+    FolderFrame().selectRunPath(node->Path());
   }
   if (const CFolderTree::DescriptionHook& hook = tree_.GetDescriptionHook()) {
     if (const HWND window = hook(node, "")) ::SetWindowText(window, "");

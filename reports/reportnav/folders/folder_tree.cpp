@@ -82,43 +82,7 @@ class FolderTreeDoubleClicks : public QObject {
   CFolderTree* tree_;
 };
 
-void SetShownFolderTree(CFolderTree* tree) {
-  Shown() = tree;
-  FolderFrameCalls calls = FolderFrame();
-  if (tree == nullptr) {
-    calls.rowAdded = nullptr;
-    calls.rowRemoved = nullptr;
-    calls.rowRedraw = nullptr;
-    calls.endEdit = nullptr;
-    calls.selectNode = nullptr;
-    calls.startRenameTimer = nullptr;
-    calls.stopRenameTimer = nullptr;
-    calls.showContextMenu = nullptr;
-    SetFolderFrameCalls(calls);
-    return;
-  }
-  calls.endEdit = [](CBrowseNode*) {
-    if (Shown() != nullptr) Shown()->EndEdit();
-  };
-  calls.selectNode = [](CBrowseNode*, bool) {
-    if (Shown() != nullptr) Shown()->SyncRows();
-  };
-  calls.startRenameTimer = [] {
-    if (Shown() != nullptr) Shown()->StartRenameTimer();
-  };
-  calls.stopRenameTimer = [] {};
-  calls.showContextMenu = [](CBrowseNode*, const std::vector<NodeMenuItem>& menu, int x, int y) {
-    if (Shown() != nullptr) Shown()->ShowNodeMenu(menu, x, y);
-  };
-  calls.rowAdded = [](CBrowseNode*) {
-    if (Shown() != nullptr) Shown()->SyncRows();
-  };
-  calls.rowRemoved = calls.rowAdded;
-  calls.rowRedraw = [](CBrowseNode*) {
-    if (Shown() != nullptr && Shown()->GetWidget() != nullptr) Shown()->GetWidget()->update();
-  };
-  SetFolderFrameCalls(calls);
-}
+void SetShownFolderTree(CFolderTree* tree) { Shown() = tree; }
 
 CFolderTree* ShownFolderTree() { return Shown(); }
 

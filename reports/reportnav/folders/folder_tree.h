@@ -90,5 +90,8 @@ class CFolderTree : public controls::CListBoxWithTips {
 // for none.
 void SetShownFolderTree(CFolderTree* tree);
 CFolderTree* ShownFolderTree();
+// The folder frame's row, selection, edit, timer and menu calls go to the
+// shown list while one shows.
+void InstallShownFolderTree();
 
 }  // namespace pm::reportnav

@@ -202,17 +202,4 @@ int LogFilterCallback(void*, const char* name, void* block, int mode) {
   return dialog.DoModal() == IDOK ? TRUE : FALSE;
 }
 
-void InstallLogFilter() {
-  BrowserPartCalls parts = Parts();
-  parts.logFilterCallback = &LogFilterCallback;
-  SetBrowserPartCalls(parts);
-}
-
-namespace {
-struct LogFilterPart {
-  LogFilterPart() { InstallLogFilter(); }
-};
-[[maybe_unused]] const LogFilterPart g_logFilterPart;
-}  // namespace
-
 }  // namespace pm::reportnav

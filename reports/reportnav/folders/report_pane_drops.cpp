@@ -124,9 +124,9 @@ class ReportPaneDrags final : public frame::GridDragHost {
 };
 }  // namespace
 
-void InstallReportPaneDrops() {
+frame::GridDragHost& ReportPaneDragHost() {
   static ReportPaneDrags drags;
-  frame::SetGridDragHost(&drags);
+  return drags;
 }
 
 void RegisterReportPane(frame::CQueryOutputList& grid) {

@@ -10,14 +10,17 @@ namespace pm::reportnav {
 
 namespace frame {
 class CQueryOutputList;
-}
+class GridDragHost;
+}  // namespace frame
 struct DragItem;
 
 // Registers the grid with the broker as "Report Pane" (the broker's window
 // is made under the grid's top-level window when the frame made none) and
 // gives the grid its row drags and drop areas.
 void RegisterReportPane(frame::CQueryOutputList& grid);
-// Gives the grid its row drags and drop areas (RegisterReportPane does it).
+// The grid's row drags and drop areas, and their installation
+// (RegisterReportPane does it).
+frame::GridDragHost& ReportPaneDragHost();
 void InstallReportPaneDrops();
 
 // The zone over the grid for a dragged view: the shown result takes the

@@ -17,6 +17,11 @@
 namespace pm::reportnav::frame {
 
 namespace {
+CQueryOutputView*& ShownView() {
+  static CQueryOutputView* view = nullptr;
+  return view;
+}
+
 int Gap() { return report::Graphics().gap > 0 ? report::Graphics().gap : 3; }
 
 // A memory context with the font selected, for measuring.
@@ -36,7 +41,9 @@ struct MeasureDC {
 
 CQueryOutputView::CQueryOutputView() : m_bar(TRUE, TRUE, &CQueryOutputView::OnHeadingResized, this) {}
 
-CQueryOutputView::~CQueryOutputView() = default;
+CQueryOutputView::~CQueryOutputView() {
+  if (ShownView() == this) ShownView() = nullptr;
+}
 
 void CQueryOutputView::OnHeadingResized(int position, int width, void* context) {
   auto* view = static_cast<CQueryOutputView*>(context);
@@ -250,52 +257,8 @@ LRESULT CQueryOutputView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
   return CWnd::WindowProc(message, wParam, lParam);
 }
 
-void InstallResultGrid(CQueryOutputView* view) {
-  report::ReportPartCalls parts = report::ReportParts();
-  parts.repaintLine = [view](CReport* r, QWORD id) {
-    if (r != view->Report()) return;
-    RECT rect{};
-    if (view->Grid().GetCellRect(id, -1, &rect)) view->Grid().InvalidateRect(&rect, FALSE);
-  };
-  parts.showRow = [view](CReport* r, QWORD id) {
-    if (r != view->Report()) return;
-    CReportRowCursor row(r, id);
-    if (row.IsValid()) view->Grid().ShowRow(row);
-  };
-  parts.columnResized = [view](CReport* r, DWORD position, LONG width, bool rebuild) {
-    if (r != view->Report()) return;
-    view->HeadingBar().SetColumnWidth(static_cast<int>(position), width, TRUE);
-    if (rebuild)
-      view->Grid().FillList();
-    else
-      view->Grid().Invalidate(FALSE);
-  };
-  parts.headingWidthNeeded = [view](void*, DWORD position) {
-    return view->HeadingBar().CalcColumnWidth(static_cast<int>(position));
-  };
-  parts.scrollBarWidth = [] {
-    return QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-  };
-  // Cell texts are measured with the grid's normal font on a memory context.
-  parts.measureContext = [] {
-    HDC dc = CreateCompatibleDC(nullptr);
-    SelectObject(dc, report::Graphics().normal != nullptr
-                         ? static_cast<HGDIOBJ>(report::Graphics().normal)
-                         : GetStockObject(DEFAULT_GUI_FONT));
-    return dc;
-  };
-  parts.releaseContext = [](HDC dc) {
-    if (dc != nullptr) DeleteDC(dc);
-  };
-  report::SetReportPartCalls(parts);
-  // The copy dialog's copy: the current result's lines through the grid.
-  SetCopyRowsCall([view](int format, bool selectedOnly, bool hideDuplicates,
-                         CopyProgressFn progress, void* context) {
-    CQueryOutputList& grid = view->Grid();
-    if (view->Report() == nullptr) return 0;
-    return CopyLinesAsText(grid.Lines(), grid.ClipboardBuffer(), grid.GetSafeHwnd(), format,
-                           selectedOnly, hideDuplicates, progress, context);
-  });
-}
+void ShowResultGrid(CQueryOutputView* view) { ShownView() = view; }
+
+CQueryOutputView* ShownResultGrid() { return ShownView(); }
 
 }  // namespace pm::reportnav::frame

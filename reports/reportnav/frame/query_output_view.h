@@ -58,10 +58,14 @@ class CQueryOutputView : public CWnd {
   LONG m_menuColumn = -1;
 };
 
-// Fills the report part calls that the grid answers (repainting a line,
-// showing a row, a resized column, the width a heading needs, the scroll
-// bar's width, the measuring context) and the copy dialog's copy of rows
-// as text, for the view's current result.
-void InstallResultGrid(CQueryOutputView* view);
+// The view whose grid answers for the results (null: none); a view
+// stops answering when it goes.
+void ShowResultGrid(CQueryOutputView* view);
+CQueryOutputView* ShownResultGrid();
+// Installs the results' grid host that the shown grid answers (repainting a
+// line, showing a row, a resized column, the width a heading needs, the
+// scroll bar's width, the measuring context) and the copy dialog's copy of
+// rows as text, for the shown view's current result.
+void InstallResultGrid();
 
 }  // namespace pm::reportnav::frame

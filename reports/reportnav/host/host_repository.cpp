@@ -352,7 +352,7 @@ void Disconnect() {
 
 bool IsConnected() { return S().proc != nullptr && S().proc->IsConnected(); }
 
-void InstallHostRepository() {
+FlatRepositoryCalls HostRepositoryCalls() {
   FlatRepositoryCalls calls;
   calls.login = &Login;
   calls.logout = &Logout;
@@ -363,7 +363,7 @@ void InstallHostRepository() {
   calls.queryExecuteText = &QueryExecuteText;
   calls.nextMessageSerial = &NextMessageSerial;
   calls.messageText = &MessageText;
-  SetFlatRepositoryCalls(calls);
+  return calls;
 }
 
 }  // namespace pm::reportnav::host

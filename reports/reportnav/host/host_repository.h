@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "reports/reportnav/shell/core/browser_types.h"
+#include "reports/reportnav/shell/core/flat_repository.h"
 
 namespace pm::reportnav::host {
 
@@ -32,7 +33,8 @@ bool Connect(const Connection& connection, std::string* why);
 void Disconnect();
 bool IsConnected();
 
-// Installs the flat functions over the connection.
+// The flat functions over the connection, and their installation.
+FlatRepositoryCalls HostRepositoryCalls();
 void InstallHostRepository();
 
 // A query text with every parameter keyword (%Name) replaced by the value

@@ -39,4 +39,7 @@ std::string LayerRepositoryName();
 bool CreateLayerRepository(LayerConnection& connection, const std::string& name,
                            std::string* why);
 
+// The repository's object name (the root's name) is the one given.
+void InstallGivenRepositoryName(std::string name);
+
 }  // namespace pm::reportnav::host

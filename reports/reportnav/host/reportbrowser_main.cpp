@@ -91,7 +91,6 @@ int Usage() {
 
 // The root's name when the command line gives one.
 std::string g_name;
-std::string GivenName(LONG_PTR) { return g_name; }
 
 }  // namespace
 
@@ -149,11 +148,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "reportbrowser: %s\n", why.c_str());
     return 1;
   }
-  if (named) {
-    pm::reportnav::FlatRepositoryCalls calls = pm::reportnav::Repository();
-    calls.objectName = &GivenName;
-    pm::reportnav::SetFlatRepositoryCalls(calls);
-  }
+  if (named) host::InstallGivenRepositoryName(g_name);
 
   if (data.empty()) {
     data = (QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +

@@ -128,69 +128,62 @@ void SetEditViewFinder(std::function<frame::CQueryOutputView*()> finder) {
   Finder() = std::move(finder);
 }
 
-void InstallEditWindows() {
-    EditorHost host;
-    host.open = &Open;
-    host.close = [](CEditItem* item) { State().open.erase(item); };
-    host.text = [](CEditItem* item, std::string& text) {
-      auto it = State().open.find(item);
-      return it != State().open.end() && it->second->GetText(text);
-    };
-    host.choiceData = [](CEditItem* item, LONG& number) {
-      auto it = State().open.find(item);
-      auto* combo = it != State().open.end() ? dynamic_cast<CInplaceComboBox*>(it->second.get())
-                                              : nullptr;
-      return combo != nullptr && combo->GetItemData(number) != FALSE;
-    };
-    host.focus = [](CEditItem* item) {
-      auto it = State().open.find(item);
-      if (it != State().open.end()) it->second->GetWindow()->SetFocus();
-      State().relay.column_ = item->Column();
-    };
-    host.focused = [](CEditOperation* op) -> CEditItem* {
-      for (auto& [item, box] : State().open)
-        if (item->Operation() == op && box->GetWindow()->GetWidget()->hasFocus()) return item;
-      return nullptr;
-    };
-    host.displayPosition = [](CReport* report, LONG column) {
-      return static_cast<LONG>(report->PositionOfColumn(column));
-    };
-    host.title = [](CReport*) {
-      std::string title;
-      if (frame::CQueryOutputView* view = View()) view->HeadingBar().GetTitle(title);
-      return title;
-    };
-    host.setTitle = [](CReport*, const std::string& title) {
-      if (frame::CQueryOutputView* view = View()) view->HeadingBar().SetTitle(title.c_str());
-    };
-    host.setActive = [](CReport*, bool active) {
-      if (frame::CQueryOutputView* view = View()) view->HeadingBar().SetActive(active);
-    };
-    host.confirm = [](CEditOperation* op) {
-      frame::CQueryOutputView* view = View();
-      return AskAndApply(op, view != nullptr ? view->GetParent() : nullptr);
-    };
-    host.editInDialog = [](CEditItem* item) {
-      frame::CQueryOutputView* view = View();
-      if (view == nullptr) return;
-      auto& dialog = State().dialogs[item->Operation()];
-      dialog = std::make_unique<CEditDlg>(&view->Grid(), item->ControlId());
-      const char* heading = item->Operation()->Report()->GetColumnTitle(item->Column());
-      dialog->SetCaption(heading);
-      std::string text;
-      item->GetValueText(text);
-      dialog->SetText(text.c_str());
-      dialog->Create(view);
-    };
-    host.closeDialog = [](CEditOperation* op) { State().dialogs.erase(op); };
-    SetEditorHost(host);
+EditorHost EditWindowsHost() {
+  EditorHost host;
+  host.open = &Open;
+  host.close = [](CEditItem* item) { State().open.erase(item); };
+  host.text = [](CEditItem* item, std::string& text) {
+    auto it = State().open.find(item);
+    return it != State().open.end() && it->second->GetText(text);
+  };
+  host.choiceData = [](CEditItem* item, LONG& number) {
+    auto it = State().open.find(item);
+    auto* combo =
+        it != State().open.end() ? dynamic_cast<CInplaceComboBox*>(it->second.get()) : nullptr;
+    return combo != nullptr && combo->GetItemData(number) != FALSE;
+  };
+  host.focus = [](CEditItem* item) {
+    auto it = State().open.find(item);
+    if (it != State().open.end()) it->second->GetWindow()->SetFocus();
+    State().relay.column_ = item->Column();
+  };
+  host.focused = [](CEditOperation* op) -> CEditItem* {
+    for (auto& [item, box] : State().open)
+      if (item->Operation() == op && box->GetWindow()->GetWidget()->hasFocus()) return item;
+    return nullptr;
+  };
+  host.displayPosition = [](CReport* report, LONG column) {
+    return static_cast<LONG>(report->PositionOfColumn(column));
+  };
+  host.title = [](CReport*) {
+    std::string title;
+    if (frame::CQueryOutputView* view = View()) view->HeadingBar().GetTitle(title);
+    return title;
+  };
+  host.setTitle = [](CReport*, const std::string& title) {
+    if (frame::CQueryOutputView* view = View()) view->HeadingBar().SetTitle(title.c_str());
+  };
+  host.setActive = [](CReport*, bool active) {
+    if (frame::CQueryOutputView* view = View()) view->HeadingBar().SetActive(active);
+  };
+  host.confirm = [](CEditOperation* op) {
+    frame::CQueryOutputView* view = View();
+    return AskAndApply(op, view != nullptr ? view->GetParent() : nullptr);
+  };
+  host.editInDialog = [](CEditItem* item) {
+    frame::CQueryOutputView* view = View();
+    if (view == nullptr) return;
+    auto& dialog = State().dialogs[item->Operation()];
+    dialog = std::make_unique<CEditDlg>(&view->Grid(), item->ControlId());
+    const char* heading = item->Operation()->Report()->GetColumnTitle(item->Column());
+    dialog->SetCaption(heading);
+    std::string text;
+    item->GetValueText(text);
+    dialog->SetText(text.c_str());
+    dialog->Create(view);
+  };
+  host.closeDialog = [](CEditOperation* op) { State().dialogs.erase(op); };
+  return host;
 }
-
-namespace {
-struct EditWindows {
-  EditWindows() { InstallEditWindows(); }
-};
-[[maybe_unused]] const EditWindows g_editWindows;
-}  // namespace
 
 }  // namespace pm::reportnav::resultedit

@@ -6,9 +6,12 @@
 #include <functional>
 
 #include "reports/reportnav/frame/query_output_view.h"
+#include "reports/reportnav/resultedit/core/edit_operation.h"
 
 namespace pm::reportnav::resultedit {
 
+// The editor host these windows make, and its installation.
+EditorHost EditWindowsHost();
 void InstallEditWindows();
 // The view the editors serve instead of the frame's (null: the frame's).
 void SetEditView(frame::CQueryOutputView* view);

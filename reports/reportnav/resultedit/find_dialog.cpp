@@ -440,35 +440,4 @@ void CColumnFindDlg::OnClear() {
   UpdateControls();
 }
 
-// --- the results' call ---------------------------------------------------------------------------
-
-void InstallFindDialogs() {
-  report::ReportPartCalls calls = report::ReportParts();
-  calls.findDialog = [](CReport* report, LONG column, bool global, HWND parent,
-                        void*& criteria) -> int {
-    CWnd* owner = parent != nullptr ? CWnd::FromHandle(parent) : nullptr;
-    int ending = IDCANCEL;
-    CFindCriteria* built = nullptr;
-    if (global) {
-      CGlobalFindDlg dialog(report, column, owner);
-      ending = static_cast<int>(dialog.DoModal());
-      built = dialog.TakeCriteria();
-    } else {
-      CColumnFindDlg dialog(report, column, owner);
-      ending = static_cast<int>(dialog.DoModal());
-      built = dialog.TakeCriteria();
-    }
-    criteria = built;
-    return ending == IDCANCEL ? 2 : ending;
-  };
-  report::SetReportPartCalls(calls);
-}
-
-namespace {
-struct FindDialogPart {
-  FindDialogPart() { InstallFindDialogs(); }
-};
-[[maybe_unused]] const FindDialogPart g_findDialogPart;
-}  // namespace
-
 }  // namespace pm::reportnav::resultedit

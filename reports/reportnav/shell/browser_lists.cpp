@@ -20,7 +20,7 @@ void BrowserIntegralHeight(CWnd* wnd, int itemHeight) {
   if (w == nullptr) return;
   RECT client{};
   wnd->GetClientRect(&client);
-  int rowHeight = Parts().listItemHeight();
+  int rowHeight = ResultsHost().listItemHeight();
   if (rowHeight <= 0) rowHeight = itemHeight;
   const int delta =
       pm::uicontrols::IntegralHeightDelta(client.bottom - client.top, itemHeight, rowHeight);

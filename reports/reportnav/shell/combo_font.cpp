@@ -27,10 +27,10 @@ class RowHeightDelegate : public QStyledItemDelegate {
 
 int InitComboBoxFont(CComboBox* combo) {
   if (combo == nullptr) return 0;
-  const BrowserPartCalls& parts = Parts();
-  if (HFONT font = parts.font(0)) combo->SetFont(font, TRUE);
+  BrowserResultsHost& results = ResultsHost();
+  if (HFONT font = results.font(0)) combo->SetFont(font, TRUE);
   auto* box = qobject_cast<QComboBox*>(combo->GetWidget());
-  int height = parts.listItemHeight();
+  int height = results.listItemHeight();
   if (box == nullptr) return height > 0 ? height : 0;
   if (height <= 0) height = box->fontMetrics().height() + 6;
   box->setFixedHeight(height);

@@ -94,19 +94,3 @@ BOOL CJXRErrorsDlg::OnInitDialog() {
 }
 
 void CJXRErrorsDlg::ShowErrorText() { DoModal(); }
-
-namespace pm::rptdesigner::ui {
-
-void InstallWindowPart() {
-  pm::rptdesigner::SetIconLoader(&::LoadIcon);
-  pm::rptdesigner::SetImageWriter(&WriteDesignerImage);
-  pm::rptdesigner::SetRunDialogMakers(
-      {[]() -> std::unique_ptr<CJXRRunProgressBase> {
-         auto dialog = std::make_unique<CJXRRunProgress>();
-         dialog->Create();
-         return dialog;
-       },
-       []() -> std::unique_ptr<CJXRErrorsBase> { return std::make_unique<CJXRErrorsDlg>(); }});
-}
-
-}  // namespace pm::rptdesigner::ui

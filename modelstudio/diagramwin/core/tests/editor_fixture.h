@@ -37,7 +37,7 @@ class EditorPageTest : public RouterPageTest {
     pm::arrows::ResetArrowsState();
     pm::shell::ResetActivityMove();
     pm::shell::ResetBoxRecords();
-    pm::shell::ResetDictionaryMerge();
+    pm::shell::SetDictionaryMergeHost(nullptr);
   }
 
   // Frees every model for the next case of a table.

@@ -241,17 +241,18 @@ TEST_F(NewBoxTest, UnmappableDataAsks10325AndNoPassesThatModelOver) {
     ASSERT_GT(m_->entslots, 0);
     ASSERT_GT(source->entslots, 0);
     m_->nents = source->nents = 1;
-    pm::shell::DictionaryMergeCalls merge;
-    merge.buildEntityMaps = [](sModel*, sModel*, pm::shell::EntityMergeMaps*) {
-      ++g_merges.builds;
-      return 0;
-    };
-    merge.mergeModel = [](sModel*, sModel*, int activity, int, pm::shell::EntityMergeMaps*) {
-      ++g_merges.merges;
-      g_merges.activity = activity;
-      return -1;
-    };
-    pm::shell::SetDictionaryMergeCalls(merge);
+    static struct Merges : pm::shell::NoDictionaryMerge {
+      int buildEntityMaps(sModel*, sModel*, pm::shell::EntityMergeMaps*) override {
+        ++g_merges.builds;
+        return 0;
+      }
+      int mergeModel(sModel*, sModel*, int activity, int, pm::shell::EntityMergeMaps*) override {
+        ++g_merges.merges;
+        g_merges.activity = activity;
+        return -1;
+      }
+    } merge;
+    pm::shell::SetDictionaryMergeHost(&merge);
     g_confirms.answer = true;
     g_merges = {};
     box_->Answer(answer);

@@ -39,7 +39,7 @@ class MergeFixture : public LoadTest {
     pm::modelfiles::SetMergeStageHost(nullptr);
     pm::modelfiles::SetDataUsageReportHost(nullptr);
     pm::modelfiles::ResetAssocChangeReport();
-    pm::shell::ResetDictionaryMerge();
+    pm::shell::SetDictionaryMergeHost(nullptr);
     g_ovwflg = 0;
     g_mrgdicts = 0;
     g_activid = -1;

@@ -42,7 +42,7 @@ class MergeTest : public LoadTest {
   }
   ~MergeTest() override {
     pm::modelfiles::SetMergeStageHost(nullptr);
-    pm::shell::ResetDictionaryMerge();
+    pm::shell::SetDictionaryMergeHost(nullptr);
     pm::proppages::SetCostHost(nullptr);
     g_ovwflg = 0;
     g_mrgdicts = 0;

@@ -51,7 +51,7 @@ class ActivityWrapperTest : public PropFrameworkTest {
     status_.FreeStatusStrings();
     pm::propframework::ResetWrapperHosts();
     pm::shell::ResetBoxRecords();
-    pm::shell::ResetPurgeCalls();
+    pm::shell::SetPurgeHost(nullptr);
     pm::shell::SetModelWindowCalls(pm::shell::ModelWindowCalls{});
     pm::shell::ResetXVModelState();
     pm::diagramkinds::ResetDiagramKinds();

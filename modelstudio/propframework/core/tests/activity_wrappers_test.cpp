@@ -253,12 +253,13 @@ TEST_F(ActivityRowTest, SetNameAndDeleteObjectUpdateTheMethodTreeAndTheRecord) {
   std::vector<int> deleted;
   static std::vector<int>* s_deleted = nullptr;
   s_deleted = &deleted;
-  pm::shell::PurgeCalls purge;
-  purge.delActiv = [](sModel* model, int id) {
-    s_deleted->push_back(id);
-    zq_del_activ(model, id);
-  };
-  pm::shell::SetPurgeCalls(purge);
+  static struct Deletes : pm::shell::ModelOnlyPurge {
+    void delActiv(sModel* model, int id) override {
+      s_deleted->push_back(id);
+      ModelOnlyPurge::delActiv(model, id);
+    }
+  } purge;
+  pm::shell::SetPurgeHost(&purge);
 
   ActivityDTWrapper row(m);
   const int spare = Record("Spare", 1);

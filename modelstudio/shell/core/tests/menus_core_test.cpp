@@ -212,37 +212,38 @@ struct RepoState {
 RepoState g_repo;
 int g_unitToken = 0;
 
-RepositoryCommandCalls RepoCalls() {
-  RepositoryCommandCalls c;
-  c.isStoredModel = [](const sModel*) { return g_repo.stored; };
-  c.modelUnit = [](const sModel*) { return g_repo.unit; };
-  c.unitLockedInSession = [](void*) { return g_repo.lockedInSession; };
-  c.isUserAdmin = [] { return g_repo.admin; };
-  c.currentUserId = [] { return g_repo.userId; };
-  c.lockObject = [](int id, int type, int isolation) {
+// The repository commands as the tests script them through g_repo.
+class RepoCommands : public NoRepositoryCommands {
+ public:
+  bool isStoredModel(const sModel*) override { return g_repo.stored; }
+  void* modelUnit(const sModel*) override { return g_repo.unit; }
+  bool unitLockedInSession(void*) override { return g_repo.lockedInSession; }
+  bool isUserAdmin() override { return g_repo.admin; }
+  int currentUserId() override { return g_repo.userId; }
+  bool lockObject(int id, int type, int isolation) override {
     g_repo.calls.push_back("lock " + std::to_string(id) + " " + std::to_string(type) + " " +
                            std::to_string(isolation));
     return g_repo.lockHeld;
-  };
-  c.unlockObject = [](int) { g_repo.calls.emplace_back("unlock"); };
-  c.runModelDialog = [](void** unit) {
+  }
+  void unlockObject(int) override { g_repo.calls.emplace_back("unlock"); }
+  bool runModelDialog(void** unit) override {
     g_repo.calls.emplace_back("dialog");
     *unit = g_repo.chosen;
     return g_repo.dialogOk;
-  };
-  c.displayUnit = [](void*) { g_repo.calls.emplace_back("display"); };
-  c.saveModel = [](sModel*, int a, int refresh, int b) {
+  }
+  void displayUnit(void*) override { g_repo.calls.emplace_back("display"); }
+  int saveModel(sModel*, int a, int refresh, int b) override {
     g_repo.calls.push_back("save " + std::to_string(a) + " " + std::to_string(refresh) + " " +
                            std::to_string(b));
     return g_repo.saveAnswer;
-  };
-  c.saveModelAs = [](sModel*, int a, int b) {
+  }
+  int saveModelAs(sModel*, int a, int b) override {
     g_repo.calls.push_back("saveas " + std::to_string(a) + " " + std::to_string(b));
     return 1;
-  };
-  c.connectRepository = [] { return true; };
-  return c;
-}
+  }
+  bool connectRepository() override { return true; }
+};
+RepoCommands g_repoCommands;
 
 class RepositoryTest : public ::testing::Test {
  protected:
@@ -250,13 +251,13 @@ class RepositoryTest : public ::testing::Test {
     pm::procdata::ResetProcData();
     EXPECT_EQ(NGInit1(), 1);
     g_repo = {};
-    SetRepositoryCommandCalls(RepoCalls());
+    SetRepositoryCommandHost(&g_repoCommands);
     ww_.model = &model_;
   }
   ~RepositoryTest() override {
     g_cww = nullptr;
-    ResetRepositoryCommands();
-    ResetRepositorySide();
+    SetRepositoryCommandHost(nullptr);
+    SetRepositoryBaseHost(nullptr);
     pm::procdata::ResetProcData();
   }
   void Window(bool on) { g_cww = on ? &ww_ : nullptr; }
@@ -387,19 +388,21 @@ TEST_F(RepositoryTest, SynchronizerStartsBesideTheProgramWithOneArgumentOrSays14
   std::filesystem::create_directories(bin);
   const std::string program = pm::platform::FromHostPath(bin + "/modelstudio");
   static int repository = 0;
-  RepositoryBaseCalls base;
-  base.currentRepository = [] { return static_cast<void*>(&repository); };
-  SetRepositoryBaseCalls(base);
-  RepositoryCommandCalls calls = RepoCalls();
-  calls.connectionValues = [](void* repo) {
-    EXPECT_EQ(repo, &repository);
-    return RepositoryConnection{"my server", "master", "MSSQL", "0", "jo; rm -rf x"};
-  };
-  calls.connectionPassword = [](void* repo, std::string& out) {
-    EXPECT_EQ(repo, &repository);
-    out = "pa ss;word";
-  };
-  SetRepositoryCommandCalls(calls);
+  static struct Current : NoRepositoryBase {
+    void* currentRepository() override { return &repository; }
+  } base;
+  SetRepositoryBaseHost(&base);
+  static struct Connection : RepoCommands {
+    RepositoryConnection connectionValues(void* repo) override {
+      EXPECT_EQ(repo, &repository);
+      return RepositoryConnection{"my server", "master", "MSSQL", "0", "jo; rm -rf x"};
+    }
+    void connectionPassword(void* repo, std::string& out) override {
+      EXPECT_EQ(repo, &repository);
+      out = "pa ss;word";
+    }
+  } calls;
+  SetRepositoryCommandHost(&calls);
 
   EXPECT_FALSE(StartSynchronizerForCurrentRepository(program));
   ASSERT_EQ(boxes_->Calls().size(), 1u);

@@ -36,7 +36,7 @@ class ModelFilesTest : public ::testing::Test {
     ResetNewModel();
     ResetModelFiles();
     ResetStartupArgs();
-    ResetDictionaryMerge();
+    SetDictionaryMergeHost(nullptr);
     EXPECT_EQ(NGInit1(), 1);
   }
   ~ModelFilesTest() override {
@@ -46,7 +46,7 @@ class ModelFilesTest : public ::testing::Test {
     ResetNewModel();
     ResetModelFiles();
     ResetStartupArgs();
-    ResetDictionaryMerge();
+    SetDictionaryMergeHost(nullptr);
     pm::procdata::ResetProcData();
   }
   static int Count() {
@@ -337,24 +337,26 @@ class DictionaryMergeTest : public ModelFilesTest {
   DictionaryMergeTest() {
     g_merge = {};
     g_matches = 0;
-    DictionaryMergeCalls c;
-    c.buildEntityMaps = [](sModel*, sModel*, EntityMergeMaps* maps) {
-      maps->entities.push_back(0);
-      return g_matches;
-    };
-    c.mergeModel = [](sModel*, sModel* source, int mode, int dataUsage, EntityMergeMaps* maps) {
-      g_merge.source = source;
-      g_merge.mode = mode;
-      g_merge.dataUsage = dataUsage;
-      g_merge.maps = maps != nullptr;
-      g_merge.nomrgarrs = g_nomrgarrs;
-      g_merge.mrgdicts = g_mrgdicts;
-      g_merge.ovwflg = g_ovwflg;
-      ++g_merge.runs;
-      return -1;
-    };
-    c.refreshMethodTree = [] { ++g_merge.refreshes; };
-    SetDictionaryMergeCalls(c);
+    static struct Merges : NoDictionaryMerge {
+      int buildEntityMaps(sModel*, sModel*, EntityMergeMaps* maps) override {
+        maps->entities.push_back(0);
+        return g_matches;
+      }
+      int mergeModel(sModel*, sModel* source, int mode, int dataUsage,
+                     EntityMergeMaps* maps) override {
+        g_merge.source = source;
+        g_merge.mode = mode;
+        g_merge.dataUsage = dataUsage;
+        g_merge.maps = maps != nullptr;
+        g_merge.nomrgarrs = g_nomrgarrs;
+        g_merge.mrgdicts = g_mrgdicts;
+        g_merge.ovwflg = g_ovwflg;
+        ++g_merge.runs;
+        return -1;
+      }
+      void refreshMethodTree() override { ++g_merge.refreshes; }
+    } c;
+    SetDictionaryMergeHost(&c);
     g_extype = 0;
     source_ = CreateNewModel("Source");
     target_ = CreateNewModel("Target");

@@ -19,9 +19,9 @@ class PurgeGoToTest : public pm::test::DiagramTest {
  protected:
   PurgeGoToTest() {
     _rcInst = GetRC_Handle();
-    ResetPurgeCalls();
+    SetPurgeHost(nullptr);
   }
-  ~PurgeGoToTest() override { ResetPurgeCalls(); }
+  ~PurgeGoToTest() override { SetPurgeHost(nullptr); }
 
   // An unused record of box type t.
   int Unused(const char* name, BYTE boxtype, BYTE kind = 0) {
@@ -107,10 +107,11 @@ TEST_F(PurgeGoToTest, ArrowsOnADiagramOrNamingAReferentAreInUse) {
   // The arrow data code's calls take over when set.
   static std::vector<int> freed;
   freed.clear();
-  PurgeCalls calls;
-  calls.freeIcom = [](sModel*, int i) { freed.push_back(i); };
-  calls.icomInUse = [](const sModel*, int) { return FALSE; };
-  SetPurgeCalls(calls);
+  static struct Frees : ModelOnlyPurge {
+    void freeIcom(sModel*, int i) override { freed.push_back(i); }
+    bool icomInUse(const sModel*, int) override { return false; }
+  } calls;
+  SetPurgeHost(&calls);
   EXPECT_EQ(CollectPurgeItems(m, kPurgeArrows).size(), 3u);
   PurgeObjects(m, kPurgeArrows, {spare});
   EXPECT_EQ(freed, std::vector<int>{spare});

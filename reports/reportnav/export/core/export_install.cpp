@@ -48,22 +48,20 @@ class RegisteredTargets final : public print::PrintTargetHost {
     return target == nullptr || target->MarksRepeats();
   }
 };
+
+// The browser makes the built-in targets as it opens and deletes them at reset.
+class BuiltInTargets final : public ExportTargetsHost {
+ public:
+  void createExportTargets(DWORD flags) override { CreateExportTargets(flags); }
+  void deleteExportTargets() override { DeleteExportTargets(); }
+};
 }  // namespace
 
 void InstallExportTargets() {
   static RegisteredTargets targets;
   print::SetPrintTargetHost(&targets);
-  BrowserPartCalls parts = Parts();
-  parts.createExportTargets = &CreateExportTargets;
-  parts.deleteExportTargets = &DeleteExportTargets;
-  SetBrowserPartCalls(parts);
+  static BuiltInTargets builtIn;
+  SetExportTargetsHost(&builtIn);
 }
-
-namespace {
-struct ExportPart {
-  ExportPart() { InstallExportTargets(); }
-};
-[[maybe_unused]] const ExportPart g_exportPart;
-}  // namespace
 
 }  // namespace pm::reportnav

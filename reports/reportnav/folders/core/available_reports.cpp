@@ -99,7 +99,7 @@ void FindReportsForRow(const report::CReportRow& row) {
     message->Log();
     message->Display();
   } else {
-    FolderFrame().availableReportsDialog(row.Report(), row, root);
+    AvailableReports().availableReportsDialog(row.Report(), row, root);
   }
   root->Release();
 }

@@ -301,7 +301,7 @@ int CBrowseNode::ToggleOpen(int, UINT, int x, int y) {
     if (labelX >= 0 && x >= labelX && x <= labelX + labelWidth && Renaming().rowWasSelected &&
         CanRename()) {
       ArmRename();
-      FolderFrame().startRenameTimer();
+      FolderList().startRenameTimer();
     }
     if (bitmapX >= 0 && x >= bitmapX && x <= labelX + labelWidth && (CanMove() || CanCopy()))
       BeginPress(x, y);
@@ -326,7 +326,7 @@ int CBrowseNode::ShowContextMenu(int, UINT, int x, int y) {
   EndPress();
   Select(true);
   std::vector<NodeMenuItem> menu;
-  if (BuildContextMenu(menu)) FolderFrame().showContextMenu(this, menu, x, y);
+  if (BuildContextMenu(menu)) FolderList().showContextMenu(this, menu, x, y);
   return 1;
 }
 
@@ -645,7 +645,7 @@ int CBrowseNode::InsertIntoList(int index) {
   list.rows.insert(list.rows.begin() + index, this);
   ReindexFrom(static_cast<size_t>(index));
   flags_ |= kNodeShown;
-  FolderFrame().rowAdded(this);
+  FolderList().rowAdded(this);
   int last = index;
   if (IsOpen()) last = ShowChildren(index, false);
   return last;
@@ -753,7 +753,7 @@ void CBrowseNode::RemoveFromList() {
         list.selected.erase(it);
         break;
       }
-    FolderFrame().rowRemoved(this);
+    FolderList().rowRemoved(this);
   }
   rowRect = RECT{};
   listIndex = -1;
@@ -766,12 +766,12 @@ void CBrowseNode::Select(bool exclusive) {
   if (exclusive) list.selected.clear();
   EnsureShown();
   if (!list.IsSelected(this)) list.selected.push_back(this);
-  FolderFrame().selectNode(this, exclusive);
+  FolderList().selectNode(this, exclusive);
   FolderFrame().showDescription(this);
 }
 
 void CBrowseNode::Redraw() {
-  if (IsShown()) FolderFrame().rowRedraw(this);
+  if (IsShown()) FolderList().rowRedraw(this);
 }
 
 // --- presses and in-place renaming ------------------------------------------------
@@ -810,7 +810,7 @@ void CBrowseNode::CancelMarks() {
   if (!(flags_ & marks)) return;
   flags_ = static_cast<WORD>(flags_ & ~marks);
   if (!(flags_ & kNodePressed) && Renaming().candidate == this) Renaming().candidate = nullptr;
-  FolderFrame().endEdit(this);
+  FolderList().endEdit(this);
 }
 
 int CBrowseNode::CommitRename(const std::string& text) {
@@ -862,7 +862,7 @@ HRTM CBrowseNode::BuildParameterTable(const char* name, DWORD id) {
 }
 
 HRTM CBrowseNode::RunListQuery(const char* query) {
-  const FolderFrameCalls& frame = FolderFrame();
+  FolderFrameHost& frame = FolderFrame();
   SystemFolders& folders = Folders();
   frame.setQueryParameters(GetParameterTable());
   frame.setBusy(true);

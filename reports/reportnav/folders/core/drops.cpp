@@ -69,7 +69,7 @@ void ClearDropHighlights() {
 }
 
 bool RenameTimerProc() {
-  FolderFrame().stopRenameTimer();
+  FolderList().stopRenameTimer();
   CBrowseNode* candidate = Renaming().candidate;
   return candidate != nullptr && candidate->MarkRenamePending() != 0;
 }

@@ -1,70 +1,66 @@
 #include "reports/reportnav/folders/core/folder_calls.h"
 
-namespace pm::reportnav {
+#include "reports/reportnav/shell/core/host_slot.h"
 
+namespace pm::reportnav {
 namespace {
 
-template <class F, class D>
-void Default(F& f, D d) {
-  if (!f) f = d;
-}
-
-FolderFrameCalls WithDefaults(FolderFrameCalls c) {
-  Default(c.executeReport, [](CBrowseNode*) { return 0; });
-  Default(c.setQueryParameters, [](HRTM) {});
-  Default(c.clearQueryParameters, [] {});
-  Default(c.setBusy, [](bool) {});
-  Default(c.queryCallback, []() -> KWQUERYPARAMPROC { return nullptr; });
-  Default(c.showReport, [](report::CReport*) {});
-  Default(c.updateResultTitle, [] {});
-  Default(c.selectRunPath, [](const std::string&) {});
-  Default(c.removeRunPath, [](const std::string&) {});
-  Default(c.addRecentPath, [](const std::string&) {});
-  Default(c.showDescription, [](CBrowseNode*) {});
-  Default(c.editQuery, [](CBrowseNode*) { return 0; });
-  Default(c.forgetEditedNode, [](CBrowseNode*) {});
-  Default(c.executeHook, [](CBrowseNode*) { return true; });
-  Default(c.refreshFolderPane, [](CBrowseNode*) {});
-  Default(c.selectedNodes, [] { return std::vector<CBrowseNode*>(); });
-  Default(c.beep, [] {});
-  Default(c.frameWindow, []() -> HWND { return nullptr; });
-  Default(c.fileMenuHasItem, [](UINT) { return false; });
-  Default(c.insertFileItem, [](UINT, const std::string&) {});
-  Default(c.menuBarTitles, [] { return std::vector<std::string>(); });
-  Default(c.insertMenuPopup,
-          [](const std::string&, const std::vector<std::pair<UINT, std::string>>&) {});
-  Default(c.rowAdded, [](CBrowseNode*) {});
-  Default(c.rowRemoved, [](CBrowseNode*) {});
-  Default(c.rowRedraw, [](CBrowseNode*) {});
-  Default(c.selectNode, [](CBrowseNode*, bool) {});
-  Default(c.endEdit, [](CBrowseNode*) {});
-  Default(c.showContextMenu, [](CBrowseNode*, const std::vector<NodeMenuItem>&, int, int) {});
-  Default(c.startRenameTimer, [] {});
-  Default(c.stopRenameTimer, [] {});
-  Default(c.deleteReportDialog, [](CBrowseNode*) { return false; });
-  Default(c.print, [](CBrowseNode*) { return 0; });
-  Default(c.preview, [](CBrowseNode*) { return 0; });
-  Default(c.deletePrintJob, [](void*) {});
-  Default(c.availableReportsDialog,
-          [](report::CReport*, const report::CReportRow&, CBrowseNode*) {});
-  Default(c.displayOptions, [](report::CReport*, int) { return 2; });
-  Default(c.currentRow, [](report::CReportRow&) { return false; });
-  return c;
-}
-
-FolderFrameCalls& Calls() {
-  static auto* calls = new FolderFrameCalls(WithDefaults({}));
-  return *calls;
+// Never destroyed: the library's unloading still deletes the nodes.
+template <typename Host, typename Default>
+HostSlot<Host, Default>& Slot() {
+  static auto* slot = new HostSlot<Host, Default>();
+  return *slot;
 }
 
 }  // namespace
 
-FolderFrameCalls SetFolderFrameCalls(const FolderFrameCalls& calls) {
-  FolderFrameCalls previous = Calls();
-  Calls() = WithDefaults(calls);
-  return previous;
+FolderFrameHost* SetFolderFrameHost(FolderFrameHost* host) {
+  return Slot<FolderFrameHost, NoFolderFrame>().Set(host);
+}
+FolderFrameHost& FolderFrame() { return Slot<FolderFrameHost, NoFolderFrame>().Get(); }
+
+QueryEditHost* SetQueryEditHost(QueryEditHost* host) {
+  return Slot<QueryEditHost, NoQueryEditor>().Set(host);
+}
+QueryEditHost& QueryEditing() { return Slot<QueryEditHost, NoQueryEditor>().Get(); }
+
+AvailableReportsHost* SetAvailableReportsHost(AvailableReportsHost* host) {
+  return Slot<AvailableReportsHost, NoAvailableReports>().Set(host);
+}
+AvailableReportsHost& AvailableReports() {
+  return Slot<AvailableReportsHost, NoAvailableReports>().Get();
 }
 
-const FolderFrameCalls& FolderFrame() { return Calls(); }
+DeleteReportHost* SetDeleteReportHost(DeleteReportHost* host) {
+  return Slot<DeleteReportHost, NoDeleteReportDialog>().Set(host);
+}
+DeleteReportHost& DeleteReportDialogs() {
+  return Slot<DeleteReportHost, NoDeleteReportDialog>().Get();
+}
+
+FolderListHost* SetFolderListHost(FolderListHost* host) {
+  return Slot<FolderListHost, NoFolderList>().Set(host);
+}
+FolderListHost& FolderList() { return Slot<FolderListHost, NoFolderList>().Get(); }
+
+NodePrintHost* SetNodePrintHost(NodePrintHost* host) {
+  return Slot<NodePrintHost, NoNodePrinting>().Set(host);
+}
+NodePrintHost& NodePrinting() { return Slot<NodePrintHost, NoNodePrinting>().Get(); }
+
+DisplayOptionsHost* SetDisplayOptionsHost(DisplayOptionsHost* host) {
+  return Slot<DisplayOptionsHost, NoDisplayOptions>().Set(host);
+}
+DisplayOptionsHost& DisplayOptions() { return Slot<DisplayOptionsHost, NoDisplayOptions>().Get(); }
+
+void ResetFolderHosts() {
+  SetFolderFrameHost(nullptr);
+  SetQueryEditHost(nullptr);
+  SetAvailableReportsHost(nullptr);
+  SetDeleteReportHost(nullptr);
+  SetFolderListHost(nullptr);
+  SetNodePrintHost(nullptr);
+  SetDisplayOptionsHost(nullptr);
+}
 
 }  // namespace pm::reportnav

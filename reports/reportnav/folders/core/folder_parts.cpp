@@ -1,5 +1,5 @@
-// The folder tree's side of the shell's and the results' part calls, and
-// the start-up of the tree when the frame opens.
+// The start-up of the folder tree when the frame opens (its hosts for the
+// shell and the results are in folders_core_install.cpp).
 #include "reports/reportnav/controls/core/drag_broker.h"
 #include "reports/reportnav/folders/core/browse_node.h"
 #include "reports/reportnav/folders/core/folder_script.h"
@@ -14,16 +14,6 @@
 
 namespace pm::reportnav {
 
-namespace {
-
-CBrowseNode* Node(void* node) { return static_cast<CBrowseNode*>(node); }
-
-COutputBrowseNode* OutputOf(report::CReport* result) {
-  return result != nullptr ? static_cast<COutputBrowseNode*>(result->OutputNode()) : nullptr;
-}
-
-}  // namespace
-
 void BuildFolderTree() {
   CreateSystemFolders();
   LoadReportDefs(Browser().session.session);
@@ -35,69 +25,5 @@ void BuildFolderTree() {
   CFolderScript* script = CreateFolderScript();
   if (script->Read()) script->Replay();
 }
-
-void InstallFolderParts() {
-  BrowserPartCalls parts = Parts();
-  parts.createReportNodes = [](CReportDef* def) { return CreateReportNodes(def); };
-  parts.createViewNodes = [](CViewDef* view) { return CreateViewNodes(view); };
-  parts.findReportNode = [](const CReportDef* def) -> void* {
-    return CReportBrowseNode::FindByDef(def);
-  };
-  parts.saveArchive = [](const std::string& path) {
-    COutputArchiveBrowseNode::SaveArchive(path);
-  };
-  parts.saveFolderScript = [](const std::string& path) { SaveAndDeleteFolderScript(path); };
-  parts.destroyBroker = [] { controls::DestroyBroker(); };
-  parts.deleteNodeTree = [] {
-    DestroySystemFolders();
-    DeleteOutputArchiveTable();
-  };
-  SetBrowserPartCalls(parts);
-
-  report::ReportPartCalls calls = report::ReportParts();
-  calls.nodeReportDef = [](void* node) -> CReportDef* {
-    return node != nullptr ? Node(node)->GetReportDef() : nullptr;
-  };
-  calls.nodeIsView = [](void* node) {
-    return node != nullptr && Node(node)->GetSortGroup() == kGroupView;
-  };
-  calls.nodePath = [](void* node) { return node != nullptr ? Node(node)->Path() : std::string(); };
-  calls.nodeParent = [](void* node) -> void* {
-    return node != nullptr ? Node(node)->Parent() : nullptr;
-  };
-  calls.makeViewNode = [](report::CReport*, CViewDef* view, const std::string& name,
-                          void* base) -> void* {
-    if (base == nullptr || view == nullptr) return nullptr;
-    auto* node = new CReportBrowseNode(name, view);
-    node->AttachToParent(Node(base), kAttachSorted);
-    view->SetNodesCreated(TRUE);
-    node->Select(true);
-    return node;
-  };
-  calls.moveOutputNode = [](report::CReport* result, void* node) {
-    if (COutputBrowseNode* output = OutputOf(result); output != nullptr && node != nullptr)
-      output->MoveTo(Node(node), true);
-  };
-  calls.removeOutputNode = [](report::CReport* result) {
-    COutputBrowseNode* output = OutputOf(result);
-    if (output == nullptr) return;
-    output->TakeResult();
-    output->Remove();
-  };
-  calls.nodeName = [](void* node) { return node != nullptr ? Node(node)->GetName() : std::string(); };
-  calls.nodeSortGroup = [](void* node) {
-    return node != nullptr ? static_cast<int>(Node(node)->GetSortGroup()) : 0;
-  };
-  report::SetReportPartCalls(calls);
-}
-
-namespace {
-
-struct FolderPart {
-  FolderPart() { InstallFolderParts(); }
-};
-[[maybe_unused]] const FolderPart g_folderPart;
-
-}  // namespace
 
 }  // namespace pm::reportnav

@@ -151,7 +151,7 @@ void COutputBrowseNode::SetName(const std::string& name) {
   CBrowseNode::SetName(name);
   GetName();
   if (result_ != nullptr && result_->IsCurrentReport()) FolderFrame().updateResultTitle();
-  report::ReportParts().refreshHistory();
+  report::ResultFrame().refreshHistory();
 }
 
 int COutputBrowseNode::OnDoubleClick(int row, UINT keys, int x, int y) {
@@ -189,7 +189,7 @@ void COutputBrowseNode::ReleasePrintJob() {
   // The print engine owns the job's type and deletes it.
   void* job = printJob_;
   printJob_ = nullptr;
-  if (job != nullptr) FolderFrame().deletePrintJob(job);
+  if (job != nullptr) NodePrinting().deletePrintJob(job);
 }
 
 HRTM COutputBrowseNode::GetResultTable() {
@@ -224,13 +224,13 @@ int COutputBrowseNode::WriteArchiveRecord(HRTM& table) {
 int COutputBrowseNode::ShowOptions() {
   if (result_ == nullptr) return 0;
   const int tab = std::atoi(BrowserApp().GetProfileString("options dialog tab", "0").c_str());
-  const int end = FolderFrame().displayOptions(result_, tab);
+  const int end = DisplayOptions().displayOptions(result_, tab);
   if (end != 2) ReleasePrintJob();
   return 1;
 }
 
-int COutputBrowseNode::Print() { return FolderFrame().print(this); }
-int COutputBrowseNode::PrintPreview() { return FolderFrame().preview(this); }
+int COutputBrowseNode::Print() { return NodePrinting().print(this); }
+int COutputBrowseNode::PrintPreview() { return NodePrinting().preview(this); }
 
 void* COutputBrowseNode::GetReportServer() {
   CBrowseNode* node = result_ != nullptr ? static_cast<CBrowseNode*>(result_->Node()) : nullptr;
@@ -273,7 +273,7 @@ CBrowseNode* COutputBrowseNode::ArchiveTo(CBrowseNode* folder) {
     FolderScript()->RecordNodes(FOLDER_OP_KEEP_OUTPUT, archived, nullptr, archived->ArchiveId());
   Release();
   if (result != nullptr && result->IsCurrentReport()) FolderFrame().updateResultTitle();
-  report::ReportParts().refreshHistory();
+  report::ResultFrame().refreshHistory();
   return archived;
 }
 

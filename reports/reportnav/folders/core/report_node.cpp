@@ -130,12 +130,12 @@ bool CReportBrowseNode::CanEditReport() {
 
 int CReportBrowseNode::EditReport() {
   if (!CanEditReport()) return 0;
-  return FolderFrame().editQuery(this);
+  return QueryEditing().editQuery(this);
 }
 
 int CReportBrowseNode::Execute() {
-  const FolderFrameCalls& frame = FolderFrame();
-  if (!frame.executeHook(this)) return 0;
+  FolderFrameHost& frame = FolderFrame();
+  if (!AvailableReports().executeHook(this)) return 0;
   frame.selectRunPath(path_);
   return frame.executeReport(this);
 }
@@ -159,7 +159,7 @@ int CReportBrowseNode::Delete() {
     ask->Log();
     return ask->Display() == 1 ? 1 : 0;
   }
-  return FolderFrame().deleteReportDialog(this) ? 2 : 0;
+  return DeleteReportDialogs().deleteReportDialog(this) ? 2 : 0;
 }
 
 bool CReportBrowseNode::IsSameNode(CBrowseNode* other) {
@@ -238,7 +238,7 @@ int CReportBrowseNode::RemoveReport() {
   CReportDef* definition = definition_;
   Depopulate();
   if (IsShown()) RemoveFromList();
-  const FolderFrameCalls& frame = FolderFrame();
+  FolderFrameHost& frame = FolderFrame();
   frame.removeRunPath(path_);
   DeleteOutputReports();
   if (GetSortGroup() == kGroupReport || GetSortGroup() == kGroupServerReport) {
@@ -252,7 +252,7 @@ int CReportBrowseNode::RemoveReport() {
         FolderScript() != nullptr)
       FolderScript()->RecordNode(FOLDER_OP_DELETE, this);
   }
-  frame.forgetEditedNode(this);
+  QueryEditing().forgetEditedNode(this);
   CBrowseNode::Remove();  // destroys the node
   if (definition != nullptr && definition->References() == 0) delete definition;
   return 1;

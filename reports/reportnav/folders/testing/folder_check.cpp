@@ -119,12 +119,14 @@ int main(int argc, char** argv) {
   FlatRepositoryCalls repository;
   repository.queryList = &QueryList;
   SetFlatRepositoryCalls(repository);
-  BrowserPartCalls parts = Parts();
-  parts.openFrame = [](HWND) {
-    BuildFolderTree();
-    return true;
-  };
-  SetBrowserPartCalls(parts);
+  // The frame opens on the built folder tree.
+  struct TreeFrame final : NoBrowserFrame {
+    bool openFrame(HWND) override {
+      BuildFolderTree();
+      return true;
+    }
+  } frame;
+  SetBrowserFrameHost(&frame);
   if (OpenBrowser(nullptr, &Session, nullptr, nullptr, 0, 0, dataFolder.c_str()) != 1) return 2;
 
   // The folder pane in a test frame, as the browser frame will host it.

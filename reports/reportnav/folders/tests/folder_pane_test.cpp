@@ -206,17 +206,37 @@ TEST_F(FolderPaneTest, FindReportsForRowIsOfferedForARowThatRefersToAnObject) {
   rtm_row_set(t, r, 1, RtmValue::Text("x"));
   auto* result = new report::CReport(nullptr, new report::CReportRowSet(t));
   report::OpenReports().push_back(result);
-  bool haveRow = false;
-  FolderFrameCalls calls = FolderFrame();
-  calls.currentRow = [&](report::CReportRow& row) {
-    return haveRow && result->RowSet()->GetRowAt(0, row);
+  // The frame's current row is row 0 of the result once there is one; the
+  // dialog counts the folders it is given.
+  struct RowFrame final : RecordingFrame {
+    using RecordingFrame::RecordingFrame;
+    bool haveRow = false;
+    report::CReport* result = nullptr;
+    bool currentRow(report::CReportRow& row) override {
+      return haveRow && result->RowSet()->GetRowAt(0, row);
+    }
   };
-  int shown = 0;
-  calls.availableReportsDialog = [&](report::CReport*, const report::CReportRow&,
-                                     CBrowseNode* root) {
-    shown = root != nullptr ? root->ChildCount() : -1;
+  struct Dialog final : NoAvailableReports {
+    int shown = 0;
+    void availableReportsDialog(report::CReport*, const report::CReportRow&,
+                                CBrowseNode* root) override {
+      shown = root != nullptr ? root->ChildCount() : -1;
+    }
   };
-  SetFolderFrameCalls(calls);
+  RowFrame rows(FolderTest::frame_);
+  Dialog dialog;
+  rows.result = result;
+  // The doubles are in place for this test only.
+  struct Installed {
+    FolderFrameHost* frame;
+    AvailableReportsHost* dialog;
+    ~Installed() {
+      SetFolderFrameHost(frame);
+      SetAvailableReportsHost(dialog);
+    }
+  } installed{SetFolderFrameHost(&rows), SetAvailableReportsHost(&dialog)};
+  bool& haveRow = rows.haveRow;
+  int& shown = dialog.shown;
   struct Probe : CCmdUI {
     BOOL on = -1;
     void Enable(BOOL b) override { on = b; }

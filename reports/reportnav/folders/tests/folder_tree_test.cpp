@@ -17,6 +17,8 @@ class FolderTreeTest : public FolderTest {
  protected:
   void SetUp() override {
     FolderTest::SetUp();
+    // The shown list hears of the core's row changes, as in the library.
+    InstallShownFolderTree();
     Repo().queryList = QueryTable({{"Costs", "Other"},
                                    {"Sales by Month", "Other"},
                                    {"Customers", "Monthly"},

@@ -81,9 +81,7 @@ class ReportPaneDropTest : public FolderTest {
     viewport_ = qobject_cast<QListWidget*>(tree_.GetWidget())->viewport();
     viewport_->repaint();
     controls_test::Pump();
-    FolderFrameCalls calls = FolderFrame();
-    calls.showReport = [this](report::CReport* r) { shown_.push_back(r); };
-    SetFolderFrameCalls(calls);
+    SetFolderFrameHost(&showingFrame_);
   }
   void TearDown() override {
     view_.SetReport(nullptr);
@@ -141,6 +139,16 @@ class ReportPaneDropTest : public FolderTest {
   CBrowseNode* shownView_ = nullptr;
   report::CReport* result_ = nullptr;
   std::vector<report::CReport*> shown_;
+  // The recording frame shows a result by noting it.
+  class ShowingFrame final : public RecordingFrame {
+   public:
+    ShowingFrame(FrameRecord& record, std::vector<report::CReport*>& shown)
+        : RecordingFrame(record), shown_(shown) {}
+    void showReport(report::CReport* r) override { shown_.push_back(r); }
+
+   private:
+    std::vector<report::CReport*>& shown_;
+  } showingFrame_{frame_, shown_};
 };
 
 TEST_F(ReportPaneDropTest, AViewDraggedFromTheTreeOntoTheGridShowsTheResultInThatView) {

@@ -232,7 +232,7 @@ bool LayoutColumns(CReport* report, CHeadingLayout& bar, HDC normal, HDC bold, i
       if ((icon >> 16) == 1 || (icon >> 16) == 2) width += iconWidth + gap;
       if ((icon >> 16) == 3) width = std::max(width, iconWidth + gap);
       if (report->IsColumnCollapsed(c)) width += 12;
-      if (report->HasPickListItem(c)) width += report::ReportParts().scrollBarWidth() + gap;
+      if (report->HasPickListItem(c)) width += report::ResultGrid().scrollBarWidth() + gap;
       width = std::max(width, bar.ColumnWidth(p));
       bar.SetColumnWidth(p, width);
     }

@@ -357,26 +357,4 @@ std::function<void(report::CReport* report, int end)>& DisplayOptionsEnded() {
   return ended;
 }
 
-void InstallDisplayOptionsSheet() {
-  FolderFrameCalls calls = FolderFrame();
-  calls.displayOptions = [](report::CReport* report, int tab) -> int {
-    if (report == nullptr) return kSheetCancelled;
-    int end = kSheetCancelled;
-    {
-      CQueryDisplayOptionsDlg sheet(nullptr, report, static_cast<UINT>(tab < 0 ? 0 : tab));
-      end = static_cast<int>(sheet.DoModal());
-    }
-    if (end != kSheetCancelled && DisplayOptionsEnded()) DisplayOptionsEnded()(report, end);
-    return end;
-  };
-  SetFolderFrameCalls(calls);
-}
-
-namespace {
-struct DisplayOptionsPart {
-  DisplayOptionsPart() { InstallDisplayOptionsSheet(); }
-};
-[[maybe_unused]] const DisplayOptionsPart g_displayOptionsPart;
-}  // namespace
-
 }  // namespace pm::reportnav::frame

@@ -112,26 +112,4 @@ void CQueryEditHeadingDlg::OnCancel() {
   EndDialog(IDCANCEL);
 }
 
-void InstallHeadingDialog() {
-  report::ReportPartCalls calls = report::ReportParts();
-  calls.headingDialog = [](report::CReport* report, LONG column, HWND parent,
-                           std::string& heading) {
-    CQueryEditHeadingDlg dialog(CWnd::FromHandle(parent));
-    dialog.m_report = report;
-    dialog.m_column = column;
-    dialog.m_heading = heading;
-    if (dialog.DoModal() != IDOK) return false;
-    heading = dialog.m_heading;
-    return true;
-  };
-  report::SetReportPartCalls(calls);
-}
-
-namespace {
-struct HeadingDialogPart {
-  HeadingDialogPart() { InstallHeadingDialog(); }
-};
-[[maybe_unused]] const HeadingDialogPart g_headingDialogPart;
-}  // namespace
-
 }  // namespace pm::reportnav::frame

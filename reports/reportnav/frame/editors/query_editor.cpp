@@ -560,16 +560,6 @@ struct EditorCommands {
            if (node == nullptr) return;
            if (node->EditReport() == 0) node->ShowOptions();
          }});
-    FolderFrameCalls calls = FolderFrame();
-    calls.editQuery = [](CBrowseNode* node) -> int {
-      CQueryFrame* frame = queryframe::BrowserFrame();
-      if (frame == nullptr) return 0;
-      return OpenQueryEditor(frame, node) != nullptr ? 1 : 0;
-    };
-    calls.forgetEditedNode = [](CBrowseNode* node) {
-      if (CQueryEditFrame* editor = QueryEditor()) editor->ForgetNode(node);
-    };
-    SetFolderFrameCalls(calls);
   }
 };
 [[maybe_unused]] const EditorCommands g_editorCommands;

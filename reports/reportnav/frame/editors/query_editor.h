@@ -143,5 +143,7 @@ CQueryEditFrame* QueryEditor();
 CQueryEditFrame* OpenQueryEditor(queryframe::CQueryFrame* frame, CBrowseNode* node);
 // Closes the editor (the browser closes).
 void CloseQueryEditor();
+// The folder tree's Edit Query and its forgetting of a node go to the editor.
+void InstallQueryEditor();
 
 }  // namespace pm::reportnav::frame

@@ -227,7 +227,7 @@ TEST_F(GridDrawTest, RightAlignedTextEndsAlikeAndTheRowNumberOfARepeatPrints) {
     ASSERT_GT(a, kTreeButtonWidth);
     EXPECT_EQ(a, b);
     r->ClearFindCriteria();
-    SetReportPartCalls({});
+    ResetReportPartHosts();
   }
   {
     // A repeated row: its number prints, the next column decides the blanking.

@@ -198,9 +198,12 @@ TEST_F(OrdersTest, MouseAndKeysSelectArmEditingFollowLinksAndToggleGroups) {
     }
   } edit(begun, changes);
   GridEditHost* const saved = SetGridEditHost(&edit);
-  ReportPartCalls parts = ReportParts();
-  parts.editOperationKind = [](void*) -> WORD { return 2; };
-  SetReportPartCalls(parts);
+  // The operation is an insert (kind 2).
+  struct Inserting final : NoEditOperations {
+    WORD editOperationKind(void*) override { return 2; }
+  };
+  static Inserting inserting;
+  SetEditOperationHost(&inserting);
   r->AddEditOperation(&operation);
   Show(r);
   CQueryOutputList& g = view_.Grid();
@@ -451,18 +454,19 @@ TEST_F(ResultGridTest, InstalledViewShowsFoundRowsAndCopiesRows) {
   for (int i = 0; i < 80; ++i) AddTextRow(t, {std::to_string(i).c_str(), "b"});
   CReport* r = MakeReport(t);
   Show(r);
-  InstallResultGrid(&view_);
+  InstallResultGrid();
+  ShowResultGrid(&view_);
   CReportRow row;
   r->RowSet()->GetRowAt(70, row);
   QWORD id = 0;
   row.GetLineId(id);
-  ReportParts().showRow(r, id);
+  ResultGrid().showRow(r, id);
   EXPECT_TRUE(row.IsSelected());
   EXPECT_GT(view_.Grid().GetTopIndex(), 0);
-  EXPECT_GT(ReportParts().scrollBarWidth(), 0);
-  HDC dc = ReportParts().measureContext();
+  EXPECT_GT(ResultGrid().scrollBarWidth(), 0);
+  HDC dc = ResultGrid().measureContext();
   ASSERT_NE(dc, nullptr);
-  ReportParts().releaseContext(dc);
+  ResultGrid().releaseContext(dc);
   pm::platform::ScopedService<pm::platform::HeadlessClipboard> clipboard;
   const pm::reportnav::CopyRowsFn copy = pm::reportnav::SetCopyRowsCall(nullptr);
   pm::reportnav::SetCopyRowsCall(copy);

@@ -25,13 +25,13 @@ bool LayOut(CPrintJob* job) {
   return true;
 }
 
-void DeleteJob(void* job) {
+}  // namespace
+
+void DeleteNodePrintJob(void* job) {
   auto* printJob = static_cast<CPrintJob*>(job);
   LaidOut().erase(printJob);
   delete printJob;
 }
-
-}  // namespace
 
 int PrintNode(CBrowseNode* node) {
   if (node == nullptr) return 0;
@@ -76,20 +76,5 @@ int PreviewNode(CBrowseNode* node) {
   }
   return PrintWindows().showPreview(job) ? 1 : 0;
 }
-
-void InstallNodePrinting() {
-  FolderFrameCalls calls = FolderFrame();
-  calls.print = &PrintNode;
-  calls.preview = &PreviewNode;
-  calls.deletePrintJob = &DeleteJob;
-  SetFolderFrameCalls(calls);
-}
-
-namespace {
-struct NodePrintingPart {
-  NodePrintingPart() { InstallNodePrinting(); }
-};
-[[maybe_unused]] const NodePrintingPart g_nodePrinting;
-}  // namespace
 
 }  // namespace pm::reportnav::print

@@ -13,8 +13,10 @@ int PrintNode(CBrowseNode* node);
 // Prepares the node's job for the preview and has the frame show it; 1
 // when shown, 0 (and the node without a job) when the job fails.
 int PreviewNode(CBrowseNode* node);
+// Deletes a job an output node gives up (and forgets its layout).
+void DeleteNodePrintJob(void* job);
 // Puts PrintNode, PreviewNode and the job's deletion in the folder tree's
-// calls (done when the library loads).
+// calls.
 void InstallNodePrinting();
 
 }  // namespace pm::reportnav::print

@@ -118,8 +118,8 @@ bool CPrintJob::GetFieldValue(WORD code, std::string& out) {
       return true;
     case kFieldFolder:
       if (void* node = report_ != nullptr ? report_->Node() : nullptr) {
-        const report::ReportPartCalls& parts = report::ReportParts();
-        if (void* folder = parts.nodeParent(node)) out = parts.nodeName(folder);
+        if (void* folder = report::ResultNodes().nodeParent(node))
+          out = report::ResultNodes().nodeName(folder);
       }
       return true;
     case kFieldFirstRow:

@@ -189,11 +189,10 @@ bool CPrintJob::LoadProfile() {
     }
   }
   if (void* node = report_ != nullptr ? report_->Node() : nullptr) {
-    const report::ReportPartCalls& parts = report::ReportParts();
-    for (void* folder = parts.nodeParent(node); folder != nullptr;) {
-      void* above = parts.nodeParent(folder);
+    for (void* folder = report::ResultNodes().nodeParent(node); folder != nullptr;) {
+      void* above = report::ResultNodes().nodeParent(folder);
       if (above == nullptr) break;  // the tree's root has no profile of its own
-      const std::string folderName = parts.nodeName(folder);
+      const std::string folderName = report::ResultNodes().nodeName(folder);
       if (!folderName.empty()) {
         currentRow_ = rtm_find_row(table, name, RtmValue::Text(folderName.c_str()));
         if (currentRow_ != 0) return true;

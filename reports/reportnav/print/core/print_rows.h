@@ -16,7 +16,7 @@ inline bool Passes(const report::CReportRow& row, bool selectedOnly) {
 // without one no row needs asking (as a walk over many rows would).
 inline bool HidesUnmatched(report::CReport* report) {
   std::vector<report::FindTest> tests;
-  if (!report::ReportParts().findTests(report, tests)) return false;
+  if (!report::Criteria().findTests(report, tests)) return false;
   for (const report::FindTest& test : tests)
     if ((test.flags & report::kFindHideUnmatched) && !(test.flags & report::kFindCollapse))
       return true;

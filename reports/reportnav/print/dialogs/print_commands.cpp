@@ -135,7 +135,7 @@ class PrintDialogWindows final : public PrintWindowHost {
 };
 }  // namespace
 
-void InstallPrintCommands() {
+void RegisterPrintCommands() {
   for (UINT id : {queryframe::ID_PRINT, queryframe::ID_FILE_PRINT})
     queryframe::RegisterPartCommand({id, &HasResult, &RunPrintCommand});
   queryframe::RegisterPartCommand({queryframe::ID_PREVIEW, &HasResult, &Preview});
@@ -143,15 +143,11 @@ void InstallPrintCommands() {
   queryframe::RegisterPartCommand({queryframe::ID_PRINT_NODE, &HasResult, [](CQueryFrame* frame) {
                                      if (CBrowseNode* node = CurrentNode(frame)) PrintNode(node);
                                    }});
-  static PrintDialogWindows windows;
-  SetPrintWindowHost(&windows);
 }
 
-namespace {
-struct PrintCommandsPart {
-  PrintCommandsPart() { InstallPrintCommands(); }
-};
-[[maybe_unused]] const PrintCommandsPart g_printCommands;
-}  // namespace
+PrintWindowHost& PrintDialogs() {
+  static PrintDialogWindows windows;
+  return windows;
+}
 
 }  // namespace pm::reportnav::print

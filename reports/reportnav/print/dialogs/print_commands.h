@@ -5,6 +5,8 @@
 // prepared job's preview.
 #include <memory>
 
+#include "reports/reportnav/print/core/print_parts.h"
+
 namespace pm::reportnav {
 class CBrowseNode;
 }
@@ -21,7 +23,11 @@ class CPrintJob;
 void RunPrintCommand(queryframe::CQueryFrame* frame);
 // The preview of a prepared job, seen by the print view (the node keeps it).
 std::unique_ptr<queryframe::PreviewJob> MakePreviewJob(CPrintJob* job);
-// Registers the commands and fills the print part's preview calls.
+// Registers the frame's Print, Print Result Set and Preview commands.
+void RegisterPrintCommands();
+// The print dialog, preview and progress windows of the print part.
+PrintWindowHost& PrintDialogs();
+// Registers the commands and hands the windows to the print part.
 void InstallPrintCommands();
 
 }  // namespace pm::reportnav::print

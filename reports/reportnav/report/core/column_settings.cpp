@@ -217,7 +217,7 @@ BOOL CReport::EditColumnHeading(LONG column, HWND parent) {
   if (old == nullptr) return FALSE;
   const std::string before = old;
   std::string heading = before;
-  if (!ReportParts().headingDialog(this, column, parent, heading)) return FALSE;
+  if (!HeadingDialogs().headingDialog(this, column, parent, heading)) return FALSE;
   if (heading == before) return FALSE;
   SetColumnHeading(column, heading.c_str());
   WORD flags = 0;

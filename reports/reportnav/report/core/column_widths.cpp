@@ -31,14 +31,13 @@ LONG CReport::CalcColumnWidth(LONG column, void* headingBar, HDC dc, BOOL select
   if (rowSet_ == nullptr || GetRowCount() == 0 || column < 0 ||
       static_cast<DWORD>(column) >= GetColumnCount() || !IsColumnVisible(column))
     return 0;
-  const ReportPartCalls& parts = ReportParts();
   const ReportGraphics& g = Graphics();
   if (normal == nullptr) normal = g.normal;
   if (bold == nullptr) bold = g.bold;
   if (heading == nullptr) heading = g.normal;
   if (link == nullptr) link = g.link;
   const bool ownContext = dc == nullptr;
-  if (ownContext) dc = parts.measureContext();
+  if (ownContext) dc = ResultGrid().measureContext();
   if (dc == nullptr) return 0;
   HFONT font = IsColumnBold(column) ? bold : normal;
   HGDIOBJ previous = font != nullptr ? SelectObject(dc, font) : nullptr;
@@ -87,7 +86,7 @@ LONG CReport::CalcColumnWidth(LONG column, void* headingBar, HDC dc, BOOL select
 
   // The find's tests are read once, not once a row.
   std::vector<FindTest> tests;
-  const bool hidesRows = parts.findTests(this, tests) && !tests.empty();
+  const bool hidesRows = Criteria().findTests(this, tests) && !tests.empty();
   CReportRow row;
   bool more = selectedOnly ? rowSet_->GetFirstSelectedRow(row) != FALSE
                            : rowSet_->GetFirstRow(row) != FALSE;
@@ -146,7 +145,7 @@ LONG CReport::CalcColumnWidth(LONG column, void* headingBar, HDC dc, BOOL select
       width += iconWidth + g.gap;
     }
   }
-  if (HasPickListItem(column)) width += parts.scrollBarWidth() + g.gap;
+  if (HasPickListItem(column)) width += ResultGrid().scrollBarWidth() + g.gap;
 
   if (headingBar == nullptr) {
     HGDIOBJ before = heading != nullptr ? SelectObject(dc, heading) : nullptr;
@@ -156,10 +155,11 @@ LONG CReport::CalcColumnWidth(LONG column, void* headingBar, HDC dc, BOOL select
     textLength = std::max(textLength, static_cast<DWORD>(shown.size() - 4));
     if (before != nullptr) SelectObject(dc, before);
   } else {
-    width = std::max<LONG>(width, parts.headingWidthNeeded(headingBar, PositionOfColumn(column)));
+    width = std::max<LONG>(width,
+                           ResultGrid().headingWidthNeeded(headingBar, PositionOfColumn(column)));
   }
   if (previous != nullptr) SelectObject(dc, previous);
-  if (ownContext) parts.releaseContext(dc);
+  if (ownContext) ResultGrid().releaseContext(dc);
   SetColumnTextLength(column, textLength);
   return width;
 }
@@ -171,7 +171,7 @@ void CReport::SetColumnWidth(LONG column, LONG width) {
   if (!IsCurrentReport()) return;
   const bool rebuild =
       rowSet_ != nullptr && rowSet_->IsWrapColumn(column) && rowSet_->WrapColumn(column) != FALSE;
-  ReportParts().columnResized(this, PositionOfColumn(column), width, rebuild);
+  ResultGrid().columnResized(this, PositionOfColumn(column), width, rebuild);
 }
 
 void CReport::SetLaidOut(BOOL on) {

@@ -32,7 +32,7 @@ HRTM MakeQueryFilterTable(DWORD rows) {
 
 void CReport::SetFindCriteria(void* criteria) {
   if (findCriteria_ != nullptr && findCriteria_ != criteria)
-    ReportParts().deleteCriteria(findCriteria_);
+    Criteria().deleteCriteria(findCriteria_);
   findCriteria_ = criteria;
 }
 
@@ -45,7 +45,7 @@ void* CReport::DetachFindCriteria() {
 void CReport::ClearFindCriteria() {
   void* criteria = DetachFindCriteria();
   if (criteria == nullptr) return;
-  ReportParts().deleteCriteria(criteria);
+  Criteria().deleteCriteria(criteria);
   const DWORD n = GetColumnCount();
   for (DWORD c = 0; c < n; ++c) ClearColumnFind(static_cast<LONG>(c));
 }
@@ -90,10 +90,9 @@ BOOL CReport::ClearColumnFind(LONG column) {
 
 void CReport::StoreFindCriteria(void* criteria) {
   if (viewTable_ == 0 && (criteria == nullptr || !CreateViewTable(nullptr))) return;
-  const ReportPartCalls& parts = ReportParts();
   const WORD viewFlags =
       criteria != nullptr
-          ? static_cast<WORD>(parts.criteriaFlags(criteria) & ~(kViewWrapped | kViewNotFound))
+          ? static_cast<WORD>(Criteria().criteriaFlags(criteria) & ~(kViewWrapped | kViewNotFound))
           : 0;
   if (viewColumn_[kViewFindFlags] >= 0)
     rtm_row_set(viewTable_, rtm_nth_row(viewTable_, 0), viewColumn_[kViewFindFlags],
@@ -106,7 +105,7 @@ void CReport::StoreFindCriteria(void* criteria) {
     WORD flags = 0;
     std::string expression;
     if (criteria == nullptr ||
-        !parts.criteriaTest(criteria, static_cast<LONG>(c), flags, expression)) {
+        !Criteria().criteriaTest(criteria, static_cast<LONG>(c), flags, expression)) {
       flags = 0;
       expression.clear();
     }
@@ -150,10 +149,9 @@ WORD CReport::GetViewFindFlags() const {
 
 void CReport::SetFindAll(BOOL on) {
   if (findCriteria_ == nullptr) return;
-  const ReportPartCalls& parts = ReportParts();
-  WORD flags = parts.criteriaFlags(findCriteria_);
+  WORD flags = Criteria().criteriaFlags(findCriteria_);
   flags = on ? static_cast<WORD>(flags | kViewFindAll) : static_cast<WORD>(flags & ~kViewFindAll);
-  parts.setCriteriaFlags(findCriteria_, flags);
+  Criteria().setCriteriaFlags(findCriteria_, flags);
   if (viewTable_ != 0 && viewColumn_[kViewFindFlags] >= 0)
     rtm_row_set(viewTable_, rtm_nth_row(viewTable_, 0), viewColumn_[kViewFindFlags],
                 RtmValue::Number(on ? 2 : 0));
@@ -163,7 +161,7 @@ BOOL CReport::HasColumnFind(LONG column) const {
   if (findCriteria_ == nullptr) return FALSE;
   WORD flags = 0;
   std::string expression;
-  return ReportParts().criteriaTest(findCriteria_, column, flags, expression) ? TRUE : FALSE;
+  return Criteria().criteriaTest(findCriteria_, column, flags, expression) ? TRUE : FALSE;
 }
 
 BOOL CReport::IsColumnHidingUnmatched(LONG column) const {
@@ -173,7 +171,7 @@ BOOL CReport::IsColumnHidingUnmatched(LONG column) const {
   WORD flags = 0;
   std::string expression;
   return findCriteria_ != nullptr &&
-         ReportParts().criteriaTest(findCriteria_, column, flags, expression) &&
+         Criteria().criteriaTest(findCriteria_, column, flags, expression) &&
          (flags & kFindHideUnmatched) != 0;
 }
 
@@ -184,7 +182,7 @@ BOOL CReport::IsColumnCollapsed(LONG column) const {
   WORD flags = 0;
   std::string expression;
   return findCriteria_ != nullptr &&
-         ReportParts().criteriaTest(findCriteria_, column, flags, expression) &&
+         Criteria().criteriaTest(findCriteria_, column, flags, expression) &&
          (flags & kFindCollapse) != 0;
 }
 
@@ -197,13 +195,12 @@ BOOL CReport::HasHiddenRows() const {
 
 BOOL CReport::ShowsFindMarks() const {
   if (findCriteria_ == nullptr) return FALSE;
-  const ReportPartCalls& parts = ReportParts();
-  if (parts.criteriaFlags(findCriteria_) & kViewNotFound) return FALSE;
+  if (Criteria().criteriaFlags(findCriteria_) & kViewNotFound) return FALSE;
   const DWORD n = GetColumnCount();
   for (DWORD c = 0; c < n; ++c) {
     WORD flags = 0;
     std::string expression;
-    if (parts.criteriaTest(findCriteria_, static_cast<LONG>(c), flags, expression) &&
+    if (Criteria().criteriaTest(findCriteria_, static_cast<LONG>(c), flags, expression) &&
         (flags & kFindHideUnmatched) == 0)
       return TRUE;
   }
@@ -212,41 +209,38 @@ BOOL CReport::ShowsFindMarks() const {
 
 void CReport::FindFirst() {
   if (findCriteria_ == nullptr) return;
-  const ReportPartCalls& parts = ReportParts();
-  parts.resetCriteria(findCriteria_);
+  Criteria().resetCriteria(findCriteria_);
   matchCount_ = 0;
   bool wrapped = false;
-  if (!parts.criteriaFindNext(findCriteria_, wrapped)) {
-    parts.setCriteriaFlags(findCriteria_,
-                           static_cast<WORD>(parts.criteriaFlags(findCriteria_) | kViewNotFound));
+  if (!Criteria().criteriaFindNext(findCriteria_, wrapped)) {
+    Criteria().setCriteriaFlags(
+        findCriteria_, static_cast<WORD>(Criteria().criteriaFlags(findCriteria_) | kViewNotFound));
     auto* message = new CMessage(6038, kMessageNotice, kStyleOk);
     message->Log();
     message->Display();
     return;
   }
   matchCount_ = 1;
-  const QWORD first = parts.criteriaPosition(findCriteria_);
-  if (parts.criteriaFlags(findCriteria_) & kViewFindAll) {
+  const QWORD first = Criteria().criteriaPosition(findCriteria_);
+  if (Criteria().criteriaFlags(findCriteria_) & kViewFindAll) {
     // Count every further match until the search passes the last row.
-    while (parts.criteriaFindNext(findCriteria_, wrapped) && !wrapped) ++matchCount_;
-    parts.setCriteriaPosition(findCriteria_, first);
+    while (Criteria().criteriaFindNext(findCriteria_, wrapped) && !wrapped) ++matchCount_;
+    Criteria().setCriteriaPosition(findCriteria_, first);
   }
-  if (IsCurrentReport()) parts.showRow(this, first);
+  if (IsCurrentReport()) ResultGrid().showRow(this, first);
 }
 
 void CReport::FindNext() {
   if (findCriteria_ == nullptr) return;
-  const ReportPartCalls& parts = ReportParts();
   bool wrapped = false;
-  if (parts.criteriaFindNext(findCriteria_, wrapped) && IsCurrentReport())
-    parts.showRow(this, parts.criteriaPosition(findCriteria_));
+  if (Criteria().criteriaFindNext(findCriteria_, wrapped) && IsCurrentReport())
+    ResultGrid().showRow(this, Criteria().criteriaPosition(findCriteria_));
 }
 
 void CReport::FindPrevious() {
   if (findCriteria_ == nullptr) return;
-  const ReportPartCalls& parts = ReportParts();
-  if (parts.criteriaFindPrevious(findCriteria_) && IsCurrentReport())
-    parts.showRow(this, parts.criteriaPosition(findCriteria_));
+  if (Criteria().criteriaFindPrevious(findCriteria_) && IsCurrentReport())
+    ResultGrid().showRow(this, Criteria().criteriaPosition(findCriteria_));
 }
 
 void* CReport::CriteriaFromView() {
@@ -264,14 +258,14 @@ void* CReport::CriteriaFromView() {
       }
     }
   }
-  void* criteria = ReportParts().makeCriteria(this, settings, GetViewFindFlags());
+  void* criteria = Criteria().makeCriteria(this, settings, GetViewFindFlags());
   rtm_delete(settings);
   return criteria;
 }
 
 BOOL CReport::CollapseColumn(LONG column) {
   SetColumnFind(column, nullptr, kFindHideUnmatched | kFindCollapse | kFindValueChanges);
-  if (void* old = DetachFindCriteria()) ReportParts().deleteCriteria(old);
+  if (void* old = DetachFindCriteria()) Criteria().deleteCriteria(old);
   if (void* criteria = CriteriaFromView()) {
     SetFindCriteria(criteria);
     SetFindAll(TRUE);
@@ -294,35 +288,34 @@ int CReport::FindInColumn(LONG column, HWND parent) {
 int CReport::RunGlobalFind(LONG column, HWND parent) { return RunFindDialog(column, true, parent); }
 
 int CReport::RunFindDialog(LONG column, bool global, HWND parent) {
-  const ReportPartCalls& parts = ReportParts();
   void* edited = nullptr;
-  const int ending = parts.findDialog(this, column, global, parent, edited);
+  const int ending = FindDialogs().findDialog(this, column, global, parent, edited);
   if (ending == 2) {
-    if (edited != nullptr && edited != findCriteria_) parts.deleteCriteria(edited);
+    if (edited != nullptr && edited != findCriteria_) Criteria().deleteCriteria(edited);
     return 0;
   }
   void* old = DetachFindCriteria();
-  auto hides = [&parts, this](void* criteria) {
+  auto hides = [this](void* criteria) {
     if (criteria == nullptr) return false;
     const DWORD n = GetColumnCount();
     for (DWORD c = 0; c < n; ++c) {
       WORD flags = 0;
       std::string expression;
-      if (parts.criteriaTest(criteria, static_cast<LONG>(c), flags, expression) &&
+      if (Criteria().criteriaTest(criteria, static_cast<LONG>(c), flags, expression) &&
           (flags & kFindHideUnmatched))
         return true;
     }
     return false;
   };
   const int result = hides(old) || hides(edited) ? 1 : 2;
-  if (old != nullptr && old != edited) parts.deleteCriteria(old);
+  if (old != nullptr && old != edited) Criteria().deleteCriteria(old);
   if (ending == 12) {
-    if (edited != nullptr) parts.deleteCriteria(edited);
+    if (edited != nullptr) Criteria().deleteCriteria(edited);
     return result;
   }
   if (edited != nullptr) {
-    const WORD flags = parts.criteriaFlags(edited);
-    parts.setCriteriaFlags(
+    const WORD flags = Criteria().criteriaFlags(edited);
+    Criteria().setCriteriaFlags(
         edited, static_cast<WORD>(flags | (ending == 10 ? kViewFindFirst : kViewFindAll)));
     SetFindCriteria(edited);
     FindFirst();
@@ -336,7 +329,7 @@ BOOL CReport::UpdateValueChangeMarks() {
 
 BOOL CReport::SetQueryFilter(LONG column, const char* expression) {
   if (column < 0 || static_cast<DWORD>(column) >= GetColumnCount()) return FALSE;
-  if (!ReportParts().compileColumnTest(this, column, expression)) return FALSE;
+  if (!Criteria().compileColumnTest(this, column, expression)) return FALSE;
   if (queryFilterTable_ == 0) queryFilterTable_ = MakeQueryFilterTable(GetColumnCount());
   const HRTMROW row = rtm_nth_row(queryFilterTable_, static_cast<DWORD>(column));
   if (row == 0) return FALSE;
@@ -354,7 +347,7 @@ const char* CReport::GetQueryFilter(LONG column) const {
 
 void* CReport::CreateQueryFilterCriteria() const {
   if (queryFilterTable_ == 0) return nullptr;
-  return ReportParts().makeCriteria(const_cast<CReport*>(this), queryFilterTable_, 0);
+  return Criteria().makeCriteria(const_cast<CReport*>(this), queryFilterTable_, 0);
 }
 
 void CReport::ClearQueryFilter() {

@@ -65,22 +65,6 @@ void DeleteHandle(auto& handle) {
   handle = nullptr;
 }
 
-// The shell's resource calls go to these.
-struct GraphicsPart {
-  GraphicsPart() {
-    BrowserPartCalls parts = Parts();
-    parts.initResources = [](HWND window) { InitReportGraphics(window); };
-    parts.freeResources = [] { FreeReportGraphics(); };
-    parts.font = [](int which) -> HFONT {
-      const ReportGraphics& g = Graphics();
-      return which == 0 ? g.normal : which == 1 ? g.bold : which == 2 ? g.link : nullptr;
-    };
-    parts.listItemHeight = [] { return Graphics().minRowHeight; };
-    SetBrowserPartCalls(parts);
-  }
-};
-[[maybe_unused]] const GraphicsPart g_graphicsPart;
-
 }  // namespace
 
 const ReportGraphics& Graphics() { return State(); }
@@ -112,7 +96,7 @@ void InitReportGraphics(HWND window) {
 
   // The metrics of the normal font on the window's context; the context's
   // own font goes back afterwards.
-  HDC dc = window != nullptr ? ::GetDC(window) : ReportParts().measureContext();
+  HDC dc = window != nullptr ? ::GetDC(window) : ResultGrid().measureContext();
   if (dc != nullptr) {
     HGDIOBJ previous = g.normal != nullptr ? SelectObject(dc, g.normal) : nullptr;
     TEXTMETRIC tm{};
@@ -123,7 +107,7 @@ void InitReportGraphics(HWND window) {
     if (window != nullptr) {
       ::ReleaseDC(window, dc);
     } else {
-      ReportParts().releaseContext(dc);
+      ResultGrid().releaseContext(dc);
     }
   }
   g.minRowHeight = std::max(g.defaultLineHeight, g.smallBoxHeight + 2);

@@ -54,10 +54,13 @@ struct ReportGraphics {
 
 const ReportGraphics& Graphics();
 // Makes the shared resources once; metrics come from the window's context
-// (null: the measuring context of the report part calls).
+// (null: the measuring context of the result grid host).
 void InitReportGraphics(HWND window);
 // Frees them and allows a new InitReportGraphics.
 void FreeReportGraphics();
+// The shell's resource, font, row-height and result-deletion calls go to
+// the results.
+void InstallResults();
 // The find-mark column: the arrow width plus two gaps.
 int FindMarkColumnWidth();
 

@@ -55,7 +55,6 @@ struct EditState {
 // One "^" declaration starting after the "^"; false when it is in error.
 bool ParseEditDeclaration(CReport* report, const char*& p, const char* heading, LONG column,
                           bool build, EditState& state) {
-  const ReportPartCalls& parts = ReportParts();
   WORD kind = 0;
   switch (*p) {
     case 'u':
@@ -91,7 +90,7 @@ bool ParseEditDeclaration(CReport* report, const char*& p, const char* heading, 
         ShowError(6026, heading);
         return false;
       }
-      state.operation = parts.editOperation(report, static_cast<WORD>(number), kind);
+      state.operation = EditOperations().editOperation(report, static_cast<WORD>(number), kind);
     }
     if (state.operation == nullptr) return true;  // nothing more of it is read
   }
@@ -110,9 +109,10 @@ bool ParseEditDeclaration(CReport* report, const char*& p, const char* heading, 
   }
   void* item = nullptr;
   if (build && haveItem) {
-    item = parts.editItem(state.operation, static_cast<int>(sequence), constant ? -1 : column);
+    item = EditOperations().editItem(state.operation, static_cast<int>(sequence),
+                                     constant ? -1 : column);
     if (item == nullptr) return true;  // the duplicate was reported; the declaration ends
-    if (parameter >= 0) parts.setItemParameter(item, static_cast<WORD>(parameter));
+    if (parameter >= 0) EditOperations().setItemParameter(item, static_cast<WORD>(parameter));
   }
   for (char letter : letters) {
     std::string text;
@@ -134,18 +134,18 @@ bool ParseEditDeclaration(CReport* report, const char*& p, const char* heading, 
           if (!ReadBracketed(p, heading, text)) return false;
           if (item != nullptr) {
             if (letter == 'c') {
-              parts.setItemConstant(item, text, 2);
+              EditOperations().setItemConstant(item, text, 2);
             } else {
-              parts.setItemConstant(item, std::to_string(std::strtol(text.c_str(), nullptr, 10)),
-                                    1);
+              EditOperations().setItemConstant(
+                  item, std::to_string(std::strtol(text.c_str(), nullptr, 10)), 1);
             }
-            parts.addItemOptions(item, 0x02);
+            EditOperations().addItemOptions(item, 0x02);
           }
         } else if (item != nullptr) {
-          parts.addItemOptions(item, letter == 'e'   ? 0x20
-                                     : letter == 'o' ? 0x08
-                                     : letter == 'r' ? 0x60
-                                                     : 0x80);
+          EditOperations().addItemOptions(item, letter == 'e'   ? 0x20
+                                                : letter == 'o' ? 0x08
+                                                : letter == 'r' ? 0x60
+                                                                : 0x80);
         }
         break;
       case 'q':
@@ -155,17 +155,17 @@ bool ParseEditDeclaration(CReport* report, const char*& p, const char* heading, 
         }
         if (!ReadBracketed(p, heading, text)) return false;
         if (item != nullptr) {
-          parts.setItemQuery(item, text);
-          parts.addItemOptions(item, 0x30);
+          EditOperations().setItemQuery(item, text);
+          EditOperations().addItemOptions(item, 0x30);
         }
         break;
       case 's':
         if (!ReadBracketed(p, heading, text)) return false;
-        if (build) parts.setProcedure(state.operation, text);
+        if (build) EditOperations().setProcedure(state.operation, text);
         break;
       case 't':
         if (!ReadBracketed(p, heading, text)) return false;
-        if (build) parts.setTitle(state.operation, text);
+        if (build) EditOperations().setTitle(state.operation, text);
         break;
       default: {
         const char one[2] = {letter, '\0'};
@@ -178,8 +178,8 @@ bool ParseEditDeclaration(CReport* report, const char*& p, const char* heading, 
     std::string text;
     if (!ReadBracketed(p, heading, text)) return false;
     if (item != nullptr) {
-      parts.setItemDefault(item, text);
-      parts.addItemOptions(item, 0x04);
+      EditOperations().setItemDefault(item, text);
+      EditOperations().addItemOptions(item, 0x04);
     }
   }
   return true;

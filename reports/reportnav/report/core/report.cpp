@@ -55,7 +55,7 @@ void DeleteAllReports() {
 CReport::CReport(void* node, CReportRowSet* rowSet) : node_(node) {
   std::fill(std::begin(viewColumn_), std::end(viewColumn_), -1);
   std::fill(std::begin(columnColumn_), std::end(columnColumn_), -1);
-  reportDef_ = node != nullptr ? ReportParts().nodeReportDef(node) : nullptr;
+  reportDef_ = node != nullptr ? ResultNodes().nodeReportDef(node) : nullptr;
   const std::time_t now = std::time(nullptr);
   std::tm local{};
   localtime_r(&now, &local);
@@ -75,7 +75,7 @@ CReport::~CReport() {
   ResetView();
   ClearQueryFilter();
   ClearParameters();
-  ReportParts().forgetReport(this);
+  ResultFrame().forgetReport(this);
   std::vector<CReport*>& reports = OpenReports();
   for (auto it = reports.begin(); it != reports.end(); ++it) {
     if (*it == this) {
@@ -83,8 +83,8 @@ CReport::~CReport() {
       break;
     }
   }
-  ReportParts().refreshHistory();
-  ReportParts().removeOutputNode(this);
+  ResultFrame().refreshHistory();
+  ResultNodes().removeOutputNode(this);
   if (rowSet_ != nullptr && rowSet_->report_ == this) rowSet_->report_ = nullptr;
   delete rowSet_;
   rowSet_ = nullptr;
@@ -94,7 +94,7 @@ void CReport::AttachRowSet(CReportRowSet* rowSet) {
   if (rowSet_ != nullptr && rowSet_ != rowSet) delete rowSet_;
   rowSet_ = nullptr;
   if (rowSet == nullptr) {
-    ReportParts().refreshHistory();
+    ResultFrame().refreshHistory();
     return;
   }
   rowSet_ = rowSet;
@@ -112,7 +112,7 @@ void CReport::AttachRowSet(CReportRowSet* rowSet) {
   for (DWORD c = 0; c < n; ++c) columnRefs_.push_back(ComputeColumnRefInfo(static_cast<LONG>(c)));
   BuildEditOperations();
   rowSet->SetReport(this);
-  ReportParts().refreshHistory();
+  ResultFrame().refreshHistory();
 }
 
 void CReport::ResetView() {
@@ -185,7 +185,7 @@ BOOL CReport::LoadView(HRTM viewTable) {
   if (findSettings) {
     if (void* criteria = CriteriaFromView()) {
       SetFindCriteria(criteria);
-      SetFindAll((ReportParts().criteriaFlags(criteria) & 0x0002) != 0);
+      SetFindAll((Criteria().criteriaFlags(criteria) & 0x0002) != 0);
       FindFirst();
     }
   }
@@ -245,8 +245,8 @@ BOOL CReport::CreateViewTable(const char* name) {
   rtm_row_set(viewTable_, row, kViewBaseQuery, RtmValue::Text(baseQuery.c_str()));
   std::string basePath;
   if (node_ != nullptr) {
-    void* base = IsView() ? ReportParts().nodeParent(node_) : node_;
-    if (base != nullptr) basePath = ReportParts().nodePath(base);
+    void* base = IsView() ? ResultNodes().nodeParent(node_) : node_;
+    if (base != nullptr) basePath = ResultNodes().nodePath(base);
   }
   rtm_row_set(viewTable_, row, kViewBasePath, RtmValue::Text(basePath.c_str()));
   rtm_row_set(viewTable_, row, kViewFindFlags, RtmValue::Number(0));
@@ -311,17 +311,17 @@ BOOL CReport::SaveView(const char* name, const char* description) {
   auto* view = new CViewDef(base, copy);
   view->SetDescription(description != nullptr ? description : "");
   void* baseNode =
-      node_ != nullptr && reportDef_->IsView() ? ReportParts().nodeParent(node_) : node_;
-  void* node = ReportParts().makeViewNode(this, view, name, baseNode);
+      node_ != nullptr && reportDef_->IsView() ? ResultNodes().nodeParent(node_) : node_;
+  void* node = ResultNodes().makeViewNode(this, view, name, baseNode);
   reportDef_ = view;
   node_ = node;
-  if (node != nullptr) ReportParts().moveOutputNode(this, node);
+  if (node != nullptr) ResultNodes().moveOutputNode(this, node);
   return TRUE;
 }
 
 void CReport::SetReportNode(void* node) {
   node_ = node;
-  reportDef_ = node != nullptr ? ReportParts().nodeReportDef(node) : nullptr;
+  reportDef_ = node != nullptr ? ResultNodes().nodeReportDef(node) : nullptr;
 }
 
 BOOL CReport::ApplyViewNode(void* node) {
@@ -341,7 +341,7 @@ BOOL CReport::ApplyViewNode(void* node) {
     if (before[c] != (heading != nullptr ? heading : ""))
       SetColumnPixelWidth(static_cast<LONG>(c), 0);
   }
-  ReportParts().moveOutputNode(this, node);
+  ResultNodes().moveOutputNode(this, node);
   return TRUE;
 }
 
@@ -376,7 +376,6 @@ const char* CReport::GetColumnHeading(LONG column) const {
 
 BOOL CReport::BuildEditOperations() {
   if (Browser().flags & KWBR_READ_ONLY_RESULTS) return TRUE;
-  const ReportPartCalls& parts = ReportParts();
   const DWORD n = GetColumnCount();
   for (DWORD c = 0; c < n; ++c) {
     std::string keyword;
@@ -393,7 +392,7 @@ BOOL CReport::BuildEditOperations() {
       message->Display();
       return FALSE;
     }
-    if (!parts.checkEditOperation(editOperations_[i])) return FALSE;
+    if (!EditOperations().checkEditOperation(editOperations_[i])) return FALSE;
   }
   return TRUE;
 }
@@ -405,21 +404,21 @@ void* CReport::GetEditOperation(int index) const {
 
 void CReport::DeleteEditOperations() {
   for (void* op : editOperations_) {
-    if (op != nullptr) ReportParts().deleteEditOperation(op);
+    if (op != nullptr) EditOperations().deleteEditOperation(op);
   }
   editOperations_.clear();
 }
 
 BOOL CReport::HasInsertOperation() const {
   for (void* op : editOperations_) {
-    if (op != nullptr && ReportParts().editOperationKind(op) == 2) return TRUE;
+    if (op != nullptr && EditOperations().editOperationKind(op) == 2) return TRUE;
   }
   return FALSE;
 }
 
 BOOL CReport::HasPickListItem(LONG column) const {
   for (void* op : editOperations_) {
-    if (op != nullptr && ReportParts().hasPickListItem(op, column)) return TRUE;
+    if (op != nullptr && EditOperations().hasPickListItem(op, column)) return TRUE;
   }
   return FALSE;
 }
@@ -447,20 +446,4 @@ DWORD CReport::ColumnTextLength(LONG column) const {
              : 0;
 }
 
-}  // namespace pm::reportnav::report
-
-namespace pm::reportnav::report {
-namespace {
-
-// The shell deletes every result at reset through its part calls.
-struct ResultsPart {
-  ResultsPart() {
-    BrowserPartCalls parts = Parts();
-    parts.deleteResults = &DeleteAllReports;
-    SetBrowserPartCalls(parts);
-  }
-};
-[[maybe_unused]] const ResultsPart g_resultsPart;
-
-}  // namespace
 }  // namespace pm::reportnav::report

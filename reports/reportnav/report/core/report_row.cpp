@@ -117,13 +117,12 @@ BOOL CReportRow::SetText(LONG column, std::string& text, BOOL* relaid) {
   if (!set->ParseCellText(column, text, value, storage)) return FALSE;
   rtm_row_set(set->Table(), row_, column, value);
   if (set->IsWrapColumn(column)) {
-    const ReportPartCalls& parts = ReportParts();
-    HDC dc = parts.measureContext();
+    HDC dc = ResultGrid().measureContext();
     std::vector<DWORD> starts;
     std::vector<DWORD> lengths;
     set->WrapText(column, storage.c_str(), starts, lengths, report_->GetColumnPixelWidth(column),
                   dc);
-    parts.releaseContext(dc);
+    ResultGrid().releaseContext(dc);
     SetCellLines(column, starts, lengths);
     if (relaid != nullptr) *relaid = TRUE;
   }
@@ -216,7 +215,7 @@ void CReportRow::Select(BOOL on) {
   if (!IsValid() || set == nullptr) return;
   QWORD id = 0;
   GetLineId(id);
-  ReportParts().repaintLine(report_, id);
+  ResultGrid().repaintLine(report_, id);
   const bool selected = IsSelected() != 0;
   if (on && !selected) {
     rtm_set_flag(set->Table(), row_, 0, kMarkSelected, 1);
@@ -246,7 +245,7 @@ BOOL CReportRow::IsCellMarked(LONG column, BYTE marks) const {
 
 BOOL CReportRow::HasUnmatchedTest() const {
   std::vector<FindTest> tests;
-  if (!IsValid() || !ReportParts().findTests(report_, tests)) return FALSE;
+  if (!IsValid() || !Criteria().findTests(report_, tests)) return FALSE;
   return Unmatched(*this, tests) ? TRUE : FALSE;
 }
 
@@ -261,7 +260,7 @@ bool Unmatched(const CReportRow& row, const std::vector<FindTest>& tests) {
 
 BOOL CReportRow::MatchesFind() const {
   std::vector<FindTest> tests;
-  if (!IsValid() || !ReportParts().findTests(report_, tests)) return FALSE;
+  if (!IsValid() || !Criteria().findTests(report_, tests)) return FALSE;
   bool someShows = false;
   for (const FindTest& test : tests) {
     if (!IsCellMarked(test.column, kMarkFound)) return FALSE;

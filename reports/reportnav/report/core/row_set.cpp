@@ -429,7 +429,7 @@ void CReportRowSet::ClearFocusRow() {
   if (focus_.IsValid()) {
     QWORD id = 0;
     focus_.GetLineId(id);
-    ReportParts().repaintLine(report_, id);
+    ResultGrid().repaintLine(report_, id);
   }
   focus_ = CReportRow();
 }
@@ -474,9 +474,8 @@ BOOL CReportRowSet::ViewTableFits(HRTM viewTable) const {
 
 BOOL CReportRowSet::CanApplyView(void* node) const {
   if (node == nullptr) return FALSE;
-  const ReportPartCalls& parts = ReportParts();
-  CReportDef* def = parts.nodeReportDef(node);
-  if (parts.nodeIsView(node)) {
+  CReportDef* def = ResultNodes().nodeReportDef(node);
+  if (ResultNodes().nodeIsView(node)) {
     return def != nullptr && ViewTableFits(def->GetViewTable());
   }
   if (report_ == nullptr || def == nullptr || report_->ReportDef() == nullptr) return FALSE;
@@ -486,11 +485,11 @@ BOOL CReportRowSet::CanApplyView(void* node) const {
 BOOL CReportRowSet::UpdateValueChangeMarks() {
   if (report_ == nullptr) return FALSE;
   std::vector<FindTest> tests;
-  if (!ReportParts().findTests(report_, tests)) return FALSE;
+  if (!Criteria().findTests(report_, tests)) return FALSE;
   std::vector<LONG> collapsing;
   for (const FindTest& test : tests) {
     if (test.flags & kFindValueChanges) {
-      ReportParts().rerunFind(report_);
+      Criteria().rerunFind(report_);
       return TRUE;
     }
     if (test.flags & kFindCollapse) collapsing.push_back(test.column);

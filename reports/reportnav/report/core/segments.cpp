@@ -42,8 +42,7 @@ int CReportRowSet::WrapText(LONG column, const char* text, std::vector<DWORD>& s
   starts.clear();
   lengths.clear();
   if (text == nullptr) text = "";
-  const ReportPartCalls& parts = ReportParts();
-  HFONT normal = parts.columnFont(report_, -1);
+  HFONT normal = ResultGrid().columnFont(report_, -1);
   HGDIOBJ oldFont = normal != nullptr && dc != nullptr ? SelectObject(dc, normal) : nullptr;
   std::string measured;
   std::vector<FONT_CHANGE> fonts;
@@ -149,13 +148,12 @@ int CReportRowSet::WrapText(LONG column, const char* text, std::vector<DWORD>& s
 
 BOOL CReportRowSet::WrapColumn(LONG column) {
   if (report_ == nullptr || !(HeadingFlags(column) & kHeadWrap)) return FALSE;
-  const ReportPartCalls& parts = ReportParts();
-  HDC dc = parts.measureContext();
+  HDC dc = ResultGrid().measureContext();
   TEXTMETRIC metrics{};
   GetTextMetrics(dc, &metrics);
   const int gap = metrics.tmAveCharWidth / 2;
   const int limit = report_->GetColumnPixelWidth(column) - 2 * gap;
-  HFONT font = parts.columnFont(report_, column);
+  HFONT font = ResultGrid().columnFont(report_, column);
   HGDIOBJ old = font != nullptr ? SelectObject(dc, font) : nullptr;
   bool recorded = false;
   DWORD longest = 0;
@@ -185,7 +183,7 @@ BOOL CReportRowSet::WrapColumn(LONG column) {
     }
   }
   if (old != nullptr) SelectObject(dc, old);
-  parts.releaseContext(dc);
+  ResultGrid().releaseContext(dc);
   if (recorded) report_->SetColumnTextLength(column, longest);
   return recorded ? TRUE : FALSE;
 }

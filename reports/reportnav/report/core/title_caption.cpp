@@ -64,9 +64,9 @@ std::string CReport::GetTitle() const {
 
 void CReport::GetCaption(std::string& out, WORD flags) const {
   out.clear();
-  const ReportPartCalls& parts = ReportParts();
   if ((flags & 0x01) && node_ != nullptr) {
-    if (void* parent = parts.nodeParent(node_)) out += parts.nodeName(parent) + " : ";
+    if (void* parent = ResultNodes().nodeParent(node_))
+      out += ResultNodes().nodeName(parent) + " : ";
   }
   if (!title_.empty()) {
     out += title_;
@@ -76,7 +76,7 @@ void CReport::GetCaption(std::string& out, WORD flags) const {
              !rtm_is_null(viewColumn_[kViewName], rtm_nth_row(viewTable_, 0))) {
     out += rtm_row_val(viewColumn_[kViewName], rtm_nth_row(viewTable_, 0)).AsText();
   } else if (node_ != nullptr) {
-    out += parts.nodeName(node_);
+    out += ResultNodes().nodeName(node_);
   }
   if (rowSet_ == nullptr || (flags & 0x7E) == 0) return;
   out += "   (";
@@ -153,7 +153,7 @@ void CReport::SetViewDate(const RtmTime& time) {
 }
 
 BOOL CReport::IsArchived() const {
-  return outputNode_ != nullptr && ReportParts().nodeSortGroup(outputNode_) == 3;
+  return outputNode_ != nullptr && ResultNodes().nodeSortGroup(outputNode_) == 3;
 }
 
 HRTMROW CReport::GetDefinitionRow() const { return reportDef_ != nullptr ? reportDef_->Row() : 0; }
@@ -170,7 +170,7 @@ void CReport::CountVisible(DWORD& rows, DWORD& columns) {
   for (DWORD c = 0; c < n; ++c)
     if (IsColumnVisible(static_cast<LONG>(c))) ++columns;
   std::vector<FindTest> tests;
-  const bool hidesRows = ReportParts().findTests(this, tests) && !tests.empty();
+  const bool hidesRows = Criteria().findTests(this, tests) && !tests.empty();
   CReportRow row;
   for (bool more = rowSet_->GetFirstRow(row) != FALSE; more; more = row.GetNextRow(row) != FALSE)
     if (!hidesRows || !Unmatched(row, tests)) ++rows;
@@ -186,10 +186,10 @@ void CReport::SetCurrentRow(QWORD id) {
   }
 }
 
-BOOL CReport::IsCurrentReport() const { return ReportParts().isCurrentReport(this) ? TRUE : FALSE; }
+BOOL CReport::IsCurrentReport() const { return ResultFrame().isCurrentReport(this) ? TRUE : FALSE; }
 
 frame::CQueryOutputList* CReport::GetOutputList() const {
-  return IsCurrentReport() ? ReportParts().outputList() : nullptr;
+  return IsCurrentReport() ? ResultFrame().outputList() : nullptr;
 }
 
 int CReport::IndexOfReport(const CReport* report) {

@@ -93,7 +93,7 @@ TEST_F(FindDialogTest, FindAllMarksTheMatchesAndHideUnmatchedHidesTheOthers) {
   EXPECT_EQ(Marked(report, 1), (std::vector<LONG>{1, 3, 4}));
   WORD flags = 0;
   std::string expression;
-  ASSERT_TRUE(report::ReportParts().criteriaTest(report->FindCriteria(), 1, flags, expression));
+  ASSERT_TRUE(report::Criteria().criteriaTest(report->FindCriteria(), 1, flags, expression));
   EXPECT_EQ(expression, "> 100");
 
   // Hide Unmatched on the same column: the grid lays out again and the

@@ -10,6 +10,7 @@
 #include "platform/core/profile.h"
 #include "platform/core/resources.h"
 #include "platform/core/services.h"
+#include "platform/gdi/printing.h"
 #include "platform/gdi/wingdi.h"
 #include "reportdata/filterexpr/filterexpr.h"
 #include "reports/reportnav/shell/core/browser_parts.h"
@@ -74,7 +75,7 @@ namespace {
 void InitBrowserResources() {
   BrowserState& browser = Browser();
   if (browser.resources) return;
-  Parts().initResources(nullptr);
+  ResultsHost().initResources(nullptr);
   browser.caption = LoadBrowserString(kStrCaption);
   browser.resources = true;
 }
@@ -117,7 +118,8 @@ void CKwBrowserApp::Logout() {
 }
 
 BOOL CKwBrowserApp::CheckDefaultPrinter() {
-  if (Parts().hasDefaultPrinter()) return TRUE;
+  platform::PrinterDefaults printer;
+  if (platform::CurrentPrintingService()->GetDefaults(printer)) return TRUE;
   CMessage message(kStrNoPrinter, kMessageWarning, kStyleOk);
   message.Display();
   return FALSE;
@@ -242,30 +244,30 @@ int OpenBrowser(HWND parent, KWBRSESSIONPROC session, KWBRMESSAGEPROC message, K
   }
   app.SetObjectName(browser.session.session != 0 ? Repository().objectName(browser.session.session)
                                                  : std::string(kNoSessionName));
-  const BrowserPartCalls& parts = Parts();
-  parts.createExportTargets(browser.flags);
+  ExportTargetsOfBrowser().createExportTargets(browser.flags);
+  BrowserFrameHost& frame = FrameHost();
   if (!browser.frame) {
-    if (!parts.openFrame(parent)) {
-      parts.destroyFrame();
+    if (!frame.openFrame(parent)) {
+      frame.destroyFrame();
       return 0;
     }
     browser.frame = true;
   }
-  parts.focusFrame();
-  if (reports != 0) parts.addHostReports(reports);
+  frame.focusFrame();
+  if (reports != 0) frame.addHostReports(reports);
   return 1;
 }
 
 void ResetBrowser() {
   BrowserState& browser = Browser();
-  const BrowserPartCalls& parts = Parts();
+  BrowserFoldersHost& folders = FoldersHost();
   // 1. The login of the browser's own.
   BrowserApp().Logout();
   // 2-3. The output archive, then the results.
   std::string path;
   BuildDataFilePath(kArchiveExtension, path);
-  parts.saveArchive(path);
-  parts.deleteResults();
+  folders.saveArchive(path);
+  ResultsHost().deleteResults();
   // 4. The saved views.
   if (!ReportDefs().empty()) {
     BuildDataFilePath(kViewsExtension, path);
@@ -278,16 +280,16 @@ void ResetBrowser() {
     rtm_delete(profiles);
   }
   // 6-8. The broker, the folder script, the folder tree.
-  parts.destroyBroker();
+  folders.destroyBroker();
   BuildDataFilePath(kFolderScriptExtension, path);
-  parts.saveFolderScript(path);
-  parts.deleteNodeTree();
+  folders.saveFolderScript(path);
+  folders.deleteNodeTree();
   // 9. The definitions.
   DeleteAllReportDefs();
   // 10-12. The result combo, the report servers, the export targets.
-  if (browser.frame) parts.clearResultCombo();
-  parts.closeServers();
-  parts.deleteExportTargets();
+  if (browser.frame) FrameHost().clearResultCombo();
+  ServersHost().closeServers();
+  ExportTargetsOfBrowser().deleteExportTargets();
   // 13. The log-filter settings.
   std::string filter;
   GetLogFilterTableName(filter);
@@ -295,7 +297,7 @@ void ResetBrowser() {
   // 14-15. The messages, the frame.
   CMessage::DeleteAll();
   if (browser.frame) {
-    parts.destroyFrame();
+    FrameHost().destroyFrame();
     browser.frame = false;
   }
 }
@@ -304,27 +306,32 @@ int ExecuteBrowserReport(const char* path) {
   if (!Browser().frame) return 0;
   CReportDef* def = FindReportDefByPath(path);
   if (def == nullptr) return 0;
-  void* node = Parts().findReportNode(def);
+  void* node = FoldersHost().findReportNode(def);
   if (node == nullptr) return 0;
-  Parts().executeNode(node);
+  FrameHost().executeNode(node);
   return 1;
 }
 
 void ActivateBrowser() {
-  if (Browser().frame) Parts().activateFrame();
+  if (Browser().frame) FrameHost().activateFrame();
 }
 
-int FilterBrowserMessage(void* message) { return Parts().preTranslate(message); }
+int FilterBrowserMessage(void* message) { return FrameHost().preTranslate(message); }
 
 void BrowserIdle() {
-  for (long count = 0; Parts().idle(count) != 0; ++count) {
+  for (long count = 0; FrameHost().idle(count) != 0; ++count) {
   }
 }
 
 void LoadBrowser() {
   Browser();
   BrowserApp();
-  Parts();
+  FrameHost();
+  ResultsHost();
+  FoldersHost();
+  ServersHost();
+  LogFilter();
+  ExportTargetsOfBrowser();
   Repository();
   CMessage::Ring();
   ReportDefs();
@@ -338,7 +345,7 @@ void UnloadBrowser() {
   ResetBrowser();
   BrowserState& browser = Browser();
   if (browser.resources) {
-    Parts().freeResources();
+    ResultsHost().freeResources();
     browser.resources = false;
   }
 }

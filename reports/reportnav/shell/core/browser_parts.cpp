@@ -1,6 +1,6 @@
 #include "reports/reportnav/shell/core/browser_parts.h"
 
-#include "platform/gdi/printing.h"
+#include "reports/reportnav/shell/core/host_slot.h"
 
 namespace pm::reportnav {
 namespace {
@@ -8,63 +8,57 @@ namespace {
 int NoParameterValue(void*, const char*, void*, int) { return 0; }
 int PassEveryLogEntry(void*, const char*, void*, int) { return 1; }
 
-template <class F, class D>
-void Default(F& f, D d) {
-  if (!f) f = d;
-}
-
-BrowserPartCalls WithDefaults(BrowserPartCalls c) {
-  Default(c.openFrame, [](HWND) { return false; });
-  Default(c.focusFrame, [] {});
-  Default(c.addHostReports, [](HRTM) {});
-  Default(c.destroyFrame, [] {});
-  Default(c.activateFrame, [] {});
-  Default(c.clearResultCombo, [] {});
-  Default(c.executeNode, [](void*) {});
-  Default(c.preTranslate, [](void*) { return 0; });
-  Default(c.idle, [](long) { return 0; });
-  Default(c.setResultColumnWidth, [](int, int) { return 0; });
-  Default(c.resultGridExtent, [] { return SIZE{0, 0}; });
-  if (c.queryParameterCallback == nullptr) c.queryParameterCallback = &NoParameterValue;
-  Default(c.initResources, [](HWND) {});
-  Default(c.freeResources, [] {});
-  Default(c.font, [](int) -> HFONT { return nullptr; });
-  Default(c.listItemHeight, [] { return 0; });
-  Default(c.deleteResults, [] {});
-  Default(c.createReportNodes, [](CReportDef*) { return 1; });
-  Default(c.createViewNodes, [](CViewDef*) { return 0; });
-  Default(c.findReportNode, [](const CReportDef*) -> void* { return nullptr; });
-  Default(c.saveArchive, [](const std::string&) {});
-  Default(c.saveFolderScript, [](const std::string&) {});
-  Default(c.deleteNodeTree, [] {});
-  Default(c.runServedReport, [](CReportDef*) -> HRTM { return 0; });
-  Default(c.updateServedReport, [](CReportDef*, const char*, HRTM*) { return KWBR_FAILED; });
-  Default(c.closeServers, [] {});
-  Default(c.destroyBroker, [] {});
-  if (c.logFilterCallback == nullptr) c.logFilterCallback = &PassEveryLogEntry;
-  Default(c.createExportTargets, [](DWORD) {});
-  Default(c.deleteExportTargets, [] {});
-  Default(c.hasDefaultPrinter, [] {
-    platform::PrinterDefaults printer;
-    return platform::CurrentPrintingService()->GetDefaults(printer);
-  });
-  return c;
-}
-
-BrowserPartCalls& Calls() {
-  // Never destroyed: the library's unloading still calls the parts.
-  static auto* calls = new BrowserPartCalls(WithDefaults({}));
-  return *calls;
+// Never destroyed: the library's unloading still calls the parts.
+template <typename Host, typename Default>
+HostSlot<Host, Default>& Slot() {
+  static auto* slot = new HostSlot<Host, Default>();
+  return *slot;
 }
 
 }  // namespace
 
-BrowserPartCalls SetBrowserPartCalls(const BrowserPartCalls& calls) {
-  BrowserPartCalls previous = Calls();
-  Calls() = WithDefaults(calls);
-  return previous;
+KWQUERYPARAMPROC NoBrowserFrame::queryParameterCallback() { return &NoParameterValue; }
+KWQUERYPARAMPROC NoLogFilter::logFilterCallback() { return &PassEveryLogEntry; }
+
+BrowserFrameHost* SetBrowserFrameHost(BrowserFrameHost* host) {
+  return Slot<BrowserFrameHost, NoBrowserFrame>().Set(host);
+}
+BrowserFrameHost& FrameHost() { return Slot<BrowserFrameHost, NoBrowserFrame>().Get(); }
+
+BrowserResultsHost* SetBrowserResultsHost(BrowserResultsHost* host) {
+  return Slot<BrowserResultsHost, NoBrowserResults>().Set(host);
+}
+BrowserResultsHost& ResultsHost() { return Slot<BrowserResultsHost, NoBrowserResults>().Get(); }
+
+BrowserFoldersHost* SetBrowserFoldersHost(BrowserFoldersHost* host) {
+  return Slot<BrowserFoldersHost, NoBrowserFolders>().Set(host);
+}
+BrowserFoldersHost& FoldersHost() { return Slot<BrowserFoldersHost, NoBrowserFolders>().Get(); }
+
+ReportServersHost* SetReportServersHost(ReportServersHost* host) {
+  return Slot<ReportServersHost, NoReportServers>().Set(host);
+}
+ReportServersHost& ServersHost() { return Slot<ReportServersHost, NoReportServers>().Get(); }
+
+LogFilterHost* SetLogFilterHost(LogFilterHost* host) {
+  return Slot<LogFilterHost, NoLogFilter>().Set(host);
+}
+LogFilterHost& LogFilter() { return Slot<LogFilterHost, NoLogFilter>().Get(); }
+
+ExportTargetsHost* SetExportTargetsHost(ExportTargetsHost* host) {
+  return Slot<ExportTargetsHost, NoExportTargets>().Set(host);
+}
+ExportTargetsHost& ExportTargetsOfBrowser() {
+  return Slot<ExportTargetsHost, NoExportTargets>().Get();
 }
 
-const BrowserPartCalls& Parts() { return Calls(); }
+void ResetBrowserPartHosts() {
+  SetBrowserFrameHost(nullptr);
+  SetBrowserResultsHost(nullptr);
+  SetBrowserFoldersHost(nullptr);
+  SetReportServersHost(nullptr);
+  SetLogFilterHost(nullptr);
+  SetExportTargetsHost(nullptr);
+}
 
 }  // namespace pm::reportnav

@@ -1,11 +1,11 @@
 #pragma once
-// The calls the shell makes into the browser's other parts: the frame and
-// its result views, the shared drawing resources, the results, the folder
-// tree with its nodes, report servers, output archive and folder script,
-// the drag-and-drop broker, the log filter, the export targets and the
-// printer. One settable call set; members left empty take the defaults
-// noted on each.
-#include <functional>
+// The hosts the shell reaches the browser's other parts through, one per
+// part: the browser frame, the results (their shared drawing resources and
+// their deletion), the folder tree (its nodes, the output archive, the
+// folder script and the drag-and-drop broker), the report servers, the log
+// filter and the export targets. Each part implements its host and hands
+// it over at the library's install; until then the part's default answers
+// (the No... classes below).
 #include <string>
 
 #include "platform/core/wintypes.h"
@@ -16,76 +16,168 @@ namespace pm::reportnav {
 class CReportDef;
 class CViewDef;
 
-struct BrowserPartCalls {
-  // --- frame -------------------------------------------------------------
-  // Creates and opens the frame with the parent; false: none (default).
-  std::function<bool(HWND parent)> openFrame;
-  std::function<void()> focusFrame;                  // default nothing
-  std::function<void(HRTM reports)> addHostReports;  // default nothing
-  std::function<void()> destroyFrame;                // default nothing
-  std::function<void()> activateFrame;               // default nothing
-  std::function<void()> clearResultCombo;            // default nothing
+// The browser frame.
+class BrowserFrameHost {
+ public:
+  virtual ~BrowserFrameHost() = default;
+  // Creates and opens the frame with the parent; false: none.
+  virtual bool openFrame(HWND parent) = 0;
+  virtual void focusFrame() = 0;
+  virtual void addHostReports(HRTM reports) = 0;
+  virtual void destroyFrame() = 0;
+  virtual void activateFrame() = 0;
+  virtual void clearResultCombo() = 0;
   // Runs the report node (from findReportNode) in the frame.
-  std::function<void(void* node)> executeNode;  // default nothing
-  // The frame's accelerators and dialog keys; nonzero when handled (default 0).
-  std::function<int(void* message)> preTranslate;
-  // One idle pass; nonzero asks for another (default 0).
-  std::function<int(long count)> idle;
-  // The current result's displayed column set to a width (default 0: no result).
-  std::function<int(int displayed, int width)> setResultColumnWidth;
-  // The visible width and height of the result grid's content (default 0, 0).
-  std::function<SIZE()> resultGridExtent;
-  // The parameter call-back of report runs (default: gives no value, answers 0).
-  KWQUERYPARAMPROC queryParameterCallback = nullptr;
-
-  // --- shared drawing resources --------------------------------------------
-  std::function<void(HWND desktop)> initResources;  // default nothing
-  std::function<void()> freeResources;              // default nothing
-  // 0 normal, 1 bold, 2 underlined link font (default null).
-  std::function<HFONT(int which)> font;
-  // The height of a row of the browser's lists (default 0: none yet).
-  std::function<int()> listItemHeight;
-
-  // --- results -------------------------------------------------------------
-  std::function<void()> deleteResults;  // every result, last first; default nothing
-
-  // --- folder tree, report servers, output archive, folder script -----------
-  // Places a report definition's nodes (default: no general folder, 1).
-  std::function<int(CReportDef* def)> createReportNodes;
-  // Places a view's nodes under its base's report nodes (default: none, 0).
-  std::function<int(CViewDef* view)> createViewNodes;
-  // The definition's first report node under the display folder (default null).
-  std::function<void*(const CReportDef* def)> findReportNode;
-  std::function<void(const std::string& path)> saveArchive;       // default nothing
-  std::function<void(const std::string& path)> saveFolderScript;  // default nothing
-  std::function<void()> deleteNodeTree;                           // default nothing
-  // Message 2 to the server of a served definition: its table (default 0).
-  std::function<HRTM(CReportDef* def)> runServedReport;
-  // Message 4: (definition, procedure, argument table) -> the server's answer (default 3).
-  std::function<KWBRRC(CReportDef* def, const char* name, HRTM* table)> updateServedReport;
-  // Message 11 to every server, then the servers go (default nothing).
-  std::function<void()> closeServers;
-
-  // --- drag-and-drop broker ---------------------------------------------------
-  std::function<void()> destroyBroker;  // default nothing
-
-  // --- log filter --------------------------------------------------------------
-  // The parameter call-back of log reports (default: no selection, every entry passes).
-  KWQUERYPARAMPROC logFilterCallback = nullptr;
-
-  // --- export targets -----------------------------------------------------------
-  // Creates the built-in targets when none exist (default nothing).
-  std::function<void(DWORD flags)> createExportTargets;
-  std::function<void()> deleteExportTargets;  // default nothing
-
-  // --- printer ---------------------------------------------------------------------
-  // Whether the platform has default printer settings (default: asks the
-  // printing service).
-  std::function<bool()> hasDefaultPrinter;
+  virtual void executeNode(void* node) = 0;
+  // The frame's accelerators and dialog keys; nonzero when handled.
+  virtual int preTranslate(void* message) = 0;
+  // One idle pass; nonzero asks for another.
+  virtual int idle(long count) = 0;
+  // The current result's displayed column set to a width (0: no result).
+  virtual int setResultColumnWidth(int displayed, int width) = 0;
+  // The visible width and height of the result grid's content.
+  virtual SIZE resultGridExtent() = 0;
+  // The parameter call-back of report runs.
+  virtual KWQUERYPARAMPROC queryParameterCallback() = 0;
 };
 
-// Installs the calls and answers the set they replace.
-BrowserPartCalls SetBrowserPartCalls(const BrowserPartCalls& calls);
-const BrowserPartCalls& Parts();
+// No frame: none opens, nothing is handled, report runs get no parameter
+// values (the call-back answers 0).
+class NoBrowserFrame : public BrowserFrameHost {
+ public:
+  bool openFrame(HWND) override { return false; }
+  void focusFrame() override {}
+  void addHostReports(HRTM) override {}
+  void destroyFrame() override {}
+  void activateFrame() override {}
+  void clearResultCombo() override {}
+  void executeNode(void*) override {}
+  int preTranslate(void*) override { return 0; }
+  int idle(long) override { return 0; }
+  int setResultColumnWidth(int, int) override { return 0; }
+  SIZE resultGridExtent() override { return SIZE{0, 0}; }
+  KWQUERYPARAMPROC queryParameterCallback() override;
+};
+
+// The results: the shared drawing resources and every result's deletion.
+class BrowserResultsHost {
+ public:
+  virtual ~BrowserResultsHost() = default;
+  virtual void initResources(HWND desktop) = 0;
+  virtual void freeResources() = 0;
+  // 0 normal, 1 bold, 2 underlined link font (null: none yet).
+  virtual HFONT font(int which) = 0;
+  // The height of a row of the browser's lists (0: none yet).
+  virtual int listItemHeight() = 0;
+  // Every result, last first.
+  virtual void deleteResults() = 0;
+};
+
+// No results part: no resources, no fonts, no row height, nothing deleted.
+class NoBrowserResults : public BrowserResultsHost {
+ public:
+  void initResources(HWND) override {}
+  void freeResources() override {}
+  HFONT font(int) override { return nullptr; }
+  int listItemHeight() override { return 0; }
+  void deleteResults() override {}
+};
+
+// The folder tree with its nodes, the output archive, the folder script
+// and the drag-and-drop broker.
+class BrowserFoldersHost {
+ public:
+  virtual ~BrowserFoldersHost() = default;
+  // Places a report definition's nodes.
+  virtual int createReportNodes(CReportDef* def) = 0;
+  // Places a view's nodes under its base's report nodes.
+  virtual int createViewNodes(CViewDef* view) = 0;
+  // The definition's first report node under the display folder, or null.
+  virtual void* findReportNode(const CReportDef* def) = 0;
+  virtual void saveArchive(const std::string& path) = 0;
+  virtual void saveFolderScript(const std::string& path) = 0;
+  virtual void deleteNodeTree() = 0;
+  virtual void destroyBroker() = 0;
+};
+
+// No folder tree: no general folder (1), no view nodes (0), no node found,
+// nothing saved or deleted.
+class NoBrowserFolders : public BrowserFoldersHost {
+ public:
+  int createReportNodes(CReportDef*) override { return 1; }
+  int createViewNodes(CViewDef*) override { return 0; }
+  void* findReportNode(const CReportDef*) override { return nullptr; }
+  void saveArchive(const std::string&) override {}
+  void saveFolderScript(const std::string&) override {}
+  void deleteNodeTree() override {}
+  void destroyBroker() override {}
+};
+
+// The report servers of served definitions.
+class ReportServersHost {
+ public:
+  virtual ~ReportServersHost() = default;
+  // Message 2 to the server of a served definition: its table (0: none).
+  virtual HRTM runServedReport(CReportDef* def) = 0;
+  // Message 4: (definition, procedure, argument table) -> the server's answer.
+  virtual KWBRRC updateServedReport(CReportDef* def, const char* name, HRTM* table) = 0;
+  // Message 11 to every server, then the servers go.
+  virtual void closeServers() = 0;
+};
+
+// No servers: no table, every update fails (3), nothing to close.
+class NoReportServers : public ReportServersHost {
+ public:
+  HRTM runServedReport(CReportDef*) override { return 0; }
+  KWBRRC updateServedReport(CReportDef*, const char*, HRTM*) override { return KWBR_FAILED; }
+  void closeServers() override {}
+};
+
+// The log filter of the log reports.
+class LogFilterHost {
+ public:
+  virtual ~LogFilterHost() = default;
+  // The parameter call-back of log reports.
+  virtual KWQUERYPARAMPROC logFilterCallback() = 0;
+};
+
+// No log filter: no selection, every entry passes (the call-back answers 1).
+class NoLogFilter : public LogFilterHost {
+ public:
+  KWQUERYPARAMPROC logFilterCallback() override;
+};
+
+// The export targets.
+class ExportTargetsHost {
+ public:
+  virtual ~ExportTargetsHost() = default;
+  // Creates the built-in targets when none exist.
+  virtual void createExportTargets(DWORD flags) = 0;
+  virtual void deleteExportTargets() = 0;
+};
+
+// No export targets: none made, none deleted.
+class NoExportTargets : public ExportTargetsHost {
+ public:
+  void createExportTargets(DWORD) override {}
+  void deleteExportTargets() override {}
+};
+
+// The hosts are not owned; each setter answers the host it replaces, and
+// null puts the default back.
+BrowserFrameHost* SetBrowserFrameHost(BrowserFrameHost* host);
+BrowserFrameHost& FrameHost();
+BrowserResultsHost* SetBrowserResultsHost(BrowserResultsHost* host);
+BrowserResultsHost& ResultsHost();
+BrowserFoldersHost* SetBrowserFoldersHost(BrowserFoldersHost* host);
+BrowserFoldersHost& FoldersHost();
+ReportServersHost* SetReportServersHost(ReportServersHost* host);
+ReportServersHost& ServersHost();
+LogFilterHost* SetLogFilterHost(LogFilterHost* host);
+LogFilterHost& LogFilter();
+ExportTargetsHost* SetExportTargetsHost(ExportTargetsHost* host);
+ExportTargetsHost& ExportTargetsOfBrowser();
+// Every host above back to its default.
+void ResetBrowserPartHosts();
 
 }  // namespace pm::reportnav

@@ -165,7 +165,7 @@ HRTMROW QueryListUpdate(LONG_PTR session, HRTMROW row, const char* name, const c
 
 }  // namespace
 
-bool InstallLayerRepository() {
+FlatRepositoryCalls LayerRepositoryCalls() {
   FlatRepositoryCalls calls;
   calls.login = &Login;
   calls.logout = &Logout;
@@ -185,8 +185,9 @@ bool InstallLayerRepository() {
   calls.sessionEnd = &SessionEnd;
   calls.refreshSystemTable = &Refresh;
   calls.queryListUpdate = &QueryListUpdate;
-  SetFlatRepositoryCalls(calls);
-  return QNIsConnected() != 0;
+  return calls;
 }
+
+bool LayerConnected() { return QNIsConnected() != 0; }
 
 }  // namespace pm::reportnav

@@ -189,10 +189,10 @@ int DrawMarkedUpText(HDC dc, const char* text, const char* origin, int length, c
   if (fonts != nullptr) fonts->clear();
   if (hidden != nullptr) hidden->clear();
   if (hotSpots != nullptr) hotSpots->clear();
-  const BrowserPartCalls& parts = Parts();
-  if (normal == nullptr) normal = parts.font(0);
-  if (bold == nullptr) bold = parts.font(1);
-  if (hot == nullptr) hot = parts.font(2);
+  BrowserResultsHost& results = ResultsHost();
+  if (normal == nullptr) normal = results.font(0);
+  if (bold == nullptr) bold = results.font(1);
+  if (hot == nullptr) hot = results.font(2);
 
   Scanner s{dc, cell, stripped, maps, fonts, hidden, hotSpots, normal, bold, hot};
   s.x = startX;

@@ -95,7 +95,7 @@ void CReportDef::SetViewTable(HRTM) {
 
 const char* CReportDef::GetAuthor() const { return RowText("Author"); }
 
-int CReportDef::CreateBrowseNodes() { return Parts().createReportNodes(this); }
+int CReportDef::CreateBrowseNodes() { return FoldersHost().createReportNodes(this); }
 
 std::string CReportDef::GetDescription() const {
   if (row_ != 0) {
@@ -182,8 +182,7 @@ HRTM CReportDef::Execute(LONG_PTR session) {
     session = Browser().session.session;
   }
   const FlatRepositoryCalls& repo = Repository();
-  const BrowserPartCalls& parts = Parts();
-  if (ownerServer_ != nullptr) return parts.runServedReport(this);
+  if (ownerServer_ != nullptr) return ServersHost().runServedReport(this);
   CReportDef* base = GetBaseDef();
   std::string category;
   if (base != nullptr && base->GetCategory(0, category) &&
@@ -191,14 +190,14 @@ HRTM CReportDef::Execute(LONG_PTR session) {
     std::string files = BrowserApp().GetProfileString("log archive files", "");
     const size_t caret = files.find('^');
     if (caret != std::string::npos) files.resize(caret);
-    return repo.queryExecute(session, GetRowName().c_str(), files.c_str(), parts.logFilterCallback,
-                             100);
+    return repo.queryExecute(session, GetRowName().c_str(), files.c_str(),
+                             LogFilter().logFilterCallback(), 100);
   }
   if (row_ != 0)
-    return repo.queryExecute(session, GetRowName().c_str(), nullptr, parts.queryParameterCallback,
-                             100);
+    return repo.queryExecute(session, GetRowName().c_str(), nullptr,
+                             FrameHost().queryParameterCallback(), 100);
   return repo.queryExecuteText(session, GetTitle().c_str(), GetText().c_str(),
-                               parts.queryParameterCallback);
+                               FrameHost().queryParameterCallback());
 }
 
 int CReportDef::CallServer(const char* procedure, HRTM arguments) {
@@ -206,7 +205,8 @@ int CReportDef::CallServer(const char* procedure, HRTM arguments) {
   if (ownerServer_ != nullptr) {
     HRTM table = arguments;
     CReportDef* base = GetBaseDef();
-    return Parts().updateServedReport(base != nullptr ? base : this, procedure, &table) == KWBR_OK
+    return ServersHost().updateServedReport(base != nullptr ? base : this, procedure, &table) ==
+                   KWBR_OK
                ? 1
                : 0;
   }
@@ -261,7 +261,7 @@ void CViewDef::SetViewTable(HRTM table) {
 
 const char* CViewDef::GetParameterList() const { return ViewText("Parameter List"); }
 const char* CViewDef::GetAuthor() const { return ViewText("Author"); }
-int CViewDef::CreateBrowseNodes() { return Parts().createViewNodes(this); }
+int CViewDef::CreateBrowseNodes() { return FoldersHost().createViewNodes(this); }
 
 std::string CViewDef::GetDescription() const {
   const char* d = ViewText("Description");

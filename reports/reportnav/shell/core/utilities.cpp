@@ -266,12 +266,12 @@ WORD ClassIdFromParameterName(const char* name) {
 }
 
 int SetCurrentResultColumnWidth(int displayed, int width) {
-  return Parts().setResultColumnWidth(displayed, width);
+  return FrameHost().setResultColumnWidth(displayed, width);
 }
 
 int GetResultGridExtent(HWND, RECT* out) {
   if (out == nullptr) return 1;
-  const SIZE extent = Parts().resultGridExtent();
+  const SIZE extent = FrameHost().resultGridExtent();
   *out = RECT{0, 0, extent.cx, extent.cy};
   return 1;
 }

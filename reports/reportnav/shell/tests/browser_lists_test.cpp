@@ -15,10 +15,12 @@ using namespace pm::reportnav;
 TEST(BrowserIntegralHeight, ListsTakeWholeRowsByTheBrowsersRowHeight) {
   CWnd wnd;
   ASSERT_TRUE(wnd.Attach(new QWidget));
-  BrowserPartCalls parts;
-  int rowHeight = 16;
-  parts.listItemHeight = [&] { return rowHeight; };
-  SetBrowserPartCalls(parts);
+  struct Rows final : NoBrowserResults {
+    int rowHeight = 16;
+    int listItemHeight() override { return rowHeight; }
+  } results;
+  SetBrowserResultsHost(&results);
+  int& rowHeight = results.rowHeight;
   struct Case {
     int row;
     int height;
@@ -40,7 +42,7 @@ TEST(BrowserIntegralHeight, ListsTakeWholeRowsByTheBrowsersRowHeight) {
     EXPECT_EQ(wnd.GetWidget()->geometry(), QRect(30, 40, 150, c.expected));
   }
   BrowserIntegralHeight(nullptr, 18);
-  SetBrowserPartCalls({});
+  SetBrowserResultsHost(nullptr);
 }
 
 }  // namespace

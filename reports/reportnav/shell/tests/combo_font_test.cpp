@@ -22,9 +22,10 @@ TEST(InitComboBoxFont, FieldAndItemsTakeTheBrowsersRowHeight) {
                            &parent, 90));
   combo.AddString("one");
   combo.AddString("two");
-  BrowserPartCalls parts;
-  parts.listItemHeight = [] { return 19; };
-  SetBrowserPartCalls(parts);
+  struct Rows final : NoBrowserResults {
+    int listItemHeight() override { return 19; }
+  } results;
+  SetBrowserResultsHost(&results);
   EXPECT_EQ(InitComboBoxFont(&combo), 19);
   auto* box = qobject_cast<QComboBox*>(combo.GetWidget());
   ASSERT_NE(box, nullptr);
@@ -32,7 +33,7 @@ TEST(InitComboBoxFont, FieldAndItemsTakeTheBrowsersRowHeight) {
   EXPECT_EQ(box->view()->sizeHintForRow(1), 19);
 
   // Without a list item height yet: the font's line height and 6.
-  SetBrowserPartCalls({});
+  SetBrowserResultsHost(nullptr);
   const int expected = box->fontMetrics().height() + 6;
   EXPECT_EQ(InitComboBoxFont(&combo), expected);
   EXPECT_EQ(box->height(), expected);

@@ -147,10 +147,12 @@ int PumpingProgress(void* context, const char* title, void* value, int mode) {
 TEST_F(ExecuteDialogTest, OwnersIdleNoticeRunsADefinitionOnceAndThePumpLetsCancelThrough) {
   for (bool cancel : {false, true}) {
     CReportDef definition(nullptr, "Numbers by definition", "SELECT n FROM numbers", "");
-    BrowserPartCalls parts = Parts();
-    const BrowserPartCalls savedParts = parts;
-    parts.queryParameterCallback = cancel ? &PumpingProgress : &GoOn;
-    SetBrowserPartCalls(parts);
+    struct Frame final : NoBrowserFrame {
+      KWQUERYPARAMPROC callback = nullptr;
+      KWQUERYPARAMPROC queryParameterCallback() override { return callback; }
+    } frame;
+    frame.callback = cancel ? &PumpingProgress : &GoOn;
+    BrowserFrameHost* savedFrame = SetBrowserFrameHost(&frame);
     IdleOwner owner;
     ASSERT_TRUE(owner.Attach(new QWidget));
     CExecuteDlg dlg(&definition, "", "", &owner);
@@ -165,7 +167,7 @@ TEST_F(ExecuteDialogTest, OwnersIdleNoticeRunsADefinitionOnceAndThePumpLetsCance
     });
     const INT_PTR result = dlg.DoModal();
     pm::platform::ui::SetDialogDriver(previous);
-    SetBrowserPartCalls(savedParts);
+    SetBrowserFrameHost(savedFrame);
     EXPECT_EQ(dlg.Title(), "Numbers by definition");
     EXPECT_EQ(owner.runs, 1);
     EXPECT_GE(owner.notices, 1);

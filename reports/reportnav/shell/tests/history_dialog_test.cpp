@@ -76,10 +76,12 @@ TEST(HistoryDialogTest, DisplayShowsAnotherResultAndResizingKeepsTheLayout) {
   report::CReport* first = MakeResult("First", 2);
   report::CReport* second = MakeResult("Second", 1);
   second->SetOutputNode(first);  // shown by an output node: the other picture
-  report::ReportPartCalls parts = report::ReportParts();
-  const report::ReportPartCalls saved = parts;
-  parts.isCurrentReport = [&](const report::CReport* r) { return r == second; };
-  report::SetReportPartCalls(parts);
+  struct Frame final : report::NoResultFrame {
+    report::CReport* current = nullptr;
+    bool isCurrentReport(const report::CReport* r) override { return r == current; }
+  } frame;
+  frame.current = second;
+  report::ResultFrameHost* saved = report::SetResultFrameHost(&frame);
   std::vector<report::CReport*> shown;
   ShowReportFn previous = SetShowReportCall([&](report::CReport* r) { shown.push_back(r); });
 
@@ -124,7 +126,7 @@ TEST(HistoryDialogTest, DisplayShowsAnotherResultAndResizingKeepsTheLayout) {
 
   dlg.DestroyWindow();
   SetShowReportCall(previous);
-  report::SetReportPartCalls(saved);
+  report::SetResultFrameHost(saved);
   delete first;
   delete second;
   pm::platform::LeaveResourceChain(BrowserModule());

@@ -625,16 +625,9 @@ class SiteEditorCommands final : public WebCommandHost {
 };
 }  // namespace
 
-void InstallWebCommands() {
+WebCommandHost& SiteEditorCommandHost() {
   static SiteEditorCommands commands;
-  SetWebCommandHost(&commands);
+  return commands;
 }
-
-namespace {
-struct WebCommandsPart {
-  WebCommandsPart() { InstallWebCommands(); }
-};
-[[maybe_unused]] const WebCommandsPart g_webCommands;
-}  // namespace
 
 }  // namespace pm::reportnav::web

@@ -11,6 +11,7 @@
 #include "reports/reportnav/controls/heading_bar.h"
 #include "reports/reportnav/controls/list_box_with_tips.h"
 #include "reports/reportnav/controls/prop_value_box.h"
+#include "reports/reportnav/shell/core/web_commands.h"
 #include "reports/reportnav/web/dialogs/core/site_editor.h"
 
 class QAction;
@@ -141,8 +142,9 @@ class CWebSiteFrame : public CFrameWnd {
 // Edit > Web Site... of the browser frame: makes the editor on first use
 // and brings it to the top.
 CWebSiteFrame* ShowWebSiteEditor(CWnd* owner);
-// Puts the editor and Edit > Web Page... in the browser's web commands
-// (done when the library loads).
+// The editor and Edit > Web Page... as the browser's web commands, and
+// their installation.
+WebCommandHost& SiteEditorCommandHost();
 void InstallWebCommands();
 
 }  // namespace pm::reportnav::web

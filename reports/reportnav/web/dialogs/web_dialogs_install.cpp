@@ -7,6 +7,7 @@
 #include "reports/reportnav/web/dialogs/find_dialog.h"
 #include "reports/reportnav/web/dialogs/links_dialog.h"
 #include "reports/reportnav/web/dialogs/page_edit_dialog.h"
+#include "reports/reportnav/web/dialogs/site_editor_frame.h"
 
 namespace pm::reportnav::web {
 namespace {
@@ -40,16 +41,13 @@ class WebPageDialogs final : public WebPageDialogHost {
   }
 };
 
-struct WebDialogsPart {
-  WebDialogsPart() { InstallWebDialogs(); }
-};
-[[maybe_unused]] const WebDialogsPart g_webDialogs;
-
 }  // namespace
 
 void InstallWebDialogs() {
   static WebPageDialogs dialogs;
   SetWebPageDialogHost(&dialogs);
 }
+
+void InstallWebCommands() { SetWebCommandHost(&SiteEditorCommandHost()); }
 
 }  // namespace pm::reportnav::web

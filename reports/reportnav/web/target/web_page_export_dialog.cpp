@@ -217,30 +217,4 @@ WebExportChoice CNewWebPageDlg::Result() const {
   return result;
 }
 
-namespace {
-// The target's export dialog, owned by the browser frame.
-class WebPageExportWindows final : public WebTargetWindowHost {
- public:
-  bool exportDialog(CWebTarget& target, print::CPrintJob* job,
-                    WebExportChoice& choice) override {
-    CNewWebPageDlg dialog(target, job, CWnd::FromHandle(FolderFrame().frameWindow()));
-    if (dialog.DoModal() != IDOK) return false;
-    choice = dialog.Result();
-    return true;
-  }
-};
-}  // namespace
-
-void InstallWebTargetWindows() {
-  static WebPageExportWindows windows;
-  SetWebTargetWindowHost(&windows);
-}
-
-namespace {
-struct WebTargetWindowPart {
-  WebTargetWindowPart() { InstallWebTargetWindows(); }
-};
-[[maybe_unused]] const WebTargetWindowPart g_webTargetWindows;
-}  // namespace
-
 }  // namespace pm::reportnav::web

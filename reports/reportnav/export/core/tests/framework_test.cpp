@@ -143,9 +143,16 @@ TEST_F(FrameworkTest, AFullClipboardBlockStillEndsWithZero) {
   const HWND frame = pm::platform::RegisterWindow([](HWND, UINT, WPARAM, LPARAM) -> LRESULT {
     return 0;
   });
-  FolderFrameCalls frameCalls = FolderFrame();
-  frameCalls.frameWindow = [frame] { return frame; };
-  const FolderFrameCalls previous = SetFolderFrameCalls(frameCalls);
+  // The frame is a window of its own (for the test only).
+  struct WindowFrame final : NoFolderFrame {
+    HWND window = nullptr;
+    HWND frameWindow() override { return window; }
+  } windowFrame;
+  windowFrame.window = frame;
+  struct Installed {
+    FolderFrameHost* before;
+    ~Installed() { SetFolderFrameHost(before); }
+  } installed{SetFolderFrameHost(&windowFrame)};
   Browser().frame = true;
   csv.EndExport();
   std::string text;
@@ -155,7 +162,6 @@ TEST_F(FrameworkTest, AFullClipboardBlockStillEndsWithZero) {
   EXPECT_EQ(text.size(), 1025u);
   EXPECT_EQ(text.back(), 'z');
   Browser().frame = false;
-  SetFolderFrameCalls(previous);
   pm::platform::UnregisterWindow(frame);
 }
 

@@ -173,9 +173,16 @@ TEST_F(TargetsTest, HtmlCellsReadBackExactlyAndClipboardEqualsFile) {
   // The same page on the clipboard (through the frame's window).
   const HWND frame =
       pm::platform::RegisterWindow([](HWND, UINT, WPARAM, LPARAM) -> LRESULT { return 0; });
-  FolderFrameCalls frameCalls = FolderFrame();
-  frameCalls.frameWindow = [frame] { return frame; };
-  const FolderFrameCalls previousFrame = SetFolderFrameCalls(frameCalls);
+  // The frame is a window of its own (for the test only).
+  struct WindowFrame final : NoFolderFrame {
+    HWND window = nullptr;
+    HWND frameWindow() override { return window; }
+  } windowFrame;
+  windowFrame.window = frame;
+  struct Installed {
+    FolderFrameHost* before;
+    ~Installed() { SetFolderFrameHost(before); }
+  } installed{SetFolderFrameHost(&windowFrame)};
   Browser().frame = true;
   CHtmlTarget clip;
   clip.SetShowRepeatedValues(true);
@@ -187,7 +194,6 @@ TEST_F(TargetsTest, HtmlCellsReadBackExactlyAndClipboardEqualsFile) {
   CloseClipboard();
   EXPECT_EQ(clipText, page);
   Browser().frame = false;
-  SetFolderFrameCalls(previousFrame);
   pm::platform::UnregisterWindow(frame);
 }
 

@@ -61,6 +61,21 @@ std::vector<std::string> ParameterRows(HRTM table) {
 
 }  // namespace
 
+int RecordingFrame::executeReport(CBrowseNode* node) {
+  record_.calls.push_back("execute " + node->Path());
+  record_.runParameters.push_back(ParameterRows(node->GetParameterTable()));
+  const HRTM parameters =
+      node->GetParameterTable() != 0 ? rtm_append(0, node->GetParameterTable()) : 0;
+  const HRTM table = record_.runTable != 0 ? rtm_append(0, record_.runTable) : NumberedRows(3);
+  AttachRunResult(node, table, parameters, std::string());
+  return 1;
+}
+
+bool RecordingDeletion::deleteReportDialog(CBrowseNode* node) {
+  record_.calls.push_back("delete dialog " + node->GetName());
+  return record_.deleteDialogOk;
+}
+
 void FolderTest::SetUp() {
   pm::resulttable::ResetForTests();
   CMessage::DeleteAll();
@@ -78,32 +93,24 @@ void FolderTest::SetUp() {
   calls.decode = &Decode;
   SetFlatRepositoryCalls(calls);
 
-  BrowserPartCalls parts;
-  parts.openFrame = [](HWND) {
-    BuildFolderTree();
-    return true;
+  // The frame opens on the built folder tree; the results go at reset.
+  struct TreeFrame final : NoBrowserFrame {
+    bool openFrame(HWND) override {
+      BuildFolderTree();
+      return true;
+    }
   };
-  parts.deleteResults = &report::DeleteAllReports;
-  SetBrowserPartCalls(parts);
+  struct Results final : NoBrowserResults {
+    void deleteResults() override { report::DeleteAllReports(); }
+  };
+  static TreeFrame frameHost;
+  static Results results;
+  SetBrowserFrameHost(&frameHost);
+  SetBrowserResultsHost(&results);
   InstallFolderParts();
 
-  FolderFrameCalls frame;
-  frame.executeReport = [this](CBrowseNode* node) {
-    frame_.calls.push_back("execute " + node->Path());
-    frame_.runParameters.push_back(ParameterRows(node->GetParameterTable()));
-    const HRTM parameters =
-        node->GetParameterTable() != 0 ? rtm_append(0, node->GetParameterTable()) : 0;
-    const HRTM table = frame_.runTable != 0 ? rtm_append(0, frame_.runTable) : ResultTable(3);
-    AttachRunResult(node, table, parameters, std::string());
-    return 1;
-  };
-  frame.deleteReportDialog = [this](CBrowseNode* node) {
-    frame_.calls.push_back("delete dialog " + node->GetName());
-    return frame_.deleteDialogOk;
-  };
-  frame.addRecentPath = [this](const std::string& path) { frame_.recentPaths.push_back(path); };
-  frame.beep = [this] { frame_.calls.push_back("beep"); };
-  SetFolderFrameCalls(frame);
+  SetFolderFrameHost(&frameHost_);
+  SetDeleteReportHost(&deletion_);
 
   dataFolder_ = pm::test::TempDir() / "data";
   std::filesystem::remove_all(dataFolder_);
@@ -112,10 +119,10 @@ void FolderTest::SetUp() {
 
 void FolderTest::TearDown() {
   ResetBrowser();
-  SetFolderFrameCalls({});
+  ResetFolderHosts();
   CMessage::DeleteAll();
   DeleteAllReportDefs();
-  SetBrowserPartCalls({});
+  ResetBrowserPartHosts();
   InstallFolderParts();
   SetFlatRepositoryCalls({});
   ResetBrowserStateForTests();

@@ -54,6 +54,30 @@ struct FrameRecord {
   std::vector<std::string> recentPaths;
 };
 
+// The browser frame as the folder tests see it: a run is recorded (with its
+// parameter rows) and answered with the record's table; recent paths and
+// beeps are recorded. Fixtures derive from it for more.
+class RecordingFrame : public NoFolderFrame {
+ public:
+  explicit RecordingFrame(FrameRecord& record) : record_(record) {}
+  int executeReport(CBrowseNode* node) override;
+  void addRecentPath(const std::string& path) override { record_.recentPaths.push_back(path); }
+  void beep() override { record_.calls.push_back("beep"); }
+
+ protected:
+  FrameRecord& record_;
+};
+
+// The "Delete Report" dialog, answered by the record.
+class RecordingDeletion final : public NoDeleteReportDialog {
+ public:
+  explicit RecordingDeletion(FrameRecord& record) : record_(record) {}
+  bool deleteReportDialog(CBrowseNode* node) override;
+
+ private:
+  FrameRecord& record_;
+};
+
 // A small result table "Result" with a number column "N" and a text column "T".
 HRTM NumberedRows(int rows);
 
@@ -80,6 +104,8 @@ class FolderTest : public ::testing::Test {
   pm::platform::ScopedService<pm::platform::ScriptedMessageBox> box_;
   std::filesystem::path dataFolder_;
   FrameRecord frame_;
+  RecordingFrame frameHost_{frame_};
+  RecordingDeletion deletion_{frame_};
 };
 
 // A list table with "Name" and "Id" rows.

@@ -90,14 +90,22 @@ TEST_F(PaneTest, DescriptionsAndEditProperties) {
   EXPECT_EQ(title, "Report Description");
   // A report that cannot edit its query (flag 0x01 clear) shows the format
   // of the first selected node that has one.
-  int tabs = 0;
-  FolderFrameCalls calls = FolderFrame();
-  calls.displayOptions = [&](report::CReport*, int) {
-    ++tabs;
-    return 2;
+  struct Sheet final : NoDisplayOptions {
+    int tabs = 0;
+    int displayOptions(report::CReport*, int) override {
+      ++tabs;
+      return 2;
+    }
   };
-  calls.editQuery = [&](CBrowseNode*) { return 1; };
-  SetFolderFrameCalls(calls);
+  struct Editor final : NoQueryEditor {
+    int editQuery(CBrowseNode*) override { return 1; }
+  };
+  static Sheet sheet;
+  static Editor editor;
+  sheet.tabs = 0;
+  SetDisplayOptionsHost(&sheet);
+  SetQueryEditHost(&editor);
+  const int& tabs = sheet.tabs;
   Rows().selected = {costs, costs->FirstChild()};
   EXPECT_FALSE(costs->CanEditReport());
   EditPropertiesCommand();

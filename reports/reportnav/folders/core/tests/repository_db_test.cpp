@@ -81,10 +81,8 @@ class RepositoryDbTest : public FolderTest,
     FlatRepositoryCalls calls = Repository();
     calls.queryExecute = &Execute;
     SetFlatRepositoryCalls(calls);
-    FolderFrameCalls frame = FolderFrame();
-    frame.setQueryParameters = [this](HRTM table) { parameters_ = table; };
-    frame.clearQueryParameters = [this] { parameters_ = 0; };
-    SetFolderFrameCalls(frame);
+    parametersFrame_.parameters = &parameters_;
+    SetFolderFrameHost(&parametersFrame_);
   }
   void TearDown() override {
     g_test = nullptr;
@@ -145,6 +143,14 @@ class RepositoryDbTest : public FolderTest,
   std::unique_ptr<CQNServerProc> proc_;
   std::map<std::string, std::string> queries_;
   HRTM parameters_ = 0;
+  // The recording frame keeps the parameter table a run hands it.
+  class ParametersFrame final : public RecordingFrame {
+   public:
+    using RecordingFrame::RecordingFrame;
+    HRTM* parameters = nullptr;
+    void setQueryParameters(HRTM table) override { *parameters = table; }
+    void clearQueryParameters() override { *parameters = 0; }
+  } parametersFrame_{frame_};
 };
 RepositoryDbTest* RepositoryDbTest::g_test = nullptr;
 

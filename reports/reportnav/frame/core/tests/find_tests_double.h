@@ -19,21 +19,22 @@ inline void UseFindTests(pm::reportnav::report::CReport* report,
   using namespace pm::reportnav::report;
   static int criteria = 0;
   DoubledFindTests() = std::move(tests);
-  ReportPartCalls parts = ReportParts();
-  parts.criteriaTest = [](void*, LONG column, WORD& flags, std::string&) {
-    for (const FindTest& t : DoubledFindTests())
-      if (t.column == column) {
-        flags = t.flags;
-        return true;
-      }
-    return false;
+  struct DoubledCriteria final : NoFindCriteria {
+    bool criteriaTest(void*, LONG column, WORD& flags, std::string&) override {
+      for (const FindTest& t : DoubledFindTests())
+        if (t.column == column) {
+          flags = t.flags;
+          return true;
+        }
+      return false;
+    }
+    bool findTests(CReport*, std::vector<FindTest>& out) override {
+      out = DoubledFindTests();
+      return true;
+    }
   };
-  parts.criteriaFlags = [](void*) -> WORD { return 0; };
-  parts.findTests = [](CReport*, std::vector<FindTest>& out) {
-    out = DoubledFindTests();
-    return true;
-  };
-  SetReportPartCalls(parts);
+  static DoubledCriteria doubled;
+  SetFindCriteriaHost(&doubled);
   report->SetFindCriteria(&criteria);
 }
 

@@ -57,9 +57,12 @@ TEST_F(GridCoreTest, EmptyResultHasOnlyTheTrailingItemAndNewRowsAddTheirLine) {
   EXPECT_FALSE(lines_.GetRowLines(0, &first, &count));
 
   // An insert operation adds the new-row line above the trailing item.
-  ReportPartCalls parts = ReportParts();
-  parts.editOperationKind = [](void*) -> WORD { return 2; };
-  SetReportPartCalls(parts);
+  // The operation is an insert (kind 2).
+  struct Inserting final : NoEditOperations {
+    WORD editOperationKind(void*) override { return 2; }
+  };
+  static Inserting inserting;
+  SetEditOperationHost(&inserting);
   int op = 0;
   r->AddEditOperation(&op);
   AddTextRow(r->RowSet()->Table(), {"a"});

@@ -39,10 +39,12 @@
 #include "reports/reportnav/controls/core/drag_broker.h"
 #include "reports/reportnav/export/core/export_targets.h"
 #include "reports/reportnav/folders/core/browse_node.h"
-#include "reports/reportnav/folders/folder_pane.h"
-#include "reports/reportnav/folders/folder_tree.h"
+#include "reports/reportnav/folders/core/folder_calls.h"
 #include "reports/reportnav/folders/core/output_nodes.h"
 #include "reports/reportnav/folders/core/report_node.h"
+#include "reports/reportnav/folders/folder_pane.h"
+#include "reports/reportnav/folders/folder_tree.h"
+#include "reports/reportnav/folders/log_filter_dialog.h"
 #include "reports/reportnav/frame/dialogs/display_options_dialog.h"
 #include "reports/reportnav/frame/dialogs/icons_dialog.h"
 #include "reports/reportnav/frame/dialogs/save_view_dialog.h"
@@ -56,6 +58,8 @@
 #include "reports/reportnav/print/dialogs/print_dialog.h"
 #include "reports/reportnav/print/pdf_printer.h"
 #include "reports/reportnav/report/core/report.h"
+#include "reports/reportnav/report/core/report_parts.h"
+#include "reports/reportnav/reportnav_install.h"
 #include "reports/reportnav/shell/core/browser_app.h"
 #include "reports/reportnav/shell/core/browser_parts.h"
 #include "reports/reportnav/shell/core/flat_repository.h"
@@ -197,6 +201,8 @@ class QueryFrameTest : public ::testing::TestWithParam<Backend> {
       // Keys reach the frame's tables through the application's filter.
       static CWinApp* app = new CWinApp("reportnav_frame_test");
       app->InitApplication();
+      // The parts take their places as the library's install puts them.
+      InstallReportNav();
       return true;
     }();
     (void)joined;
@@ -272,6 +278,45 @@ class QueryFrameTest : public ::testing::TestWithParam<Backend> {
   std::unique_ptr<pm::platform::ScopedService<pm::platform::ScriptedMessageBox>> box_;
   std::filesystem::path data_;
 };
+
+// The library's install hands every part's host over: none of the shell's,
+// the results' or the folder tree's hosts is left at its default.
+TEST(BrowserInstall, EveryPartsHostIsInPlace) {
+  InstallReportNav();
+  struct Case {
+    const char* host;
+    bool isDefault;
+  };
+  const Case cases[] = {
+      {"frame", dynamic_cast<NoBrowserFrame*>(&FrameHost()) != nullptr},
+      {"results", dynamic_cast<NoBrowserResults*>(&ResultsHost()) != nullptr},
+      {"folders", dynamic_cast<NoBrowserFolders*>(&FoldersHost()) != nullptr},
+      {"servers", dynamic_cast<NoReportServers*>(&ServersHost()) != nullptr},
+      {"log filter", dynamic_cast<NoLogFilter*>(&LogFilter()) != nullptr},
+      {"export targets", dynamic_cast<NoExportTargets*>(&ExportTargetsOfBrowser()) != nullptr},
+      {"edit operations",
+       dynamic_cast<report::NoEditOperations*>(&report::EditOperations()) != nullptr},
+      {"result nodes", dynamic_cast<report::NoResultNodes*>(&report::ResultNodes()) != nullptr},
+      {"result frame", dynamic_cast<report::NoResultFrame*>(&report::ResultFrame()) != nullptr},
+      {"find criteria", dynamic_cast<report::NoFindCriteria*>(&report::Criteria()) != nullptr},
+      {"find dialogs", dynamic_cast<report::NoFindDialogs*>(&report::FindDialogs()) != nullptr},
+      {"heading dialog",
+       dynamic_cast<report::NoHeadingDialog*>(&report::HeadingDialogs()) != nullptr},
+      {"result grid", dynamic_cast<report::NoResultGrid*>(&report::ResultGrid()) != nullptr},
+      {"folder frame", dynamic_cast<NoFolderFrame*>(&FolderFrame()) != nullptr},
+      {"query editor", dynamic_cast<NoQueryEditor*>(&QueryEditing()) != nullptr},
+      {"available reports", dynamic_cast<NoAvailableReports*>(&AvailableReports()) != nullptr},
+      {"delete report", dynamic_cast<NoDeleteReportDialog*>(&DeleteReportDialogs()) != nullptr},
+      {"folder list", dynamic_cast<NoFolderList*>(&FolderList()) != nullptr},
+      {"node printing", dynamic_cast<NoNodePrinting*>(&NodePrinting()) != nullptr},
+      {"display options", dynamic_cast<NoDisplayOptions*>(&DisplayOptions()) != nullptr},
+  };
+  for (const Case& c : cases) EXPECT_FALSE(c.isDefault) << c.host;
+  // The call-backs need no open frame: log reports ask the Log Select
+  // dialog, report runs the frame's prompt.
+  EXPECT_EQ(LogFilter().logFilterCallback(), &LogFilterCallback);
+  EXPECT_NE(FrameHost().queryParameterCallback(), NoBrowserFrame().queryParameterCallback());
+}
 
 TEST_P(QueryFrameTest, MenusToolBarHelpStackAndPanes) {
   CQueryFrame* frame = Open();

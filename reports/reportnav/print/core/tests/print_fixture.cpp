@@ -21,7 +21,7 @@ void PrintTest::SetUp() {
   pm::reportnav::DeleteAllReportDefs();
   pm::reportnav::ResetBrowserStateForTests();
   pm::reportnav::SetFlatRepositoryCalls({});
-  pm::reportnav::SetBrowserPartCalls({});
+  pm::reportnav::ResetBrowserPartHosts();
   SetPrintTargetHost(nullptr);
   SetPrintFrameHost(nullptr);
   SetPrintWindowHost(nullptr);
@@ -31,11 +31,17 @@ void PrintTest::SetUp() {
   previousPrinter_ = pm::platform::InstallService(printer_);
   scopedBox_ = std::make_unique<pm::platform::ScopedService<pm::platform::ScriptedMessageBox>>();
   box_ = &**scopedBox_;
-  pm::reportnav::report::ReportPartCalls parts;
-  parts.nodeReportDef = [](void* node) { return static_cast<Node*>(node)->def; };
-  parts.nodeParent = [](void* node) -> void* { return static_cast<Node*>(node)->parent; };
-  parts.nodeName = [](void* node) { return static_cast<Node*>(node)->name; };
-  pm::reportnav::report::SetReportPartCalls(parts);
+  // The results' nodes are the test's nodes.
+  struct Nodes final : pm::reportnav::report::NoResultNodes {
+    pm::reportnav::CReportDef* nodeReportDef(void* node) override {
+      return static_cast<Node*>(node)->def;
+    }
+    void* nodeParent(void* node) override { return static_cast<Node*>(node)->parent; }
+    std::string nodeName(void* node) override { return static_cast<Node*>(node)->name; }
+  };
+  static Nodes nodes;
+  pm::reportnav::report::ResetReportPartHosts();
+  pm::reportnav::report::SetResultNodeHost(&nodes);
   const auto folder = pm::test::TempDir() / "data";
   std::filesystem::create_directories(folder);
   pm::reportnav::BrowserApp().SetDataFolder(folder.string());
@@ -45,7 +51,7 @@ void PrintTest::TearDown() {
   for (CReport* report : reports_) delete report;
   reports_.clear();
   pm::reportnav::DeleteAllReportDefs();
-  pm::reportnav::report::SetReportPartCalls({});
+  pm::reportnav::report::ResetReportPartHosts();
   SetPrintTargetHost(nullptr);
   SetPrintFrameHost(nullptr);
   SetPrintWindowHost(nullptr);

@@ -56,12 +56,14 @@ TEST_F(HeadingTest, ErrorsAreShownAndTheParseFails) {
   static Recorder record;
   record = Recorder();
   static int op = 0;
-  ReportPartCalls parts;
-  parts.editOperation = [](CReport*, WORD number, WORD kind) -> void* {
-    record.calls.push_back("op " + std::to_string(number) + " " + std::to_string(kind));
-    return &op;
+  struct Recording final : NoEditOperations {
+    void* editOperation(CReport*, WORD number, WORD kind) override {
+      record.calls.push_back("op " + std::to_string(number) + " " + std::to_string(kind));
+      return &op;
+    }
   };
-  SetReportPartCalls(parts);
+  static Recording operations;
+  SetEditOperationHost(&operations);
   struct Case {
     const char* heading;
     BOOL build;
@@ -97,20 +99,24 @@ TEST_F(HeadingTest, BuildModeFillsTheOperationThroughTheCalls) {
   static std::vector<std::string> calls;
   calls.clear();
   static int op = 0, item = 0;
-  ReportPartCalls parts;
-  parts.editOperation = [](CReport*, WORD number, WORD kind) -> void* {
-    calls.push_back("op " + std::to_string(number) + "/" + std::to_string(kind));
-    return &op;
+  struct Recording final : NoEditOperations {
+    void* editOperation(CReport*, WORD number, WORD kind) override {
+      calls.push_back("op " + std::to_string(number) + "/" + std::to_string(kind));
+      return &op;
+    }
+    void* editItem(void*, int sequence, LONG column) override {
+      calls.push_back("item " + std::to_string(sequence) + " col " + std::to_string(column));
+      return &item;
+    }
+    void setItemParameter(void*, WORD id) override {
+      calls.push_back("param " + std::to_string(id));
+    }
+    void addItemOptions(void*, WORD o) override { calls.push_back("options " + std::to_string(o)); }
+    void setProcedure(void*, const std::string& s) override { calls.push_back("proc " + s); }
+    void setItemDefault(void*, const std::string& s) override { calls.push_back("default " + s); }
   };
-  parts.editItem = [](void*, int sequence, LONG column) -> void* {
-    calls.push_back("item " + std::to_string(sequence) + " col " + std::to_string(column));
-    return &item;
-  };
-  parts.setItemParameter = [](void*, WORD id) { calls.push_back("param " + std::to_string(id)); };
-  parts.addItemOptions = [](void*, WORD o) { calls.push_back("options " + std::to_string(o)); };
-  parts.setProcedure = [](void*, const std::string& s) { calls.push_back("proc " + s); };
-  parts.setItemDefault = [](void*, const std::string& s) { calls.push_back("default " + s); };
-  SetReportPartCalls(parts);
+  static Recording operations;
+  SetEditOperationHost(&operations);
   pm::reportnav::Browser().flags = KWBR_UNATTENDED;
   CReport* r = MakeReport(MakeTable("T", {{RTM_COL_STRING, "^ues2.1.7<upd_x><none>Title"}}));
   EXPECT_STREQ(r->GetColumnTitle(0), "Title");

@@ -20,17 +20,21 @@ class NodeTest : public ReportTest {
  protected:
   void SetUp() override {
     ReportTest::SetUp();
-    ReportPartCalls parts;
-    parts.nodeReportDef = [](void* n) { return static_cast<Node*>(n)->def; };
-    parts.nodeIsView = [](void* n) { return static_cast<Node*>(n)->view; };
-    parts.nodeParent = [](void* n) -> void* { return static_cast<Node*>(n)->parent; };
-    parts.nodePath = [](void*) { return std::string("Reports\\Orders"); };
-    parts.makeViewNode = [this](CReport*, CViewDef* view, const std::string&, void* base) -> void* {
-      made_ = std::make_unique<Node>(Node{view, true, static_cast<Node*>(base)});
-      return made_.get();
-    };
-    SetReportPartCalls(parts);
+    nodes_.made = &made_;
+    SetResultNodeHost(&nodes_);
   }
+  // The test's nodes; a saved view's node is made under its base.
+  struct Nodes final : NoResultNodes {
+    std::unique_ptr<Node>* made = nullptr;
+    CReportDef* nodeReportDef(void* n) override { return static_cast<Node*>(n)->def; }
+    bool nodeIsView(void* n) override { return static_cast<Node*>(n)->view; }
+    void* nodeParent(void* n) override { return static_cast<Node*>(n)->parent; }
+    std::string nodePath(void*) override { return "Reports\\Orders"; }
+    void* makeViewNode(CReport*, CViewDef* view, const std::string&, void* base) override {
+      *made = std::make_unique<Node>(Node{view, true, static_cast<Node*>(base)});
+      return made->get();
+    }
+  } nodes_;
   void TearDown() override {
     pm::reportnav::DeleteAllReportDefs();
     ReportTest::TearDown();

@@ -26,14 +26,14 @@ void ReportTest::SetUp() {
   pm::reportnav::FlatRepositoryCalls calls;
   calls.sessionUserName = &UserName;
   pm::reportnav::SetFlatRepositoryCalls(calls);
-  SetReportPartCalls({});
+  ResetReportPartHosts();
   Messages().clear();
 }
 
 void ReportTest::TearDown() {
   for (CReport* report : reports_) delete report;
   reports_.clear();
-  SetReportPartCalls({});
+  ResetReportPartHosts();
   pm::reportnav::SetFlatRepositoryCalls({});
   pm::reportnav::CMessage::ResetRingForTests();
   pm::reportnav::ResetBrowserStateForTests();

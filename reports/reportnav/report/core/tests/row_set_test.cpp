@@ -177,12 +177,14 @@ TEST_F(RowSetTest, ValueChangeMarksAndSelection) {
   CReport* r = MakeReport(t);
   CReportRowSet* set = r->RowSet();
   EXPECT_FALSE(set->UpdateValueChangeMarks()) << "no find";
-  ReportPartCalls parts;
-  parts.findTests = [](CReport*, std::vector<FindTest>& tests) {
-    tests = {{0, kFindCollapse}};
-    return true;
+  struct Collapsing final : NoFindCriteria {
+    bool findTests(CReport*, std::vector<FindTest>& tests) override {
+      tests = {{0, kFindCollapse}};
+      return true;
+    }
   };
-  SetReportPartCalls(parts);
+  static Collapsing collapsing;
+  SetFindCriteriaHost(&collapsing);
   const bool found[] = {true, true, false, true};
   for (LONG p = 0; p < 4; ++p) {
     CReportRow row;

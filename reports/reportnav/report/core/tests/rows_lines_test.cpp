@@ -101,9 +101,9 @@ class LineTest : public ReportTest {
   }
   static std::vector<std::pair<DWORD, DWORD>> Wrap(CReport* r, const char* text, int width) {
     std::vector<DWORD> starts, lengths;
-    HDC dc = ReportParts().measureContext();
+    HDC dc = ResultGrid().measureContext();
     r->RowSet()->WrapText(0, text, starts, lengths, width, dc);
-    ReportParts().releaseContext(dc);
+    ResultGrid().releaseContext(dc);
     std::vector<std::pair<DWORD, DWORD>> lines;
     for (size_t i = 0; i < starts.size(); ++i) lines.emplace_back(starts[i], lengths[i]);
     return lines;

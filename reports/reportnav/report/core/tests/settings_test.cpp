@@ -25,9 +25,9 @@ struct FakeCriteria {
 int g_liveCriteria = 0;
 std::vector<QWORD> g_matches;
 
-ReportPartCalls CriteriaCalls() {
-  ReportPartCalls c;
-  c.makeCriteria = [](CReport*, HRTM settings, WORD flags) -> void* {
+class FakeCriteriaHost final : public NoFindCriteria {
+ public:
+  void* makeCriteria(CReport*, HRTM settings, WORD flags) override {
     auto* criteria = new FakeCriteria;
     criteria->flags = flags;
     criteria->matches = g_matches;
@@ -44,30 +44,32 @@ ReportPartCalls CriteriaCalls() {
     }
     ++g_liveCriteria;
     return criteria;
-  };
-  c.deleteCriteria = [](void* criteria) {
+  }
+  void deleteCriteria(void* criteria) override {
     --g_liveCriteria;
     delete static_cast<FakeCriteria*>(criteria);
-  };
-  c.criteriaFlags = [](void* criteria) { return static_cast<FakeCriteria*>(criteria)->flags; };
-  c.setCriteriaFlags = [](void* criteria, WORD flags) {
+  }
+  WORD criteriaFlags(void* criteria) override {
+    return static_cast<FakeCriteria*>(criteria)->flags;
+  }
+  void setCriteriaFlags(void* criteria, WORD flags) override {
     static_cast<FakeCriteria*>(criteria)->flags = flags;
-  };
-  c.criteriaTest = [](void* criteria, LONG column, WORD& flags, std::string& expression) {
+  }
+  bool criteriaTest(void* criteria, LONG column, WORD& flags, std::string& expression) override {
     auto* f = static_cast<FakeCriteria*>(criteria);
     const auto it = f->tests.find(column);
     if (it == f->tests.end()) return false;
     flags = it->second.first;
     expression = it->second.second;
     return true;
-  };
-  c.resetCriteria = [](void* criteria) {
+  }
+  void resetCriteria(void* criteria) override {
     auto* f = static_cast<FakeCriteria*>(criteria);
     f->next = 0;
     f->position = kNoLineId;
     f->flags &= ~0x000C;
-  };
-  c.criteriaFindNext = [](void* criteria, bool& wrapped) {
+  }
+  bool criteriaFindNext(void* criteria, bool& wrapped) override {
     auto* f = static_cast<FakeCriteria*>(criteria);
     wrapped = false;
     if (f->matches.empty()) return false;
@@ -77,14 +79,20 @@ ReportPartCalls CriteriaCalls() {
     }
     f->position = f->matches[f->next++];
     return true;
-  };
-  c.criteriaPosition = [](void* criteria) {
+  }
+  QWORD criteriaPosition(void* criteria) override {
     return static_cast<FakeCriteria*>(criteria)->position;
-  };
-  c.setCriteriaPosition = [](void* criteria, QWORD id) {
+  }
+  void setCriteriaPosition(void* criteria, QWORD id) override {
     static_cast<FakeCriteria*>(criteria)->position = id;
-  };
-  return c;
+  }
+};
+
+// Every host back to its default, and the fake criteria for the find.
+void UseFakeCriteria() {
+  ResetReportPartHosts();
+  static FakeCriteriaHost criteria;
+  SetFindCriteriaHost(&criteria);
 }
 
 class SettingsTest : public ReportTest {
@@ -164,15 +172,17 @@ TEST_F(SettingsTest, CaptionParts) {
   one->SetViewDate(when);
   int node = 0;
   one->SetOutputNode(&node);
-  ReportPartCalls calls;
-  calls.nodeSortGroup = [](void*) { return 3; };
-  SetReportPartCalls(calls);
+  struct Nodes final : NoResultNodes {
+    int group = 3;
+    int nodeSortGroup(void*) override { return group; }
+  } nodes;
+  SetResultNodeHost(&nodes);
   ASSERT_TRUE(one->IsArchived());
   EXPECT_EQ(Caption(one, 0x06), "R   (Wednesday, September 23, 1998 13:04:05)");
   EXPECT_EQ(Caption(one, 0x4E), "R   (p=4,  Wednesday, September 23, 1998 13:04:05, 1 row)");
-  calls.nodeSortGroup = [](void*) { return 2; };
-  SetReportPartCalls(calls);
+  nodes.group = 2;
   EXPECT_EQ(Caption(one, 0x4A), "R   (p=4,  13:04:05, 1 row)") << "not archived: no date";
+  SetResultNodeHost(nullptr);
 }
 
 // --- widths and resources -----------------------------------------------------------
@@ -180,9 +190,8 @@ TEST_F(SettingsTest, CaptionParts) {
 TEST_F(SettingsTest, ColumnWidths) {
   // The measuring context: 8 pixels a character; a blank is 8.
   int bar = 0;
-  ReportPartCalls calls;
-  calls.headingWidthNeeded = [](void*, DWORD) { return 0; };
-  SetReportPartCalls(calls);
+  // No grid: the heading bar needs no width.
+  ResetReportPartHosts();
   struct Case {
     const char* name;
     std::function<CReport*()> make;
@@ -252,15 +261,18 @@ TEST_F(SettingsTest, PickListAndIconStyleWidths) {
   pm::reportnav::report::InitReportGraphics(nullptr);
   int bar = 0;
   bool pickList = false;
-  ReportPartCalls calls;
-  calls.headingWidthNeeded = [](void*, DWORD) { return 0; };
-  calls.hasPickListItem = [&pickList](void*, LONG) { return pickList; };
-  SetReportPartCalls(calls);
+  // No grid (the heading bar needs no width); the operations answer the pick list.
+  struct Operations final : NoEditOperations {
+    const bool* pickList = nullptr;
+    bool hasPickListItem(void*, LONG) override { return *pickList; }
+  } operations;
+  operations.pickList = &pickList;
+  SetEditOperationHost(&operations);
   const HRTM t = MakeTable("T", {{RTM_COL_STRING, "H"}});
   AddTextRow(t, {"a"});
   AddTextRow(t, {"very long text"});
   CReport* report = MakeReport(t);
-  report->AddEditOperation(&bar);  // any operation; the call table answers the pick list
+  report->AddEditOperation(&bar);  // any operation; the operations host answers the pick list
   const LONG plain = report->CalcColumnWidth(0, &bar, nullptr, FALSE);
   EXPECT_EQ(plain, 8 * 14 + 32);
   pickList = true;
@@ -268,7 +280,6 @@ TEST_F(SettingsTest, PickListAndIconStyleWidths) {
   EXPECT_EQ(gap, 4);
   EXPECT_EQ(report->CalcColumnWidth(0, &bar, nullptr, FALSE), plain + 16 + gap);
   pickList = false;
-  SetReportPartCalls(calls);
 
   // Style 3: a value with an icon is not measured.
   report->SetIconForValue(0, 3, RtmValue::Text("very long text"));
@@ -279,10 +290,13 @@ TEST_F(SettingsTest, PickListAndIconStyleWidths) {
   EXPECT_EQ(report->CalcColumnWidth(0, &bar, nullptr, FALSE), plain + 12 + gap)
       << "other styles add the icon and a gap";
   report->AddEditOperation(nullptr);
+  SetEditOperationHost(nullptr);
 }
 
 TEST_F(SettingsTest, SharedResourcesAreMadeOnceWithTheirMetrics) {
   using pm::reportnav::report::Graphics;
+  // The shell's resource calls reach the results as in the library.
+  pm::reportnav::report::InstallResults();
   pm::reportnav::report::InitReportGraphics(nullptr);
   const auto& g = Graphics();
   ASSERT_TRUE(g.made);
@@ -306,8 +320,8 @@ TEST_F(SettingsTest, SharedResourcesAreMadeOnceWithTheirMetrics) {
   // Fixed metrics: height 16, internal leading 3: text height 13 < 12 + 2.
   EXPECT_EQ(g.defaultLineHeight, 13);
   EXPECT_EQ(g.minRowHeight, 14);
-  EXPECT_EQ(pm::reportnav::Parts().listItemHeight(), 14);
-  EXPECT_EQ(pm::reportnav::Parts().font(1), g.bold);
+  EXPECT_EQ(pm::reportnav::ResultsHost().listItemHeight(), 14);
+  EXPECT_EQ(pm::reportnav::ResultsHost().font(1), g.bold);
 
   // Line height: the default, or the tallest icon plus 2.
   const HRTM t = MakeTable("T", {{RTM_COL_STRING, "H"}});
@@ -383,12 +397,15 @@ TEST_F(SettingsTest, DisplaySettingsMakeTheViewTableOnlyWhenTheyMust) {
 TEST_F(SettingsTest, RenamingAHeadingToTildeHidesTheColumn) {
   CReport* report = Xyz();
   std::string next;
-  ReportPartCalls calls;
-  calls.headingDialog = [&next](CReport*, LONG, HWND, std::string& heading) {
-    heading = next;
-    return true;
-  };
-  SetReportPartCalls(calls);
+  struct Dialog final : NoHeadingDialog {
+    const std::string* next = nullptr;
+    bool headingDialog(CReport*, LONG, HWND, std::string& heading) override {
+      heading = *next;
+      return true;
+    }
+  } dialog;
+  dialog.next = &next;
+  SetHeadingDialogHost(&dialog);
   next = "~Secret";
   EXPECT_TRUE(report->EditColumnHeading(1, nullptr));
   EXPECT_FALSE(report->IsColumnVisible(1));
@@ -397,7 +414,7 @@ TEST_F(SettingsTest, RenamingAHeadingToTildeHidesTheColumn) {
   next = "Y";
   EXPECT_TRUE(report->EditColumnHeading(1, nullptr));
   EXPECT_TRUE(report->IsColumnVisible(1));
-  SetReportPartCalls({});
+  SetHeadingDialogHost(nullptr);
   EXPECT_FALSE(report->EditColumnHeading(1, nullptr)) << "without the dialog nothing changes";
 }
 
@@ -431,7 +448,7 @@ TEST_F(SettingsTest, SortKeysFollowTheSortCommands) {
 }
 
 TEST_F(SettingsTest, ColumnMenuItemsAndTheirStates) {
-  SetReportPartCalls(CriteriaCalls());
+  UseFakeCriteria();
   CReport* report = Xyz();
   report->SetColumnSort(0, 1);
   std::vector<CReport::MenuItem> menu;
@@ -452,7 +469,7 @@ TEST_F(SettingsTest, ColumnMenuItemsAndTheirStates) {
   // "&Find..." is checked.
   report->SetColumnFind(1, "2", 0);
   report->SetFindCriteria(
-      CriteriaCalls().makeCriteria(report, report->BuildFindSettingsTable(), 0));
+      FakeCriteriaHost().makeCriteria(report, report->BuildFindSettingsTable(), 0));
   menu.clear();
   report->BuildColumnMenu(1, menu);
   EXPECT_TRUE(menu[1].disabled);
@@ -464,7 +481,7 @@ TEST_F(SettingsTest, ColumnMenuItemsAndTheirStates) {
 // --- find settings ---------------------------------------------------------------------
 
 TEST_F(SettingsTest, CollapsingColumnsStoresTheirFindInTheView) {
-  SetReportPartCalls(CriteriaCalls());
+  UseFakeCriteria();
   g_matches = {MakeLineId(0, 0), MakeLineId(2, 0)};
   CReport* report = Xyz();
   EXPECT_TRUE(report->CollapseColumn(0));
@@ -490,7 +507,7 @@ TEST_F(SettingsTest, CollapsingColumnsStoresTheirFindInTheView) {
 }
 
 TEST_F(SettingsTest, StoredCriteriaFlagsAndFindWithoutCriteria) {
-  SetReportPartCalls(CriteriaCalls());
+  UseFakeCriteria();
   CReport* report = Xyz();
   report->FindNext();
   report->FindPrevious();
@@ -513,7 +530,7 @@ TEST_F(SettingsTest, StoredCriteriaFlagsAndFindWithoutCriteria) {
   // No match: the not-found flag and "No rows found".
   g_matches.clear();
   report->SetFindCriteria(
-      CriteriaCalls().makeCriteria(report, report->BuildFindSettingsTable(), 0));
+      FakeCriteriaHost().makeCriteria(report, report->BuildFindSettingsTable(), 0));
   report->FindFirst();
   EXPECT_EQ(report->MatchCount(), 0);
   ASSERT_FALSE(Messages().empty());
@@ -525,21 +542,23 @@ TEST_F(SettingsTest, StoredCriteriaFlagsAndFindWithoutCriteria) {
 }
 
 TEST_F(SettingsTest, FindDialogEndings) {
-  ReportPartCalls calls = CriteriaCalls();
-  int ending = 2;
-  calls.findDialog = [&ending](CReport* report, LONG, bool, HWND, void*& criteria) {
-    FakeCriteria* made = nullptr;
-    if (ending != 2) {
-      made = new FakeCriteria;
-      ++g_liveCriteria;
-      made->tests[0] = {kFindHideUnmatched, "a"};
-      made->matches = {MakeLineId(1, 0)};
+  UseFakeCriteria();
+  struct Dialog final : NoFindDialogs {
+    int ending = 2;
+    int findDialog(CReport*, LONG, bool, HWND, void*& criteria) override {
+      FakeCriteria* made = nullptr;
+      if (ending != 2) {
+        made = new FakeCriteria;
+        ++g_liveCriteria;
+        made->tests[0] = {kFindHideUnmatched, "a"};
+        made->matches = {MakeLineId(1, 0)};
+      }
+      criteria = made;
+      return ending;
     }
-    criteria = made;
-    (void)report;
-    return ending;
-  };
-  SetReportPartCalls(calls);
+  } dialog;
+  SetFindDialogHost(&dialog);
+  int& ending = dialog.ending;
   CReport* report = Xyz();
   EXPECT_EQ(report->FindInColumn(0, nullptr), 0) << "cancelled";
   EXPECT_EQ(report->FindCriteria(), nullptr);
@@ -551,12 +570,15 @@ TEST_F(SettingsTest, FindDialogEndings) {
   ending = 12;
   EXPECT_EQ(report->RunGlobalFind(0, nullptr), 1);
   EXPECT_EQ(report->FindCriteria(), nullptr) << "C&lear All leaves no find";
+  SetFindDialogHost(nullptr);
 }
 
 TEST_F(SettingsTest, QueryFilter) {
-  ReportPartCalls calls;
-  calls.compileColumnTest = [](CReport*, LONG, const char* text) { return *text != '!'; };
-  SetReportPartCalls(calls);
+  struct Compiling final : NoFindCriteria {
+    bool compileColumnTest(CReport*, LONG, const char* text) override { return *text != '!'; }
+  };
+  static Compiling compiling;
+  SetFindCriteriaHost(&compiling);
   CReport* report = Xyz();
   EXPECT_FALSE(report->SetQueryFilter(3, "a"));
   EXPECT_FALSE(report->SetQueryFilter(0, "!bad"));
@@ -571,15 +593,13 @@ TEST_F(SettingsTest, QueryFilter) {
 
 TEST_F(SettingsTest, RowsHiddenByTheFindAreNotMeasuredOrCounted) {
   int bar = 0;
-  ReportPartCalls calls = CriteriaCalls();
-  calls.headingWidthNeeded = [](void*, DWORD) { return 0; };
-  SetReportPartCalls(calls);
+  UseFakeCriteria();
   const HRTM t = MakeTable("T", {{RTM_COL_STRING, "A"}, {RTM_COL_STRING, "B"}});
   AddTextRow(t, {"short", "yes"});
   AddTextRow(t, {"a much longer text", "no"});
   CReport* report = MakeReport(t);
   report->SetColumnFind(1, "yes", kFindHideUnmatched);
-  report->SetFindCriteria(calls.makeCriteria(report, report->BuildFindSettingsTable(), 0));
+  report->SetFindCriteria(Criteria().makeCriteria(report, report->BuildFindSettingsTable(), 0));
   EXPECT_EQ(report->CalcColumnWidth(0, &bar, nullptr, FALSE), 8)
       << "no row is marked found: both are hidden, the width is a blank";
   CReportRow row;
@@ -732,7 +752,7 @@ TEST_F(SettingsTest, AnIconsTableFoundByNameIsTakenOverWithItsPicturesLoaded) {
 
 TEST_F(SettingsTest, SavedViewBringsBackEverySetting) {
   using namespace pm::reportnav::report;
-  SetReportPartCalls(CriteriaCalls());
+  UseFakeCriteria();
   g_matches = {MakeLineId(1, 0)};
   InitReportGraphics(nullptr);
   CReport* report = Xyz();

@@ -38,9 +38,8 @@ void EditTest::SetUp() {
   InstallEditOperations();
   def_ = std::make_unique<CReportDef>(nullptr, "Orders", "select", "");
   def_->SetEditable(TRUE);
-  report::ReportPartCalls parts = report::ReportParts();
-  parts.nodeReportDef = [this](void*) { return def_.get(); };
-  report::SetReportPartCalls(parts);
+  nodes_.def = def_.get();
+  report::SetResultNodeHost(&nodes_);
   FlatRepositoryCalls repo = Repository();
   repo.serverCall = &RecordCall;
   SetFlatRepositoryCalls(repo);

@@ -35,6 +35,11 @@ class EditTest : public report_test::ReportTest {
   void StartOnRow(CEditOperation* op, CReport* report, LONG position, LONG column);
 
   std::unique_ptr<CReportDef> def_;
+  // Every node is a node of the test's editable definition.
+  struct DefinitionNodes final : report::NoResultNodes {
+    CReportDef* def = nullptr;
+    CReportDef* nodeReportDef(void*) override { return def; }
+  } nodes_;
   std::map<const CEditItem*, std::string> edited_;
   std::vector<Call> calls_;
   int node_ = 0;

@@ -18,10 +18,9 @@ class FindTest : public ReportTest {
   void SetUp() override {
     ReportTest::SetUp();
     InstallFindCriteria();
-    report::ReportPartCalls calls = report::ReportParts();
-    calls.isCurrentReport = [](const CReport*) { return true; };
-    calls.showRow = [this](CReport*, QWORD id) { shown_.push_back(id); };
-    report::SetReportPartCalls(calls);
+    grid_.shown = &shown_;
+    report::SetResultFrameHost(&frame_);
+    report::SetResultGridHost(&grid_);
   }
 
   // Amount (number), name (text), group (number); rows as given.
@@ -57,6 +56,14 @@ class FindTest : public ReportTest {
 
   static constexpr LONG kNull = -999999;
   std::vector<QWORD> shown_;
+  // Every report is the current one; the grid records the rows it shows.
+  struct Frame final : report::NoResultFrame {
+    bool isCurrentReport(const CReport*) override { return true; }
+  } frame_;
+  struct Grid final : report::NoResultGrid {
+    std::vector<QWORD>* shown = nullptr;
+    void showRow(CReport*, QWORD id) override { shown->push_back(id); }
+  } grid_;
 };
 
 TEST(FindTextTest, SourcesHandedToTheCompilerByColumnType) {
@@ -111,7 +118,7 @@ TEST_F(FindTest, FindAllCountsMatchesAndShowsTheFirst) {
   CReport* report =
       Orders({{50, "a", 1}, {150, "b", 1}, {20, "c", 1}, {300, "d", 1}, {101, "e", 2}});
   const HRTM settings = Settings(report, 0, "> 100", 0);
-  void* criteria = report::ReportParts().makeCriteria(report, settings, FIND_ALL_MODE);
+  void* criteria = report::Criteria().makeCriteria(report, settings, FIND_ALL_MODE);
   rtm_delete(settings);
   ASSERT_NE(criteria, nullptr);
   report->SetFindCriteria(criteria);
@@ -141,7 +148,7 @@ TEST_F(FindTest, FindAllCountsMatchesAndShowsTheFirst) {
 TEST_F(FindTest, NoMatchGivesNoRowsFoundAndTheNotFoundBit) {
   CReport* report = Orders({{50, "a", 1}, {20, "c", 1}});
   const HRTM settings = Settings(report, 0, "> 100", 0);
-  void* criteria = report::ReportParts().makeCriteria(report, settings, FIND_FIRST_MODE);
+  void* criteria = report::Criteria().makeCriteria(report, settings, FIND_FIRST_MODE);
   rtm_delete(settings);
   report->SetFindCriteria(criteria);
   report->FindFirst();

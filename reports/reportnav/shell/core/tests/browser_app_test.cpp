@@ -217,14 +217,22 @@ TEST_F(BrowserAppTest, ResetRunsItsStepsInOrderAndASecondResetDoesNothing) {
 }
 
 TEST_F(BrowserAppTest, ExecuteReportNeedsAFrameAnExactPathAndANode) {
-  void* node = reinterpret_cast<void*>(0x1234);
-  void* executed = nullptr;
-  BrowserPartCalls parts = Parts();
-  parts.findReportNode = [&](const CReportDef* def) -> void* {
-    return def->Path() == "A^Run" ? node : nullptr;
-  };
-  parts.executeNode = [&](void* n) { executed = n; };
-  SetBrowserPartCalls(parts);
+  // The folder tree knows one node; the frame opens and runs what it gets.
+  struct OneNode final : NoBrowserFolders {
+    void* node = reinterpret_cast<void*>(0x1234);
+    void* findReportNode(const CReportDef* def) override {
+      return def->Path() == "A^Run" ? node : nullptr;
+    }
+  } folders;
+  struct RunningFrame final : NoBrowserFrame {
+    void* executed = nullptr;
+    bool openFrame(HWND) override { return true; }
+    void executeNode(void* n) override { executed = n; }
+  } frame;
+  SetBrowserFoldersHost(&folders);
+  SetBrowserFrameHost(&frame);
+  void* node = folders.node;
+  void*& executed = frame.executed;
   new CReportDef("A^Run", "Run", "select 1", "");
   new CReportDef("A^Nodeless", "N", "select 1", "");
   EXPECT_EQ(ExecuteBrowserReport("A^Run"), 0);  // no frame

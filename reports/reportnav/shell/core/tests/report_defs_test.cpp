@@ -78,14 +78,16 @@ TEST_F(ReportDefTest, TheNamedQueriesMakeTheDefinitionsByTheFolderRules) {
   AddQuery(table, "Mine", "select 1", "Me,Team");
   AddQuery(table, "Flagged", "select 1", "Other", 1);
   Repo().queryList = table;
-  std::vector<std::string> placed;
-  BrowserPartCalls parts = Parts();
-  parts.createReportNodes = [&](CReportDef* def) {
-    placed.push_back(def->Path());
-    def->SetNodesCreated(TRUE);
-    return 1;
-  };
-  SetBrowserPartCalls(parts);
+  struct Placing final : NoBrowserFolders {
+    std::vector<std::string> placed;
+    int createReportNodes(CReportDef* def) override {
+      placed.push_back(def->Path());
+      def->SetNodesCreated(TRUE);
+      return 1;
+    }
+  } folders;
+  SetBrowserFoldersHost(&folders);
+  std::vector<std::string>& placed = folders.placed;
 
   Browser().flags = 0x10 | 0x44;
   LoadReportDefs(1);
@@ -169,15 +171,20 @@ TEST_F(ReportDefTest, ExecuteChoosesTheRepositoryCall) {
   served->SetOwnerServer(reinterpret_cast<void*>(1));
   const HRTM answer = rtm_create("answer", 1, 1);
   const HRTM servedAnswer = rtm_create("served", 1, 1);
-  BrowserPartCalls parts = Parts();
-  parts.runServedReport = [&](CReportDef* def) { return def == served ? servedAnswer : 0; };
-  SetBrowserPartCalls(parts);
+  struct Server final : NoReportServers {
+    CReportDef* served = nullptr;
+    HRTM answer = 0;
+    HRTM runServedReport(CReportDef* def) override { return def == served ? answer : 0; }
+  } server;
+  server.served = served;
+  server.answer = servedAnswer;
+  SetReportServersHost(&server);
   Repo().executeAnswer = answer;
 
   EXPECT_EQ(named->Execute(5), answer);
   EXPECT_EQ(Repo().lastName, "Q");
   EXPECT_TRUE(Repo().argumentNull);
-  EXPECT_EQ(Repo().lastCallback, Parts().queryParameterCallback);
+  EXPECT_EQ(Repo().lastCallback, FrameHost().queryParameterCallback());
   EXPECT_EQ(Repo().lastFetch, 100);
 
   BrowserApp().WriteProfileString("log archive files", "first.log^second.log");
@@ -185,7 +192,7 @@ TEST_F(ReportDefTest, ExecuteChoosesTheRepositoryCall) {
   EXPECT_EQ(Repo().lastName, "Log Entries By User");
   EXPECT_FALSE(Repo().argumentNull);
   EXPECT_EQ(Repo().lastArgument, "first.log");
-  EXPECT_EQ(Repo().lastCallback, Parts().logFilterCallback);
+  EXPECT_EQ(Repo().lastCallback, LogFilter().logFilterCallback());
   EXPECT_EQ(Repo().lastFetch, 100);
   // A view of a log report is a log report too.
   auto* logView = new CViewDef(log, MakeViewTable("By user", "Log Entries By User"));
@@ -198,8 +205,8 @@ TEST_F(ReportDefTest, ExecuteChoosesTheRepositoryCall) {
   EXPECT_EQ(Repo().lastText, "select 3");
   EXPECT_EQ(served->Execute(5), servedAnswer);
   // The defaults: no parameter value; every log entry passes.
-  EXPECT_EQ(Parts().queryParameterCallback(nullptr, "%Id", nullptr, 0), 0);
-  EXPECT_EQ(Parts().logFilterCallback(nullptr, "Filter", nullptr, 0), 1);
+  EXPECT_EQ(FrameHost().queryParameterCallback()(nullptr, "%Id", nullptr, 0), 0);
+  EXPECT_EQ(LogFilter().logFilterCallback()(nullptr, "Filter", nullptr, 0), 1);
 }
 
 TEST_F(ReportDefTest, AFailedServerCallCopiesTheRepositoryMessagesSilently) {

@@ -60,6 +60,19 @@ std::string Decode(LONG_PTR, const char*, WORD id) { return id == 42 ? "Data Obj
 
 }  // namespace
 
+bool RecordingParts::openFrame(HWND) {
+  step_("openFrame");
+  return frameOpens_;
+}
+
+void RecordingParts::saveArchive(const std::string& path) {
+  step_("saveArchive " + std::filesystem::path(path).filename().string());
+}
+
+void RecordingParts::saveFolderScript(const std::string& path) {
+  step_("saveFolderScript " + std::filesystem::path(path).filename().string());
+}
+
 void ShellTest::SetUp() {
   pm::resulttable::ResetForTests();
   CMessage::DeleteAll();
@@ -84,29 +97,12 @@ void ShellTest::SetUp() {
     partLog_.push_back(name);
     if (onStep_) onStep_(name);
   };
-  BrowserPartCalls parts;
-  parts.openFrame = [this, step](HWND) {
-    step("openFrame");
-    return frameOpens_;
-  };
-  parts.focusFrame = [step] { step("focusFrame"); };
-  parts.addHostReports = [step](HRTM) { step("addHostReports"); };
-  parts.destroyFrame = [step] { step("destroyFrame"); };
-  parts.clearResultCombo = [step] { step("clearResultCombo"); };
-  parts.initResources = [step](HWND) { step("initResources"); };
-  parts.deleteResults = [step] { step("deleteResults"); };
-  parts.saveArchive = [step](const std::string& path) {
-    step("saveArchive " + std::filesystem::path(path).filename().string());
-  };
-  parts.saveFolderScript = [step](const std::string& path) {
-    step("saveFolderScript " + std::filesystem::path(path).filename().string());
-  };
-  parts.deleteNodeTree = [step] { step("deleteNodeTree"); };
-  parts.closeServers = [step] { step("closeServers"); };
-  parts.destroyBroker = [step] { step("destroyBroker"); };
-  parts.createExportTargets = [step](DWORD) { step("createExportTargets"); };
-  parts.deleteExportTargets = [step] { step("deleteExportTargets"); };
-  SetBrowserPartCalls(parts);
+  parts_ = std::make_unique<RecordingParts>(step, frameOpens_);
+  SetBrowserFrameHost(parts_.get());
+  SetBrowserResultsHost(parts_.get());
+  SetBrowserFoldersHost(parts_.get());
+  SetReportServersHost(parts_.get());
+  SetExportTargetsHost(parts_.get());
 
   dataFolder_ = pm::test::TempDir() / "data";
   std::filesystem::create_directories(dataFolder_);
@@ -117,7 +113,8 @@ void ShellTest::TearDown() {
   onStep_ = nullptr;
   CMessage::DeleteAll();
   DeleteAllReportDefs();
-  SetBrowserPartCalls({});
+  ResetBrowserPartHosts();
+  parts_.reset();
   SetFlatRepositoryCalls({});
   ResetBrowserStateForTests();
   pm::resulttable::ResetForTests();

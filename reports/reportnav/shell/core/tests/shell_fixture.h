@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -42,6 +44,37 @@ struct RepositoryRecord {
 };
 RepositoryRecord& Repo();
 
+// The browser's other parts as one recording double: a frame that opens
+// (or not) and every other part logging its calls in order; what it does not
+// record answers as the parts' defaults do.
+class RecordingParts final : public NoBrowserFrame,
+                             public NoBrowserResults,
+                             public NoBrowserFolders,
+                             public NoReportServers,
+                             public NoExportTargets {
+ public:
+  explicit RecordingParts(std::function<void(const std::string&)> step, const bool& frameOpens)
+      : step_(std::move(step)), frameOpens_(frameOpens) {}
+  bool openFrame(HWND) override;
+  void focusFrame() override { step_("focusFrame"); }
+  void addHostReports(HRTM) override { step_("addHostReports"); }
+  void destroyFrame() override { step_("destroyFrame"); }
+  void clearResultCombo() override { step_("clearResultCombo"); }
+  void initResources(HWND) override { step_("initResources"); }
+  void deleteResults() override { step_("deleteResults"); }
+  void saveArchive(const std::string& path) override;
+  void saveFolderScript(const std::string& path) override;
+  void deleteNodeTree() override { step_("deleteNodeTree"); }
+  void closeServers() override { step_("closeServers"); }
+  void destroyBroker() override { step_("destroyBroker"); }
+  void createExportTargets(DWORD) override { step_("createExportTargets"); }
+  void deleteExportTargets() override { step_("deleteExportTargets"); }
+
+ private:
+  std::function<void(const std::string&)> step_;
+  const bool& frameOpens_;
+};
+
 class ShellTest : public ::testing::Test {
  protected:
   void SetUp() override;
@@ -64,6 +97,7 @@ class ShellTest : public ::testing::Test {
   bool frameOpens_ = true;
   // Checks run by the recording parts when they are called (state at that step).
   std::function<void(const std::string& step)> onStep_;
+  std::unique_ptr<RecordingParts> parts_;
 };
 
 }  // namespace reportnav_test

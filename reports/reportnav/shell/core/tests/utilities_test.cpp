@@ -172,14 +172,16 @@ TEST_F(UtilitiesTest, TheHeadingBarCallBacksForwardToTheFrame) {
   EXPECT_EQ(SetCurrentResultColumnWidth(0, 50), 0);  // no current result
   EXPECT_EQ(GetResultGridExtent(nullptr, &extent), 1);
   EXPECT_EQ(extent.right, 0);
-  BrowserPartCalls parts = Parts();
-  std::pair<int, int> set{-1, -1};
-  parts.setResultColumnWidth = [&](int displayed, int width) {
-    set = {displayed, width};
-    return 1;
-  };
-  parts.resultGridExtent = [] { return SIZE{300, 120}; };
-  SetBrowserPartCalls(parts);
+  struct Frame final : NoBrowserFrame {
+    std::pair<int, int> set{-1, -1};
+    int setResultColumnWidth(int displayed, int width) override {
+      set = {displayed, width};
+      return 1;
+    }
+    SIZE resultGridExtent() override { return SIZE{300, 120}; }
+  } frame;
+  SetBrowserFrameHost(&frame);
+  const std::pair<int, int>& set = frame.set;
   EXPECT_EQ(SetCurrentResultColumnWidth(2, 75), 1);
   EXPECT_EQ(set, std::make_pair(2, 75));
   GetResultGridExtent(nullptr, &extent);

@@ -323,7 +323,7 @@ int CExternalServer::RefreshReports(const char* select) {
     }
   }
   rtm_delete(table);
-  const FolderFrameCalls& frame = FolderFrame();
+  FolderFrameHost& frame = FolderFrame();
   if (made && common != nullptr) frame.refreshFolderPane(common);
   if (selectOutput != nullptr) {
     frame.showReport(selectOutput->GetReport());
@@ -331,7 +331,7 @@ int CExternalServer::RefreshReports(const char* select) {
     report::CReportRow row;
     if (selectRow >= 0 && selectOutput->GetReport()->RowSet()->GetRowAt(selectRow, row))
       selectOutput->GetReport()->RowSet()->SetFocusRow(row);
-    report::ReportParts().refreshHistory();
+    report::ResultFrame().refreshHistory();
   } else if (selectNode != nullptr) {
     selectNode->Select(true);
   }
@@ -386,7 +386,7 @@ bool CExternalServer::RunReport(CReportDef* definition, HRTM& table) {
   const std::string path = definition->GetBaseDef()->Path();
   const KWBRRC answer =
       SendMessage(KWBR_EXECUTE_REPORT, Text(path), reinterpret_cast<LONG_PTR>(&table),
-                  reinterpret_cast<LONG_PTR>(Parts().queryParameterCallback));
+                  reinterpret_cast<LONG_PTR>(FrameHost().queryParameterCallback()));
   if (answer == 6) {
     ShowError(kStrReportNotFound, definition->GetTitle().c_str());
     if (table != 0) rtm_delete(table);
@@ -558,7 +558,7 @@ int RegisterReportServer(const char* name, LONG editing, const char* menu, LONG_
     server = new CExternalServer(name, editing, menu, data, callback);
     Servers().push_back(server);
   }
-  const FolderFrameCalls& frame = FolderFrame();
+  FolderFrameHost& frame = FolderFrame();
   if (editing != 0) {
     UINT id = 0;
     std::string text;
@@ -614,6 +614,8 @@ KWBRRC ServerRequest(DWORD request, DWORD cookie, LONG_PTR a1, LONG_PTR, LONG_PT
   }
 }
 
+CExternalServer* ServerOfReport(const CReportDef* definition) { return OwnerOf(definition); }
+
 bool NotifyCellDoubleClick(report::CReport* result, DWORD row, LONG column) {
   CBrowseNode* node = result != nullptr ? static_cast<CBrowseNode*>(result->Node()) : nullptr;
   CExternalServer* server = node != nullptr ? OwnerOf(node->GetReportDef()) : nullptr;
@@ -631,58 +633,5 @@ void CloseExternalServers() {
     delete server;
   }
 }
-
-namespace {
-// A double-clicked cell of a served result goes to its server.
-class ServedCellEvents final : public frame::GridServerHost {
- public:
-  void serverCellEvent(report::CReport* result, HRTM, DWORD row, LONG column) override {
-    NotifyCellDoubleClick(result, row, column);
-  }
-};
-}  // namespace
-
-void InstallServerParts() {
-  BrowserPartCalls parts = Parts();
-  parts.runServedReport = [](CReportDef* def) -> HRTM {
-    CExternalServer* server = OwnerOf(def);
-    HRTM table = 0;
-    if (server == nullptr || !server->RunReport(def, table)) return 0;
-    return table;
-  };
-  parts.updateServedReport = [](CReportDef* def, const char* name, HRTM* table) -> KWBRRC {
-    CExternalServer* server = OwnerOf(def);
-    return server != nullptr ? server->UpdateReportData(def, name, table) : KWBR_FAILED;
-  };
-  parts.closeServers = &CloseExternalServers;
-  SetBrowserPartCalls(parts);
-  static ServedCellEvents cellEvents;
-  frame::SetGridServerHost(&cellEvents);
-  SetNewReportServers([] {
-    std::vector<NewReportServer> list;
-    for (CExternalServer* s : Servers())
-      if (s->Editing() != 0) list.push_back({s->Name(), s});
-    return list;
-  });
-  Folders().createServerNodes = [] {
-    const std::vector<CExternalServer*> servers = Servers();
-    for (CExternalServer* s : servers) s->RefreshReports(nullptr);
-  };
-  Folders().resultClosed = [](CReportDef* def, HRTM table) {
-    if (CExternalServer* server = OwnerOf(def))
-      server->SendMessage(KWBR_RESULT_CLOSED,
-                          reinterpret_cast<LONG_PTR>(def->GetBaseDef()->Path().c_str()),
-                          static_cast<LONG_PTR>(table));
-  };
-}
-
-namespace {
-
-struct ServerPart {
-  ServerPart() { InstallServerParts(); }
-};
-[[maybe_unused]] const ServerPart g_serverPart;
-
-}  // namespace
 
 }  // namespace pm::reportnav

@@ -134,6 +134,8 @@ const std::vector<CExternalServer*>& ExternalServers();
 CExternalServer* FindExternalServer(const char* name);
 // The server of a cookie; null for 0, an unknown or a stale cookie.
 CExternalServer* ServerOfCookie(DWORD cookie);
+// The server whose report the definition is, or null.
+CExternalServer* ServerOfReport(const CReportDef* definition);
 // Reads one line of a menu text: false at the end (cursor null or at "").
 bool NextMenuToken(const char*& cursor, std::string& text);
 // A path without its leading display component ("1^Display^").

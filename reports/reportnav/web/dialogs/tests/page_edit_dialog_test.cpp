@@ -442,9 +442,13 @@ TEST_F(PageEditDialogTest, RowsShowLinesBoldComponentsTheDropBarAndTips) {
   HFONT normal = CreateFontIndirect(&lf);
   lf.lfWeight = 700;
   HFONT bold = CreateFontIndirect(&lf);
-  BrowserPartCalls fonts = Parts();
-  fonts.font = [&](int which) -> HFONT { return which == 1 ? bold : which == 0 ? normal : nullptr; };
-  const BrowserPartCalls before = SetBrowserPartCalls(fonts);
+  struct Fonts final : NoBrowserResults {
+    HFONT normal = nullptr, bold = nullptr;
+    HFONT font(int which) override { return which == 1 ? bold : which == 0 ? normal : nullptr; }
+  } fonts;
+  fonts.normal = normal;
+  fonts.bold = bold;
+  BrowserResultsHost* before = SetBrowserResultsHost(&fonts);
   CWebPageEditDlg dlg(*page, nullptr);
   bool checked = false;
   auto previous = pm::platform::ui::SetDialogDriver([&](QDialog&) {
@@ -572,7 +576,7 @@ TEST_F(PageEditDialogTest, RowsShowLinesBoldComponentsTheDropBarAndTips) {
   });
   EXPECT_EQ(dlg.DoModal(), IDCANCEL);
   pm::platform::ui::SetDialogDriver(previous);
-  SetBrowserPartCalls(before);
+  SetBrowserResultsHost(before);
   DeleteObject(bold);
   DeleteObject(normal);
   EXPECT_TRUE(checked);

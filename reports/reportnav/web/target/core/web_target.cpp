@@ -239,7 +239,7 @@ KWBRRC CWebTarget::EndExport() {
   }
   const std::string title = page_->GetTitle();
   if (Ask(kStrViewInBrowser, title.c_str()) == 1) {
-    const HWND owner = FolderFrame().frameWindow ? FolderFrame().frameWindow() : nullptr;
+    const HWND owner = FolderFrame().frameWindow();
     ShellExecute(owner, "open", htmlPath_.c_str(), nullptr, nullptr, 1);
   }
   return KWBR_OK;
@@ -425,32 +425,5 @@ KWBRRC CWebTarget::EndTabular() {
   End(35);
   return KWBR_OK;
 }
-
-// ---- installation ----
-
-namespace {
-// Web pages take their styles from the target's export style table.
-class TargetExportStyles final : public ExportStyleHost {
- public:
-  bool exportStyleText(const std::string& label, std::string& text) override {
-    return FindExportStyleText(label, text);
-  }
-};
-}  // namespace
-
-void InstallWebTarget() {
-  SetTargetAfterHtml([](DWORD flags) {
-    if ((flags & KWBR_NO_WEB) == 0) new CWebTarget();
-  });
-  static TargetExportStyles styles;
-  SetExportStyleHost(&styles);
-}
-
-namespace {
-struct WebTargetPart {
-  WebTargetPart() { InstallWebTarget(); }
-};
-[[maybe_unused]] const WebTargetPart g_webTargetPart;
-}  // namespace
 
 }  // namespace pm::reportnav::web

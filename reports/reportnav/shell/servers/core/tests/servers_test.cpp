@@ -84,17 +84,7 @@ class ServerTest : public FolderTest {
     InstallServerParts();
     ResetServerCommandIdsForTests();
     g_server = &server_;
-    FolderFrameCalls frame = FolderFrame();
-    frame.insertMenuPopup = [this](const std::string& title,
-                                   const std::vector<std::pair<UINT, std::string>>& items) {
-      popups_.emplace_back(title, items);
-    };
-    frame.menuBarTitles = [this] {
-      std::vector<std::string> titles = {"&File", "&Help"};
-      for (const auto& p : popups_) titles.push_back(p.first);
-      return titles;
-    };
-    SetFolderFrameCalls(frame);
+    SetFolderFrameHost(&menuFrame_);
   }
   void TearDown() override {
     FolderTest::TearDown();
@@ -109,7 +99,25 @@ class ServerTest : public FolderTest {
     return texts;
   }
   ScriptedServer server_;
-  std::vector<std::pair<std::string, std::vector<std::pair<UINT, std::string>>>> popups_;
+  using Popups = std::vector<std::pair<std::string, std::vector<std::pair<UINT, std::string>>>>;
+  Popups popups_;
+  // The recording frame with a menu bar of File, Help and the popups inserted.
+  class MenuFrame final : public RecordingFrame {
+   public:
+    MenuFrame(FrameRecord& record, Popups& popups) : RecordingFrame(record), popups_(popups) {}
+    void insertMenuPopup(const std::string& title,
+                         const std::vector<std::pair<UINT, std::string>>& items) override {
+      popups_.emplace_back(title, items);
+    }
+    std::vector<std::string> menuBarTitles() override {
+      std::vector<std::string> titles = {"&File", "&Help"};
+      for (const auto& p : popups_) titles.push_back(p.first);
+      return titles;
+    }
+
+   private:
+    Popups& popups_;
+  } menuFrame_{frame_, popups_};
 };
 
 TEST_F(ServerTest, RegistrationNeedsAFrameAndSends10Then14Then1) {
