@@ -11,9 +11,11 @@
 //   the backend's own client (psql \copy into the private cluster,
 //   sqlite3 .import into a WAL database); and our own bulk copy of them;
 // - the first and the second save of one moved box after the Save As, each
-//   reported alone (first runs), then the same save in steady state;
+//   reported alone (first runs), then the same save in steady state, and in
+//   steady state again in a repository that holds further models as large;
 // - the extraction and comparison alone (Review Changes, the review
-//   answered with Cancel).
+//   answered with Cancel): the first review of the stored model alone,
+//   then in steady state.
 // Every save counts its procedure calls ("calls").
 #include <benchmark/benchmark.h>
 
@@ -536,12 +538,8 @@ void MoveABox(sModel* m, int round) {
 
 // One box moved and the model saved, each iteration; the first and the
 // second after the Save As run as benchmarks of one iteration of their own.
-void SaveAfterABoxMove(benchmark::State& state, Backend backend) {
-  Setup& s = *Open(backend);
-  if (!s.ok || s.stored == nullptr) {
-    state.SkipWithError("nothing saved");
-    return;
-  }
+// Moves a box and saves, once per iteration, timing the saves alone.
+void TimeBoxMoveSaves(benchmark::State& state, Setup& s) {
   g_reviewAnswer = 0;
   long calls = 0;
   for (auto _ : state) {
@@ -567,6 +565,45 @@ void SaveAfterABoxMove(benchmark::State& state, Backend backend) {
   }
   state.counters["calls"] = benchmark::Counter(static_cast<double>(calls),
                                                benchmark::Counter::kAvgIterations);
+}
+
+void SaveAfterABoxMove(benchmark::State& state, Backend backend) {
+  Setup& s = *Open(backend);
+  if (!s.ok || s.stored == nullptr) {
+    state.SkipWithError("nothing saved");
+    return;
+  }
+  TimeBoxMoveSaves(state, s);
+}
+
+// The same one-field save in a repository that holds the object rows of
+// further models as large: copies of the saved model's rows under ids far
+// above any the repository hands out, each copy in a unit of its own. What
+// the save reads of the repository beyond its own unit shows as the
+// difference to the steady save above; the copies go again afterwards.
+constexpr int kOtherModels = 8;
+constexpr LONG kOtherIdsFrom = 500000000;
+constexpr LONG kOtherIdsStep = 10000000;
+
+void SaveAmongOtherModels(benchmark::State& state, Backend backend) {
+  Setup& s = *Open(backend);
+  if (!s.ok || s.stored == nullptr) {
+    state.SkipWithError("nothing saved");
+    return;
+  }
+  const std::string rows = " FROM qnObject WHERE ObjectId > " + std::to_string(s.firstRowAfter) +
+                           " AND ObjectId < " + std::to_string(kOtherIdsFrom);
+  bool made = true;
+  for (int k = 0; k < kOtherModels && made; ++k) {
+    const std::string shift = std::to_string(kOtherIdsFrom + k * kOtherIdsStep);
+    made = Run("INSERT INTO qnObject (ObjectId, ClassId, ObjectName, ContainerId, ContextId, "
+               "Version, MasterId) SELECT ObjectId + " + shift + ", ClassId, ObjectName, "
+               "ContainerId + " + shift + ", ContextId + " + shift + ", Version, NULL" + rows);
+  }
+  if (made) TimeBoxMoveSaves(state, s);
+  else state.SkipWithError("the other models' rows were not made");
+  Run("DELETE FROM qnObject WHERE ObjectId >= " + std::to_string(kOtherIdsFrom));
+  state.counters["other_models"] = kOtherModels;
 }
 
 // --- The floor: the same rows loaded by the backend's own client ---
@@ -705,7 +742,8 @@ void PlainSqlFloor(benchmark::State& state, Backend backend) {
 
 // What the save does before it writes: the extraction of the framework
 // model and its comparison with the stored unit (Review Changes, the review
-// answered with Cancel, so nothing is applied).
+// answered with Cancel, so nothing is applied). Each review moves one more
+// box first, as a user reviews an edited model.
 void ExtractAndCompare(benchmark::State& state, Backend backend) {
   Setup& s = *Open(backend);
   if (!s.ok || s.stored == nullptr) {
@@ -797,7 +835,8 @@ void VersionedSaveAfterABoxMove(benchmark::State& state, Backend backend) {
 // Per backend and size, in this order: the Save As (the first, then in
 // steady state), the floor and our bulk copy of the last one's rows, the
 // first and second save after it (one run each), the steady state, the
-// review.
+// steady state among other models, the first review (one run), the review
+// in steady state.
 #define PM_SAVE_BENCHMARK(fn, backend, n, name, runs)                                          \
   BENCHMARK_CAPTURE(fn, backend##_##name, Backend::k##backend)                                \
       ->Arg(n)->Iterations(runs)->UseRealTime()->Unit(benchmark::kMillisecond)
@@ -809,6 +848,8 @@ void VersionedSaveAfterABoxMove(benchmark::State& state, Backend backend) {
   PM_SAVE_BENCHMARK(SaveAfterABoxMove, backend, n, first_after_save_as, 1);                    \
   PM_SAVE_BENCHMARK(SaveAfterABoxMove, backend, n, second_after_save_as, 1);                   \
   PM_SAVE_BENCHMARK(SaveAfterABoxMove, backend, n, steady, 5);                                 \
+  PM_SAVE_BENCHMARK(SaveAmongOtherModels, backend, n, steady_among_other_models, 5);           \
+  PM_SAVE_BENCHMARK(ExtractAndCompare, backend, n, review_first, 1);                           \
   PM_SAVE_BENCHMARK(ExtractAndCompare, backend, n, review, 3)
 
 PM_SAVE_BENCHMARKS(SQLite, kSmall);

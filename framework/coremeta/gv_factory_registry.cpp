@@ -130,7 +130,7 @@ KWTBoolean RegisterObject(std::int16_t code, const KWTString& name, std::int16_t
   entry->m_nFlags = 0x1 | (abstract ? 0x100 : 0x200) | FlagPair(first, 0x20, 0x10) |
                     FlagPair(second, 0x2000, 0x1000) | 0x4;
   GVMetaInfoAbstractObjectEntry* kept = entry.release();
-  impl.m_xEntries.insertKeyAndValue(code, kept);
+  impl.Put(code, kept);
   if (concrete != nullptr) GVFactoryRegistry::AddOwnerType(code, ownerType);
   TakePending(impl.m_xPendingOwnees, code, kept->m_xOwnees);
   return KWTTrue;
@@ -144,7 +144,7 @@ KWTBoolean RegisterProperty(std::unique_ptr<GVMetaInfoPropertyEntry> entry, unsi
   entry->m_nFlags = form | (code >= 0 ? 0x4 : 0x8) | FlagPair(first, 0x20, 0x10) |
                     FlagPair(second, 0x2000, 0x1000) | (third == KWTTrue ? 0x8000 : 0) |
                     (fourth == KWTTrue ? 0x4000 : 0);
-  impl.m_xEntries.insertKeyAndValue(code, entry.release());
+  impl.Put(code, entry.release());
   return KWTTrue;
 }
 
@@ -215,9 +215,12 @@ GVMetaInfoI::~GVMetaInfoI() {
   deleteValues(m_xEntries);
 }
 
-GVMetaInfoEntry* GVMetaInfoI::Find(std::int16_t type) const {
-  GVMetaInfoEntry* entry = nullptr;
-  return m_xEntries.find(type, entry) == KWTTrue ? entry : nullptr;
+void GVMetaInfoI::Put(std::int16_t code, GVMetaInfoEntry* entry) {
+  m_xEntries.insertKeyAndValue(code, entry);
+  const auto at = static_cast<std::uint16_t>(code);
+  auto& page = m_xPages[at >> kPageBits];
+  if (page == nullptr) page = std::make_unique<Page>();
+  (*page)[at & (kPageSize - 1)] = entry;
 }
 
 GVNomenclature* GVMetaInfoI::Domain(const KWTString& name, bool make) {
@@ -286,7 +289,7 @@ KWTBoolean GVFactoryRegistry::RegisterAliasObject(std::int16_t code, const KWTSt
   AddDefaultName(impl, *entry, code, name);
   // No origin bit: object type queries never list aliases.
   entry->m_nFlags = 0x401 | FlagPair(first, 0x20, 0x10) | FlagPair(second, 0x2000, 0x1000);
-  impl.m_xEntries.insertKeyAndValue(code, entry.release());
+  impl.Put(code, entry.release());
   return KWTTrue;
 }
 

@@ -4,7 +4,9 @@
 // property type), the naming domains, and the implementation object that
 // holds them all. The registry tells most kinds apart by run-time type tests;
 // the concrete and alias sides every item needs come from virtual accessors.
+#include <array>
 #include <cstdint>
+#include <memory>
 
 #include "coremeta_export.h"
 #include "framework/coremeta/gv_factory.h"
@@ -136,10 +138,19 @@ class COREMETA_API GVMetaInfoI {
   GVMetaInfoI& operator=(const GVMetaInfoI&) = delete;
   ~GVMetaInfoI();
 
-  GVMetaInfoEntry* Find(std::int16_t type) const;
+  // The entry of the code: read from pages indexed by the code itself, as
+  // every item made, found, sized or removed asks for its type's entry.
+  GVMetaInfoEntry* Find(std::int16_t type) const {
+    const auto code = static_cast<std::uint16_t>(type);
+    const auto& page = m_xPages[code >> kPageBits];
+    return page != nullptr ? (*page)[code & (kPageSize - 1)] : nullptr;
+  }
+  // Sets the code's entry (a later one replaces an earlier).
+  void Put(std::int16_t code, GVMetaInfoEntry* entry);
   // The domain of the name, made with the next domain code when missing.
   GVNomenclature* Domain(const KWTString& name, bool make);
 
+  // Every entry by code; Put keeps the pages in step with it.
   KWTHDict<std::int16_t, GVMetaInfoEntry*> m_xEntries;
   KWTHDict<KWTString, GVNomenclature*> m_xDomains;
   GVNomenclature* m_pxDefaultDomain = nullptr;
@@ -150,6 +161,12 @@ class COREMETA_API GVMetaInfoI {
   KWTHDict<unsigned, GVPoolRecord> m_xPools;
   KWTHDict<std::int16_t, KWTSList<std::int16_t>*> m_xPendingSubtypes;
   KWTHDict<std::int16_t, KWTSList<std::int16_t>*> m_xPendingOwnees;
+
+ private:
+  static constexpr unsigned kPageBits = 8;
+  static constexpr unsigned kPageSize = 1u << kPageBits;
+  using Page = std::array<GVMetaInfoEntry*, kPageSize>;
+  std::array<std::unique_ptr<Page>, (1u << 16) / kPageSize> m_xPages;
 };
 
 namespace pm::coremeta {

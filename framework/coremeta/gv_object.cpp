@@ -1,6 +1,7 @@
 #include "framework/coremeta/gv_object.h"
 #include "framework/coremeta/gv_ref.h"
 
+#include <span>
 #include <string>
 
 #include "framework/coremeta/ex_base.h"
@@ -186,7 +187,8 @@ void GVPropertySetIter::DeleteCurrent() {
 }
 
 GVProperty* GVPropertySet::Find(std::int16_t type) const {
-  GVProperty** slot = FindSlot([type](GVProperty* p) { return p->GetType() == type; });
+  // Keyed by type code when put (Insert), so no property is read.
+  GVProperty** slot = FindKey(type);
   return slot != nullptr ? *slot : nullptr;
 }
 
@@ -199,8 +201,12 @@ KWTBoolean GVPropertySet::FindValue(std::int16_t type, GVProperty*& out) const {
 
 KWTBoolean GVPropertySet::Insert(GVProperty* property) {
   if (property == nullptr || Find(property->GetType()) != nullptr) return KWTFalse;
-  Put(property);
+  Put(property, property->GetType());
   return KWTTrue;
+}
+
+void GVPropertySet::Retyped(GVProperty* property) {
+  if (property != nullptr) Rekey(property, property->GetType());
 }
 
 KWTBoolean GVPropertySet::Delete(GVProperty* property) {
@@ -291,9 +297,29 @@ GVObject::GVObject(std::int16_t type, GVObject* owner, GVFactoryContext* context
 
 GVObject::~GVObject() {
   GetIdSpace()->RemoveId(GetId());
-  std::vector<GVProperty*> properties = m_xProperties.GetProperties();
-  for (GVProperty* property : properties)
-    if (property != &m_xId && IsContainedAddress(property) != KWTTrue) delete property;
+  // The properties are copied out before any is deleted (a property's
+  // destructor may reach its owner); a usual object's fit on the stack.
+  constexpr std::size_t kOnStack = 64;
+  GVProperty* onStack[kOnStack];
+  std::vector<GVProperty*> onHeap;
+  GVProperty** properties = onStack;
+  std::size_t count = 0;
+  if (m_xProperties.GetCount() > kOnStack) {
+    onHeap = m_xProperties.GetProperties();
+    properties = onHeap.data();
+    count = onHeap.size();
+  } else {
+    for (GVProperty* property : m_xProperties)
+      if (property != nullptr) onStack[count++] = property;
+  }
+  // The item's size asked once: a property inside the item is no heap block.
+  const unsigned size = GVFactoryRegistry::GetItemSize(GetType());
+  auto* start = reinterpret_cast<const char*>(this);
+  for (GVProperty* property : std::span<GVProperty*>(properties, count)) {
+    auto* at = reinterpret_cast<const char*>(property);
+    const bool inside = size == 0 || (at >= start && at < start + size);
+    if (property != &m_xId && !inside) delete property;
+  }
   if (KWTHSetT<GVObject*>* live = LiveInstances(GetType(), false)) live->remove(this);
 }
 

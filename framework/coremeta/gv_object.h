@@ -63,6 +63,9 @@ class SegmentedSet {
   static constexpr unsigned kSlots = 4;
   struct Segment {
     T slots[kSlots] = {};
+    // Each taken slot's key (given when it was put), so that a find by key
+    // reads the segment alone and none of its elements.
+    std::int16_t keys[kSlots] = {};
     Segment* next = nullptr;
   };
 
@@ -99,18 +102,33 @@ class SegmentedSet {
   const_iterator end() const { return const_iterator(); }
 
  protected:
-  void Put(T value) {
+  void Put(T value, std::int16_t key = 0) {
     Segment** link = &m_pxFirst;
     for (; *link != nullptr; link = &(*link)->next)
-      for (T& slot : (*link)->slots)
-        if (slot == nullptr) {
-          slot = value;
+      for (unsigned i = 0; i < kSlots; ++i)
+        if ((*link)->slots[i] == nullptr) {
+          (*link)->slots[i] = value;
+          (*link)->keys[i] = key;
           ++m_nCount;
           return;
         }
     *link = new Segment;
     (*link)->slots[0] = value;
+    (*link)->keys[0] = key;
     ++m_nCount;
+  }
+  // The first taken slot of the key, in chain order.
+  T* FindKey(std::int16_t key) const {
+    for (Segment* segment = m_pxFirst; segment != nullptr; segment = segment->next)
+      for (unsigned i = 0; i < kSlots; ++i)
+        if (segment->keys[i] == key && segment->slots[i] != nullptr) return &segment->slots[i];
+    return nullptr;
+  }
+  // Gives the value's slot another key.
+  void Rekey(T value, std::int16_t key) {
+    for (Segment* segment = m_pxFirst; segment != nullptr; segment = segment->next)
+      for (unsigned i = 0; i < kSlots; ++i)
+        if (segment->slots[i] == value) segment->keys[i] = key;
   }
   template <class Pred>
   T* FindSlot(Pred pred) const {
@@ -209,6 +227,8 @@ class COREMETA_API GVPropertySet : public pm::coremeta::SegmentedSet<GVProperty*
   KWTBoolean Remove(GVProperty* property) { return Delete(property); }
   // The properties in slot order.
   std::vector<GVProperty*> GetProperties() const;
+  // The property's type changed: it is found by its new one.
+  void Retyped(GVProperty* property);
   std::size_t entries() const { return GetCount(); }
   const GVPropertySet& GetSlots() const { return *this; }
 

@@ -74,7 +74,11 @@ std::string GVDumpPointer(const void* pointer) {
   return text;
 }
 
-void GVProperty::SetType(GVObject*, std::int16_t type) { GVItem::SetType(type); }
+void GVProperty::SetType(GVObject* owner, std::int16_t type) {
+  GVItem::SetType(type);
+  // The owner's set finds its properties by the type they were put with.
+  if (owner != nullptr) owner->m_xProperties.Retyped(this);
+}
 
 std::string GVProperty::DumpText() const {
   auto digit = [this](std::uint16_t bit) { return GetFlag(bit) == KWTTrue ? "1" : "0"; };

@@ -225,6 +225,16 @@ inline std::string GVDumpValue(const KWTString& value) { return value.data(); }
 // A pointer with all its digits.
 COREMETA_API std::string GVDumpPointer(const void* pointer);
 
+// The property as a To when it is one: its exact type is compared first,
+// the cast through the class tree is left to a derived type (the type of
+// almost every property read or set is the template's own).
+template <class To, class From>
+To* PropertyCast(From* property) {
+  if (property == nullptr) return nullptr;
+  if (typeid(*property) == typeid(To)) return static_cast<To*>(property);
+  return dynamic_cast<To*>(property);
+}
+
 // A property of one value of type T.
 template <class T>
 class GVSPropertyT : public GVSProperty {
@@ -240,7 +250,7 @@ class GVSPropertyT : public GVSProperty {
   using GVProperty::IsEqualTo;
   KWTBoolean IsEqualTo(const GVProperty* other, KWTBoolean) const override {
     if (other == nullptr || other->GetType() != GetType()) return KWTFalse;
-    auto* same = dynamic_cast<const GVSPropertyT<T>*>(other);
+    auto* same = PropertyCast<const GVSPropertyT<T>>(other);
     return ToKWTBoolean(same != nullptr && same->m_xValue == m_xValue);
   }
   GVPropertyAccessor* CreateAccessor() const override { return new GVSPropertyAccessorT<T>; }
@@ -283,13 +293,13 @@ class GVSPropertyRawAccessorT : public GVPropertyAccessor {
   T GetValue() const { return m_xValue; }
   void SetValue(const T& value) { m_xValue = value; }
   KWTBoolean GetPropertyValue(GVProperty* property, GVObject* object) override {
-    auto* typed = dynamic_cast<GVSPropertyT<T>*>(property);
+    auto* typed = PropertyCast<GVSPropertyT<T>>(property);
     if (typed == nullptr || BeginRead(property, object) != KWTTrue) return KWTFalse;
     m_xValue = typed->GetValue();
     return KWTTrue;
   }
   KWTBoolean SetPropertyValue(GVProperty* property, GVObject* object, long editFlags) override {
-    auto* typed = dynamic_cast<GVSPropertyT<T>*>(property);
+    auto* typed = PropertyCast<GVSPropertyT<T>>(property);
     if (typed == nullptr) return KWTFalse;
     bool equal = typed->GetFlag(GVProperty::kNulled) != KWTTrue && typed->GetValue() == m_xValue;
     return ApplyEdit(property, object, editFlags, equal,

@@ -143,7 +143,7 @@ GVSRefRawAccessor::~GVSRefRawAccessor() = default;
 
 KWTBoolean GVSRefRawAccessor::SetPropertyValue(GVProperty* property, GVObject* object,
                                                long editFlags) {
-  auto* ref = dynamic_cast<GVSRef*>(property);
+  auto* ref = PropertyCast<GVSRef>(property);
   if (ref == nullptr) return KWTFalse;
   const bool equal = ref->GetFlag(GVProperty::kNulled) != KWTTrue &&
                      ref->GetFlag(GVProperty::kUnresolved) != KWTTrue &&
@@ -401,9 +401,11 @@ void UnsubscribeReference(GVObject* object, GVProperty* property, unsigned kindM
   });
 }
 
+// The set's slots are read in place (free ones are null): unsubscribing
+// changes the targets' subscriber lists, never the object's properties.
 void UnsubscribeReferences(GVObject* object) {
-  for (GVProperty* property : object->GetPropertySet().GetProperties())
-    UnsubscribeReference(object, property);
+  for (GVProperty* property : object->GetPropertySet())
+    if (property != nullptr) UnsubscribeReference(object, property);
 }
 
 void UnsubscribeOutside(GVObject* root) {
@@ -421,12 +423,14 @@ void UnsubscribeOutside(GVObject* root) {
   std::vector<const GVObject*> tree(all.begin(), all.end());
   std::sort(tree.begin(), tree.end(), std::less<>());
   for (GVObject* object : all)
-    for (GVProperty* property : object->GetPropertySet().GetProperties())
+    for (GVProperty* property : object->GetPropertySet()) {
+      if (property == nullptr) continue;
       ForEachTarget(property, [object, &tree](GVObject* target) {
         if (target != nullptr &&
             !std::binary_search(tree.begin(), tree.end(), target, std::less<>()))
           target->RemoveSubscriber(object, 0xFFFF);
       });
+    }
 }
 
 bool ClearReferencesTo(GVObject* object, GVObject* destroyed, GVEvent& cause) {

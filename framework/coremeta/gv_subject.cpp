@@ -3,6 +3,8 @@
 #include <cxxabi.h>
 
 #include <cstdlib>
+#include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <typeinfo>
@@ -52,30 +54,60 @@ std::uint32_t GVSubscriberReference::RemoveReference() {
 
 GVSubject::~GVSubject() { RemoveAllSubscribers(); }
 
+GVSubject::Position GVSubject::LowerBound(const GVSubscriber* subscriber) {
+  auto& items = m_xList.items();
+  if (!m_xIndex.empty()) {
+    auto found = m_xIndex.lower_bound(subscriber);
+    return found != m_xIndex.end() ? found->second : items.end();
+  }
+  // The last record first: a subscriber made after the others (a wrapper,
+  // a referencing object) mostly comes at the end.
+  const std::less<const GVSubscriber*> before;
+  if (items.empty() || before(items.back()->GetSubscriber(), subscriber)) return items.end();
+  if (items.back()->GetSubscriber() == subscriber) return std::prev(items.end());
+  auto at = items.begin();
+  while (at != items.end() && before((*at)->GetSubscriber(), subscriber)) ++at;
+  return at;
+}
+
+GVSubject::Position GVSubject::Locate(const GVSubscriber* subscriber) {
+  auto& items = m_xList.items();
+  if (!m_xIndex.empty()) {
+    auto found = m_xIndex.find(subscriber);
+    return found != m_xIndex.end() ? found->second : items.end();
+  }
+  Position at = LowerBound(subscriber);
+  return at != items.end() && (*at)->GetSubscriber() == subscriber ? at : items.end();
+}
+
 void GVSubject::AddSubscriber(GVSubscriber* subscriber, unsigned kind) {
   GVSubjectUser hold(*this);
   auto& items = m_xList.items();
-  auto found = m_xIndex.lower_bound(subscriber);
-  if (found != m_xIndex.end() && found->first == subscriber) {
-    GVSubscriberReference* record = *found->second;
+  // Before the record of the next larger subscriber, or at the end.
+  Position before = LowerBound(subscriber);
+  if (before != items.end() && (*before)->GetSubscriber() == subscriber) {
+    GVSubscriberReference* record = *before;
     if (record->GetReferenceCount() == 0) --m_nDead;  // revives
     record->AddReference();
     record->SetSubscriberType(record->GetSubscriberType() | kind);
     return;
   }
-  // Before the record of the next larger subscriber, or at the end.
-  Position before = found != m_xIndex.end() ? found->second : items.end();
   auto record = std::make_unique<GVSubscriberReference>(subscriber, kind);
   Position at = items.insert(before, record.get());
   record.release();
-  m_xIndex.emplace_hint(found, subscriber, at);
+  if (!m_xIndex.empty()) {
+    m_xIndex.emplace(subscriber, at);
+  } else if (items.size() > kIndexFrom) {
+    for (Position p = items.begin(); p != items.end(); ++p)
+      m_xIndex.emplace_hint(m_xIndex.end(), (*p)->GetSubscriber(), p);
+  }
 }
 
 void GVSubject::RemoveSubscriber(GVSubscriber* subscriber, unsigned kindMask) {
   GVSubjectUser hold(*this);
-  auto found = m_xIndex.find(subscriber);
-  if (found == m_xIndex.end()) return;
-  GVSubscriberReference* record = *found->second;
+  Position found = Locate(subscriber);
+  if (found == m_xList.items().end()) return;
+  GVSubscriberReference* record = *found;
   if (record->GetReferenceCount() == 0) return;
   if (record->RemoveReference() == 0) {
     ++m_nDead;
@@ -127,15 +159,15 @@ unsigned GVSubject::RemoveReference() {
 void GVSubject::CleanUpList() {
   if (m_nDead <= kCleanUpThreshold) return;
   // Every dead record goes, as a walk of the whole list would remove them,
-  // but found through the index instead of walking from the head.
+  // but each found by its subscriber instead of walking the whole list.
   auto& items = m_xList.items();
   for (const GVSubscriber* subscriber : m_xDied) {
-    auto found = m_xIndex.find(subscriber);
-    if (found == m_xIndex.end()) continue;  // named twice: already gone
-    GVSubscriberReference* record = *found->second;
+    Position found = Locate(subscriber);
+    if (found == items.end()) continue;  // named twice: already gone
+    GVSubscriberReference* record = *found;
     if (record->GetReferenceCount() != 0) continue;  // revived
-    items.erase(found->second);
-    m_xIndex.erase(found);
+    if (!m_xIndex.empty()) m_xIndex.erase(subscriber);
+    items.erase(found);
     delete record;
   }
   m_xDied.clear();

@@ -101,13 +101,24 @@ class COREMETA_API GVSubject : public GVDebug {
   friend class GVSubjectUser;
   using Position = std::list<GVSubscriberReference*>::iterator;
 
+  // Past this many records the subject keeps the index; below it a walk of
+  // the short list finds a record sooner than a tree would, and the most
+  // subjects (a few subscribers each) allocate no index nodes.
+  static constexpr std::size_t kIndexFrom = 16;
+
   unsigned AddReference();
   unsigned RemoveReference();
   void CleanUpList();
+  // The position of the subscriber's record, or of the first record of a
+  // larger subscriber (the end when none): where its record is or goes.
+  Position LowerBound(const GVSubscriber* subscriber);
+  // The subscriber's record's position, or the list's end.
+  Position Locate(const GVSubscriber* subscriber);
 
   KWTSList<GVSubscriberReference*> m_xList;
   // The list position of each subscriber's record, so that adding and
-  // removing find their place without walking the list from its head.
+  // removing find their place without walking the list from its head; kept
+  // only while the list is long (empty otherwise).
   std::map<const GVSubscriber*, Position> m_xIndex;
   // Subscribers whose record died since the last clean-up (a revived one
   // may be among them), so that the clean-up visits only these.

@@ -38,7 +38,7 @@ class GVVPropertyT : public GVVProperty {
   using GVProperty::IsEqualTo;
   KWTBoolean IsEqualTo(const GVProperty* other, KWTBoolean) const override {
     if (other == nullptr || other->GetType() != GetType()) return KWTFalse;
-    auto* same = dynamic_cast<const GVVPropertyT<T>*>(other);
+    auto* same = PropertyCast<const GVVPropertyT<T>>(other);
     if (same == nullptr || same->m_xValues.entries() != m_xValues.entries()) return KWTFalse;
     auto mine = m_xValues.items().begin();
     for (const T& theirs : same->m_xValues.items())
@@ -136,13 +136,13 @@ class GVVPropertyRawAccessorT : public GVVPropertyAccessor {
   virtual KWTSList<T>& GetValueList() { return m_xValues; }
 
   KWTBoolean GetPropertyValue(GVProperty* property, GVObject* object) override {
-    auto* typed = dynamic_cast<GVVPropertyT<T>*>(property);
+    auto* typed = PropertyCast<GVVPropertyT<T>>(property);
     if (typed == nullptr || BeginRead(property, object) != KWTTrue) return KWTFalse;
     m_xValues = typed->GetValues();
     return KWTTrue;
   }
   KWTBoolean SetPropertyValue(GVProperty* property, GVObject* object, long editFlags) override {
-    auto* typed = dynamic_cast<GVVPropertyT<T>*>(property);
+    auto* typed = PropertyCast<GVVPropertyT<T>>(property);
     if (typed == nullptr) return KWTFalse;
     return ApplyEdit(property, object, editFlags, false, &Store, HintCode(editFlags));
   }

@@ -1,5 +1,6 @@
 #include "framework/procmeta/mb_arrow_link.h"
 
+#include <optional>
 #include <vector>
 
 #include "framework/coremeta/gv_ref.h"
@@ -64,12 +65,17 @@ void MBArrowLink::SetInteger(short property, long value) { SetTyped(this, proper
 void MBArrowLink::AddSegment(const MBSegment& segment) { AddSegments(&segment, 1); }
 
 void MBArrowLink::AddSegments(const MBSegment* segments, std::size_t count) {
-  KWTSList<long> pending;
+  // The values wait in the accessor that adds them: made when a first
+  // value comes, handed to the property and dropped at each flush.
+  std::optional<GVVPropertyAccessorT<long>> pending;
+  const auto append = [&](long value) {
+    if (!pending) pending.emplace();
+    pending->GetValueList().append(value);
+  };
   const auto flush = [&] {
-    if (pending.entries() == 0) return;
-    GVVPropertyAccessorT<long> typed(pending);
-    SetProperty(ZQProperty::kVertices, typed, GVPropertyAccessor::kAdd);
-    pending.clear();
+    if (!pending) return;
+    SetProperty(ZQProperty::kVertices, *pending, GVPropertyAccessor::kAdd);
+    pending.reset();
   };
   const auto setInteger = [&](short property, long value) {
     flush();
@@ -84,13 +90,13 @@ void MBArrowLink::AddSegments(const MBSegment* segments, std::size_t count) {
       setInteger(ZQProperty::kSinkTunnelStyleFlag, segment.GetSinkTunnelStyle());
     if (segment.GetLabeledSegment() != 0) setInteger(ZQProperty::kLabeledSegment, m_nSegmentCount);
     if (m_nSegmentCount == 1) {
-      pending.append(segment.GetXStart());
-      pending.append(segment.GetYStart());
+      append(segment.GetXStart());
+      append(segment.GetYStart());
     }
-    pending.append(segment.GetXEnd());
-    pending.append(segment.GetYEnd());
-    pending.append(segment.GetTrimOrArrowPoint());
-    pending.append(segment.GetSegmentType());
+    append(segment.GetXEnd());
+    append(segment.GetYEnd());
+    append(segment.GetTrimOrArrowPoint());
+    append(segment.GetSegmentType());
   }
   flush();
 }

@@ -22,6 +22,7 @@
 #include "modelstudio/shell/dock_explorer.h"
 #include "modelstudio/shell/main_frame.h"
 #include "modelstudio/shell/method_trees.h"
+#include "modelstudio/shell/startup_calls.h"
 #include "platform/qt/qt_window.h"
 #include "procdata/core/globals.h"
 #include "procdata/geometry/segstore.h"
@@ -57,23 +58,8 @@ auto WithDiagram(sModel* model, int dgrid, F fn) {
   return result;
 }
 
-HWND CurrentDiagramHwnd() {
-  const sDiagr* d = pm::procdata::WorkspaceDiagram(g_cww);
-  return d ? d->hwnd : nullptr;
-}
-
-// The editor's box placement, paste and model edits in the shell's tables.
+// The editor's paste and model edits in the shell's tables.
 void InstallEditing() {
-  pm::shell::MethodTreeCalls trees = pm::shell::CurrentMethodTreeCalls();
-  // Activities (200) and new activities (250) come as their own mode; other
-  // objects as their box kind with the creation tool's shape.
-  trees.placeBoxAt = [](POINT at, int source) {
-    if (source == 200 || source == 250)
-      return new_dab_at(CurrentDiagramHwnd(), at.x, at.y, source, 0, -1);
-    return new_dab_at(CurrentDiagramHwnd(), at.x, at.y, source, g_atyp, -1);
-  };
-  pm::shell::SetMethodTreeCalls(trees);
-
   pm::shell::ActivityMoveCalls move = pm::shell::CurrentActivityMoveCalls();
   move.canPaste = [](sModel* model, int dgrid, int mode, int) {
     const bool ok = model && model->dgrs && dgrid >= 0 && dgrid < model->dgrslots;
@@ -153,15 +139,6 @@ void InstallArrows() {
   pm::shell::XVModelWindowCalls model = pm::shell::CurrentXVModelWindowCalls();
   model.recheckCutPasteState = [] { find_cut_in_other_models(); };
   pm::shell::SetXVModelWindowCalls(model);
-
-  pm::shell::MethodTreeCalls trees = pm::shell::CurrentMethodTreeCalls();
-  trees.updateCutPasteState = [](sModel* m) {
-    const int before = m ? m->dianumconv : 0;
-    update_cutpaste_state(g_cww);
-    return m && m->dianumconv != before;
-  };
-  trees.refreshSwimlanePage = [] { refresh_swimlane_page(pm::procdata::WorkspaceDiagram(g_cww)); };
-  pm::shell::SetMethodTreeCalls(trees);
 
   InstallEditing();
 }

@@ -7,6 +7,7 @@
 #include "modelstudio/diagramkinds/core/role_usage.h"
 #include "modelstudio/diagramkinds/core/diagram_kinds_calls.h"
 #include "modelstudio/diagramkinds/core/wrappers/candidate_tree.h"
+#include "modelstudio/diagramkinds/method_trees_install.h"
 #include "modelstudio/diagramkinds/diagram_deletion.h"
 #include "modelstudio/diagramkinds/new_diagram_dlg.h"
 #include "modelstudio/diagramkinds/node_tree_wnd.h"
@@ -152,39 +153,9 @@ void InstallDiagramKinds() {
   model.layoutNodeTree = layout_node_tree;
   pm::shell::SetXVModelWindowCalls(model);
 
-  auto dictionary = pm::shell::CurrentDictionaryCalls();
-  dictionary.fixOrgchartRoles = fix_orgchart_roles;
-  pm::shell::SetDictionaryCalls(dictionary);
-
-  // The explorer's drops work on the chart of the current window.
-  auto tree = pm::shell::CurrentMethodTreeCalls();
-  tree.layoutOrgChart = [] { layout_node_tree(g_cww); };
-  tree.setChildBoxes = [](int box, const std::vector<long>& associations) {
-    if (g_cww) COrgChart(g_cww).SetChildBoxes(box, associations);
-  };
-  tree.insertBox = [](int box, bool before, bool asChild, long association) -> int {
-    if (!g_cww) return -1;
-    COrgChart chart(g_cww);
-    const long added = chart.InsertBox(box, before, asChild);
-    if (added >= 0) chart.SetBoxAssociation(added, association);
-    return static_cast<int>(added);
-  };
-  tree.setOnlyChild = [](int box, long association) {
-    if (!g_cww) return;
-    COrgChart chart(g_cww);
-    chart.SetChildBoxCount(box, 1);
-    std::vector<long> children;
-    chart.GetChildAssociations(box, children);
-    if (children.size() == 1) {
-      // The one child stands first in the row below the box.
-      for (long b = 0; g_cww->page->ntree && b < g_cww->page->ntree->nboxes; ++b)
-        if (chart.GetParent(b) == box && b != box) {
-          chart.SetBoxAssociation(b, association);
-          break;
-        }
-    }
-  };
-  pm::shell::SetMethodTreeCalls(tree);
+  // The explorer's drops place boxes through the editor and work on the
+  // chart of the current window.
+  InstallMethodTrees();
 }
 
 }  // namespace pm::diagramkinds

@@ -15,19 +15,12 @@ void InstallButtonRelease() {
   release.junctionTypeDialog = &RunJunctionTypeDialogInContext;
   // The dictionary editors fill the tree's dialog after this install.
   release.externalReferenceDialog = [](HWND window) {
-    if (const auto& dialog = pm::shell::CurrentMethodTreeCalls().externalReferenceDialog)
-      dialog(window);
-    else
-      g_atyp = 0;
+    pm::shell::CurrentMethodTreeHost().externalReferenceDialog(window);
   };
   // Merging a finished arrow's labels is the clean-up of default-named
   // branch labels.
   release.mergeNetLabels = &remove_unnamed_branch_labels;
   SetReleaseCalls(release);
-
-  pm::shell::MethodTreeCalls trees = pm::shell::CurrentMethodTreeCalls();
-  trees.junctionTypeDialog = [](HWND, int* code) { return RunJunctionTypeDialog(code); };
-  pm::shell::SetMethodTreeCalls(trees);
 
   pm::shell::NavigationCalls nav = pm::shell::CurrentNavigationCalls();
   nav.goToChildDiagram = &decompose_dab;

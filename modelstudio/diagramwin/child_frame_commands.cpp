@@ -583,8 +583,7 @@ BOOL ExternalReference(CChildFrame& f, UINT id) {
   } else {
     const BYTE saved = g_atyp;
     g_atyp = 5;
-    if (const auto& dialog = pm::shell::CurrentMethodTreeCalls().externalReferenceDialog)
-      dialog(f.m_hWnd);
+    pm::shell::CurrentMethodTreeHost().externalReferenceDialog(f.m_hWnd);
     g_atyp = saved;
   }
   if (box) {

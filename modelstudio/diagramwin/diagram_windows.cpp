@@ -175,27 +175,31 @@ void DiagramMouseHost::runObjectCommand(MouseWindow& w, int x, int y, int kind, 
     frame->RunObjectCommand(x, y, kind, hit);
 }
 
+void DiagramSortedLists::sortDiagrams(sModel* model, std::vector<int>* indexes) {
+  SortDictionaryDiagrams(model, indexes);
+}
+
+HWND ContextWindowNewModel::openContextWindow(sModel*) {
+  g_loadflg = 0;
+  g_copyidx = -1;
+  CXVContextWnd* window = CXVContextWnd::Open();
+  return window ? window->DiagramHwnd() : nullptr;
+}
+
 void InstallDiagramWindow() {
   InstallButtonRelease();
   InstallCutPasteDialogs();
   // Diagram lists sort with the diagram keys.
   pm::propframework::SetWrapperEditorHost(&TheEditorWrappers());
-  pm::dictionaries::DictionaryCalls dictionaries = pm::dictionaries::CurrentDictionaryCalls();
-  dictionaries.sortDiagrams = &SortDictionaryDiagrams;
-  pm::dictionaries::SetDictionaryCalls(dictionaries);
+  static DiagramSortedLists lists;
+  pm::dictionaries::SetDictionaryListHost(&lists);
   // A hit no methodology object took runs the object command of its kind.
   static DiagramMouseHost mouse;
   pm::diagramwin::SetMouseHost(&mouse);
   pm::shell::SetDiagramViewFactory([] { return std::make_unique<CArdel2View>(); });
 
-  pm::shell::NewModelCalls newModel = pm::shell::CurrentNewModelCalls();
-  newModel.openContextWindow = [](sModel*) -> HWND {
-    g_loadflg = 0;
-    g_copyidx = -1;
-    CXVContextWnd* window = CXVContextWnd::Open();
-    return window ? window->DiagramHwnd() : nullptr;
-  };
-  pm::shell::SetNewModelCalls(newModel);
+  static ContextWindowNewModel newModel;
+  pm::shell::SetNewModelHost(&newModel);
 
   static FrameZoom zoom;
   pm::shell::SetDiagramZoomHost(&zoom);

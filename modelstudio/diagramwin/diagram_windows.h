@@ -5,7 +5,11 @@
 // the window being left, makes its workspace the current one, points the
 // model explorer at its diagram and adapts the palettes and zoom combo.
 #include "modelstudio/diagramwin/child_frame.h"
+#include <vector>
+
 #include "modelstudio/diagramwin/core/mouse_editing.h"
+#include "modelstudio/dictionaries/core/shared_names.h"
+#include "modelstudio/shell/file_commands_ui.h"
 
 class CXVContextWnd : public CChildFrame {
  public:
@@ -27,6 +31,19 @@ namespace pm::diagramwin {
 class DiagramMouseHost : public DefaultMouseHost {
  public:
   void runObjectCommand(MouseWindow& window, int x, int y, int hitKind, int index) override;
+};
+
+// The dictionaries' diagram lists sorted with the diagram keys.
+class DiagramSortedLists : public pm::dictionaries::NoDictionaryListPartners {
+ public:
+  void sortDiagrams(sModel* model, std::vector<int>* indexes) override;
+};
+
+// File New's context diagram in a context window of its own, with the main
+// frame and the explorer following.
+class ContextWindowNewModel final : public pm::shell::FrameNewModel {
+ public:
+  HWND openContextWindow(sModel* model) override;
 };
 
 // The start-up install of the diagram window: the shell's call tables that open,

@@ -22,11 +22,9 @@ void InstallDictionaryWindows() {
   pm::shell::SetDictionaryTemplateFactories([] { return std::make_unique<CGridDocument>(); },
                                             [] { return std::make_unique<CGridWnd>(); },
                                             [] { return std::make_unique<CGridView>(); });
-  pm::shell::DictionaryCalls calls = pm::shell::CurrentDictionaryCalls();
-  calls.switchToView = [](CDocument* document, const char* viewClass) {
-    if (auto* grid = dynamic_cast<CGridDocument*>(document)) grid->SwitchToView(viewClass);
-  };
-  pm::shell::SetDictionaryCalls(calls);
+  // The frame's dictionary commands show the dictionary's own view.
+  static DictionaryGridCommands commands;
+  pm::shell::SetDictionaryCommandHost(&commands);
   // The data-box cells ask a grid for its kind and its view's type.
   pm::gridcells::SetDictionaryGridHost(&TheDictionaryGrids());
   pm::shell::FrameKeyState keys = pm::shell::CurrentFrameKeyState();

@@ -6,7 +6,6 @@
 #include "modelstudio/dictionaries/dialog_helpers.h"
 #include "modelstudio/dictionaries/dictionary_core.h"
 #include "modelstudio/dictionaries/dictionary_views.h"
-#include "modelstudio/dictionaries/external_reference_dialog.h"
 #include "modelstudio/dictionaries/object_dictionary_dialog.h"
 #include "modelstudio/dictionaries/udp_dictionary_editor.h"
 #include "modelstudio/dictionaries/udp_filter_dialog.h"
@@ -14,7 +13,6 @@
 #include "modelstudio/gridcells/xv_list_combos.h"
 #include "modelstudio/shell/ardel2app.h"
 #include "modelstudio/shell/commands.h"
-#include "modelstudio/shell/method_trees.h"
 
 namespace pm::dictionaries {
 
@@ -30,9 +28,6 @@ void InstallDictionaryEditors() {
   };
   commands.udpDefinitionEditor = [](HWND frame) { edit_udp_dictionary(frame); };
   pm::diagramwin::SetWindowCommandCalls(commands);
-  pm::shell::MethodTreeCalls trees = pm::shell::CurrentMethodTreeCalls();
-  trees.externalReferenceDialog = [](HWND window) { return RunExternalReferenceDialog(window); };
-  pm::shell::SetMethodTreeCalls(trees);
   pm::shell::SetTemplateDialogFactory(IDD_ARROW_DICTIONARY, &MakeArrowDictionaryDialog);
   // The Filter and Dictionary buttons of the UDP values.
   static UdpEditors udpEditors;

@@ -280,6 +280,10 @@ DictionaryGrids& TheDictionaryGrids() {
   return grids;
 }
 
+void DictionaryGridCommands::switchToView(CDocument* document, const char* viewClass) {
+  if (auto* grid = dynamic_cast<CGridDocument*>(document)) grid->SwitchToView(viewClass);
+}
+
 void RegisterDictionaryViewClasses() {
   for (const ViewClass& v : ViewClasses()) {
     const std::string name = v.name;

@@ -8,6 +8,7 @@
 
 #include "modelstudio/dictionaries/dictionary_row_source.h"
 #include "modelstudio/gridcells/xv_list_combos.h"
+#include "modelstudio/shell/commands.h"
 #include "platform/qt/qt_doc.h"
 #include "platform/qt/qt_frame.h"
 #include "platform/qt/qt_gridhandleview.h"
@@ -115,6 +116,13 @@ namespace pm::dictionaries {
 bool DictionaryViewExists();
 // The number of dictionary views that hold the main frame.
 int DictionaryTakeovers();
+// The frame's dictionary commands switch a new grid document to the view
+// of its dictionary.
+class DictionaryGridCommands : public pm::shell::NoDictionaryCommandWindows {
+ public:
+  void switchToView(CDocument* document, const char* viewClass) override;
+};
+
 // Registers the thirteen view classes and the placeholder view.
 void RegisterDictionaryViewClasses();
 // Registers the view classes, the document, frame and placeholder view of

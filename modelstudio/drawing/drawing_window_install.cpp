@@ -4,7 +4,6 @@
 #include "modelstudio/drawing/core/drawing_install.h"
 #include "modelstudio/drawing/core/feedback_calls.h"
 #include "modelstudio/drawing/core/highlight_feedback.h"
-#include "modelstudio/drawing/core/invalidation.h"
 #include "modelstudio/drawing/diagram_printing_window.h"
 #include "modelstudio/drawing/drawing_feedback.h"
 #include "modelstudio/shell/activity_explorer.h"
@@ -12,7 +11,6 @@
 #include "modelstudio/shell/commands.h"
 #include "modelstudio/shell/core/model_utils.h"
 #include "modelstudio/shell/dgr_explorer_interaction.h"
-#include "modelstudio/shell/method_trees.h"
 #include "procdata/core/globals.h"
 
 namespace pm::drawing {
@@ -33,20 +31,6 @@ void InstallShellCalls() {
   queries.canPaste = [] { return can_paste_here() != FALSE; };
   queries.selectedOnPage = count_selected_objects;
   pm::shell::SetDrawingQueries(queries);
-
-  pm::shell::MethodTreeCalls trees = pm::shell::CurrentMethodTreeCalls();
-  trees.invalidateAllBoxes = [](HWND window) {
-    const sPage* p = g_cww ? g_cww->page : nullptr;
-    for (int i = 0; p && p->dabs && i < p->dabslots; ++i)
-      if (p->dabs[i].inuse) invalid_dab(g_cww->model, window, static_cast<long>(i));
-    invalid_frame_corners(window);
-  };
-  trees.invalidateBox = [](HWND window, int box) {
-    invalid_dab(g_cww ? g_cww->model : nullptr, window, static_cast<long>(box));
-  };
-  trees.eraseHighlight = [](HWND tree) { hilite_rect(tree, nullptr, 0); };
-  trees.setAppCursor = [] { set_app_cursor(nullptr); };
-  pm::shell::SetMethodTreeCalls(trees);
 
   static DrawingFeedback feedback;
   SetFeedbackHost(&feedback);

@@ -107,10 +107,6 @@ void InstallExchangeWindow() {
   static XvxTargetDialog targetDialog;
   SetXvxHost(&targetDialog);
 
-  shell::DictionaryCalls dictionary = shell::CurrentDictionaryCalls();
-  dictionary.checkExchangeLink = [](sModel* model) -> BOOL { return check_exchange_link(model); };
-  shell::SetDictionaryCalls(dictionary);
-
   InstallExchangeCommands();
   InstallEaxImportDialogs();
   InstallEaxImportCommand();

@@ -4,12 +4,17 @@
 #include "modelstudio/arrows/core/arrow_network.h"
 #include "modelstudio/diagramkinds/core/node_tree.h"
 #include "modelstudio/arrows/core/lane_membership.h"
+#include "modelstudio/arrows/core/model_edits.h"
+#include "modelstudio/diagramkinds/core/role_usage.h"
+#include "modelstudio/diagramkinds/core/search_indexes.h"
 #include "modelstudio/dictionaries/core/shared_names.h"
 #include "modelstudio/dictionaries/dialog_helpers.h"
 #include "modelstudio/drawing/core/invalidation.h"
 #include "modelstudio/drawing/core/text_fitting.h"
+#include "modelstudio/exchange/core/xvx_file.h"
 #include "modelstudio/reports/core/cell_texts/cell_texts.h"
 #include "modelstudio/reports/core/diagram_report.h"
+#include "procdata/core/globals.h"
 
 namespace pm::program {
 
@@ -73,6 +78,43 @@ XVBaseNameListIter* ArrowNameLists::makeEntityListIter(sModel* model) {
 void PrintedDiagramExtras::layoutNodeTree(_sCww* ww) { ::layout_node_tree(ww); }
 void PrintedDiagramExtras::objectReport(sModel* model, int diagram, int to_file, int first) {
   print_diagram_report(model, diagram, to_file, first);
+}
+
+bool ProgramDictionaryCommands::checkExchangeLink(sModel* model) {
+  return check_exchange_link(model) != 0;
+}
+
+void ProgramDictionaryCommands::fixOrgchartRoles(sModel* model) { fix_orgchart_roles(model); }
+
+void ProgramDictionaryLists::freeIcom(sModel* model, int icom) { app_free_icom(model, icom); }
+
+// The arrows the arrow data network of the model marks as origins, in
+// table order; the network is built and freed for the call.
+std::vector<int> ProgramDictionaryLists::networkArrows(sModel* model) {
+  std::vector<int> out;
+  if (!model || !model->icoms) return out;
+  sModel* const current = gp_cm;
+  gp_cm = model;
+  build_arrow_network();
+  flag_network_arrows();
+  for (int i = 0; i < model->icomslots; ++i)
+    if (model->icoms[i].inuse && (model->icoms[i].inuse & kIcomOriginMark)) out.push_back(i);
+  clear_network_arrow_flags();
+  free_arrow_network();
+  gp_cm = current;
+  return out;
+}
+
+// The arrows in use in the order of the arrow name index.
+std::vector<int> ProgramDictionaryLists::sortedArrows(sModel* model) {
+  std::vector<int> out;
+  if (!model || !model->icoms) return out;
+  CsIcomIndex index(model);
+  for (LONG at = 0; at < index.GetCount(); ++at) {
+    const LONG id = index.GetIdFromLoc(at);
+    if (id >= 0 && id < model->icomslots && model->icoms[id].inuse) out.push_back(static_cast<int>(id));
+  }
+  return out;
 }
 
 }  // namespace pm::program

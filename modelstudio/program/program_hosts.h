@@ -1,7 +1,11 @@
 #pragma once
 // The hosts the program itself implements, where the asking library and the
 // answering one do not link each other: InstallProgram hands them over.
+#include <vector>
+
 #include "modelstudio/diagramkinds/install_diagram_kinds.h"
+#include "modelstudio/diagramwin/diagram_windows.h"
+#include "modelstudio/dictionaries/dictionary_views.h"
 #include "modelstudio/drawing/core/diagram_printing.h"
 #include "modelstudio/exchange/core/arena_export.h"
 #include "modelstudio/propframework/core/diagram_wrapper_calls.h"
@@ -66,6 +70,26 @@ class PrintedDiagramExtras final : public pm::drawing::PrintedPagesHost {
  public:
   void layoutNodeTree(_sCww* ww) override;
   void objectReport(sModel* model, int diagram, int to_file, int first) override;
+};
+
+// The frame's dictionary commands: the dictionaries' own views, the model
+// exchange's link check (check_exchange_link) and the diagram kinds' role
+// repair (fix_orgchart_roles).
+class ProgramDictionaryCommands final : public pm::dictionaries::DictionaryGridCommands {
+ public:
+  bool checkExchangeLink(sModel* model) override;
+  void fixOrgchartRoles(sModel* model) override;
+};
+
+// The dictionaries' lists and arrow deletion: the diagram windows' sort, the
+// arrow code's app_free_icom, the arrows the arrow data network marks as
+// origins (the network built and freed for the call) and the arrows in use
+// in the order of the arrow name index.
+class ProgramDictionaryLists final : public pm::diagramwin::DiagramSortedLists {
+ public:
+  void freeIcom(sModel* model, int icom) override;
+  std::vector<int> networkArrows(sModel* model) override;
+  std::vector<int> sortedArrows(sModel* model) override;
 };
 
 }  // namespace pm::program

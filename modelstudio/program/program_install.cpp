@@ -93,6 +93,13 @@ void InstallProgram() {
   pm::propframework::SetNameListHost(&nameLists);
   static PrintedDiagramExtras printedExtras;
   pm::drawing::SetPrintedPagesHost(&printedExtras);
+  // After InstallDictionaries: its dictionary views with the exchange link
+  // check and the role repair.
+  static ProgramDictionaryCommands dictionaryCommands;
+  pm::shell::SetDictionaryCommandHost(&dictionaryCommands);
+  // After InstallDiagramWindow: its diagram sort with the arrow code's lists.
+  static ProgramDictionaryLists dictionaryLists;
+  pm::dictionaries::SetDictionaryListHost(&dictionaryLists);
   InstallRepositoryIntegration();
   // The application object's start-up and the frame's close, after the
   // grid cells' frame host.

@@ -56,40 +56,6 @@ namespace {
 
 CDockExplorer* Dock() { return pm::shell::MainDockExplorer(); }
 
-// The arrows the arrow data network of the model marks as origins, in
-// table order; the network is built and freed for the call.
-std::vector<int> NetworkArrows(sModel* model) {
-  std::vector<int> out;
-  if (!model || !model->icoms) return out;
-  sModel* const current = gp_cm;
-  gp_cm = model;
-  build_arrow_network();
-  flag_network_arrows();
-  for (int i = 0; i < model->icomslots; ++i)
-    if (model->icoms[i].inuse && (model->icoms[i].inuse & kIcomOriginMark)) out.push_back(i);
-  clear_network_arrow_flags();
-  free_arrow_network();
-  gp_cm = current;
-  return out;
-}
-
-// The arrows in use in the order of the arrow name index.
-std::vector<int> SortedArrows(sModel* model) {
-  std::vector<int> out;
-  if (!model || !model->icoms) return out;
-  CsIcomIndex index(model);
-  for (LONG at = 0; at < index.GetCount(); ++at) {
-    const LONG id = index.GetIdFromLoc(at);
-    if (id >= 0 && id < model->icomslots && model->icoms[id].inuse) out.push_back(static_cast<int>(id));
-  }
-  return out;
-}
-
-// The workspace of a diagram window (its view's handle).
-_sCww* WorkspaceOf(HWND window) {
-  CChildFrame* frame = CChildFrame::FromDiagramHwnd(window);
-  return frame ? frame->GetWorkspace() : nullptr;
-}
 
 // The main frame's accelerators, kept aside while an explorer edit lives.
 std::vector<pm::platform::AccelEntry>& KeptAccelerators() {
@@ -110,14 +76,6 @@ void WireDiagramWindow() {
   pm::diagramwin::SetDiagramWindowCalls(window);
 }
 
-void WireDictionaries() {
-  pm::dictionaries::DictionaryCalls dictionaries = pm::dictionaries::CurrentDictionaryCalls();
-  dictionaries.freeIcom = &app_free_icom;
-  dictionaries.networkArrows = &NetworkArrows;
-  dictionaries.sortedArrows = &SortedArrows;
-  pm::dictionaries::SetDictionaryCalls(dictionaries);
-}
-
 void WireExplorer() {
   pm::shell::ExplorerHost host = pm::shell::CurrentExplorerHost();
   host.frameAccelerators = [](bool enabled) {
@@ -132,21 +90,6 @@ void WireExplorer() {
     }
   };
   pm::shell::SetExplorerHost(host);
-
-  // A drop from the "Objects" tab: the point under the mouse in the units
-  // of the diagram of the window there.
-  pm::shell::MethodTreeCalls tree = pm::shell::CurrentMethodTreeCalls();
-  tree.toLogical = [](HWND window, POINT screen, POINT* logical) {
-    _sCww* ww = WorkspaceOf(window);
-    if (!ww || !logical) return false;
-    CWnd* view = CWnd::FromHandle(window);
-    if (!view) return false;
-    POINT client = screen;
-    view->ScreenToClient(&client);
-    POINT snapped{};
-    return pm::diagramwin::ClientToModelPoints(window, ww, client, logical, &snapped);
-  };
-  pm::shell::SetMethodTreeCalls(tree);
 }
 
 // The frame's status mark and the activity names of the grid launcher come
@@ -174,7 +117,6 @@ void WireBuiltCalls() {
   WireDrawing();
   WireDialogs();
   WireDiagramWindow();
-  WireDictionaries();
   WireExplorer();
 }
 

@@ -167,8 +167,8 @@ BOOL CEntAttEditorDlg::OnInitDialog() {
     EndDialog(IDCANCEL);
     return TRUE;
   }
-  const auto check = pm::shell::CurrentDictionaryCalls().checkExchangeLink;
-  if ((check && gp_cm && !check(gp_cm)) || !LeaveExchangeLink()) {
+  if ((gp_cm && !pm::shell::CurrentDictionaryCommandHost().checkExchangeLink(gp_cm)) ||
+      !LeaveExchangeLink()) {
     EndDialog(IDCANCEL);
     return TRUE;
   }

@@ -191,24 +191,27 @@ CQNAbstractAppCallback* RepositoryCommands::createAppCallback() {
   return new CModelDisplayer(nullptr, 1, 0);
 }
 
+char* RepositoryModels::repositoryModelName(sModel* model) {
+  const std::string path = repository_path_of_model(model);
+  return path.empty() ? nullptr : pm::procdata::DupText(path.c_str());
+}
+
+void RepositoryModels::detachFromRepository(sModel* model) { detach_model_from_repository(model); }
+
+int RepositoryModels::closeInRepository(sModel* model) {
+  // A model without a block closes as a file model.
+  if (ModelBlockOf(model) == nullptr) return pm::shell::CloseFileModel(model);
+  return dispose_model_on_close(model, nullptr);
+}
+
 void InstallRepositoryCommands() {
   static RepositoryDialogs dialogs;
   SetRepositoryDialogHost(&dialogs);
 
   InstallModelBlockHooks();
 
-  pm::shell::ModelUtilCalls utils = pm::shell::CurrentModelUtilCalls();
-  utils.repositoryModelName = [](sModel* model) -> char* {
-    const std::string path = repository_path_of_model(model);
-    return path.empty() ? nullptr : pm::procdata::DupText(path.c_str());
-  };
-  utils.detachFromRepository = detach_model_from_repository;
-  utils.closeInRepository = [](sModel* model, int, int, int) {
-    // A model without a block closes as a file model.
-    if (ModelBlockOf(model) == nullptr) return pm::shell::CloseFileModel(model);
-    return dispose_model_on_close(model, nullptr);
-  };
-  pm::shell::SetModelUtilCalls(utils);
+  static RepositoryModels models;
+  pm::shell::SetModelRepositoryHost(&models);
 
   pm::shell::ModelWindowCalls window = pm::shell::CurrentModelWindowCalls();
   window.releaseModelRepository = release_repository_objects;

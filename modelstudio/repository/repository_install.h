@@ -7,6 +7,7 @@
 
 #include "modelstudio/repository/xv_repository_ui.h"
 #include "modelstudio/shell/ardel2app.h"
+#include "modelstudio/shell/core/model_utils.h"
 
 namespace pm::repository {
 // The repository dialogs: the save confirmation, CQNSaveAsDlg, the close
@@ -48,4 +49,14 @@ class RepositoryCommands : public pm::shell::ApplicationRepositoryCommands {
 };
 
 void InstallRepositoryCommands();
+
+// Saving and closing a stored model: its repository path as its name, the
+// binding dropped after a save to a file, the close of the repository
+// integration (a model without a repository block as a file model).
+class RepositoryModels final : public pm::shell::ModelRepositoryHost {
+ public:
+  char* repositoryModelName(sModel* model) override;
+  void detachFromRepository(sModel* model) override;
+  int closeInRepository(sModel* model) override;
+};
 }  // namespace pm::repository

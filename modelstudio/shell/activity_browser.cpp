@@ -21,7 +21,6 @@ namespace {
 pm::shell::NoGoToActivityHost g_noHost;
 pm::shell::GoToActivityHost* g_host = &g_noHost;
 
-constexpr UINT kGoToActivityCommand = kCmdEditGoToActivity;
 constexpr DWORD kPurgeHelp = 412;
 
 const XVHelpTopic kTopics[] = {{IDC_GOTO_MODEL_NAME, IDC_GOTO_MODEL_NAME},
@@ -123,10 +122,6 @@ void OnEditGoToActivity() {
     frame->Invalidate();
     frame->UpdateWindow();
   }
-}
-
-void InstallActivityBrowser() {
-  SetFrameCommandHandler(kGoToActivityCommand, [](UINT) { OnEditGoToActivity(); });
 }
 
 }  // namespace pm::shell

@@ -108,18 +108,30 @@ void SetPreferencesDialog(PreferencesDialog dialog);
 // colours when it is off and the text colour is the model default.
 void ApplyModelColourPreference();
 
-// What opening a dictionary window asks of its neighbours: the exchange
-// link check (check_exchange_link, TRUE lets the window open; null: TRUE),
-// fixing the org-chart roles (fix_orgchart_roles; null: nothing) and
-// switching the new document to its view class (CGridDocument::SwitchToView;
-// null: the template's grid view stays).
-struct DictionaryCalls {
-  BOOL (*checkExchangeLink)(sModel* model) = nullptr;
-  void (*fixOrgchartRoles)(sModel* model) = nullptr;
-  void (*switchToView)(CDocument* document, const char* viewClass) = nullptr;
+// What opening a dictionary window asks of its neighbours.
+class DictionaryCommandHost {
+ public:
+  virtual ~DictionaryCommandHost() = default;
+  // The exchange link check (check_exchange_link): true lets the window open.
+  virtual bool checkExchangeLink(sModel* model) = 0;
+  // fix_orgchart_roles before a role dictionary opens.
+  virtual void fixOrgchartRoles(sModel* model) = 0;
+  // Switches the new document to its view class (CGridDocument::SwitchToView).
+  virtual void switchToView(CDocument* document, const char* viewClass) = 0;
 };
-void SetDictionaryCalls(const DictionaryCalls& calls);
-DictionaryCalls CurrentDictionaryCalls();
+
+// The host without dictionary windows: every window may open, the roles
+// stay as they are and the template's grid view stays.
+class NoDictionaryCommandWindows : public DictionaryCommandHost {
+ public:
+  bool checkExchangeLink(sModel*) override { return true; }
+  void fixOrgchartRoles(sModel*) override {}
+  void switchToView(CDocument*, const char*) override {}
+};
+
+// The caller keeps the host; null puts the host without windows back.
+void SetDictionaryCommandHost(DictionaryCommandHost* host);
+DictionaryCommandHost& CurrentDictionaryCommandHost();
 
 // run_report_designer (workspace, command: 0 a new run, else the recent
 // template's command) that 25780-25790 run with g_inrptfn and the report

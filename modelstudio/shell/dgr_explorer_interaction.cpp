@@ -390,36 +390,4 @@ void DgrShowItemTip(CDgrExplorer& tree) {
   tree.ShowTipOver(item, DgrItemTipText(tree, item));
 }
 
-void InstallDgrExplorerInteraction() {
-  DgrExplorerInteraction calls;
-  calls.showItemTip = [](CDgrExplorer& t) { DgrShowItemTip(t); };
-  calls.endLabelEdit = [](CDgrExplorer& t) { return DgrEndLabelEdit(t); };
-  calls.getEditText = [](CDgrExplorer& t, BOOL* s) { return DgrGetEditText(t, s); };
-  calls.commitLabelEdit = [](CDgrExplorer& t) { DgrCommitLabelEdit(t); };
-  calls.goToCommand = [](CDgrExplorer& t, UINT id) { DgrGoToCommand(t, id); };
-  calls.treeEvent = [](CDgrExplorer& t, const TreeEvent& e) -> BOOL {
-    switch (e.code) {
-      case TreeNotify::kTextClick:
-        if (e.item == t.GetSelection())
-          DgrClickSelected(t, e.item);
-        else
-          DgrClickItem(t, e.item);
-        return TRUE;
-      case TreeNotify::kTextDblClick:
-        t.CancelMouseMode();
-        DgrDoubleClick(t, e.item);
-        return TRUE;
-      case TreeNotify::kPictureDblClick:
-        DgrDoubleClick(t, e.item);
-        return TRUE;
-      case TreeNotify::kRightClick:
-        DgrRightClick(t, e.item, e.pt);
-        return TRUE;
-      default:
-        return FALSE;
-    }
-  };
-  SetDgrExplorerInteraction(calls);
-}
-
 }  // namespace pm::shell

@@ -9,7 +9,7 @@
 #include "modelstudio/shell/core/explorer_calls.h"
 #include "modelstudio/shell/ardel2app.h"
 #include "modelstudio/shell/core/model_files.h"
-#include "modelstudio/shell/core/new_model.h"
+#include "modelstudio/shell/file_commands_ui.h"
 #include "modelstudio/shell/dgr_explorer.h"
 #include "modelstudio/shell/main_frame.h"
 #include "platform/core/messages.h"
@@ -47,24 +47,6 @@ bool CurrentWindowDiagram(sModel** model, int* diagram) {
   *model = g_cww->model;
   *diagram = g_cww->dgrid;
   return true;
-}
-
-bool ExplorerExists() { return MainDockExplorer() != nullptr; }
-bool ActivityTabActive() {
-  CDockExplorer* e = MainDockExplorer();
-  return e != nullptr && e->IsActivityTabActive();
-}
-bool DiagramTabActive() {
-  CDockExplorer* e = MainDockExplorer();
-  return e != nullptr && e->IsDiagramTabActive();
-}
-bool LabelEditActive() { return CExplorerTree::LabelEditActive(); }
-bool ExplorerTreeHasFocus() {
-  CDockExplorer* e = MainDockExplorer();
-  return e != nullptr && e->TreeHasFocus();
-}
-void SetExplorerMethodTree(int kind, int diagram) {
-  if (CDockExplorer* e = MainDockExplorer()) e->SetMethodTree(kind, diagram);
 }
 
 }  // namespace
@@ -385,6 +367,7 @@ void (*g_diagramDeletionHook)(sModel*, LONG) = nullptr;
 void SetDiagramDeletionHook(void (*hook)(sModel* model, LONG diagram)) {
   g_diagramDeletionHook = hook;
 }
+DiagramDeletionHook CurrentDiagramDeletionHook() { return g_diagramDeletionHook; }
 
 void DelDiagUpdate(sModel* model, LONG diagram) {
   CDockExplorer* e = MainDockExplorer();
@@ -393,101 +376,6 @@ void DelDiagUpdate(sModel* model, LONG diagram) {
   sModel* current = nullptr;
   int index = -1;
   if (CurrentWindowDiagram(&current, &index)) e->SelectDiagram(current, index);
-}
-
-namespace {
-// A model just made or opened joins both trees at the top, its context
-// diagram selected there; a new one's is opened as well.
-void ShowModelInExplorer(sModel* model, int contextDiagram, bool open) {
-  CDockExplorer* e = MainDockExplorer();
-  if (e == nullptr || model == nullptr) return;
-  e->AddModel(model, FALSE);
-  if (contextDiagram < 0) return;
-  CExplorerTree* trees[] = {e->GetActivityExplorer(), e->GetDiagramExplorer()};
-  for (CExplorerTree* tree : trees) {
-    if (tree == nullptr) continue;
-    const int item = tree->SelectDiagram(model, contextDiagram);
-    if (open && item >= 0) tree->OpenItem(item);
-  }
-}
-
-// The main frame's docking explorer as the frame's commands use it.
-class DockFrameExplorer : public FrameExplorerHost {
- public:
-  bool exists() override { return MainDockExplorer() != nullptr; }
-  bool isVisible() override { return ExplorerVisible(); }
-  void show(bool visible) override { ShowExplorer(visible); }
-  void enableTips(bool enable) override { EnableExplorerTips(enable); }
-  void closeTips() override { CloseExplorerTips(); }
-  void refreshTrees() override { RefreshExplorerTrees(); }
-  void selectDiagram(sModel* model, int diagram) override { SelectExplorerDiagram(model, diagram); }
-  int addToMethodTree(BYTE boxKind, const char* name, int actid) override {
-    return AddToExplorerMethodTree(boxKind, name, actid);
-  }
-  int removeFromMethodTree(BYTE boxKind, int actid) override {
-    return RemoveFromExplorerMethodTree(boxKind, actid);
-  }
-};
-
-// The frame's menu commands' share of the docking explorer.
-class DockExplorerCommands : public ExplorerCommandHost {
- public:
-  void refreshTrees() override {
-    if (CDockExplorer* dock = MainDockExplorer()) dock->RefreshTrees();
-  }
-  void selectActivity(sModel* model, int actid) override {
-    CDockExplorer* dock = MainDockExplorer();
-    if (CActivityExplorer* tree = dock ? dock->GetActivityExplorer() : nullptr)
-      tree->SelectActivity(model, actid);
-  }
-  void focusActiveTab() override {
-    if (CDockExplorer* dock = MainDockExplorer(); dock && dock->HasTrees()) dock->FocusActiveTab();
-  }
-};
-
-}  // namespace
-
-void InstallDockExplorer() {
-  NewModelCalls newModel = CurrentNewModelCalls();
-  newModel.explorerShowModel = [](sModel* model, int context) {
-    ShowModelInExplorer(model, context, true);
-  };
-  SetNewModelCalls(newModel);
-  SetModelOpenedCall([](sModel* model) {
-    ShowModelInExplorer(model, get_context_dgrid(model), false);
-  });
-  // The dictionary windows' flag stays as their install set it.
-  FrameKeyState keys = CurrentFrameKeyState();
-  keys.explorerLabelEdit = LabelEditActive;
-  keys.explorerTreeHasFocus = ExplorerTreeHasFocus;
-  SetFrameKeyState(keys);
-  SetMethodTreeCall(SetExplorerMethodTree);
-  ExplorerHost host = CurrentExplorerHost();
-  host.explorerExists = ExplorerExists;
-  host.activityTabActive = ActivityTabActive;
-  host.diagramTabActive = DiagramTabActive;
-  SetExplorerHost(host);
-  ::del_model_from_dock_explorer = DelModelFromDockExplorer;
-  ::del_diag_update = g_diagramDeletionHook ? g_diagramDeletionHook : DelDiagUpdate;
-  static DockFrameExplorer frameExplorer;
-  SetFrameExplorerHost(&frameExplorer);
-  static DockExplorerCommands commands;
-  SetExplorerCommandHost(&commands);
-}
-
-void ResetDockExplorerCalls() {
-  SetExplorerCommandHost(nullptr);
-  g_methodTreeFactory = nullptr;
-  g_diagramDeletionHook = nullptr;
-  SetModelOpenedCall(nullptr);
-  NewModelCalls newModel = CurrentNewModelCalls();
-  newModel.explorerShowModel = nullptr;
-  SetNewModelCalls(newModel);
-  ExplorerHost host = CurrentExplorerHost();
-  host.explorerExists = nullptr;
-  host.activityTabActive = nullptr;
-  host.diagramTabActive = nullptr;
-  SetExplorerHost(host);
 }
 
 }  // namespace pm::shell

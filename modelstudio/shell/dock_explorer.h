@@ -180,6 +180,9 @@ void DelDiagUpdate(sModel* model, LONG diagram);
 // The whole del_diag_update that InstallDockExplorer installs (the special
 // diagram kinds add the windows' share); null: DelDiagUpdate.
 void SetDiagramDeletionHook(void (*hook)(sModel* model, LONG diagram));
+// The hook installed, null none.
+using DiagramDeletionHook = void (*)(sModel* model, LONG diagram);
+DiagramDeletionHook CurrentDiagramDeletionHook();
 
 // Back to the defaults (tests).
 void ResetDockExplorerCalls();

@@ -96,9 +96,9 @@ class ExplorerObserver : public pm::procdata::ModelObserver {
 
 }  // namespace
 
-void InstallExplorerObserver() {
+pm::procdata::ModelObserver& ExplorerModelObserver() {
   static ExplorerObserver observer;
-  pm::procdata::AddModelObserver(&observer);
+  return observer;
 }
 
 }  // namespace pm::shell

@@ -6,8 +6,12 @@
 // renamed its label in the diagram tree; an activity added, removed or
 // renamed refills the "Objects" tab once the event that reported it is done.
 // Without a main frame or explorer, a report does nothing.
+#include "procdata/core/model_events.h"
 
 namespace pm::shell {
+
+// The explorer's one observer.
+pm::procdata::ModelObserver& ExplorerModelObserver();
 
 // Registers the explorer's observer (once, however often called).
 void InstallExplorerObserver();

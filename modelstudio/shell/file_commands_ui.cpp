@@ -191,32 +191,17 @@ BOOL OpenRecentFileCommand(CArdel2App& app, UINT id) {
   return TRUE;
 }
 
-void InstallFileCommands() {
-  SetFrameCommandHandler(kFileOpen, OnFileOpen);
-  SetFrameCommandHandler(27000, OnModelApiOpen);
-  SetFrameCommandHandler(27001, OnModelApiCreate);
-  SetFrameCommandHandler(kCmdFileExportDictionary, [](UINT) { OnFileExportDictionary(); });
-  SetFrameCommandHandler(kCmdFileImportDictionary, [](UINT) { OnFileImportDictionary(); });
+int FrameFileDialogs::saveAsDialog(sModel* model) { return save_model_as_dialog(model, 0); }
 
-  ModelUtilCalls utils = CurrentModelUtilCalls();
-  utils.saveAsDialog = [](sModel* model) { return save_model_as_dialog(model, 0); };
-  utils.addRecentFile = [](const char* path) {
-    if (CArdel2App* app = ArdelApp()) app->AddToRecentFileList(path);
-  };
-  SetModelUtilCalls(utils);
+void FrameFileDialogs::addRecentFile(const char* path) {
+  if (CArdel2App* app = ArdelApp()) app->AddToRecentFileList(path);
+}
 
-  AutosaveSavers savers;
-  savers.saveAs = [](sModel* model) { return save_model_as_dialog(model, 0); };
-  SetAutosaveSavers(savers);
-
-  NewModelCalls calls = CurrentNewModelCalls();
-  calls.frameAfterNewModel = [] {
-    if (CMainFrame* frame = Frame()) {
-      frame->SendMessage(WM_COMMAND, kPointerTool, 0);
-      frame->RecalcLayout();
-    }
-  };
-  SetNewModelCalls(calls);
+void FrameNewModel::frameAfterNewModel() {
+  if (CMainFrame* frame = Frame()) {
+    frame->SendMessage(WM_COMMAND, kPointerTool, 0);
+    frame->RecalcLayout();
+  }
 }
 
 }  // namespace pm::shell

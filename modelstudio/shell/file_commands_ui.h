@@ -4,6 +4,8 @@
 // recent-file commands, and the two requests of the model object API
 // (27000 open the file named by gs_newdiagname, 27001 create a model of
 // that name). InstallFileCommands registers them with the frame.
+#include "modelstudio/shell/core/model_utils.h"
+#include "modelstudio/shell/core/new_model.h"
 #include "platform/core/wintypes.h"
 
 class CArdel2App;
@@ -41,6 +43,25 @@ class NoFileOpenWindows : public FileOpenHost {
 // The caller keeps the host; null puts the host without windows back.
 void SetFileOpenHost(FileOpenHost* host);
 FileOpenHost& CurrentFileOpenHost();
+
+// A new model shown by the main frame and its docking explorer: the pointer
+// tool and a new layout, the model in both trees with its context diagram
+// selected and opened. The context diagram's window is the diagram
+// windows' to open (they extend this host); here it is made without one.
+class FrameNewModel : public NoNewModelWindows {
+ public:
+  void frameAfterNewModel() override;
+  void explorerShowModel(sModel* model, int contextDiagram) override;
+};
+
+// Saving through the Save As dialog (save_model_as_dialog(model, 0)) and
+// the application's recent-file list.
+class FrameFileDialogs : public ModelFileDialogHost {
+ public:
+  bool hasSaveAsDialog() override { return true; }
+  int saveAsDialog(sModel* model) override;
+  void addRecentFile(const char* path) override;
+};
 
 // File New (25200): the start-up dialog and what its answer asks for.
 void OnFileNew(CMainFrame* frame);

@@ -1,6 +1,10 @@
 // The handlers of the frame's command table that are the frame's own.
 #include <map>
 
+#include "modelstudio/shell/frame_commands.h"
+
+#include <vector>
+
 #include "modelstudio/shell/ardel2app.h"
 #include "modelstudio/shell/commands.h"
 #include "modelstudio/shell/core/autosave.h"
@@ -31,7 +35,8 @@ std::map<UINT, TemplateDialogFactory>& Factories() {
 PreferencesDialog g_preferences = nullptr;
 ReportDesignerRun g_reportDesigner = nullptr;
 ReportRollOver g_reportRollOver = nullptr;
-DictionaryCalls g_dictionary;
+NoDictionaryCommandWindows g_noDictionaryWindows;
+DictionaryCommandHost* g_dictionary = &g_noDictionaryWindows;
 
 enum class DictionaryCheck { None, Udp, Exchange, ExchangeWithEntities, RoleTypes, FixRoles };
 struct DictionaryCommand {
@@ -59,10 +64,10 @@ const DictionaryCommand kDictionaries[] = {
 };
 
 bool ExchangeLinkHolds(sModel* model) {
-  return !g_dictionary.checkExchangeLink || g_dictionary.checkExchangeLink(model);
+  return g_dictionary->checkExchangeLink(model);
 }
 void FixRoles(sModel* model) {
-  if (g_dictionary.fixOrgchartRoles) g_dictionary.fixOrgchartRoles(model);
+  g_dictionary->fixOrgchartRoles(model);
 }
 
 // Whether the dictionary may open for the current model (a refusal has
@@ -92,6 +97,17 @@ bool DictionaryMayOpen(const DictionaryCommand& c, sModel* model) {
   }
 }
 
+AutoSaveSetupDialog g_autoSaveSetup = nullptr;
+
+// A report dialog runs with g_inrptfn raised.
+void RunReport(UINT templateId) {
+  g_inrptfn = 1;
+  RunTemplateDialog(templateId);
+  g_inrptfn = 0;
+}
+
+}  // namespace
+
 void OnDictionary(UINT id) {
   sModel* model = gp_cm;
   CArdel2App* app = ArdelApp();
@@ -100,11 +116,10 @@ void OnDictionary(UINT id) {
     if (c.id != id) continue;
     if (!DictionaryMayOpen(c, model)) return;
     CDocument* doc = app->m_pDictionaryTemplate->OpenDocumentFile(nullptr, c.kind, TRUE);
-    if (doc && g_dictionary.switchToView) g_dictionary.switchToView(doc, c.view);
+    if (doc) g_dictionary->switchToView(doc, c.view);
     return;
   }
 }
-AutoSaveSetupDialog g_autoSaveSetup = nullptr;
 
 void OnReportBuilder(UINT id) {
   g_inrptfn = 1;
@@ -121,13 +136,6 @@ void OnAutoSaveSetup(UINT) {
     ApplyAutosaveSetup(main ? main->m_hWnd : nullptr, queue, minutes, mode);
   }
   if (CWnd* main = AfxGetMainWnd()) main->UpdateWindow();
-}
-
-// A report dialog runs with g_inrptfn raised.
-void RunReport(UINT templateId) {
-  g_inrptfn = 1;
-  RunTemplateDialog(templateId);
-  g_inrptfn = 0;
 }
 
 void OnArrowEditor(UINT) {
@@ -157,7 +165,15 @@ void OnPreferences(UINT) {
   ApplyModelColourPreference();
 }
 
-}  // namespace
+void UpdateReportBuilderItem(CCmdUI* ui) {
+  if (g_reportRollOver != nullptr) g_reportRollOver(ui, 25781);
+}
+
+std::vector<UINT> DictionaryCommandIds() {
+  std::vector<UINT> ids;
+  for (const DictionaryCommand& c : kDictionaries) ids.push_back(c.id);
+  return ids;
+}
 
 TemplateDialogFactory SetTemplateDialogFactory(UINT templateId, TemplateDialogFactory factory) {
   TemplateDialogFactory old = nullptr;
@@ -182,8 +198,10 @@ INT_PTR RunTemplateDialog(UINT templateId) {
 void SetPreferencesDialog(PreferencesDialog dialog) { g_preferences = dialog; }
 void SetReportDesignerRun(ReportDesignerRun run) { g_reportDesigner = run; }
 void SetReportRollOver(ReportRollOver rollOver) { g_reportRollOver = rollOver; }
-void SetDictionaryCalls(const DictionaryCalls& calls) { g_dictionary = calls; }
-DictionaryCalls CurrentDictionaryCalls() { return g_dictionary; }
+void SetDictionaryCommandHost(DictionaryCommandHost* host) {
+  g_dictionary = host ? host : &g_noDictionaryWindows;
+}
+DictionaryCommandHost& CurrentDictionaryCommandHost() { return *g_dictionary; }
 void SetAutoSaveSetupDialog(AutoSaveSetupDialog dialog) { g_autoSaveSetup = dialog; }
 
 void ApplyModelColourPreference() {
@@ -198,25 +216,6 @@ void ApplyModelColourPreference() {
     g_drbkcolor = g_sysbkgrnd;
     apply_background_brush();
   }
-}
-
-void InstallFrameCommands() {
-  SetFrameCommandHandler(kCmdFileClose, [](UINT) { close_model_checked(get_current_model()); });
-  SetFrameCommandHandler(kCmdFileSave, [](UINT) { OnFileSave(); });
-  SetFrameCommandHandler(kCmdFileSaveAs, [](UINT) { OnFileSaveAs(); });
-  SetFrameCommandHandler(kCmdFileSaveAll, [](UINT) { OnFileSaveAll(); });
-  SetFrameCommandHandler(kCmdModelArrowEditor, OnArrowEditor);
-  for (UINT id = kCmdToolsReportsModelReport; id <= kCmdToolsReportsModelConsistencyReport; ++id)
-    SetFrameCommandHandler(id, OnReport);
-  SetFrameCommandHandler(kCmdToolsPreferences, OnPreferences);
-  for (UINT id = kCmdToolsReportBuilder; id <= 25790; ++id)
-    SetFrameCommandHandler(id, OnReportBuilder);
-  // The Report Builder item lists the recently used report templates.
-  SetFrameUpdateHandler(kCmdToolsReportBuilder, [](CCmdUI* ui) {
-    if (g_reportRollOver != nullptr) g_reportRollOver(ui, 25781);
-  });
-  SetFrameCommandHandler(kCmdToolsAutoSave, OnAutoSaveSetup);
-  for (const DictionaryCommand& c : kDictionaries) SetFrameCommandHandler(c.id, OnDictionary);
 }
 
 }  // namespace pm::shell

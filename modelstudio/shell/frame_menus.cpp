@@ -133,7 +133,11 @@ std::string ProgramPath() {
   return path;
 }
 
-void RunRepository(UINT id) {
+}  // namespace
+
+namespace pm::shell {
+
+void RunRepositoryMenuCommand(UINT id) {
   CMainFrame* frame = Frame();
   if (frame == nullptr) return;
   RepositoryUi ui;
@@ -153,7 +157,7 @@ void RunRepository(UINT id) {
   frame->UpdateWindow();
 }
 
-void UpdateRepository(CCmdUI* ui) {
+void UpdateRepositoryMenuCommand(CCmdUI* ui) {
   CMainFrame* frame = Frame();
   if (frame == nullptr) return;
   if (ui->m_nID == kCmdQuillonLockModel) {
@@ -165,7 +169,7 @@ void UpdateRepository(CCmdUI* ui) {
   ui->Enable(RepositoryCommandEnabled(ui->m_nID, FlagsOf(frame)) ? TRUE : FALSE);
 }
 
-}  // namespace
+}  // namespace pm::shell
 
 // --- Context menus ---
 
@@ -475,63 +479,3 @@ void AddDiagram(CMainFrame* frame, int type) {
 
 void CMainFrame::OnAddFeoDiagram() { AddDiagram(this, 0); }
 void CMainFrame::OnAddScenario() { AddDiagram(this, 1); }
-
-// --- Registration ---
-
-namespace pm::shell {
-
-void InstallFrameMenuCommands() {
-  for (UINT id = kCmdQuillonOpen; id <= kCmdQuillonSynchronizer; ++id) {
-    SetFrameCommandHandler(id, RunRepository);
-    SetFrameUpdateHandler(id, UpdateRepository);
-  }
-  SetFrameCommandHandler(kAddInCustomize, [](UINT) {
-    if (CMainFrame* f = Frame()) f->RunAddInManager(0);
-  });
-  SetFrameUpdateHandler(kAddInCustomize, [](CCmdUI* ui) {
-    if (CMainFrame* f = Frame()) f->RebuildAddInMenu(ui);
-  });
-  for (UINT id = kAddInFirstId; id <= kAddInLastId; ++id) {
-    SetFrameCommandHandler(id, [](UINT command) {
-      if (CMainFrame* f = Frame()) f->RunAddInManager(command);
-    });
-  }
-  for (UINT id = kCmdModelDefaultFontsContextActivity; id <= kCmdModelDefaultFontsReportText;
-       ++id) {
-    SetFrameCommandHandler(id, [](UINT command) {
-      CMainFrame* f = Frame();
-      RunFontCommand(command, f != nullptr ? f->m_hWnd : nullptr);
-      if (f != nullptr) f->UpdateWindow();
-    });
-  }
-  SetFrameCommandHandler(kCmdToolsReportsReportTextFont, [](UINT command) {
-    CMainFrame* f = Frame();
-    RunFontCommand(command, f != nullptr ? f->m_hWnd : nullptr);
-    if (f != nullptr) f->UpdateWindow();
-  });
-  for (UINT id = kArrowPrecedence; id <= kArrowReferent; ++id) {
-    SetFrameCommandHandler(id, [](UINT command) {
-      if (CMainFrame* f = Frame()) f->OnArrowType(command);
-    });
-    SetFrameUpdateHandler(id, [](CCmdUI* ui) {
-      if (CMainFrame* f = Frame()) f->OnUpdateArrowType(ui);
-    });
-  }
-  SetFrameCommandHandler(kCmdGoToSiblingDiagram, [](UINT) {
-    if (CMainFrame* f = Frame()) f->OnSiblingDiagram();
-  });
-  SetFrameCommandHandler(kCmdGoToParentDiagram, [](UINT) {
-    if (CMainFrame* f = Frame()) f->OnParentDiagram();
-  });
-  SetFrameCommandHandler(kCmdGoToChildDiagram, [](UINT command) {
-    if (CMainFrame* f = Frame()) f->OnChildDiagram(command);
-  });
-  SetFrameCommandHandler(kCmdDiagramAddFEODiagram, [](UINT) {
-    if (CMainFrame* f = Frame()) f->OnAddFeoDiagram();
-  });
-  SetFrameCommandHandler(kCmdDiagramAddIDEF3Scenario, [](UINT) {
-    if (CMainFrame* f = Frame()) f->OnAddScenario();
-  });
-}
-
-}  // namespace pm::shell

@@ -8,6 +8,8 @@
 #include "modelstudio/shell/core/addin_menu.h"
 #include "platform/qt/qt_menu.h"
 
+class CCmdUI;
+
 namespace pm::shell {
 
 // The context menu resources, in the order the frame keeps them.
@@ -24,6 +26,11 @@ class FrameMenus {
   // The add-in records as the add-in manager delivers them.
   VCAddinItemArray addins;
 };
+
+// The repository commands 25240-25253 with the frame's repository flags,
+// and their update.
+void RunRepositoryMenuCommand(UINT id);
+void UpdateRepositoryMenuCommand(CCmdUI* ui);
 
 // Registers the handlers and updates of 25240-25253, 25800-25899,
 // 25422-25432 and 25368, 25933-25937, 25911, 25913, 25914, 25341 and 25344

@@ -25,10 +25,8 @@ using pm::platform::ui::TreeNotify;
 namespace pm::shell {
 namespace {
 
-MethodTreeCalls& Calls() {
-  static MethodTreeCalls calls;
-  return calls;
-}
+NoMethodTreeWindows g_noEditor;
+MethodTreeHost* g_host = &g_noEditor;
 
 const sDiagr* CurrentDiagramEntry() {
   if (!g_cww || !g_cww->model || !g_cww->dgrs) return nullptr;
@@ -37,15 +35,9 @@ const sDiagr* CurrentDiagramEntry() {
   return &g_cww->dgrs[i];
 }
 
-HWND DiagramWindow() {
-  if (Calls().currentDiagramWindow) return Calls().currentDiagramWindow();
-  const sDiagr* d = CurrentDiagramEntry();
-  return d ? d->hwnd : nullptr;
-}
+HWND DiagramWindow() { return g_host->currentDiagramWindow(); }
 
-HWND WindowAt(POINT screen) {
-  return Calls().windowAt ? Calls().windowAt(screen) : ::WindowFromPoint(screen);
-}
+HWND WindowAt(POINT screen) { return g_host->windowAt(screen); }
 
 // Whether the window under the point is the diagram window or inside it.
 bool OverWindow(HWND under, HWND window) {
@@ -56,12 +48,10 @@ bool OverWindow(HWND under, HWND window) {
 }
 
 bool ToLogical(HWND window, POINT screen, POINT* logical) {
-  return Calls().toLogical && Calls().toLogical(window, screen, logical);
+  return g_host->toLogical(window, screen, logical);
 }
 
-int PlaceBoxAt(POINT p, int source) {
-  return Calls().placeBoxAt ? Calls().placeBoxAt(p, source) : -1;
-}
+int PlaceBoxAt(POINT p, int source) { return g_host->placeBoxAt(p, source); }
 
 // The box kind of an activity on a diagram of the methodology, 0 none.
 int ActivityBoxKind(BYTE meth) {
@@ -83,11 +73,10 @@ bool IsJunctionKind(int k) { return k >= 7 && k <= 11; }
 // After a placement: the cut-and-paste state, the lanes, the box, the mark
 // and the window.
 void AfterPlacement(HWND window, int box, bool cutState) {
-  const MethodTreeCalls& c = Calls();
-  if (cutState && c.updateCutPasteState && c.updateCutPasteState(gp_cm) && c.invalidateAllBoxes)
-    c.invalidateAllBoxes(window);
-  if (c.refreshSwimlanePage) c.refreshSwimlanePage();
-  if (box >= 0 && c.invalidateBox) c.invalidateBox(window, box);
+  MethodTreeHost& h = *g_host;
+  if (cutState && h.updateCutPasteState(gp_cm)) h.invalidateAllBoxes(window);
+  h.refreshSwimlanePage();
+  if (box >= 0) h.invalidateBox(window, box);
   dirty_cdgr();
   if (window) {
     ::UpdateWindow(window);
@@ -104,9 +93,27 @@ HCURSOR AppCursor(UINT id) { return ::LoadCursor(_rcInst, MAKEINTRESOURCE(id)); 
 
 }  // namespace
 
-void SetMethodTreeCalls(const MethodTreeCalls& calls) { Calls() = calls; }
-const MethodTreeCalls& CurrentMethodTreeCalls() { return Calls(); }
-void ResetMethodTrees() { Calls() = MethodTreeCalls{}; }
+HWND NoMethodTreeWindows::currentDiagramWindow() {
+  const sDiagr* d = CurrentDiagramEntry();
+  return d ? d->hwnd : nullptr;
+}
+
+HWND NoMethodTreeWindows::windowAt(POINT screen) { return ::WindowFromPoint(screen); }
+
+bool NoMethodTreeWindows::externalReferenceDialog(HWND) {
+  g_atyp = 0;
+  return false;
+}
+
+int NoMethodTreeWindows::orgHitTest(POINT lp) {
+  int kind = kHitNone;
+  const int hit = get_hit(1, lp.x, lp.y, 1, 0, 0, 0, 0, 0, &kind, nullptr);
+  return hit >= 0 && (kind == kHitOrgNode || kind == kHitTreeNode) ? hit : -1;
+}
+
+void SetMethodTreeHost(MethodTreeHost* host) { g_host = host ? host : &g_noEditor; }
+MethodTreeHost& CurrentMethodTreeHost() { return *g_host; }
+void ResetMethodTrees() { SetMethodTreeHost(nullptr); }
 
 std::unique_ptr<CBaseDictionaryTree> MakeMethodTree(int kind) {
   switch (kind) {
@@ -371,8 +378,7 @@ void CBaseDictionaryTree::DropAt(int item, POINT screen) {
       g_edittype = 0;
       g_editidx = -1;
       g_activid = -1;
-      const bool chosen =
-          Calls().externalReferenceDialog && Calls().externalReferenceDialog(window);
+      const bool chosen = g_host->externalReferenceDialog(window);
       g_edittype = -1;
       int box = -1;
       if (chosen && g_activid >= 0) box = PlaceBoxAt(lp, data);
@@ -382,7 +388,7 @@ void CBaseDictionaryTree::DropAt(int item, POINT screen) {
     }
     case kGroupJunctions: {
       int code = 0;
-      if (!Calls().junctionTypeDialog || !Calls().junctionTypeDialog(window, &code)) return;
+      if (!g_host->junctionTypeDialog(window, &code)) return;
       g_atyp = static_cast<BYTE>(code + 2);
       g_activid = -1;  // a new junction
       const int box = PlaceBoxAt(lp, code);
@@ -446,12 +452,7 @@ bool IsOrgChart(const sDiagr* d) { return d && d->meth == kMethOrgChart; }
 
 sNtree* CurrentChart() { return g_cww && g_cww->page ? g_cww->page->ntree : nullptr; }
 
-int ChartHit(POINT lp) {
-  if (pm::shell::Calls().orgHitTest) return pm::shell::Calls().orgHitTest(lp);
-  int kind = kHitNone;
-  const int hit = get_hit(1, lp.x, lp.y, 1, 0, 0, 0, 0, 0, &kind, nullptr);
-  return hit >= 0 && (kind == kHitOrgNode || kind == kHitTreeNode) ? hit : -1;
-}
+int ChartHit(POINT lp) { return pm::shell::CurrentMethodTreeHost().orgHitTest(lp); }
 
 bool ChartBoxHasChildren(const sNtree* t, int box) {
   for (int i = 0; t && t->boxes && i < t->nboxes; ++i)
@@ -460,7 +461,7 @@ bool ChartBoxHasChildren(const sNtree* t, int box) {
 }
 
 void RelayoutChart(HWND window) {
-  if (pm::shell::Calls().layoutOrgChart) pm::shell::Calls().layoutOrgChart();
+  pm::shell::CurrentMethodTreeHost().layoutOrgChart();
   dirty_cdgr();
   if (window) {
     ::InvalidateRect(window, nullptr, TRUE);
@@ -593,7 +594,7 @@ void COrgChartTree::DropAt(int item, POINT screen) {
   if (!ToLogical(window, screen, &lp)) return;
   const int box = ChartHit(lp);
   sNtree* t = CurrentChart();
-  const MethodTreeCalls& c = Calls();
+  MethodTreeHost& h = CurrentMethodTreeHost();
   if (box < 0) {
     RelayoutChart(window);
   } else if (m_nDragLevel == 1) {
@@ -601,8 +602,8 @@ void COrgChartTree::DropAt(int item, POINT screen) {
     const int end = Model().SubtreeEnd(item);
     for (int i = item + 1; i < end; ++i)
       if (GetItemLevel(i) == 2) roles.push_back(GetItemData(i));
-    if (!ChartBoxHasChildren(t, box) && !roles.empty() && c.setChildBoxes) {
-      c.setChildBoxes(box, roles);
+    if (!ChartBoxHasChildren(t, box) && !roles.empty()) {
+      h.setChildBoxes(box, roles);
       RelayoutChart(window);
     }
   } else {
@@ -611,14 +612,14 @@ void COrgChartTree::DropAt(int item, POINT screen) {
     switch (place) {
       case OrgPlace::kSiblingBefore:
       case OrgPlace::kSiblingAfter:
-        if (c.insertBox) c.insertBox(box, place == OrgPlace::kSiblingBefore, false, m_nDragData);
+        h.insertBox(box, place == OrgPlace::kSiblingBefore, false, m_nDragData);
         break;
       case OrgPlace::kFirstChild:
       case OrgPlace::kLastChild:
-        if (c.insertBox) c.insertBox(box, place == OrgPlace::kFirstChild, true, m_nDragData);
+        h.insertBox(box, place == OrgPlace::kFirstChild, true, m_nDragData);
         break;
       case OrgPlace::kOnlyChild:
-        if (c.setOnlyChild) c.setOnlyChild(box, m_nDragData);
+        h.setOnlyChild(box, m_nDragData);
         break;
       default:
         changed = false;
@@ -626,7 +627,7 @@ void COrgChartTree::DropAt(int item, POINT screen) {
     if (changed) RelayoutChart(window);
   }
   g_substate = pm::procdata::kSubIdle;
-  if (c.setAppCursor) c.setAppCursor();
+  h.setAppCursor();
   g_editidx = -1;
   g_edittype = -1;
 }
@@ -640,7 +641,7 @@ BOOL COrgChartTree::OnTreeEvent(const TreeEvent& e) {
       POINT pt = e.pt;
       ClientToScreen(&pt);
       const UINT cursor = DragCursorAt(pt);
-      if (pm::shell::Calls().eraseHighlight) pm::shell::Calls().eraseHighlight(m_hWnd);
+      pm::shell::CurrentMethodTreeHost().eraseHighlight(m_hWnd);
       SetDragCursor(cursor);
       return TRUE;
     }

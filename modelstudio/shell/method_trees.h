@@ -7,9 +7,8 @@
 // lists of core/method_lists.h; COrgChartTree shows the role dictionary of
 // an organization chart and drops roles onto its boxes.
 //
-// What a drop does to the diagram goes through MethodTreeCalls, since the
-// diagram window, its drawing and the dialogs it runs are built elsewhere.
-#include <functional>
+// What a drop does to the diagram goes through the MethodTreeHost, since
+// the diagram window, its drawing and the dialogs it runs are built elsewhere.
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,49 +22,81 @@ struct sModel;
 
 namespace pm::shell {
 
-struct MethodTreeCalls {
-  // The current diagram window (the window of g_cww's diagram); default
-  // its diagram table entry's window.
-  std::function<HWND()> currentDiagramWindow;
-  // The window under a screen point; default WindowFromPoint.
-  std::function<HWND(POINT screen)> windowAt;
+// What the trees ask of the diagram window, its editor and the dialogs
+// it runs.
+class MethodTreeHost {
+ public:
+  virtual ~MethodTreeHost() = default;
+  // The current diagram window (the window of g_cww's diagram).
+  virtual HWND currentDiagramWindow() = 0;
+  // The window under a screen point.
+  virtual HWND windowAt(POINT screen) = 0;
   // The screen point in logical diagram coordinates through a drawing
-  // target bound to the window (DisplayAt); false when the window has no
-  // active view or the binding fails. Default: false.
-  std::function<bool(HWND window, POINT screen, POINT* logical)> toLogical;
-  // place_box_at with the source code: the new box's index, -1 none. Default -1.
-  std::function<int(POINT logical, int source)> placeBoxAt;
+  // target bound to the window; false when the window has no active view
+  // or the binding fails.
+  virtual bool toLogical(HWND window, POINT screen, POINT* logical) = 0;
+  // place_box_at with the source code: the new box's index, -1 none.
+  virtual int placeBoxAt(POINT logical, int source) = 0;
   // update_cutpaste_state: true when the model's large-diagram flag changed.
-  std::function<bool(sModel*)> updateCutPasteState;
+  virtual bool updateCutPasteState(sModel* model) = 0;
   // invalid_dab of every box of the window and invalid_frame_corners.
-  std::function<void(HWND)> invalidateAllBoxes;
+  virtual void invalidateAllBoxes(HWND window) = 0;
   // invalid_dab of one box.
-  std::function<void(HWND, int box)> invalidateBox;
+  virtual void invalidateBox(HWND window, int box) = 0;
   // refresh_swimlane_page of the current page.
-  std::function<void()> refreshSwimlanePage;
+  virtual void refreshSwimlanePage() = 0;
   // The external reference dialog (466) for the window: true when it chose
-  // or named an object (g_activid). Default: nothing chosen.
-  std::function<bool(HWND)> externalReferenceDialog;
+  // or named an object (g_activid).
+  virtual bool externalReferenceDialog(HWND window) = 0;
   // The "Select Junction Type" dialog (448): true after OK with the code.
-  std::function<bool(HWND, int* code)> junctionTypeDialog;
+  virtual bool junctionTypeDialog(HWND window, int* code) = 0;
 
   // Organization charts: the chart box at a logical point of the current
-  // diagram (default get_hit), -1 none.
-  std::function<int(POINT logical)> orgHitTest;
+  // diagram, -1 none.
+  virtual int orgHitTest(POINT logical) = 0;
   // layout_node_tree of the current diagram.
-  std::function<void()> layoutOrgChart;
+  virtual void layoutOrgChart() = 0;
   // COrgChart::SetChildBoxes (box, association indices in order).
-  std::function<void(int box, const std::vector<long>& associations)> setChildBoxes;
+  virtual void setChildBoxes(int box, const std::vector<long>& associations) = 0;
   // COrgChart::InsertBox (box, before, asChild, association): the new box.
-  std::function<int(int box, bool before, bool asChild, long association)> insertBox;
+  virtual int insertBox(int box, bool before, bool asChild, long association) = 0;
   // COrgChart::SetChildBoxCount (box, 1) with the new child's association.
-  std::function<void(int box, long association)> setOnlyChild;
+  virtual void setOnlyChild(int box, long association) = 0;
   // hilite_rect erasing what a drag left in the tree window; set_app_cursor.
-  std::function<void(HWND tree)> eraseHighlight;
-  std::function<void()> setAppCursor;
+  virtual void eraseHighlight(HWND tree) = 0;
+  virtual void setAppCursor() = 0;
 };
-void SetMethodTreeCalls(const MethodTreeCalls& calls);
-const MethodTreeCalls& CurrentMethodTreeCalls();
+
+// The host without a diagram editor: the current window is its diagram
+// table entry's, the window under a point WindowFromPoint and the chart hit
+// get_hit; no point converts, so nothing is placed, no dialog chooses
+// anything (the external reference dialog leaves no object kind behind)
+// and nothing is repainted.
+class NoMethodTreeWindows : public MethodTreeHost {
+ public:
+  HWND currentDiagramWindow() override;
+  HWND windowAt(POINT screen) override;
+  bool toLogical(HWND, POINT, POINT*) override { return false; }
+  int placeBoxAt(POINT, int) override { return -1; }
+  bool updateCutPasteState(sModel*) override { return false; }
+  void invalidateAllBoxes(HWND) override {}
+  void invalidateBox(HWND, int) override {}
+  void refreshSwimlanePage() override {}
+  bool externalReferenceDialog(HWND) override;
+  bool junctionTypeDialog(HWND, int*) override { return false; }
+  int orgHitTest(POINT logical) override;
+  void layoutOrgChart() override {}
+  void setChildBoxes(int, const std::vector<long>&) override {}
+  int insertBox(int, bool, bool, long) override { return -1; }
+  void setOnlyChild(int, long) override {}
+  void eraseHighlight(HWND) override {}
+  void setAppCursor() override {}
+};
+
+// The caller keeps the host; null puts the host without an editor back.
+void SetMethodTreeHost(MethodTreeHost* host);
+MethodTreeHost& CurrentMethodTreeHost();
+// SetMethodTreeHost(nullptr).
 void ResetMethodTrees();
 
 // Cursors of the drag feedback.

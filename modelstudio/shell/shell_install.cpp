@@ -1,12 +1,34 @@
+// The shell's installers of the frame's commands: Go To Activity, the file
+// commands, the frame's own commands, the menus' commands and Preferences.
 #include "modelstudio/shell/shell_install.h"
 
+#include <string>
+
+#include "modelstudio/shell/activity_browser.h"
+#include "modelstudio/shell/ardel2app.h"
 #include "modelstudio/shell/commands.h"
+#include "modelstudio/shell/core/addin_menu.h"
+#include "modelstudio/shell/core/autosave.h"
+#include "modelstudio/shell/core/default_fonts.h"
+#include "modelstudio/shell/core/file_commands.h"
+#include "modelstudio/shell/core/model_files.h"
+#include "modelstudio/shell/core/model_utils.h"
 #include "modelstudio/shell/core/xvmodel.h"
+#include "modelstudio/shell/file_commands_ui.h"
+#include "modelstudio/shell/frame_commands.h"
+#include "modelstudio/shell/frame_menus.h"
+#include "modelstudio/shell/main_frame.h"
 #include "modelstudio/shell/preferences_dialog.h"
+#include "modelstudio/shell/startup_calls.h"
 #include "platform/qt/qt_app.h"
+#include "uiresources/command_ids.h"
+
+using namespace pm::uiresources;
 
 namespace pm::shell {
 namespace {
+
+CMainFrame* Frame() { return dynamic_cast<CMainFrame*>(AfxGetMainWnd()); }
 
 void InvalidateDiagramWindow(HWND hwnd, bool updateNow) {
   ::InvalidateRect(hwnd, nullptr, TRUE);
@@ -21,6 +43,96 @@ void InstallPreferences() {
   SetXVModelWindowCalls(calls);
   // The frame's 25370 runs the dialog, then its colour step.
   SetPreferencesDialog([] { RunPreferencesDialog(AfxGetMainWnd()); });
+}
+
+void InstallActivityBrowser() {
+  SetFrameCommandHandler(kCmdEditGoToActivity, [](UINT) { OnEditGoToActivity(); });
+}
+
+void InstallFileCommands() {
+  SetFrameCommandHandler(kCmdFileOpen, OnFileOpen);
+  SetFrameCommandHandler(27000, OnModelApiOpen);
+  SetFrameCommandHandler(27001, OnModelApiCreate);
+  SetFrameCommandHandler(kCmdFileExportDictionary, [](UINT) { OnFileExportDictionary(); });
+  SetFrameCommandHandler(kCmdFileImportDictionary, [](UINT) { OnFileImportDictionary(); });
+
+  static FrameFileDialogs dialogs;
+  SetModelFileDialogHost(&dialogs);
+
+  AutosaveSavers savers;
+  savers.saveAs = [](sModel* model) { return save_model_as_dialog(model, 0); };
+  SetAutosaveSavers(savers);
+}
+
+void InstallFrameCommands() {
+  SetFrameCommandHandler(kCmdFileClose, [](UINT) { close_model_checked(get_current_model()); });
+  SetFrameCommandHandler(kCmdFileSave, [](UINT) { OnFileSave(); });
+  SetFrameCommandHandler(kCmdFileSaveAs, [](UINT) { OnFileSaveAs(); });
+  SetFrameCommandHandler(kCmdFileSaveAll, [](UINT) { OnFileSaveAll(); });
+  SetFrameCommandHandler(kCmdModelArrowEditor, OnArrowEditor);
+  for (UINT id = kCmdToolsReportsModelReport; id <= kCmdToolsReportsModelConsistencyReport; ++id)
+    SetFrameCommandHandler(id, OnReport);
+  SetFrameCommandHandler(kCmdToolsPreferences, OnPreferences);
+  for (UINT id = kCmdToolsReportBuilder; id <= 25790; ++id)
+    SetFrameCommandHandler(id, OnReportBuilder);
+  // The Report Builder item lists the recently used report templates.
+  SetFrameUpdateHandler(kCmdToolsReportBuilder, UpdateReportBuilderItem);
+  SetFrameCommandHandler(kCmdToolsAutoSave, OnAutoSaveSetup);
+  for (UINT id : DictionaryCommandIds()) SetFrameCommandHandler(id, OnDictionary);
+}
+
+void InstallFrameMenuCommands() {
+  for (UINT id = kCmdQuillonOpen; id <= kCmdQuillonSynchronizer; ++id) {
+    SetFrameCommandHandler(id, RunRepositoryMenuCommand);
+    SetFrameUpdateHandler(id, UpdateRepositoryMenuCommand);
+  }
+  SetFrameCommandHandler(kAddInCustomize, [](UINT) {
+    if (CMainFrame* f = Frame()) f->RunAddInManager(0);
+  });
+  SetFrameUpdateHandler(kAddInCustomize, [](CCmdUI* ui) {
+    if (CMainFrame* f = Frame()) f->RebuildAddInMenu(ui);
+  });
+  for (UINT id = kAddInFirstId; id <= kAddInLastId; ++id) {
+    SetFrameCommandHandler(id, [](UINT command) {
+      if (CMainFrame* f = Frame()) f->RunAddInManager(command);
+    });
+  }
+  for (UINT id = kCmdModelDefaultFontsContextActivity; id <= kCmdModelDefaultFontsReportText;
+       ++id) {
+    SetFrameCommandHandler(id, [](UINT command) {
+      CMainFrame* f = Frame();
+      RunFontCommand(command, f != nullptr ? f->m_hWnd : nullptr);
+      if (f != nullptr) f->UpdateWindow();
+    });
+  }
+  SetFrameCommandHandler(kCmdToolsReportsReportTextFont, [](UINT command) {
+    CMainFrame* f = Frame();
+    RunFontCommand(command, f != nullptr ? f->m_hWnd : nullptr);
+    if (f != nullptr) f->UpdateWindow();
+  });
+  for (UINT id = kArrowPrecedence; id <= kArrowReferent; ++id) {
+    SetFrameCommandHandler(id, [](UINT command) {
+      if (CMainFrame* f = Frame()) f->OnArrowType(command);
+    });
+    SetFrameUpdateHandler(id, [](CCmdUI* ui) {
+      if (CMainFrame* f = Frame()) f->OnUpdateArrowType(ui);
+    });
+  }
+  SetFrameCommandHandler(kCmdGoToSiblingDiagram, [](UINT) {
+    if (CMainFrame* f = Frame()) f->OnSiblingDiagram();
+  });
+  SetFrameCommandHandler(kCmdGoToParentDiagram, [](UINT) {
+    if (CMainFrame* f = Frame()) f->OnParentDiagram();
+  });
+  SetFrameCommandHandler(kCmdGoToChildDiagram, [](UINT command) {
+    if (CMainFrame* f = Frame()) f->OnChildDiagram(command);
+  });
+  SetFrameCommandHandler(kCmdDiagramAddFEODiagram, [](UINT) {
+    if (CMainFrame* f = Frame()) f->OnAddFeoDiagram();
+  });
+  SetFrameCommandHandler(kCmdDiagramAddIDEF3Scenario, [](UINT) {
+    if (CMainFrame* f = Frame()) f->OnAddScenario();
+  });
 }
 
 }  // namespace pm::shell

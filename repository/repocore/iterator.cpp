@@ -24,7 +24,8 @@ CQNIterator::CQNIterator(CQNObject* object, unsigned short order, long depthLimi
       m_nOrder(order),
       m_pRoot(object),
       m_nDepthLimit(depthLimit) {
-  m_Marks.reserve(kMarkGrowth);
+  // No room for marks until the first Mark: most walks mark nothing, and a
+  // unit's close makes an iterator for every object that holds others.
   // Only the base part exists yet: this binds without a subclass walk, and
   // each subclass sets its own walk up once it is built.
   IterateOver(object, nullptr);

@@ -1,6 +1,9 @@
 // Plug-in objects and their pre-order iterator.
 #include "repository/repomodels/plugin_object.h"
 
+#include <typeinfo>
+#include <unordered_map>
+
 namespace {
 constexpr std::size_t kPluginNameChars = 127;
 }
@@ -47,6 +50,17 @@ void CQNPluginIterator::Initialize(int mode) {
   DeleteNested();
 }
 
+bool pm::repomodels::IsPluginObject(CQNObject* object) {
+  if (object == nullptr) return false;
+  thread_local std::unordered_map<const std::type_info*, bool> known;
+  const std::type_info* type = &typeid(*object);
+  const auto found = known.find(type);
+  if (found != known.end()) return found->second;
+  const bool plugin = dynamic_cast<CQNPluginObject*>(object) != nullptr;
+  known.emplace(type, plugin);
+  return plugin;
+}
+
 CQNObject* CQNPluginIterator::Get() {
   if (m_pNestedWalk != nullptr) {
     if (CQNObject* next = m_pNestedWalk->GetNext()) return next;
@@ -68,7 +82,7 @@ CQNObject* CQNPluginIterator::Get() {
   // A plug-in object's own walk covers its chain: with an empty chain it
   // would yield nothing, so none is made (most objects of a model are
   // leaves, and each walk is an iterator object with a handle).
-  if (dynamic_cast<CQNPluginObject*>(m_pCurrent) != nullptr) {
+  if (pm::repomodels::IsPluginObject(m_pCurrent)) {
     CQNObject** chain = m_pCurrent->GetContextChainAnchor(0);
     if (chain == nullptr || *chain == nullptr) return m_pCurrent;
   }

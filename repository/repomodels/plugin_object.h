@@ -45,6 +45,13 @@ class REPOOBJECTS_API CQNPluginObject : public CQNBaseObject {
   CQNObject* m_pContextChainAnchor = nullptr;
 };
 
+namespace pm::repomodels {
+// Whether the object is a plug-in object. The cast's answer is the same
+// for every object of one type, so it is kept per type: walks and the
+// identity pairing ask it of every object of a model.
+REPOOBJECTS_API bool IsPluginObject(CQNObject* object);
+}  // namespace pm::repomodels
+
 class REPOOBJECTS_API CQNPluginIterator : public CQNIterator {
  public:
   static constexpr WORD kWalkStarted = 0x0001;

@@ -437,7 +437,7 @@ class IdentityPairing {
     auto found = m_Splits.find(pool);
     if (found == m_Splits.end()) {
       std::unique_ptr<ByClass> split;
-      if (dynamic_cast<CQNPluginObject*>(pool) != nullptr) {
+      if (pm::repomodels::IsPluginObject(pool)) {
         split = std::make_unique<ByClass>();
         if (pool == m_pPostImage) {
           split->objects = m_PostObjects;
@@ -448,7 +448,7 @@ class IdentityPairing {
           });
         }
         for (CQNObject* c : split->objects)
-          if (dynamic_cast<CQNPluginObject*>(c) == nullptr) {
+          if (!pm::repomodels::IsPluginObject(c)) {
             split.reset();
             break;
           }

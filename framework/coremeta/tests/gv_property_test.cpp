@@ -6,6 +6,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "framework/coremeta/gv_ref.h"
+#include "framework/coremeta/gv_vproperty.h"
 #include "framework/coremeta/tests/gv_object_fixture.h"
 
 using namespace coremeta_test;
@@ -318,6 +320,80 @@ TEST_F(PropertyTest, DumpsNameClassTypeAndFlags) {
       dump.find("\tT=0 SA=0 N=0 PF=0 NL=0 GVSPropertyT<KWTString>, Type=Name(147), Value=A1\n"),
       std::string::npos);
   EXPECT_NE(dump.find("\tSubscriber info:\n"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// A typed read or write takes a property of exactly its type or of a type
+// derived from it (a reference is a pointer property; a list of
+// references a list of pointers), and refuses a property of another type.
+TEST_F(PropertyTest, TypedAccessorsTakeTheirOwnAndDerivedPropertyTypesOnly) {
+  auto* number = new GVSPropertyT<long>(9001, object);
+  auto* real = new GVSPropertyT<double>(9002, object);
+  auto* ref = new GVSRef(9003, object);
+  auto* refs = new GVVRef(9004, object);
+  auto* numbers = new GVVPropertyT<long>(9005, object);
+  GVObject* target = Make(kT1);
+
+  GVSPropertyRawAccessorT<long> seven(7);
+  EXPECT_EQ(seven.SetPropertyValue(number, object, 1), KWTTrue);
+  EXPECT_EQ(number->GetValue(), 7);
+  EXPECT_EQ(seven.SetPropertyValue(real, object, 1), KWTFalse);
+  EXPECT_EQ(seven.SetPropertyValue(ref, object, 1), KWTFalse);
+  GVSPropertyRawAccessorT<long> readNumber;
+  EXPECT_EQ(readNumber.GetPropertyValue(number, object), KWTTrue);
+  EXPECT_EQ(readNumber.GetValue(), 7);
+  EXPECT_EQ(readNumber.GetPropertyValue(real, object), KWTFalse);
+
+  GVSRefRawAccessor pointTo(target);
+  ASSERT_EQ(pointTo.SetPropertyValue(ref, object, 1), KWTTrue);
+  EXPECT_EQ(pointTo.SetPropertyValue(number, object, 1), KWTFalse);
+  GVSPropertyRawAccessorT<GVObject*> readPointer;
+  EXPECT_EQ(readPointer.GetPropertyValue(ref, object), KWTTrue);
+  EXPECT_EQ(readPointer.GetValue(), target);
+
+  KWTSList<long> values;
+  values.append(1);
+  values.append(2);
+  GVVPropertyRawAccessorT<long> addTwo(values);
+  EXPECT_EQ(addTwo.SetPropertyValue(numbers, object, GVPropertyAccessor::kAdd), KWTTrue);
+  EXPECT_EQ(numbers->GetValueList().entries(), 2u);
+  EXPECT_EQ(addTwo.SetPropertyValue(refs, object, GVPropertyAccessor::kAdd), KWTFalse);
+  EXPECT_EQ(addTwo.SetPropertyValue(number, object, GVPropertyAccessor::kAdd), KWTFalse);
+  GVVPropertyRawAccessorT<GVObject*> readList;
+  EXPECT_EQ(readList.GetPropertyValue(refs, object), KWTTrue);
+  EXPECT_EQ(readList.GetPropertyValue(numbers, object), KWTFalse);
+}
+
+}  // namespace
+
+namespace {
+
+// An object's properties are found by type across segments, a freed slot
+// taken by another type is found by the new type only, and a property
+// given another type is found by that one.
+TEST_F(PropertyTest, PropertiesAreFoundByTheirTypeAfterFreesReusesAndRetyping) {
+  const std::size_t before = object->GetPropertySet().entries();
+  std::vector<GVProperty*> made;
+  for (std::int16_t code = 9101; code < 9111; ++code)
+    made.push_back(new GVSPropertyT<long>(code, object));
+  const GVPropertySet& set = object->GetPropertySet();
+  for (std::size_t k = 0; k < made.size(); ++k)
+    EXPECT_EQ(set.Find(static_cast<std::int16_t>(9101 + k)), made[k]) << k;
+  GVSPropertyRawAccessorT<long> one(1);
+  ASSERT_TRUE(one.SetPropertyValue(made[1], object, 1));
+  ASSERT_TRUE(object->NullProperty(made[1], nullptr));  // a heap property goes
+  EXPECT_EQ(set.Find(9102), nullptr);
+  EXPECT_EQ(set.entries(), before + made.size() - 1);
+  auto* reused = new GVSPropertyT<long>(9120, object);  // takes the freed slot
+  EXPECT_EQ(set.Find(9120), reused);
+  EXPECT_EQ(set.Find(9102), nullptr);
+  made[4]->SetType(object, 9130);
+  EXPECT_EQ(set.Find(9130), made[4]);
+  EXPECT_EQ(set.Find(9105), nullptr);
+  EXPECT_EQ(set.Find(9106), made[5]);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <vector>
 
 #include "framework/coremeta/tests/coremeta_test_util.h"
@@ -245,6 +246,73 @@ TEST_F(CoreMetaTest, DumpListsLiveSubscribersWithTheirCounts) {
   std::ifstream in(path);
   std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   EXPECT_EQ(text, "\t\t(anonymous namespace)::Listener, RefCnt=2\n");
+}
+
+}  // namespace
+
+namespace {
+
+// Short and long subscriber lists (a long one is indexed, a short one is
+// walked) give the same records: sorted by subscriber, one per subscriber,
+// its count and kinds, dead ones removed at the clean-up, revived ones kept,
+// against a plain model of the same calls.
+TEST_F(CoreMetaTest, ShortAndLongSubscriberListsKeepTheRecordsOfAPlainModel) {
+  for (const std::size_t n : {std::size_t{3}, std::size_t{16}, std::size_t{17}, std::size_t{60}}) {
+    SCOPED_TRACE(n);
+    TestSubject subject;
+    std::vector<Listener> l(n);
+    struct Expected {
+      std::uint32_t count = 0;
+      unsigned kinds = 0;
+    };
+    std::map<const GVSubscriber*, Expected> model;
+    auto add = [&](std::size_t i, unsigned kind) {
+      subject.AddSubscriber(&l[i], kind);
+      Expected& e = model[&l[i]];
+      ++e.count;
+      e.kinds |= kind;
+    };
+    auto remove = [&](std::size_t i) {
+      subject.RemoveSubscriber(&l[i], 1);
+      auto it = model.find(&l[i]);
+      if (it == model.end() || it->second.count == 0) return;
+      --it->second.count;
+      it->second.kinds &= ~1u;  // the kinds removed go at once
+    };
+    // Added in a scrambled order, some twice with another kind.
+    for (std::size_t k = 0; k < n; ++k) add((k * 7 + 3) % n, 1);
+    for (std::size_t k = 0; k < n; k += 3) add(k, 2);
+    {
+      GVSubjectUser hold(subject);  // dead records wait while held
+      for (std::size_t k = 0; k < n; k += 2) remove(k);
+      for (std::size_t k = 0; k < n; k += 4) remove(k);
+      for (std::size_t k = 0; k < n; k += 8) add(k, 1);  // revived or counted up
+    }
+    // The clean-up ran when more than ten died.
+    std::size_t dead = 0;
+    for (const auto& [s, e] : model) dead += e.count == 0 ? 1 : 0;
+    if (dead > 10)
+      for (auto it = model.begin(); it != model.end();)
+        it = it->second.count == 0 ? model.erase(it) : std::next(it);
+    std::vector<const GVSubscriber*> order;
+    for (const GVSubscriberReference* r : subject.GetSubscriberList().items()) {
+      order.push_back(r->GetSubscriber());
+      auto it = model.find(r->GetSubscriber());
+      ASSERT_NE(it, model.end());
+      EXPECT_EQ(r->GetReferenceCount(), it->second.count);
+      EXPECT_EQ(r->GetSubscriberType(), it->second.kinds);
+    }
+    EXPECT_EQ(order.size(), model.size());
+    EXPECT_TRUE(std::is_sorted(order.begin(), order.end(), std::less<>()));
+    // Every live subscriber of kind 1 hears an event once.
+    for (Listener& x : l) x.calls = 0;
+    Raise(subject, 1);
+    for (std::size_t i = 0; i < n; ++i) {
+      auto it = model.find(&l[i]);
+      const bool hears = it != model.end() && it->second.count > 0 && (it->second.kinds & 1u) != 0;
+      EXPECT_EQ(l[i].calls, hears ? 1 : 0) << i;
+    }
+  }
 }
 
 }  // namespace

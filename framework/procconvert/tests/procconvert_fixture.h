@@ -14,8 +14,10 @@
 #include "framework/procconvert/xv_data_extractor.h"
 #include "framework/procmeta/procmeta.h"
 #include "procdata/core/diagram.h"
+#include "procdata/core/heap.h"
 #include "procdata/core/model.h"
 #include "procdata/geometry/role_dict.h"
+#include "procdata/geometry/startup.h"
 
 // The extractor's private passes and makers, for the tests.
 class xvDataExtractorProbe {
@@ -60,6 +62,21 @@ class ConvertTest : public ::testing::Test {
     pm::procdata::ResetRoleDictWalks();
     pm::pmeta::ResetForTests();
     pm::pconv::ResetForTests();
+  }
+};
+
+// A conversion test with the process model library started (its heap hooks
+// and its initialization) and stopped again after the test.
+class ModelLibraryTest : public ConvertTest {
+ protected:
+  void SetUp() override {
+    ConvertTest::SetUp();
+    pm::procdata::InstallHeapHooks();
+    ASSERT_EQ(NGInit1(), 1);
+  }
+  void TearDown() override {
+    NGUnInit1();
+    ConvertTest::TearDown();
   }
 };
 

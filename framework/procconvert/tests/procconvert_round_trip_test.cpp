@@ -668,17 +668,8 @@ void ExpectSame(const Canon& before, const Canon& after) {
     if (before.find(key) == before.end()) ADD_FAILURE() << "new: " << key << " = " << value;
 }
 
-class RoundTripTest : public ConvertTest {
+class RoundTripTest : public ModelLibraryTest {
  protected:
-  void SetUp() override {
-    ConvertTest::SetUp();
-    pm::procdata::InstallHeapHooks();
-    ASSERT_EQ(NGInit1(), 1);
-  }
-  void TearDown() override {
-    NGUnInit1();
-    ConvertTest::TearDown();
-  }
   // records -> framework -> records; null on a failure.
   static sModel* RoundTrip(sModel* m) {
     xvDataExtractor x(m, 1);

@@ -20,18 +20,7 @@
 namespace procconvert_test {
 namespace {
 
-class SampleTest : public ConvertTest {
- protected:
-  void SetUp() override {
-    ConvertTest::SetUp();
-    pm::procdata::InstallHeapHooks();
-    ASSERT_EQ(NGInit1(), 1);
-  }
-  void TearDown() override {
-    NGUnInit1();
-    ConvertTest::TearDown();
-  }
-};
+using SampleTest = ModelLibraryTest;
 
 TEST_F(SampleTest, TheSampleModelBecomesAFrameworkModelWithEveryDiagramBoxAndLink) {
   const std::string path = (pm::test::TempDir() / "sample-model.xv1").string();

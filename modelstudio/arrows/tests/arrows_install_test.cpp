@@ -110,21 +110,10 @@ TEST_F(ArrowsProgramTest, ShellAsksTheCutStateThroughTheArrowUpkeep) {
   ASSERT_NE(model_calls.recheckCutPasteState, nullptr);
   model_calls.recheckCutPasteState();
   EXPECT_EQ(g_cutpaste, -3);
-
-  const pm::shell::MethodTreeCalls& trees = pm::shell::CurrentMethodTreeCalls();
-  ASSERT_TRUE(trees.updateCutPasteState);
-  g_cutpaste = -1;
-  EXPECT_TRUE(trees.updateCutPasteState(&current)) << "ten boxes switch diagram numbering on";
-  EXPECT_EQ(current.dianumconv, 1);
-  EXPECT_EQ(g_cutpaste, -3);
-  EXPECT_FALSE(trees.updateCutPasteState(&current)) << "already on";
-  ASSERT_TRUE(trees.refreshSwimlanePage);
-  trees.refreshSwimlanePage();  // not a swim-lane diagram: nothing to do
 }
 
-// A drop of a new activity from the explorer places a box through the
-// editor, and the activity move can paste onto the diagram.
-TEST_F(ArrowsProgramTest, ExplorerDropsAndPastesReachTheNewBoxCode) {
+// The activity move can paste onto the diagram through the new box code.
+TEST_F(ArrowsProgramTest, PastesReachTheNewBoxCode) {
   ASSERT_TRUE(started_);
   new_base_model(1, kMethDfd, 0);
   sModel* m = gp_cm;
@@ -138,10 +127,6 @@ TEST_F(ArrowsProgramTest, ExplorerDropsAndPastesReachTheNewBoxCode) {
   g_cww = &ww;
   g_activid = -1;
   g_atyp = 0;
-  const pm::shell::MethodTreeCalls& trees = pm::shell::CurrentMethodTreeCalls();
-  ASSERT_TRUE(trees.placeBoxAt);
-  EXPECT_EQ(trees.placeBoxAt(POINT{300, 300}, 250), 0);
-  EXPECT_EQ(m->dgrs[0].page->ndabs, 1);
   const pm::shell::ActivityMoveCalls& move = pm::shell::CurrentActivityMoveCalls();
   ASSERT_TRUE(move.canPaste);
   ASSERT_TRUE(move.paste);

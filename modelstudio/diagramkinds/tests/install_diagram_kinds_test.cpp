@@ -5,6 +5,7 @@
 #include "modelstudio/diagramkinds/core/org_chart.h"
 #include "modelstudio/diagramkinds/core/role_usage.h"
 #include "modelstudio/diagramkinds/core/tests/chart_models.h"
+#include "modelstudio/diagramkinds/method_trees_install.h"
 #include "modelstudio/drawing/core/layer_calls.h"
 #include "modelstudio/shell/commands.h"
 #include "modelstudio/shell/core/diagram_navigation.h"
@@ -21,22 +22,19 @@ class InstallTest : public ::testing::Test {
     StartChartLibrary();
     pm::shell::ResetMethodTrees();
     pm::shell::SetXVModelWindowCalls({});
-    pm::shell::SetDictionaryCalls({});
     pm::diagramkinds::InstallDiagramKinds();
   }
   ~InstallTest() override {
     pm::drawing::ResetLayerCalls();
     pm::shell::ResetMethodTrees();
     pm::shell::SetXVModelWindowCalls({});
-    pm::shell::SetDictionaryCalls({});
     pm::shell::SetNavigationCalls({});
     StopChartLibrary();
   }
 };
 
-TEST_F(InstallTest, ModelSettingsAndDictionaryCommandsReachTheLayoutAndTheRepair) {
+TEST_F(InstallTest, ModelSettingsReachTheLayout) {
   EXPECT_EQ(pm::shell::CurrentXVModelWindowCalls().layoutNodeTree, &layout_node_tree);
-  EXPECT_EQ(pm::shell::CurrentDictionaryCalls().fixOrgchartRoles, &fix_orgchart_roles);
 }
 
 TEST_F(InstallTest, OtherCallsOfTheShellStay) {
@@ -65,8 +63,8 @@ TEST_F(InstallTest, ExplorerDropsEditTheCurrentChartAndLayItOut) {
   cm.Tree(d)->defboxwdt = 100;
   cm.Tree(d)->numlevels = 99;
   g_cww = cm.Ww(d);
-  const auto& calls = pm::shell::CurrentMethodTreeCalls();
-  ASSERT_TRUE(calls.layoutOrgChart && calls.setChildBoxes && calls.insertBox && calls.setOnlyChild);
+  pm::shell::MethodTreeHost& calls = pm::shell::CurrentMethodTreeHost();
+  ASSERT_NE(dynamic_cast<pm::diagramkinds::DiagramMethodTrees*>(&calls), nullptr);
   COrgChart(g_cww).AddChildBox(-1, 100, 0);
   calls.setChildBoxes(0, {1, 2});
   const int added = calls.insertBox(2, false, false, 7);

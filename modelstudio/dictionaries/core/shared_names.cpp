@@ -29,10 +29,8 @@ using pm::procdata::DupText;
 namespace pm::dictionaries {
 namespace {
 
-DictionaryCalls& Calls() {
-  static DictionaryCalls calls;
-  return calls;
-}
+NoDictionaryListPartners g_noPartners;
+DictionaryListHost* g_lists = &g_noPartners;
 
 // Record kinds of the activity table (where a data box takes its name).
 constexpr BYTE kKindArrow = 2;
@@ -89,9 +87,17 @@ const char* ActName(const sModel* m, int actid) {
 
 }  // namespace
 
-void SetDictionaryCalls(const DictionaryCalls& calls) { Calls() = calls; }
-const DictionaryCalls& CurrentDictionaryCalls() { return Calls(); }
-void ResetDictionaryCalls() { Calls() = DictionaryCalls{}; }
+void NoDictionaryListPartners::freeIcom(sModel* model, int icom) { zq_free_icom(model, icom); }
+
+std::vector<int> NoDictionaryListPartners::sortedArrows(sModel* model) {
+  std::vector<int> order;
+  for (int i = 0; model && i < model->icomslots; ++i) order.push_back(i);
+  return order;
+}
+
+void SetDictionaryListHost(DictionaryListHost* host) { g_lists = host ? host : &g_noPartners; }
+DictionaryListHost& CurrentDictionaryListHost() { return *g_lists; }
+void ResetDictionaryCalls() { SetDictionaryListHost(nullptr); }
 
 void DeleteActivity(sModel* m, int actid) {
   if (!m || actid < 0 || actid >= m->actslots || !m->acts[actid].inuse) return;
@@ -133,7 +139,7 @@ std::vector<ListEntry> DiagramListEntries(sModel* m, int filter, int includeFeo)
     if (DiagSlotInUse(m->dgrs[i])) order.push_back(i);
   // The comparators read the diagram table through g_dgrs.
   g_dgrs = m->dgrs;
-  if (Calls().sortDiagrams) Calls().sortDiagrams(m, &order);
+  g_lists->sortDiagrams(m, &order);
   for (int i : order) {
     const sDiagr& d = m->dgrs[i];
     if (d.kind < 0) continue;
@@ -208,14 +214,14 @@ std::vector<ListEntry> ArrowListEntries(sModel* m, int options) {
   if (!m || !m->icoms) return out;
   std::vector<int> network;
   if (options & 4) {
-    network = Calls().networkArrows ? Calls().networkArrows(m) : std::vector<int>{};
+    network = g_lists->networkArrows(m);
     for (int i : network)
       if (LiveIcom(m, i)) m->icoms[i].inuse |= 0x04;
   }
   if (options & 8) mark_assoc_icoms(m);
   std::vector<int> order;
-  if ((options & 1) && Calls().sortedArrows) {
-    order = Calls().sortedArrows(m);
+  if (options & 1) {
+    order = g_lists->sortedArrows(m);
   } else {
     for (int i = 0; i < m->icomslots; ++i) order.push_back(i);
   }
@@ -516,10 +522,7 @@ BOOL del_icom_if_unused(sModel* m, int icom) {
     AfxMessageBox(LoadMsgStr(kStrArrowNameUseCannot), MB_OK);
     return TRUE;
   }
-  if (Calls().freeIcom)
-    Calls().freeIcom(m, icom);
-  else
-    zq_free_icom(m, icom);
+  g_lists->freeIcom(m, icom);
   return FALSE;
 }
 

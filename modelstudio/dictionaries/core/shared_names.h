@@ -81,20 +81,36 @@ std::string FilterIntText(const char* text, int allowMinus);
 // A logical scroll range halved until it fits -32000 .. 32000.
 using pm::shell::FitScrollRange;
 
-// Calls into subsystems built elsewhere; null members take the default.
-struct DictionaryCalls {
-  // app_free_icom; default zq_free_icom.
-  void (*freeIcom)(sModel* model, int icom) = nullptr;
+// What the dictionaries' lists and arrow deletion ask of the arrow code and
+// the diagram windows.
+class DictionaryListHost {
+ public:
+  virtual ~DictionaryListHost() = default;
+  // app_free_icom.
+  virtual void freeIcom(sModel* model, int icom) = 0;
   // The multi-key diagram sort over g_dgrs (FEO flag, kind, method,
-  // number, name); default keeps table order.
-  void (*sortDiagrams)(sModel* model, std::vector<int>* indexes) = nullptr;
-  // The arrow indexes the arrow data network reaches; default none.
-  std::vector<int> (*networkArrows)(sModel* model) = nullptr;
-  // The arrow indexes in CsIcomIndex order; default table order.
-  std::vector<int> (*sortedArrows)(sModel* model) = nullptr;
+  // number, name).
+  virtual void sortDiagrams(sModel* model, std::vector<int>* indexes) = 0;
+  // The arrow indexes the arrow data network reaches.
+  virtual std::vector<int> networkArrows(sModel* model) = 0;
+  // The arrow indexes in CsIcomIndex order.
+  virtual std::vector<int> sortedArrows(sModel* model) = 0;
 };
-void SetDictionaryCalls(const DictionaryCalls& calls);
-const DictionaryCalls& CurrentDictionaryCalls();
+
+// The host without the arrow code and diagram windows: zq_free_icom, the
+// diagrams in table order, no network, the arrows in table order.
+class NoDictionaryListPartners : public DictionaryListHost {
+ public:
+  void freeIcom(sModel* model, int icom) override;
+  void sortDiagrams(sModel*, std::vector<int>*) override {}
+  std::vector<int> networkArrows(sModel*) override { return {}; }
+  std::vector<int> sortedArrows(sModel* model) override;
+};
+
+// The caller keeps the host; null puts the host without partners back.
+void SetDictionaryListHost(DictionaryListHost* host);
+DictionaryListHost& CurrentDictionaryListHost();
+// SetDictionaryListHost(nullptr).
 void ResetDictionaryCalls();
 
 // app_del_activ through the shell's box record calls (zq_del_activ without);

@@ -12,21 +12,18 @@
 #include "modelstudio/shell/commands.h"
 #include "modelstudio/shell/core/app_settings.h"
 #include "modelstudio/shell/dgr_explorer_interaction.h"
-#include "modelstudio/shell/method_trees.h"
 
 namespace {
 
 class DrawingWindowInstallTest : public pm::test::DrawingTest {
  protected:
   ~DrawingWindowInstallTest() override {
-    pm::shell::SetMethodTreeCalls(trees_);
     pm::shell::SetDrawingQueries({});
     pm::drawing::SetFeedbackHost(nullptr);
     pm::drawing::SetDiagramPrintHost(nullptr);
     pm::shell::SetDefaultPrinterQuery(nullptr);
     pm::shell::SetPrinterOrientationHost(nullptr);
   }
-  const pm::shell::MethodTreeCalls trees_ = pm::shell::CurrentMethodTreeCalls();
 };
 
 TEST_F(DrawingWindowInstallTest, ActivityTreeGetsUnitOfWorkNumbers) {

@@ -48,9 +48,6 @@ constexpr const char* kNoReader = "no reader is declared: the setter is the only
 
 const LeftEmpty kLeftEmpty[] = {
     {"pm::diagramwin::ReleaseCalls", "finishSubState", kBuiltRoutine},
-    {"pm::shell::MethodTreeCalls", "currentDiagramWindow", kBuiltRoutine},
-    {"pm::shell::MethodTreeCalls", "windowAt", kBuiltRoutine},
-    {"pm::shell::MethodTreeCalls", "orgHitTest", kBuiltRoutine},
     {"pm::shell::ActivityMoveCalls", "undoCut",
      "the move's own snapshot puts the source page back after a failed paste; the editor's "
      "undo of the cut is not wired to it"},

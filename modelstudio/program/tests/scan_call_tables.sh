@@ -238,7 +238,7 @@ END {
     }
     hq = resolve(t, ns, hosts)
     if (hq != "" && (byref || byptr) && (dargs[d] == "" || dargs[d] == "void") &&
-        (!(hq in hgetter) || dname[d] ~ /^Current/)) {
+        (!(hq in hgetter) || (dname[d] ~ /^Current/ && hgetter[hq] !~ /::Current[^:]*$/))) {
       hgetter[hq] = fq; hkind[hq] = (byptr ? "pointer" : "reference")
     }
   }

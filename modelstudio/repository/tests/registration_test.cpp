@@ -265,19 +265,7 @@ class OpenModelsTest : public BridgeProcessTest {
     pm::procdata::InstallHeapHooks();
     pm::shell::ResetModelUtils();
     ASSERT_EQ(NGInit1(), 1);
-    pm::shell::ModelUtilCalls calls;
-    // The close of a repository model: the model is freed unless the
-    // answer for it is Cancel.
-    calls.closeInRepository = [](sModel* model, int, int, int) {
-      ++Self()->closes;
-      if (Self()->cancelAt == Self()->closes) return 2;
-      Self()->Unlink(model);
-      delete XVQNModelBlock::Of(model);
-      model->qndata = nullptr;
-      free_model(model);
-      return 1;
-    };
-    pm::shell::SetModelUtilCalls(calls);
+    pm::shell::SetModelRepositoryHost(&closer_);
     self_ = this;
   }
   void TearDown() override {
@@ -294,6 +282,19 @@ class OpenModelsTest : public BridgeProcessTest {
     BridgeProcessTest::TearDown();
   }
   static OpenModelsTest* Self() { return self_; }
+  // The close of a repository model: the model is freed unless the answer
+  // for it is Cancel.
+  struct Closer : pm::shell::NoModelRepository {
+    int closeInRepository(sModel* model) override {
+      ++Self()->closes;
+      if (Self()->cancelAt == Self()->closes) return 2;
+      Self()->Unlink(model);
+      delete XVQNModelBlock::Of(model);
+      model->qndata = nullptr;
+      free_model(model);
+      return 1;
+    }
+  } closer_;
 
   // An open model at the end of the list; its block holds what is asked.
   sModel* Open(bool library, DWORD unitId, DWORD masterId = 0) {

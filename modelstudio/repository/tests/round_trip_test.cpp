@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "modelstudio/repository/repository_install.h"
 #include "modelstudio/repository/tests/flow_fixture.h"
 #include "modelstudio/repository/xv_repository_commands.h"
 #include "modelstudio/shell/core/model_utils.h"
@@ -247,29 +248,34 @@ class RepositoryRoundTripTest : public StoredFlowTest {
     // File > Save As of the stored model: the program's model-file save with
     // the repository's calls, the file dialog answering `through`.
     g_saveAsPath = *through;
-    pm::shell::ModelUtilCalls utils = previousUtils_;
-    utils.repositoryModelName = [](sModel* model) -> char* {
-      const std::string path = pm::repository::repository_path_of_model(model);
-      return path.empty() ? nullptr : pm::procdata::DupText(path.c_str());
-    };
-    utils.detachFromRepository = pm::repository::detach_model_from_repository;
-    utils.saveAsDialog = [](sModel* model) {
-      return pm::procdata::SaveModelFile(model, g_saveAsPath.c_str(), pm::procdata::kSaveOrdinary, 1);
-    };
-    pm::shell::SetModelUtilCalls(utils);
+    pm::repository::RepositoryModels repository;
+    pm::shell::SetModelRepositoryHost(&repository);
+    struct SaveAsThrough : pm::shell::NoModelFileDialogs {
+      bool hasSaveAsDialog() override { return true; }
+      int saveAsDialog(sModel* model) override {
+        return pm::procdata::SaveModelFile(model, g_saveAsPath.c_str(), pm::procdata::kSaveOrdinary,
+                                           1);
+      }
+    } dialog;
+    pm::shell::SetModelFileDialogHost(&dialog);
     ASSERT_EQ(pm::shell::save_model(opened, 1), 1);
     EXPECT_EQ(opened->mflags & kModelChanged, 0) << "saved, the model has no unsaved changes";
+    pm::shell::SetModelFileDialogHost(previousDialogs_);
+    pm::shell::SetModelRepositoryHost(previousRepository_);
   }
   void SetUp() override {
     StoredFlowTest::SetUp();
-    previousUtils_ = pm::shell::CurrentModelUtilCalls();
+    previousDialogs_ = &pm::shell::CurrentModelFileDialogHost();
+    previousRepository_ = &pm::shell::CurrentModelRepositoryHost();
   }
   void TearDown() override {
-    pm::shell::SetModelUtilCalls(previousUtils_);
+    pm::shell::SetModelFileDialogHost(previousDialogs_);
+    pm::shell::SetModelRepositoryHost(previousRepository_);
     StoredFlowTest::TearDown();
   }
   static inline std::string g_saveAsPath;
-  pm::shell::ModelUtilCalls previousUtils_;
+  pm::shell::ModelFileDialogHost* previousDialogs_ = nullptr;
+  pm::shell::ModelRepositoryHost* previousRepository_ = nullptr;
   void ExpectSameFields(const std::string& direct, const std::string& through) {
     std::string error;
     const auto before = pm::testing::ReadModelFields(direct, &error);

@@ -65,14 +65,14 @@ void OnFileSaveAll() {
         cancelled = true;
       }
     } else {
-      const auto saveAs = CurrentModelUtilCalls().saveAsDialog;
+      ModelFileDialogHost& dialogs = CurrentModelFileDialogHost();
       for (;;) {
         const int answer = AfxMessageBox(LoadMsgStr1(kStrSaveModelNewFile, Text(model->name)),
                                          MB_YESNOCANCEL | MB_ICONQUESTION | MB_TASKMODAL, 0);
         if (answer == IDCANCEL) cancelled = true;
         // Without a Save As dialog nothing can save it: asking again would
         // never end.
-        if (answer != IDYES || !saveAs || saveAs(model)) break;
+        if (answer != IDYES || !dialogs.hasSaveAsDialog() || dialogs.saveAsDialog(model)) break;
       }
     }
     if (cancelled) {

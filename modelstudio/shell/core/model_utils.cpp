@@ -30,7 +30,10 @@ using pm::procdata::ModelChange;
 using pm::procdata::ModelObjectKind;
 using pm::procdata::NotifyModelChange;
 
-ModelUtilCalls g_calls;
+NoModelFileDialogs g_noDialogs;
+ModelFileDialogHost* g_dialogs = &g_noDialogs;
+NoModelRepository g_noRepository;
+ModelRepositoryHost* g_repository = &g_noRepository;
 ModelWindowCalls g_win;
 DrawBoxShapeCall g_drawBoxShape = nullptr;
 
@@ -83,8 +86,14 @@ void UnmarkSavedPage(sModel* model) {
 
 }  // namespace
 
-void SetModelUtilCalls(const ModelUtilCalls& calls) { g_calls = calls; }
-ModelUtilCalls CurrentModelUtilCalls() { return g_calls; }
+int NoModelRepository::closeInRepository(sModel* model) { return CloseFileModel(model); }
+
+void SetModelFileDialogHost(ModelFileDialogHost* host) { g_dialogs = host ? host : &g_noDialogs; }
+ModelFileDialogHost& CurrentModelFileDialogHost() { return *g_dialogs; }
+void SetModelRepositoryHost(ModelRepositoryHost* host) {
+  g_repository = host ? host : &g_noRepository;
+}
+ModelRepositoryHost& CurrentModelRepositoryHost() { return *g_repository; }
 void SetModelWindowCalls(const ModelWindowCalls& calls) { g_win = calls; }
 ModelWindowCalls CurrentModelWindowCalls() { return g_win; }
 
@@ -92,7 +101,8 @@ void SetModelExplorerHost(ModelExplorerHost* host) { g_explorer = host ? host : 
 ModelExplorerHost& CurrentModelExplorerHost() { return *g_explorer; }
 void SetDrawBoxShapeCall(DrawBoxShapeCall call) { g_drawBoxShape = call; }
 void ResetModelUtils() {
-  g_calls = {};
+  g_dialogs = &g_noDialogs;
+  g_repository = &g_noRepository;
   g_win = {};
   g_explorer = &g_noExplorer;
   g_drawBoxShape = nullptr;
@@ -115,15 +125,15 @@ bool IsModelOpen(const sModel* model) {
 int save_model(sModel* model, int saveAs) {
   if (!model) return 0;
   MarkSavedPage(model);
-  if (model->qndata && g_calls.repositoryModelName) {
-    if (char* name = g_calls.repositoryModelName(model)) {
+  if (model->qndata) {
+    if (char* name = g_repository->repositoryModelName(model)) {
       farzfree(model->name);
       model->name = name;
     }
   }
   int saved = 0;
   if (saveAs || !model->filename || !model->filename[0]) {
-    saved = g_calls.saveAsDialog ? g_calls.saveAsDialog(model) : 0;
+    saved = g_dialogs->saveAsDialog(model);
   } else {
     // The writer replaces the model's file name, so it gets a copy.
     char* copy = pm::procdata::DupText(model->filename);
@@ -135,9 +145,8 @@ int save_model(sModel* model, int saveAs) {
     UnmarkSavedPage(model);
     return 0;
   }
-  if (model->filename && model->filename[0] && g_calls.addRecentFile)
-    g_calls.addRecentFile(model->filename);
-  if (model->qndata && g_calls.detachFromRepository) g_calls.detachFromRepository(model);
+  if (model->filename && model->filename[0]) g_dialogs->addRecentFile(model->filename);
+  if (model->qndata) g_repository->detachFromRepository(model);
   UnmarkSavedPage(model);
   restart_autosave_timer();
   return 1;
@@ -164,8 +173,7 @@ int CloseFileModel(sModel* model) {
 BOOL close_model_checked(sModel* model) {
   if (!model) return TRUE;
   if (!IsModelOpen(model)) return TRUE;
-  const int answer =
-      g_calls.closeInRepository ? g_calls.closeInRepository(model, 0, 0, 2) : CloseFileModel(model);
+  const int answer = g_repository->closeInRepository(model);
   if (answer == 2) return FALSE;
   // Only a model that has left the open models is closed; a failed save
   // inside the close leaves it open and unsaved.

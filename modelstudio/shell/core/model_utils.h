@@ -1,8 +1,8 @@
 #pragma once
 // Saving, closing and renaming whole models for the commands of the main
 // program, and the look-ups they share.
-// The repository side, the Save As dialog and the recent-file list are
-// reached through ModelUtilCalls until their subsystems exist.
+// The repository side is reached through the ModelRepositoryHost, the Save
+// As dialog and the recent-file list through the ModelFileDialogHost.
 #include "platform/core/wintypes.h"
 
 struct sModel;
@@ -11,22 +11,56 @@ struct _sCww;
 
 namespace pm::shell {
 
-struct ModelUtilCalls {
+// What saving a model asks of the file commands' windows.
+class ModelFileDialogHost {
+ public:
+  virtual ~ModelFileDialogHost() = default;
+  // Whether there is a Save As dialog (without one nothing saves a model
+  // that has no file).
+  virtual bool hasSaveAsDialog() = 0;
   // save_model_as_dialog(model, 0): 1 when the dialog saved the model.
-  int (*saveAsDialog)(sModel* model) = nullptr;
-  // get_repository_model_name: a new heap text (farzfree) or null.
-  char* (*repositoryModelName)(sModel* model) = nullptr;
-  // detach_model_from_repository.
-  void (*detachFromRepository)(sModel* model) = nullptr;
-  // close_model_in_repository(model, 0, 0, 2): 2 when the close was cancelled.
-  int (*closeInRepository)(sModel* model, int a, int b, int c) = nullptr;
+  virtual int saveAsDialog(sModel* model) = 0;
   // The frame's recent-file list.
-  void (*addRecentFile)(const char* path) = nullptr;
+  virtual void addRecentFile(const char* path) = 0;
 };
-void SetModelUtilCalls(const ModelUtilCalls& calls);
-ModelUtilCalls CurrentModelUtilCalls();
-// Back to no calls (these, ModelWindowCalls, the explorer host and the
-// box-shape call).
+
+// The host without windows: no Save As dialog, no recent files.
+class NoModelFileDialogs : public ModelFileDialogHost {
+ public:
+  bool hasSaveAsDialog() override { return false; }
+  int saveAsDialog(sModel*) override { return 0; }
+  void addRecentFile(const char*) override {}
+};
+
+// What saving and closing a model asks of the repository integration.
+class ModelRepositoryHost {
+ public:
+  virtual ~ModelRepositoryHost() = default;
+  // get_repository_model_name: a new heap text (farzfree) or null.
+  virtual char* repositoryModelName(sModel* model) = 0;
+  // detach_model_from_repository.
+  virtual void detachFromRepository(sModel* model) = 0;
+  // close_model_in_repository(model, 0, 0, 2): 2 when the close was cancelled.
+  virtual int closeInRepository(sModel* model) = 0;
+};
+
+// The host without the repository: no repository name, nothing to detach,
+// every model closes as a file model (CloseFileModel).
+class NoModelRepository : public ModelRepositoryHost {
+ public:
+  char* repositoryModelName(sModel*) override { return nullptr; }
+  void detachFromRepository(sModel*) override {}
+  int closeInRepository(sModel* model) override;
+};
+
+// The caller keeps each host; null puts the host without windows or
+// repository back.
+void SetModelFileDialogHost(ModelFileDialogHost* host);
+ModelFileDialogHost& CurrentModelFileDialogHost();
+void SetModelRepositoryHost(ModelRepositoryHost* host);
+ModelRepositoryHost& CurrentModelRepositoryHost();
+// Back to the defaults (these hosts, ModelWindowCalls, the explorer host
+// and the box-shape call).
 void ResetModelUtils();
 
 // Saves the model to its file, or through the Save As dialog when saveAs is

@@ -15,36 +15,19 @@ using namespace pm::uiresources;
 namespace pm::shell {
 namespace {
 
-// Without diagram windows the context diagram is made as the window's
-// creation would make it, from the new-diagram globals, with a workspace
-// of its own and no window.
-HWND ContextDiagramWithoutWindow(sModel* model) {
+NoNewModelWindows g_noWindows;
+NewModelHost* g_host = &g_noWindows;
+
+}  // namespace
+
+HWND NoNewModelWindows::openContextWindow(sModel* model) {
   new_api_diag(model, kDiagContext, g_newdiagfeoflg, model->meth);
   return nullptr;
 }
 
-NewModelCalls Defaults() {
-  NewModelCalls c;
-  c.openContextWindow = ContextDiagramWithoutWindow;
-  c.frameAfterNewModel = [] {};
-  c.explorerShowModel = [](sModel*, int) {};
-  return c;
-}
-NewModelCalls g_calls = Defaults();
-
-}  // namespace
-
-void SetNewModelCalls(const NewModelCalls& calls) {
-  const NewModelCalls d = Defaults();
-  g_calls.openContextWindow =
-      calls.openContextWindow ? calls.openContextWindow : d.openContextWindow;
-  g_calls.frameAfterNewModel =
-      calls.frameAfterNewModel ? calls.frameAfterNewModel : d.frameAfterNewModel;
-  g_calls.explorerShowModel =
-      calls.explorerShowModel ? calls.explorerShowModel : d.explorerShowModel;
-}
-NewModelCalls CurrentNewModelCalls() { return g_calls; }
-void ResetNewModel() { g_calls = Defaults(); }
+void SetNewModelHost(NewModelHost* host) { g_host = host ? host : &g_noWindows; }
+NewModelHost& CurrentNewModelHost() { return *g_host; }
+void ResetNewModel() { SetNewModelHost(nullptr); }
 
 sModel* CreateNewModel(const char* name) { return OpenNewModel(name).model; }
 
@@ -82,14 +65,14 @@ NewModel OpenNewModel(const char* name) {
   gs_newdiagno = pm::procdata::DupText(NewContextDiagramNumber(g_extype, model->ctxno).c_str());
   g_newdiagtype = 0;
   ++g_modno;
-  const HWND window = g_calls.openContextWindow(model);
+  const HWND window = g_host->openContextWindow(model);
   // A title the diagram did not take is not left for the next diagram.
   gs_newdiagname = static_cast<char*>(farzfree(gs_newdiagname));
   g_newdiagtype = 1;
   g_extype = 0;
-  g_calls.frameAfterNewModel();
+  g_host->frameAfterNewModel();
   nonfeo_win_titles(model);
-  g_calls.explorerShowModel(model, get_context_dgrid(model));
+  g_host->explorerShowModel(model, get_context_dgrid(model));
   return {model, window};
 }
 

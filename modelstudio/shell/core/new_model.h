@@ -2,27 +2,40 @@
 // Creating a new model of a methodology with its context diagram, as File
 // New and the model object API's command 27001 do, without windows: the
 // context diagram window, the frame's tool and layout and the model
-// explorer are reached through NewModelCalls.
+// explorer are reached through the NewModelHost.
 #include "platform/core/wintypes.h"
 
 struct sModel;
 
 namespace pm::shell {
 
-struct NewModelCalls {
+class NewModelHost {
+ public:
+  virtual ~NewModelHost() = default;
   // Opens the context diagram window of the current model (the window's
-  // creation makes the diagram from the new-diagram globals) and answers
-  // it. Default: the context diagram is made without a window (null), so
-  // the model is whole.
-  HWND (*openContextWindow)(sModel* model) = nullptr;
+  // creation makes the diagram from the new-diagram globals) and answers it.
+  virtual HWND openContextWindow(sModel* model) = 0;
   // The frame selects the pointer tool, renews its toolbars and layout.
-  void (*frameAfterNewModel)() = nullptr;
+  virtual void frameAfterNewModel() = 0;
   // The model explorer adds the model to both trees and selects and opens
-  // its context diagram there. Default: no explorer, nothing.
-  void (*explorerShowModel)(sModel* model, int contextDiagram) = nullptr;
+  // its context diagram there.
+  virtual void explorerShowModel(sModel* model, int contextDiagram) = 0;
 };
-void SetNewModelCalls(const NewModelCalls& calls);
-NewModelCalls CurrentNewModelCalls();
+
+// The host without windows: the context diagram is made as its window's
+// creation would make it, from the new-diagram globals, with a workspace of
+// its own and no window (null), so the model is whole; no frame, no explorer.
+class NoNewModelWindows : public NewModelHost {
+ public:
+  HWND openContextWindow(sModel* model) override;
+  void frameAfterNewModel() override {}
+  void explorerShowModel(sModel*, int) override {}
+};
+
+// The caller keeps the host; null puts the host without windows back.
+void SetNewModelHost(NewModelHost* host);
+NewModelHost& CurrentNewModelHost();
+// SetNewModelHost(nullptr).
 void ResetNewModel();
 
 // CMainFrame::CreateNewModel: a new empty model of the methodology in

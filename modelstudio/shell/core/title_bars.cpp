@@ -23,9 +23,4 @@ void TitleBars::OnModelEvent(const pm::procdata::ModelEvent& e) {
   SendMessage(window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(title.c_str()));
 }
 
-void InstallTitleBarObserver() {
-  static TitleBars titleBars;
-  pm::procdata::AddModelObserver(&titleBars);
-}
-
 }  // namespace pm::shell

@@ -711,15 +711,17 @@ class FrameCloseTest : public FrameTest {
  protected:
   FrameCloseTest() {
     ResetModelUtils();
-    ModelUtilCalls calls;
-    calls.closeInRepository = [](sModel* m, int, int, int) {
+    SetModelRepositoryHost(&closer_);
+    s_refuse = false;
+  }
+  // The repository's close: refused while s_refuse, else the model closes.
+  struct Closer : NoModelRepository {
+    int closeInRepository(sModel* m) override {
       if (s_refuse) return 2;
       close_model(m, 0);
       return 1;
-    };
-    SetModelUtilCalls(calls);
-    s_refuse = false;
-  }
+    }
+  } closer_;
   ~FrameCloseTest() override { ResetModelUtils(); }
   // An open model shown in a current window workspace.
   sModel* OpenModelWithWindow() {
@@ -1090,14 +1092,16 @@ TEST_F(FrameTest, DictionaryWindowsOpenOnlyWhenTheirChecksHold) {
   ASSERT_NE(frame_, nullptr);
   FakeWindow window;
   gp_cm = &window.model;
-  static std::vector<std::string> views;
-  static BOOL linked = TRUE;
-  views.clear();
-  linked = TRUE;
-  DictionaryCalls calls;
-  calls.checkExchangeLink = [](sModel*) { return linked; };
-  calls.switchToView = [](CDocument*, const char* view) { views.emplace_back(view); };
-  SetDictionaryCalls(calls);
+  // The exchange link as `linked` says; the views switched to, recorded.
+  struct Dictionaries : NoDictionaryCommandWindows {
+    bool checkExchangeLink(sModel*) override { return linked; }
+    void switchToView(CDocument*, const char* view) override { views.emplace_back(view); }
+    bool linked = true;
+    std::vector<std::string> views;
+  } dictionaries;
+  SetDictionaryCommandHost(&dictionaries);
+  std::vector<std::string>& views = dictionaries.views;
+  bool& linked = dictionaries.linked;
   auto children = [&] { return frame_->ChildrenInZOrder().size(); };
   const size_t before = children();
   (*boxes_)->Answer(IDOK);
@@ -1119,7 +1123,7 @@ TEST_F(FrameTest, DictionaryWindowsOpenOnlyWhenTheirChecksHold) {
   gp_cm = nullptr;
   frame_->SendMessage(WM_COMMAND, 25261, 0);
   EXPECT_EQ(views.size(), 1u) << "a dictionary needs a model";
-  SetDictionaryCalls({});
+  SetDictionaryCommandHost(nullptr);
 }
 
 TEST_F(FrameCloseTest, SaveCommandsReachSaveModelOfTheCurrentWindowsModel) {
@@ -1128,13 +1132,15 @@ TEST_F(FrameCloseTest, SaveCommandsReachSaveModelOfTheCurrentWindowsModel) {
   static int saveAs = 0;
   recent.clear();
   saveAs = 0;
-  ModelUtilCalls calls = CurrentModelUtilCalls();
-  calls.addRecentFile = [](const char* path) { recent.emplace_back(path); };
-  calls.saveAsDialog = [](sModel*) {
-    ++saveAs;
-    return 0;
-  };
-  SetModelUtilCalls(calls);
+  struct Dialogs : NoModelFileDialogs {
+    bool hasSaveAsDialog() override { return true; }
+    int saveAsDialog(sModel*) override {
+      ++saveAs;
+      return 0;
+    }
+    void addRecentFile(const char* path) override { recent.emplace_back(path); }
+  } dialogs;
+  SetModelFileDialogHost(&dialogs);
   sModel* m = OpenModelWithWindow();
   const std::string path = (pm::test::TempDir() / "saved.xv1").string();
   farzfree(m->filename);

@@ -33,52 +33,58 @@ DropLog* g_drop = nullptr;
 const HWND kDiagramWindow = reinterpret_cast<HWND>(0x5150);
 const HWND kOtherWindow = reinterpret_cast<HWND>(0x5160);
 
+// The diagram side of a drop, recorded: the window is kDiagramWindow left
+// of x 1000, screen points are logical points, boxes and dialogs answer as
+// the log says.
+class RecordingEditor : public pm::shell::NoMethodTreeWindows {
+ public:
+  HWND currentDiagramWindow() override { return kDiagramWindow; }
+  HWND windowAt(POINT pt) override { return pt.x < 1000 ? kDiagramWindow : kOtherWindow; }
+  bool toLogical(HWND, POINT s, POINT* l) override {
+    *l = s;
+    return true;
+  }
+  int placeBoxAt(POINT p, int source) override {
+    g_drop->calls.push_back("place " + std::to_string(p.x) + "," + std::to_string(p.y) + " " +
+                            std::to_string(source) + " atyp " + std::to_string(g_atyp) + " act " +
+                            std::to_string(g_activid));
+    return g_drop->nextBox;
+  }
+  bool updateCutPasteState(sModel*) override {
+    g_drop->calls.push_back("cutstate");
+    return false;
+  }
+  bool externalReferenceDialog(HWND) override {
+    g_drop->calls.push_back("extref atyp " + std::to_string(g_atyp));
+    if (g_drop->chosen) g_activid = 1;
+    return g_drop->chosen;
+  }
+  bool junctionTypeDialog(HWND, int* code) override {
+    *code = g_drop->junction;
+    return true;
+  }
+  int orgHitTest(POINT) override { return g_drop->hitBox; }
+  int insertBox(int box, bool before, bool child, long assoc) override {
+    g_drop->calls.push_back("insert " + std::to_string(box) + (before ? " before" : " after") +
+                            (child ? " child " : " sibling ") + std::to_string(assoc));
+    return 9;
+  }
+  void setOnlyChild(int box, long assoc) override {
+    g_drop->calls.push_back("only " + std::to_string(box) + " " + std::to_string(assoc));
+  }
+  void setChildBoxes(int box, const std::vector<long>& a) override {
+    std::string s = "children " + std::to_string(box);
+    for (long x : a) s += " " + std::to_string(x);
+    g_drop->calls.push_back(s);
+  }
+  void layoutOrgChart() override { g_drop->calls.push_back("layout"); }
+};
+
 class MethodTreeTest : public pm::test::ShellModelTest {
  protected:
   MethodTreeTest() {
     g_drop = &drop_;
-    pm::shell::MethodTreeCalls c;
-    c.currentDiagramWindow = [] { return kDiagramWindow; };
-    c.windowAt = [](POINT pt) { return pt.x < 1000 ? kDiagramWindow : kOtherWindow; };
-    c.toLogical = [](HWND, POINT s, POINT* l) {
-      *l = s;
-      return true;
-    };
-    c.placeBoxAt = [](POINT p, int source) {
-      g_drop->calls.push_back("place " + std::to_string(p.x) + "," + std::to_string(p.y) + " " +
-                              std::to_string(source) + " atyp " + std::to_string(g_atyp) + " act " +
-                              std::to_string(g_activid));
-      return g_drop->nextBox;
-    };
-    c.updateCutPasteState = [](sModel*) {
-      g_drop->calls.push_back("cutstate");
-      return false;
-    };
-    c.externalReferenceDialog = [](HWND) {
-      g_drop->calls.push_back("extref atyp " + std::to_string(g_atyp));
-      if (g_drop->chosen) g_activid = 1;
-      return g_drop->chosen;
-    };
-    c.junctionTypeDialog = [](HWND, int* code) {
-      *code = g_drop->junction;
-      return true;
-    };
-    c.orgHitTest = [](POINT) { return g_drop->hitBox; };
-    c.insertBox = [](int box, bool before, bool child, long assoc) {
-      g_drop->calls.push_back("insert " + std::to_string(box) + (before ? " before" : " after") +
-                              (child ? " child " : " sibling ") + std::to_string(assoc));
-      return 9;
-    };
-    c.setOnlyChild = [](int box, long assoc) {
-      g_drop->calls.push_back("only " + std::to_string(box) + " " + std::to_string(assoc));
-    };
-    c.setChildBoxes = [](int box, const std::vector<long>& a) {
-      std::string s = "children " + std::to_string(box);
-      for (long x : a) s += " " + std::to_string(x);
-      g_drop->calls.push_back(s);
-    };
-    c.layoutOrgChart = [] { g_drop->calls.push_back("layout"); };
-    pm::shell::SetMethodTreeCalls(c);
+    pm::shell::SetMethodTreeHost(&editor_);
   }
   ~MethodTreeTest() override {
     pm::shell::ResetMethodTrees();
@@ -113,6 +119,7 @@ class MethodTreeTest : public pm::test::ShellModelTest {
   }
 
   pm::platform::ScopedService<pm::platform::ScriptedMessageBox> boxes_;
+  RecordingEditor editor_;
   DropLog drop_;
   sModel* m = nullptr;
   int top = -1, d1 = -1, zeta = -1, alpha = -1, mid = -1;

@@ -22,6 +22,16 @@ CREATE TABLE IF NOT EXISTS qnObject (
   MasterId INTEGER
 )
 go
+-- The objects of a class: the repository map, the unit lists and the look-up
+-- of a model's stored revision at each save pick the libraries and units out
+-- of every object of the repository by their class, which without this reads
+-- every object of every model.
+CREATE INDEX IF NOT EXISTS qnObjectByClass ON qnObject (ClassId)
+go
+-- The objects of a container: a unit's open, its save and its versions pick
+-- the unit's own objects by their container.
+CREATE INDEX IF NOT EXISTS qnObjectByContainer ON qnObject (ContainerId)
+go
 CREATE TABLE IF NOT EXISTS qnObjectProperty (
   ObjectId INTEGER NOT NULL,
   PropertyId INTEGER NOT NULL,

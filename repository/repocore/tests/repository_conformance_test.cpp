@@ -1457,5 +1457,53 @@ TEST_F(SaveConformanceTest, TheRepositoryMapQueriesAnswerAlikeOnBothBackends) {
   EXPECT_EQ(lite, expected);
 }
 
+// Each save of a model asks the repository map for its unit, and a unit's
+// open and save read the unit's own objects: the map's queries find the
+// libraries and units through the objects' index by class, the unit's
+// queries its objects through the index by container. A plan that reads the
+// whole object table would make each of them pay for every object of every
+// other model in the repository.
+TEST_F(SaveConformanceTest, TheMapAndUnitQueriesReadOnlyTheObjectsTheyList) {
+  ShippedRepository r;
+  std::string why;
+  ASSERT_TRUE(r.Make(Backend::kSQLite, &why)) << why;
+  ASSERT_EQ(CQNObject::ServerExecuteBatchFile("QuillonUnits"), 0);
+  const struct {
+    const char* query;
+    const char* index;
+  } kCases[] = {
+      {"Repository Map To Persistence Units", "SEARCH o USING INDEX qnObjectByClass"},
+      {"Repository Map To Containers", "SEARCH o USING INDEX qnObjectByClass"},
+      {"Repository Map For Punit Diff", "SEARCH o USING INDEX qnObjectByClass"},
+      {"Repository Map To Punit Versions", "SEARCH o USING INDEX qnObjectByClass"},
+      {"Repository Map To PUnits and Versions", "SEARCH o USING INDEX qnObjectByClass"},
+      {"Delta-Archive Punit Get Objects", "SEARCH o USING INDEX qnObjectByContainer"},
+      {"Persistence Unit Get Objects Syncer", "SEARCH o USING INDEX qnObjectByContainer"},
+      {"Object Get Physical Properties Using Plus", "SEARCH o USING INDEX qnObjectByContainer"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.query);
+    std::string text =
+        r.Text(std::string("SELECT Text FROM qnQuery WHERE Name = '") + c.query + "'");
+    ASSERT_NE(text, "<none>");
+    for (std::size_t at = text.find("%ObjectId"); at != std::string::npos;
+         at = text.find("%ObjectId"))
+      text.replace(at, std::strlen("%ObjectId"), "5");
+    HRTM t = 0;
+    ASSERT_EQ(CQNObject::ServerExecuteQueryText(("EXPLAIN QUERY PLAN " + text).c_str(), "plan", &t,
+                                                0, nullptr, nullptr, nullptr, 0),
+              0);
+    ASSERT_NE(t, 0u);
+    const int detail = rtm_col_index(t, "detail");
+    ASSERT_GE(detail, 0);
+    std::string plan;
+    for (DWORD i = 0; i < rtm_get_nrows(t); ++i)
+      plan += ShippedRepository::Cell(t, detail, rtm_nth_row(t, i)) + "\n";
+    rtm_delete(t);
+    EXPECT_NE(plan.find(c.index), std::string::npos) << plan;
+    EXPECT_EQ(plan.find("SCAN o\n"), std::string::npos) << plan;
+  }
+}
+
 }  // namespace
 }  // namespace repocore_test

@@ -20,6 +20,12 @@ namespace {
 int g_saveAsRuns = 0;
 int g_saveAsSucceedsOn = 0;  // the run that saves; 0 never
 
+// The Save As dialog saves on run g_saveAsSucceedsOn only.
+struct CountingSaveAs : pm::shell::NoModelFileDialogs {
+  bool hasSaveAsDialog() override { return true; }
+  int saveAsDialog(sModel*) override { return ++g_saveAsRuns == g_saveAsSucceedsOn ? 1 : 0; }
+};
+
 class SaveAllTest : public ::testing::Test {
  protected:
   SaveAllTest() {
@@ -29,9 +35,7 @@ class SaveAllTest : public ::testing::Test {
     EXPECT_EQ(NGInit1(), 1);
     g_saveAsRuns = 0;
     g_saveAsSucceedsOn = 0;
-    pm::shell::ModelUtilCalls calls;
-    calls.saveAsDialog = [](sModel*) { return ++g_saveAsRuns == g_saveAsSucceedsOn ? 1 : 0; };
-    pm::shell::SetModelUtilCalls(calls);
+    pm::shell::SetModelFileDialogHost(&dialogs_);
   }
   ~SaveAllTest() override {
     while (gp_modelhead) gp_modelhead = free_model(gp_modelhead);
@@ -50,6 +54,7 @@ class SaveAllTest : public ::testing::Test {
     return m;
   }
   pm::platform::ScopedService<pm::platform::ScriptedMessageBox> boxes_;
+  CountingSaveAs dialogs_;
 };
 
 TEST_F(SaveAllTest, AsksAboutEveryModelWithTheQuestionOfItsKind) {

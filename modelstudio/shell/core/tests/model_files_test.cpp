@@ -118,17 +118,20 @@ TEST_F(ModelFilesTest, UntouchedNewModelIsNotAskedAboutWhileTheProgramCloses) {
 }
 
 TEST_F(ModelFilesTest, NewModelCallsTheWindowFrameAndExplorerInOrder) {
-  static std::vector<std::string> calls;
-  calls.clear();
-  NewModelCalls c;
-  c.openContextWindow = [](sModel* m) {
-    calls.push_back(std::string("window ") + gs_newdiagname + " " + gs_newdiagno);
-    new_api_diag(m, kDiagContext, 0, m->meth);
-    return HWND{};
-  };
-  c.frameAfterNewModel = [] { calls.push_back("frame"); };
-  c.explorerShowModel = [](sModel*, int d) { calls.push_back("explorer " + std::to_string(d)); };
-  SetNewModelCalls(c);
+  struct Recorder : NoNewModelWindows {
+    HWND openContextWindow(sModel* m) override {
+      calls.push_back(std::string("window ") + gs_newdiagname + " " + gs_newdiagno);
+      new_api_diag(m, kDiagContext, 0, m->meth);
+      return HWND{};
+    }
+    void frameAfterNewModel() override { calls.push_back("frame"); }
+    void explorerShowModel(sModel*, int d) override {
+      calls.push_back("explorer " + std::to_string(d));
+    }
+    std::vector<std::string> calls;
+  } recorder;
+  SetNewModelHost(&recorder);
+  std::vector<std::string>& calls = recorder.calls;
   g_extype = 2;
   CreateNewModel("Flow");
   EXPECT_EQ(calls, (std::vector<std::string>{"window Context 1", "frame", "explorer 0"}));

@@ -32,6 +32,26 @@ int g_saveAsAnswer = 0;
 int g_closeAnswer = 0;
 bool g_closeUnlinks = false;
 
+// The Save As dialog answers g_saveAsAnswer; the recent files are recorded.
+struct RecordingDialogs : pm::shell::NoModelFileDialogs {
+  bool hasSaveAsDialog() override { return true; }
+  int saveAsDialog(sModel*) override { return g_saveAsAnswer; }
+  void addRecentFile(const char* p) override { g_recent.emplace_back(p); }
+};
+// The repository detaches by dropping the binding and answers the close
+// with g_closeAnswer (the model leaves the list when g_closeUnlinks).
+struct RecordingRepository : pm::shell::NoModelRepository {
+  void detachFromRepository(sModel* m) override {
+    ++g_detached;
+    m->qnid = nullptr;
+    m->qndata = nullptr;
+  }
+  int closeInRepository(sModel* m) override {
+    if (g_closeUnlinks && gp_modelhead == m) gp_modelhead = m->next;
+    return g_closeAnswer;
+  }
+};
+
 class ModelUtilsTest : public ::testing::Test {
  protected:
   ModelUtilsTest() {
@@ -44,19 +64,8 @@ class ModelUtilsTest : public ::testing::Test {
     g_saveAsAnswer = 0;
     g_closeAnswer = 0;
     g_closeUnlinks = false;
-    pm::shell::ModelUtilCalls calls;
-    calls.saveAsDialog = [](sModel*) { return g_saveAsAnswer; };
-    calls.detachFromRepository = [](sModel* m) {
-      ++g_detached;
-      m->qnid = nullptr;
-      m->qndata = nullptr;
-    };
-    calls.addRecentFile = [](const char* p) { g_recent.emplace_back(p); };
-    calls.closeInRepository = [](sModel* m, int, int, int) {
-      if (g_closeUnlinks && gp_modelhead == m) gp_modelhead = m->next;
-      return g_closeAnswer;
-    };
-    pm::shell::SetModelUtilCalls(calls);
+    pm::shell::SetModelFileDialogHost(&dialogs_);
+    pm::shell::SetModelRepositoryHost(&repository_);
     model_ = new_bare_model(1);
     // A stored model: its repository binding and its repository block.
     model_->qnid = &binding_;
@@ -74,6 +83,8 @@ class ModelUtilsTest : public ::testing::Test {
     model_->filename = pm::procdata::DupText(path.c_str());
   }
 
+  RecordingDialogs dialogs_;
+  RecordingRepository repository_;
   sModel* model_ = nullptr;
   int binding_ = 0;
   pm::platform::ScopedService<pm::platform::ScriptedMessageBox> boxes_;
@@ -156,9 +167,7 @@ TEST_F(ModelUtilsTest, FileModelClosesAfterItsSaveQuestion) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    pm::shell::ModelUtilCalls calls = pm::shell::CurrentModelUtilCalls();
-    calls.closeInRepository = nullptr;
-    pm::shell::SetModelUtilCalls(calls);
+    pm::shell::SetModelRepositoryHost(nullptr);
     g_saveAsAnswer = 0;
     sModel* m = new_bare_model(1);
     if (!c.file.empty()) m->filename = pm::procdata::DupText(c.file.c_str());

@@ -1,0 +1,168 @@
+// The model explorer's installers: the docking explorer's share of the
+// frame, the key state, the model list and the deletions; the diagram
+// tree's interaction; the explorer's observer of the model-change notifier.
+#include <string>
+
+#include "modelstudio/shell/activity_explorer.h"
+#include "modelstudio/shell/core/explorer_calls.h"
+#include "modelstudio/shell/core/model_files.h"
+#include "modelstudio/shell/dgr_explorer.h"
+#include "modelstudio/shell/dgr_explorer_interaction.h"
+#include "modelstudio/shell/dock_explorer.h"
+#include "modelstudio/shell/explorer_observer.h"
+#include "modelstudio/shell/file_commands_ui.h"
+#include "modelstudio/shell/main_frame.h"
+#include "platform/qt/qt_sfttree.h"
+#include "procdata/core/dgr_numbering.h"
+#include "procdata/core/globals.h"
+#include "procdata/core/model_events.h"
+#include "procdata/geometry/hooks.h"
+
+using pm::platform::ui::TreeEvent;
+using pm::platform::ui::TreeNotify;
+
+namespace pm::shell {
+namespace {
+
+bool ExplorerExists() { return MainDockExplorer() != nullptr; }
+bool ActivityTabActive() {
+  CDockExplorer* e = MainDockExplorer();
+  return e != nullptr && e->IsActivityTabActive();
+}
+bool DiagramTabActive() {
+  CDockExplorer* e = MainDockExplorer();
+  return e != nullptr && e->IsDiagramTabActive();
+}
+bool LabelEditActive() { return CExplorerTree::LabelEditActive(); }
+bool ExplorerTreeHasFocus() {
+  CDockExplorer* e = MainDockExplorer();
+  return e != nullptr && e->TreeHasFocus();
+}
+void SetExplorerMethodTree(int kind, int diagram) {
+  if (CDockExplorer* e = MainDockExplorer()) e->SetMethodTree(kind, diagram);
+}
+
+// A model just made or opened joins both trees at the top, its context
+// diagram selected there; a new one's is opened as well.
+void ShowModelInExplorer(sModel* model, int contextDiagram, bool open) {
+  CDockExplorer* e = MainDockExplorer();
+  if (e == nullptr || model == nullptr) return;
+  e->AddModel(model, FALSE);
+  if (contextDiagram < 0) return;
+  CExplorerTree* trees[] = {e->GetActivityExplorer(), e->GetDiagramExplorer()};
+  for (CExplorerTree* tree : trees) {
+    if (tree == nullptr) continue;
+    const int item = tree->SelectDiagram(model, contextDiagram);
+    if (open && item >= 0) tree->OpenItem(item);
+  }
+}
+
+// The main frame's docking explorer as the frame's commands use it.
+class DockFrameExplorer : public FrameExplorerHost {
+ public:
+  bool exists() override { return MainDockExplorer() != nullptr; }
+  bool isVisible() override { return ExplorerVisible(); }
+  void show(bool visible) override { ShowExplorer(visible); }
+  void enableTips(bool enable) override { EnableExplorerTips(enable); }
+  void closeTips() override { CloseExplorerTips(); }
+  void refreshTrees() override { RefreshExplorerTrees(); }
+  void selectDiagram(sModel* model, int diagram) override { SelectExplorerDiagram(model, diagram); }
+  int addToMethodTree(BYTE boxKind, const char* name, int actid) override {
+    return AddToExplorerMethodTree(boxKind, name, actid);
+  }
+  int removeFromMethodTree(BYTE boxKind, int actid) override {
+    return RemoveFromExplorerMethodTree(boxKind, actid);
+  }
+};
+
+// The frame's menu commands' share of the docking explorer.
+class DockExplorerCommands : public ExplorerCommandHost {
+ public:
+  void refreshTrees() override {
+    if (CDockExplorer* dock = MainDockExplorer()) dock->RefreshTrees();
+  }
+  void selectActivity(sModel* model, int actid) override {
+    CDockExplorer* dock = MainDockExplorer();
+    if (CActivityExplorer* tree = dock ? dock->GetActivityExplorer() : nullptr)
+      tree->SelectActivity(model, actid);
+  }
+  void focusActiveTab() override {
+    if (CDockExplorer* dock = MainDockExplorer(); dock && dock->HasTrees()) dock->FocusActiveTab();
+  }
+};
+
+}  // namespace
+
+void FrameNewModel::explorerShowModel(sModel* model, int contextDiagram) {
+  ShowModelInExplorer(model, contextDiagram, true);
+}
+
+void InstallDockExplorer() {
+  SetModelOpenedCall(
+      [](sModel* model) { ShowModelInExplorer(model, get_context_dgrid(model), false); });
+  // The dictionary windows' flag stays as their install set it.
+  FrameKeyState keys = CurrentFrameKeyState();
+  keys.explorerLabelEdit = LabelEditActive;
+  keys.explorerTreeHasFocus = ExplorerTreeHasFocus;
+  SetFrameKeyState(keys);
+  SetMethodTreeCall(SetExplorerMethodTree);
+  ExplorerHost host = CurrentExplorerHost();
+  host.explorerExists = ExplorerExists;
+  host.activityTabActive = ActivityTabActive;
+  host.diagramTabActive = DiagramTabActive;
+  SetExplorerHost(host);
+  ::del_model_from_dock_explorer = DelModelFromDockExplorer;
+  ::del_diag_update = CurrentDiagramDeletionHook() ? CurrentDiagramDeletionHook() : DelDiagUpdate;
+  static DockFrameExplorer frameExplorer;
+  SetFrameExplorerHost(&frameExplorer);
+  static DockExplorerCommands commands;
+  SetExplorerCommandHost(&commands);
+}
+
+void ResetDockExplorerCalls() {
+  SetExplorerCommandHost(nullptr);
+  SetMethodTreeFactory(nullptr);
+  SetDiagramDeletionHook(nullptr);
+  SetModelOpenedCall(nullptr);
+  ExplorerHost host = CurrentExplorerHost();
+  host.explorerExists = nullptr;
+  host.activityTabActive = nullptr;
+  host.diagramTabActive = nullptr;
+  SetExplorerHost(host);
+}
+
+void InstallDgrExplorerInteraction() {
+  DgrExplorerInteraction calls;
+  calls.showItemTip = [](CDgrExplorer& t) { DgrShowItemTip(t); };
+  calls.endLabelEdit = [](CDgrExplorer& t) { return DgrEndLabelEdit(t); };
+  calls.getEditText = [](CDgrExplorer& t, BOOL* s) { return DgrGetEditText(t, s); };
+  calls.commitLabelEdit = [](CDgrExplorer& t) { DgrCommitLabelEdit(t); };
+  calls.goToCommand = [](CDgrExplorer& t, UINT id) { DgrGoToCommand(t, id); };
+  calls.treeEvent = [](CDgrExplorer& t, const TreeEvent& e) -> BOOL {
+    switch (e.code) {
+      case TreeNotify::kTextClick:
+        if (e.item == t.GetSelection())
+          DgrClickSelected(t, e.item);
+        else
+          DgrClickItem(t, e.item);
+        return TRUE;
+      case TreeNotify::kTextDblClick:
+        t.CancelMouseMode();
+        DgrDoubleClick(t, e.item);
+        return TRUE;
+      case TreeNotify::kPictureDblClick:
+        DgrDoubleClick(t, e.item);
+        return TRUE;
+      case TreeNotify::kRightClick:
+        DgrRightClick(t, e.item, e.pt);
+        return TRUE;
+      default:
+        return FALSE;
+    }
+  };
+  SetDgrExplorerInteraction(calls);
+}
+
+void InstallExplorerObserver() { pm::procdata::AddModelObserver(&ExplorerModelObserver()); }
+
+}  // namespace pm::shell
