@@ -15,7 +15,8 @@ using namespace pm::uiresources;
 
 namespace pm::arrows {
 namespace {
-ArrowDataWindowCalls g_windowCalls;
+NoEntityEditor g_noEditor;
+ArrowDataWindowHost* g_windows = &g_noEditor;
 
 // Sets g_helpid for a modal run and puts the previous one back.
 class HelpIdScope {
@@ -28,8 +29,8 @@ class HelpIdScope {
 };
 }  // namespace
 
-void SetArrowDataWindowCalls(const ArrowDataWindowCalls& calls) { g_windowCalls = calls; }
-ArrowDataWindowCalls CurrentArrowDataWindowCalls() { return g_windowCalls; }
+void SetArrowDataWindowHost(ArrowDataWindowHost* host) { g_windows = host ? host : &g_noEditor; }
+ArrowDataWindowHost& CurrentArrowDataWindowHost() { return *g_windows; }
 
 int MigrateArrowData(XVArrowAssocData& data, XVCkTree& tree, CWnd* parent, bool showEmpty) {
   data.Commit();
@@ -63,9 +64,9 @@ int MigrateArrowData(XVArrowAssocData& data, XVCkTree& tree, CWnd* parent, bool 
 
 void EditEntitiesAndAttributes(XVArrowAssocData& data, XVCkTree& tree, CWnd* parent) {
   data.StoreData(&tree);
-  if (g_windowCalls.entAttEditor) {
+  {
     HelpIdScope help(383);
-    g_windowCalls.entAttEditor(parent, data.GetModel());
+    g_windows->entAttEditor(parent, data.GetModel());
   }
   data.ResetAfterEntityEdit();
   data.FillTree(&tree);

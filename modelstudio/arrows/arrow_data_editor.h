@@ -58,13 +58,23 @@ class CXVArrowDataDlg : public CXVBaseDialog {
 
 namespace pm::arrows {
 
-// What the arrow data windows call in subsystems above them.
-struct ArrowDataWindowCalls {
+// What the arrow data windows ask of the editing dialogs above them. The
+// pages hand their host over at start-up; until then NoEntityEditor
+// answers.
+class ArrowDataWindowHost {
+ public:
+  virtual ~ArrowDataWindowHost() = default;
   // The Entity and Attribute Dictionary Editor (dialog 383), modal.
-  void (*entAttEditor)(CWnd* parent, sModel* model) = nullptr;
+  virtual void entAttEditor(CWnd* parent, sModel* model) = 0;
 };
-void SetArrowDataWindowCalls(const ArrowDataWindowCalls& calls);
-ArrowDataWindowCalls CurrentArrowDataWindowCalls();
+// No editor: nothing opens.
+class NoEntityEditor : public ArrowDataWindowHost {
+ public:
+  void entAttEditor(CWnd*, sModel*) override {}
+};
+// The host is not owned; null puts NoEntityEditor back.
+void SetArrowDataWindowHost(ArrowDataWindowHost* host);
+ArrowDataWindowHost& CurrentArrowDataWindowHost();
 
 // Migrate: commits the checks, runs the arrow data network over the data's
 // model, shows the summary (help id 14100) and, when the user accepts it,

@@ -3,6 +3,7 @@
 #include <QAction>
 
 #include "modelstudio/arrows/arrow_data_editor.h"
+#include "modelstudio/arrows/arrows_upkeep.h"
 #include "modelstudio/arrows/core/model_edits.h"
 #include "modelstudio/arrows/core/side_spreading.h"
 #include "modelstudio/arrows/core/swim_lanes.h"
@@ -35,15 +36,6 @@ namespace {
 CMainFrame* Frame() {
   CArdel2App* app = ArdelApp();
   return app ? app->MainFrame() : nullptr;
-}
-
-// The check mark of a command in the main frame's menu bar.
-void CheckFrameMenu(UINT id, BOOL check) {
-  CMainFrame* frame = Frame();
-  QAction* action = frame ? frame->FindMenuItem(id) : nullptr;
-  if (!action) return;
-  action->setCheckable(true);
-  action->setChecked(check != FALSE);
 }
 
 // Runs fn with the diagram's workspace current (its window's, or one made
@@ -143,18 +135,8 @@ void InstallArrows() {
   static ArrowDataEditorDialog arrowData;
   pm::diagramwin::SetArrowDataEditorHost(&arrowData);
 
-  UpkeepCalls calls;
-  calls.setMenuCheck = CheckFrameMenu;
-  calls.invalidateWindow = [](HWND window, BOOL erase) {
-    ::InvalidateRect(window, nullptr, erase);
-  };
-  calls.updateWindow = [](HWND window) { ::UpdateWindow(window); };
-  calls.explorerHasTrees = [] {
-    CMainFrame* frame = Frame();
-    CDockExplorer* explorer = frame ? frame->GetDockExplorer() : nullptr;
-    return explorer && explorer->HasTrees();
-  };
-  SetUpkeepCalls(calls);
+  static ArrowsUpkeep upkeep;
+  SetUpkeepHost(&upkeep);
 
   // The window paint switches workspaces and finds lane separators here.
   static ArrowWorkspaces workspaces;

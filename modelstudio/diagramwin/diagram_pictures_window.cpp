@@ -2,7 +2,6 @@
 
 #include "modelstudio/diagramwin/core/diagram_images.h"
 #include "modelstudio/diagramwin/diagram_print_commands.h"
-#include "modelstudio/drawing/core/diagram_printing.h"
 #include "modelstudio/gridcells/core/command_launcher.h"
 #include "platform/core/services.h"
 #include "platform/qt/qt_app.h"

@@ -89,19 +89,6 @@ void InstallDiagramWindow() {
 void InstallDrawingCalls() {
   static DiagramEditCleanupHost cleanup;
   SetEditCleanupHost(&cleanup);
-
-  pm::arrows::UpkeepCalls upkeep;
-  upkeep.invalidLrect = [](HWND w, LONG l, LONG t, LONG r, LONG b) {
-    pm::drawing::invalid_lrect(w, l, t, r, b);
-  };
-  upkeep.invalidDab = [](sModel* m, HWND w, LONG box) {
-    pm::drawing::invalid_dab(m, w, static_cast<long>(box));
-  };
-  upkeep.getNetName = [](_sCww* ww, LONG net) {
-    const char* name = get_net_name(ww, net);
-    return std::string(name ? name : "");
-  };
-  pm::arrows::SetUpkeepCalls(upkeep);
 }
 
 void InstallCutPasteDialogs() {
@@ -132,9 +119,6 @@ void InstallPictures(void (*layout)(_sCww* workspace)) {
   static std::unique_ptr<DiagramPictureFiles> pictures;
   pictures = std::make_unique<DiagramPictureFiles>(layout);
   SetImageHost(pictures.get());
-  pm::drawing::PrintCalls p;
-  p.layout_node_tree = layout;
-  pm::drawing::SetPrintCalls(p);
   InstallPrintCommands();
 }
 

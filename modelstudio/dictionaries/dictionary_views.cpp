@@ -284,7 +284,7 @@ void DictionaryGridCommands::switchToView(CDocument* document, const char* viewC
   if (auto* grid = dynamic_cast<CGridDocument*>(document)) grid->SwitchToView(viewClass);
 }
 
-void InstallDictionaryWindows() {
+void RegisterDictionaryViewClasses() {
   for (const ViewClass& v : ViewClasses()) {
     const std::string name = v.name;
     const auto make = v.make;
@@ -295,17 +295,6 @@ void InstallDictionaryWindows() {
     });
   }
   pm::platform::ui::RegisterViewClass("CGridView", [] { return std::make_unique<CGridView>(); });
-  pm::shell::SetDictionaryTemplateFactories([] { return std::make_unique<CGridDocument>(); },
-                                            [] { return std::make_unique<CGridWnd>(); },
-                                            [] { return std::make_unique<CGridView>(); });
-  // The frame's dictionary commands show the dictionary's own view.
-  static DictionaryGridCommands commands;
-  pm::shell::SetDictionaryCommandHost(&commands);
-  // The data-box cells ask a grid for its kind and its view's type.
-  pm::gridcells::SetDictionaryGridHost(&TheDictionaryGrids());
-  pm::shell::FrameKeyState keys = pm::shell::CurrentFrameKeyState();
-  keys.dictionaryWindowExists = &DictionaryViewExists;
-  pm::shell::SetFrameKeyState(keys);
 }
 
 }  // namespace pm::dictionaries

@@ -123,9 +123,12 @@ class DictionaryGridCommands : public pm::shell::NoDictionaryCommandWindows {
   void switchToView(CDocument* document, const char* viewClass) override;
 };
 
-// Registers the thirteen view classes, the document, frame and placeholder
-// view of the dictionary template, the SwitchToView of the frame's
-// dictionary commands and the dictionary flag of the frame's key state.
+// Registers the thirteen view classes and the placeholder view.
+void RegisterDictionaryViewClasses();
+// Registers the view classes, the document, frame and placeholder view of
+// the dictionary template, the SwitchToView of the frame's dictionary
+// commands and the dictionary flag of the frame's key state
+// (dictionaries_install.cpp).
 void InstallDictionaryWindows();
 
 // The kind of a dictionary grid (CDictionaryCore) and the type of the

@@ -240,12 +240,3 @@ void RunSpellCheckOptions() {
   CSpellCheckDlg dialog(CWnd::FromHandle(_hWndFrame), &selection);
   RunWithHelp(dialog, IDD_SPELL_CHECK);
 }
-
-namespace pm::dictionaries {
-
-void InstallSpellCheck() {
-  pm::shell::SetFrameCommandHandler(kCmdToolsSpelling, [](UINT) { RunModelSpellCheck(); });
-  pm::shell::SetFrameCommandHandler(kCmdToolsSpellingOptions, [](UINT) { RunSpellCheckOptions(); });
-}
-
-}  // namespace pm::dictionaries

@@ -95,5 +95,6 @@ void RunModelSpellCheck();
 void RunSpellCheckOptions();
 
 namespace pm::dictionaries {
+// The frame's Spelling and Spelling Options commands (dictionaries_install.cpp).
 void InstallSpellCheck();
 }  // namespace pm::dictionaries

@@ -64,11 +64,6 @@ void DictionaryUdpIterators::retargetArrowUdpIter(XVBaseObjectUdpIter* it, int i
 
 void DictionaryUdpIterators::freeUdpIter(XVBaseObjectUdpIter* it) { delete it; }
 
-void InstallUdpColumns() {
-  static DictionaryUdpIterators iterators;
-  pm::propframework::SetWrapperUdpHost(&iterators);
-}
-
 // The list UDP cells of a dictionary keep their selection in the cell's
 // style: a member position (single selection) or a bit vector.
 XVUdpSelection CellSelection(CGXGridCore* grid, ROWCOL row, ROWCOL col, BOOL multiple) {

@@ -37,6 +37,6 @@ class DictionaryUdpIterators final : public pm::propframework::WrapperUdpHost {
   void retargetArrowUdpIter(XVBaseObjectUdpIter* iter, int arrow) override;
   void freeUdpIter(XVBaseObjectUdpIter* iter) override;
 };
-// Hands DictionaryUdpIterators to the wrappers.
+// Hands DictionaryUdpIterators to the wrappers (dictionaries_install.cpp).
 void InstallUdpColumns();
 }  // namespace pm::dictionaries

@@ -21,6 +21,17 @@ HWND g_abortOwner = nullptr;
 // The report printer's half, as installed before the diagram half.
 pm::shell::DefaultPrinterQuery g_otherQuery = nullptr;
 
+}  // namespace
+
+void DiagramPrinterOrientations::applyOwn(const pm::shell::PrinterOrientations& o) {
+  auto* dm = static_cast<PMDEVMODE*>(gh_devmode);
+  if (dm && o.diagram) dm->dmOrientation = *o.diagram;
+}
+void DiagramPrinterOrientations::currentOwn(pm::shell::PrinterOrientations& o) {
+  const auto* dm = static_cast<const PMDEVMODE*>(gh_devmode);
+  o.diagram = dm ? std::optional<short>(dm->dmOrientation) : std::nullopt;
+}
+
 pm::shell::PrinterOrientations QueryDefaultPrinters() {
   pm::shell::PrinterOrientations o =
       g_otherQuery ? g_otherQuery() : pm::shell::PrinterOrientations{};
@@ -28,19 +39,7 @@ pm::shell::PrinterOrientations QueryDefaultPrinters() {
   return o;
 }
 
-// The diagram printer's orientation, over the report printer's half.
-class DiagramPrinterOrientations : public pm::shell::ChainedPrinterOrientations {
- protected:
-  void applyOwn(const pm::shell::PrinterOrientations& o) override {
-    auto* dm = static_cast<PMDEVMODE*>(gh_devmode);
-    if (dm && o.diagram) dm->dmOrientation = *o.diagram;
-  }
-  void currentOwn(pm::shell::PrinterOrientations& o) override {
-    const auto* dm = static_cast<const PMDEVMODE*>(gh_devmode);
-    o.diagram = dm ? std::optional<short>(dm->dmOrientation) : std::nullopt;
-  }
-};
-DiagramPrinterOrientations g_orientations;
+namespace {
 
 // The abort dialog: the printer's device and port, and Cancel, which stops
 // the job after the current page and closes the dialog.
@@ -70,39 +69,29 @@ INT_PTR CALLBACK PrintDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM) 
   }
 }
 
-HWND OpenAbortDialog(HWND owner) {
+}  // namespace
+
+HWND DiagramPrintingWindows::openAbortDialog(HWND owner) {
   g_abortOwner = owner;
   g_abortDialog = CreateDialog(_rcInst, "PrintDlgBox", owner, &PrintDlgProc);
   if (g_abortDialog) ShowWindow(g_abortDialog, SW_SHOW);
   return g_abortDialog;
 }
-void SetCaption(HWND dialog, const char* text) {
+void DiagramPrintingWindows::setAbortCaption(HWND dialog, const char* text) {
   if (dialog && IsWindow(dialog)) SetWindowText(dialog, text);
 }
-void SetItem(HWND dialog, int item, const char* text) {
+void DiagramPrintingWindows::setAbortItem(HWND dialog, int item, const char* text) {
   if (dialog && IsWindow(dialog)) SetDlgItemText(dialog, item, text);
 }
-void CloseAbortDialog(HWND dialog) {
+void DiagramPrintingWindows::closeAbortDialog(HWND dialog) {
   if (dialog && IsWindow(dialog)) DestroyWindow(dialog);
   if (dialog == g_abortDialog) g_abortDialog = nullptr;
   g_abortOwner = nullptr;
 }
-void Enable(HWND window, BOOL on) {
+void DiagramPrintingWindows::enableWindow(HWND window, BOOL on) {
   if (window && IsWindow(window)) EnableWindow(window, on);
 }
-
-}  // namespace
-
-void InstallPrintingWindow() {
-  PrintCalls c;
-  c.open_abort_dialog = OpenAbortDialog;
-  c.set_abort_caption = SetCaption;
-  c.set_abort_item = SetItem;
-  c.close_abort_dialog = CloseAbortDialog;
-  c.enable_window = Enable;
-  c.abort_proc = AbortProc;
-  SetPrintCalls(c);
-}
+ABORTPROC DiagramPrintingWindows::abortProc() { return &AbortProc; }
 
 HDC DiagramPrinterContext() { return pm::procdata::ui::PrinterContextFor(gh_devnames, gh_devmode); }
 
@@ -120,12 +109,8 @@ void SetDiagramPrinter(const std::string& driver, const std::string& device,
 
 HWND PrintAbortDialog() { return g_abortDialog; }
 
-void InstallDefaultDiagramPrinter() {
-  const pm::shell::DefaultPrinterQuery old =
-      pm::shell::SetDefaultPrinterQuery(QueryDefaultPrinters);
-  if (old != QueryDefaultPrinters) g_otherQuery = old;
-  pm::shell::PrinterOrientationHost& before = pm::shell::SetPrinterOrientationHost(&g_orientations);
-  if (&before != &g_orientations) g_orientations.chain(before);
+void KeepReportPrinterQuery(pm::shell::DefaultPrinterQuery query) {
+  if (query != QueryDefaultPrinters) g_otherQuery = query;
 }
 
 std::optional<short> TakeDefaultDiagramPrinter(const pm::platform::ui::PrinterSettings& defaults) {

@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "modelstudio/drawing/core/diagram_printing.h"
+#include "modelstudio/shell/core/app_settings.h"
 #include "platform/core/wintypes.h"
 #include "platform/qt/qt_commondlg.h"
 
@@ -14,7 +16,21 @@ struct PMDEVMODE;
 
 namespace pm::drawing {
 
-// Fills the print calls of the core with the window forms.
+// The abort dialog "PrintDlgBox" (the printer's device and port, Cancel
+// stops the job after the current page), enabling the owner and the main
+// frame, and the report printer's abort procedure, which keeps messages
+// flowing between pages.
+class DiagramPrintingWindows final : public DiagramPrintHost {
+ public:
+  HWND openAbortDialog(HWND owner) override;
+  void setAbortCaption(HWND dialog, const char* text) override;
+  void setAbortItem(HWND dialog, int item, const char* text) override;
+  void closeAbortDialog(HWND dialog) override;
+  void enableWindow(HWND window, BOOL enable) override;
+  ABORTPROC abortProc() override;
+};
+
+// Hands the core DiagramPrintingWindows (drawing_window_install.cpp).
 void InstallPrintingWindow();
 // A new context for the diagram printer, or null without one; the caller
 // deletes it with DeleteDC.
@@ -29,8 +45,20 @@ HWND PrintAbortDialog();
 // The diagram half of the shell's default printers: at start-up the
 // platform's default printer becomes the diagram printer and takes the
 // orientation of the setting; at exit the orientation it has then is
-// written. What was installed for the report printer keeps its half.
+// written. What was installed for the report printer keeps its half
+// (drawing_window_install.cpp).
 void InstallDefaultDiagramPrinter();
+// The diagram half: the default printers' query, and the diagram printer's
+// orientation over the half chained behind it.
+pm::shell::PrinterOrientations QueryDefaultPrinters();
+class DiagramPrinterOrientations final : public pm::shell::ChainedPrinterOrientations {
+ protected:
+  void applyOwn(const pm::shell::PrinterOrientations& o) override;
+  void currentOwn(pm::shell::PrinterOrientations& o) override;
+};
+// Keeps the query installed before the diagram half (the report
+// printer's), unless it is the diagram half itself.
+void KeepReportPrinterQuery(pm::shell::DefaultPrinterQuery query);
 // Makes the diagram printer's blocks from the default printer's settings
 // and answers their orientation; a printer without a name is none: both
 // blocks null and no orientation.

@@ -5,6 +5,7 @@
 #include "modelstudio/drawing/core/feedback_calls.h"
 #include "modelstudio/drawing/core/highlight_feedback.h"
 #include "modelstudio/drawing/diagram_printing_window.h"
+#include "modelstudio/drawing/drawing_feedback.h"
 #include "modelstudio/shell/activity_explorer.h"
 #include "modelstudio/shell/ardel2app.h"
 #include "modelstudio/shell/commands.h"
@@ -23,13 +24,6 @@ HWND CurrentDiagramWindow() {
 
 namespace {
 
-// The cursor the tool commands chose (the arrow before any).
-HCURSOR ToolCursor() {
-  const CArdel2App* app = ArdelApp();
-  if (app && app->m_hcurCurrent) return app->m_hcurCurrent;
-  return LoadCursor(nullptr, IDC_ARROW);
-}
-
 void InstallShellCalls() {
 
   pm::shell::DrawingQueries queries;
@@ -38,12 +32,25 @@ void InstallShellCalls() {
   queries.selectedOnPage = count_selected_objects;
   pm::shell::SetDrawingQueries(queries);
 
-  FeedbackCalls feedback = CurrentFeedbackCalls();
-  feedback.toolCursor = ToolCursor;
-  SetFeedbackCalls(feedback);
+  static DrawingFeedback feedback;
+  SetFeedbackHost(&feedback);
 }
 
 }  // namespace
+
+void InstallPrintingWindow() {
+  static DiagramPrintingWindows windows;
+  SetDiagramPrintHost(&windows);
+}
+
+void InstallDefaultDiagramPrinter() {
+  const pm::shell::DefaultPrinterQuery query =
+      pm::shell::SetDefaultPrinterQuery(QueryDefaultPrinters);
+  KeepReportPrinterQuery(query);
+  static DiagramPrinterOrientations orientations;
+  pm::shell::PrinterOrientationHost& before = pm::shell::SetPrinterOrientationHost(&orientations);
+  if (&before != &orientations) orientations.chain(before);
+}
 
 void InstallDrawing() {
   InstallDrawingHooks();

@@ -2,7 +2,7 @@
 // The start-up install of drawing that the program hands the shell: the
 // core's hooks and layers, and what drawing fills in the shell's windows
 // (the Edit updates' selection and paste queries, the invalidation,
-// highlight and cursor calls of method tree drops) and the tool cursor; and
+// highlight and cursor calls of method tree drops) and the feedback host; and
 // the IDEF3 numbers and current window the explorer trees' host asks for.
 #include "platform/core/wintypes.h"
 

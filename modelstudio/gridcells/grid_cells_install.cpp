@@ -9,6 +9,12 @@
 #include "modelstudio/gridcells/xv_udp_name_cells.h"
 #include "modelstudio/gridcells/xv_udp_value_edit.h"
 #include "modelstudio/gridcells/xv_picture_cells.h"
+#include "modelstudio/proppages/base/page_factory.h"
+#include "modelstudio/shell/commands.h"
+#include "modelstudio/shell/main_frame.h"
+#include "platform/qt/gridcontrols.h"
+#include "procdata/core/globals.h"
+#include "uiresources/command_ids.h"
 
 namespace pm::gridcells {
 
@@ -76,6 +82,52 @@ std::unique_ptr<CGXControl> MakeCell(CGXGridCore* grid, WORD id, UINT second) {
   }
 }
 }  // namespace
+
+void InstallPictureCells() {
+  SetCellControlFactory(
+      [before = CurrentCellControlFactory()](CGXGridCore* grid, WORD id,
+                                             UINT second) -> std::unique_ptr<CGXControl> {
+        switch (id) {
+          case kCtlShapeTypeCombo:
+            return std::make_unique<XVCGXShapeTypeCombo>(grid, id);
+          case kCtlBitmapCombo:
+            return std::make_unique<XVCGXBitmapCombo>(grid, id);
+          case kCtlBitmapDisplay:
+            return std::make_unique<CBmpControl>(grid, id);
+          default:
+            return before ? before(grid, id, second) : nullptr;
+        }
+      });
+}
+
+void InstallUdpKeywordCommand() {
+  using namespace pm::uiresources;
+  pm::shell::SetFrameCommandHandler(kCmdDictionaryUDPKeywords, [](UINT) {
+    if (!gp_cm) return;
+    g_helpid = IDD_UDP_LIST_EDITOR;
+    CUDPCategoryDlg dialog(nullptr, CWnd::FromHandle(_hWndFrame), FALSE);
+    dialog.DoModal();
+    g_helpid = 1;
+    if (CWnd* frame = CWnd::FromHandle(_hWndFrame)) frame->UpdateWindow();
+  });
+}
+
+void InstallUdpValueEditing() {
+  SetUdpValueDialogCall([](const UdpValueDialogRequest& request) {
+    CXVUdpValueDialog dialog(
+        request.wrapper, request.handler, request.hasName ? request.name.c_str() : nullptr,
+        static_cast<UINT>(request.labelMessage), CWnd::FromHandle(request.parent));
+    return static_cast<int>(dialog.DoModal());
+  });
+  pm::proppages::SetPageFactory([before = pm::proppages::CurrentPageFactory()](
+                                    UINT templateId, UINT captionId, UINT extra) {
+    if (templateId == kUdpPage)
+      return std::unique_ptr<CXVBasePropertyPage>(std::make_unique<CXVUdpValuePropPage>());
+    return before ? before(templateId, captionId, extra) : std::unique_ptr<CXVBasePropertyPage>();
+  });
+  static GridFrameShutdown frame;
+  pm::shell::SetFrameShutdownHost(&frame);
+}
 
 void InstallGridCells() {
   SetCellControlFactory(&MakeCell);

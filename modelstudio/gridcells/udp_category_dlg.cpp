@@ -226,18 +226,3 @@ void CUDPCategoryDlg::ImportFile(const std::string& path) {
   }
   if (read.blankLine) Exclaim("file read error");
 }
-
-namespace pm::gridcells {
-
-void InstallUdpKeywordCommand() {
-  pm::shell::SetFrameCommandHandler(kCmdDictionaryUDPKeywords, [](UINT) {
-    if (!gp_cm) return;
-    g_helpid = IDD_UDP_LIST_EDITOR;
-    CUDPCategoryDlg dialog(nullptr, CWnd::FromHandle(_hWndFrame), FALSE);
-    dialog.DoModal();
-    g_helpid = 1;
-    if (CWnd* frame = CWnd::FromHandle(_hWndFrame)) frame->UpdateWindow();
-  });
-}
-
-}  // namespace pm::gridcells

@@ -49,9 +49,3 @@ class CUDPCategoryDlg : public CXVBaseDialog {
   sModel* m_pModel;
   BOOL m_bImport;
 };
-
-namespace pm::gridcells {
-// The main frame's UDP Keywords command (25295): the dialog over the
-// current model, with help context 202 while it runs.
-void InstallUdpKeywordCommand();
-}  // namespace pm::gridcells

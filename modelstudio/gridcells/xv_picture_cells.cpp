@@ -117,23 +117,6 @@ void DrawBitmapLine(HDC dc, const RECT& line, const CRDBitmapImage& image, bool 
   }
 }
 
-void InstallPictureCells() {
-  SetCellControlFactory(
-      [before = CurrentCellControlFactory()](CGXGridCore* grid, WORD id,
-                                             UINT second) -> std::unique_ptr<CGXControl> {
-        switch (id) {
-          case kCtlShapeTypeCombo:
-            return std::make_unique<XVCGXShapeTypeCombo>(grid, id);
-          case kCtlBitmapCombo:
-            return std::make_unique<XVCGXBitmapCombo>(grid, id);
-          case kCtlBitmapDisplay:
-            return std::make_unique<CBmpControl>(grid, id);
-          default:
-            return before ? before(grid, id, second) : nullptr;
-        }
-      });
-}
-
 }  // namespace pm::gridcells
 
 using namespace pm::gridcells;

@@ -43,10 +43,6 @@ void DrawShapeLine(HDC dc, const RECT& line, long shape, bool highlighted, bool 
 void DrawBitmapLine(HDC dc, const RECT& line, const CRDBitmapImage& image, bool dropped,
                     bool selected);
 
-// Installs the three cells into the grid core's cell factory; the ids they
-// do not make go to the factory installed before.
-void InstallPictureCells();
-
 }  // namespace pm::gridcells
 
 // The box shape of a role dictionary object or a box kind: a drop-down list

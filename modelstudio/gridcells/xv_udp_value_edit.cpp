@@ -458,27 +458,8 @@ const pm::platform::ui::MessageMap* CXVUdpValuePropPage::GetMessageMap() const {
   return &map;
 }
 
-// --- installation ---
-
 namespace pm::gridcells {
 
 bool GridFrameShutdown::gridDiscardsNcActivate() { return GXDiscardNcActivate() != FALSE; }
-
-void InstallUdpValueEditing() {
-  SetUdpValueDialogCall([](const UdpValueDialogRequest& request) {
-    CXVUdpValueDialog dialog(
-        request.wrapper, request.handler, request.hasName ? request.name.c_str() : nullptr,
-        static_cast<UINT>(request.labelMessage), CWnd::FromHandle(request.parent));
-    return static_cast<int>(dialog.DoModal());
-  });
-  pm::proppages::SetPageFactory([before = pm::proppages::CurrentPageFactory()](
-                                    UINT templateId, UINT captionId, UINT extra) {
-    if (templateId == kUdpPage)
-      return std::unique_ptr<CXVBasePropertyPage>(std::make_unique<CXVUdpValuePropPage>());
-    return before ? before(templateId, captionId, extra) : std::unique_ptr<CXVBasePropertyPage>();
-  });
-  static GridFrameShutdown frame;
-  pm::shell::SetFrameShutdownHost(&frame);
-}
 
 }  // namespace pm::gridcells

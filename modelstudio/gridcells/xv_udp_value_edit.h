@@ -167,8 +167,4 @@ class GridFrameShutdown : public pm::shell::NoFrameShutdown {
  public:
   bool gridDiscardsNcActivate() override;
 };
-
-// The UDP value dialog behind the launchers, the page 514 in the page
-// factory, and the frame's question whether a drop-down list is open.
-void InstallUdpValueEditing();
 }  // namespace pm::gridcells

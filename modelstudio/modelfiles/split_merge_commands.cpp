@@ -117,7 +117,7 @@ _sCww* WorkspaceOf(sModel* m, int d, _sCww& standIn) {
 void RefreshDataUsage(sModel* m) { pm::modelfiles::CurrentDataUsageCheck().refreshDataUsage(m); }
 
 void RefreshExplorer() {
-  if (const auto& update = pm::arrows::CurrentUpkeepCalls().updateExplorerTrees) update();
+  pm::arrows::update_explorer_trees();
 }
 
 void InvalidateBoxes(sModel* m, HWND window, const sPage* p) {

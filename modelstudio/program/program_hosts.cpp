@@ -2,6 +2,7 @@
 
 #include "modelstudio/arrows/core/arrow_name_lists.h"
 #include "modelstudio/arrows/core/arrow_network.h"
+#include "modelstudio/diagramkinds/core/node_tree.h"
 #include "modelstudio/arrows/core/lane_membership.h"
 #include "modelstudio/arrows/core/model_edits.h"
 #include "modelstudio/diagramkinds/core/role_usage.h"
@@ -12,6 +13,7 @@
 #include "modelstudio/drawing/core/text_fitting.h"
 #include "modelstudio/exchange/core/xvx_file.h"
 #include "modelstudio/reports/core/cell_texts/cell_texts.h"
+#include "modelstudio/reports/core/diagram_report.h"
 #include "procdata/core/globals.h"
 
 namespace pm::program {
@@ -71,6 +73,11 @@ void ArrowNameLists::freeArrowNetwork() { free_arrow_network(); }
 
 XVBaseNameListIter* ArrowNameLists::makeEntityListIter(sModel* model) {
   return new XVEntityListIter(model);
+}
+
+void PrintedDiagramExtras::layoutNodeTree(_sCww* ww) { ::layout_node_tree(ww); }
+void PrintedDiagramExtras::objectReport(sModel* model, int diagram, int to_file, int first) {
+  print_diagram_report(model, diagram, to_file, first);
 }
 
 bool ProgramDictionaryCommands::checkExchangeLink(sModel* model) {

@@ -6,6 +6,7 @@
 #include "modelstudio/diagramkinds/diagramkinds_install.h"
 #include "modelstudio/diagramwin/diagram_windows.h"
 #include "modelstudio/dictionaries/dictionary_views.h"
+#include "modelstudio/drawing/core/diagram_printing.h"
 #include "modelstudio/exchange/core/arena_export.h"
 #include "modelstudio/propframework/core/diagram_wrapper_calls.h"
 #include "modelstudio/propframework/core/name_list_calls.h"
@@ -60,6 +61,15 @@ class ArrowNameLists final : public pm::propframework::NameListHost {
   void clearNetworkArrowFlags() override;
   void freeArrowNetwork() override;
   XVBaseNameListIter* makeEntityListIter(sModel* model) override;
+};
+
+// The node tree layout of the diagram kinds (layout_node_tree) and the
+// reports' diagram object report (print_diagram_report) for printed
+// diagrams.
+class PrintedDiagramExtras final : public pm::drawing::PrintedPagesHost {
+ public:
+  void layoutNodeTree(_sCww* ww) override;
+  void objectReport(sModel* model, int diagram, int to_file, int first) override;
 };
 
 // The frame's dictionary commands: the dictionaries' own views, the model

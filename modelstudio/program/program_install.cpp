@@ -91,6 +91,8 @@ void InstallProgram() {
   pm::propframework::SetWrapperDrawingHost(&drawingRepaints);
   static ArrowNameLists nameLists;
   pm::propframework::SetNameListHost(&nameLists);
+  static PrintedDiagramExtras printedExtras;
+  pm::drawing::SetPrintedPagesHost(&printedExtras);
   // After InstallDictionaries: its dictionary views with the exchange link
   // check and the role repair.
   static ProgramDictionaryCommands dictionaryCommands;

@@ -24,7 +24,6 @@
 #include "modelstudio/dictionaries/core/shared_names.h"
 #include "modelstudio/dictionaries/dialog_helpers.h"
 #include "modelstudio/dictionaries/object_dictionary_dialog.h"
-#include "modelstudio/drawing/core/feedback_calls.h"
 #include "modelstudio/drawing/core/layer_calls.h"
 #include "modelstudio/gridcells/core/command_launcher.h"
 #include "modelstudio/gridcells/core/udp_launchers.h"
@@ -84,17 +83,10 @@ void WireExplorer() {
   pm::shell::SetExplorerHost(host);
 }
 
-// The frame's status mark, the joined links of a taken-down link and the
-// activity names of the grid launcher come from the editing and dictionary
-// code.
+// The frame's status mark and the activity names of the grid launcher come
+// from the editing and dictionary code.
 void WireDrawing() {
   pm::drawing::SetBoxStatusCall(&::get_box_status);
-
-  pm::drawing::FeedbackCalls feedback = pm::drawing::CurrentFeedbackCalls();
-  feedback.hiliteLinkBranches = [](HWND w, long link, int) {
-    hilite_joined_links(w, static_cast<int>(link), 1);
-  };
-  pm::drawing::SetFeedbackCalls(feedback);
 
   pm::gridcells::SetActivityDisplayNameCall([](sModel* m, int actid) {
     char* name = get_act_display_name(m, actid);

@@ -88,32 +88,6 @@ XVNewNodeTreeHitHandler g_newNodeTree;
 CXVNewOrgChartHitHandler g_newOrgChart;
 CNewSwimLaneDgmHitHandler g_newSwimLane;
 
-// The text tool's new block: the text block sheet makes the block when it
-// stores its first text.
-class NewTextBlocks final : public pm::diagramwin::TextBlockHost {
- public:
-  void newTextBlock(HWND window) override {
-    if (CChildFrame* frame = CChildFrame::FromDiagramHwnd(window))
-      g_newTextBlock.Handle(0, -1, 0, 0, frame);
-  }
-};
-
-// The diagram window's Add Node Tree, Add Swim Lane diagram and Add
-// Organization Chart: the wizard's hit handler acts on the window.
-class MethodologyWizards final : public pm::diagramwin::DiagramWizardHost {
- public:
-  void newDiagramWizard(UINT id, HWND frame) override {
-    CChildFrame* window = CChildFrame::FromDiagramHwnd(frame);
-    if (!window) return;
-    XVBaseDiagramHitHandler* handler = id == kCmdDiagramAddNodeTree
-                                           ? static_cast<XVBaseDiagramHitHandler*>(&g_newNodeTree)
-                                       : id == kCmdDiagramAddOrganizationChart
-                                           ? static_cast<XVBaseDiagramHitHandler*>(&g_newOrgChart)
-                                           : &g_newSwimLane;
-    handler->DoAction(0, -1, 0, 0, window);
-  }
-};
-
 }  // namespace
 
 XVIDEF0MethodologyUI::XVIDEF0MethodologyUI() : XVBaseMethodologyUI(kMethIdef0) {
@@ -199,19 +173,22 @@ void RegisterMethodologyUIs() {
   RegisterMethodologyUI(&g_chart, kMethOrgChart);
 }
 
-void InstallMethodologies() {
-  // The text tool's click on an empty place: the text block sheet makes the
-  // block when it stores its first text.
-  static NewTextBlocks textBlocks;
-  pm::diagramwin::SetTextBlockHost(&textBlocks);
-
-  // The diagram window's Add Node Tree (25340), Add Swim Lane diagram
-  // (25342) and Add Organization Chart (25343).
-  static MethodologyWizards wizards;
-  pm::diagramwin::SetDiagramWizardHost(&wizards);
-
-  pm::shell::SetFrameCommandHandler(kCmdModelNewModelProperties,
-                                    [](UINT) { g_newModel.Handle(0, -1, 0, 0, nullptr); });
+void StartNewTextBlock(HWND window) {
+  if (CChildFrame* frame = CChildFrame::FromDiagramHwnd(window))
+    g_newTextBlock.Handle(0, -1, 0, 0, frame);
 }
+
+void StartNewDiagramWizard(UINT id, HWND frame) {
+  CChildFrame* window = CChildFrame::FromDiagramHwnd(frame);
+  if (!window) return;
+  XVBaseDiagramHitHandler* handler = id == kCmdDiagramAddNodeTree
+                                         ? static_cast<XVBaseDiagramHitHandler*>(&g_newNodeTree)
+                                     : id == kCmdDiagramAddOrganizationChart
+                                         ? static_cast<XVBaseDiagramHitHandler*>(&g_newOrgChart)
+                                         : &g_newSwimLane;
+  handler->DoAction(0, -1, 0, 0, window);
+}
+
+void StartNewModelProperties() { g_newModel.Handle(0, -1, 0, 0, nullptr); }
 
 }  // namespace pm::propframework

@@ -34,8 +34,16 @@ namespace pm::propframework {
 
 // Registers the program's five methodology objects: kinds 0, 2, 1, 3, 4.
 void RegisterMethodologyUIs();
+// The text tool's click on an empty place of the diagram window: the text
+// block sheet makes the block when it stores its first text.
+void StartNewTextBlock(HWND window);
+// The diagram window's Add Node Tree (25340), Add Swim Lane diagram (25342)
+// and Add Organization Chart (25343): the wizard of the command id.
+void StartNewDiagramWizard(UINT id, HWND frame);
+// The frame's 25378 "New Model Properties".
+void StartNewModelProperties();
 // Fills the diagram window's dispatch, and the frame's 25378 "New Model
-// Properties".
+// Properties" (propframework_install.cpp).
 void InstallMethodologies();
 
 }  // namespace pm::propframework

@@ -480,8 +480,4 @@ void RunBitmapDictionary() {
   g_helpid = 1;
 }
 
-void InstallBitmapDictionary() {
-  pm::shell::SetFrameCommandHandler(kCmdDictionaryBitmaps, [](UINT) { RunBitmapDictionary(); });
-}
-
 }  // namespace pm::proppages

@@ -123,7 +123,7 @@ class CXVBitmapEditorDlg : public CXVBaseDialog {
 };
 
 namespace pm::proppages {
-// The Bitmaps command (25293) of the main frame.
+// The Bitmaps command (25293) of the main frame (picture_pages_install.cpp).
 void InstallBitmapDictionary();
 // What it runs: the dialog on the current model without a parent, under
 // help context 561 (1 afterwards); nothing without a current model.

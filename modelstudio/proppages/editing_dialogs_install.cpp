@@ -118,12 +118,8 @@ void InstallEditingDialogs() {
   pm::shell::SetFrameCommandHandler(kCmdModelEntityAttributeEditor,
                                     [](UINT) { RunEntityEditor(); });
   // The arrow data dialog and page open the editor on their model.
-  pm::arrows::ArrowDataWindowCalls calls = pm::arrows::CurrentArrowDataWindowCalls();
-  calls.entAttEditor = [](CWnd* parent, sModel* model) {
-    CEntAttEditorDlg dialog(parent, model);
-    dialog.DoModal();
-  };
-  pm::arrows::SetArrowDataWindowCalls(calls);
+  static EntityAttributeEditing entityEditor;
+  pm::arrows::SetArrowDataWindowHost(&entityEditor);
   pm::arrows::SetArrowCheckTreeFactory(
       [](XVAbstractCkTreeData* data) -> std::unique_ptr<pm::arrows::ArrowCheckTree> {
         return std::make_unique<ArrowDataCheckTree>(data);

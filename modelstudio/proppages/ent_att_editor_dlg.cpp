@@ -541,3 +541,12 @@ const pm::platform::ui::MessageMap* CEntAttEditorDlg::GetMessageMap() const {
        OnCommandEntry(IDC_CLOSE, &D::OnCloseButton)}};
   return &map;
 }
+
+namespace pm::proppages {
+
+void EntityAttributeEditing::entAttEditor(CWnd* parent, sModel* model) {
+  CEntAttEditorDlg dialog(parent, model);
+  dialog.DoModal();
+}
+
+}  // namespace pm::proppages

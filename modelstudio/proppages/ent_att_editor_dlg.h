@@ -7,6 +7,7 @@
 // local entity is always local.
 #include <string>
 
+#include "modelstudio/arrows/arrow_data_editor.h"
 #include "modelstudio/proppages/base/xv_base_dialog.h"
 #include "procdata/ui/text_editor.h"
 
@@ -112,3 +113,14 @@ class CEntAttEditorDlg : public CXVBaseDialog {
   int m_nAttributePos = -1;
   int m_bEntityLocal = 1;
 };
+
+namespace pm::proppages {
+
+// The arrow data dialog's and page's editor: CEntAttEditorDlg on their
+// model, modal.
+class EntityAttributeEditing final : public pm::arrows::ArrowDataWindowHost {
+ public:
+  void entAttEditor(CWnd* parent, sModel* model) override;
+};
+
+}  // namespace pm::proppages

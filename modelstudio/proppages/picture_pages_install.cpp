@@ -7,6 +7,8 @@
 #include "modelstudio/proppages/box_shape_page.h"
 #include "modelstudio/proppages/draw_style_page.h"
 #include "modelstudio/proppages/graphical_extensions_page.h"
+#include "modelstudio/shell/commands.h"
+#include "uiresources/command_ids.h"
 
 namespace pm::proppages {
 namespace {
@@ -25,6 +27,11 @@ std::unique_ptr<CXVBasePropertyPage> MakePicturePage(UINT templateId, UINT capti
 }
 
 }  // namespace
+
+void InstallBitmapDictionary() {
+  pm::shell::SetFrameCommandHandler(pm::uiresources::kCmdDictionaryBitmaps,
+                                    [](UINT) { RunBitmapDictionary(); });
+}
 
 void InstallPicturePages() {
   SetPageFactory([before = CurrentPageFactory()](UINT templateId, UINT captionId, UINT extra) {

@@ -2,7 +2,6 @@
 // template, the report windows, printer and fonts, and the reports' core.
 #include "modelstudio/dictionaries/dialog_helpers.h"
 #include "modelstudio/dictionaries/udp_filter_dialog.h"
-#include "modelstudio/drawing/core/diagram_printing.h"
 #include "modelstudio/modelfiles/core/data_usage_check.h"
 #include "modelstudio/modelfiles/core/data_usage_merge.h"
 #include "modelstudio/reports/choices_dialog.h"
@@ -121,10 +120,6 @@ void InstallReports() {
   InstallScanReports();
 
   InstallUsageReport();
-
-  pm::drawing::PrintCalls print = pm::drawing::CurrentPrintCalls();
-  print.object_report = &print_diagram_report;
-  pm::drawing::SetPrintCalls(print);
 
   static MergeReportWindows mergeReport;
   pm::modelfiles::SetDataUsageReportHost(&mergeReport);

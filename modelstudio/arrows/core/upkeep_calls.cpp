@@ -7,69 +7,45 @@
 namespace pm::arrows {
 namespace {
 
-UpkeepCalls& Calls() {
-  static UpkeepCalls calls;
-  return calls;
-}
-
-template <typename F>
-void Keep(F& target, const F& given) {
-  if (given) target = given;
-}
+DefaultUpkeep g_default;
+UpkeepHost* g_host = &g_default;
 
 }  // namespace
 
-void SetUpkeepCalls(const UpkeepCalls& c) {
-  UpkeepCalls& t = Calls();
-  Keep(t.invalidLrect, c.invalidLrect);
-  Keep(t.invalidDab, c.invalidDab);
-  Keep(t.updateExplorerTrees, c.updateExplorerTrees);
-  Keep(t.getNetName, c.getNetName);
-  Keep(t.findAudf, c.findAudf);
-  Keep(t.isMultiselUdf, c.isMultiselUdf);
-  Keep(t.setMenuCheck, c.setMenuCheck);
-  Keep(t.invalidateWindow, c.invalidateWindow);
-  Keep(t.updateWindow, c.updateWindow);
-  Keep(t.explorerHasTrees, c.explorerHasTrees);
+std::string DefaultUpkeep::getNetName(_sCww* ww, LONG net) { return DefaultNetName(ww, net); }
+int DefaultUpkeep::findAudf(sModel* model, int activity, int udf) {
+  return DefaultFindAudf(model, activity, udf);
+}
+int DefaultUpkeep::isMultiselUdf(sModel* model, int udf) {
+  return DefaultIsMultiselUdf(model, udf);
 }
 
-const UpkeepCalls& CurrentUpkeepCalls() { return Calls(); }
+void SetUpkeepHost(UpkeepHost* host) { g_host = host ? host : &g_default; }
+UpkeepHost& CurrentUpkeepHost() { return *g_host; }
 
 void ResetArrowsState() {
-  Calls() = UpkeepCalls{};
+  SetUpkeepHost(nullptr);
   reset_sort_keys();
 }
 
 void invalid_lrect(HWND window, LONG left, LONG top, LONG right, LONG bottom) {
-  if (window && Calls().invalidLrect) Calls().invalidLrect(window, left, top, right, bottom);
+  if (window) g_host->invalidLrect(window, left, top, right, bottom);
 }
-void invalid_dab(sModel* model, HWND window, LONG box) {
-  if (Calls().invalidDab) Calls().invalidDab(model, window, box);
-}
-void update_explorer_trees() {
-  if (Calls().updateExplorerTrees) Calls().updateExplorerTrees();
-}
-std::string get_net_name(_sCww* ww, LONG net) {
-  return Calls().getNetName ? Calls().getNetName(ww, net) : DefaultNetName(ww, net);
-}
+void invalid_dab(sModel* model, HWND window, LONG box) { g_host->invalidDab(model, window, box); }
+void update_explorer_trees() { g_host->updateExplorerTrees(); }
+std::string get_net_name(_sCww* ww, LONG net) { return g_host->getNetName(ww, net); }
 int find_audf(sModel* model, int activity, int udf) {
-  return Calls().findAudf ? Calls().findAudf(model, activity, udf)
-                          : DefaultFindAudf(model, activity, udf);
+  return g_host->findAudf(model, activity, udf);
 }
-int is_multisel_udf(sModel* model, int udf) {
-  return Calls().isMultiselUdf ? Calls().isMultiselUdf(model, udf)
-                               : DefaultIsMultiselUdf(model, udf);
-}
-void SetMenuCheck(UINT command, BOOL check) {
-  if (Calls().setMenuCheck) Calls().setMenuCheck(command, check);
-}
+int is_multisel_udf(sModel* model, int udf) { return g_host->isMultiselUdf(model, udf); }
+void SetMenuCheck(UINT command, BOOL check) { g_host->setMenuCheck(command, check); }
 void InvalidateWindow(HWND window, BOOL erase) {
-  if (window && Calls().invalidateWindow) Calls().invalidateWindow(window, erase);
+  if (window) g_host->invalidateWindow(window, erase);
 }
 void UpdateDiagramWindow(HWND window) {
-  if (window && Calls().updateWindow) Calls().updateWindow(window);
+  if (window) g_host->updateWindow(window);
 }
-bool ExplorerHasTrees() { return Calls().explorerHasTrees && Calls().explorerHasTrees(); }
+bool ExplorerHasTrees() { return g_host->explorerHasTrees(); }
 
 std::string DefaultNetName(_sCww* ww, LONG net) {
   if (!ww || !ww->page || !ww->model) return {};

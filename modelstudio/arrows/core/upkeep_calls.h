@@ -1,11 +1,10 @@
 #pragma once
 // What the page upkeep of the arrow code (workspaces, lanes, segment moves,
 // box order) asks of the drawing code, the diagram editor, the dictionary
-// editors and the window layer. Each call has a default: the repaints and
-// the explorer refresh do nothing, the lookups answer from the model, and the
-// menu checks and window repaints do nothing until the window part fills
-// them (InstallArrows).
-#include <functional>
+// editors and the window layer. The window part hands its host over at
+// start-up (InstallArrows); until then DefaultUpkeep answers: the repaints
+// and the explorer refresh do nothing, the lookups answer from the model,
+// and the menu checks and window repaints do nothing.
 #include <string>
 
 #include "platform/core/wintypes.h"
@@ -13,36 +12,53 @@
 
 namespace pm::arrows {
 
-struct UpkeepCalls {
+class UpkeepHost {
+ public:
+  virtual ~UpkeepHost() = default;
   // invalid_lrect (window, left, top, right, bottom): a rectangle in model
-  // units repainted with erasing; nothing without a window.
-  std::function<void(HWND, LONG, LONG, LONG, LONG)> invalidLrect;
+  // units repainted with erasing. Never asked without a window.
+  virtual void invalidLrect(HWND window, LONG left, LONG top, LONG right, LONG bottom) = 0;
   // invalid_dab (model, window, box): the rectangle of a box repainted.
-  std::function<void(sModel*, HWND, LONG)> invalidDab;
+  virtual void invalidDab(sModel* model, HWND window, LONG box) = 0;
   // update_explorer_trees (): the explorer items of the current window.
-  std::function<void()> updateExplorerTrees;
+  virtual void updateExplorerTrees() = 0;
   // get_net_name (workspace, net): the label text of a net.
-  std::function<std::string(_sCww*, LONG)> getNetName;
+  virtual std::string getNetName(_sCww* ww, LONG net) = 0;
   // find_audf (model, activity, UDP): position of the activity's value of
   // that UDP, -1 none.
-  std::function<int(sModel*, int, int)> findAudf;
+  virtual int findAudf(sModel* model, int activity, int udf) = 0;
   // is_multisel_udf (model, UDP): non-zero for a multiple-selection UDP.
-  std::function<int(sModel*, int)> isMultiselUdf;
-
-  // The window layer: the main frame's menu check of a command
-  // (CMainFrame::SetMenuCheck on the frame's menu), a whole window
-  // invalidated (with erasing when asked) and updated at once, and whether
-  // the main frame has a model explorer whose trees exist.
-  std::function<void(UINT, BOOL)> setMenuCheck;
-  std::function<void(HWND, BOOL)> invalidateWindow;
-  std::function<void(HWND)> updateWindow;
-  std::function<bool()> explorerHasTrees;
+  virtual int isMultiselUdf(sModel* model, int udf) = 0;
+  // The window layer: the main frame's menu check of a command, a whole
+  // window invalidated (with erasing when asked) and updated at once (never
+  // asked without a window), and whether the main frame has a model
+  // explorer whose trees exist.
+  virtual void setMenuCheck(UINT command, BOOL check) = 0;
+  virtual void invalidateWindow(HWND window, BOOL erase) = 0;
+  virtual void updateWindow(HWND window) = 0;
+  virtual bool explorerHasTrees() = 0;
 };
 
-// Stores the calls; an empty entry keeps that call's default.
-void SetUpkeepCalls(const UpkeepCalls& calls);
-const UpkeepCalls& CurrentUpkeepCalls();
-// The defaults again, the sort keys emptied (tests).
+// No repaint, no explorer refresh, no menu check; the lookups of the model
+// (DefaultNetName, DefaultFindAudf, DefaultIsMultiselUdf); no explorer trees.
+class DefaultUpkeep : public UpkeepHost {
+ public:
+  void invalidLrect(HWND, LONG, LONG, LONG, LONG) override {}
+  void invalidDab(sModel*, HWND, LONG) override {}
+  void updateExplorerTrees() override {}
+  std::string getNetName(_sCww* ww, LONG net) override;
+  int findAudf(sModel* model, int activity, int udf) override;
+  int isMultiselUdf(sModel* model, int udf) override;
+  void setMenuCheck(UINT, BOOL) override {}
+  void invalidateWindow(HWND, BOOL) override {}
+  void updateWindow(HWND) override {}
+  bool explorerHasTrees() override { return false; }
+};
+
+// The host is not owned; null puts DefaultUpkeep back.
+void SetUpkeepHost(UpkeepHost* host);
+UpkeepHost& CurrentUpkeepHost();
+// The default host again, the sort keys emptied (tests).
 void ResetArrowsState();
 
 // The calls themselves, as the upkeep code makes them.

@@ -30,7 +30,7 @@ class ArrowDataDialogsTest : public ArrowDataTest {
   ArrowDataDialogsTest() : resources_(GetRC_Handle()) { _rcInst = GetRC_Handle(); }
   ~ArrowDataDialogsTest() override {
     pm::platform::ui::SetDialogDriver(nullptr);
-    pm::arrows::SetArrowDataWindowCalls({});
+    pm::arrows::SetArrowDataWindowHost(nullptr);
   }
 
   // Supply and Unused join into Orders on the context diagram.

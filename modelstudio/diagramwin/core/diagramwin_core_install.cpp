@@ -19,14 +19,6 @@ void InstallDeletion() {
       if (m) mark_subtree_pages(m->dgrs, dgrid, m->dgrslots);
     };
   pm::shell::SetActivityMoveCalls(calls);
-  pm::arrows::UpkeepCalls upkeep = pm::arrows::CurrentUpkeepCalls();
-  if (!upkeep.updateExplorerTrees) upkeep.updateExplorerTrees = &::update_explorer_trees;
-  pm::arrows::SetUpkeepCalls(upkeep);
-  // A box resized in place, refitted to its text or left by a cancelled
-  // resize takes its arrow ends along.
-  pm::drawing::FeedbackCalls feedback = pm::drawing::CurrentFeedbackCalls();
-  feedback.stretchBoxArrowEnds = &::stretch_box_arrow_ends;
-  pm::drawing::SetFeedbackCalls(feedback);
 }
 
 }  // namespace pm::diagramwin

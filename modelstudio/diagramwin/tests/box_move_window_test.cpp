@@ -51,7 +51,7 @@ class BoxMoveWindowTest : public StartedProgramTest {
     pm::diagramwin::ResetMouseEditing();
     pm::diagramwin::ResetEditState();
     pm::arrows::ResetArrowsState();
-    pm::drawing::ResetFeedbackCalls();
+    pm::drawing::SetFeedbackHost(nullptr);
     pm::shell::ResetActivityMove();
     g_tool = 25900;
   }

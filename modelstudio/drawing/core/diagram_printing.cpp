@@ -24,24 +24,12 @@ using namespace pm::uiresources;
 namespace pm::drawing {
 namespace {
 
-PrintCalls Defaults() {
-  PrintCalls c;
-  c.open_abort_dialog = [](HWND) -> HWND { return nullptr; };
-  c.set_abort_caption = [](HWND, const char*) {};
-  c.set_abort_item = [](HWND, int, const char*) {};
-  c.close_abort_dialog = [](HWND) {};
-  c.enable_window = [](HWND, BOOL) {};
-  c.abort_proc = [](HDC, int) -> BOOL { return !g_bUserAbort; };
-  c.layout_node_tree = [](_sCww*) {};
-  c.object_report = [](sModel*, int, int, int) {};
-  return c;
-}
-PrintCalls g_print = Defaults();
+NoDiagramPrintWindows g_noWindows;
+DiagramPrintHost* g_print = &g_noWindows;
+NoPrintedPageExtras g_noExtras;
+PrintedPagesHost* g_pages = &g_noExtras;
 
-template <class F>
-void Keep(F& slot, F given) {
-  if (given) slot = given;
-}
+BOOL GoOnUnlessCancelled(HDC, int) { return !g_bUserAbort; }
 
 std::string Str(const char* s) { return s ? s : ""; }
 std::string WithoutCRs(const char* s) {
@@ -208,7 +196,7 @@ bool PrintOneDiagram(Job& job, PrintAt& at, sModel* m, int idx, int e, int& t) {
       B = y1 - y0 + 5;
     }
     const long PW = std::max(1L, horz * 100 / dx), PH = std::max(1L, vert * 100 / dy);
-    g_print.set_abort_item(job.dialog, 811, PrintDisplayName(m, idx).c_str());
+    g_print->setAbortItem(job.dialog, 811, PrintDisplayName(m, idx).c_str());
     long sx = g_prx, sy = g_pry;
     if (R - sx < PW) sx += ((R - sx) - PW) / 2;
     if (B - sy < PH) sy += ((B - sy) - PH) / 2;
@@ -292,19 +280,13 @@ bool PrintOneDiagram(Job& job, PrintAt& at, sModel* m, int idx, int e, int& t) {
 
 }  // namespace
 
-void SetPrintCalls(const PrintCalls& c) {
-  Keep(g_print.open_abort_dialog, c.open_abort_dialog);
-  Keep(g_print.set_abort_caption, c.set_abort_caption);
-  Keep(g_print.set_abort_item, c.set_abort_item);
-  Keep(g_print.close_abort_dialog, c.close_abort_dialog);
-  Keep(g_print.enable_window, c.enable_window);
-  Keep(g_print.abort_proc, c.abort_proc);
-  Keep(g_print.layout_node_tree, c.layout_node_tree);
-  Keep(g_print.object_report, c.object_report);
-}
-const PrintCalls& CurrentPrintCalls() { return g_print; }
-void ResetPrintCalls() { g_print = Defaults(); }
-void layout_node_tree(_sCww* ww) { g_print.layout_node_tree(ww); }
+ABORTPROC NoDiagramPrintWindows::abortProc() { return &GoOnUnlessCancelled; }
+
+void SetDiagramPrintHost(DiagramPrintHost* host) { g_print = host ? host : &g_noWindows; }
+DiagramPrintHost& CurrentDiagramPrintHost() { return *g_print; }
+void SetPrintedPagesHost(PrintedPagesHost* host) { g_pages = host ? host : &g_noExtras; }
+PrintedPagesHost& CurrentPrintedPagesHost() { return *g_pages; }
+void layout_node_tree(_sCww* ww) { g_pages->layoutNodeTree(ww); }
 
 long PrintDotsPer100(long scale, long dots_per_inch) {
   return std::max(1L, scale * dots_per_inch / 100);
@@ -380,11 +362,11 @@ void print_diagrams(HWND owner, HDC dc, int layer, int to_file, const int* list)
   }
   g_bUserAbort = 0;
   pm::platform::BeginWaitCursor();
-  g_print.enable_window(owner, FALSE);
-  g_print.enable_window(_hWndFrame, FALSE);
+  g_print->enableWindow(owner, FALSE);
+  g_print->enableWindow(_hWndFrame, FALSE);
   g_printing = 1;
   g_colrflg = model_uses_colour(m);
-  HWND dialog = g_print.open_abort_dialog(owner);
+  HWND dialog = g_print->openAbortDialog(owner);
   job.dialog = dialog;
   HPALETTE old_palette = nullptr;
   bool palette = false;
@@ -395,12 +377,12 @@ void print_diagrams(HWND owner, HDC dc, int layer, int to_file, const int* list)
   bool first_report = true;
 
   [&] {
-    if (SetAbortProc(dc, g_print.abort_proc) <= 0) {
+    if (SetAbortProc(dc, g_print->abortProc()) <= 0) {
       Warn(kNoAbortProc);
       job.failed = true;
       return;
     }
-    g_print.set_abort_caption(dialog, "Print Diagrams");
+    g_print->setAbortCaption(dialog, "Print Diagrams");
     if (g_colrflg && m->pal && m->pal->hpal) {
       old_palette = SelectPalette(dc, m->pal->hpal, FALSE);
       RealizePalette(dc);
@@ -454,7 +436,7 @@ void print_diagrams(HWND owner, HDC dc, int layer, int to_file, const int* list)
       }
       if (object_report) {
         g_printing = 0;
-        g_print.object_report(m, idx, to_file, first_report ? 1 : 0);
+        g_pages->objectReport(m, idx, to_file, first_report ? 1 : 0);
         first_report = false;
         g_printing = 1;
       }
@@ -482,9 +464,9 @@ void print_diagrams(HWND owner, HDC dc, int layer, int to_file, const int* list)
       job.EndDocument();
     job.doc_open = false;
   }
-  g_print.enable_window(_hWndFrame, TRUE);
-  g_print.enable_window(owner, TRUE);
-  if (!job.cancelled) g_print.close_abort_dialog(dialog);
+  g_print->enableWindow(_hWndFrame, TRUE);
+  g_print->enableWindow(owner, TRUE);
+  if (!job.cancelled) g_print->closeAbortDialog(dialog);
   g_drtxtcolor = kept_txt;
   if (palette) SelectPalette(dc, old_palette, FALSE);
   pm::platform::EndWaitCursor();

@@ -24,26 +24,64 @@ void draw_diagram_metafile(void* unused, HDC metafile_dc);
 
 namespace pm::drawing {
 
-// What printing asks of the window layer and of later subsystems, each
-// with the least sensible default: the modeless abort dialog ("PrintDlgBox",
-// caption and item texts; none by default), enabling a window (nothing),
-// the abort procedure installed on the printer (default: go on unless the
-// user cancelled), the node tree layout of special diagram kinds (nothing)
-// and the diagram object report (nothing).
-struct PrintCalls {
-  HWND (*open_abort_dialog)(HWND owner) = nullptr;
-  void (*set_abort_caption)(HWND dialog, const char* text) = nullptr;
-  void (*set_abort_item)(HWND dialog, int item, const char* text) = nullptr;
-  void (*close_abort_dialog)(HWND dialog) = nullptr;
-  void (*enable_window)(HWND window, BOOL enable) = nullptr;
-  ABORTPROC abort_proc = nullptr;
-  void (*layout_node_tree)(_sCww* ww) = nullptr;
-  void (*object_report)(sModel* model, int diagram, int to_file, int first) = nullptr;
+// What printing asks of the window layer: the modeless abort dialog
+// ("PrintDlgBox", its caption and item texts), enabling a window and the
+// abort procedure installed on the printer. The window part hands its host
+// over at start-up; until then NoDiagramPrintWindows answers.
+class DiagramPrintHost {
+ public:
+  virtual ~DiagramPrintHost() = default;
+  // The abort dialog over owner; null for none.
+  virtual HWND openAbortDialog(HWND owner) = 0;
+  virtual void setAbortCaption(HWND dialog, const char* text) = 0;
+  virtual void setAbortItem(HWND dialog, int item, const char* text) = 0;
+  virtual void closeAbortDialog(HWND dialog) = 0;
+  virtual void enableWindow(HWND window, BOOL enable) = 0;
+  // The procedure the printer calls between bands and pages: FALSE stops
+  // the job.
+  virtual ABORTPROC abortProc() = 0;
 };
-// Null members keep what is installed.
-void SetPrintCalls(const PrintCalls& calls);
-const PrintCalls& CurrentPrintCalls();
-void ResetPrintCalls();
+
+// No abort dialog, nothing enabled or disabled, and an abort procedure that
+// goes on unless the user cancelled (g_bUserAbort).
+class NoDiagramPrintWindows : public DiagramPrintHost {
+ public:
+  HWND openAbortDialog(HWND) override { return nullptr; }
+  void setAbortCaption(HWND, const char*) override {}
+  void setAbortItem(HWND, int, const char*) override {}
+  void closeAbortDialog(HWND) override {}
+  void enableWindow(HWND, BOOL) override {}
+  ABORTPROC abortProc() override;
+};
+
+// The host is not owned; null puts NoDiagramPrintWindows back.
+void SetDiagramPrintHost(DiagramPrintHost* host);
+DiagramPrintHost& CurrentDiagramPrintHost();
+
+// What printed diagrams ask of the later subsystems: the layout of a node
+// tree diagram before it is drawn, and the diagram object report printed
+// after a diagram when "dlgobjectrpt" is on. The program hands its host
+// over at start-up; until then NoPrintedPageExtras answers.
+class PrintedPagesHost {
+ public:
+  virtual ~PrintedPagesHost() = default;
+  virtual void layoutNodeTree(_sCww* ww) = 0;
+  // first: 1 for the first report of the job.
+  virtual void objectReport(sModel* model, int diagram, int to_file, int first) = 0;
+};
+
+// No layout and no report.
+class NoPrintedPageExtras : public PrintedPagesHost {
+ public:
+  void layoutNodeTree(_sCww*) override {}
+  void objectReport(sModel*, int, int, int) override {}
+};
+
+// The host is not owned; null puts NoPrintedPageExtras back.
+void SetPrintedPagesHost(PrintedPagesHost* host);
+PrintedPagesHost& CurrentPrintedPagesHost();
+
+// Through the printed pages' host.
 void layout_node_tree(_sCww* ww);
 
 // The name the abort dialog shows for a diagram (item 811).

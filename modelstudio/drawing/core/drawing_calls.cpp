@@ -7,7 +7,6 @@
 namespace pm::drawing {
 namespace {
 
-
 void NoLanes(DrawAt*) {}
 void NoLayer3(HDC, int, DrawAt*) {}
 void NoLayer2(HDC, DrawAt*) {}
@@ -18,7 +17,10 @@ const sActiv* ActivityOf(const sModel* m, int a) {
   if (!m || !m->acts || a < 0 || a >= m->actslots) return nullptr;
   return &m->acts[a];
 }
-double DefaultCost(sModel* m, int a, int* override_flag, CActidToDgridIdx*) {
+
+}  // namespace
+
+double DefaultBoxFigures::activityCost(sModel* m, int a, int* override_flag, CActidToDgridIdx*) {
   const sActiv* act = ActivityOf(m, a);
   if (override_flag) *override_flag = act && (act->inuse & kActInuseOverrideCosts) ? 1 : 0;
   if (!act) return 0.0;
@@ -26,11 +28,11 @@ double DefaultCost(sModel* m, int a, int* override_flag, CActidToDgridIdx*) {
   for (int i = 0; act->costs && i < act->ncosts; ++i) sum += act->costs[i].cost;
   return sum * act->aval1;
 }
-double DefaultDuration(sModel* m, int a, CActidToDgridIdx*) {
+double DefaultBoxFigures::activityDuration(sModel* m, int a, CActidToDgridIdx*) {
   const sActiv* act = ActivityOf(m, a);
   return act ? act->aval0 : 0.0;
 }
-int DefaultActidDgr(int a, int) {
+int DefaultBoxFigures::actidDgr(int a, int) {
   sModel* m = g_cww ? g_cww->model : nullptr;
   if (!ActivityOf(m, a)) return -1;
   const CActidToDgridIdx index(m);
@@ -42,12 +44,12 @@ int DefaultActidDgr(int a, int) {
   if (!p->dabs || box < 0 || box >= p->dabslots || p->dabs[box].actid != a) return -1;
   return static_cast<int>(d);
 }
-void DefaultInvalidDab(sModel*, HWND window, int) {
+
+void WholeWindowRepaint::invalidDab(sModel*, HWND window, int) {
   if (window) InvalidateRect(window, nullptr, TRUE);
 }
-BoxCalls BoxDefaults() {
-  return {DefaultCost, DefaultDuration, DefaultActidDgr, DefaultInvalidDab};
-}
+
+namespace {
 
 DiagramLayers DefaultLayers() {
   return {NoLanes,  NoLayer3, NoLayer3,   NoLayer3, NoLayer2,
@@ -57,7 +59,10 @@ DiagramLayers DefaultLayers() {
 DefaultWorkspaceHost g_defaultWorkspace;
 WorkspaceHost* g_workspace = &g_defaultWorkspace;
 DiagramLayers g_layers = DefaultLayers();
-BoxCalls g_box = BoxDefaults();
+DefaultBoxFigures g_defaultFigures;
+BoxFiguresHost* g_figures = &g_defaultFigures;
+WholeWindowRepaint g_defaultRepaint;
+BoxRepaintHost* g_repaint = &g_defaultRepaint;
 
 template <class F>
 void Keep(F& slot, F given, F fallback) {
@@ -97,27 +102,24 @@ void SetDiagramLayers(const DiagramLayers& l) {
 
 const DiagramLayers& CurrentDiagramLayers() { return g_layers; }
 
-void SetBoxCalls(const BoxCalls& c) {
-  const BoxCalls d = BoxDefaults();
-  Keep(g_box.activity_cost, c.activity_cost, d.activity_cost);
-  Keep(g_box.activity_duration, c.activity_duration, d.activity_duration);
-  Keep(g_box.get_actid_dgr, c.get_actid_dgr, d.get_actid_dgr);
-  Keep(g_box.invalid_dab, c.invalid_dab, d.invalid_dab);
-}
-const BoxCalls& CurrentBoxCalls() { return g_box; }
+void SetBoxFiguresHost(BoxFiguresHost* host) { g_figures = host ? host : &g_defaultFigures; }
+BoxFiguresHost& CurrentBoxFiguresHost() { return *g_figures; }
+void SetBoxRepaintHost(BoxRepaintHost* host) { g_repaint = host ? host : &g_defaultRepaint; }
+BoxRepaintHost& CurrentBoxRepaintHost() { return *g_repaint; }
 double activity_cost(sModel* m, int a, int* override_flag, CActidToDgridIdx* index) {
-  return g_box.activity_cost(m, a, override_flag, index);
+  return g_figures->activityCost(m, a, override_flag, index);
 }
 double activity_duration(sModel* m, int a, CActidToDgridIdx* index) {
-  return g_box.activity_duration(m, a, index);
+  return g_figures->activityDuration(m, a, index);
 }
-int get_actid_dgr(int a, int option) { return g_box.get_actid_dgr(a, option); }
-void invalid_dab(sModel* m, HWND window, int box) { g_box.invalid_dab(m, window, box); }
+int get_actid_dgr(int a, int option) { return g_figures->actidDgr(a, option); }
+void invalid_dab(sModel* m, HWND window, int box) { g_repaint->invalidDab(m, window, box); }
 
 void ResetDrawingCalls() {
   SetWorkspaceHost(nullptr);
   g_layers = DefaultLayers();
-  g_box = BoxDefaults();
+  SetBoxFiguresHost(nullptr);
+  SetBoxRepaintHost(nullptr);
 }
 
 }  // namespace pm::drawing

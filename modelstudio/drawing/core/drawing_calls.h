@@ -56,29 +56,60 @@ struct DiagramLayers {
 void SetDiagramLayers(const DiagramLayers& layers);
 const DiagramLayers& CurrentDiagramLayers();
 
-// What box drawing asks of other subsystems: the cost and duration figures
-// of activities for diagrams (exchange), the diagram an activity stands on
-// (dictionary editors) and the box invalidation (invalidation). Defaults:
-// the figures of an activity without decomposition (its cost-centre sum
-// times its frequency, its own duration; the override flag from its
-// override bit); the diagram of the activity's box by the activity-to-
-// diagram index of g_cww's model (-1 when it stands on none); the whole
-// window invalidated.
-struct BoxCalls {
-  double (*activity_cost)(sModel* model, int activity, int* override_flag,
-                          CActidToDgridIdx* index) = nullptr;
-  double (*activity_duration)(sModel* model, int activity, CActidToDgridIdx* index) = nullptr;
-  int (*get_actid_dgr)(int activity, int option) = nullptr;
-  void (*invalid_dab)(sModel* model, HWND window, int box) = nullptr;
+// What box drawing asks of the cost code: the cost and duration figures of
+// activities for diagrams (the exchange's roll-ups), and the diagram an
+// activity stands on.
+class BoxFiguresHost {
+ public:
+  virtual ~BoxFiguresHost() = default;
+  // override_flag (may be null) gets 1 when the activity's costs are
+  // overridden.
+  virtual double activityCost(sModel* model, int activity, int* override_flag,
+                              CActidToDgridIdx* index) = 0;
+  virtual double activityDuration(sModel* model, int activity, CActidToDgridIdx* index) = 0;
+  // The diagram of the activity's box, -1 when it stands on none.
+  virtual int actidDgr(int activity, int option) = 0;
 };
-void SetBoxCalls(const BoxCalls& calls);
-const BoxCalls& CurrentBoxCalls();
+// The figures of an activity without decomposition: its cost-centre sum
+// times its frequency, its own duration, the override flag from its
+// override bit; the diagram of the activity's box by the activity-to-
+// diagram index of g_cww's model.
+class DefaultBoxFigures : public BoxFiguresHost {
+ public:
+  double activityCost(sModel* model, int activity, int* override_flag,
+                      CActidToDgridIdx* index) override;
+  double activityDuration(sModel* model, int activity, CActidToDgridIdx* index) override;
+  int actidDgr(int activity, int option) override;
+};
+// The host is not owned; null puts DefaultBoxFigures back (so does
+// ResetDrawingCalls).
+void SetBoxFiguresHost(BoxFiguresHost* host);
+BoxFiguresHost& CurrentBoxFiguresHost();
+
+// The repaint of a box that box drawing asks for (drawing's invalidation,
+// installed with the drawing hooks).
+class BoxRepaintHost {
+ public:
+  virtual ~BoxRepaintHost() = default;
+  virtual void invalidDab(sModel* model, HWND window, int box) = 0;
+};
+// The whole window invalidated.
+class WholeWindowRepaint : public BoxRepaintHost {
+ public:
+  void invalidDab(sModel* model, HWND window, int box) override;
+};
+// The host is not owned; null puts WholeWindowRepaint back (so does
+// ResetDrawingCalls).
+void SetBoxRepaintHost(BoxRepaintHost* host);
+BoxRepaintHost& CurrentBoxRepaintHost();
+
+// Through the hosts.
 double activity_cost(sModel* model, int activity, int* override_flag, CActidToDgridIdx* index);
 double activity_duration(sModel* model, int activity, CActidToDgridIdx* index);
 int get_actid_dgr(int activity, int option);
 void invalid_dab(sModel* model, HWND window, int box);
 
-// Tests: every call table back to its default.
+// Tests: every call table and host back to its default.
 void ResetDrawingCalls();
 
 }  // namespace pm::drawing

@@ -40,6 +40,10 @@ void FitDabToText(HWND window, int box) { fit_dab_to_text(window, box); }
 
 }  // namespace
 
+void DrawnBoxRepaint::invalidDab(sModel* model, HWND window, int box) {
+  InvalidDab(model, window, box);
+}
+
 void InstallDrawingHooks() {
   pm::procdata::LibraryHooks hooks = pm::procdata::CurrentLibraryHooks();
   hooks.drawtxt = pm::drawing::drawtxt;
@@ -65,9 +69,8 @@ void InstallDrawingHooks() {
   layers.paint_node_tree = paint_node_tree;
   layers.hilite_rect = hilite_rect;
   SetDiagramLayers(layers);
-  BoxCalls box = CurrentBoxCalls();
-  box.invalid_dab = InvalidDab;
-  SetBoxCalls(box);
+  static DrawnBoxRepaint boxRepaint;
+  SetBoxRepaintHost(&boxRepaint);
   pm::shell::ModelWindowCalls window = pm::shell::CurrentModelWindowCalls();
   window.invalidDab = InvalidDab;
   window.fitDabToText = FitDabToText;

@@ -10,7 +10,16 @@
 // invalid_hseg, invalid_vseg, invalid_modeldef, light_border), the box
 // invalidation and the highlight memory of painting, and the shell's box
 // invalidation, fitting and selection removal.
+#include "modelstudio/drawing/core/drawing_calls.h"
+
 namespace pm::drawing {
+
+// Box drawing's repaints through the invalidation's invalid_dab (the box's
+// rectangle with its arrow ends and labels).
+class DrawnBoxRepaint final : public BoxRepaintHost {
+ public:
+  void invalidDab(sModel* model, HWND window, int box) override;
+};
 
 void InstallDrawingHooks();
 

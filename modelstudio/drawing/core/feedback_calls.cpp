@@ -5,34 +5,25 @@
 namespace pm::drawing {
 namespace {
 
-HCURSOR ArrowCursor() { return LoadCursor(nullptr, IDC_ARROW); }
-void NoStretch(HWND) {}
-void NoBranches(HWND, long, int) {}
-
-FeedbackCalls Defaults() { return {ArrowCursor, NoStretch, NoBranches}; }
-FeedbackCalls g_calls = Defaults();
+DefaultFeedbackHost g_default;
+FeedbackHost* g_host = &g_default;
 
 }  // namespace
 
-void SetFeedbackCalls(const FeedbackCalls& c) {
-  const FeedbackCalls d = Defaults();
-  g_calls.toolCursor = c.toolCursor ? c.toolCursor : d.toolCursor;
-  g_calls.stretchBoxArrowEnds =
-      c.stretchBoxArrowEnds ? c.stretchBoxArrowEnds : d.stretchBoxArrowEnds;
-  g_calls.hiliteLinkBranches = c.hiliteLinkBranches ? c.hiliteLinkBranches : d.hiliteLinkBranches;
-}
-FeedbackCalls CurrentFeedbackCalls() { return g_calls; }
-void ResetFeedbackCalls() { g_calls = Defaults(); }
+HCURSOR DefaultFeedbackHost::toolCursor() { return LoadCursor(nullptr, IDC_ARROW); }
+
+void SetFeedbackHost(FeedbackHost* host) { g_host = host ? host : &g_default; }
+FeedbackHost& CurrentFeedbackHost() { return *g_host; }
 
 HCURSOR set_app_cursor(HCURSOR cursor) {
-  HCURSOR shown = cursor ? cursor : g_calls.toolCursor();
+  HCURSOR shown = cursor ? cursor : g_host->toolCursor();
   HCURSOR before = GetCursor();
   if (shown != before) SetCursor(shown);
   return before;
 }
-void stretch_box_arrow_ends(HWND window) { g_calls.stretchBoxArrowEnds(window); }
+void stretch_box_arrow_ends(HWND window) { g_host->stretchBoxArrowEnds(window); }
 void hilite_link_branches(HWND window, long link, int mode) {
-  g_calls.hiliteLinkBranches(window, link, mode);
+  g_host->hiliteLinkBranches(window, link, mode);
 }
 
 }  // namespace pm::drawing

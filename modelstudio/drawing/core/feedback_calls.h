@@ -1,28 +1,39 @@
 #pragma once
 // What the single-object drawing, highlight and fitting code asks of the
-// rest of the program, each with the least sensible default (docs/SEAMS.md
-// lists them): the cursor of the current drawing tool (held by the
+// rest of the program: the cursor of the current drawing tool (held by the
 // application object), the arrow ends that follow a refitted box, and the
 // highlight of the links joined to a highlighted link at its branches.
-// set_app_cursor shows a cursor through the tool cursor query.
+// The window part hands its host over at start-up; until then
+// DefaultFeedbackHost answers. set_app_cursor shows a cursor through the
+// host's tool cursor.
 #include "platform/core/wintypes.h"
 
 namespace pm::drawing {
 
-struct FeedbackCalls {
-  // The cursor of the current drawing tool. Default: the arrow.
-  HCURSOR (*toolCursor)() = nullptr;
+class FeedbackHost {
+ public:
+  virtual ~FeedbackHost() = default;
+  // The cursor of the current drawing tool.
+  virtual HCURSOR toolCursor() = 0;
   // stretch_box_arrow_ends (window): the ends of the segments attached to
-  // the sides of box g_editidx follow it from g_svdab. Default: nothing.
-  void (*stretchBoxArrowEnds)(HWND window) = nullptr;
+  // the sides of box g_editidx follow it from g_svdab.
+  virtual void stretchBoxArrowEnds(HWND window) = 0;
   // hilite_link_branches (window, link, mode): the links joined to the
-  // link at its branches take the same highlight. Default: nothing.
-  void (*hiliteLinkBranches)(HWND window, long link, int mode) = nullptr;
+  // link at its branches take the same highlight.
+  virtual void hiliteLinkBranches(HWND window, long link, int mode) = 0;
 };
-// Stores the calls; a null keeps that call's default.
-void SetFeedbackCalls(const FeedbackCalls& calls);
-FeedbackCalls CurrentFeedbackCalls();
-void ResetFeedbackCalls();
+
+// The arrow cursor; no arrow ends follow; no branch is highlighted.
+class DefaultFeedbackHost : public FeedbackHost {
+ public:
+  HCURSOR toolCursor() override;
+  void stretchBoxArrowEnds(HWND) override {}
+  void hiliteLinkBranches(HWND, long, int) override {}
+};
+
+// The host is not owned; null puts DefaultFeedbackHost back.
+void SetFeedbackHost(FeedbackHost* host);
+FeedbackHost& CurrentFeedbackHost();
 
 // Shows cursor, or the tool cursor when it is null; SetCursor only runs
 // when the cursor shown differs. Answers the cursor shown before.

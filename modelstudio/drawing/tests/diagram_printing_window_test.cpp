@@ -70,7 +70,7 @@ class PrintWindowTest : public pm::test::DrawingTest {
     std::filesystem::create_directories(dir_);
   }
   ~PrintWindowTest() override {
-    pm::drawing::ResetPrintCalls();
+    pm::drawing::SetDiagramPrintHost(nullptr);
     pm::drawing::ResetDrawingCalls();
     DeleteObject(font_.font);
     gh_devnames = farzfree(gh_devnames);

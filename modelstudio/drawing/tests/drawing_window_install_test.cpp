@@ -1,11 +1,13 @@
-// Drawing's IDEF3 number of a box, as the activity tree shows it: the box's
-// unit-of-work number.
+// Drawing's window install: the IDEF3 number of a box, as the activity tree
+// shows it (the box's unit-of-work number), and the hosts it hands over.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "modelstudio/drawing/core/feedback_calls.h"
 #include "modelstudio/drawing/core/tests/drawing_fixture.h"
+#include "modelstudio/drawing/diagram_printing_window.h"
+#include "modelstudio/drawing/drawing_feedback.h"
 #include "modelstudio/drawing/drawing_window_install.h"
 #include "modelstudio/shell/commands.h"
 #include "modelstudio/shell/core/app_settings.h"
@@ -17,7 +19,8 @@ class DrawingWindowInstallTest : public pm::test::DrawingTest {
  protected:
   ~DrawingWindowInstallTest() override {
     pm::shell::SetDrawingQueries({});
-    pm::drawing::ResetFeedbackCalls();
+    pm::drawing::SetFeedbackHost(nullptr);
+    pm::drawing::SetDiagramPrintHost(nullptr);
     pm::shell::SetDefaultPrinterQuery(nullptr);
     pm::shell::SetPrinterOrientationHost(nullptr);
   }
@@ -33,6 +36,18 @@ TEST_F(DrawingWindowInstallTest, ActivityTreeGetsUnitOfWorkNumbers) {
   ASSERT_NE(text, nullptr);
   EXPECT_EQ(std::string(text), "7");
   farzfree(text);
+}
+
+// The install hands the core the window part's hosts: the feedback (the
+// tool cursor, the arrow ends of a refitted box, the joined links'
+// highlight) and the print job's abort dialog.
+TEST_F(DrawingWindowInstallTest, InstallHandsOverTheFeedbackAndPrintHosts) {
+  using namespace pm::drawing;
+  ASSERT_EQ(dynamic_cast<DrawingFeedback*>(&CurrentFeedbackHost()), nullptr);
+  ASSERT_EQ(dynamic_cast<DiagramPrintingWindows*>(&CurrentDiagramPrintHost()), nullptr);
+  InstallDrawing();
+  EXPECT_NE(dynamic_cast<DrawingFeedback*>(&CurrentFeedbackHost()), nullptr);
+  EXPECT_NE(dynamic_cast<DiagramPrintingWindows*>(&CurrentDiagramPrintHost()), nullptr);
 }
 
 }  // namespace

@@ -306,7 +306,7 @@ TEST_F(PrintDialogTest, PerDiagramToThePdfPrinterAsksForTheFileOnceAndKeepsEvery
   EXPECT_GE(pages[0], 2);
   EXPECT_EQ(pages[1], pages[0]) << "a job per diagram keeps every diagram";
   EXPECT_FALSE(std::filesystem::exists("diagrams.pdf"));
-  pm::drawing::ResetPrintCalls();
+  pm::drawing::SetDiagramPrintHost(nullptr);
   pm::drawing::ResetDrawingCalls();
 }
 

@@ -274,4 +274,13 @@ int CostRollUps::ccentInUse(sModel* model, int ccent) { return ccent_has_costs(m
 
 void CostRollUps::delCcent(sModel* model, int ccent) { del_ccent(model, ccent, 0); }
 
+double RolledUpBoxFigures::activityCost(sModel* model, int activity, int* override_flag,
+                                        CActidToDgridIdx* index) {
+  return calc_act_total_cost(model, activity, override_flag, index);
+}
+double RolledUpBoxFigures::activityDuration(sModel* model, int activity,
+                                            CActidToDgridIdx* index) {
+  return calc_act_duration(model, activity, index);
+}
+
 }  // namespace pm::exchange

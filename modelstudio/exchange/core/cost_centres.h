@@ -8,6 +8,7 @@
 // A decomposition that shows its own activity or one of its ancestors
 // (possible in loaded, imported or merged models) would recurse without
 // end; an activity already on the roll-up path counts with its own values.
+#include "modelstudio/drawing/core/drawing_calls.h"
 #include "modelstudio/proppages/core/activity_costs.h"
 #include "procdata/core/model.h"
 
@@ -54,7 +55,16 @@ class CostRollUps : public pm::proppages::LeafCosts {
   void delCcent(sModel* model, int ccent) override;
 };
 
-// Hands CostRollUps to the cost pages and fills box drawing's cost calls.
+// The roll-ups' cost and duration of an activity (calc_act_total_cost,
+// calc_act_duration) for the figures box drawing shows.
+class RolledUpBoxFigures final : public pm::drawing::DefaultBoxFigures {
+ public:
+  double activityCost(sModel* model, int activity, int* override_flag,
+                      CActidToDgridIdx* index) override;
+  double activityDuration(sModel* model, int activity, CActidToDgridIdx* index) override;
+};
+
+// Hands CostRollUps to the cost pages and RolledUpBoxFigures to box drawing.
 void InstallCosting();
 
 }  // namespace pm::exchange

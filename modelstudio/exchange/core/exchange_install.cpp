@@ -74,10 +74,8 @@ void InstallCosting() {
   static CostRollUps rollUps;
   pm::proppages::SetCostHost(&rollUps);
 
-  pm::drawing::BoxCalls box = pm::drawing::CurrentBoxCalls();
-  box.activity_cost = calc_act_total_cost;
-  box.activity_duration = calc_act_duration;
-  pm::drawing::SetBoxCalls(box);
+  static RolledUpBoxFigures figures;
+  pm::drawing::SetBoxFiguresHost(&figures);
 }
 
 void InstallIdlImport() {

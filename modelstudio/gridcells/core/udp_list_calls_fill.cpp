@@ -29,9 +29,4 @@ CListEditCtrlData* DictionaryUdpLists::itemAt(CEditCtrlDataList& list, std::size
   return i < list.entries() ? &list[i] : nullptr;
 }
 
-void InstallUdpListCalls() {
-  static DictionaryUdpLists lists;
-  pm::gridcells::SetUdpListHost(&lists);
-}
-
 }  // namespace pm::dictionaries

@@ -20,6 +20,8 @@ namespace {
 NoNameListSources g_noSources;
 NameListHost* g_sources = &g_noSources;
 
+}  // namespace
+
 std::vector<pm::shell::ActivityName> AllInOneNames(sModel* model, int low, int high) {
   std::vector<pm::shell::ActivityName> names;
   XVAllInOneActivitiesListIter iter(model, low, high);
@@ -27,8 +29,6 @@ std::vector<pm::shell::ActivityName> AllInOneNames(sModel* model, int low, int h
   while (++iter) names.push_back({iter.GetCurrent(), static_cast<int>(iter.GetTag())});
   return names;
 }
-
-}  // namespace
 
 void SetNameListHost(NameListHost* host) { g_sources = host ? host : &g_noSources; }
 NameListHost& CurrentNameListHost() { return *g_sources; }
@@ -44,7 +44,5 @@ char* NoNameListSources::mkDgrListName(sModel* model, int dgrid) {
   farzfree(own);
   return pm::procdata::DupText(text.c_str());
 }
-
-void InstallNameLists() { pm::shell::SetActivityNameLister(&AllInOneNames); }
 
 }  // namespace pm::propframework

@@ -4,6 +4,9 @@
 // program hands its host over at start-up; until then NoNameListSources
 // answers. The diagram comparisons go through WrapperEditorHost
 // (activity_wrapper_calls.h).
+#include <vector>
+
+#include "modelstudio/shell/core/activity_goto.h"
 #include "procdata/core/model.h"
 
 class XVBaseNameListIter;
@@ -47,7 +50,12 @@ NameListHost& CurrentNameListHost();
 // Through the host; the caller frees the text with farzfree.
 char* MkDgrListName(sModel* model, int dgrid);
 
-// Hands the all-in-one activity list to the shell's Go To Activity.
+// The names and ids of the activities of the all-in-one list between the
+// diagram kinds low and high, in the list's order.
+std::vector<pm::shell::ActivityName> AllInOneNames(sModel* model, int low, int high);
+
+// Hands the all-in-one activity list to the shell's Go To Activity
+// (name_lists_install.cpp).
 void InstallNameLists();
 
 }  // namespace pm::propframework

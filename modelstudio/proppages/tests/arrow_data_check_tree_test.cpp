@@ -17,6 +17,7 @@
 #include "modelstudio/proppages/arrow_data_page.h"
 #include "modelstudio/proppages/base/xv_property_sheet.h"
 #include "modelstudio/proppages/editing_dialogs_install.h"
+#include "modelstudio/proppages/ent_att_editor_dlg.h"
 #include "modelstudio/shell/commands.h"
 #include "platform/core/resources.h"
 #include "platform/qt/qt_commondlg.h"
@@ -36,7 +37,7 @@ class ArrowDataCheckTreeTest : public ArrowDataTest {
   ~ArrowDataCheckTreeTest() override {
     pm::platform::ui::SetDialogDriver(nullptr);
     pm::arrows::SetArrowCheckTreeFactory(nullptr);
-    pm::arrows::SetArrowDataWindowCalls({});
+    pm::arrows::SetArrowDataWindowHost(nullptr);
     pm::shell::ResetFrameCommands();
   }
   pm::platform::ScopedResourceHandle resources_;
@@ -153,6 +154,36 @@ TEST_F(ArrowDataCheckTreeTest, ACheckOnThePageIsKeptThroughApplyAndOk) {
   EXPECT_TRUE(modified) << "the check marked the page changed";
   EXPECT_EQ(afterApply, (std::vector<AssocRow>{{orders, customer, -1, 0x01}}));
   EXPECT_EQ(Rows(), (std::vector<AssocRow>{{orders, customer, -1, 0x01}}));
+}
+
+// The editor's Entities/Attributes button opens the program's Entity and
+// Attribute Dictionary Editor on the editor's model, under help context 383,
+// and the help context is put back when it closes.
+TEST_F(ArrowDataCheckTreeTest, EntitiesButtonOpensTheEntityEditorUnderItsHelp) {
+  const int customer = Ent("Customer");
+  Att(customer, "Name");
+  const int root = Root(0, -1);
+  const int orders = Arrow("Orders");
+  V(0, LinkOn(0, Net(0, orders, root)), 200, 100, 300, EndAt::kPoint, EndAt::kBox);
+  CXVArrowDataDlg dialog(XVModel(m), "Orders");
+  g_helpid = 1;
+  DWORD helpInEditor = 0;
+  bool editorShown = false;
+  pm::platform::ui::SetDialogDriver([&](QDialog& d) {
+    CWnd* shown = CWnd::FromOwnWidget(&d);
+    if (shown == &dialog) {
+      static_cast<CButton*>(dialog.GetDlgItem(CXVArrowDataDlg::IDC_ENT_ATT))->Click();
+      static_cast<CButton*>(dialog.GetDlgItem(IDCANCEL))->Click();
+      return;
+    }
+    editorShown = dynamic_cast<CEntAttEditorDlg*>(shown) != nullptr;
+    helpInEditor = g_helpid;
+    d.reject();
+  });
+  dialog.DoModal();
+  EXPECT_TRUE(editorShown);
+  EXPECT_EQ(helpInEditor, 383u);
+  EXPECT_EQ(g_helpid, 1u);
 }
 
 }  // namespace

@@ -18,10 +18,7 @@ class BoxOrderTest : public DiagramTest {
   BoxOrderTest() {
     BuildTree();
     renum_dgrs(m);
-    pm::arrows::UpkeepCalls calls;
-    calls.explorerHasTrees = [this] { return trees; };
-    calls.updateExplorerTrees = [this] { ++explorer_updates; };
-    pm::arrows::SetUpkeepCalls(calls);
+    pm::arrows::SetUpkeepHost(&explorer_);
     g_cww = Open(m, d1);
   }
   ~BoxOrderTest() override {
@@ -42,6 +39,13 @@ class BoxOrderTest : public DiagramTest {
 
   bool trees = true;
   int explorer_updates = 0;
+  // The explorer's trees as the test sets them, and its refreshes counted.
+  struct Explorer : pm::arrows::DefaultUpkeep {
+    explicit Explorer(BoxOrderTest* test) : test(test) {}
+    bool explorerHasTrees() override { return test->trees; }
+    void updateExplorerTrees() override { ++test->explorer_updates; }
+    BoxOrderTest* test;
+  } explorer_{this};
 };
 
 TEST_F(BoxOrderTest, BoxesAlreadyInOrderRenumberNothing) {

@@ -54,14 +54,7 @@ class LaneTest : public DiagramTest {
       Paints().push_back({"draw", kind, index, state});
     };
     pm::procdata::SetLibraryHooks(hooks);
-    pm::arrows::UpkeepCalls calls;
-    calls.invalidLrect = [](HWND, LONG l, LONG t, LONG r, LONG b) {
-      Paints().push_back({"lrect", l, t, r, b});
-    };
-    calls.invalidDab = [](sModel*, HWND, LONG box) { Paints().push_back({"dab", box}); };
-    calls.invalidateWindow = [](HWND, BOOL erase) { Paints().push_back({"window", erase}); };
-    calls.updateWindow = [](HWND) { Paints().push_back({"update"}); };
-    pm::arrows::SetUpkeepCalls(calls);
+    pm::arrows::SetUpkeepHost(&repaints_);
 
     // Pages of 209 x 129 grid cells: (1040 + 9) / 5 and (640 + 9) / 5.
     g_aawdt = 1040;
@@ -176,7 +169,18 @@ class LaneTest : public DiagramTest {
     add_audf(m, act, &v, 2);
   }
 
+  // The repaints the lane upkeep asks for, logged into Paints().
+  struct Repaints : pm::arrows::DefaultUpkeep {
+    void invalidLrect(HWND, LONG l, LONG t, LONG r, LONG b) override {
+      Paints().push_back({"lrect", l, t, r, b});
+    }
+    void invalidDab(sModel*, HWND, LONG box) override { Paints().push_back({"dab", box}); }
+    void invalidateWindow(HWND, BOOL erase) override { Paints().push_back({"window", erase}); }
+    void updateWindow(HWND) override { Paints().push_back({"update"}); }
+  };
+
   int d = -1;
+  Repaints repaints_;
 };
 
 }  // namespace pm::test

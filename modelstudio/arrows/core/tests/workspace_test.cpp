@@ -13,10 +13,15 @@ namespace {
 
 class WorkspaceTest : public DiagramTest {
  protected:
+  // The menu checks the workspace switch asks for, logged.
+  struct MenuChecks : pm::arrows::DefaultUpkeep {
+    explicit MenuChecks(WorkspaceTest* test) : test(test) {}
+    void setMenuCheck(UINT id, BOOL on) override { test->checks.push_back({id, on}); }
+    WorkspaceTest* test;
+  };
+
   WorkspaceTest() {
-    pm::arrows::UpkeepCalls calls;
-    calls.setMenuCheck = [this](UINT id, BOOL on) { checks.push_back({id, on}); };
-    pm::arrows::SetUpkeepCalls(calls);
+    pm::arrows::SetUpkeepHost(&menuChecks_);
     g_cutpaste = -1;
   }
   ~WorkspaceTest() override {
@@ -42,6 +47,7 @@ class WorkspaceTest : public DiagramTest {
   }
 
   std::vector<std::pair<UINT, BOOL>> checks;
+  MenuChecks menuChecks_{this};
 };
 
 TEST_F(WorkspaceTest, BorderExtentsLie30UnitsInsideThePageOrTheNodeTree) {

@@ -337,10 +337,13 @@ TEST_F(ReleaseTest, ABoxDrawnOntoAnArrowReroutesOnlyTheArrowsItLandsOn) {
 }
 
 TEST_F(ReleaseTest, SwitchingTheLargeDiagramMarkRepaintsEveryActivityBox) {
-  std::vector<int> repainted;
-  pm::arrows::UpkeepCalls upkeep = pm::arrows::CurrentUpkeepCalls();
-  upkeep.invalidDab = [&](sModel*, HWND, LONG box) { repainted.push_back(box); };
-  pm::arrows::SetUpkeepCalls(upkeep);
+  // The boxes repainted, in order.
+  struct Repaints : pm::arrows::DefaultUpkeep {
+    void invalidDab(sModel*, HWND, LONG box) override { boxes.push_back(box); }
+    std::vector<int> boxes;
+  } repaints;
+  std::vector<int>& repainted = repaints.boxes;
+  pm::arrows::SetUpkeepHost(&repaints);
   Page(kMethIdef0);
   m_->dgrs[0].kind = kDiagDecomposition;
   for (int i = 0; i < 9; ++i) Box(30 + 100 * i, 30, 100 + 100 * i, 80);
@@ -357,6 +360,7 @@ TEST_F(ReleaseTest, SwitchingTheLargeDiagramMarkRepaintsEveryActivityBox) {
   repainted.clear();
   Release(500, 500);
   EXPECT_EQ(repainted.size(), 11u) << "the mark did not change: the renumbering only";
+  pm::arrows::SetUpkeepHost(nullptr);
 }
 
 struct FallCase {

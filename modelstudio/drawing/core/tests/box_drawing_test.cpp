@@ -168,12 +168,14 @@ TEST_F(BoxDrawingTest, EraseModeRepaintsThroughTheInvalidationAndPutsTheStateBac
   static int invalidated = -1;
   state_seen = 0;
   invalidated = -1;
-  pm::drawing::BoxCalls calls;
-  calls.invalid_dab = [](sModel*, HWND, int box) {
-    invalidated = box;
-    state_seen = g_cww->page->dabs[box].inuse;
-  };
-  pm::drawing::SetBoxCalls(calls);
+  // The box invalidated and the state it was drawn in at that moment.
+  struct SeenRepaint : pm::drawing::BoxRepaintHost {
+    void invalidDab(sModel*, HWND, int box) override {
+      invalidated = box;
+      state_seen = g_cww->page->dabs[box].inuse;
+    }
+  } seen;
+  pm::drawing::SetBoxRepaintHost(&seen);
   const int box = BoxOf(Act(0, 1, "Run"), 100, 100, 200, 160, 8);
   draw_dab(window_.Handle(), box, 12, 0, 0);
   EXPECT_EQ(invalidated, box);

@@ -111,24 +111,40 @@ struct PageSeen {
 };
 std::vector<PageSeen>* g_pages = nullptr;
 
+// The abort dialog's calls logged into g_dialog; the abort procedure a test
+// sets, else the default one.
+class LoggedPrintWindows : public pm::drawing::NoDiagramPrintWindows {
+ public:
+  HWND openAbortDialog(HWND) override {
+    ++g_dialog->opened;
+    return reinterpret_cast<HWND>(0x4242);
+  }
+  void setAbortCaption(HWND, const char* t) override { g_dialog->caption = t; }
+  void setAbortItem(HWND, int item, const char* t) override {
+    if (item == 811) g_dialog->items.push_back(t);
+  }
+  void closeAbortDialog(HWND) override { ++g_dialog->closed; }
+  void enableWindow(HWND w, BOOL on) override { g_dialog->enabled.emplace_back(w, on); }
+  ABORTPROC abortProc() override { return abort ? abort : NoDiagramPrintWindows::abortProc(); }
+  ABORTPROC abort = nullptr;
+};
+
+// The diagram object report a test sets, else none.
+class SetObjectReport : public pm::drawing::NoPrintedPageExtras {
+ public:
+  void objectReport(sModel* m, int d, int to_file, int first) override {
+    if (report) report(m, d, to_file, first);
+  }
+  void (*report)(sModel* m, int d, int to_file, int first) = nullptr;
+};
+
 class PrintTest : public DrawingTest {
  protected:
   PrintTest() {
-    pm::drawing::ResetPrintCalls();
     g_dialog = &dialog_;
     g_pages = &pages_;
-    pm::drawing::PrintCalls c;
-    c.open_abort_dialog = [](HWND) {
-      ++g_dialog->opened;
-      return reinterpret_cast<HWND>(0x4242);
-    };
-    c.set_abort_caption = [](HWND, const char* t) { g_dialog->caption = t; };
-    c.set_abort_item = [](HWND, int item, const char* t) {
-      if (item == 811) g_dialog->items.push_back(t);
-    };
-    c.close_abort_dialog = [](HWND) { ++g_dialog->closed; };
-    c.enable_window = [](HWND w, BOOL on) { g_dialog->enabled.emplace_back(w, on); };
-    pm::drawing::SetPrintCalls(c);
+    pm::drawing::SetDiagramPrintHost(&windows_);
+    pm::drawing::SetPrintedPagesHost(&extras_);
     pm::drawing::DiagramLayers l;
     l.draw_frame = [](HDC, int, DrawAt*) {
       g_pages->push_back({g_prx, g_pry, g_cww->visleft, g_cww->vistop, g_prscl, g_prborder});
@@ -146,7 +162,8 @@ class PrintTest : public DrawingTest {
     gp_cm = &d_.model;
   }
   ~PrintTest() override {
-    pm::drawing::ResetPrintCalls();
+    pm::drawing::SetDiagramPrintHost(nullptr);
+    pm::drawing::SetPrintedPagesHost(nullptr);
     g_dialog = nullptr;
     g_pages = nullptr;
     g_prjobmode = 0;
@@ -179,6 +196,8 @@ class PrintTest : public DrawingTest {
   std::vector<std::string> log_;
   DialogLog dialog_;
   std::vector<PageSeen> pages_;
+  LoggedPrintWindows windows_;
+  SetObjectReport extras_;
   HDC dc_ = nullptr;
   HWND owner_ = reinterpret_cast<HWND>(0x77);
   ScopedService<ScriptedMessageBox> box_;
@@ -273,12 +292,10 @@ TEST_F(PrintTest, OneDiagramWithItsReportIsItsOwnDocumentAndTheModeStays) {
   settings_.SetDlgObjectRpt(TRUE);
   static std::vector<std::string>* log = nullptr;
   log = &log_;
-  pm::drawing::PrintCalls c;
-  c.object_report = [](sModel*, int d, int, int first) {
+  extras_.report = [](sModel*, int d, int, int first) {
     log->push_back("report:" + std::to_string(d) + ":" + std::to_string(first) + ":" +
                    std::to_string(g_printing));
   };
-  pm::drawing::SetPrintCalls(c);
   d_.page.aawdt = 500;
   d_.page.aahgt = 500;
   Print({0, 100});
@@ -358,12 +375,10 @@ TEST_F(PrintTest, NothingToPrintAndNoPrinterSayWhy) {
 TEST_F(PrintTest, ACancelAfterAPageAbortsTheDocument) {
   static int pages = 0;
   pages = 0;
-  pm::drawing::PrintCalls c;
-  c.abort_proc = [](HDC, int) -> BOOL {
+  windows_.abort = [](HDC, int) -> BOOL {
     g_bUserAbort = 1;  // the user pressed Cancel while the first page spooled
     return FALSE;
   };
-  pm::drawing::SetPrintCalls(c);
   g_cww = nullptr;
   Print({0, 100});
   EXPECT_EQ(Count("page"), 1);

@@ -142,15 +142,18 @@ class FittingTest : public pm::test::ObjectFeedbackFixture {
   FittingTest() {
     frame_ = pm::platform::gdi::CreateDeviceDC(std::make_unique<TableDevice>(&ops_, &text_));
     pm::procdata::SetFrameDCSource({[this] { return frame_; }, [](HDC) {}});
-    FeedbackCalls calls;
-    calls.stretchBoxArrowEnds = [](HWND) { ++stretched; };
-    SetFeedbackCalls(calls);
+    SetFeedbackHost(&stretches_);
     stretched = 0;
   }
   ~FittingTest() override {
     pm::procdata::ResetDrawAtState();
     DeleteDC(frame_);
   }
+  // Counts the arrow-end stretches a refitted box asks for.
+  struct CountedStretches : DefaultFeedbackHost {
+    void stretchBoxArrowEnds(HWND) override { ++stretched; }
+  };
+  CountedStretches stretches_;
   std::vector<pm::test::Op> ops_;
   TableText text_;
   HDC frame_ = nullptr;

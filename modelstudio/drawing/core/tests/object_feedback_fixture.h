@@ -37,7 +37,7 @@ class ObjectFeedbackFixture : public BoxFixture {
     pm::drawing::ResetObjectDrawingState();
     pm::drawing::ResetHighlightState();
     pm::drawing::ResetLabelDrawingState();
-    pm::drawing::ResetFeedbackCalls();
+    pm::drawing::SetFeedbackHost(nullptr);
     g_seltyp = 0;
     g_selidx = 0;
     g_digcnt = 0;
@@ -46,7 +46,7 @@ class ObjectFeedbackFixture : public BoxFixture {
     pm::drawing::ResetObjectDrawingState();
     pm::drawing::ResetHighlightState();
     pm::drawing::ResetLabelDrawingState();
-    pm::drawing::ResetFeedbackCalls();
+    pm::drawing::SetFeedbackHost(nullptr);
     gh_dotpen = nullptr;
     DeleteObject(dot_);
   }

@@ -1,0 +1,26 @@
+#pragma once
+// The arrow upkeep's host of the running program: drawing's repaints and
+// net labels, the diagram editor's explorer refresh, the dictionaries' UDP
+// lookups, and the main frame's menu checks, window repaints and explorer.
+#include "modelstudio/arrows/core/upkeep_calls.h"
+
+namespace pm::arrows {
+
+class ArrowsUpkeep final : public UpkeepHost {
+ public:
+  void invalidLrect(HWND window, LONG left, LONG top, LONG right, LONG bottom) override;
+  void invalidDab(sModel* model, HWND window, LONG box) override;
+  void updateExplorerTrees() override;
+  // The net's label text; empty for none.
+  std::string getNetName(_sCww* ww, LONG net) override;
+  int findAudf(sModel* model, int activity, int udf) override;
+  int isMultiselUdf(sModel* model, int udf) override;
+  // The check mark of the command's item in the main frame's menu bar;
+  // nothing when there is no such item.
+  void setMenuCheck(UINT command, BOOL check) override;
+  void invalidateWindow(HWND window, BOOL erase) override;
+  void updateWindow(HWND window) override;
+  bool explorerHasTrees() override;
+};
+
+}  // namespace pm::arrows
