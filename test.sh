@@ -51,6 +51,7 @@ export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 echo "== docs/SEAMS.md against the code"
 stage "seams check" bash .ci/check-seams . || status=1
 stage "bare ids check" bash -c 'bash .ci/check-bare-ids . && bash .ci/check-bare-ids-test' || status=1
+stage "installers check" bash -c 'bash .ci/check-installers . && bash .ci/check-installers-test' || status=1
 echo "== link graph: no cycle, every include of another library linked"
 stage "link check" bash .ci/check-link-cycles . || status=1
 
