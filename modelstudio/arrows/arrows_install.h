@@ -44,10 +44,9 @@ class ArrowStartup : public pm::shell::DefaultStartup {
 
 // Installs ArrowWorkspaces for drawing, ProgramModelEdits, ArrowPurge and
 // ArrowStartup (which the program's own start-up host replaces). Fills: the
-// window calls of the upkeep, the shell's re-check of the cut state after a
-// numbering change (find_cut_in_other_models), and the method trees' cut
-// state and lane refresh after a drop. Call once before the application
-// object starts.
+// the shell's re-check of the cut state after a numbering change
+// (find_cut_in_other_models) and the activity move's paste and tunnels.
+// Call once before the application object starts.
 void InstallArrows();
 
 }  // namespace pm::arrows

@@ -3,7 +3,6 @@
 #include <QAction>
 
 #include "modelstudio/diagramwin/core/explorer_refresh.h"
-#include "modelstudio/dictionaries/core/udp_table.h"
 #include "modelstudio/drawing/core/invalidation.h"
 #include "modelstudio/drawing/core/net_labels.h"
 #include "modelstudio/shell/ardel2app.h"
@@ -32,10 +31,6 @@ std::string ArrowsUpkeep::getNetName(_sCww* ww, LONG net) {
   const char* name = ::get_net_name(ww, net);
   return std::string(name ? name : "");
 }
-int ArrowsUpkeep::findAudf(sModel* model, int activity, int udf) {
-  return ::find_audf(model, activity, udf);
-}
-int ArrowsUpkeep::isMultiselUdf(sModel* model, int udf) { return ::is_multisel_udf(model, udf); }
 
 void ArrowsUpkeep::setMenuCheck(UINT command, BOOL check) {
   CMainFrame* frame = Frame();

@@ -44,8 +44,8 @@ class EditorDiagramWindows : public DefaultDiagramWindowHost {
   std::optional<RECT> paintedDabRect(sModel* model, HWND window, int box) override;
 };
 
-// Hands the trees to the refresh (InstallDeletion puts the refresh into
-// the arrow upkeep's update_explorer_trees) and into the activity
+// Hands the trees to the refresh (the arrow upkeep's update_explorer_trees
+// reaches it) and into the activity
 // wrappers' explorer refresh, hands EditorWrappers to the wrappers and
 // EditorDiagramWindows to the diagram window.
 void InstallEditingCalls();

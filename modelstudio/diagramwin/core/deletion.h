@@ -53,8 +53,7 @@ void park_cut_marks(sDiagr* diagrams, int count);
 void cut_box_silently(sModel* model, int dgrid, int box);
 
 // Fills the model explorer's cut of a box (a silent delete with cut state
-// -8) and mark_subtree_pages of an activity move, where still empty, and
-// stretch_box_arrow_ends for the box fitting.
+// -8) and mark_subtree_pages of an activity move, where still empty.
 void InstallDeletion();
 
 // For a selected net, the net that takes over its links, or -1.

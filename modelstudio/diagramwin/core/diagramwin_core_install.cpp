@@ -1,10 +1,6 @@
-// The editor core's installer: what its deletion and box fitting hand to
-// the activity move of the shell, the arrow upkeep and drawing's feedback.
-#include "modelstudio/arrows/core/upkeep_calls.h"
-#include "modelstudio/diagramwin/core/box_stretch.h"
+// The editor core's installer: what its deletion hands to the activity move
+// of the shell.
 #include "modelstudio/diagramwin/core/deletion.h"
-#include "modelstudio/diagramwin/core/explorer_refresh.h"
-#include "modelstudio/drawing/core/feedback_calls.h"
 #include "modelstudio/shell/core/activity_move.h"
 #include "procdata/core/globals.h"
 

@@ -173,8 +173,8 @@ class DBCLIENT_API ServerModule {
   // The call set's stored-procedure calls. By default a call is a statement
   // made from the server type's call template, its parameters kept in the
   // connection's slots and bound when it runs; a module with remote
-  // procedure calls of its own overrides them. ConnectCall logs in (the
-  // user, password and server are already set); FlushResults drops what is
+  // procedure calls of its own overrides them. ConnectCall stores the
+  // login on the connection (SetLogin) and logs in; FlushResults drops what is
   // left of a call's results (0 by default); CommitCall is the call set's
   // commit (serverCommit by default).
   virtual int ConnectCall(SqlStruct* conn, BYTE windowsAuth, const char* user,

@@ -116,6 +116,10 @@ int main(int argc, char** argv) {
   if (!files.isValid()) return 2;
   const std::string dataFolder = files.path().toStdString();
   g_queries = Queries();
+  // The folder parts and the shown tree's list calls, as the library's
+  // install hands them over.
+  InstallFolderParts();
+  InstallShownFolderTree();
   FlatRepositoryCalls repository;
   repository.queryList = &QueryList;
   SetFlatRepositoryCalls(repository);
