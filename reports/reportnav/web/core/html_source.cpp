@@ -483,8 +483,11 @@ WORD ReadHtmlToken(HtmlReader reader, void* source, WORD& tagId, CHtmlElement*& 
   std::string word;
   if (!NextHtmlWord(p, left, word)) return kTokenSyntaxError;
   // A name that is empty or begins with "!" or "/" (after a blank, or in
-  // quotes) would be written as no start tag at all.
-  if (!endTag && (word.empty() || word[0] == '!' || word[0] == '/')) return kTokenSyntaxError;
+  // quotes) would be written as no start tag at all, and one that holds a
+  // blank or an angle bracket (in quotes) as another tag.
+  if (!endTag && (word.empty() || word[0] == '!' || word[0] == '/' ||
+                  word.find_first_of(" \t\r\n\f\v<>") != std::string::npos))
+    return kTokenSyntaxError;
   const std::string name = Upper(word);
   if (const HtmlTagInfo* row = LookupTagName(name)) tagId = row->id;
   if (endTag) return kTokenEndTag;
