@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "modelstudio/program/tests/started_program.h"
+#include "modelstudio/shell/core/activity_move.h"
 #include "modelstudio/shell/core/diagram_navigation.h"
 
 namespace pm::test {
@@ -24,6 +25,18 @@ TEST_F(NavigationAndMoveHostsTest, TheProgramInstallsTheNavigationHosts) {
   EXPECT_FALSE(
       IsDefault<pm::shell::NoNewDiagramDialog>(pm::shell::CurrentNewDiagramDialogHost()))
       << "Add FEO and Add Scenario run the new-diagram dialog";
+}
+
+TEST_F(NavigationAndMoveHostsTest, TheProgramInstallsTheActivityMoveHosts) {
+  ASSERT_TRUE(started_);
+  EXPECT_FALSE(IsDefault<pm::shell::NoCutPasteConfirm>(pm::shell::CurrentCutPasteConfirmHost()))
+      << "a move asks the Confirm Cut and Paste dialog";
+  EXPECT_FALSE(IsDefault<pm::shell::NoMovePaste>(pm::shell::CurrentMovePasteHost()))
+      << "a move pastes through the editor's new box";
+  EXPECT_FALSE(IsDefault<pm::shell::NoMoveCut>(pm::shell::CurrentMoveCutHost()))
+      << "a move cuts the source box through the editor";
+  EXPECT_FALSE(IsDefault<pm::shell::NoMoveWindows>(pm::shell::CurrentMoveWindowHost()))
+      << "a move activates and redraws the diagram windows";
 }
 
 }  // namespace
