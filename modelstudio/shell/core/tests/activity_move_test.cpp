@@ -209,6 +209,23 @@ TEST_F(ActivityMoveTest, ARefusedConfirmationMovesNothing) {
   EXPECT_EQ(m->dgrs[d1].page->dabs[0].actid, a);
 }
 
+// Without the editor's hosts (their defaults: no paste, no cut) a
+// confirmed move to another diagram leaves the model as it was.
+TEST_F(ActivityMoveTest, WithoutTheEditorsHostsAConfirmedMoveChangesNothing) {
+  Build();
+  pm::shell::ResetActivityMove();
+  pm::shell::SetCutPasteConfirmHost(&move_);
+  const int slots = m->actslots;
+  EXPECT_FALSE(pm::shell::MoveActivity({m, a, false, m, top, false}).moved);
+  EXPECT_EQ(log_.confirms.size(), 1u);
+  EXPECT_TRUE(log_.calls.empty());
+  const sPage* p = m->dgrs[d1].page;
+  EXPECT_EQ(p->dabs[0].actid, a);
+  EXPECT_EQ(p->dabs[0].inuse, 1);
+  EXPECT_EQ(p->hsegs[seg].src_actid, a);
+  EXPECT_EQ(m->actslots, slots);
+}
+
 TEST_F(ActivityMoveTest, BetweenModelsTheDecompositionIsMarkedAndRestoredWhenThePasteFails) {
   Build();
   sModel* src = m;
