@@ -58,25 +58,30 @@ auto WithDiagram(sModel* model, int dgrid, F fn) {
   return result;
 }
 
-// The editor's paste and model edits in the shell's tables.
-void InstallEditing() {
-  pm::shell::ActivityMoveCalls move = pm::shell::CurrentActivityMoveCalls();
-  move.canPaste = [](sModel* model, int dgrid, int mode, int) {
+// The activity move's paste into a diagram through the editor's new box.
+class EditorMovePaste final : public pm::shell::MovePasteHost {
+ public:
+  bool canPaste(sModel* model, int dgrid, int mode, int) override {
     const bool ok = model && model->dgrs && dgrid >= 0 && dgrid < model->dgrslots;
     return ok && pm::diagramwin::NewDabWouldPlace(&model->dgrs[dgrid], mode);
-  };
-  move.paste = [](sModel* model, int dgrid, POINT at, int mode, int code, int number) {
+  }
+  int paste(sModel* model, int dgrid, POINT at, int mode, int code, int number) override {
     return WithDiagram(model, dgrid, [&](sDiagr* d) {
       return d ? new_dab_at(d->hwnd, at.x, at.y, mode, code, number) : -1;
     });
-  };
-  move.tunnelBorderArrows = [](sModel* model, int dgrid) {
+  }
+  void tunnelBorderArrows(sModel* model, int dgrid) override {
     WithDiagram(model, dgrid, [](sDiagr* d) {
       if (d) tunnel_border_arrows(g_cww);
       return 0;
     });
-  };
-  pm::shell::SetActivityMoveCalls(move);
+  }
+};
+
+// The editor's paste and model edits in the shell's tables.
+void InstallEditing() {
+  static EditorMovePaste paste;
+  pm::shell::SetMovePasteHost(&paste);
 
   pm::shell::ModelWindowCalls window = pm::shell::CurrentModelWindowCalls();
   window.spreadDabSide = [](HWND w, int box, int side) { spread_dab_side(w, box, side, 1); };

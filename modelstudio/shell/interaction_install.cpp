@@ -73,6 +73,13 @@ void BoxMoved(sModel* model, int dgrid, int box) {
   ::UpdateWindow(window);
 }
 
+// A move's switches and redraws in the diagram windows.
+class DiagramMoveWindows final : public MoveWindowHost {
+ public:
+  void activateDiagram(sModel* model, int dgrid) override { ActivateDiagram(model, dgrid); }
+  void boxMoved(sModel* model, int dgrid, int box) override { BoxMoved(model, dgrid, box); }
+};
+
 // The model utilities rename on the current model; a call for another
 // model runs with that one current and puts the old one back.
 template <class F>
@@ -253,10 +260,8 @@ void InstallInteraction() {
   };
   SetBoxRecordCalls(c);
 
-  ActivityMoveCalls move = CurrentActivityMoveCalls();
-  move.activateDiagram = &ActivateDiagram;
-  move.boxMoved = &BoxMoved;
-  SetActivityMoveCalls(move);
+  static DiagramMoveWindows moveWindows;
+  SetMoveWindowHost(&moveWindows);
 }
 
 }  // namespace pm::shell

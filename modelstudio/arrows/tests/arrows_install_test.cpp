@@ -127,10 +127,8 @@ TEST_F(ArrowsProgramTest, PastesReachTheNewBoxCode) {
   g_cww = &ww;
   g_activid = -1;
   g_atyp = 0;
-  const pm::shell::ActivityMoveCalls& move = pm::shell::CurrentActivityMoveCalls();
-  ASSERT_TRUE(move.canPaste);
-  ASSERT_TRUE(move.paste);
-  ASSERT_TRUE(move.tunnelBorderArrows);
+  pm::shell::MovePasteHost& move = pm::shell::CurrentMovePasteHost();
+  ASSERT_EQ(dynamic_cast<pm::shell::NoMovePaste*>(&move), nullptr);
   EXPECT_TRUE(move.canPaste(m, 0, 200, 2));
   EXPECT_FALSE(move.canPaste(m, 7, 200, 2));
   const pm::shell::ModelWindowCalls window = pm::shell::CurrentModelWindowCalls();

@@ -62,8 +62,7 @@ bool Confirmed(sModel* model, int activity, int target_diagram) {
   c.sourceDiagram = -1;
   c.targetDiagram = target_diagram;
   c.flags = 0;
-  const auto& confirm = pm::shell::CurrentActivityMoveCalls().confirm;
-  return confirm && confirm(c);
+  return pm::shell::CurrentCutPasteConfirmHost().confirm(c);
 }
 
 struct Size {
