@@ -3,6 +3,7 @@
 #include <QAction>
 
 #include "modelstudio/arrows/arrow_data_editor.h"
+#include "modelstudio/arrows/arrow_name_sources.h"
 #include "modelstudio/arrows/arrows_upkeep.h"
 #include "modelstudio/arrows/core/model_edits.h"
 #include "modelstudio/arrows/core/side_spreading.h"
@@ -142,6 +143,11 @@ void InstallArrows() {
 
   static ArrowsUpkeep upkeep;
   SetUpkeepHost(&upkeep);
+
+  // The property framework's name lists: the arrow data network and the
+  // entity list.
+  static ArrowNameSources nameSources;
+  pm::propframework::SetNameListHost(&nameSources);
 
   // The window paint switches workspaces and finds lane separators here.
   static ArrowWorkspaces workspaces;

@@ -89,8 +89,6 @@ void InstallProgram() {
   pm::diagramkinds::SetDiagramKindsHost(&diagramKinds);
   static DrawingRepaints drawingRepaints;
   pm::propframework::SetWrapperDrawingHost(&drawingRepaints);
-  static ArrowNameLists nameLists;
-  pm::propframework::SetNameListHost(&nameLists);
   static PrintedDiagramExtras printedExtras;
   pm::drawing::SetPrintedPagesHost(&printedExtras);
   // After InstallDictionaries: its dictionary views with the exchange link
