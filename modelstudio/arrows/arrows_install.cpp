@@ -94,10 +94,6 @@ void InstallEditing() {
   static ArrowStartup startup;
   pm::shell::SetStartupHost(&startup);
 
-  pm::shell::BoxRecordCalls box = pm::shell::CurrentBoxRecordCalls();
-  box.deleteActivity = &app_del_activ;
-  pm::shell::SetBoxRecordCalls(box);
-
   static ProgramModelEdits edits;
   SetModelEditHost(&edits);
 }

@@ -38,6 +38,20 @@ void EditorWorkspaces::setBorderIcomCodes(_sCww* ww) {
 
 void CostCentrePacking::packCostCentres(sModel* model) { pack_ccents(model); }
 
+namespace {
+
+// A renamed box's name wrapped to the box with carriage returns.
+class BoxNameWrapping final : public shell::BoxTextWrapHost {
+ public:
+  char* wrapTextToBox(const char* text, const int rect[4], int font) override {
+    const RECT r{rect[0], rect[1], rect[2], rect[3]};
+    int height = 0;
+    return wrap_text_cr(font, &r, text, &height, 1);
+  }
+};
+
+}  // namespace
+
 void InstallExchange() {
   shell::ModelFileWriters writers = shell::CurrentModelFileWriters();
   writers.saveIdl = &save_idl_file;
@@ -49,13 +63,8 @@ void InstallExchange() {
   };
   shell::SetModelWindowCalls(window);
 
-  shell::BoxRecordCalls box = shell::CurrentBoxRecordCalls();
-  box.wrapTextToBox = [](const char* text, const int rect[4], int font) {
-    const RECT r{rect[0], rect[1], rect[2], rect[3]};
-    int height = 0;
-    return wrap_text_cr(font, &r, text, &height, 1);
-  };
-  shell::SetBoxRecordCalls(box);
+  static BoxNameWrapping boxNames;
+  shell::SetBoxTextWrapHost(&boxNames);
 
   static EditorWorkspaces workspaces;
   SetExchangeWindowHost(&workspaces);

@@ -18,12 +18,12 @@ class DictionariesTest : public ShellModelTest {
   DictionariesTest() {
     pm::dictionaries::ResetDictionaryCalls();
     pm::dictionaries::ResetDataUsageTables();
-    pm::shell::ResetBoxRecords();
+    pm::shell::ResetBoxRecordHosts();
   }
   ~DictionariesTest() override {
     pm::dictionaries::ResetDataUsageTables();
     pm::dictionaries::ResetDictionaryCalls();
-    pm::shell::ResetBoxRecords();
+    pm::shell::ResetBoxRecordHosts();
   }
 
   int Icom(sModel* m, const char* name) {
