@@ -86,7 +86,7 @@ void InstallEditing() {
   static ArrowPurge purge;
   pm::shell::SetPurgeHost(&purge);
   static ArrowStartup startup;
-  pm::shell::SetStartupHost(&startup);
+  startup.chain(pm::shell::SetStartupHost(&startup));
 
   pm::shell::BoxRecordCalls box = pm::shell::CurrentBoxRecordCalls();
   box.deleteActivity = &app_del_activ;
@@ -113,7 +113,7 @@ void ArrowWorkspaces::clearCww() { ::clear_cww(); }
 int ArrowWorkspaces::findLaneSeparator(sPage* page, int net) { return get_lane_hseg(page, net); }
 
 void ArrowStartup::fillDrawingHooks() {
-  DefaultStartup::fillDrawingHooks();
+  next().fillDrawingHooks();
   FillLaneHooks();
 }
 
