@@ -92,7 +92,7 @@ void InstallEditing() {
   static ArrowPurge purge;
   pm::shell::SetPurgeHost(&purge);
   static ArrowStartup startup;
-  pm::shell::SetStartupHost(&startup);
+  startup.chain(pm::shell::SetStartupHost(&startup));
 
   static ProgramModelEdits edits;
   SetModelEditHost(&edits);
@@ -115,7 +115,7 @@ void ArrowWorkspaces::clearCww() { ::clear_cww(); }
 int ArrowWorkspaces::findLaneSeparator(sPage* page, int net) { return get_lane_hseg(page, net); }
 
 void ArrowStartup::fillDrawingHooks() {
-  DefaultStartup::fillDrawingHooks();
+  next().fillDrawingHooks();
   FillLaneHooks();
 }
 

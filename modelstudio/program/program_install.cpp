@@ -99,8 +99,9 @@ void InstallProgram() {
   static ProgramDictionaryLists dictionaryLists;
   pm::dictionaries::SetDictionaryListHost(&dictionaryLists);
   InstallRepositoryIntegration();
-  // The application object's start-up and the frame's close, after the
-  // grid cells' frame host.
+  // The application object's start-up over the arrows' and the
+  // repository's start-up layers, and the frame's close, after the grid
+  // cells' frame host.
   InstallShellHosts();
   WireBuiltCalls();
 }

@@ -47,7 +47,7 @@ class ArrowsProgramTest : public ::testing::Test {
     pm::test::ResetProgramState();
     pm::arrows::ResetArrowsState();
     pm::shell::ResetXVModelState();
-    pm::shell::ResetMethodTrees();
+    pm::shell::SetMethodTreeHost(nullptr);
     pm::procdata::ResetProcData();
   }
 

@@ -20,13 +20,13 @@ class InstallTest : public ::testing::Test {
  protected:
   InstallTest() {
     StartChartLibrary();
-    pm::shell::ResetMethodTrees();
+    pm::shell::SetMethodTreeHost(nullptr);
     pm::shell::SetXVModelWindowCalls({});
     pm::diagramkinds::InstallDiagramKinds();
   }
   ~InstallTest() override {
     pm::drawing::ResetLayerCalls();
-    pm::shell::ResetMethodTrees();
+    pm::shell::SetMethodTreeHost(nullptr);
     pm::shell::SetXVModelWindowCalls({});
     pm::shell::SetDiagramOpenHost(nullptr);
     pm::shell::SetNewDiagramDialogHost(nullptr);

@@ -97,7 +97,6 @@ std::vector<int> NoDictionaryListPartners::sortedArrows(sModel* model) {
 
 void SetDictionaryListHost(DictionaryListHost* host) { g_lists = host ? host : &g_noPartners; }
 DictionaryListHost& CurrentDictionaryListHost() { return *g_lists; }
-void ResetDictionaryCalls() { SetDictionaryListHost(nullptr); }
 
 void DeleteActivity(sModel* m, int actid) {
   if (!m || actid < 0 || actid >= m->actslots || !m->acts[actid].inuse) return;

@@ -87,7 +87,7 @@ class MethodTreeTest : public pm::test::ShellModelTest {
     pm::shell::SetMethodTreeHost(&editor_);
   }
   ~MethodTreeTest() override {
-    pm::shell::ResetMethodTrees();
+    pm::shell::SetMethodTreeHost(nullptr);
     g_drop = nullptr;
   }
 

@@ -16,13 +16,13 @@ namespace pm::test {
 class DictionariesTest : public ShellModelTest {
  protected:
   DictionariesTest() {
-    pm::dictionaries::ResetDictionaryCalls();
+    pm::dictionaries::SetDictionaryListHost(nullptr);
     pm::dictionaries::ResetDataUsageTables();
     pm::shell::ResetBoxRecordHosts();
   }
   ~DictionariesTest() override {
     pm::dictionaries::ResetDataUsageTables();
-    pm::dictionaries::ResetDictionaryCalls();
+    pm::dictionaries::SetDictionaryListHost(nullptr);
     pm::shell::ResetBoxRecordHosts();
   }
 
