@@ -43,7 +43,8 @@ using pm::repository::save_model_to_repository;
 using pm::repository::save_model_to_repository_as;
 
 class SaveFlowTest : public StoredFlowTest {
- protected:
+ public:
+  using StoredFlowTest::repo_;
   void Run(const std::string& sql) {
     CQNServerProc* proc = proc_.get();
     EXPECT_EQ(proc->ExecuteCommand(sql.c_str(), 0, 0), 0) << sql << LastLogged();
@@ -499,6 +500,103 @@ TEST_P(SaveFlowTest, APlainSaveKeepsTheSavedModelAndAnotherProcessOpensTheSame) 
   std::string output;
   ASSERT_EQ(RunSecondProcess("OpensTheModelTheFirstKept", &output), 0) << output;
   ASSERT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;
+}
+
+// Where the stored image is not the model's, the save hands back the model
+// restored from the image, as before: a record that the image gave an id
+// of its own (here a font that lost its id) comes back with that id, and a
+// save whose review cancelled the changes (the Viewer may not change the
+// model) comes back as the repository holds it, its box unmoved. The next
+// save of a moved box then writes only that move.
+TEST_P(SaveFlowTest, TheModelIsRestoredWhereTheStoredImageIsNotTheModels) {
+  struct Case {
+    const char* name;
+    std::function<void(SaveFlowTest&, sModel*)> prepare;
+    std::function<void(const sModel& handedBack, const PtUCObjectId& moved, const int stored[4])>
+        check;
+  };
+  const auto boxRect = [](const sModel& m, const PtUCObjectId& id) -> const int* {
+    for (int i = 0; i < m.dgrslots; ++i)
+      for (int k = 0; m.dgrs[i].page != nullptr && k < m.dgrs[i].page->dabslots; ++k) {
+        const sDab& box = m.dgrs[i].page->dabs[k];
+        if (box.inuse && box.qnid != nullptr && *box.qnid == id) return box.rect;
+      }
+    return nullptr;
+  };
+  const Case cases[] = {
+      {"a font without an id",
+       [](SaveFlowTest&, sModel* m) {
+         for (int i = 0; i < m->fontslots; ++i)
+           if (m->fonts[i].inuse && m->fonts[i].qnid != nullptr) {
+             delete m->fonts[i].qnid;
+             m->fonts[i].qnid = nullptr;
+             return;
+           }
+         FAIL() << "no font with an id";
+       },
+       [](const sModel& m, const PtUCObjectId&, const int*) {
+         for (int i = 0; i < m.fontslots; ++i)
+           if (m.fonts[i].inuse) EXPECT_NE(m.fonts[i].qnid, nullptr) << "font " << i;
+       }},
+      {"the Viewer's cancelled move",
+       [](SaveFlowTest& t, sModel*) {
+         t.Run("UPDATE qnUser SET IsDBO = 0, IsAdministrator = 0");
+         t.Run("DELETE FROM qnProfileAssignment WHERE UserId <> 0");
+         t.Run("INSERT INTO qnProfileAssignment (ObjectId, UserId, ProfileId) SELECT " +
+               std::to_string(t.repo_->GetId()) +
+               ", UserId, (SELECT ProfileId FROM qnPermissionProfile WHERE ProfileName = "
+               "'Viewer') FROM qnUser");
+         ASSERT_EQ(t.repo_->LoadPermissions(), 0);
+       },
+       [&](const sModel& m, const PtUCObjectId& moved, const int stored[4]) {
+         EXPECT_NE(g_cancelled & 0x4, 0) << "the Viewer may not change the model";
+         const int* rect = boxRect(m, moved);
+         ASSERT_NE(rect, nullptr);
+         EXPECT_EQ(std::vector<int>(rect, rect + 4), std::vector<int>(stored, stored + 4))
+             << "the box is where the repository holds it";
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    g_choice = {"Sales", sales_->GetId(), std::string("Model of ") + c.name, 0, true};
+    sModel* model = Sample();
+    ASSERT_NE(model, nullptr);
+    sModel* stored = nullptr;
+    ASSERT_EQ(save_model_to_repository_as(model, &stored, 0, nullptr), 0) << LastLogged();
+    ASSERT_NE(stored, nullptr);
+    app_.m_bReviewChanges = 1;
+    g_cancelled = 0;
+    c.prepare(*this, stored);
+    if (HasFatalFailure()) return;
+    sDab* box = MoveABoxOnItsDiagram(stored);
+    ASSERT_NE(box, nullptr);
+    ASSERT_NE(box->qnid, nullptr);
+    const PtUCObjectId moved = *box->qnid;
+    const int before[4] = {box->rect[0] - 40, box->rect[1], box->rect[2] - 40, box->rect[3]};
+    sModel* saved = nullptr;
+    save_model_to_repository(nullptr, stored, &saved, 0, 0);
+    ASSERT_NE(saved, nullptr) << LastLogged();
+    c.check(*saved, moved, before);
+    // The owner saves on: the saves of a moved box write the same, little
+    // (the first also stamps the moved box's diagram with the revision the
+    // save stores, when no save since the last revision did).
+    Run("UPDATE qnUser SET IsDBO = 1");
+    Run("DELETE FROM qnProfileAssignment WHERE UserId <> 0");
+    ASSERT_EQ(repo_->LoadPermissions(), 0);
+    std::vector<SaveCalls> saves;
+    for (int round = 0; round < 3; ++round) {
+      ASSERT_NE(MoveABoxOnItsDiagram(saved), nullptr);
+      sModel* next = nullptr;
+      saves.push_back(CountCallsOf([&] {
+        EXPECT_EQ(save_model_to_repository(nullptr, saved, &next, 0, 0), 0) << LastLogged();
+      }));
+      ASSERT_EQ(next, saved) << "the model the repository gave is the model's image";
+    }
+    EXPECT_GT(saves[1].Writes(), 0);
+    EXPECT_LE(saves[0].Writes(), 6) << saves[0].Show();
+    EXPECT_EQ(saves[1].writes, saves[2].writes) << saves[1].Show() << "\n" << saves[2].Show();
+    EXPECT_EQ(saves[1].total, saves[2].total);
+  }
 }
 
 // What a model restored from the repository cannot carry of the model it
