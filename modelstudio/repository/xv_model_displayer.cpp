@@ -65,14 +65,11 @@ void CModelDisplayer::Disconnect(CQNPersistenceUnit*) {
 
 bool CModelDisplayer::KeepModel(CQNPersistenceUnit* unit) {
   sModel* model = m_pModel;
-  if (model == nullptr || unit == nullptr || m_bImageChanged) return false;
+  if (model == nullptr || unit == nullptr || m_pIds == nullptr || m_bImageChanged) return false;
   auto* bridgeUnit = dynamic_cast<CGVPersistenceUnit*>(unit);
   auto* core = bridgeUnit != nullptr ? dynamic_cast<MBModel*>(bridgeUnit->GetCoreObject()) : nullptr;
   if (core == nullptr) return false;
-  // Every id the model carries, once each; a model that holds one twice
-  // is restored (the image gave the second holder another id).
-  ZQIDHashMap ids(model);
-  if (ids.VerifyNoDup_qnids() != 0) return false;
+  ZQIDHashMap& ids = *m_pIds;
   // The map leaves out the boxes and rows of organization charts.
   for (int i = 0; model->dgrs != nullptr && i < model->dgrslots; ++i) {
     const sPage* page = model->dgrs[i].page;

@@ -17,6 +17,7 @@
 #include "repository/repocore/application.h"
 
 struct sModel;
+class ZQIDHashMap;
 
 class CModelDisplayer : public CQNAbstractAppCallback {
  public:
@@ -33,8 +34,14 @@ class CModelDisplayer : public CQNAbstractAppCallback {
 
   sModel* GetModel() const { return m_pModel; }
 
-  // The image a plain save of the model stores; null disarms.
-  void KeepModelFor(CQNPersistenceUnit* image) { m_pKeepFor = image; }
+  // The image a plain save of the model stores, and the ids the model
+  // carried when the save began (every one, each once; values, so a record
+  // that lost or changed its id since is not taken for the image's); a
+  // null image or map disarms.
+  void KeepModelFor(CQNPersistenceUnit* image, ZQIDHashMap* ids) {
+    m_pKeepFor = ids != nullptr ? image : nullptr;
+    m_pIds = ids;
+  }
   // A review cancelled or edited changes of the image: it is restored.
   void ImageChanged() { m_bImageChanged = true; }
   // The last Display kept the model rather than restoring it.
@@ -51,6 +58,7 @@ class CModelDisplayer : public CQNAbstractAppCallback {
   int m_nDisplay;
   int m_nOwnsUnit;
   CQNPersistenceUnit* m_pKeepFor = nullptr;
+  ZQIDHashMap* m_pIds = nullptr;
   CQNPersistenceUnit* m_pDeferredClear = nullptr;
   bool m_bImageChanged = false;
   bool m_bKept = false;

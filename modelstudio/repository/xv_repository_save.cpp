@@ -64,10 +64,12 @@ bool LockUser(QNLock& lock) {
   return false;
 }
 
-// Duplicate repository ids: false when the user declines (No).
-bool ClearDuplicateIds(sModel* model) {
-  ZQIDHashMap ids(model);
-  if (ids.VerifyNoDup_qnids() == 0) return true;
+// Duplicate repository ids: false when the user declines (No). *unique
+// tells whether the model had none: ids then holds every id of the model.
+bool ClearDuplicateIds(sModel* model, ZQIDHashMap& ids, bool* unique = nullptr) {
+  const bool none = ids.VerifyNoDup_qnids() == 0;
+  if (unique != nullptr) *unique = none;
+  if (none) return true;
   if (ShowBox(LoadMsgStr(kMsgDuplicateIds), MB_YESNO | MB_ICONQUESTION) != IDYES) return false;
   del_all_qnids(model);
   return true;
@@ -206,7 +208,11 @@ int save_model_to_repository(HWND frame, sModel* model, sModel** saved, int refr
     ShowLockRefused(master, kMsgModelBusy);
     return 1;
   }
-  if (!ClearDuplicateIds(model)) return 1;
+  // The ids the model carries; a plain save's displayer checks the image it
+  // hands back against them.
+  ZQIDHashMap ids(model);
+  bool unique = false;
+  if (!ClearDuplicateIds(model, ids, &unique)) return 1;
 
   CGVRepository* repository = CurrentBridgeRepository();
   CGVFactoryContext context;
@@ -350,7 +356,7 @@ int save_model_to_repository(HWND frame, sModel* model, sModel** saved, int refr
   CQNPersistenceUnit* resultUnit = nullptr;
   // Saved straight, the image handed back is the one extracted from the
   // model here: the displayer may keep the model instead of restoring it.
-  displayer.KeepModelFor(newUnit);
+  displayer.KeepModelFor(newUnit, unique ? &ids : nullptr);
   {
     ReviewWatch watch(displayer);
     result = repository != nullptr ? repository->Update(block->unit, newUnit, ReviewSetting(), 0,
@@ -377,7 +383,10 @@ int save_model_to_repository_as(sModel* model, sModel** saved, int display, HWND
   QNLock userLock;
   if (!LockUser(userLock)) return 1;
   if (check_legacy_tv_links(model, 0) == 0) return 1;
-  if (!ClearDuplicateIds(model)) return 1;
+  {
+    ZQIDHashMap ids(model);
+    if (!ClearDuplicateIds(model, ids)) return 1;
+  }
 
   CQNFactoryContext libraryContext, modelContext;
   if (model->name != nullptr) modelContext.m_strName = model->name;
