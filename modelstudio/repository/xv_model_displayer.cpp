@@ -1,5 +1,6 @@
 #include "modelstudio/repository/xv_model_displayer.h"
 
+#include <algorithm>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -81,6 +82,7 @@ bool CModelDisplayer::KeepModel(CQNPersistenceUnit* unit) {
       if (ids.CheckMapForDupIDs(tree->rows[k].qnid) != 0) return false;
   }
   std::unordered_map<PtUCId, sPage*, PtUCIdHash> pages;
+  pages.reserve(static_cast<std::size_t>(std::max(model->dgrslots, 0)));
   for (int i = 0; model->dgrs != nullptr && i < model->dgrslots; ++i) {
     sPage* page = model->dgrs[i].page;
     if (DiagSlotInUse(model->dgrs[i]) && page != nullptr && page->qnid != nullptr)
