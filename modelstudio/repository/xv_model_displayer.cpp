@@ -118,12 +118,10 @@ bool CModelDisplayer::KeepModel(CQNPersistenceUnit* unit) {
   if (CQNObject* object = unit->GetObjectA()) object->SetAccessMode(unit->AccessMode());
   unit->BindApplication(this);
   if (m_nDisplay != 0) nonfeo_win_titles(model);
-  m_bKept = true;
   return true;
 }
 
 void CModelDisplayer::Display(CQNPersistenceUnit* unit) {
-  m_bKept = false;
   if (CQNPersistenceUnit* deferred = std::exchange(m_pDeferredClear, nullptr)) {
     if (unit == deferred && KeepModel(unit)) return;
     // Another image than the one saved from the model, or one that is not

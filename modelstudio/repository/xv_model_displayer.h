@@ -9,11 +9,11 @@
 // the displayer's own model: armed with that image (KeepModelFor), the
 // displayer keeps the model and its windows instead of closing them and
 // restoring the image, and takes from the image only what the repository
-// added (the diagrams' revision numbers). It does so only when the image
+// added (the diagrams' revision numbers). It does so only while the image
 // still is the model's: no review of the save cancelled or edited one of
-// its changes (that changes the image), and every repository id of the image is
-// one the model carries (an object extracted without an id got a new one
-// that only a restore brings to the model).
+// its changes, and every repository id of the image is one the model
+// carries (an object extracted without an id got a new one, which only a
+// restore brings to the model).
 #include "repository/repocore/application.h"
 
 struct sModel;
@@ -44,8 +44,6 @@ class CModelDisplayer : public CQNAbstractAppCallback {
   }
   // A review cancelled or edited changes of the image: it is restored.
   void ImageChanged() { m_bImageChanged = true; }
-  // The last Display kept the model rather than restoring it.
-  bool KeptModel() const { return m_bKept; }
 
  private:
   // The model closed with its windows and freed.
@@ -61,7 +59,6 @@ class CModelDisplayer : public CQNAbstractAppCallback {
   ZQIDHashMap* m_pIds = nullptr;
   CQNPersistenceUnit* m_pDeferredClear = nullptr;
   bool m_bImageChanged = false;
-  bool m_bKept = false;
 };
 
 namespace pm::repository {
