@@ -1,7 +1,12 @@
 #include "modelstudio/repository/xv_model_displayer.h"
 
+#include <algorithm>
 #include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
+#include "framework/coremeta/gv_walker.h"
 #include "framework/procconvert/xv_model_restore.h"
 #include "framework/procmeta/mb_model.h"
 #include "modelstudio/modelfiles/core/restored_model.h"
@@ -18,6 +23,8 @@
 #include "procdata/core/model.h"
 #include "procdata/core/model_free.h"
 #include "procdata/geometry/hooks.h"
+#include "procdata/objectapi/zq_property_ids.h"
+#include "procdata/objectapi/zqid_hash_map.h"
 #include "repository/repobridge/bridge_unit.h"
 #include "repository/repocore/library.h"
 #include "repository/repomodels/persistence_unit.h"
@@ -57,7 +64,70 @@ void CModelDisplayer::Disconnect(CQNPersistenceUnit*) {
   block->library = nullptr;
 }
 
+bool CModelDisplayer::KeepModel(CQNPersistenceUnit* unit) {
+  sModel* model = m_pModel;
+  if (model == nullptr || unit == nullptr || m_pIds == nullptr || m_bImageChanged) return false;
+  auto* bridgeUnit = dynamic_cast<CGVPersistenceUnit*>(unit);
+  auto* core = bridgeUnit != nullptr ? dynamic_cast<MBModel*>(bridgeUnit->GetCoreObject()) : nullptr;
+  if (core == nullptr) return false;
+  ZQIDHashMap& ids = *m_pIds;
+  // The map leaves out the boxes and rows of organization charts.
+  for (int i = 0; model->dgrs != nullptr && i < model->dgrslots; ++i) {
+    const sPage* page = model->dgrs[i].page;
+    const sNtree* tree = DiagSlotInUse(model->dgrs[i]) && page != nullptr ? page->ntree : nullptr;
+    if (tree == nullptr) continue;
+    for (int k = 0; tree->boxes != nullptr && k < tree->nboxes; ++k)
+      if (ids.CheckMapForDupIDs(tree->boxes[k].qnid) != 0) return false;
+    for (int k = 0; tree->rows != nullptr && k < tree->nrows; ++k)
+      if (ids.CheckMapForDupIDs(tree->rows[k].qnid) != 0) return false;
+  }
+  std::unordered_map<PtUCId, sPage*, PtUCIdHash> pages;
+  pages.reserve(static_cast<std::size_t>(std::max(model->dgrslots, 0)));
+  for (int i = 0; model->dgrs != nullptr && i < model->dgrslots; ++i) {
+    sPage* page = model->dgrs[i].page;
+    if (DiagSlotInUse(model->dgrs[i]) && page != nullptr && page->qnid != nullptr)
+      pages.emplace(*page->qnid, page);
+  }
+  // The image's objects: each one's id must be the model's, and each
+  // diagram's revision is what the save stored for it.
+  std::vector<std::pair<sPage*, int>> revisions;
+  constexpr std::int16_t kDiagram = 1000;
+  constexpr std::int16_t kNodeTree = 1009;
+  GVDepthFirstWalker walker(core, nullptr);
+  while (walker.Traverse() == KWTTrue) {
+    GVObject* object = walker.GetValue();
+    if (object == nullptr) continue;
+    GVSPropertyAccessorT<PtUCObjectId> id;
+    if (object->GetProperty(ZQProperty::kQuillonId, id) != KWTTrue) continue;
+    const PtUCObjectId held = id.GetValue();
+    if (ids.CheckMapForID(&held) == 0) return false;
+    if (object->IsType(kDiagram, GVItem::inherit) != KWTTrue &&
+        object->IsType(kNodeTree, GVItem::inherit) != KWTTrue)
+      continue;
+    const auto page = pages.find(held);
+    if (page == pages.end()) return false;
+    GVSPropertyAccessorT<long> revision(0);
+    if (object->GetProperty(ZQProperty::kVersion, revision) == KWTTrue)
+      revisions.emplace_back(page->second, static_cast<int>(revision.GetValue()));
+  }
+  for (const auto& [page, revision] : revisions) page->version = revision;
+  // Stored, the model and its diagrams have no unsaved changes.
+  for (int i = 0; model->dgrs != nullptr && i < model->dgrslots; ++i)
+    model->dgrs[i].inuse &= static_cast<BYTE>(~(kDiagDrawingChanged | kDiagChanged));
+  model->mflags &= ~kModelChanged;
+  if (CQNObject* object = unit->GetObjectA()) object->SetAccessMode(unit->AccessMode());
+  unit->BindApplication(this);
+  if (m_nDisplay != 0) nonfeo_win_titles(model);
+  return true;
+}
+
 void CModelDisplayer::Display(CQNPersistenceUnit* unit) {
+  if (CQNPersistenceUnit* deferred = std::exchange(m_pDeferredClear, nullptr)) {
+    if (unit == deferred && KeepModel(unit)) return;
+    // Another image than the one saved from the model, or one that is not
+    // the model's: the model goes and the image is restored.
+    ClearModel();
+  }
   const std::string fallbackCurrency = LoadMsgStr(kStrUS);
   if (unit != nullptr) {
     if (CQNObject* object = unit->GetObjectA()) object->SetAccessMode(unit->AccessMode());
@@ -108,7 +178,17 @@ void CModelDisplayer::Display(CQNPersistenceUnit* unit) {
   nonfeo_win_titles(model);
 }
 
-void CModelDisplayer::Clear(CQNPersistenceUnit*) {
+void CModelDisplayer::Clear(CQNPersistenceUnit* unit) {
+  // The image saved from the model: whether the model goes is decided when
+  // the image is displayed.
+  if (m_pKeepFor != nullptr && unit == m_pKeepFor && m_pModel != nullptr) {
+    m_pDeferredClear = unit;
+    return;
+  }
+  ClearModel();
+}
+
+void CModelDisplayer::ClearModel() {
   sModel* model = m_pModel;
   if (model == nullptr) return;
   if (g_closemodel == 0) g_closemodel = 1;

@@ -4,9 +4,20 @@
 // keeps the model's repository block in step with the unit it is bound to,
 // closes the model with its windows, and picks the toggle handler of a
 // change review between two versions of a unit.
+//
+// A plain save hands back the image it stored, which was extracted from
+// the displayer's own model: armed with that image (KeepModelFor), the
+// displayer keeps the model and its windows instead of closing them and
+// restoring the image, and takes from the image only what the repository
+// added (the diagrams' revision numbers). It does so only while the image
+// still is the model's: no review of the save cancelled or edited one of
+// its changes, and every repository id of the image is one the model
+// carries (an object extracted without an id got a new one, which only a
+// restore brings to the model).
 #include "repository/repocore/application.h"
 
 struct sModel;
+class ZQIDHashMap;
 
 class CModelDisplayer : public CQNAbstractAppCallback {
  public:
@@ -23,10 +34,31 @@ class CModelDisplayer : public CQNAbstractAppCallback {
 
   sModel* GetModel() const { return m_pModel; }
 
+  // The image a plain save of the model stores, and the ids the model
+  // carried when the save began (every one, each once; values, so a record
+  // that lost or changed its id since is not taken for the image's); a
+  // null image or map disarms.
+  void KeepModelFor(CQNPersistenceUnit* image, ZQIDHashMap* ids) {
+    m_pKeepFor = ids != nullptr ? image : nullptr;
+    m_pIds = ids;
+  }
+  // A review cancelled or edited changes of the image: it is restored.
+  void ImageChanged() { m_bImageChanged = true; }
+
  private:
+  // The model closed with its windows and freed.
+  void ClearModel();
+  // Keeps the model for the image it was saved as; false (nothing changed)
+  // when the image must be restored.
+  bool KeepModel(CQNPersistenceUnit* unit);
+
   sModel* m_pModel;
   int m_nDisplay;
   int m_nOwnsUnit;
+  CQNPersistenceUnit* m_pKeepFor = nullptr;
+  ZQIDHashMap* m_pIds = nullptr;
+  CQNPersistenceUnit* m_pDeferredClear = nullptr;
+  bool m_bImageChanged = false;
 };
 
 namespace pm::repository {

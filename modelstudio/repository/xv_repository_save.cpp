@@ -28,12 +28,15 @@
 #include "repository/repobridge/bridge_unit.h"
 #include "repository/repobridge/gv_class_factory.h"
 #include "repository/repobridge/gv_factory_context.h"
+#include "repository/repocore/class_factory.h"
 #include "repository/repocore/library.h"
 #include "repository/repocore/lock_manager.h"
 #include "repository/repodialogs/qn_base_app.h"
 #include "repository/repomodels/flat_functions/flat_functions.h"
 #include "repository/repomodels/persistence_unit.h"
 #include "repository/repomodels/qn_path.h"
+#include "repository/repomodels/update_display.h"
+#include "repository/repomodels/update_script.h"
 #include "repository/repomodels/quillon.h"
 
 namespace pm::repository {
@@ -61,10 +64,12 @@ bool LockUser(QNLock& lock) {
   return false;
 }
 
-// Duplicate repository ids: false when the user declines (No).
-bool ClearDuplicateIds(sModel* model) {
-  ZQIDHashMap ids(model);
-  if (ids.VerifyNoDup_qnids() == 0) return true;
+// Duplicate repository ids: false when the user declines (No). *unique
+// tells whether the model had none: ids then holds every id of the model.
+bool ClearDuplicateIds(sModel* model, ZQIDHashMap& ids, bool* unique = nullptr) {
+  const bool none = ids.VerifyNoDup_qnids() == 0;
+  if (unique != nullptr) *unique = none;
+  if (none) return true;
   if (ShowBox(LoadMsgStr(kMsgDuplicateIds), MB_YESNO | MB_ICONQUESTION) != IDYES) return false;
   del_all_qnids(model);
   return true;
@@ -89,6 +94,60 @@ struct Cursor {
 struct BuiltUnit {
   CGVPersistenceUnit* unit = nullptr;
   int result = 0;
+};
+
+// The review callback of the class factory, wrapped for one save so that
+// the save's displayer hears when a review cancelled a change or edited a
+// value: the image the save hands back is then no longer the model's.
+CModelDisplayer* g_reviewWatcher = nullptr;
+QNUpdateCallback g_watchedReview = nullptr;
+
+TVRURC WatchedReview(DWORD repository, void* displays1, void* displays2, void* script1,
+                     void* script2, void* context, const char* title, int single, WORD cancelled,
+                     int a, int b, void (*toggle)(void*, void*, void*, void*, void*),
+                     void* configuration) {
+  const TVRURC answer = g_watchedReview(repository, displays1, displays2, script1, script2,
+                                        context, title, single, cancelled, a, b, toggle,
+                                        configuration);
+  if (g_reviewWatcher == nullptr) return answer;
+  auto* script = static_cast<CQNUpdateScript*>(script1);
+  bool edited = script == nullptr || script2 != nullptr || cancelled != 0 ||
+                script->GetCancelCount() != 0;
+  for (CPtrList* list : {static_cast<CPtrList*>(displays1), static_cast<CPtrList*>(displays2)})
+    for (POSITION pos = list != nullptr ? list->GetHeadPosition() : nullptr; pos != nullptr;) {
+      const auto* line = static_cast<CQNUpdateDisplay*>(list->GetNext(pos));
+      if (line != nullptr && line->GetModifiedValue() != nullptr) edited = true;
+    }
+  if (edited) g_reviewWatcher->ImageChanged();
+  return answer;
+}
+
+class ReviewWatch {
+ public:
+  explicit ReviewWatch(CModelDisplayer& displayer)
+      : m_factory(CQNObject::GetCurrentClassFactory()),
+        m_watcher(g_reviewWatcher),
+        m_watched(g_watchedReview) {
+    if (m_factory == nullptr || m_factory->GetUpdateCallback() == nullptr) return;
+    m_callback = m_factory->GetUpdateCallback();
+    g_reviewWatcher = &displayer;
+    g_watchedReview = m_callback;
+    m_factory->SetUpdateCallback(&WatchedReview);
+  }
+  ~ReviewWatch() {
+    if (m_callback == nullptr) return;
+    m_factory->SetUpdateCallback(m_callback);
+    g_reviewWatcher = m_watcher;
+    g_watchedReview = m_watched;
+  }
+  ReviewWatch(const ReviewWatch&) = delete;
+  ReviewWatch& operator=(const ReviewWatch&) = delete;
+
+ private:
+  CQNClassFactory* m_factory;
+  CModelDisplayer* m_watcher;
+  QNUpdateCallback m_watched;
+  QNUpdateCallback m_callback = nullptr;
 };
 
 BuiltUnit BuildUnit(sModel* model, CGVFactoryContext& context, CQNLibrary* library,
@@ -149,7 +208,11 @@ int save_model_to_repository(HWND frame, sModel* model, sModel** saved, int refr
     ShowLockRefused(master, kMsgModelBusy);
     return 1;
   }
-  if (!ClearDuplicateIds(model)) return 1;
+  // The ids the model carries; a plain save's displayer checks the image it
+  // hands back against them.
+  ZQIDHashMap ids(model);
+  bool unique = false;
+  if (!ClearDuplicateIds(model, ids, &unique)) return 1;
 
   CGVRepository* repository = CurrentBridgeRepository();
   CGVFactoryContext context;
@@ -291,10 +354,15 @@ int save_model_to_repository(HWND frame, sModel* model, sModel** saved, int refr
   }
 
   CQNPersistenceUnit* resultUnit = nullptr;
-  result = repository != nullptr
-               ? repository->Update(block->unit, newUnit, ReviewSetting(), 0, &displayer, resultUnit,
-                                    1, nullptr)
-               : 1;
+  // Saved straight, the image handed back is the one extracted from the
+  // model here: the displayer may keep the model instead of restoring it.
+  displayer.KeepModelFor(newUnit, unique ? &ids : nullptr);
+  {
+    ReviewWatch watch(displayer);
+    result = repository != nullptr ? repository->Update(block->unit, newUnit, ReviewSetting(), 0,
+                                                        &displayer, resultUnit, 1, nullptr)
+                                   : 1;
+  }
   if (result == 0) {
     displayer.Connect(newUnit);
     if (saved != nullptr) *saved = displayer.GetModel();
@@ -315,7 +383,10 @@ int save_model_to_repository_as(sModel* model, sModel** saved, int display, HWND
   QNLock userLock;
   if (!LockUser(userLock)) return 1;
   if (check_legacy_tv_links(model, 0) == 0) return 1;
-  if (!ClearDuplicateIds(model)) return 1;
+  {
+    ZQIDHashMap ids(model);
+    if (!ClearDuplicateIds(model, ids)) return 1;
+  }
 
   CQNFactoryContext libraryContext, modelContext;
   if (model->name != nullptr) modelContext.m_strName = model->name;

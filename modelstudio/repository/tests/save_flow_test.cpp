@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <utility>
 
@@ -25,6 +27,7 @@
 #include "procdata/core/objects.h"
 #include "procdata/core/segrecords.h"
 #include "procdata/geometry/linkdel.h"
+#include "procdata/testing/model_fields.h"
 #include "samples/sample_model.h"
 #include "repository/repomodels/flat_functions/flat_functions.h"
 #include "repository/repomodels/persistence_unit.h"
@@ -40,11 +43,30 @@ using pm::repository::save_model_to_repository;
 using pm::repository::save_model_to_repository_as;
 
 class SaveFlowTest : public StoredFlowTest {
- protected:
+ public:
+  using StoredFlowTest::repo_;
   void Run(const std::string& sql) {
     CQNServerProc* proc = proc_.get();
     EXPECT_EQ(proc->ExecuteCommand(sql.c_str(), 0, 0), 0) << sql << LastLogged();
     proc->FlushResults();
+  }
+  // The rich sample with repository ids, saved as "Order fulfilment" into
+  // Sales and shown (display 1) or only listed: the model the displayer now
+  // stands for.
+  sModel* SavedRichSample(int display) {
+    const std::string path = (pm::test::TempDir() / "repository-flow-rich.xv1").string();
+    if (!pm::samples::WriteRichSampleModel(path)) return nullptr;
+    std::string name = path;
+    sModel* m = pm::procdata::LoadModelFile(name.data(), 0);
+    if (m == nullptr) return nullptr;
+    GiveIds(m, 0x5A);
+    m->next = gp_modelhead;
+    gp_modelhead = m;
+    g_choice.model = pm::samples::kRichSampleModelName;
+    sModel* saved = nullptr;
+    const int rc = save_model_to_repository_as(m, &saved, display, nullptr);
+    EXPECT_EQ(rc, 0) << LastLogged();
+    return rc == 0 ? saved : nullptr;
   }
   // The disk fills: the server answers as on a full disk. SQLite: the file
   // may not grow past the pages it has (after the review of a save that
@@ -372,6 +394,252 @@ TEST_P(SaveFlowTest, AfterSaveAsTheFirstSaveOfAMovedBoxWritesOnlyTheMove) {
   EXPECT_EQ(saves[0].writes, saves[2].writes) << saves[0].Show() << "\n" << saves[2].Show();
   EXPECT_EQ(saves[1].writes, saves[2].writes) << saves[1].Show() << "\n" << saves[2].Show();
   EXPECT_EQ(saves[0].total, saves[2].total);
+}
+
+// A box moved as the drawing moves one: its diagram and the model marked
+// changed.
+sDab* MoveABoxOnItsDiagram(sModel* m) {
+  for (int i = 0; i < m->dgrslots; ++i) {
+    sPage* page = m->dgrs[i].page;
+    if (!DiagSlotInUse(m->dgrs[i]) || page == nullptr || page->ndabs == 0) continue;
+    sDab* box = &page->dabs[0];
+    box->rect[0] += 40;
+    box->rect[2] += 40;
+    m->dgrs[i].inuse |= kDiagDrawingChanged | kDiagChanged;
+    m->mflags |= kModelChanged;
+    return box;
+  }
+  return nullptr;
+}
+
+// Model fields to a file and back, one "path<TAB>value" line a field (a
+// value's backslashes, tabs and line breaks escaped).
+void WriteFields(const pm::testing::ModelFields& fields, const std::filesystem::path& file) {
+  std::ofstream out(file, std::ios::trunc);
+  for (const auto& [path, value] : fields) {
+    std::string escaped;
+    for (char c : value) {
+      if (c == '\\') escaped += "\\\\";
+      else if (c == '\t') escaped += "\\t";
+      else if (c == '\n') escaped += "\\n";
+      else escaped += c;
+    }
+    out << path << '\t' << escaped << '\n';
+  }
+}
+
+pm::testing::ModelFields ReadFields(const std::filesystem::path& file) {
+  pm::testing::ModelFields fields;
+  std::ifstream in(file);
+  for (std::string line; std::getline(in, line);) {
+    const std::size_t tab = line.find('\t');
+    if (tab == std::string::npos) continue;
+    std::string value;
+    for (std::size_t i = tab + 1; i < line.size(); ++i) {
+      if (line[i] != '\\' || i + 1 == line.size()) {
+        value += line[i];
+        continue;
+      }
+      const char next = line[++i];
+      value += next == 't' ? '\t' : next == 'n' ? '\n' : next;
+    }
+    fields[line.substr(0, tab)] = value;
+  }
+  return fields;
+}
+
+std::string Listed(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\n";
+  return text;
+}
+
+// A plain save keeps the model it saved, with its windows: the model the
+// save hands back is the one the user saved, field by field, but for the
+// revision the repository gives each changed diagram and the cleared marks
+// of unsaved changes. The next save of a moved box writes only that change,
+// and another process that opens the stored model sees the model kept.
+TEST_P(SaveFlowTest, APlainSaveKeepsTheSavedModelAndAnotherProcessOpensTheSame) {
+  // Shown as a user's model is: this binary has no frames for its diagram
+  // windows, and the activation of its context diagram says so, once.
+  ExpectBoxes(1);
+  sModel* model = SavedRichSample(1);
+  ASSERT_NE(model, nullptr);
+  app_.m_bReviewChanges = 1;
+  const std::vector<pm::testing::FieldAllowance> stamped = {
+      {R"(dgr\{.*\}\.version)", "the save stores a changed diagram at the revision it stores"}};
+  std::vector<SaveCalls> saves;
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    ASSERT_NE(MoveABoxOnItsDiagram(model), nullptr);
+    const auto before = pm::testing::FieldsOf(*model);
+    std::vector<int> revisions;
+    sModel* saved = nullptr;
+    saves.push_back(CountCallsOf([&] {
+      EXPECT_EQ(save_model_to_repository(nullptr, model, &saved, 0, 1), 0) << LastLogged();
+    }));
+    ASSERT_EQ(saved, model) << "the saved model is handed back";
+    std::vector<std::string> used;
+    const auto differences =
+        pm::testing::FieldDifferences(before, pm::testing::FieldsOf(*model), stamped, &used);
+    EXPECT_TRUE(differences.empty()) << Listed(differences);
+    EXPECT_EQ(used.size(), 1u) << "the moved box's diagram takes the stored revision";
+    EXPECT_EQ(model->mflags & kModelChanged, 0u);
+    for (int i = 0; i < model->dgrslots; ++i)
+      EXPECT_EQ(model->dgrs[i].inuse & (kDiagDrawingChanged | kDiagChanged), 0) << "diagram " << i;
+    const XVQNModelBlock* block = ModelBlockOf(model);
+    ASSERT_NE(block, nullptr);
+    ASSERT_NE(block->unit, nullptr);
+    EXPECT_STREQ(block->library->GetName(), "Sales");
+  }
+  EXPECT_GT(saves[1].Writes(), 0) << "the move is written";
+  EXPECT_LE(saves[1].Writes(), 6) << saves[1].Show();
+  EXPECT_EQ(saves[0].writes, saves[1].writes) << saves[0].Show() << "\n" << saves[1].Show();
+  EXPECT_EQ(saves[0].total, saves[1].total);
+  WriteFields(pm::testing::FieldsOf(*model), SecondProcessFolder() / "kept-model");
+  std::string output;
+  ASSERT_EQ(RunSecondProcess("OpensTheModelTheFirstKept", &output), 0) << output;
+  ASSERT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;
+}
+
+// Where the stored image is not the model's, the save hands back the model
+// restored from the image, as before: a record that the image gave an id
+// of its own (here a font that lost its id) comes back with that id, and a
+// save whose review cancelled the changes (the Viewer may not change the
+// model) comes back as the repository holds it, its box unmoved. The next
+// save of a moved box then writes only that move.
+TEST_P(SaveFlowTest, TheModelIsRestoredWhereTheStoredImageIsNotTheModels) {
+  struct Case {
+    const char* name;
+    std::function<void(SaveFlowTest&, sModel*)> prepare;
+    std::function<void(const sModel& handedBack, const PtUCObjectId& moved, const int stored[4])>
+        check;
+  };
+  const auto boxRect = [](const sModel& m, const PtUCObjectId& id) -> const int* {
+    for (int i = 0; i < m.dgrslots; ++i)
+      for (int k = 0; m.dgrs[i].page != nullptr && k < m.dgrs[i].page->dabslots; ++k) {
+        const sDab& box = m.dgrs[i].page->dabs[k];
+        if (box.inuse && box.qnid != nullptr && *box.qnid == id) return box.rect;
+      }
+    return nullptr;
+  };
+  const Case cases[] = {
+      {"a font without an id",
+       [](SaveFlowTest&, sModel* m) {
+         for (int i = 0; i < m->fontslots; ++i)
+           if (m->fonts[i].inuse && m->fonts[i].qnid != nullptr) {
+             delete m->fonts[i].qnid;
+             m->fonts[i].qnid = nullptr;
+             return;
+           }
+         FAIL() << "no font with an id";
+       },
+       [](const sModel& m, const PtUCObjectId&, const int*) {
+         for (int i = 0; i < m.fontslots; ++i)
+           if (m.fonts[i].inuse) EXPECT_NE(m.fonts[i].qnid, nullptr) << "font " << i;
+       }},
+      {"the Viewer's cancelled move",
+       [](SaveFlowTest& t, sModel*) {
+         t.Run("UPDATE qnUser SET IsDBO = 0, IsAdministrator = 0");
+         t.Run("DELETE FROM qnProfileAssignment WHERE UserId <> 0");
+         t.Run("INSERT INTO qnProfileAssignment (ObjectId, UserId, ProfileId) SELECT " +
+               std::to_string(t.repo_->GetId()) +
+               ", UserId, (SELECT ProfileId FROM qnPermissionProfile WHERE ProfileName = "
+               "'Viewer') FROM qnUser");
+         ASSERT_EQ(t.repo_->LoadPermissions(), 0);
+       },
+       [&](const sModel& m, const PtUCObjectId& moved, const int stored[4]) {
+         EXPECT_NE(g_cancelled & 0x4, 0) << "the Viewer may not change the model";
+         const int* rect = boxRect(m, moved);
+         ASSERT_NE(rect, nullptr);
+         EXPECT_EQ(std::vector<int>(rect, rect + 4), std::vector<int>(stored, stored + 4))
+             << "the box is where the repository holds it";
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    g_choice = {"Sales", sales_->GetId(), std::string("Model of ") + c.name, 0, true};
+    sModel* model = Sample();
+    ASSERT_NE(model, nullptr);
+    sModel* stored = nullptr;
+    ASSERT_EQ(save_model_to_repository_as(model, &stored, 0, nullptr), 0) << LastLogged();
+    ASSERT_NE(stored, nullptr);
+    app_.m_bReviewChanges = 1;
+    g_cancelled = 0;
+    c.prepare(*this, stored);
+    if (HasFatalFailure()) return;
+    sDab* box = MoveABoxOnItsDiagram(stored);
+    ASSERT_NE(box, nullptr);
+    ASSERT_NE(box->qnid, nullptr);
+    const PtUCObjectId moved = *box->qnid;
+    const int before[4] = {box->rect[0] - 40, box->rect[1], box->rect[2] - 40, box->rect[3]};
+    sModel* saved = nullptr;
+    save_model_to_repository(nullptr, stored, &saved, 0, 0);
+    ASSERT_NE(saved, nullptr) << LastLogged();
+    c.check(*saved, moved, before);
+    // The owner saves on: the saves of a moved box write the same, little
+    // (the first also stamps the moved box's diagram with the revision the
+    // save stores, when no save since the last revision did).
+    Run("UPDATE qnUser SET IsDBO = 1");
+    Run("DELETE FROM qnProfileAssignment WHERE UserId <> 0");
+    ASSERT_EQ(repo_->LoadPermissions(), 0);
+    std::vector<SaveCalls> saves;
+    for (int round = 0; round < 3; ++round) {
+      ASSERT_NE(MoveABoxOnItsDiagram(saved), nullptr);
+      sModel* next = nullptr;
+      saves.push_back(CountCallsOf([&] {
+        EXPECT_EQ(save_model_to_repository(nullptr, saved, &next, 0, 0), 0) << LastLogged();
+      }));
+      ASSERT_EQ(next, saved) << "the model the repository gave is the model's image";
+    }
+    EXPECT_GT(saves[1].Writes(), 0);
+    EXPECT_LE(saves[0].Writes(), 6) << saves[0].Show();
+    EXPECT_EQ(saves[1].writes, saves[2].writes) << saves[1].Show() << "\n" << saves[2].Show();
+    EXPECT_EQ(saves[1].total, saves[2].total);
+  }
+}
+
+// What a model restored from the repository cannot carry of the model it
+// was stored from, with the reason.
+const std::vector<pm::testing::FieldAllowance>& NotCarried() {
+  static const std::vector<pm::testing::FieldAllowance> list = {
+      {R"(font\[\d+\]\.(face|logfont|ptsize|id)|.*[._]fnt)",
+       "fonts come back in the repository's order of the model's fonts, every font index "
+       "remapped to it"},
+      {R"(roleassoc\{.*\}\.role|dgr\{.*\}\.tree\.box\{.*\}\.rrgref|act\{.*\}\.extra)",
+       "roles and their associations come back in the repository's order, the indexes of "
+       "them remapped"},
+      {R"(act\{.*\}\.prior)",
+       "the stored activity has no property for the activity before it on its page: the "
+       "restore chains the activities of IDEF0 pages again in box order"},
+      {R"(dgr\{.*\}\.box\{.*\}\.act)",
+       "of the boxes of one data store on a page the first keeps the stored record and each "
+       "later one gets a further occurrence",
+       R"(act(\{.*\}) -> act<4: of act\1>|act<4: of act(\{.*\})> -> act\2)"},
+      {R"(dgr\{.*\}\.link\[\d+\]\.(net|id\[\d\]))",
+       "arrow links come back in the repository's order of a page's links"},
+      {R"(dgr\{.*\}\.[hv]seg\[\d+\](\.label)?)",
+       "the segments of one row come back in the order of their links"},
+      {R"(crud\(.*\)\.(id|key3|cflags)(#\d+)?)",
+       "two data usage rows of one arrow and activity come back in the repository's order"},
+  };
+  return list;
+}
+
+// The second process of the test above: the stored model opened from the
+// library, compared field by field with the model the first process kept.
+TEST_P(SaveFlowTest, DISABLED_OpensTheModelTheFirstKept) {
+  if (!InSecondProcess()) GTEST_SKIP() << "run by the test of a plain save";
+  const auto kept = ReadFields(SecondProcessFolder() / "kept-model");
+  ASSERT_FALSE(kept.empty());
+  ExpectBoxes(1);
+  ASSERT_EQ(pm::repository::open_model_by_name("Sales", pm::samples::kRichSampleModelName), 1)
+      << LastLogged();
+  ASSERT_NE(gp_modelhead, nullptr);
+  const auto differences =
+      pm::testing::FieldDifferences(kept, pm::testing::FieldsOf(*gp_modelhead), NotCarried());
+  EXPECT_TRUE(differences.empty()) << differences.size() << " fields differ:\n"
+                                   << Listed(differences);
 }
 
 // A user who does not own the repository is granted what the profile it
