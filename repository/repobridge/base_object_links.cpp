@@ -4,6 +4,9 @@
 
 #include <typeinfo>
 
+#include "framework/coremeta/gv_ref.h"
+#include "framework/coretools/kwt_cast.h"
+
 #include "repository/repobridge/bridge_calls.h"
 #include "repository/repobridge/gv_class_factory.h"
 #include "repository/repobridge/ref_visitors.h"
@@ -37,7 +40,7 @@ bool CGVBaseObject::IdentityFollowsKeys() {
 
 TVRCOMP CGVBaseObject::CompareObjectIdentity(CQNObject* other) {
   CGVClassFactory* factory = CGVClassFactory::GetInstance();
-  auto* wrapper = dynamic_cast<CGVBaseObject*>(other);
+  auto* wrapper = KWTKnownCast<CGVBaseObject>(other);
   TVRCOMP verdict = kTvrCompUndetermined;
   if (wrapper != nullptr) {
     switch (factory->CompareBaseIdentity(this, wrapper)) {
@@ -79,8 +82,25 @@ int CGVBaseObject::IsModified(CQNObject* other) {
   });
 }
 
+namespace {
+
+// What CGVObjectIdFilter passes: a valued property but Id and QuillonId.
+bool IsComparedProperty(const GVProperty* property) {
+  return property != nullptr && property->GetType() != ZQProperty::kId &&
+         property->GetType() != ZQProperty::kQuillonId &&
+         property->GetFlag(CGVBaseObject::kNoValueFlag) != KWTTrue;
+}
+
+long ComparedPropertyCount(const GVObject* object) {
+  long count = 0;
+  for (GVProperty* property : object->GetPropertySet()) count += IsComparedProperty(property);
+  return count;
+}
+
+}  // namespace
+
 TVRCOMP CGVBaseObject::CompareCoreProperties(CQNObject* other) {
-  auto* wrapper = dynamic_cast<CGVBaseObject*>(other);
+  auto* wrapper = KWTKnownCast<CGVBaseObject>(other);
   CGVClassFactory* factory = CGVClassFactory::Existing();
   // Another class host may hand out other property handles or iterators:
   // only the bridge's own ones are known to read what the walk below reads.
@@ -89,49 +109,60 @@ TVRCOMP CGVBaseObject::CompareCoreProperties(CQNObject* other) {
   if (wrapper == nullptr || factory == nullptr || m_pxCoreObject == nullptr ||
       wrapper->m_pxCoreObject == nullptr || !ownHandles)
     return ComparePhysicalProps(other);
-  // The properties a handle iterator walks: valued ones but Id and QuillonId.
-  CGVObjectIdFilter filter;
-  GVPropertyListIter mine(m_pxCoreObject, &filter, nullptr);
-  GVPropertyListIter theirs(wrapper->m_pxCoreObject, &filter, nullptr);
-  const long myCount = mine.GetCount();
-  const long theirCount = theirs.GetCount();
-  if (myCount == 0 && theirCount == 0) return kTvrCompSame;
+  // The properties a handle iterator walks, in set order: valued ones but
+  // Id and QuillonId.
   TVRCOMP result = kTvrCompSame;
-  bool countsEqual = myCount == theirCount;
   // Each property of one side against the other side's valued property of
   // the code its repository id maps back to: values differ as the handles'
   // CompareValue finds, and a missing counterpart of a valued property is
-  // a difference.
-  auto walk = [&](GVPropertyListIter& properties, CGVBaseObject* from, CGVBaseObject* against,
+  // a difference. Answers how many properties it walked.
+  auto walk = [&](const GVObject* from, CGVBaseObject* fromWrapper, CGVBaseObject* against,
                   bool compareValues) {
     GVObject* target = against->m_pxCoreObject;
-    while (result == kTvrCompSame && ++properties == KWTTrue) {
-      GVProperty* property = properties.GetValue();
-      if (property == nullptr) continue;
+    long walked = 0;
+    for (GVProperty* property : from->GetPropertySet()) {
+      if (!IsComparedProperty(property)) continue;
+      ++walked;
       const std::int16_t code = property->GetType();
-      const std::int16_t theirCode = against->GetZenthraPropCode(from->GetQuillonPropCode(code));
+      const std::int16_t theirCode =
+          against->GetZenthraPropCode(fromWrapper->GetQuillonPropCode(code));
       // A held, valued property is the one a lookup with nulls included
       // finds too: each side is looked up once.
       const GVProperty* counterpart =
           theirCode != 0 ? target->FindProperty(theirCode, KWTFalse) : nullptr;
       if (counterpart == nullptr) {
         result = kTvrCompDifferent;
-        continue;
+        break;
       }
       if (!compareValues) continue;
       // References by their targets' identity in any order, other values
-      // by the framework's own comparison.
-      CGVRefCompareVisitor visitor(target, theirCode, factory);
-      visitor.SetOrdered(0);
-      property->AcceptVisitor(&visitor);
-      const bool equal = visitor.GetVisited() != 0
-                             ? visitor.GetEqual() != 0
-                             : property->IsEqualTo(counterpart, KWTFalse) == KWTTrue;
-      if (!equal) result = kTvrCompDifferent;
+      // by the framework's own comparison. Only the reference kinds take
+      // the comparing visitor; the cast decides as their AcceptVisitor's.
+      bool equal;
+      if (auto* single = KWTKnownCast<GVSRef>(property)) {
+        CGVRefCompareVisitor visitor(target, theirCode, factory);
+        visitor.SetOrdered(0);
+        visitor.VisitType(single);
+        equal = visitor.GetEqual() != 0;
+      } else if (auto* list = KWTKnownCast<GVVRef>(property)) {
+        CGVRefCompareVisitor visitor(target, theirCode, factory);
+        visitor.SetOrdered(0);
+        visitor.VisitType(list);
+        equal = visitor.GetEqual() != 0;
+      } else {
+        equal = property->IsEqualTo(counterpart, KWTFalse) == KWTTrue;
+      }
+      if (!equal) {
+        result = kTvrCompDifferent;
+        break;
+      }
     }
+    return walked;
   };
-  walk(mine, this, wrapper, true);
-  if (result == kTvrCompSame && !countsEqual && theirCount > 0) walk(theirs, wrapper, this, false);
+  const long myCount = walk(m_pxCoreObject, this, wrapper, true);
+  if (result != kTvrCompSame) return result;
+  const long theirCount = ComparedPropertyCount(wrapper->m_pxCoreObject);
+  if (myCount != theirCount && theirCount > 0) walk(wrapper->m_pxCoreObject, wrapper, this, false);
   return result;
 }
 
@@ -154,7 +185,7 @@ void CGVBaseObject::FindAndLinkRelatedUpdates(CQNUpdate* update, CQNUpdateScript
   CQNUpdate* own = FindCreateDeleteUpdate(script);
   CGVBaseObject* target = this;
   if (own == nullptr && update != nullptr)
-    if (auto* second = dynamic_cast<CGVBaseObject*>(update->Get2ndObject())) target = second;
+    if (auto* second = KWTKnownCast<CGVBaseObject>(update->Get2ndObject())) target = second;
   factory->FireUpdateLinkSem(target, update, script);
   CQNPluginObject::FindAndLinkRelatedUpdates(update, script);
   if (factory->HavePropogationMaps() != KWTTrue) return;

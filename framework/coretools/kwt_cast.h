@@ -1,0 +1,38 @@
+#pragma once
+// Header-only: a template that each caller instantiates for its own types.
+//
+// KWTKnownCast<To>(p): the answer of dynamic_cast<To*>(p), remembered per
+// dynamic type of *p and per subobject p points to. A dynamic_cast between
+// shared libraries compares type names (strcmp) for every class it passes;
+// its answer depends on nothing but the complete object's type and on
+// which of its base subobjects the pointer names, so those two are the key
+// and the pointer adjustment the answer. Type-info objects of one type in
+// two libraries make two entries, never a wrong one. Objects under
+// construction or destruction have the dynamic type of the constructor
+// running, which typeid sees as dynamic_cast does.
+#include <cstddef>
+#include <typeinfo>
+#include <vector>
+
+template <class To, class From>
+To* KWTKnownCast(From* object) {
+  if (object == nullptr) return nullptr;
+  struct Known {
+    const std::type_info* type;
+    std::ptrdiff_t offset;  // of the pointer from the complete object
+    std::ptrdiff_t delta;   // from the pointer to the cast's answer
+    bool cast;              // false: dynamic_cast answers null
+  };
+  thread_local std::vector<Known> known;
+  const std::type_info* type = &typeid(*object);
+  const auto* at = reinterpret_cast<const char*>(object);
+  const std::ptrdiff_t offset = at - static_cast<const char*>(dynamic_cast<const void*>(object));
+  for (const Known& k : known)
+    if (k.type == type && k.offset == offset)
+      return k.cast ? reinterpret_cast<To*>(const_cast<char*>(at) + k.delta) : nullptr;
+  To* answer = dynamic_cast<To*>(object);
+  known.push_back(Known{type, offset,
+                        answer != nullptr ? reinterpret_cast<const char*>(answer) - at : 0,
+                        answer != nullptr});
+  return answer;
+}
