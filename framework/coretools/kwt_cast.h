@@ -11,28 +11,32 @@
 // construction or destruction have the dynamic type of the constructor
 // running, which typeid sees as dynamic_cast does.
 #include <cstddef>
+#include <cstdint>
 #include <typeinfo>
-#include <vector>
 
 template <class To, class From>
 To* KWTKnownCast(From* object) {
   if (object == nullptr) return nullptr;
   struct Known {
-    const std::type_info* type;
-    std::ptrdiff_t offset;  // of the pointer from the complete object
-    std::ptrdiff_t delta;   // from the pointer to the cast's answer
-    bool cast;              // false: dynamic_cast answers null
+    const std::type_info* type = nullptr;
+    std::ptrdiff_t offset = 0;  // of the pointer from the complete object
+    std::ptrdiff_t delta = 0;   // from the pointer to the cast's answer
+    bool cast = false;          // false: dynamic_cast answers null
   };
-  thread_local std::vector<Known> known;
+  // A few slots chosen by the key: a key that finds its slot taken by
+  // another asks dynamic_cast again and takes the slot over.
+  constexpr std::size_t kSlots = 32;
+  thread_local Known known[kSlots];
   const std::type_info* type = &typeid(*object);
   const auto* at = reinterpret_cast<const char*>(object);
   const std::ptrdiff_t offset = at - static_cast<const char*>(dynamic_cast<const void*>(object));
-  for (const Known& k : known)
-    if (k.type == type && k.offset == offset)
-      return k.cast ? reinterpret_cast<To*>(const_cast<char*>(at) + k.delta) : nullptr;
+  Known& slot = known[(reinterpret_cast<std::uintptr_t>(type) / alignof(std::type_info) +
+                       static_cast<std::uintptr_t>(offset)) %
+                      kSlots];
+  if (slot.type == type && slot.offset == offset)
+    return slot.cast ? reinterpret_cast<To*>(const_cast<char*>(at) + slot.delta) : nullptr;
   To* answer = dynamic_cast<To*>(object);
-  known.push_back(Known{type, offset,
-                        answer != nullptr ? reinterpret_cast<const char*>(answer) - at : 0,
-                        answer != nullptr});
+  slot = Known{type, offset, answer != nullptr ? reinterpret_cast<const char*>(answer) - at : 0,
+               answer != nullptr};
   return answer;
 }

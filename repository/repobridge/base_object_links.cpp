@@ -2,12 +2,15 @@
 // updates in an update script.
 #include "repository/repobridge/gv_base_object.h"
 
+#include <cstring>
+#include <string_view>
 #include <typeinfo>
 
 #include "framework/coremeta/gv_ref.h"
 #include "framework/coretools/kwt_cast.h"
 
 #include "repository/repobridge/bridge_calls.h"
+#include "repository/repobridge/code_ids.h"
 #include "repository/repobridge/gv_class_factory.h"
 #include "repository/repobridge/ref_visitors.h"
 #include "repository/repocore/class_factory.h"
@@ -77,9 +80,31 @@ TVRCOMP CGVBaseObject::CompareContextIdentity(CQNObject* other) {
 // --- Comparison of a pair ---
 
 int CGVBaseObject::IsModified(CQNObject* other) {
-  return pm::repomodels::IsModifiedBy(this, other, [](CQNObject* a, CQNObject* b) {
-    return static_cast<CGVBaseObject*>(a)->CompareCoreProperties(b);
-  });
+  // Two wrappers' names are read from their framework objects and compared
+  // as their GetName texts, without making those texts.
+  auto sameNames = [](CQNObject* a, CQNObject* b) {
+    auto* theirs = KWTKnownCast<CGVBaseObject>(b);
+    if (theirs == nullptr) {
+      const char* x = a->GetName();
+      const char* y = b->GetName();
+      return std::strcmp(x != nullptr ? x : "", y != nullptr ? y : "") == 0;
+    }
+    KWTString mine, their;
+    const bool found = static_cast<CGVBaseObject*>(a)->GetObjectName(mine) == KWTTrue;
+    const bool theirFound = theirs->GetObjectName(their) == KWTTrue;
+    const std::string_view x =
+        found ? NameAsGiven(std::string_view(mine.data(), mine.length())) : std::string_view();
+    const std::string_view y = theirFound
+                                   ? NameAsGiven(std::string_view(their.data(), their.length()))
+                                   : std::string_view();
+    return x == y;
+  };
+  return pm::repomodels::IsModifiedBy(
+      this, other,
+      [](CQNObject* a, CQNObject* b) {
+        return static_cast<CGVBaseObject*>(a)->CompareCoreProperties(b);
+      },
+      sameNames);
 }
 
 namespace {
@@ -109,23 +134,22 @@ TVRCOMP CGVBaseObject::CompareCoreProperties(CQNObject* other) {
   if (wrapper == nullptr || factory == nullptr || m_pxCoreObject == nullptr ||
       wrapper->m_pxCoreObject == nullptr || !ownHandles)
     return ComparePhysicalProps(other);
-  // The properties a handle iterator walks, in set order: valued ones but
-  // Id and QuillonId.
   TVRCOMP result = kTvrCompSame;
-  // Each property of one side against the other side's valued property of
+  // Each property of one side, in set order (as a handle iterator walks
+  // them), against the other side's valued property of
   // the code its repository id maps back to: values differ as the handles'
   // CompareValue finds, and a missing counterpart of a valued property is
   // a difference. Answers how many properties it walked.
-  auto walk = [&](const GVObject* from, CGVBaseObject* fromWrapper, CGVBaseObject* against,
-                  bool compareValues) {
+  auto walk = [&](const GVObject* from, CGVBaseObject* against, bool compareValues) {
     GVObject* target = against->m_pxCoreObject;
     long walked = 0;
     for (GVProperty* property : from->GetPropertySet()) {
       if (!IsComparedProperty(property)) continue;
       ++walked;
       const std::int16_t code = property->GetType();
-      const std::int16_t theirCode =
-          against->GetZenthraPropCode(fromWrapper->GetQuillonPropCode(code));
+      // The code through its repository id and back (what
+      // GetZenthraPropCode(GetQuillonPropCode(code)) answers).
+      const std::int16_t theirCode = pm::repobridge::PropertyCodeOfCode(code);
       // A held, valued property is the one a lookup with nulls included
       // finds too: each side is looked up once.
       const GVProperty* counterpart =
@@ -159,10 +183,10 @@ TVRCOMP CGVBaseObject::CompareCoreProperties(CQNObject* other) {
     }
     return walked;
   };
-  const long myCount = walk(m_pxCoreObject, this, wrapper, true);
+  const long myCount = walk(m_pxCoreObject, wrapper, true);
   if (result != kTvrCompSame) return result;
   const long theirCount = ComparedPropertyCount(wrapper->m_pxCoreObject);
-  if (myCount != theirCount && theirCount > 0) walk(wrapper->m_pxCoreObject, wrapper, this, false);
+  if (myCount != theirCount && theirCount > 0) walk(wrapper->m_pxCoreObject, this, false);
   return result;
 }
 

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -99,6 +101,30 @@ TEST(KWTKnownCastTest, CrossesVirtualBasesAndFindsNothingWhereTheBaseIsAmbiguous
   }
   const Mark* constMark = &diamond;
   EXPECT_EQ(KWTKnownCast<const Diamond>(constMark), &diamond);
+}
+
+// More types than the cast keeps slots for, every other one a Mark: the
+// types evict each other's answers and each is asked again, in two orders.
+template <int N>
+struct Numbered : Root, std::conditional_t<N % 2 == 0, Mark, Shared> {};
+
+template <int... N>
+std::vector<std::unique_ptr<Root>> MakeNumbered(std::integer_sequence<int, N...>) {
+  std::vector<std::unique_ptr<Root>> made;
+  (made.push_back(std::make_unique<Numbered<N>>()), ...);
+  return made;
+}
+
+TEST(KWTKnownCastTest, TypesThatShareASlotAreEachAnsweredRight) {
+  const std::vector<std::unique_ptr<Root>> objects =
+      MakeNumbered(std::make_integer_sequence<int, 80>());
+  for (int round = 0; round < 3; ++round)
+    for (std::size_t k = 0; k < objects.size(); ++k) {
+      Root* object = objects[round == 1 ? objects.size() - 1 - k : k].get();
+      SCOPED_TRACE(std::to_string(k) + " round " + std::to_string(round));
+      EXPECT_EQ(KWTKnownCast<Mark>(object), dynamic_cast<Mark*>(object));
+      EXPECT_EQ(KWTKnownCast<Shared>(object), dynamic_cast<Shared*>(object));
+    }
 }
 
 }  // namespace
