@@ -2,9 +2,15 @@
 // updates in an update script.
 #include "repository/repobridge/gv_base_object.h"
 
+#include <cstring>
+#include <string_view>
 #include <typeinfo>
 
+#include "framework/coremeta/gv_ref.h"
+#include "framework/coretools/kwt_cast.h"
+
 #include "repository/repobridge/bridge_calls.h"
+#include "repository/repobridge/code_ids.h"
 #include "repository/repobridge/gv_class_factory.h"
 #include "repository/repobridge/ref_visitors.h"
 #include "repository/repocore/class_factory.h"
@@ -37,7 +43,7 @@ bool CGVBaseObject::IdentityFollowsKeys() {
 
 TVRCOMP CGVBaseObject::CompareObjectIdentity(CQNObject* other) {
   CGVClassFactory* factory = CGVClassFactory::GetInstance();
-  auto* wrapper = dynamic_cast<CGVBaseObject*>(other);
+  auto* wrapper = KWTKnownCast<CGVBaseObject>(other);
   TVRCOMP verdict = kTvrCompUndetermined;
   if (wrapper != nullptr) {
     switch (factory->CompareBaseIdentity(this, wrapper)) {
@@ -74,13 +80,52 @@ TVRCOMP CGVBaseObject::CompareContextIdentity(CQNObject* other) {
 // --- Comparison of a pair ---
 
 int CGVBaseObject::IsModified(CQNObject* other) {
-  return pm::repomodels::IsModifiedBy(this, other, [](CQNObject* a, CQNObject* b) {
-    return static_cast<CGVBaseObject*>(a)->CompareCoreProperties(b);
-  });
+  // Two wrappers' names are read from their framework objects and compared
+  // as their GetName texts, without making those texts.
+  auto sameNames = [](CQNObject* a, CQNObject* b) {
+    auto* theirs = KWTKnownCast<CGVBaseObject>(b);
+    if (theirs == nullptr) {
+      const char* x = a->GetName();
+      const char* y = b->GetName();
+      return std::strcmp(x != nullptr ? x : "", y != nullptr ? y : "") == 0;
+    }
+    KWTString mine, their;
+    const bool found = static_cast<CGVBaseObject*>(a)->GetObjectName(mine) == KWTTrue;
+    const bool theirFound = theirs->GetObjectName(their) == KWTTrue;
+    const std::string_view x =
+        found ? NameAsGiven(std::string_view(mine.data(), mine.length())) : std::string_view();
+    const std::string_view y = theirFound
+                                   ? NameAsGiven(std::string_view(their.data(), their.length()))
+                                   : std::string_view();
+    return x == y;
+  };
+  return pm::repomodels::IsModifiedBy(
+      this, other,
+      [](CQNObject* a, CQNObject* b) {
+        return static_cast<CGVBaseObject*>(a)->CompareCoreProperties(b);
+      },
+      sameNames);
 }
 
+namespace {
+
+// What CGVObjectIdFilter passes: a valued property but Id and QuillonId.
+bool IsComparedProperty(const GVProperty* property) {
+  return property != nullptr && property->GetType() != ZQProperty::kId &&
+         property->GetType() != ZQProperty::kQuillonId &&
+         property->GetFlag(CGVBaseObject::kNoValueFlag) != KWTTrue;
+}
+
+long ComparedPropertyCount(const GVObject* object) {
+  long count = 0;
+  for (GVProperty* property : object->GetPropertySet()) count += IsComparedProperty(property);
+  return count;
+}
+
+}  // namespace
+
 TVRCOMP CGVBaseObject::CompareCoreProperties(CQNObject* other) {
-  auto* wrapper = dynamic_cast<CGVBaseObject*>(other);
+  auto* wrapper = KWTKnownCast<CGVBaseObject>(other);
   CGVClassFactory* factory = CGVClassFactory::Existing();
   // Another class host may hand out other property handles or iterators:
   // only the bridge's own ones are known to read what the walk below reads.
@@ -89,49 +134,59 @@ TVRCOMP CGVBaseObject::CompareCoreProperties(CQNObject* other) {
   if (wrapper == nullptr || factory == nullptr || m_pxCoreObject == nullptr ||
       wrapper->m_pxCoreObject == nullptr || !ownHandles)
     return ComparePhysicalProps(other);
-  // The properties a handle iterator walks: valued ones but Id and QuillonId.
-  CGVObjectIdFilter filter;
-  GVPropertyListIter mine(m_pxCoreObject, &filter, nullptr);
-  GVPropertyListIter theirs(wrapper->m_pxCoreObject, &filter, nullptr);
-  const long myCount = mine.GetCount();
-  const long theirCount = theirs.GetCount();
-  if (myCount == 0 && theirCount == 0) return kTvrCompSame;
   TVRCOMP result = kTvrCompSame;
-  bool countsEqual = myCount == theirCount;
-  // Each property of one side against the other side's valued property of
+  // Each property of one side, in set order (as a handle iterator walks
+  // them), against the other side's valued property of
   // the code its repository id maps back to: values differ as the handles'
   // CompareValue finds, and a missing counterpart of a valued property is
-  // a difference.
-  auto walk = [&](GVPropertyListIter& properties, CGVBaseObject* from, CGVBaseObject* against,
-                  bool compareValues) {
+  // a difference. Answers how many properties it walked.
+  auto walk = [&](const GVObject* from, CGVBaseObject* against, bool compareValues) {
     GVObject* target = against->m_pxCoreObject;
-    while (result == kTvrCompSame && ++properties == KWTTrue) {
-      GVProperty* property = properties.GetValue();
-      if (property == nullptr) continue;
+    long walked = 0;
+    for (GVProperty* property : from->GetPropertySet()) {
+      if (!IsComparedProperty(property)) continue;
+      ++walked;
       const std::int16_t code = property->GetType();
-      const std::int16_t theirCode = against->GetZenthraPropCode(from->GetQuillonPropCode(code));
+      // The code through its repository id and back (what
+      // GetZenthraPropCode(GetQuillonPropCode(code)) answers).
+      const std::int16_t theirCode = pm::repobridge::PropertyCodeOfCode(code);
       // A held, valued property is the one a lookup with nulls included
       // finds too: each side is looked up once.
       const GVProperty* counterpart =
           theirCode != 0 ? target->FindProperty(theirCode, KWTFalse) : nullptr;
       if (counterpart == nullptr) {
         result = kTvrCompDifferent;
-        continue;
+        break;
       }
       if (!compareValues) continue;
       // References by their targets' identity in any order, other values
-      // by the framework's own comparison.
-      CGVRefCompareVisitor visitor(target, theirCode, factory);
-      visitor.SetOrdered(0);
-      property->AcceptVisitor(&visitor);
-      const bool equal = visitor.GetVisited() != 0
-                             ? visitor.GetEqual() != 0
-                             : property->IsEqualTo(counterpart, KWTFalse) == KWTTrue;
-      if (!equal) result = kTvrCompDifferent;
+      // by the framework's own comparison. Only the reference kinds take
+      // the comparing visitor; the cast decides as their AcceptVisitor's.
+      bool equal;
+      if (auto* single = KWTKnownCast<GVSRef>(property)) {
+        CGVRefCompareVisitor visitor(target, theirCode, factory);
+        visitor.SetOrdered(0);
+        visitor.VisitType(single);
+        equal = visitor.GetEqual() != 0;
+      } else if (auto* list = KWTKnownCast<GVVRef>(property)) {
+        CGVRefCompareVisitor visitor(target, theirCode, factory);
+        visitor.SetOrdered(0);
+        visitor.VisitType(list);
+        equal = visitor.GetEqual() != 0;
+      } else {
+        equal = property->IsEqualTo(counterpart, KWTFalse) == KWTTrue;
+      }
+      if (!equal) {
+        result = kTvrCompDifferent;
+        break;
+      }
     }
+    return walked;
   };
-  walk(mine, this, wrapper, true);
-  if (result == kTvrCompSame && !countsEqual && theirCount > 0) walk(theirs, wrapper, this, false);
+  const long myCount = walk(m_pxCoreObject, wrapper, true);
+  if (result != kTvrCompSame) return result;
+  const long theirCount = ComparedPropertyCount(wrapper->m_pxCoreObject);
+  if (myCount != theirCount && theirCount > 0) walk(wrapper->m_pxCoreObject, this, false);
   return result;
 }
 
@@ -154,7 +209,7 @@ void CGVBaseObject::FindAndLinkRelatedUpdates(CQNUpdate* update, CQNUpdateScript
   CQNUpdate* own = FindCreateDeleteUpdate(script);
   CGVBaseObject* target = this;
   if (own == nullptr && update != nullptr)
-    if (auto* second = dynamic_cast<CGVBaseObject*>(update->Get2ndObject())) target = second;
+    if (auto* second = KWTKnownCast<CGVBaseObject>(update->Get2ndObject())) target = second;
   factory->FireUpdateLinkSem(target, update, script);
   CQNPluginObject::FindAndLinkRelatedUpdates(update, script);
   if (factory->HavePropogationMaps() != KWTTrue) return;

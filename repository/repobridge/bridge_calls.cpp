@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "framework/coretools/kwt_cast.h"
 #include "repository/repobridge/bridge_plugin.h"
 #include "repository/repobridge/bridge_property.h"
 #include "repository/repobridge/bridge_unit.h"
@@ -35,7 +36,7 @@ CQNRepository* BridgeClasses::createRepository(const char* name, CQNObject* pare
 }
 
 int BridgeClasses::restoreState(CQNObject* unitObject) {
-  auto* bridgeUnit = dynamic_cast<CGVPersistenceUnit*>(unitObject);
+  auto* bridgeUnit = KWTKnownCast<CGVPersistenceUnit>(unitObject);
   return bridgeUnit != nullptr ? bridgeUnit->GetRestoreState() : CGVBaseObject::kUnknown;
 }
 

@@ -8,6 +8,7 @@
 #include "framework/coremeta/gv_stream.h"
 #include "framework/coremeta/gv_subject.h"
 #include "framework/coremeta/gv_walker.h"
+#include "framework/coretools/kwt_cast.h"
 #include "framework/registryif/mil_settings.h"
 #include "platform/core/services.h"
 #include "procdata/core/message_strings.h"
@@ -73,7 +74,7 @@ void CGVPersistenceUnit::ReleaseWrappersOfModel() {
       if (reference == nullptr || reference->GetReferenceCount() == 0 ||
           (reference->GetSubscriberType() & GVSubject::kOwner) == 0)
         continue;
-      auto* wrapper = dynamic_cast<CGVBaseObject*>(reference->GetSubscriber());
+      auto* wrapper = KWTKnownCast<CGVBaseObject>(reference->GetSubscriber());
       if (wrapper != nullptr && wrapper != this && wrapper->GetCoreObject() == object)
         wrappers.push_back(wrapper);
     }
@@ -198,7 +199,7 @@ int CGVPersistenceUnit::PostObjectLoad() {
   bool built = m_nUnmadeObjects == 0;
   if (!built) ShowUnknownStoredType();
   if (built) ForEachObject([&](CQNObject* object) {
-    auto* wrapper = dynamic_cast<CGVBaseObject*>(object);
+    auto* wrapper = KWTKnownCast<CGVBaseObject>(object);
     if (wrapper == nullptr || wrapper->GetCoreObject() != nullptr) return true;
     built = factory->AllocateZenthraObject(wrapper) == KWTTrue;
     return built;
@@ -210,7 +211,7 @@ int CGVPersistenceUnit::PostObjectLoad() {
 
 void CGVPersistenceUnit::PostRetrieveFromServer(CQNFactoryContext*) {
   ForEachObject([](CQNObject* object) {
-    if (auto* wrapper = dynamic_cast<CGVBaseObject*>(object)) wrapper->CalculateDataSemantics();
+    if (auto* wrapper = KWTKnownCast<CGVBaseObject>(object)) wrapper->CalculateDataSemantics();
     return true;
   });
   m_nRestoreState = kNotRestoring;

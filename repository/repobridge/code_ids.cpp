@@ -56,45 +56,82 @@ Translations& KeptFor(const CQNRepository* repository) {
 // The id of a type code in one of the kept tables: the repository's id of
 // the code's registry name, asked of `idOfName` once.
 template <class IdOfName>
+unsigned short IdOfCode(CQNRepository& repository, Translations& kept,
+                        Answers Translations::*table, std::int16_t code, IdOfName&& idOfName) {
+  if (code == 0) return 0;
+  return static_cast<unsigned short>((kept.*table).Get(static_cast<std::uint16_t>(code), [&] {
+    const KWTString name = GVFactoryRegistry::Lookup(code, KWTString());
+    return name.length() == 0 ? 0 : static_cast<std::int32_t>(idOfName(repository, name.data()));
+  }));
+}
+
+template <class IdOfName>
 unsigned short IdOfCode(Answers Translations::*table, std::int16_t code, IdOfName&& idOfName) {
   CQNRepository* repository = CQNObject::GetCurrentRepository();
   if (code == 0 || repository == nullptr) return 0;
-  return static_cast<unsigned short>(
-      (KeptFor(repository).*table).Get(static_cast<std::uint16_t>(code), [&] {
-        const KWTString name = GVFactoryRegistry::Lookup(code, KWTString());
-        return name.length() == 0 ? 0
-                                  : static_cast<std::int32_t>(idOfName(*repository, name.data()));
-      }));
+  return IdOfCode(*repository, KeptFor(repository), table, code, idOfName);
 }
 
 // The type code named as the repository's name of an id, asked of
 // `nameOfId` once.
 template <class NameOfId>
-std::int16_t CodeOfId(Answers Translations::*table, unsigned short id, NameOfId&& nameOfId) {
-  CQNRepository* repository = CQNObject::GetCurrentRepository();
-  if (repository == nullptr) return 0;
-  return static_cast<std::int16_t>((KeptFor(repository).*table).Get(id, [&]() -> std::int32_t {
-    const char* name = nameOfId(*repository);
+std::int16_t CodeOfId(Translations& kept, Answers Translations::*table, unsigned short id,
+                      CQNRepository& repository, NameOfId&& nameOfId) {
+  return static_cast<std::int16_t>((kept.*table).Get(id, [&]() -> std::int32_t {
+    const char* name = nameOfId(repository);
     if (name == nullptr || *name == '\0') return 0;
     return GVFactoryRegistry::Lookup(KWTString(name), KWTString());
   }));
 }
 
+template <class NameOfId>
+std::int16_t CodeOfId(Answers Translations::*table, unsigned short id, NameOfId&& nameOfId) {
+  CQNRepository* repository = CQNObject::GetCurrentRepository();
+  if (repository == nullptr) return 0;
+  return CodeOfId(KeptFor(repository), table, id, *repository, nameOfId);
+}
+
+unsigned short PhysicalPropId(CQNRepository& repository, const char* name) {
+  // The physical-property id of system 2, the process modeller's client.
+  return repository.GetPhysicalPropId(name, 2) & 0xFFFFu;
+}
+
+const char* PhysicalPropName(CQNRepository& repository, unsigned short propertyId) {
+  return repository.GetPhysicalPropName(propertyId);
+}
+
 }  // namespace
 
 unsigned short PropertyIdOfCode(std::int16_t code) {
-  // The physical-property id of system 2, the process modeller's client.
-  return IdOfCode(&Translations::propertyIds, code,
-                  [](CQNRepository& repository, const char* name) {
-                    return repository.GetPhysicalPropId(name, 2) & 0xFFFFu;
-                  });
+  return IdOfCode(&Translations::propertyIds, code, PhysicalPropId);
 }
 
 std::int16_t PropertyCodeOfId(unsigned short propertyId) {
   return CodeOfId(&Translations::propertyCodes, propertyId,
                   [propertyId](CQNRepository& repository) {
-                    return repository.GetPhysicalPropName(propertyId);
+                    return PhysicalPropName(repository, propertyId);
                   });
+}
+
+std::int16_t PropertyCodeOfCode(std::int16_t code) {
+  CQNRepository* repository = CQNObject::GetCurrentRepository();
+  if (repository == nullptr) return 0;
+  Translations* kept = &KeptFor(repository);
+  bool asked = false;
+  const unsigned short id = IdOfCode(*repository, *kept, &Translations::propertyIds, code,
+                                     [&asked](CQNRepository& r, const char* name) {
+                                       asked = true;
+                                       return PhysicalPropId(r, name);
+                                     });
+  // An id asked of the repository may have changed its tables or the
+  // names: then the kept answers are checked again, as a second call does.
+  if (asked) {
+    repository = CQNObject::GetCurrentRepository();
+    if (repository == nullptr) return 0;
+    kept = &KeptFor(repository);
+  }
+  return CodeOfId(*kept, &Translations::propertyCodes, id, *repository,
+                  [id](CQNRepository& r) { return PhysicalPropName(r, id); });
 }
 
 unsigned short ClassIdOfCode(std::int16_t code) {

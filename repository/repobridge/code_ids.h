@@ -15,6 +15,9 @@ namespace pm::repobridge {
 REPOBRIDGE_API unsigned short PropertyIdOfCode(std::int16_t code);
 // The property type code named as the physical property; 0 when none.
 REPOBRIDGE_API std::int16_t PropertyCodeOfId(unsigned short propertyId);
+// PropertyCodeOfId(PropertyIdOfCode(code)), the kept answers looked up
+// once for both.
+REPOBRIDGE_API std::int16_t PropertyCodeOfCode(std::int16_t code);
 // The class id of an object type code; 0 when none.
 REPOBRIDGE_API unsigned short ClassIdOfCode(std::int16_t code);
 // The object type code named as the class; 0 when none.

@@ -9,6 +9,7 @@
 #include "framework/coremeta/gv_origin_id.h"
 #include "framework/coremeta/gv_property_sem.h"
 #include "framework/coremeta/gv_ref.h"
+#include "framework/coretools/kwt_cast.h"
 #include "framework/proptypes/graphic_values.h"
 #include "platform/core/services.h"
 #include "procdata/core/message_strings.h"
@@ -60,7 +61,7 @@ CGVBaseObject::CGVBaseObject(unsigned short classId, CQNObject* context,
                              CQNFactoryContext* factoryContext)
     : CQNPluginObject(classId, factoryContext, nullptr, context,
                       factoryContext != nullptr ? factoryContext->m_nId : 0) {
-  if (auto* bridgeContext = dynamic_cast<CGVFactoryContext*>(factoryContext))
+  if (auto* bridgeContext = KWTKnownCast<CGVFactoryContext>(factoryContext))
     SetCoreObject(bridgeContext->GetCoreObject());
 }
 
@@ -196,7 +197,7 @@ TVRRC CGVBaseObject::SetPhysicalProp(unsigned propertyId, const char* value, int
 TVRRC CGVBaseObject::SetPhysicalProp(unsigned propertyId, CQNObject* value, int, int, int) {
   const std::int16_t code = GetZenthraPropCode(static_cast<unsigned short>(propertyId));
   if (m_pxCoreObject == nullptr || code == 0) return kTvrFailure;
-  auto* wrapper = dynamic_cast<CGVBaseObject*>(value);
+  auto* wrapper = KWTKnownCast<CGVBaseObject>(value);
   if (wrapper == nullptr || wrapper->GetCoreObject() == nullptr) return kTvrFailure;
   auto& visitors = pm::repobridge::CurrentSettingVisitorHost();
   GVObject* target = wrapper->GetCoreObject();
@@ -301,7 +302,7 @@ GVObject* CGVBaseObject::BuildZenthraObject() {
     ShowRestoreError(kIdsUnknownRestoreType);
     return nullptr;
   }
-  auto* context = dynamic_cast<CGVBaseObject*>(GetContext());
+  auto* context = KWTKnownCast<CGVBaseObject>(GetContext());
   GVObject* owner = context != nullptr ? context->GetCoreObject() : nullptr;
   GVItem* item = GVFactoryRegistry::CreateItem(code, owner, nullptr, nullptr);
   auto* object = dynamic_cast<GVObject*>(item);

@@ -5,6 +5,7 @@
 
 #include "framework/coremeta/gv_factory_registry.h"
 #include "framework/coremeta/gv_object.h"
+#include "framework/coretools/kwt_cast.h"
 #include "repository/repobridge/bridge_calls.h"
 #include "repository/repobridge/bridge_property.h"
 #include "repository/repobridge/code_ids.h"
@@ -299,7 +300,7 @@ CQNRepository* CGVClassFactory::CreateRepository(const char* name, CQNObject* co
 
 CQNPhysPropIter* CGVClassFactory::CreatePropertyIterator(CQNPropFactoryContext*, CQNObject* object,
                                                          DWORD) {
-  if (dynamic_cast<CGVBaseObject*>(object) == nullptr) return nullptr;
+  if (KWTKnownCast<CGVBaseObject>(object) == nullptr) return nullptr;
   return pm::repobridge::CurrentBridgeClassHost().createPropertyIterator(object, this);
 }
 

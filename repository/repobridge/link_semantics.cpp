@@ -1,6 +1,7 @@
 #include "repository/repobridge/link_semantics.h"
 
 #include "framework/coremeta/gv_object.h"
+#include "framework/coretools/kwt_cast.h"
 #include "framework/coretools/kwt_list.h"
 #include "repository/repobridge/gv_base_object.h"
 #include "repository/repobridge/gv_class_factory.h"
@@ -55,7 +56,7 @@ CGVBaseObject* CGVBaseLinkRelUpdateSem::FindAncestor(CGVBaseObject* object,
                                                      std::int16_t type) const {
   if (object == nullptr) return nullptr;
   for (CQNObject* step = object->GetContext(); step != nullptr; step = step->GetContext()) {
-    auto* bridge = dynamic_cast<CGVBaseObject*>(step);
+    auto* bridge = KWTKnownCast<CGVBaseObject>(step);
     if (bridge == nullptr) return nullptr;
     if (bridge->GetZenthraTypeCode() == type) return bridge;
   }

@@ -1,5 +1,8 @@
 #include "repository/repobridge/ref_visitors.h"
 
+#include "framework/coremeta/gv_property.h"
+#include "framework/coretools/kwt_cast.h"
+
 #include "repository/repobridge/gv_base_object.h"
 #include "repository/repobridge/gv_class_factory.h"
 #include "repository/repocore/phys_prop_handler.h"
@@ -130,9 +133,28 @@ void CGVRefCompareVisitor::VisitType(GVSRef* reference) {
   if (reference == nullptr || reference->GetFlag(GVProperty::kNulled) == KWTTrue) return;
   GVObject* mine = reference->GetValue();
   if (mine == nullptr || m_pxOther == nullptr) return;
-  GVSRefAccessor theirs;
-  if (m_pxOther->GetProperty(m_nPropertyType, theirs) != KWTTrue) return;
-  m_nEqual = Match(mine, theirs.GetValue()) ? 1 : 0;
+  GVObject* theirs = nullptr;
+  if (!ReadTheirTarget(theirs)) return;
+  m_nEqual = Match(mine, theirs) ? 1 : 0;
+}
+
+bool CGVRefCompareVisitor::ReadTheirTarget(GVObject*& target) const {
+  // A held property that fires no read semantics (not pre-fetched) is read
+  // in place, as the accessor's read would find it: a nulled one or one of
+  // another kind gives nothing. Any other goes through the accessor, which
+  // may fetch it or make it first.
+  const GVProperty* held = m_pxOther->FindProperty(m_nPropertyType, KWTTrue);
+  if (held != nullptr && held->GetFlag(GVProperty::kPreFetch) != KWTTrue) {
+    if (held->GetFlag(GVProperty::kNulled) == KWTTrue) return false;
+    const auto* typed = KWTKnownCast<const GVSPropertyT<GVObject*>>(held);
+    if (typed == nullptr) return false;
+    target = typed->GetValue();
+    return true;
+  }
+  GVSRefAccessor accessor;
+  if (m_pxOther->GetProperty(m_nPropertyType, accessor) != KWTTrue) return false;
+  target = accessor.GetValue();
+  return true;
 }
 
 void CGVRefCompareVisitor::VisitType(GVVRef* reference) {

@@ -141,6 +141,9 @@ class REPOBRIDGE_API CGVRefCompareVisitor : public GVRefVisitor {
 
  private:
   bool Match(GVObject* mine, GVObject* theirs) const;
+  // The other object's single reference of the type as GetProperty with a
+  // reference accessor reads it; false when that read fails.
+  bool ReadTheirTarget(GVObject*& target) const;
 
   GVObject* m_pxOther;
   std::int16_t m_nPropertyType;

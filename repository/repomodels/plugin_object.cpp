@@ -28,6 +28,11 @@ const char* CQNPluginObject::GetName() {
   return m_strNameCache.c_str();
 }
 
+std::string_view CQNPluginObject::NameAsGiven(std::string_view clientName) {
+  const std::string_view cut = clientName.substr(0, kPluginNameChars);
+  return cut.substr(0, cut.find('\0'));
+}
+
 CQNPluginIterator::CQNPluginIterator(CQNObject* owner, unsigned short classId, long flags)
     : CQNIterator(owner, classId, flags) {
   AddObject(this, sizeof(CQNPluginIterator));

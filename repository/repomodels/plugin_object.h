@@ -5,6 +5,7 @@
 // hang on one chain. CQNPluginIterator walks that context tree in pre-order:
 // each object of the chain, then (through a nested iterator) its own tree.
 #include <string>
+#include <string_view>
 
 #include "repoobjects_export.h"
 #include "repository/repocore/base_object.h"
@@ -32,6 +33,9 @@ class REPOOBJECTS_API CQNPluginObject : public CQNBaseObject {
   // The client's name cut to its first 127 characters; valid until the
   // next call on the same object.
   const char* GetName() override;
+  // The text a GetName answer holds, as C text, for a client name: its
+  // first 127 characters up to the first NUL.
+  static std::string_view NameAsGiven(std::string_view clientName);
 
   // --- Operations added here, in their order ---
   virtual void* GetClientObject() { return nullptr; }

@@ -63,11 +63,16 @@ TVRCOMP CQNObject::CompareIdentity(CQNObject* other) {
 }
 
 int pm::repomodels::IsModifiedBy(CQNObject* a, CQNObject* b,
-                                 TVRCOMP (*compareProperties)(CQNObject*, CQNObject*)) {
+                                 TVRCOMP (*compareProperties)(CQNObject*, CQNObject*),
+                                 bool (*sameNames)(CQNObject*, CQNObject*)) {
   if (a == nullptr || b == nullptr) return 1;
-  const char* mine = a->GetName();
-  const char* theirs = b->GetName();
-  if (std::strcmp(mine != nullptr ? mine : "", theirs != nullptr ? theirs : "") != 0) return 1;
+  if (sameNames != nullptr) {
+    if (!sameNames(a, b)) return 1;
+  } else {
+    const char* mine = a->GetName();
+    const char* theirs = b->GetName();
+    if (std::strcmp(mine != nullptr ? mine : "", theirs != nullptr ? theirs : "") != 0) return 1;
+  }
   if (compareProperties(a, b) != kTvrCompSame) return 1;
   auto* text = static_cast<CQNTextPropHandler*>(a->GetTextPropHandler());
   if (text != nullptr && text->CompareTextProps(b) != kTvrCompSame) return 1;

@@ -478,9 +478,11 @@ REPOOBJECTS_API CQNUpdateMigrator* NewMigrator();
 // physical properties (compared by the given call), the text properties and
 // the profile assignments; 1 when b is null. CQNObject::IsModified passes
 // the comparison of property handles; object kinds that read their values
-// more directly pass their own.
+// more directly pass their own, and may pass a comparison of the names
+// that answers as comparing the two GetName texts would (null: that one).
 REPOOBJECTS_API int IsModifiedBy(CQNObject* a, CQNObject* b,
-                                 TVRCOMP (*compareProperties)(CQNObject* a, CQNObject* b));
+                                 TVRCOMP (*compareProperties)(CQNObject* a, CQNObject* b),
+                                 bool (*sameNames)(CQNObject* a, CQNObject* b) = nullptr);
 
 
 }  // namespace pm::repomodels

@@ -152,6 +152,15 @@ TEST_F(RefsTest, ComparingSingleReferences) {
   EXPECT_EQ(Compare(x, y, kTarget, 0, &visited), 1);
   SetRef(y, kTarget, stranger);
   EXPECT_EQ(Compare(x, y, kTarget, 0, &visited), 0);
+  // The other side's reference as its read gives it: pre-fetched (read
+  // through its accessor), nulled, or not held at all.
+  SetRef(y, kTarget, a);
+  Flags(y, kTarget, GVProperty::kPreFetch);
+  EXPECT_EQ(Compare(x, y, kTarget, 0, &visited), 1);
+  Flags(y, kTarget, GVProperty::kNulled);
+  EXPECT_EQ(Compare(x, y, kTarget, 0, &visited), 0);
+  EXPECT_EQ(Compare(x, Make(kItemType), kTarget, 0, &visited), 0);
+  EXPECT_EQ(visited, 1);
   // A property of no reference type is not visited.
   SetLong(x, kCount, 1);
   EXPECT_EQ(Compare(x, y, kCount, 0, &visited), 0);

@@ -399,6 +399,15 @@ TEST_P(RoundTripTest, ThePairComparisonReadFromTheObjectsEqualsTheHandlesCompari
       {"a text nulled", items[6], [&] { nullIt(items[6], kLabel); }},
       {"a nulled property valued", items[7], [&] { SetLong(items[7], kUnstored, 9); }},
       {"a name", items[3], [&] { SetText(items[3], kName, "Renamed"); }},
+      // Names are compared as far as GetName gives them: 127 characters.
+      {"long names alike in their first 127 characters", nullptr,
+       [&] {
+         SetText(pairs[pairOf.at(items[4])].first->GetCoreObject(), kName,
+                 (std::string(127, 'n') + "stored").c_str());
+         SetText(items[4], kName, (std::string(127, 'n') + "client").c_str());
+       }},
+      {"a long name changed in its first 127 characters", items[4],
+       [&] { SetText(items[4], kName, (std::string(126, 'n') + "client").c_str()); }},
   };
   for (const Edit& edit : edits) {
     SCOPED_TRACE(edit.what);
