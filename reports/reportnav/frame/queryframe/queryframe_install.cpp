@@ -137,6 +137,10 @@ class FrameOfResults final : public report::ResultFrameHost {
     frame::CQueryOutputView* view = f != nullptr ? f->OutputView() : nullptr;
     return view != nullptr ? &view->Grid() : nullptr;
   }
+  frame::CQueryOutputView* outputView() override {
+    CQueryFrame* f = BrowserFrame();
+    return f != nullptr ? f->OutputView() : nullptr;
+  }
 };
 }  // namespace
 
