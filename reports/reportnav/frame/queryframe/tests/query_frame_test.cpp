@@ -37,6 +37,7 @@
 #include "platform/qt/qt_menu.h"
 #include "platform/qt/qt_preview.h"
 #include "reports/reportnav/controls/core/drag_broker.h"
+#include "reports/reportnav/export/core/export_target.h"
 #include "reports/reportnav/export/core/export_targets.h"
 #include "reports/reportnav/folders/core/browse_node.h"
 #include "reports/reportnav/folders/core/folder_calls.h"
@@ -60,6 +61,8 @@
 #include "reports/reportnav/report/core/report.h"
 #include "reports/reportnav/report/core/report_parts.h"
 #include "reports/reportnav/reportnav_install.h"
+#include "reports/reportnav/resultedit/core/edit_operation.h"
+#include "reports/reportnav/shell/core/browser_dialogs.h"
 #include "reports/reportnav/shell/core/browser_app.h"
 #include "reports/reportnav/shell/core/browser_parts.h"
 #include "reports/reportnav/shell/core/flat_repository.h"
@@ -310,6 +313,12 @@ TEST(BrowserInstall, EveryPartsHostIsInPlace) {
       {"folder list", dynamic_cast<NoFolderList*>(&FolderList()) != nullptr},
       {"node printing", dynamic_cast<NoNodePrinting*>(&NodePrinting()) != nullptr},
       {"display options", dynamic_cast<NoDisplayOptions*>(&DisplayOptions()) != nullptr},
+      {"editor windows",
+       dynamic_cast<resultedit::NoEditorWindows*>(&resultedit::Editors()) != nullptr},
+      {"call-back windows",
+       dynamic_cast<NoQueryCallbackWindows*>(&QueryCallbackWindows()) != nullptr},
+      {"result copy", dynamic_cast<NoResultCopy*>(&ResultCopy()) != nullptr},
+      {"target after HTML", dynamic_cast<NoTargetAfterHtml*>(&TargetAfterHtml()) != nullptr},
   };
   for (const Case& c : cases) EXPECT_FALSE(c.isDefault) << c.host;
   // The call-backs need no open frame: log reports ask the Log Select

@@ -37,6 +37,12 @@ class ServedReports final : public ReportServersHost {
     return server != nullptr ? server->UpdateReportData(def, name, table) : KWBR_FAILED;
   }
   void closeServers() override { CloseExternalServers(); }
+  std::vector<NewReportServer> newReportServers() override {
+    std::vector<NewReportServer> list;
+    for (CExternalServer* s : ExternalServers())
+      if (s->Editing() != 0) list.push_back({s->Name(), s});
+    return list;
+  }
 };
 }  // namespace
 
@@ -45,12 +51,6 @@ void InstallServerParts() {
   SetReportServersHost(&served);
   static ServedCellEvents cellEvents;
   frame::SetGridServerHost(&cellEvents);
-  SetNewReportServers([] {
-    std::vector<NewReportServer> list;
-    for (CExternalServer* s : ExternalServers())
-      if (s->Editing() != 0) list.push_back({s->Name(), s});
-    return list;
-  });
   Folders().createServerNodes = [] {
     const std::vector<CExternalServer*> servers = ExternalServers();
     for (CExternalServer* s : servers) s->RefreshReports(nullptr);
