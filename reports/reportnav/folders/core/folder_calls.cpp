@@ -45,6 +45,13 @@ DisplayOptionsHost& DisplayOptions() {
   return SharedHostSlot<DisplayOptionsHost, NoDisplayOptions>().Get();
 }
 
+FolderServersHost* SetFolderServersHost(FolderServersHost* host) {
+  return SharedHostSlot<FolderServersHost, NoFolderServers>().Set(host);
+}
+FolderServersHost& FolderServers() {
+  return SharedHostSlot<FolderServersHost, NoFolderServers>().Get();
+}
+
 void ResetFolderHosts() {
   SetFolderFrameHost(nullptr);
   SetQueryEditHost(nullptr);

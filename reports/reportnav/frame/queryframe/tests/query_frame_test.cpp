@@ -319,6 +319,7 @@ TEST(BrowserInstall, EveryPartsHostIsInPlace) {
        dynamic_cast<NoQueryCallbackWindows*>(&QueryCallbackWindows()) != nullptr},
       {"result copy", dynamic_cast<NoResultCopy*>(&ResultCopy()) != nullptr},
       {"target after HTML", dynamic_cast<NoTargetAfterHtml*>(&TargetAfterHtml()) != nullptr},
+      {"folder servers", dynamic_cast<NoFolderServers*>(&FolderServers()) != nullptr},
   };
   for (const Case& c : cases) EXPECT_FALSE(c.isDefault) << c.host;
   // The call-backs need no open frame: log reports ask the Log Select
