@@ -15,9 +15,18 @@
 namespace pm::reportnav::frame {
 
 namespace {
-// The shown grid's answers; without one the defaults'.
-class ShownGrid final : public report::ResultGridHost {
+// The shown grid's answers, and the copy dialog's copy of its lines;
+// without one the defaults'.
+class ShownGrid final : public report::ResultGridHost, public ResultCopyHost {
  public:
+  int copyRows(int format, bool selectedOnly, bool hideDuplicates, CopyProgressFn progress,
+               void* context) override {
+    CQueryOutputView* view = ShownResultGrid();
+    if (view == nullptr || view->Report() == nullptr) return 0;
+    CQueryOutputList& grid = view->Grid();
+    return CopyLinesAsText(grid.Lines(), grid.ClipboardBuffer(), grid.GetSafeHwnd(), format,
+                           selectedOnly, hideDuplicates, progress, context);
+  }
   void repaintLine(CReport* r, QWORD id) override {
     CQueryOutputView* view = ShownResultGrid();
     if (view == nullptr) return none_.repaintLine(r, id);
@@ -73,15 +82,7 @@ class ShownGrid final : public report::ResultGridHost {
 void InstallResultGrid() {
   static ShownGrid grid;
   report::SetResultGridHost(&grid);
-  // The copy dialog's copy: the shown result's lines through the grid.
-  SetCopyRowsCall([](int format, bool selectedOnly, bool hideDuplicates, CopyProgressFn progress,
-                     void* context) {
-    CQueryOutputView* view = ShownResultGrid();
-    if (view == nullptr || view->Report() == nullptr) return 0;
-    CQueryOutputList& grid = view->Grid();
-    return CopyLinesAsText(grid.Lines(), grid.ClipboardBuffer(), grid.GetSafeHwnd(), format,
-                           selectedOnly, hideDuplicates, progress, context);
-  });
+  SetResultCopyHost(&grid);
 }
 
 }  // namespace pm::reportnav::frame

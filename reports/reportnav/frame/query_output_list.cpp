@@ -614,11 +614,12 @@ void CQueryOutputList::UpdateEditableCells() {
   const QWORD id = m_lines.GetLineId(first);
   if (!IsDataLine(id)) return;
   const std::vector<DWORD>& order = m_pReport->ColumnsInOrder();
+  GridEditHost& editing = GridEdit();
   for (size_t p = 0; p < order.size(); ++p) {
     if (!m_lines.IsPositionShown(static_cast<int>(p))) continue;
     const LONG c = static_cast<LONG>(order[p]);
     RECT cell{};
-    if (GridEdit().findOperation(m_pReport, id, c) && GetCellRect(id, c, &cell))
+    if (editing.findOperation(m_pReport, id, c) && GetCellRect(id, c, &cell))
       m_editable.push_back(cell);
   }
 }

@@ -5,13 +5,13 @@
 #include <QObject>
 #include <QWidget>
 
-#include <functional>
 #include <map>
 #include <memory>
 
 #include "reports/reportnav/controls/core/control_messages.h"
 #include "reports/reportnav/frame/query_output_list.h"
 #include "reports/reportnav/report/core/graphics.h"
+#include "reports/reportnav/report/core/report_parts.h"
 #include "reports/reportnav/resultedit/edit_windows.h"
 #include "reports/reportnav/resultedit/core/edit_operation.h"
 #include "reports/reportnav/resultedit/edit_dialog.h"
@@ -26,14 +26,9 @@ frame::CQueryOutputView*& GivenView() {
   return view;
 }
 
-std::function<frame::CQueryOutputView*()>& Finder() {
-  static std::function<frame::CQueryOutputView*()> finder;
-  return finder;
-}
-
 frame::CQueryOutputView* View() {
   if (GivenView() != nullptr) return GivenView();
-  return Finder() ? Finder()() : nullptr;
+  return report::ResultFrame().outputView();
 }
 
 // Hands the editors' messages to the grid as its own edit messages.
@@ -74,23 +69,27 @@ class CGridComboBox : public CInplaceComboBox {
   void RelayTo(CWnd* relay) { m_pOwner = relay; }
 };
 
-struct Editors {
+struct EditorState {
   CEditRelay relay;
   bool relayMade = false;
   std::map<CEditItem*, std::unique_ptr<CInplaceBox>> open;
   std::map<CEditOperation*, std::unique_ptr<CEditDlg>> dialogs;
 };
-Editors& State() {
-  static Editors* state = new Editors;
+EditorState& State() {
+  static EditorState* state = new EditorState;
   return *state;
 }
 
 HFONT Font() { return report::Graphics().normal; }
 
-bool Open(CEditItem* item, bool choiceList, bool multiLine) {
+}  // namespace
+
+void SetEditView(frame::CQueryOutputView* view) { GivenView() = view; }
+
+bool EditWindows::open(CEditItem* item, bool choiceList, bool multiLine) {
   frame::CQueryOutputView* view = View();
   if (view == nullptr) return false;
-  Editors& s = State();
+  EditorState& s = State();
   if (!s.relayMade) s.relayMade = s.relay.Attach(new QWidget) != FALSE;
   frame::CQueryOutputList& grid = view->Grid();
   RECT rect{};
@@ -121,69 +120,68 @@ bool Open(CEditItem* item, bool choiceList, bool multiLine) {
   return true;
 }
 
-}  // namespace
+void EditWindows::close(CEditItem* item) { State().open.erase(item); }
 
-void SetEditView(frame::CQueryOutputView* view) { GivenView() = view; }
-void SetEditViewFinder(std::function<frame::CQueryOutputView*()> finder) {
-  Finder() = std::move(finder);
+bool EditWindows::text(CEditItem* item, std::string& text) {
+  auto it = State().open.find(item);
+  return it != State().open.end() && it->second->GetText(text);
 }
 
-EditorHost EditWindowsHost() {
-  EditorHost host;
-  host.open = &Open;
-  host.close = [](CEditItem* item) { State().open.erase(item); };
-  host.text = [](CEditItem* item, std::string& text) {
-    auto it = State().open.find(item);
-    return it != State().open.end() && it->second->GetText(text);
-  };
-  host.choiceData = [](CEditItem* item, LONG& number) {
-    auto it = State().open.find(item);
-    auto* combo =
-        it != State().open.end() ? dynamic_cast<CInplaceComboBox*>(it->second.get()) : nullptr;
-    return combo != nullptr && combo->GetItemData(number) != FALSE;
-  };
-  host.focus = [](CEditItem* item) {
-    auto it = State().open.find(item);
-    if (it != State().open.end()) it->second->GetWindow()->SetFocus();
-    State().relay.column_ = item->Column();
-  };
-  host.focused = [](CEditOperation* op) -> CEditItem* {
-    for (auto& [item, box] : State().open)
-      if (item->Operation() == op && box->GetWindow()->GetWidget()->hasFocus()) return item;
-    return nullptr;
-  };
-  host.displayPosition = [](CReport* report, LONG column) {
-    return static_cast<LONG>(report->PositionOfColumn(column));
-  };
-  host.title = [](CReport*) {
-    std::string title;
-    if (frame::CQueryOutputView* view = View()) view->HeadingBar().GetTitle(title);
-    return title;
-  };
-  host.setTitle = [](CReport*, const std::string& title) {
-    if (frame::CQueryOutputView* view = View()) view->HeadingBar().SetTitle(title.c_str());
-  };
-  host.setActive = [](CReport*, bool active) {
-    if (frame::CQueryOutputView* view = View()) view->HeadingBar().SetActive(active);
-  };
-  host.confirm = [](CEditOperation* op) {
-    frame::CQueryOutputView* view = View();
-    return AskAndApply(op, view != nullptr ? view->GetParent() : nullptr);
-  };
-  host.editInDialog = [](CEditItem* item) {
-    frame::CQueryOutputView* view = View();
-    if (view == nullptr) return;
-    auto& dialog = State().dialogs[item->Operation()];
-    dialog = std::make_unique<CEditDlg>(&view->Grid(), item->ControlId());
-    const char* heading = item->Operation()->Report()->GetColumnTitle(item->Column());
-    dialog->SetCaption(heading);
-    std::string text;
-    item->GetValueText(text);
-    dialog->SetText(text.c_str());
-    dialog->Create(view);
-  };
-  host.closeDialog = [](CEditOperation* op) { State().dialogs.erase(op); };
-  return host;
+bool EditWindows::choiceData(CEditItem* item, LONG& number) {
+  auto it = State().open.find(item);
+  auto* combo =
+      it != State().open.end() ? dynamic_cast<CInplaceComboBox*>(it->second.get()) : nullptr;
+  return combo != nullptr && combo->GetItemData(number) != FALSE;
 }
+
+void EditWindows::focus(CEditItem* item) {
+  auto it = State().open.find(item);
+  if (it != State().open.end()) it->second->GetWindow()->SetFocus();
+  State().relay.column_ = item->Column();
+}
+
+CEditItem* EditWindows::focused(CEditOperation* op) {
+  for (auto& [item, box] : State().open)
+    if (item->Operation() == op && box->GetWindow()->GetWidget()->hasFocus()) return item;
+  return nullptr;
+}
+
+LONG EditWindows::displayPosition(CReport* report, LONG column) {
+  return static_cast<LONG>(report->PositionOfColumn(column));
+}
+
+std::string EditWindows::title(CReport*) {
+  std::string title;
+  if (frame::CQueryOutputView* view = View()) view->HeadingBar().GetTitle(title);
+  return title;
+}
+
+void EditWindows::setTitle(CReport*, const std::string& title) {
+  if (frame::CQueryOutputView* view = View()) view->HeadingBar().SetTitle(title.c_str());
+}
+
+void EditWindows::setActive(CReport*, bool active) {
+  if (frame::CQueryOutputView* view = View()) view->HeadingBar().SetActive(active);
+}
+
+int EditWindows::confirm(CEditOperation* op) {
+  frame::CQueryOutputView* view = View();
+  return AskAndApply(op, view != nullptr ? view->GetParent() : nullptr);
+}
+
+void EditWindows::editInDialog(CEditItem* item) {
+  frame::CQueryOutputView* view = View();
+  if (view == nullptr) return;
+  auto& dialog = State().dialogs[item->Operation()];
+  dialog = std::make_unique<CEditDlg>(&view->Grid(), item->ControlId());
+  const char* heading = item->Operation()->Report()->GetColumnTitle(item->Column());
+  dialog->SetCaption(heading);
+  std::string text;
+  item->GetValueText(text);
+  dialog->SetText(text.c_str());
+  dialog->Create(view);
+}
+
+void EditWindows::closeDialog(CEditOperation* op) { State().dialogs.erase(op); }
 
 }  // namespace pm::reportnav::resultedit

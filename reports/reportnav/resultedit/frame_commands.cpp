@@ -71,10 +71,6 @@ void SaveChanges(CQueryFrame* frame) {
 
 struct FrameCommands {
   FrameCommands() {
-    SetEditViewFinder([]() -> frame::CQueryOutputView* {
-      CQueryFrame* frame = queryframe::BrowserFrame();
-      return frame != nullptr ? frame->OutputView() : nullptr;
-    });
     queryframe::RegisterPartCommand({queryframe::ID_FIND, &HasResult, &Find});
     queryframe::RegisterPartCommand(
         {queryframe::ID_FIND_NEXT, &HasResult, [](CQueryFrame* frame) {

@@ -36,6 +36,9 @@ void InstallFindDialogs() {
   report::SetFindDialogHost(&dialogs);
 }
 
-void InstallEditWindows() { SetEditorHost(EditWindowsHost()); }
+void InstallEditWindows() {
+  static EditWindows windows;
+  SetEditorHost(&windows);
+}
 
 }  // namespace pm::reportnav::resultedit

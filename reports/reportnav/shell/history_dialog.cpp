@@ -6,6 +6,7 @@
 #include "reports/reportnav/shell/browser_lists.h"
 #include "reports/reportnav/shell/core/browser_dialogs.h"
 #include "reports/reportnav/shell/core/browser_app.h"
+#include "reports/reportnav/shell/core/browser_parts.h"
 #include "uikits/uicontrols/kw_helpers.h"
 
 namespace pm::reportnav {
@@ -129,7 +130,7 @@ void CQueryHistoryDlg::OnDisplay() {
   const int sel = m_list.GetCurSel();
   if (sel < 0 || sel >= static_cast<int>(m_listed.size())) return;
   report::CReport* r = m_listed[static_cast<size_t>(sel)];
-  if (HasRows(r) && !r->IsCurrentReport()) ShowReportInFrame(r);
+  if (HasRows(r) && !r->IsCurrentReport()) FrameHost().showReport(r);
 }
 
 void CQueryHistoryDlg::OnSize(UINT type, int cx, int cy) {

@@ -3,12 +3,9 @@
 #include "platform/core/module.h"
 #include "platform/core/resources.h"
 #include "platform/core/services.h"
+#include "reports/rptdesigner/core/designer_windows.h"
 
 namespace pm::rptdesigner {
-
-namespace {
-IconLoader g_iconLoader = nullptr;
-}
 
 HINSTANCE DesignerModule() { return pm::platform::GetOrCreateModule("rptdesigner"); }
 
@@ -18,14 +15,8 @@ CString LoadDesignerString(UINT id) {
 
 void ShowDesignerMessage(UINT id) { AfxMessageBox(LoadDesignerString(id).c_str()); }
 
-IconLoader SetIconLoader(IconLoader loader) {
-  IconLoader previous = g_iconLoader;
-  g_iconLoader = loader;
-  return previous;
-}
-
 HICON LoadDesignerIcon(UINT id) {
-  return g_iconLoader != nullptr ? g_iconLoader(DesignerModule(), MAKEINTRESOURCE(id)) : nullptr;
+  return DesignerWindows().loadIcon(DesignerModule(), MAKEINTRESOURCE(id));
 }
 
 }  // namespace pm::rptdesigner

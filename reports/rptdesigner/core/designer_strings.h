@@ -41,10 +41,8 @@ RPTDESIGNER_CORE_API CString LoadDesignerString(UINT id);
 // Shows a string of the designer's table in a message box.
 RPTDESIGNER_CORE_API void ShowDesignerMessage(UINT id);
 
-// Icons come from the window layer; until it installs its loader the
-// designer answers null icons. Answers the loader it replaces.
-using IconLoader = HICON (*)(HINSTANCE module, LPCSTR name);
-RPTDESIGNER_CORE_API IconLoader SetIconLoader(IconLoader loader);
+// An icon of the designer's resources, loaded by the window part
+// (DesignerWindows()); null until it is installed.
 RPTDESIGNER_CORE_API HICON LoadDesignerIcon(UINT id);
 
 }  // namespace pm::rptdesigner

@@ -8,6 +8,7 @@
 #include "platform/core/winfile.h"
 #include "platform/core/winpath.h"
 #include "reports/rptdesigner/core/csv_target.h"
+#include "reports/rptdesigner/core/designer_windows.h"
 #include "reports/rptdesigner/core/generators/html_target.h"
 #include "reports/rptdesigner/core/generators/rtf_target.h"
 #include "reports/rptdesigner/core/macros.h"
@@ -69,21 +70,8 @@ CString FormatName(const CQueryNode* node) {
   return format != nullptr && format->GetName() != nullptr ? *format->GetName() : CString();
 }
 
-namespace {
-ImageWriter& Writer() {
-  static ImageWriter writer;
-  return writer;
-}
-}  // namespace
-
-ImageWriter SetImageWriter(ImageWriter writer) {
-  ImageWriter previous = std::move(Writer());
-  Writer() = std::move(writer);
-  return previous;
-}
-
 bool WriteImage(UINT bitmap, const CString& path) {
-  return Writer() ? Writer()(bitmap, path) : false;
+  return DesignerWindows().writeImage(bitmap, path);
 }
 
 namespace {

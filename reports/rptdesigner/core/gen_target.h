@@ -51,12 +51,8 @@ RPTDESIGNER_CORE_API int FindColumn(CJXRRecord* record, int columns, const ID_OB
 // The name of a query node's table or column format; empty without one.
 RPTDESIGNER_CORE_API CString FormatName(const CQueryNode* node);
 
-// Writes a bitmap of the designer's resources as a JPEG file; false when
-// it could not. The window part installs the platform's writer; without
-// one no image is written.
-using ImageWriter = std::function<bool(UINT bitmap, const CString& path)>;
-// Answers the writer it replaces.
-RPTDESIGNER_CORE_API ImageWriter SetImageWriter(ImageWriter writer);
+// Writes a bitmap of the designer's resources as a JPEG file through the
+// window part (DesignerWindows()); false when it could not, or without it.
 RPTDESIGNER_CORE_API bool WriteImage(UINT bitmap, const CString& path);
 }  // namespace pm::rptdesigner
 

@@ -3,6 +3,7 @@
 #include "platform/core/messages.h"
 #include "platform/core/services.h"
 #include "reports/rptdesigner/core/designer_strings.h"
+#include "reports/rptdesigner/core/designer_windows.h"
 
 CJXRRunProgressBase::~CJXRRunProgressBase() = default;
 CJXRErrorsBase::~CJXRErrorsBase() = default;
@@ -36,27 +37,10 @@ void CJXRErrorList::ShowIfErrors() {
 
 namespace pm::rptdesigner {
 
-namespace {
-RunDialogMakers& Makers() {
-  static RunDialogMakers makers;
-  return makers;
-}
-}  // namespace
-
-RunDialogMakers SetRunDialogMakers(RunDialogMakers makers) {
-  RunDialogMakers previous = std::move(Makers());
-  Makers() = std::move(makers);
-  return previous;
-}
-
 std::unique_ptr<CJXRRunProgressBase> MakeRunProgress() {
-  if (Makers().progress) return Makers().progress();
-  return std::make_unique<CJXRHeadlessProgress>();
+  return DesignerWindows().makeRunProgress();
 }
 
-std::unique_ptr<CJXRErrorsBase> MakeRunErrors() {
-  if (Makers().errors) return Makers().errors();
-  return std::make_unique<CJXRErrorList>();
-}
+std::unique_ptr<CJXRErrorsBase> MakeRunErrors() { return DesignerWindows().makeRunErrors(); }
 
 }  // namespace pm::rptdesigner

@@ -2,10 +2,9 @@
 // What a report run needs of its two dialogs: the progress dialog, which
 // shows the steps, keeps messages flowing and tells a cancel, and the errors
 // dialog, which collects the problems of the run and offers them at the
-// end. The window part of the designer installs its dialogs; without them a
+// end. The window part of the designer makes its dialogs; without them a
 // run shows no progress, is never cancelled and only asks the errors
 // question.
-#include <functional>
 #include <memory>
 
 #include "platform/core/collections.h"
@@ -73,14 +72,8 @@ class RPTDESIGNER_CORE_API CJXRErrorList : public CJXRErrorsBase {
 
 namespace pm::rptdesigner {
 
-// Makers of the dialogs of one run.
-struct RunDialogMakers {
-  std::function<std::unique_ptr<CJXRRunProgressBase>()> progress;
-  std::function<std::unique_ptr<CJXRErrorsBase>()> errors;
-};
-// Installs the makers (an empty one: the headless dialog) and answers the
-// ones it replaces.
-RPTDESIGNER_CORE_API RunDialogMakers SetRunDialogMakers(RunDialogMakers makers);
+// The dialogs of one run, made by the window part (DesignerWindows()); the
+// headless ones without it.
 RPTDESIGNER_CORE_API std::unique_ptr<CJXRRunProgressBase> MakeRunProgress();
 RPTDESIGNER_CORE_API std::unique_ptr<CJXRErrorsBase> MakeRunErrors();
 

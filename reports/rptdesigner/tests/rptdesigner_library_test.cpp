@@ -9,6 +9,7 @@
 #include "platform/core/resources.h"
 #include "platform/core/testing/test_env.h"
 #include "reports/rptdesigner/core/designer_strings.h"
+#include "reports/rptdesigner/core/designer_windows.h"
 #include "reports/rptdesigner/core/gen_target.h"
 #include "reports/rptdesigner/core/preferences.h"
 #include "reports/rptdesigner/core/run_dialogs.h"
@@ -33,6 +34,9 @@ TEST(RptDesignerLibraryTest, ProcessWideObjectsComeFromTheLibrary) {
 }
 
 TEST(RptDesignerLibraryTest, TheWindowPartIsInPlaceOnceLoaded) {
+  // The library's load installs the window part's host, not the default.
+  EXPECT_EQ(dynamic_cast<pm::rptdesigner::NoDesignerWindows*>(&pm::rptdesigner::DesignerWindows()),
+            nullptr);
   // The run's dialogs are the window part's, not the headless ones.
   std::unique_ptr<CJXRRunProgressBase> progress = pm::rptdesigner::MakeRunProgress();
   ASSERT_NE(progress, nullptr);

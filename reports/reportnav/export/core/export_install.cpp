@@ -6,20 +6,11 @@
 
 namespace pm::reportnav {
 
-namespace {
-std::function<void(DWORD)>& AfterHtml() {
-  static std::function<void(DWORD)> make;
-  return make;
-}
-}  // namespace
-
-void SetTargetAfterHtml(std::function<void(DWORD flags)> make) { AfterHtml() = std::move(make); }
-
 void CreateExportTargets(DWORD flags) {
   if (!ExportTargets().empty()) return;
   // The list owns each target from its construction.
   new CHtmlTarget();
-  if (AfterHtml()) AfterHtml()(flags);
+  TargetAfterHtml().makeTargetAfterHtml(flags);
   new CDdeTarget();
   new CCsvTarget();
   new CFextelTarget();

@@ -38,6 +38,13 @@ ExportWindowHost* SetExportWindowHost(ExportWindowHost* host) { return Windows()
 
 ExportWindowHost& Exports() { return Windows().Get(); }
 
+TargetAfterHtmlHost* SetTargetAfterHtmlHost(TargetAfterHtmlHost* host) {
+  return SharedHostSlot<TargetAfterHtmlHost, NoTargetAfterHtml>().Set(host);
+}
+TargetAfterHtmlHost& TargetAfterHtml() {
+  return SharedHostSlot<TargetAfterHtmlHost, NoTargetAfterHtml>().Get();
+}
+
 // --- the target and the list ------------------------------------------------------
 
 CExportTarget::CExportTarget(const std::string& name, KWBREXPORTPROC callback)

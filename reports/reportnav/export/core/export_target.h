@@ -115,9 +115,24 @@ int RegisterExportTarget(const char* name, KWBREXPORTPROC callback);
 // Makes the built-in targets when none exist: HTML, DDE, CSV, the report
 // writer's, the result-set file's.
 void CreateExportTargets(DWORD flags);
-// A target made right after HTML (the web page target, which decides from
-// the flags whether it is made); installed when the library loads.
-void SetTargetAfterHtml(std::function<void(DWORD flags)> make);
+// A target made right after HTML: the web page target, which decides from
+// the flags whether it is made; its part installs the host when the
+// library loads.
+class TargetAfterHtmlHost {
+ public:
+  virtual ~TargetAfterHtmlHost() = default;
+  // Makes the target (the list owns it from its construction) or nothing.
+  virtual void makeTargetAfterHtml(DWORD flags) = 0;
+};
+// No web target: nothing is made after HTML.
+class NoTargetAfterHtml : public TargetAfterHtmlHost {
+ public:
+  void makeTargetAfterHtml(DWORD) override {}
+};
+// The host is not owned; null puts NoTargetAfterHtml back. Answers the host
+// it replaces.
+TargetAfterHtmlHost* SetTargetAfterHtmlHost(TargetAfterHtmlHost* host);
+TargetAfterHtmlHost& TargetAfterHtml();
 // Deletes every target.
 void DeleteExportTargets();
 

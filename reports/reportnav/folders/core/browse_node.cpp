@@ -935,7 +935,7 @@ void CreateSystemFolders() {
         f.repository = repository;
       }
     }
-    if (f.createServerNodes) f.createServerNodes();
+    FolderServers().createServerNodes();
   }
   if (Browser().flags & KWBR_SYSTEM_FOLDERS) EnsureNewQueriesFolder();
 }
@@ -943,15 +943,11 @@ void CreateSystemFolders() {
 void DestroySystemFolders() {
   SystemFolders& f = Folders();
   CBrowseNode* root = f.root;
-  void (*servers)() = f.createServerNodes;
-  void (*closed)(CReportDef*, HRTM) = f.resultClosed;
   f = SystemFolders();
   FolderRows& rows = Rows();
   rows.selected.clear();
   rows.top = 0;
   rows.pendingTop = -1;
-  f.createServerNodes = servers;
-  f.resultClosed = closed;
   if (root != nullptr) root->Release();
 }
 

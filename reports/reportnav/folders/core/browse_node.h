@@ -302,10 +302,6 @@ struct SystemFolders {
   CBrowseNode* logReports = nullptr;
   // The busy mark of a running list query.
   bool busy = false;
-  // Lets the registered report servers place their nodes (set by the servers).
-  void (*createServerNodes)() = nullptr;
-  // Tells a served result's server that its output node went (message 18).
-  void (*resultClosed)(CReportDef* definition, HRTM table) = nullptr;
 };
 SystemFolders& Folders();
 

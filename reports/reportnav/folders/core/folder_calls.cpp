@@ -3,55 +3,54 @@
 #include "reports/reportnav/shell/core/host_slot.h"
 
 namespace pm::reportnav {
-namespace {
-
-// Never destroyed: the library's unloading still deletes the nodes.
-template <typename Host, typename Default>
-HostSlot<Host, Default>& Slot() {
-  static auto* slot = new HostSlot<Host, Default>();
-  return *slot;
-}
-
-}  // namespace
 
 FolderFrameHost* SetFolderFrameHost(FolderFrameHost* host) {
-  return Slot<FolderFrameHost, NoFolderFrame>().Set(host);
+  return SharedHostSlot<FolderFrameHost, NoFolderFrame>().Set(host);
 }
-FolderFrameHost& FolderFrame() { return Slot<FolderFrameHost, NoFolderFrame>().Get(); }
+FolderFrameHost& FolderFrame() { return SharedHostSlot<FolderFrameHost, NoFolderFrame>().Get(); }
 
 QueryEditHost* SetQueryEditHost(QueryEditHost* host) {
-  return Slot<QueryEditHost, NoQueryEditor>().Set(host);
+  return SharedHostSlot<QueryEditHost, NoQueryEditor>().Set(host);
 }
-QueryEditHost& QueryEditing() { return Slot<QueryEditHost, NoQueryEditor>().Get(); }
+QueryEditHost& QueryEditing() { return SharedHostSlot<QueryEditHost, NoQueryEditor>().Get(); }
 
 AvailableReportsHost* SetAvailableReportsHost(AvailableReportsHost* host) {
-  return Slot<AvailableReportsHost, NoAvailableReports>().Set(host);
+  return SharedHostSlot<AvailableReportsHost, NoAvailableReports>().Set(host);
 }
 AvailableReportsHost& AvailableReports() {
-  return Slot<AvailableReportsHost, NoAvailableReports>().Get();
+  return SharedHostSlot<AvailableReportsHost, NoAvailableReports>().Get();
 }
 
 DeleteReportHost* SetDeleteReportHost(DeleteReportHost* host) {
-  return Slot<DeleteReportHost, NoDeleteReportDialog>().Set(host);
+  return SharedHostSlot<DeleteReportHost, NoDeleteReportDialog>().Set(host);
 }
 DeleteReportHost& DeleteReportDialogs() {
-  return Slot<DeleteReportHost, NoDeleteReportDialog>().Get();
+  return SharedHostSlot<DeleteReportHost, NoDeleteReportDialog>().Get();
 }
 
 FolderListHost* SetFolderListHost(FolderListHost* host) {
-  return Slot<FolderListHost, NoFolderList>().Set(host);
+  return SharedHostSlot<FolderListHost, NoFolderList>().Set(host);
 }
-FolderListHost& FolderList() { return Slot<FolderListHost, NoFolderList>().Get(); }
+FolderListHost& FolderList() { return SharedHostSlot<FolderListHost, NoFolderList>().Get(); }
 
 NodePrintHost* SetNodePrintHost(NodePrintHost* host) {
-  return Slot<NodePrintHost, NoNodePrinting>().Set(host);
+  return SharedHostSlot<NodePrintHost, NoNodePrinting>().Set(host);
 }
-NodePrintHost& NodePrinting() { return Slot<NodePrintHost, NoNodePrinting>().Get(); }
+NodePrintHost& NodePrinting() { return SharedHostSlot<NodePrintHost, NoNodePrinting>().Get(); }
 
 DisplayOptionsHost* SetDisplayOptionsHost(DisplayOptionsHost* host) {
-  return Slot<DisplayOptionsHost, NoDisplayOptions>().Set(host);
+  return SharedHostSlot<DisplayOptionsHost, NoDisplayOptions>().Set(host);
 }
-DisplayOptionsHost& DisplayOptions() { return Slot<DisplayOptionsHost, NoDisplayOptions>().Get(); }
+DisplayOptionsHost& DisplayOptions() {
+  return SharedHostSlot<DisplayOptionsHost, NoDisplayOptions>().Get();
+}
+
+FolderServersHost* SetFolderServersHost(FolderServersHost* host) {
+  return SharedHostSlot<FolderServersHost, NoFolderServers>().Set(host);
+}
+FolderServersHost& FolderServers() {
+  return SharedHostSlot<FolderServersHost, NoFolderServers>().Get();
+}
 
 void ResetFolderHosts() {
   SetFolderFrameHost(nullptr);

@@ -3,7 +3,7 @@
 // through, one per part: the browser frame (runs, shown result, run-report
 // list, menus), the query editor, the Available Reports dialog, the report
 // deletion dialog, the folder list that shows the nodes' rows, the print
-// engine and the display options. Each part implements its host and hands
+// engine, the display options and the report servers. Each part implements its host and hands
 // it over at the library's install; until then the part's default answers
 // (the No... classes below).
 #include <string>
@@ -17,6 +17,7 @@
 namespace pm::reportnav {
 
 class CBrowseNode;
+class CReportDef;
 struct NodeMenuItem;
 namespace report {
 class CReport;
@@ -215,6 +216,23 @@ class NoDisplayOptions : public DisplayOptionsHost {
   int displayOptions(report::CReport*, int) override { return 2; }
 };
 
+// The registered report servers.
+class FolderServersHost {
+ public:
+  virtual ~FolderServersHost() = default;
+  // The servers place their nodes in the tree being built.
+  virtual void createServerNodes() = 0;
+  // A served result's output node went: its server is told (message 18).
+  virtual void resultClosed(CReportDef* definition, HRTM table) = 0;
+};
+
+// No servers: no nodes of theirs, nobody to tell.
+class NoFolderServers : public FolderServersHost {
+ public:
+  void createServerNodes() override {}
+  void resultClosed(CReportDef*, HRTM) override {}
+};
+
 // The hosts are not owned; each setter answers the host it replaces, and
 // null puts the default back.
 FolderFrameHost* SetFolderFrameHost(FolderFrameHost* host);
@@ -231,7 +249,10 @@ NodePrintHost* SetNodePrintHost(NodePrintHost* host);
 NodePrintHost& NodePrinting();
 DisplayOptionsHost* SetDisplayOptionsHost(DisplayOptionsHost* host);
 DisplayOptionsHost& DisplayOptions();
-// Every host above back to its default.
+// Kept by the resets below, as the servers stay registered.
+FolderServersHost* SetFolderServersHost(FolderServersHost* host);
+FolderServersHost& FolderServers();
+// Every host above but the servers' back to its default.
 void ResetFolderHosts();
 
 }  // namespace pm::reportnav

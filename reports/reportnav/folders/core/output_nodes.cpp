@@ -252,9 +252,9 @@ void COutputBrowseNode::SetResult(report::CReport* result) {
 
 int COutputBrowseNode::Remove() {
   if (result_ != nullptr) {
-    if (GetReportServer() != nullptr && Folders().resultClosed != nullptr) {
+    if (GetReportServer() != nullptr) {
       CBrowseNode* node = static_cast<CBrowseNode*>(result_->Node());
-      Folders().resultClosed(node->GetReportDef(), GetResultTable());
+      FolderServers().resultClosed(node->GetReportDef(), GetResultTable());
     }
     delete TakeResult();
   }

@@ -352,9 +352,4 @@ INT_PTR CQueryDisplayOptionsDlg::DoModal() {
   return code;
 }
 
-std::function<void(report::CReport* report, int end)>& DisplayOptionsEnded() {
-  static std::function<void(report::CReport*, int)> ended;
-  return ended;
-}
-
 }  // namespace pm::reportnav::frame

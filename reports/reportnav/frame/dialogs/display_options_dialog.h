@@ -112,9 +112,10 @@ class CQueryDisplayOptionsDlg : public CPropertySheet {
 };
 
 // Makes the display-options command of an output node run the sheet.
-// What the frame does after a sheet an output node opened ended (its grid
-// repainted or laid out again); the frame's commands of this part fill it.
-std::function<void(report::CReport* report, int end)>& DisplayOptionsEnded();
+// After a sheet an output node's menu opened ended with a change: the
+// browser frame's shown result follows it (its grid repainted or laid out
+// again); nothing without a frame.
+void FollowDisplayOptions(report::CReport* report, int end);
 void InstallDisplayOptionsSheet();
 
 }  // namespace pm::reportnav::frame

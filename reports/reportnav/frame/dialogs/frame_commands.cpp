@@ -144,10 +144,6 @@ struct FrameCommands {
     queryframe::RegisterPartCommand({queryframe::ID_REPORT_FORMAT, &HasResult, &ReportFormat});
     queryframe::RegisterPartCommand({queryframe::ID_SAVE_VIEW, &CanSaveView, &SaveView});
     queryframe::RegisterPartCommand({queryframe::ID_ICONS, &HasResult, &Icons});
-    // A sheet an output node's menu opened: the shown result follows it.
-    DisplayOptionsEnded() = [](CReport* report, int end) {
-      if (CQueryFrame* frame = queryframe::BrowserFrame()) ShowFormatted(frame, report, end);
-    };
     queryframe::RegisterPartWindow(queryframe::PartWindow::kIconsDialog, [] {
       std::unique_ptr<CIconsDlg>& dialog = IconsDialog();
       if (dialog != nullptr && dialog->GetSafeHwnd() != nullptr) dialog->DestroyWindow();
@@ -158,6 +154,10 @@ struct FrameCommands {
 [[maybe_unused]] const FrameCommands g_frameCommands;
 
 }  // namespace
+
+void FollowDisplayOptions(CReport* report, int end) {
+  if (CQueryFrame* frame = queryframe::BrowserFrame()) ShowFormatted(frame, report, end);
+}
 
 // The icons dialog the Icons command opened, or null (tests, the frame's
 // drag and drop).

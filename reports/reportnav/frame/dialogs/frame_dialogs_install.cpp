@@ -18,7 +18,7 @@ class DisplayOptionsSheet final : public DisplayOptionsHost {
       CQueryDisplayOptionsDlg sheet(nullptr, report, static_cast<UINT>(tab < 0 ? 0 : tab));
       end = static_cast<int>(sheet.DoModal());
     }
-    if (end != kSheetCancelled && DisplayOptionsEnded()) DisplayOptionsEnded()(report, end);
+    if (end != kSheetCancelled) FollowDisplayOptions(report, end);
     return end;
   }
 };

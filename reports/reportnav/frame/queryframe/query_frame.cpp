@@ -898,19 +898,8 @@ bool CQueryFrame::RunExecuteDialog(std::unique_ptr<CExecuteDlg> dialog, CBrowseN
   callback.tables.clear();
   if (pending_ != 0) callback.tables.push_back(pending_);
   CExecuteDlg* running = dialog.get();
-  callback.showCount = [running](long rows) { running->ShowRowCount(rows); };
-  callback.markCancelled = [running] { running->MarkCancelled(); };
-  callback.pump = [this, running] {
-    pm::platform::ui::PumpWaitingMessages();
-    if (running->CancelRequested()) cancelRequested_ = true;
-    CallbackState().cancelRequested = cancelRequested_;
-  };
-  callback.rename = [running](const char* caption) {
-    if (caption == nullptr) return false;
-    running->SetWindowText(caption);
-    return true;
-  };
-  // 2. The modal run; the idle handler starts the query.
+  // 2. The modal run; the idle handler starts the query. The call-back's
+  // windows are this dialog's while it runs (TakeRunCancel).
   executeDialog_ = running;
   const INT_PTR answer = running->DoModal();
   HRTM table = running->ResultTable();
@@ -976,16 +965,18 @@ bool CQueryFrame::RunExecuteDialog(std::unique_ptr<CExecuteDlg> dialog, CBrowseN
   cancelRequested_ = false;
   callback.cancelRequested = false;
   callback.tables.clear();
-  callback.showCount = nullptr;
-  callback.markCancelled = nullptr;
-  callback.rename = nullptr;
-  callback.pump = [] { pm::platform::ui::PumpWaitingMessages(); };
   if (!done && table != 0) rtm_delete(table);
   executeDialog_ = nullptr;
   dialog.reset();
   ClearPendingParameters();
   if (frame::CQueryOutputView* view = OutputView(); view != nullptr && !done) view->Invalidate(FALSE);
   return done;
+}
+
+void CQueryFrame::TakeRunCancel() {
+  if (executeDialog_ == nullptr) return;
+  if (executeDialog_->CancelRequested()) cancelRequested_ = true;
+  CallbackState().cancelRequested = cancelRequested_;
 }
 
 BOOL CQueryFrame::CopyRowsAsText(int format, BOOL selectedOnly, BOOL suppressRepeats,

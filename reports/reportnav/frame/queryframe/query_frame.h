@@ -108,6 +108,9 @@ class CQueryFrame : public CFrameWnd {
   void CloseTransientWindows();
   void RefreshHistory();
   CExecuteDlg* ExecuteDialog() const { return executeDialog_; }
+  // While a query runs, a cancel asked in its progress window becomes the
+  // frame's and the parameter call-back's; nothing otherwise.
+  void TakeRunCancel();
   // The last command routed to the frame (0 after a reset).
   UINT LastCommand() const { return lastCommand_; }
   void ResetLastCommand() { lastCommand_ = 0; }

@@ -23,6 +23,7 @@
 #include "reports/reportnav/shell/core/browser_app.h"
 #include "reports/reportnav/shell/core/browser_dialogs.h"
 #include "reports/reportnav/shell/core/browser_parts.h"
+#include "reports/reportnav/shell/execute_dialog.h"
 #include "reports/reportnav/shell/parameter_dialog.h"
 
 namespace pm::reportnav::queryframe {
@@ -56,6 +57,9 @@ namespace {
 // The shell's frame calls go to the browser frame while one is open.
 class QueryFrameHost final : public BrowserFrameHost {
  public:
+  void showReport(report::CReport* r) override {
+    if (CQueryFrame* f = BrowserFrame()) f->ShowReport(r);
+  }
   bool openFrame(HWND parent) override {
     if (BrowserFrame() == nullptr) OpenFrameWindow(parent);
     return BrowserFrame() != nullptr;
@@ -136,6 +140,10 @@ class FrameOfResults final : public report::ResultFrameHost {
     CQueryFrame* f = BrowserFrame();
     frame::CQueryOutputView* view = f != nullptr ? f->OutputView() : nullptr;
     return view != nullptr ? &view->Grid() : nullptr;
+  }
+  frame::CQueryOutputView* outputView() override {
+    CQueryFrame* f = BrowserFrame();
+    return f != nullptr ? f->OutputView() : nullptr;
   }
 };
 }  // namespace
@@ -262,20 +270,50 @@ class FrameOfFolders final : public FolderFrameHost {
 };
 }  // namespace
 
-void InstallQueryFrame() {
-  static QueryFrameHost frameHost;
-  SetBrowserFrameHost(&frameHost);
-
-  CallbackFrame& callback = CallbackState();
-  callback.pump = [] { pm::platform::ui::PumpWaitingMessages(); };
-  callback.prompt = [](const std::string& name, std::string& value) {
+namespace {
+// The parameter call-back's windows: the frame's message pump, the running
+// query's progress window and the parameter dialog.
+class FrameCallbackWindows final : public QueryCallbackHost {
+ public:
+  void pump() override {
+    pm::platform::ui::PumpWaitingMessages();
+    if (CQueryFrame* f = BrowserFrame()) f->TakeRunCancel();
+  }
+  void showCount(long rows) override {
+    if (CExecuteDlg* running = RunningDialog()) running->ShowRowCount(rows);
+  }
+  void markCancelled() override {
+    if (CExecuteDlg* running = RunningDialog()) running->MarkCancelled();
+  }
+  bool rename(const char* caption) override {
+    CExecuteDlg* running = RunningDialog();
+    if (caption == nullptr || running == nullptr) return false;
+    running->SetWindowText(caption);
+    return true;
+  }
+  bool prompt(const std::string& name, std::string& value) override {
     CQueryFrame* f = BrowserFrame();
     CQueryParameterDlg dialog(f);
     dialog.SetParameter(name.c_str(), Browser().session.session);
     if (dialog.DoModal() != IDOK) return false;
     value = dialog.Value();
     return true;
-  };
+  }
+
+ private:
+  static CExecuteDlg* RunningDialog() {
+    CQueryFrame* f = BrowserFrame();
+    return f != nullptr ? f->ExecuteDialog() : nullptr;
+  }
+};
+}  // namespace
+
+void InstallQueryFrame() {
+  static QueryFrameHost frameHost;
+  SetBrowserFrameHost(&frameHost);
+
+  static FrameCallbackWindows callbackWindows;
+  SetQueryCallbackHost(&callbackWindows);
 
   static FrameOfFolders folders;
   SetFolderFrameHost(&folders);
@@ -285,10 +323,6 @@ void InstallQueryFrame() {
 
   static FrameHelpForPrinting printHelp;
   print::SetPrintFrameHost(&printHelp);
-
-  SetShowReportCall([](report::CReport* r) {
-    if (CQueryFrame* f = BrowserFrame()) f->ShowReport(r);
-  });
 }
 
 }  // namespace pm::reportnav::queryframe

@@ -468,12 +468,11 @@ TEST_F(ResultGridTest, InstalledViewShowsFoundRowsAndCopiesRows) {
   ASSERT_NE(dc, nullptr);
   ResultGrid().releaseContext(dc);
   pm::platform::ScopedService<pm::platform::HeadlessClipboard> clipboard;
-  const pm::reportnav::CopyRowsFn copy = pm::reportnav::SetCopyRowsCall(nullptr);
-  pm::reportnav::SetCopyRowsCall(copy);
-  ASSERT_TRUE(copy);
-  EXPECT_EQ(copy(pm::reportnav::kCopyTabbed, true, false, nullptr, nullptr), 1);
+  pm::reportnav::ResultCopyHost& copy = pm::reportnav::ResultCopy();
+  ASSERT_EQ(dynamic_cast<pm::reportnav::NoResultCopy*>(&copy), nullptr);
+  EXPECT_EQ(copy.copyRows(pm::reportnav::kCopyTabbed, true, false, nullptr, nullptr), 1);
   EXPECT_EQ(clipboard->GetText().value_or(""), "A\tB\r\n70\tb\r\n");
-  pm::reportnav::SetCopyRowsCall(nullptr);
+  pm::reportnav::SetResultCopyHost(nullptr);
 }
 
 }  // namespace

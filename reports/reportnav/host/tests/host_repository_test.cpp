@@ -170,11 +170,20 @@ TEST_P(HostRepositoryTest, TheBrowsersCallBackAnswersFromItsTables) {
   frame = queryframe::CallbackFrame();
   frame.exists = true;
   int prompts = 0;
-  frame.prompt = [&](const std::string&, std::string& value) {
-    ++prompts;
-    value = "ACME";
-    return true;
-  };
+  struct CountedPrompt final : queryframe::NoQueryCallbackWindows {
+    explicit CountedPrompt(int& count) : asked(count) {}
+    bool prompt(const std::string&, std::string& value) override {
+      ++asked;
+      value = "ACME";
+      return true;
+    }
+    int& asked;
+  } prompt(prompts);
+  // The frame's windows come back however the test ends.
+  struct Restore {
+    queryframe::QueryCallbackHost* saved;
+    ~Restore() { queryframe::SetQueryCallbackHost(saved); }
+  } restore{queryframe::SetQueryCallbackHost(&prompt)};
   const FlatRepositoryCalls& repo = Repository();
   for (int run = 0; run < 2; ++run) {
     const HRTM t = repo.queryExecute(host::kHostSession, "By Customer", nullptr,

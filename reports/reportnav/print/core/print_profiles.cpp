@@ -189,10 +189,11 @@ bool CPrintJob::LoadProfile() {
     }
   }
   if (void* node = report_ != nullptr ? report_->Node() : nullptr) {
-    for (void* folder = report::ResultNodes().nodeParent(node); folder != nullptr;) {
-      void* above = report::ResultNodes().nodeParent(folder);
+    report::ResultNodeHost& nodes = report::ResultNodes();
+    for (void* folder = nodes.nodeParent(node); folder != nullptr;) {
+      void* above = nodes.nodeParent(folder);
       if (above == nullptr) break;  // the tree's root has no profile of its own
-      const std::string folderName = report::ResultNodes().nodeName(folder);
+      const std::string folderName = nodes.nodeName(folder);
       if (!folderName.empty()) {
         currentRow_ = rtm_find_row(table, name, RtmValue::Text(folderName.c_str()));
         if (currentRow_ != 0) return true;

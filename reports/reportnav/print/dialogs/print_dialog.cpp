@@ -16,6 +16,7 @@
 #include "reports/reportnav/report/core/report.h"
 #include "reports/reportnav/shell/core/browser_app.h"
 #include "reports/reportnav/shell/core/browser_dialogs.h"
+#include "reports/reportnav/shell/core/browser_parts.h"
 #include "reports/reportnav/shell/core/message.h"
 
 namespace pm::reportnav::print {
@@ -196,7 +197,7 @@ void CPrintDlg::OnSelChangeResultSet() {
   SetDlgItemText(IDC_PRINT_REPEAT, Number(repeatColumns_).c_str());
   UpdateControls();
   ShowPrinterName();
-  if (CurrentResult() != result) ShowReportInFrame(result);
+  if (CurrentResult() != result) FrameHost().showReport(result);
 }
 
 DWORD CPrintDlg::CurrentOptions() const {

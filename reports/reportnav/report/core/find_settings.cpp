@@ -101,11 +101,12 @@ void CReport::StoreFindCriteria(void* criteria) {
   const LONG flagsCol = EnsureColumnColumn(kColFindFlags, RTM_COL_LONG);
   const LONG exprCol = EnsureColumnColumn(kColFindExpression, RTM_COL_STRING);
   const DWORD n = GetColumnCount();
+  FindCriteriaHost& finder = Criteria();
   for (DWORD c = 0; c < n; ++c) {
     WORD flags = 0;
     std::string expression;
     if (criteria == nullptr ||
-        !Criteria().criteriaTest(criteria, static_cast<LONG>(c), flags, expression)) {
+        !finder.criteriaTest(criteria, static_cast<LONG>(c), flags, expression)) {
       flags = 0;
       expression.clear();
     }
@@ -195,12 +196,13 @@ BOOL CReport::HasHiddenRows() const {
 
 BOOL CReport::ShowsFindMarks() const {
   if (findCriteria_ == nullptr) return FALSE;
-  if (Criteria().criteriaFlags(findCriteria_) & kViewNotFound) return FALSE;
+  FindCriteriaHost& finder = Criteria();
+  if (finder.criteriaFlags(findCriteria_) & kViewNotFound) return FALSE;
   const DWORD n = GetColumnCount();
   for (DWORD c = 0; c < n; ++c) {
     WORD flags = 0;
     std::string expression;
-    if (Criteria().criteriaTest(findCriteria_, static_cast<LONG>(c), flags, expression) &&
+    if (finder.criteriaTest(findCriteria_, static_cast<LONG>(c), flags, expression) &&
         (flags & kFindHideUnmatched) == 0)
       return TRUE;
   }
@@ -209,23 +211,24 @@ BOOL CReport::ShowsFindMarks() const {
 
 void CReport::FindFirst() {
   if (findCriteria_ == nullptr) return;
-  Criteria().resetCriteria(findCriteria_);
+  FindCriteriaHost& finder = Criteria();
+  finder.resetCriteria(findCriteria_);
   matchCount_ = 0;
   bool wrapped = false;
-  if (!Criteria().criteriaFindNext(findCriteria_, wrapped)) {
-    Criteria().setCriteriaFlags(
-        findCriteria_, static_cast<WORD>(Criteria().criteriaFlags(findCriteria_) | kViewNotFound));
+  if (!finder.criteriaFindNext(findCriteria_, wrapped)) {
+    finder.setCriteriaFlags(findCriteria_,
+                            static_cast<WORD>(finder.criteriaFlags(findCriteria_) | kViewNotFound));
     auto* message = new CMessage(6038, kMessageNotice, kStyleOk);
     message->Log();
     message->Display();
     return;
   }
   matchCount_ = 1;
-  const QWORD first = Criteria().criteriaPosition(findCriteria_);
-  if (Criteria().criteriaFlags(findCriteria_) & kViewFindAll) {
+  const QWORD first = finder.criteriaPosition(findCriteria_);
+  if (finder.criteriaFlags(findCriteria_) & kViewFindAll) {
     // Count every further match until the search passes the last row.
-    while (Criteria().criteriaFindNext(findCriteria_, wrapped) && !wrapped) ++matchCount_;
-    Criteria().setCriteriaPosition(findCriteria_, first);
+    while (finder.criteriaFindNext(findCriteria_, wrapped) && !wrapped) ++matchCount_;
+    finder.setCriteriaPosition(findCriteria_, first);
   }
   if (IsCurrentReport()) ResultGrid().showRow(this, first);
 }
@@ -297,11 +300,12 @@ int CReport::RunFindDialog(LONG column, bool global, HWND parent) {
   void* old = DetachFindCriteria();
   auto hides = [this](void* criteria) {
     if (criteria == nullptr) return false;
+    FindCriteriaHost& finder = Criteria();
     const DWORD n = GetColumnCount();
     for (DWORD c = 0; c < n; ++c) {
       WORD flags = 0;
       std::string expression;
-      if (Criteria().criteriaTest(criteria, static_cast<LONG>(c), flags, expression) &&
+      if (finder.criteriaTest(criteria, static_cast<LONG>(c), flags, expression) &&
           (flags & kFindHideUnmatched))
         return true;
     }

@@ -55,6 +55,7 @@ struct EditState {
 // One "^" declaration starting after the "^"; false when it is in error.
 bool ParseEditDeclaration(CReport* report, const char*& p, const char* heading, LONG column,
                           bool build, EditState& state) {
+  EditOperationHost& operations = EditOperations();
   WORD kind = 0;
   switch (*p) {
     case 'u':
@@ -90,7 +91,7 @@ bool ParseEditDeclaration(CReport* report, const char*& p, const char* heading, 
         ShowError(6026, heading);
         return false;
       }
-      state.operation = EditOperations().editOperation(report, static_cast<WORD>(number), kind);
+      state.operation = operations.editOperation(report, static_cast<WORD>(number), kind);
     }
     if (state.operation == nullptr) return true;  // nothing more of it is read
   }
@@ -109,10 +110,9 @@ bool ParseEditDeclaration(CReport* report, const char*& p, const char* heading, 
   }
   void* item = nullptr;
   if (build && haveItem) {
-    item = EditOperations().editItem(state.operation, static_cast<int>(sequence),
-                                     constant ? -1 : column);
+    item = operations.editItem(state.operation, static_cast<int>(sequence), constant ? -1 : column);
     if (item == nullptr) return true;  // the duplicate was reported; the declaration ends
-    if (parameter >= 0) EditOperations().setItemParameter(item, static_cast<WORD>(parameter));
+    if (parameter >= 0) operations.setItemParameter(item, static_cast<WORD>(parameter));
   }
   for (char letter : letters) {
     std::string text;
@@ -134,18 +134,18 @@ bool ParseEditDeclaration(CReport* report, const char*& p, const char* heading, 
           if (!ReadBracketed(p, heading, text)) return false;
           if (item != nullptr) {
             if (letter == 'c') {
-              EditOperations().setItemConstant(item, text, 2);
+              operations.setItemConstant(item, text, 2);
             } else {
-              EditOperations().setItemConstant(
-                  item, std::to_string(std::strtol(text.c_str(), nullptr, 10)), 1);
+              operations.setItemConstant(item,
+                                         std::to_string(std::strtol(text.c_str(), nullptr, 10)), 1);
             }
-            EditOperations().addItemOptions(item, 0x02);
+            operations.addItemOptions(item, 0x02);
           }
         } else if (item != nullptr) {
-          EditOperations().addItemOptions(item, letter == 'e'   ? 0x20
-                                                : letter == 'o' ? 0x08
-                                                : letter == 'r' ? 0x60
-                                                                : 0x80);
+          operations.addItemOptions(item, letter == 'e'   ? 0x20
+                                          : letter == 'o' ? 0x08
+                                          : letter == 'r' ? 0x60
+                                                          : 0x80);
         }
         break;
       case 'q':
@@ -155,17 +155,17 @@ bool ParseEditDeclaration(CReport* report, const char*& p, const char* heading, 
         }
         if (!ReadBracketed(p, heading, text)) return false;
         if (item != nullptr) {
-          EditOperations().setItemQuery(item, text);
-          EditOperations().addItemOptions(item, 0x30);
+          operations.setItemQuery(item, text);
+          operations.addItemOptions(item, 0x30);
         }
         break;
       case 's':
         if (!ReadBracketed(p, heading, text)) return false;
-        if (build) EditOperations().setProcedure(state.operation, text);
+        if (build) operations.setProcedure(state.operation, text);
         break;
       case 't':
         if (!ReadBracketed(p, heading, text)) return false;
-        if (build) EditOperations().setTitle(state.operation, text);
+        if (build) operations.setTitle(state.operation, text);
         break;
       default: {
         const char one[2] = {letter, '\0'};
@@ -178,8 +178,8 @@ bool ParseEditDeclaration(CReport* report, const char*& p, const char* heading, 
     std::string text;
     if (!ReadBracketed(p, heading, text)) return false;
     if (item != nullptr) {
-      EditOperations().setItemDefault(item, text);
-      EditOperations().addItemOptions(item, 0x04);
+      operations.setItemDefault(item, text);
+      operations.addItemOptions(item, 0x04);
     }
   }
   return true;

@@ -385,6 +385,7 @@ BOOL CReport::BuildEditOperations() {
     if (!keyword.empty() && rowSet_ != nullptr)
       rowSet_->SetColumnKeyword(static_cast<LONG>(c), keyword);
   }
+  EditOperationHost& operations = EditOperations();
   for (size_t i = 0; i < editOperations_.size(); ++i) {
     if (editOperations_[i] == nullptr) {
       auto* message = new CMessage(6032, kMessageError, kStyleOk, static_cast<int>(i + 1));
@@ -392,7 +393,7 @@ BOOL CReport::BuildEditOperations() {
       message->Display();
       return FALSE;
     }
-    if (!EditOperations().checkEditOperation(editOperations_[i])) return FALSE;
+    if (!operations.checkEditOperation(editOperations_[i])) return FALSE;
   }
   return TRUE;
 }
@@ -403,22 +404,25 @@ void* CReport::GetEditOperation(int index) const {
 }
 
 void CReport::DeleteEditOperations() {
+  EditOperationHost& operations = EditOperations();
   for (void* op : editOperations_) {
-    if (op != nullptr) EditOperations().deleteEditOperation(op);
+    if (op != nullptr) operations.deleteEditOperation(op);
   }
   editOperations_.clear();
 }
 
 BOOL CReport::HasInsertOperation() const {
+  EditOperationHost& operations = EditOperations();
   for (void* op : editOperations_) {
-    if (op != nullptr && EditOperations().editOperationKind(op) == 2) return TRUE;
+    if (op != nullptr && operations.editOperationKind(op) == 2) return TRUE;
   }
   return FALSE;
 }
 
 BOOL CReport::HasPickListItem(LONG column) const {
+  EditOperationHost& operations = EditOperations();
   for (void* op : editOperations_) {
-    if (op != nullptr && EditOperations().hasPickListItem(op, column)) return TRUE;
+    if (op != nullptr && operations.hasPickListItem(op, column)) return TRUE;
   }
   return FALSE;
 }

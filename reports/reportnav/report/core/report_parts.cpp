@@ -7,16 +7,6 @@
 #include "reports/reportnav/shell/core/host_slot.h"
 
 namespace pm::reportnav::report {
-namespace {
-
-// Never destroyed: the library's unloading still deletes results.
-template <typename Host, typename Default>
-HostSlot<Host, Default>& Slot() {
-  static auto* slot = new HostSlot<Host, Default>();
-  return *slot;
-}
-
-}  // namespace
 
 bool FindCriteriaHost::findTests(CReport* report, std::vector<FindTest>& tests) {
   if (report == nullptr || report->FindCriteria() == nullptr) return false;
@@ -43,39 +33,43 @@ HDC NoResultGrid::measureContext() { return pm::platform::gdi::CreateMeasuringDC
 void NoResultGrid::releaseContext(HDC dc) { DeleteDC(dc); }
 
 EditOperationHost* SetEditOperationHost(EditOperationHost* host) {
-  return Slot<EditOperationHost, NoEditOperations>().Set(host);
+  return SharedHostSlot<EditOperationHost, NoEditOperations>().Set(host);
 }
-EditOperationHost& EditOperations() { return Slot<EditOperationHost, NoEditOperations>().Get(); }
+EditOperationHost& EditOperations() {
+  return SharedHostSlot<EditOperationHost, NoEditOperations>().Get();
+}
 
 ResultNodeHost* SetResultNodeHost(ResultNodeHost* host) {
-  return Slot<ResultNodeHost, NoResultNodes>().Set(host);
+  return SharedHostSlot<ResultNodeHost, NoResultNodes>().Set(host);
 }
-ResultNodeHost& ResultNodes() { return Slot<ResultNodeHost, NoResultNodes>().Get(); }
+ResultNodeHost& ResultNodes() { return SharedHostSlot<ResultNodeHost, NoResultNodes>().Get(); }
 
 ResultFrameHost* SetResultFrameHost(ResultFrameHost* host) {
-  return Slot<ResultFrameHost, NoResultFrame>().Set(host);
+  return SharedHostSlot<ResultFrameHost, NoResultFrame>().Set(host);
 }
-ResultFrameHost& ResultFrame() { return Slot<ResultFrameHost, NoResultFrame>().Get(); }
+ResultFrameHost& ResultFrame() { return SharedHostSlot<ResultFrameHost, NoResultFrame>().Get(); }
 
 FindCriteriaHost* SetFindCriteriaHost(FindCriteriaHost* host) {
-  return Slot<FindCriteriaHost, NoFindCriteria>().Set(host);
+  return SharedHostSlot<FindCriteriaHost, NoFindCriteria>().Set(host);
 }
-FindCriteriaHost& Criteria() { return Slot<FindCriteriaHost, NoFindCriteria>().Get(); }
+FindCriteriaHost& Criteria() { return SharedHostSlot<FindCriteriaHost, NoFindCriteria>().Get(); }
 
 FindDialogHost* SetFindDialogHost(FindDialogHost* host) {
-  return Slot<FindDialogHost, NoFindDialogs>().Set(host);
+  return SharedHostSlot<FindDialogHost, NoFindDialogs>().Set(host);
 }
-FindDialogHost& FindDialogs() { return Slot<FindDialogHost, NoFindDialogs>().Get(); }
+FindDialogHost& FindDialogs() { return SharedHostSlot<FindDialogHost, NoFindDialogs>().Get(); }
 
 HeadingDialogHost* SetHeadingDialogHost(HeadingDialogHost* host) {
-  return Slot<HeadingDialogHost, NoHeadingDialog>().Set(host);
+  return SharedHostSlot<HeadingDialogHost, NoHeadingDialog>().Set(host);
 }
-HeadingDialogHost& HeadingDialogs() { return Slot<HeadingDialogHost, NoHeadingDialog>().Get(); }
+HeadingDialogHost& HeadingDialogs() {
+  return SharedHostSlot<HeadingDialogHost, NoHeadingDialog>().Get();
+}
 
 ResultGridHost* SetResultGridHost(ResultGridHost* host) {
-  return Slot<ResultGridHost, NoResultGrid>().Set(host);
+  return SharedHostSlot<ResultGridHost, NoResultGrid>().Set(host);
 }
-ResultGridHost& ResultGrid() { return Slot<ResultGridHost, NoResultGrid>().Get(); }
+ResultGridHost& ResultGrid() { return SharedHostSlot<ResultGridHost, NoResultGrid>().Get(); }
 
 void ResetReportPartHosts() {
   SetEditOperationHost(nullptr);

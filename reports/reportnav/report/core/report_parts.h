@@ -17,7 +17,8 @@ class CViewDef;
 }  // namespace pm::reportnav
 namespace pm::reportnav::frame {
 class CQueryOutputList;
-}
+class CQueryOutputView;
+}  // namespace pm::reportnav::frame
 
 namespace pm::reportnav::report {
 
@@ -125,6 +126,9 @@ class ResultFrameHost {
   virtual bool isCurrentReport(const CReport* report) = 0;
   // The browser frame's result grid (null: no frame).
   virtual frame::CQueryOutputList* outputList() = 0;
+  // The browser frame's output view, the grid with its heading bar (null:
+  // no frame).
+  virtual frame::CQueryOutputView* outputView() = 0;
 };
 
 // No frame: nothing is current, nothing to refresh.
@@ -134,6 +138,7 @@ class NoResultFrame : public ResultFrameHost {
   void refreshHistory() override {}
   bool isCurrentReport(const CReport*) override { return false; }
   frame::CQueryOutputList* outputList() override { return nullptr; }
+  frame::CQueryOutputView* outputView() override { return nullptr; }
 };
 
 // The find criteria of the active find.

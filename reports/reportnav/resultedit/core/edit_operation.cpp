@@ -8,16 +8,17 @@
 #include "reports/reportnav/report/core/report_parts.h"
 #include "reports/reportnav/shell/core/browser_app.h"
 #include "reports/reportnav/shell/core/flat_repository.h"
+#include "reports/reportnav/shell/core/host_slot.h"
 #include "reports/reportnav/shell/core/message.h"
 #include "reports/reportnav/shell/core/report_defs.h"
 
 namespace pm::reportnav::resultedit {
 namespace {
 
-EditorHost& Host() {
-  static EditorHost host;
-  return host;
+HostSlot<EditorHost, NoEditorWindows>& Slot() {
+  return SharedHostSlot<EditorHost, NoEditorWindows>();
 }
+EditorHost& Host() { return Slot().Get(); }
 
 template <typename... Args>
 void ShowMessage(UINT id, Args... args) {
@@ -51,13 +52,10 @@ std::vector<CEditOperation*> OperationsOf(CReport* report) {
 
 }  // namespace
 
-EditorHost SetEditorHost(const EditorHost& host) {
-  EditorHost previous = Host();
-  Host() = host;
-  return previous;
-}
+EditorHost* SetEditorHost(EditorHost* host) { return Slot().Set(host); }
+EditorHost& Editors() { return Host(); }
 
-const EditorHost& Editors() { return Host(); }
+int NoEditorWindows::confirm(CEditOperation* operation) { return operation->ExecuteCall(); }
 
 // --- items ---------------------------------------------------------------------
 
@@ -105,18 +103,16 @@ bool CEditItem::StartInplaceEdit() {
     if (!LoadChoices()) return false;
     valueType_ = RTM_COL_STRING;
   }
-  const EditorHost& host = Host();
-  if (!host.open) return true;
   bool multiLine = false;
   if (CReport* report = operation_->Report(); report != nullptr && report->RowSet() != nullptr)
     multiLine = report->RowSet()->IsColumnWrapped(column_) != 0;
-  if (!host.open(this, choiceList, multiLine)) return false;
+  if (!Host().open(this, choiceList, multiLine)) return false;
   editorOpen_ = true;
   return true;
 }
 
 void CEditItem::CloseEditor() {
-  if (editorOpen_ && Host().close) Host().close(this);
+  if (editorOpen_) Host().close(this);
   editorOpen_ = false;
 }
 
@@ -125,7 +121,7 @@ bool CEditItem::GetValueText(std::string& text) const {
     text = constantText_;
     return !text.empty();
   }
-  if (Host().text && Host().text(const_cast<CEditItem*>(this), text)) return true;
+  if (Host().text(const_cast<CEditItem*>(this), text)) return true;
   text.clear();
   if (column_ < 0 || operation_->Row() == report::kNewRowLineId) return true;
   const report::CReportRowCursor row = RowOf(operation_->Report(), operation_->Row());
@@ -178,8 +174,7 @@ bool CEditItem::GetSpecialValue(std::string& text) {
     }
     LONG number = 0;
     text.clear();
-    if (list != nullptr && Host().choiceData &&
-        Host().choiceData(const_cast<CEditItem*>(list), number))
+    if (list != nullptr && Host().choiceData(const_cast<CEditItem*>(list), number))
       text = std::to_string(number);
     return true;
   }
@@ -331,7 +326,7 @@ CEditOperation* CEditOperation::FindForCell(CReport* report, QWORD lineId, LONG 
 BOOL CEditOperation::StartEdit(QWORD lineId, LONG column) {
   row_ = lineId;
   column_ = column;
-  const EditorHost& host = Host();
+  EditorHost& host = Host();
   const report::CReportRowCursor row = RowOf(report_, lineId);
   for (CEditItem* item : items_) {
     if (item == nullptr || !item->IsEditable()) continue;
@@ -340,29 +335,29 @@ BOOL CEditOperation::StartEdit(QWORD lineId, LONG column) {
       row.GetValue(item->Column(), value);
       item->SetRowValue(value, row.IsNull(item->Column()) != 0);
     }
-    if (host.columnMark && host.columnMark(report_, item->Column())) continue;
+    if (host.columnMark(report_, item->Column())) continue;
     if (!item->StartInplaceEdit()) {
       EndEdit();
       return FALSE;
     }
   }
   if (!Unattended()) {
-    if (!title_.empty() && host.title && host.setTitle) {
+    if (!title_.empty()) {
       savedTitle_ = host.title(report_);
       host.setTitle(report_, ExpandTitle());
     }
-    if (host.setActive) host.setActive(report_, true);
-    if (CEditItem* item = FindItemByColumn(column); item != nullptr && host.focus) host.focus(item);
+    host.setActive(report_, true);
+    if (CEditItem* item = FindItemByColumn(column); item != nullptr) host.focus(item);
   }
   return TRUE;
 }
 
 void CEditOperation::EndEdit() {
-  const EditorHost& host = Host();
+  EditorHost& host = Host();
   if (sessionOwned_) Repository().sessionEnd(SessionHandle(), session_);
   sessionOwned_ = false;
   session_ = 0;
-  if (host.closeDialog) host.closeDialog(this);
+  host.closeDialog(this);
   if (parameters_ != 0) rtm_delete(parameters_);
   parameters_ = 0;
   const bool wasEditing = row_ != report::kNoLineId;
@@ -371,8 +366,8 @@ void CEditOperation::EndEdit() {
   row_ = report::kNoLineId;
   column_ = -1;
   if (wasEditing && !Unattended()) {
-    if (!title_.empty() && host.setTitle) host.setTitle(report_, savedTitle_);
-    if (host.setActive) host.setActive(report_, false);
+    if (!title_.empty()) host.setTitle(report_, savedTitle_);
+    host.setActive(report_, false);
   }
 }
 
@@ -401,12 +396,11 @@ std::string CEditOperation::ExpandTitle() const {
 
 void CEditOperation::NextField() {
   if (items_.size() < 2) return;
-  const EditorHost& host = Host();
-  if (!host.focused || !host.focus) return;
+  EditorHost& host = Host();
   CEditItem* current = host.focused(this);
   if (current == nullptr) return;
   auto position = [&](const CEditItem* item) {
-    return host.displayPosition ? host.displayPosition(report_, item->Column()) : item->Column();
+    return host.displayPosition(report_, item->Column());
   };
   const LONG here = position(current);
   CEditItem* after = nullptr;
@@ -422,7 +416,7 @@ void CEditOperation::NextField() {
 
 void CEditOperation::EditInDialog(UINT controlId) {
   CEditItem* item = FindItemByControlId(controlId);
-  if (item != nullptr && Host().editInDialog) Host().editInDialog(item);
+  if (item != nullptr) Host().editInDialog(item);
 }
 
 bool CEditOperation::ValidateAll() const {
@@ -464,7 +458,7 @@ int CEditOperation::Apply() {
                         ? report_->RowSet()->GetReportDef()
                         : nullptr;
   const bool served = def != nullptr && def->OwnerServer() != nullptr;
-  if (served || Unattended() || !Host().confirm) return ExecuteCall();
+  if (served || Unattended()) return ExecuteCall();
   return Host().confirm(this);
 }
 

@@ -5,7 +5,6 @@
 // texts go in segments of 250 characters), and the return values read
 // back. The windows (in-place editors, the heading bar's title, the
 // "Update" question) are reached through EditorHost.
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -38,37 +37,62 @@ inline constexpr size_t kSegmentLength = 250;
 class CEditOperation;
 class CEditItem;
 
-// What an edit asks of the windows; the window part installs it. Empty
-// members: no editor opens (opening succeeds), no editor text, no title,
-// no column mark, and an apply is called without asking.
-struct EditorHost {
+// What an edit asks of the windows; the window part installs it.
+class EditorHost {
+ public:
+  virtual ~EditorHost() = default;
   // Opens the in-place editor of the item over its cell; false fails.
-  std::function<bool(CEditItem* item, bool choiceList, bool multiLine)> open;
-  std::function<void(CEditItem* item)> close;
+  virtual bool open(CEditItem* item, bool choiceList, bool multiLine) = 0;
+  virtual void close(CEditItem* item) = 0;
   // The editor's (or the edit dialog's) text; false without one (or a
   // choice list without a selection).
-  std::function<bool(CEditItem* item, std::string& text)> text;
+  virtual bool text(CEditItem* item, std::string& text) = 0;
   // The number stored with the selected choice; false without one.
-  std::function<bool(CEditItem* item, LONG& number)> choiceData;
-  std::function<void(CEditItem* item)> focus;
-  std::function<CEditItem*(CEditOperation* operation)> focused;
+  virtual bool choiceData(CEditItem* item, LONG& number) = 0;
+  virtual void focus(CEditItem* item) = 0;
+  // The item whose editor has the focus; null: none.
+  virtual CEditItem* focused(CEditOperation* operation) = 0;
   // Display position of a column (for Tab order).
-  std::function<LONG(CReport* report, LONG column)> displayPosition;
+  virtual LONG displayPosition(CReport* report, LONG column) = 0;
   // The grid's per-column mark: no editor for that column.
-  std::function<bool(CReport* report, LONG column)> columnMark;
+  virtual bool columnMark(CReport* report, LONG column) = 0;
   // The heading bar's title, its change, and its active look.
-  std::function<std::string(CReport* report)> title;
-  std::function<void(CReport* report, const std::string& title)> setTitle;
-  std::function<void(CReport* report, bool active)> setActive;
+  virtual std::string title(CReport* report) = 0;
+  virtual void setTitle(CReport* report, const std::string& title) = 0;
+  virtual void setActive(CReport* report, bool active) = 0;
   // The "Update" dialog: asks, and on OK runs operation->ExecuteCall();
   // answers the call's result, 0 when cancelled.
-  std::function<int(CEditOperation* operation)> confirm;
+  virtual int confirm(CEditOperation* operation) = 0;
   // The "Edit Field" dialog of an item.
-  std::function<void(CEditItem* item)> editInDialog;
-  std::function<void(CEditOperation* operation)> closeDialog;
+  virtual void editInDialog(CEditItem* item) = 0;
+  virtual void closeDialog(CEditOperation* operation) = 0;
 };
-EditorHost SetEditorHost(const EditorHost& host);
-const EditorHost& Editors();
+
+// No windows: no editor opens (opening succeeds), no editor text, no
+// focus, columns in their own order, no column mark, no title, and an
+// apply is called without asking.
+class NoEditorWindows : public EditorHost {
+ public:
+  bool open(CEditItem*, bool, bool) override { return true; }
+  void close(CEditItem*) override {}
+  bool text(CEditItem*, std::string&) override { return false; }
+  bool choiceData(CEditItem*, LONG&) override { return false; }
+  void focus(CEditItem*) override {}
+  CEditItem* focused(CEditOperation*) override { return nullptr; }
+  LONG displayPosition(CReport*, LONG column) override { return column; }
+  bool columnMark(CReport*, LONG) override { return false; }
+  std::string title(CReport*) override { return std::string(); }
+  void setTitle(CReport*, const std::string&) override {}
+  void setActive(CReport*, bool) override {}
+  int confirm(CEditOperation* operation) override;
+  void editInDialog(CEditItem*) override {}
+  void closeDialog(CEditOperation*) override {}
+};
+
+// The host is not owned; null puts NoEditorWindows back. Answers the host
+// it replaces.
+EditorHost* SetEditorHost(EditorHost* host);
+EditorHost& Editors();
 
 class CEditItem {
  public:

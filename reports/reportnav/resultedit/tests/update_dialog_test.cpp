@@ -22,15 +22,18 @@ class UpdateDialogTest : public EditTest {
     EditTest::SetUp();
     pm::platform::JoinResourceChain(BrowserModule());
     Browser().flags = 0;  // the question is asked
-    EditorHost host = Editors();
-    host.confirm = [](CEditOperation* op) { return AskAndApply(op, nullptr); };
-    SetEditorHost(host);
+    SetEditorHost(&asking_);
   }
   void TearDown() override {
     pm::platform::ui::SetDialogDriver(nullptr);
     EditTest::TearDown();
     pm::platform::LeaveResourceChain(BrowserModule());
   }
+  // The edited texts, and the question asked without an owner window.
+  struct AskingEditors final : EditedTexts {
+    using EditedTexts::EditedTexts;
+    int confirm(CEditOperation* op) override { return AskAndApply(op, nullptr); }
+  } asking_{edited_};
 };
 
 TEST_F(UpdateDialogTest, OkAppliesTheEditCancelCallsNothing) {

@@ -4,6 +4,7 @@
 
 #include "reports/reportnav/shell/core/browser_app.h"
 #include "reports/reportnav/shell/core/flat_repository.h"
+#include "reports/reportnav/shell/core/host_slot.h"
 #include "reports/reportnav/shell/core/message.h"
 #include "reports/reportnav/shell/core/report_defs.h"
 
@@ -16,15 +17,6 @@ constexpr UINT kStrReport = 6141;
 constexpr UINT kStrExecuting = 6120;
 constexpr UINT kStrRowsReturned = 6020;
 constexpr UINT kStrUnnamed = 6145;
-
-CopyRowsFn& CopyCall() {
-  static CopyRowsFn* call = new CopyRowsFn;
-  return *call;
-}
-NewReportServersFn& ServersCall() {
-  static NewReportServersFn* call = new NewReportServersFn;
-  return *call;
-}
 }  // namespace
 
 CopyChoices ReadCopyChoices() {
@@ -48,26 +40,22 @@ UINT CopyDescriptionString(int format) {
   return format == kCopyTabbed ? 6424 : format == kCopyFixed ? 6425 : 6426;
 }
 
-CopyRowsFn SetCopyRowsCall(CopyRowsFn copy) {
-  CopyRowsFn old = std::move(CopyCall());
-  CopyCall() = std::move(copy);
-  return old;
+ResultCopyHost* SetResultCopyHost(ResultCopyHost* host) {
+  return SharedHostSlot<ResultCopyHost, NoResultCopy>().Set(host);
 }
+ResultCopyHost& ResultCopy() { return SharedHostSlot<ResultCopyHost, NoResultCopy>().Get(); }
 
 int CCopyState::Start(const CopyChoices& choices) {
   WriteCopyChoices(choices);
   started_ = false;
   copying_ = true;
   cancelRequested_ = false;
-  int result = 1;
-  if (CopyCall()) {
-    result = CopyCall()(
-        choices.format, choices.selectedOnly, choices.hideDuplicates,
-        [](LONG done, LONG total, void* self) {
-          return static_cast<CCopyState*>(self)->OnProgress(done, total);
-        },
-        this);
-  }
+  const int result = ResultCopy().copyRows(
+      choices.format, choices.selectedOnly, choices.hideDuplicates,
+      [](LONG done, LONG total, void* self) {
+        return static_cast<CCopyState*>(self)->OnProgress(done, total);
+      },
+      this);
   copying_ = false;
   return result;
 }
@@ -90,20 +78,12 @@ int CCopyState::OnProgress(LONG done, LONG total) {
   return cancelRequested_ ? 0 : 1;
 }
 
-NewReportServersFn SetNewReportServers(NewReportServersFn servers) {
-  NewReportServersFn old = std::move(ServersCall());
-  ServersCall() = std::move(servers);
-  return old;
-}
-
 std::vector<NewObjectEntry> NewObjectEntries(bool haveSession) {
   std::vector<NewObjectEntry> out;
   out.push_back({kNewFolder, LoadBrowserString(kStrFolder), nullptr});
   if (haveSession) out.push_back({kNewQuery, LoadBrowserString(kStrSqlQuery), nullptr});
-  if (ServersCall()) {
-    for (const NewReportServer& s : ServersCall()())
-      out.push_back({kNewServerReport, s.name + " " + LoadBrowserString(kStrReport), s.server});
-  }
+  for (const NewReportServer& s : ServersHost().newReportServers())
+    out.push_back({kNewServerReport, s.name + " " + LoadBrowserString(kStrReport), s.server});
   return out;
 }
 
@@ -153,23 +133,6 @@ HRTM CExecuteRun::Run(LONG_PTR session, KWQUERYPARAMPROC callback) {
     }
   }
   return table;
-}
-
-namespace {
-ShowReportFn& ShowCall() {
-  static ShowReportFn call;
-  return call;
-}
-}  // namespace
-
-ShowReportFn SetShowReportCall(ShowReportFn show) {
-  ShowReportFn old = std::move(ShowCall());
-  ShowCall() = std::move(show);
-  return old;
-}
-
-void ShowReportInFrame(report::CReport* result) {
-  if (ShowCall()) ShowCall()(result);
 }
 
 DWORD ToolBarHelpContext(UINT command) {

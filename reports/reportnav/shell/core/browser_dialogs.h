@@ -6,11 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "reports/reportnav/shell/core/browser_parts.h"
 #include "reports/reportnav/shell/core/browser_types.h"
-
-namespace pm::reportnav::report {
-class CReport;
-}
 
 namespace pm::reportnav {
 
@@ -33,12 +30,24 @@ UINT CopyDescriptionString(int format);
 
 // Progress call-back of the copy: (rows done, rows in all, context) -> 1 go on.
 using CopyProgressFn = int (*)(LONG done, LONG total, void* context);
-// The frame's clipboard copy (format, selected rows only, hide duplicates,
-// progress call-back and its context) -> nonzero when done.
-using CopyRowsFn = std::function<int(int format, bool selectedOnly, bool hideDuplicates,
-                                     CopyProgressFn progress, void* context)>;
-// Installs the copy; answers the one it replaces. Default: copies nothing, done.
-CopyRowsFn SetCopyRowsCall(CopyRowsFn copy);
+// The clipboard copy of the shown result's rows; the result grid installs it.
+class ResultCopyHost {
+ public:
+  virtual ~ResultCopyHost() = default;
+  // (format, selected rows only, hide duplicates, progress call-back and its
+  // context) -> nonzero when done.
+  virtual int copyRows(int format, bool selectedOnly, bool hideDuplicates,
+                       CopyProgressFn progress, void* context) = 0;
+};
+// No grid: copies nothing, done.
+class NoResultCopy : public ResultCopyHost {
+ public:
+  int copyRows(int, bool, bool, CopyProgressFn, void*) override { return 1; }
+};
+// The host is not owned; null puts NoResultCopy back. Answers the host it
+// replaces.
+ResultCopyHost* SetResultCopyHost(ResultCopyHost* host);
+ResultCopyHost& ResultCopy();
 
 // The copy dialog's state between OK and the end of the copy.
 class CCopyState {
@@ -74,15 +83,8 @@ struct NewObjectEntry {
   std::string text;
   void* server = nullptr;  // the report server of kind 3
 };
-// A report server that edits reports: its name and the server itself.
-struct NewReportServer {
-  std::string name;
-  void* server = nullptr;
-};
-using NewReportServersFn = std::function<std::vector<NewReportServer>()>;
-// Installs the registered servers with report editing; default none.
-NewReportServersFn SetNewReportServers(NewReportServersFn servers);
-// "Folder", "SQL Query" only with a session, then "<server> Report" per server.
+// "Folder", "SQL Query" only with a session, then "<server> Report" per
+// server that edits reports (ServersHost().newReportServers()).
 std::vector<NewObjectEntry> NewObjectEntries(bool haveSession);
 
 // --- Query (execute) ------------------------------------------------------
@@ -124,13 +126,6 @@ class CExecuteRun {
   bool cancelRequest_ = false;
   bool cancelled_ = false;
 };
-
-// --- Result Set History ----------------------------------------------------
-// The frame's showing of a listed result as its current one (Display).
-using ShowReportFn = std::function<void(report::CReport* result)>;
-// Installs it; answers the one it replaces. Default: nothing is shown.
-ShowReportFn SetShowReportCall(ShowReportFn show);
-void ShowReportInFrame(report::CReport* result);
 
 // --- Tool bar --------------------------------------------------------------
 // The help context of a tool bar button's command; 0 for a button without one.

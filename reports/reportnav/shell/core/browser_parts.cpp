@@ -8,48 +8,47 @@ namespace {
 int NoParameterValue(void*, const char*, void*, int) { return 0; }
 int PassEveryLogEntry(void*, const char*, void*, int) { return 1; }
 
-// Never destroyed: the library's unloading still calls the parts.
-template <typename Host, typename Default>
-HostSlot<Host, Default>& Slot() {
-  static auto* slot = new HostSlot<Host, Default>();
-  return *slot;
-}
-
 }  // namespace
 
 KWQUERYPARAMPROC NoBrowserFrame::queryParameterCallback() { return &NoParameterValue; }
 KWQUERYPARAMPROC NoLogFilter::logFilterCallback() { return &PassEveryLogEntry; }
 
 BrowserFrameHost* SetBrowserFrameHost(BrowserFrameHost* host) {
-  return Slot<BrowserFrameHost, NoBrowserFrame>().Set(host);
+  return SharedHostSlot<BrowserFrameHost, NoBrowserFrame>().Set(host);
 }
-BrowserFrameHost& FrameHost() { return Slot<BrowserFrameHost, NoBrowserFrame>().Get(); }
+BrowserFrameHost& FrameHost() { return SharedHostSlot<BrowserFrameHost, NoBrowserFrame>().Get(); }
 
 BrowserResultsHost* SetBrowserResultsHost(BrowserResultsHost* host) {
-  return Slot<BrowserResultsHost, NoBrowserResults>().Set(host);
+  return SharedHostSlot<BrowserResultsHost, NoBrowserResults>().Set(host);
 }
-BrowserResultsHost& ResultsHost() { return Slot<BrowserResultsHost, NoBrowserResults>().Get(); }
+BrowserResultsHost& ResultsHost() {
+  return SharedHostSlot<BrowserResultsHost, NoBrowserResults>().Get();
+}
 
 BrowserFoldersHost* SetBrowserFoldersHost(BrowserFoldersHost* host) {
-  return Slot<BrowserFoldersHost, NoBrowserFolders>().Set(host);
+  return SharedHostSlot<BrowserFoldersHost, NoBrowserFolders>().Set(host);
 }
-BrowserFoldersHost& FoldersHost() { return Slot<BrowserFoldersHost, NoBrowserFolders>().Get(); }
+BrowserFoldersHost& FoldersHost() {
+  return SharedHostSlot<BrowserFoldersHost, NoBrowserFolders>().Get();
+}
 
 ReportServersHost* SetReportServersHost(ReportServersHost* host) {
-  return Slot<ReportServersHost, NoReportServers>().Set(host);
+  return SharedHostSlot<ReportServersHost, NoReportServers>().Set(host);
 }
-ReportServersHost& ServersHost() { return Slot<ReportServersHost, NoReportServers>().Get(); }
+ReportServersHost& ServersHost() {
+  return SharedHostSlot<ReportServersHost, NoReportServers>().Get();
+}
 
 LogFilterHost* SetLogFilterHost(LogFilterHost* host) {
-  return Slot<LogFilterHost, NoLogFilter>().Set(host);
+  return SharedHostSlot<LogFilterHost, NoLogFilter>().Set(host);
 }
-LogFilterHost& LogFilter() { return Slot<LogFilterHost, NoLogFilter>().Get(); }
+LogFilterHost& LogFilter() { return SharedHostSlot<LogFilterHost, NoLogFilter>().Get(); }
 
 ExportTargetsHost* SetExportTargetsHost(ExportTargetsHost* host) {
-  return Slot<ExportTargetsHost, NoExportTargets>().Set(host);
+  return SharedHostSlot<ExportTargetsHost, NoExportTargets>().Set(host);
 }
 ExportTargetsHost& ExportTargetsOfBrowser() {
-  return Slot<ExportTargetsHost, NoExportTargets>().Get();
+  return SharedHostSlot<ExportTargetsHost, NoExportTargets>().Get();
 }
 
 void ResetBrowserPartHosts() {

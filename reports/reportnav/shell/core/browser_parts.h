@@ -7,9 +7,14 @@
 // it over at the library's install; until then the part's default answers
 // (the No... classes below).
 #include <string>
+#include <vector>
 
 #include "platform/core/wintypes.h"
 #include "reports/reportnav/shell/core/browser_types.h"
+
+namespace pm::reportnav::report {
+class CReport;
+}
 
 namespace pm::reportnav {
 
@@ -39,10 +44,13 @@ class BrowserFrameHost {
   virtual SIZE resultGridExtent() = 0;
   // The parameter call-back of report runs.
   virtual KWQUERYPARAMPROC queryParameterCallback() = 0;
+  // Shows a listed result as the frame's current one (the history's and
+  // the print dialog's Display).
+  virtual void showReport(report::CReport* result) = 0;
 };
 
-// No frame: none opens, nothing is handled, report runs get no parameter
-// values (the call-back answers 0).
+// No frame: none opens, nothing is handled or shown, report runs get no
+// parameter values (the call-back answers 0).
 class NoBrowserFrame : public BrowserFrameHost {
  public:
   bool openFrame(HWND) override { return false; }
@@ -57,6 +65,7 @@ class NoBrowserFrame : public BrowserFrameHost {
   int setResultColumnWidth(int, int) override { return 0; }
   SIZE resultGridExtent() override { return SIZE{0, 0}; }
   KWQUERYPARAMPROC queryParameterCallback() override;
+  void showReport(report::CReport*) override {}
 };
 
 // The results: the shared drawing resources and every result's deletion.
@@ -113,6 +122,12 @@ class NoBrowserFolders : public BrowserFoldersHost {
   void destroyBroker() override {}
 };
 
+// A report server that edits reports: its name and the server itself.
+struct NewReportServer {
+  std::string name;
+  void* server = nullptr;
+};
+
 // The report servers of served definitions.
 class ReportServersHost {
  public:
@@ -123,14 +138,18 @@ class ReportServersHost {
   virtual KWBRRC updateServedReport(CReportDef* def, const char* name, HRTM* table) = 0;
   // Message 11 to every server, then the servers go.
   virtual void closeServers() = 0;
+  // The registered servers that edit reports (the New dialog's entries).
+  virtual std::vector<NewReportServer> newReportServers() = 0;
 };
 
-// No servers: no table, every update fails (3), nothing to close.
+// No servers: no table, every update fails (3), nothing to close, none
+// edits reports.
 class NoReportServers : public ReportServersHost {
  public:
   HRTM runServedReport(CReportDef*) override { return 0; }
   KWBRRC updateServedReport(CReportDef*, const char*, HRTM*) override { return KWBR_FAILED; }
   void closeServers() override {}
+  std::vector<NewReportServer> newReportServers() override { return {}; }
 };
 
 // The log filter of the log reports.

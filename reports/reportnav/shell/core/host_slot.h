@@ -21,4 +21,13 @@ class HostSlot {
   Host* current_ = &default_;
 };
 
+// The one slot of a host type, made on first use and never destroyed: the
+// library's unloading may still reach a part (deleting nodes and results,
+// ending edits) after other statics are gone.
+template <typename Host, typename Default>
+HostSlot<Host, Default>& SharedHostSlot() {
+  static auto* slot = new HostSlot<Host, Default>();
+  return *slot;
+}
+
 }  // namespace pm::reportnav

@@ -41,10 +41,15 @@ TEST(CopyDialogTest, StoredFormatChecksItsButtonAndOkRunsTheCopy) {
   }
 
   int copiedFormat = 0;
-  SetCopyRowsCall([&](int format, bool, bool, CopyProgressFn progress, void* context) {
-    copiedFormat = format;
-    return progress(10, 10, context);
-  });
+  struct WholeCopy final : NoResultCopy {
+    explicit WholeCopy(int& format) : copied(format) {}
+    int copyRows(int format, bool, bool, CopyProgressFn progress, void* context) override {
+      copied = format;
+      return progress(10, 10, context);
+    }
+    int& copied;
+  } copy(copiedFormat);
+  SetResultCopyHost(&copy);
   CCopyDlg dlg;
   auto previous = pm::platform::ui::SetDialogDriver([&](QDialog&) {
     QTest::mouseClick(dlg.GetDlgItem(IDC_COPY_FIXED)->GetWidget(), Qt::LeftButton);
@@ -55,7 +60,7 @@ TEST(CopyDialogTest, StoredFormatChecksItsButtonAndOkRunsTheCopy) {
   EXPECT_EQ(copiedFormat, kCopyFixed);
   EXPECT_EQ(BrowserApp().GetProfileString("copy format"), "Fixed Column");
   EXPECT_EQ(BrowserApp().GetProfileString("suppress dups"), "TRUE");
-  SetCopyRowsCall(nullptr);
+  SetResultCopyHost(nullptr);
   pm::platform::LeaveResourceChain(BrowserModule());
 }
 

@@ -82,8 +82,12 @@ TEST(HistoryDialogTest, DisplayShowsAnotherResultAndResizingKeepsTheLayout) {
   } frame;
   frame.current = second;
   report::ResultFrameHost* saved = report::SetResultFrameHost(&frame);
-  std::vector<report::CReport*> shown;
-  ShowReportFn previous = SetShowReportCall([&](report::CReport* r) { shown.push_back(r); });
+  struct Shown final : NoBrowserFrame {
+    std::vector<report::CReport*> reports;
+    void showReport(report::CReport* r) override { reports.push_back(r); }
+  } shownFrame;
+  BrowserFrameHost* previous = SetBrowserFrameHost(&shownFrame);
+  std::vector<report::CReport*>& shown = shownFrame.reports;
 
   CWnd owner;
   ASSERT_TRUE(owner.Attach(new QWidget));
@@ -125,7 +129,7 @@ TEST(HistoryDialogTest, DisplayShowsAnotherResultAndResizingKeepsTheLayout) {
   EXPECT_EQ(ChildRect(display, &dlg).left, after.left);
 
   dlg.DestroyWindow();
-  SetShowReportCall(previous);
+  SetBrowserFrameHost(previous);
   report::SetResultFrameHost(saved);
   delete first;
   delete second;

@@ -20,7 +20,12 @@ using namespace pm::reportnav;
 TEST(NewDialogTest, WithoutSessionFolderAndServerReportsDoubleClickChooses) {
   pm::platform::JoinResourceChain(BrowserModule());
   int server = 0;
-  SetNewReportServers([&] { return std::vector<NewReportServer>{{"Writer", &server}}; });
+  struct Writer final : NoReportServers {
+    explicit Writer(int* s) : server(s) {}
+    std::vector<NewReportServer> newReportServers() override { return {{"Writer", server}}; }
+    int* server;
+  } writer(&server);
+  ReportServersHost* savedServers = SetReportServersHost(&writer);
   Browser().session = KWBRSESSION{};
   CNewDlg dlg;
   std::vector<std::string> texts;
@@ -38,7 +43,7 @@ TEST(NewDialogTest, WithoutSessionFolderAndServerReportsDoubleClickChooses) {
   EXPECT_EQ(texts, (std::vector<std::string>{"Folder", "Writer Report"}));
   EXPECT_EQ(dlg.ChosenKind(), kNewServerReport);
   EXPECT_EQ(dlg.ChosenServer(), &server);
-  SetNewReportServers(nullptr);
+  SetReportServersHost(savedServers);
   pm::platform::LeaveResourceChain(BrowserModule());
 }
 

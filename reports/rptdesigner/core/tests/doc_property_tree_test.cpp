@@ -8,6 +8,7 @@
 #include "designer_fixture.h"
 #include "platform/core/resources.h"
 #include "reports/rptdesigner/core/designer_strings.h"
+#include "reports/rptdesigner/core/designer_windows.h"
 
 namespace {
 
@@ -18,7 +19,7 @@ class DocTreeTest : public DesignerTest {
     GetJXRPreferences()->SetDefaults();
   }
   void TearDown() override {
-    pm::rptdesigner::SetIconLoader(nullptr);
+    pm::rptdesigner::SetDesignerWindowHost(nullptr);
     DesignerTest::TearDown();
   }
 };
@@ -142,8 +143,14 @@ HICON RecordingLoader(HINSTANCE module, LPCSTR name) {
   return reinterpret_cast<HICON>(static_cast<ULONG_PTR>(1000 + reinterpret_cast<ULONG_PTR>(name)));
 }
 
+// Icons as the window part would load them, the rest without windows.
+struct RecordingIcons final : pm::rptdesigner::NoDesignerWindows {
+  HICON loadIcon(HINSTANCE module, LPCSTR name) override { return RecordingLoader(module, name); }
+};
+
 TEST_F(DocTreeTest, IconsOfTheRootAndOfExportAs) {
-  pm::rptdesigner::SetIconLoader(&RecordingLoader);
+  static RecordingIcons icons;
+  pm::rptdesigner::SetDesignerWindowHost(&icons);
   PropertyPtr tree = CreateDocPropertyTree();
   EXPECT_EQ(reinterpret_cast<ULONG_PTR>(tree->GetIcon()), 1214u);
   tree->GetFirstChild();

@@ -19,11 +19,7 @@ class GeneratorTest : public RunTest {
     RunTest::SetUp();
     using pm::rptdesigner::testing::Leaf;
     using pm::rptdesigner::testing::Table;
-    previousWriter_ = pm::rptdesigner::SetImageWriter([this](UINT bitmap, const CString& path) {
-      images_.emplace_back(bitmap, path);
-      std::ofstream(path, std::ios::binary) << "image " << bitmap;
-      return true;
-    });
+    pm::rptdesigner::SetDesignerWindowHost(&imageWindows_);
     model_.propertyTrees[100] = Table(
         "Activity", 100, true,
         {Leaf("Name", 101, true), Leaf("Cost", 102, true), Leaf("Note", 103, true),
@@ -36,7 +32,7 @@ class GeneratorTest : public RunTest {
          Table("Arrow", 320, true, {Leaf("Name", 321, true)})});
   }
   void TearDown() override {
-    pm::rptdesigner::SetImageWriter(std::move(previousWriter_));
+    pm::rptdesigner::SetDesignerWindowHost(&windows_);
     RunTest::TearDown();
   }
 
@@ -120,5 +116,16 @@ class GeneratorTest : public RunTest {
   }
 
   std::vector<std::pair<UINT, std::string>> images_;
-  pm::rptdesigner::ImageWriter previousWriter_;
+  // The run's scripted dialogs; each image is recorded and written as a
+  // small file of its own.
+  struct RecordedImages final : ScriptedWindows {
+    RecordedImages(RunScript* s, std::vector<std::pair<UINT, std::string>>& images)
+        : ScriptedWindows(s), written(images) {}
+    bool writeImage(UINT bitmap, const CString& path) override {
+      written.emplace_back(bitmap, path);
+      std::ofstream(path, std::ios::binary) << "image " << bitmap;
+      return true;
+    }
+    std::vector<std::pair<UINT, std::string>>& written;
+  } imageWindows_{&script_, images_};
 };

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/core/process.h"
+#include "reports/rptdesigner/core/designer_windows.h"
 #include "reports/rptdesigner/core/gen_target.h"
 #include "reports/rptdesigner/core/layout_manager.h"
 #include "reports/rptdesigner/core/run_dialogs.h"
@@ -67,6 +68,22 @@ class ScriptedErrors : public CJXRErrorList {
   RunScript* s_;
 };
 
+// The window part of the runs: the scripted dialogs, the rest as without
+// windows.
+class ScriptedWindows : public pm::rptdesigner::NoDesignerWindows {
+ public:
+  explicit ScriptedWindows(RunScript* s) : s_(s) {}
+  std::unique_ptr<CJXRRunProgressBase> makeRunProgress() override {
+    return std::make_unique<ScriptedProgress>(s_);
+  }
+  std::unique_ptr<CJXRErrorsBase> makeRunErrors() override {
+    return std::make_unique<ScriptedErrors>(s_);
+  }
+
+ private:
+  RunScript* s_;
+};
+
 class RunTest : public TemplateTest {
  protected:
   using FakeRecordSet = pm::rptdesigner::testing::FakeRecordSet;
@@ -74,9 +91,7 @@ class RunTest : public TemplateTest {
 
   void SetUp() override {
     TemplateTest::SetUp();
-    previousDialogs_ = pm::rptdesigner::SetRunDialogMakers(
-        {[this] { return std::make_unique<ScriptedProgress>(&script_); },
-         [this] { return std::make_unique<ScriptedErrors>(&script_); }});
+    previousWindows_ = pm::rptdesigner::SetDesignerWindowHost(&windows_);
     t_->AddDocumentElement();
     t_->SetOutputType(JXR_OUTPUT_TEXT);
     opened_ = pm::test::TempDir() / "opened.txt";
@@ -87,7 +102,7 @@ class RunTest : public TemplateTest {
   }
   void TearDown() override {
     pm::platform::ResetDocumentOpener();
-    pm::rptdesigner::SetRunDialogMakers(std::move(previousDialogs_));
+    pm::rptdesigner::SetDesignerWindowHost(previousWindows_);
     TemplateTest::TearDown();
   }
 
@@ -137,6 +152,7 @@ class RunTest : public TemplateTest {
   }
 
   RunScript script_;
-  pm::rptdesigner::RunDialogMakers previousDialogs_;
+  ScriptedWindows windows_{&script_};
+  pm::rptdesigner::DesignerWindowHost* previousWindows_ = nullptr;
   std::filesystem::path opened_;
 };

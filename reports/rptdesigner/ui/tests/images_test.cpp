@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/core/testing/test_env.h"
+#include "reports/rptdesigner/core/designer_windows.h"
 #include "reports/rptdesigner/core/generators/html_target.h"
 #include "reports/rptdesigner/core/tests/template_fixture.h"
 #include "reports/rptdesigner/ui/install.h"
@@ -21,7 +22,7 @@ class HtmlImagesTest : public TemplateTest {
     pm::rptdesigner::ui::InstallWindowPart();
   }
   void TearDown() override {
-    pm::rptdesigner::SetImageWriter(nullptr);
+    pm::rptdesigner::SetDesignerWindowHost(nullptr);
     TemplateTest::TearDown();
   }
 };

@@ -17,6 +17,7 @@
 #include "platform/core/process.h"
 #include "platform/qt/qt_commondlg.h"
 #include "reports/rptdesigner/core/designer_strings.h"
+#include "reports/rptdesigner/core/designer_windows.h"
 #include "reports/rptdesigner/core/gen_target.h"
 #include "reports/rptdesigner/core/tests/template_fixture.h"
 #include "reports/rptdesigner/ui/install.h"
@@ -39,18 +40,17 @@ class RunDialogsTest : public TemplateTest {
  protected:
   void SetUp() override {
     TemplateTest::SetUp();
-    previous_ = pm::rptdesigner::SetRunDialogMakers({});
+    previous_ = &pm::rptdesigner::DesignerWindows();
     pm::rptdesigner::ui::InstallWindowPart();
   }
   void TearDown() override {
     pm::platform::ui::SetDialogDriver(nullptr);
-    pm::rptdesigner::SetRunDialogMakers(std::move(previous_));
-    pm::rptdesigner::SetIconLoader(nullptr);
+    pm::rptdesigner::SetDesignerWindowHost(previous_);
     TemplateTest::TearDown();
   }
   static QWidget* Item(CDialog& d, int id) { return d.GetDlgItem(id)->GetWidget(); }
 
-  pm::rptdesigner::RunDialogMakers previous_;
+  pm::rptdesigner::DesignerWindowHost* previous_ = nullptr;
 };
 
 TEST_F(RunDialogsTest, TheProgressShowsEachTextAndFillsTheBarExactly) {

@@ -8,6 +8,7 @@
 #include "reports/reportnav/frame/queryframe/core/frame_rules.h"
 #include "reports/reportnav/shell/core/browser_app.h"
 #include "reports/reportnav/shell/core/flat_repository.h"
+#include "reports/reportnav/shell/core/host_slot.h"
 #include "reports/reportnav/shell/core/message.h"
 
 namespace pm::reportnav::queryframe {
@@ -38,6 +39,13 @@ void StatusText(const std::string& text) {
 CallbackFrame& CallbackState() {
   static auto* state = new CallbackFrame;
   return *state;
+}
+
+QueryCallbackHost* SetQueryCallbackHost(QueryCallbackHost* host) {
+  return SharedHostSlot<QueryCallbackHost, NoQueryCallbackWindows>().Set(host);
+}
+QueryCallbackHost& QueryCallbackWindows() {
+  return SharedHostSlot<QueryCallbackHost, NoQueryCallbackWindows>().Get();
 }
 
 HRTM BrowserParameterTable() { return ParameterTable(); }
@@ -84,9 +92,10 @@ bool FindParameterValue(HRTM table, const char* name, std::string& value) {
 int QueryParameterCallback(void* context, const char* name, void* value, int mode) {
   CallbackFrame& frame = CallbackState();
   if (!frame.exists) return 0;
+  QueryCallbackHost& windows = QueryCallbackWindows();
   BrowserState& browser = Browser();
   if (name == nullptr) {
-    if (frame.pump) frame.pump();
+    windows.pump();
     if (!frame.cancelRequested) {
       if (mode < 0) return 1;
       std::string format = LoadBrowserString(kStrRowCount);
@@ -94,17 +103,17 @@ int QueryParameterCallback(void* context, const char* name, void* value, int mod
       char text[128];
       std::snprintf(text, sizeof text, format.c_str(), static_cast<long>(mode));
       StatusText(text);
-      if (frame.showCount) frame.showCount(mode);
+      windows.showCount(mode);
       return 1;
     }
     std::string cancelled = LoadBrowserString(kStrQueryCancelled);
     if (cancelled.empty()) cancelled = "\"Query cancelled\"";
     StatusText(cancelled);
-    if (frame.markCancelled) frame.markCancelled();
+    windows.markCancelled();
     return 0;
   }
   if (std::strcmp(name, kRenameRequest) == 0) {
-    return frame.rename && frame.rename(static_cast<const char*>(value)) ? 1 : 0;
+    return windows.rename(static_cast<const char*>(value)) ? 1 : 0;
   }
   if (std::strcmp(name, kDataSourceRequest) == 0) {
     // The slot is pointer-sized: a session handle does not fit 32 bits.
@@ -124,8 +133,8 @@ int QueryParameterCallback(void* context, const char* name, void* value, int mod
   }
   if (!fromTable) fromTable = FindParameterValue(ParameterTable(), name, found);
   bool have = fromTable;
-  if (!have && !(browser.flags & KWBR_UNATTENDED) && frame.prompt) {
-    have = frame.prompt(name, found);
+  if (!have && !(browser.flags & KWBR_UNATTENDED)) {
+    have = windows.prompt(name, found);
     if (have && std::strcmp(name, "%Property") == 0) {
       const WORD id = Repository().encode(browser.session.session, "Property", found.c_str());
       if (id != 0) {

@@ -1,9 +1,9 @@
 #pragma once
 // The parameter call-back of every query the browser runs: progress and
 // cancel, parameter values from the browser's tables or asked of the user
-// once, the data source and the progress window's caption. The frame puts
-// in what the call-back needs of it; without a frame every call answers 0.
-#include <functional>
+// once, the data source and the progress window's caption. The frame keeps
+// the call-back's state and installs its windows; without a frame every
+// call answers 0.
 #include <string>
 #include <vector>
 
@@ -15,19 +15,43 @@ namespace pm::reportnav::queryframe {
 inline constexpr const char* kRenameRequest = "$Rename";
 inline constexpr const char* kDataSourceRequest = "__qn_datasource__";
 
+// What the call-back asks of the frame's windows; the frame installs it.
+class QueryCallbackHost {
+ public:
+  virtual ~QueryCallbackHost() = default;
+  // Dispatches waiting window messages; during a run a cancel asked in the
+  // progress window becomes the frame's (CallbackFrame::cancelRequested).
+  virtual void pump() = 0;
+  // The running query's progress window: shows a count, is marked
+  // cancelled, takes a caption (false: there is none).
+  virtual void showCount(long rows) = 0;
+  virtual void markCancelled() = 0;
+  virtual bool rename(const char* caption) = 0;
+  // The parameter dialog: true with the entered text.
+  virtual bool prompt(const std::string& name, std::string& value) = 0;
+};
+
+// No windows: nothing to pump, no progress window, nothing asked.
+class NoQueryCallbackWindows : public QueryCallbackHost {
+ public:
+  void pump() override {}
+  void showCount(long) override {}
+  void markCancelled() override {}
+  bool rename(const char*) override { return false; }
+  bool prompt(const std::string&, std::string&) override { return false; }
+};
+
+// The host is not owned; null puts NoQueryCallbackWindows back. Answers the
+// host it replaces.
+QueryCallbackHost* SetQueryCallbackHost(QueryCallbackHost* host);
+QueryCallbackHost& QueryCallbackWindows();
+
+// What the frame keeps for the call-back: whether it exists, its cancel
+// request, and the tables searched before the browser's own (the run's
+// parameters).
 struct CallbackFrame {
   bool exists = false;
   bool cancelRequested = false;
-  // Dispatches waiting window messages for the progress window.
-  std::function<void()> pump;
-  // The progress window: shows a count, is marked cancelled, takes a caption
-  // (false: there is none).
-  std::function<void(long rows)> showCount;
-  std::function<void()> markCancelled;
-  std::function<bool(const char* caption)> rename;
-  // The parameter dialog: true with the entered text.
-  std::function<bool(const std::string& name, std::string& value)> prompt;
-  // Tables searched before the browser's own (the run's parameters).
   std::vector<HRTM> tables;
 };
 CallbackFrame& CallbackState();

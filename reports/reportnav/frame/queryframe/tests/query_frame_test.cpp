@@ -37,6 +37,7 @@
 #include "platform/qt/qt_menu.h"
 #include "platform/qt/qt_preview.h"
 #include "reports/reportnav/controls/core/drag_broker.h"
+#include "reports/reportnav/export/core/export_target.h"
 #include "reports/reportnav/export/core/export_targets.h"
 #include "reports/reportnav/folders/core/browse_node.h"
 #include "reports/reportnav/folders/core/folder_calls.h"
@@ -60,6 +61,8 @@
 #include "reports/reportnav/report/core/report.h"
 #include "reports/reportnav/report/core/report_parts.h"
 #include "reports/reportnav/reportnav_install.h"
+#include "reports/reportnav/resultedit/core/edit_operation.h"
+#include "reports/reportnav/shell/core/browser_dialogs.h"
 #include "reports/reportnav/shell/core/browser_app.h"
 #include "reports/reportnav/shell/core/browser_parts.h"
 #include "reports/reportnav/shell/core/flat_repository.h"
@@ -310,6 +313,13 @@ TEST(BrowserInstall, EveryPartsHostIsInPlace) {
       {"folder list", dynamic_cast<NoFolderList*>(&FolderList()) != nullptr},
       {"node printing", dynamic_cast<NoNodePrinting*>(&NodePrinting()) != nullptr},
       {"display options", dynamic_cast<NoDisplayOptions*>(&DisplayOptions()) != nullptr},
+      {"editor windows",
+       dynamic_cast<resultedit::NoEditorWindows*>(&resultedit::Editors()) != nullptr},
+      {"call-back windows",
+       dynamic_cast<NoQueryCallbackWindows*>(&QueryCallbackWindows()) != nullptr},
+      {"result copy", dynamic_cast<NoResultCopy*>(&ResultCopy()) != nullptr},
+      {"target after HTML", dynamic_cast<NoTargetAfterHtml*>(&TargetAfterHtml()) != nullptr},
+      {"folder servers", dynamic_cast<NoFolderServers*>(&FolderServers()) != nullptr},
   };
   for (const Case& c : cases) EXPECT_FALSE(c.isDefault) << c.host;
   // The call-backs need no open frame: log reports ask the Log Select
@@ -795,6 +805,44 @@ TEST_P(QueryFrameTest, ClosingThePreviewGivesThePaneBackAndAPdfPrintNamesItsFile
 
 // Report Format, Save View and Icons reached from the menus as a user does,
 // on a prompted result.
+// The display options an output node's menu opens: a column hidden there
+// with OK is hidden in the frame's shown grid too (the result shown again).
+TEST_P(QueryFrameTest, TheShownResultFollowsAnOutputNodesDisplayOptions) {
+  CQueryFrame* frame = Open();
+  ASSERT_NE(frame, nullptr);
+  CBrowseNode* node = Node({"General", "Reports", "By Customer"});
+  ASSERT_NE(node, nullptr);
+  DialogScript script;
+  script.Then(Type("ACME"));
+  ASSERT_EQ(node->Execute(), 1);
+  report::CReport* r = frame->CurrentReport();
+  ASSERT_NE(r, nullptr);
+  ASSERT_FALSE(frame->OutputView()->HeadingBar().IsColumnHidden(0));
+  script.Then([&](QWidget* dialog) {
+    auto* sheet = dynamic_cast<frame::CQueryDisplayOptionsDlg*>(CWnd::FromOwnWidget(dialog));
+    ASSERT_NE(sheet, nullptr);
+    sheet->SetActivePage(0);
+    frame::CQueryColDisplayPage& page = sheet->ColumnPage();
+    auto* combo = dynamic_cast<CComboBox*>(page.GetDlgItem(frame::IDC_OPTION_COMBO));
+    ASSERT_NE(combo, nullptr);
+    combo->Choose(0);  // Visible
+    RECT check{};
+    ASSERT_TRUE(page.List()->GetCheckRect(&check, 0));
+    auto* list = qobject_cast<QListWidget*>(page.List()->GetWidget());
+    QWidget* target = list != nullptr ? list->viewport() : page.List()->GetWidget();
+    QTest::mouseClick(target, Qt::LeftButton, Qt::NoModifier,
+                      QPoint((check.left + check.right) / 2, (check.top + check.bottom) / 2));
+    QTest::mouseClick(sheet->GetDlgItem(IDOK)->GetWidget(), Qt::LeftButton);
+  });
+  const DWORD first = r->ColumnsInOrder().front();
+  EXPECT_NE(DisplayOptions().displayOptions(r, 0), 2);
+  Pump();
+  EXPECT_EQ(script.Left(), 0u);
+  EXPECT_FALSE(r->IsColumnVisible(static_cast<LONG>(first)));
+  EXPECT_EQ(frame->CurrentReport(), r);
+  EXPECT_TRUE(frame->OutputView()->HeadingBar().IsColumnHidden(0));
+}
+
 TEST_P(QueryFrameTest, ReportFormatSaveViewAndIconsFromTheMenus) {
   CQueryFrame* frame = Open();
   ASSERT_NE(frame, nullptr);

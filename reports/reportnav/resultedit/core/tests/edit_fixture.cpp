@@ -43,21 +43,21 @@ void EditTest::SetUp() {
   FlatRepositoryCalls repo = Repository();
   repo.serverCall = &RecordCall;
   SetFlatRepositoryCalls(repo);
-  EditorHost host;
-  host.text = [this](CEditItem* item, std::string& text) {
-    auto it = edited_.find(item);
-    if (it == edited_.end()) return false;
-    text = it->second;
-    return true;
-  };
-  SetEditorHost(host);
+  SetEditorHost(&editors_);
+}
+
+bool EditTest::EditedTexts::text(CEditItem* item, std::string& text) {
+  auto it = edited.find(item);
+  if (it == edited.end()) return false;
+  text = it->second;
+  return true;
 }
 
 void EditTest::TearDown() {
   for (CReport* report : reports_) delete report;
   reports_.clear();
   def_.reset();
-  SetEditorHost({});
+  SetEditorHost(nullptr);
   frame::SetGridEditHost(nullptr);
   current_ = nullptr;
   ReportTest::TearDown();

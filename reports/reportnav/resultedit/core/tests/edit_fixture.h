@@ -41,6 +41,13 @@ class EditTest : public report_test::ReportTest {
     CReportDef* nodeReportDef(void*) override { return def; }
   } nodes_;
   std::map<const CEditItem*, std::string> edited_;
+  // Editors whose texts are the test's edited ones (no windows otherwise).
+  struct EditedTexts : NoEditorWindows {
+    explicit EditedTexts(const std::map<const CEditItem*, std::string>& texts) : edited(texts) {}
+    bool text(CEditItem* item, std::string& text) override;
+    const std::map<const CEditItem*, std::string>& edited;
+  };
+  EditedTexts editors_{edited_};
   std::vector<Call> calls_;
   int node_ = 0;
   static EditTest* current_;

@@ -120,12 +120,16 @@ TEST_F(EditTest, AValueThatDoesNotFitItsColumnShows6021AndCallsNothing) {
 TEST_F(EditTest, AServedReportIsAppliedWithoutTheQuestion) {
   Browser().flags = 0;  // not unattended: the question would come
   int asked = 0;
-  EditorHost host = Editors();
-  host.confirm = [&asked](CEditOperation* op) {
-    ++asked;
-    return op->ExecuteCall();
-  };
-  SetEditorHost(host);
+  struct CountedQuestion final : EditedTexts {
+    CountedQuestion(const std::map<const CEditItem*, std::string>& texts, int& count)
+        : EditedTexts(texts), asked(count) {}
+    int confirm(CEditOperation* op) override {
+      ++asked;
+      return op->ExecuteCall();
+    }
+    int& asked;
+  } host(edited_, asked);
+  SetEditorHost(&host);
   for (bool served : {false, true}) {
     asked = 0;
     calls_.clear();
@@ -139,6 +143,7 @@ TEST_F(EditTest, AServedReportIsAppliedWithoutTheQuestion) {
     def_->SetOwnerServer(nullptr);
     op->EndEdit();
   }
+  SetEditorHost(&editors_);
 }
 
 TEST_F(EditTest, AnOperationsOwnSessionEndsWithTheEditOneThatExistedStays) {

@@ -10,10 +10,40 @@ namespace {
 class BrowserDialogsTest : public ShellTest {
  protected:
   void TearDown() override {
-    SetCopyRowsCall(nullptr);
-    SetNewReportServers(nullptr);
+    SetResultCopyHost(nullptr);
     ShellTest::TearDown();
   }
+};
+
+// A copy of 100 rows reporting every 10; the user presses Cancel at 30.
+class CancelledCopy final : public NoResultCopy {
+ public:
+  CancelledCopy(CCopyState& state, int& reports, int& format)
+      : state_(state), reports_(reports), format_(format) {}
+  int copyRows(int format, bool, bool, CopyProgressFn progress, void* context) override {
+    format_ = format;
+    for (LONG done = 0; done <= 100; done += 10) {
+      ++reports_;
+      if (done == 30) EXPECT_FALSE(state_.Cancel());
+      if (!progress(done, 100, context)) return 0;
+    }
+    return 1;
+  }
+
+ private:
+  CCopyState& state_;
+  int& reports_;
+  int& format_;
+};
+
+// Servers that edit reports, as the New dialog lists them.
+class EditingServers final : public NoReportServers {
+ public:
+  explicit EditingServers(std::vector<NewReportServer> servers) : servers_(std::move(servers)) {}
+  std::vector<NewReportServer> newReportServers() override { return servers_; }
+
+ private:
+  std::vector<NewReportServer> servers_;
 };
 
 TEST_F(BrowserDialogsTest, CopyFormatDefaultsAndOddValuesCheckCsv) {
@@ -55,15 +85,8 @@ TEST_F(BrowserDialogsTest, CancelBeforeOkClosesAfterOkOnlyStopsTheCopy) {
   CCopyState state;
   int reports = 0;
   int seenFormat = 0;
-  SetCopyRowsCall([&](int format, bool, bool, CopyProgressFn progress, void* context) {
-    seenFormat = format;
-    for (LONG done = 0; done <= 100; done += 10) {
-      ++reports;
-      if (done == 30) EXPECT_FALSE(state.Cancel());  // the user presses Cancel
-      if (!progress(done, 100, context)) return 0;
-    }
-    return 1;
-  });
+  CancelledCopy copy(state, reports, seenFormat);
+  SetResultCopyHost(&copy);
   EXPECT_EQ(state.Start(CopyChoices{kCopyCsv, false, true}), 0);
   EXPECT_EQ(seenFormat, kCopyCsv);
   EXPECT_EQ(reports, 4);
@@ -71,13 +94,13 @@ TEST_F(BrowserDialogsTest, CancelBeforeOkClosesAfterOkOnlyStopsTheCopy) {
   EXPECT_EQ(state.Position(), 30);
   EXPECT_FALSE(state.Copying());
   EXPECT_EQ(BrowserApp().GetProfileString("copy format"), "CSV");
+  SetResultCopyHost(nullptr);
 }
 
 TEST_F(BrowserDialogsTest, NewObjectEntriesWithAndWithoutSession) {
   int serverA = 0, serverB = 0;
-  SetNewReportServers([&] {
-    return std::vector<NewReportServer>{{"Writer", &serverA}, {"Charts", &serverB}};
-  });
+  EditingServers servers({{"Writer", &serverA}, {"Charts", &serverB}});
+  ReportServersHost* previous = SetReportServersHost(&servers);
   const std::vector<NewObjectEntry> none = NewObjectEntries(false);
   ASSERT_EQ(none.size(), 3u);
   EXPECT_EQ(none[0].kind, kNewFolder);
@@ -90,7 +113,7 @@ TEST_F(BrowserDialogsTest, NewObjectEntriesWithAndWithoutSession) {
   ASSERT_EQ(with.size(), 4u);
   EXPECT_EQ(with[1].kind, kNewQuery);
   EXPECT_EQ(with[1].text, "SQL Query");
-  SetNewReportServers(nullptr);
+  SetReportServersHost(previous);
   EXPECT_EQ(NewObjectEntries(false).size(), 1u);
 }
 

@@ -3,6 +3,7 @@
 // in the folder tree.
 #include <vector>
 
+#include "reports/reportnav/folders/core/folder_calls.h"
 #include "reports/reportnav/folders/core/output_nodes.h"
 #include "reports/reportnav/frame/core/grid_edit.h"
 #include "reports/reportnav/shell/core/browser_dialogs.h"
@@ -37,6 +38,29 @@ class ServedReports final : public ReportServersHost {
     return server != nullptr ? server->UpdateReportData(def, name, table) : KWBR_FAILED;
   }
   void closeServers() override { CloseExternalServers(); }
+  std::vector<NewReportServer> newReportServers() override {
+    std::vector<NewReportServer> list;
+    for (CExternalServer* s : ExternalServers())
+      if (s->Editing() != 0) list.push_back({s->Name(), s});
+    return list;
+  }
+};
+}  // namespace
+
+namespace {
+// The servers' nodes in the folder tree, and the end of a served result.
+class ServerFolderNodes final : public FolderServersHost {
+ public:
+  void createServerNodes() override {
+    const std::vector<CExternalServer*> servers = ExternalServers();
+    for (CExternalServer* s : servers) s->RefreshReports(nullptr);
+  }
+  void resultClosed(CReportDef* def, HRTM table) override {
+    if (CExternalServer* server = ServerOfReport(def))
+      server->SendMessage(KWBR_RESULT_CLOSED,
+                          reinterpret_cast<LONG_PTR>(def->GetBaseDef()->Path().c_str()),
+                          static_cast<LONG_PTR>(table));
+  }
 };
 }  // namespace
 
@@ -45,22 +69,8 @@ void InstallServerParts() {
   SetReportServersHost(&served);
   static ServedCellEvents cellEvents;
   frame::SetGridServerHost(&cellEvents);
-  SetNewReportServers([] {
-    std::vector<NewReportServer> list;
-    for (CExternalServer* s : ExternalServers())
-      if (s->Editing() != 0) list.push_back({s->Name(), s});
-    return list;
-  });
-  Folders().createServerNodes = [] {
-    const std::vector<CExternalServer*> servers = ExternalServers();
-    for (CExternalServer* s : servers) s->RefreshReports(nullptr);
-  };
-  Folders().resultClosed = [](CReportDef* def, HRTM table) {
-    if (CExternalServer* server = ServerOfReport(def))
-      server->SendMessage(KWBR_RESULT_CLOSED,
-                          reinterpret_cast<LONG_PTR>(def->GetBaseDef()->Path().c_str()),
-                          static_cast<LONG_PTR>(table));
-  };
+  static ServerFolderNodes folderNodes;
+  SetFolderServersHost(&folderNodes);
 }
 
 }  // namespace pm::reportnav

@@ -7,6 +7,14 @@
 namespace pm::reportnav::web {
 
 namespace {
+// The web page target is made after the HTML one unless the flags say no.
+class WebTargetAfterHtml final : public TargetAfterHtmlHost {
+ public:
+  void makeTargetAfterHtml(DWORD flags) override {
+    if ((flags & KWBR_NO_WEB) == 0) new CWebTarget();
+  }
+};
+
 // Web pages take their styles from the target's export style table.
 class TargetExportStyles final : public ExportStyleHost {
  public:
@@ -17,9 +25,8 @@ class TargetExportStyles final : public ExportStyleHost {
 }  // namespace
 
 void InstallWebTarget() {
-  SetTargetAfterHtml([](DWORD flags) {
-    if ((flags & KWBR_NO_WEB) == 0) new CWebTarget();
-  });
+  static WebTargetAfterHtml afterHtml;
+  SetTargetAfterHtmlHost(&afterHtml);
   static TargetExportStyles styles;
   SetExportStyleHost(&styles);
 }

@@ -28,17 +28,30 @@ class CallbackTest : public FolderTest {
     saved_ = CallbackState();
     CallbackState() = CallbackFrame();
     CallbackState().exists = true;
-    CallbackState().prompt = [this](const std::string& name, std::string& value) {
-      prompts_.push_back(name);
-      value = answer_;
-      return confirm_;
-    };
+    savedWindows_ = SetQueryCallbackHost(&windows_);
   }
   void TearDown() override {
     DeleteBrowserParameterTable();
     CallbackState() = saved_;
+    SetQueryCallbackHost(savedWindows_);
     FolderTest::TearDown();
   }
+  // The frame's windows: the parameter dialog lists the names asked and
+  // answers the test's text; the progress window notes its cancel mark.
+  struct TestWindows final : NoQueryCallbackWindows {
+    explicit TestWindows(CallbackTest* test) : t(test) {}
+    bool prompt(const std::string& name, std::string& value) override {
+      t->prompts_.push_back(name);
+      value = t->answer_;
+      return t->confirm_;
+    }
+    void markCancelled() override {
+      if (marked != nullptr) *marked = true;
+    }
+    CallbackTest* t;
+    bool* marked = nullptr;
+  } windows_{this};
+  QueryCallbackHost* savedWindows_ = nullptr;
   int Ask(const char* name, char* buffer, int size) {
     return QueryParameterCallback(reinterpret_cast<void*>(Browser().session.session), name, buffer,
                                   size);
@@ -92,7 +105,7 @@ TEST_F(CallbackTest, ProgressCancelUnattendedPropertyAndSpecialNames) {
   EXPECT_EQ(g_status, std::vector<std::string>{"42 rows"});
   CallbackState().cancelRequested = true;
   bool marked = false;
-  CallbackState().markCancelled = [&] { marked = true; };
+  windows_.marked = &marked;
   EXPECT_EQ(QueryParameterCallback(nullptr, nullptr, nullptr, 43), 0);
   EXPECT_EQ(g_status.back(), "\"Query cancelled\"");
   EXPECT_TRUE(marked);

@@ -54,7 +54,9 @@ HRTM ListOf(const ScriptedServer& s) {
 KWBRRC Server(LONG_PTR, LONG_PTR, int message, LONG_PTR a1, LONG_PTR a2, LONG_PTR a3) {
   ScriptedServer& s = *g_server;
   s.messages.push_back(message);
-  if ((message == KWBR_QUERY_REPORT_SUPPORT || message == KWBR_EXECUTE_REPORT) && a1 != 0)
+  if ((message == KWBR_QUERY_REPORT_SUPPORT || message == KWBR_EXECUTE_REPORT ||
+       message == KWBR_RESULT_CLOSED) &&
+      a1 != 0)
     s.paths.emplace_back(reinterpret_cast<const char*>(a1));
   if (message == KWBR_CELL_DOUBLE_CLICK) {
     s.cell[0] = a1;
@@ -289,6 +291,23 @@ TEST_F(ServerTest, ListedResultsShowUnderTheirReports) {
   EXPECT_EQ(result->GetColumnSort(0), 0);
   EXPECT_EQ(result->GetSelectedCount(), 1);
   EXPECT_EQ(At("Served/Plain")->FirstChild(), nullptr) << "a null Results cell makes no result";
+}
+
+// The folder tree tells the server (message 18 with the report's path) when
+// a result it listed goes.
+TEST_F(ServerTest, ARemovedServedResultTellsItsServer) {
+  ASSERT_EQ(Open(), 1);
+  server_.withResults = true;
+  server_.reports = {{"Orders", "1^Served^4^Orders"}};
+  ASSERT_EQ(Register("S"), 1);
+  CBrowseNode* output = At("Served/Orders")->FirstChild();
+  ASSERT_NE(output, nullptr);
+  server_.messages.clear();
+  server_.paths.clear();
+  output->Remove();
+  EXPECT_EQ(server_.messages, std::vector<int>{KWBR_RESULT_CLOSED});
+  EXPECT_EQ(server_.paths, std::vector<std::string>{"1^Served^4^Orders"});
+  EXPECT_EQ(At("Served/Orders")->FirstChild(), nullptr);
 }
 
 }  // namespace
