@@ -13,7 +13,7 @@
 #include "modelstudio/proppages/core/activity_costs.h"
 #include "modelstudio/shell/core/box_records.h"
 #include "modelstudio/shell/core/model_files.h"
-#include "modelstudio/shell/core/model_utils.h"
+#include "modelstudio/shell/core/model_window_hosts.h"
 #include "modelstudio/shell/core/startup_args.h"
 #include "procdata/core/globals.h"
 #include "procdata/geometry/segstore.h"
@@ -38,16 +38,26 @@ void EditorWorkspaces::setBorderIcomCodes(_sCww* ww) {
 
 void CostCentrePacking::packCostCentres(sModel* model) { pack_ccents(model); }
 
+namespace {
+
+// The model commands and the editor wrap box names to the rectangle's
+// width in the font, the lines joined with line breaks.
+class FontTextWrap final : public shell::TextWrapHost {
+ public:
+  char* wrapTextCr(HFONT font, const RECT* rect, const char* text, int* height) override {
+    return WrapTextOnFont(font, rect ? rect->right - rect->left : 0, text, height, 1);
+  }
+};
+
+}  // namespace
+
 void InstallExchange() {
   shell::ModelFileWriters writers = shell::CurrentModelFileWriters();
   writers.saveIdl = &save_idl_file;
   shell::SetModelFileWriters(writers);
 
-  shell::ModelWindowCalls window = shell::CurrentModelWindowCalls();
-  window.wrapTextCr = [](HFONT font, const RECT* rect, const char* text, int* height) {
-    return WrapTextOnFont(font, rect ? rect->right - rect->left : 0, text, height, 1);
-  };
-  shell::SetModelWindowCalls(window);
+  static FontTextWrap wrap;
+  shell::SetTextWrapHost(&wrap);
 
   shell::BoxRecordCalls box = shell::CurrentBoxRecordCalls();
   box.wrapTextToBox = [](const char* text, const int rect[4], int font) {

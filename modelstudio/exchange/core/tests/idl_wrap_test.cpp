@@ -9,7 +9,7 @@
 #include "modelstudio/exchange/core/tests/idl_fixture.h"
 #include "modelstudio/shell/core/box_records.h"
 #include "modelstudio/shell/core/model_files.h"
-#include "modelstudio/shell/core/model_utils.h"
+#include "modelstudio/shell/core/model_window_hosts.h"
 
 namespace {
 
@@ -21,7 +21,7 @@ class IdlWrapTest : public IdlTest {
   ~IdlWrapTest() override {
     pm::shell::ResetModelFiles();
     pm::shell::ResetBoxRecords();
-    pm::shell::SetModelWindowCalls({});
+    pm::shell::SetTextWrapHost(nullptr);
   }
   static std::string Take(char* t) {
     std::string s = t ? t : "(null)";
@@ -86,11 +86,10 @@ TEST_F(IdlWrapTest, LabelWrapKeepsOneLineNamesAndEndsWithoutAJoin) {
 TEST_F(IdlWrapTest, InstallFillsTheShellsWriterAndWraps) {
   pm::exchange::InstallExchange();
   EXPECT_EQ(pm::shell::CurrentModelFileWriters().saveIdl, &save_idl_file);
-  const auto window = pm::shell::CurrentModelWindowCalls();
-  ASSERT_NE(window.wrapTextCr, nullptr);
   const RECT r{0, 0, 40, 20};
   int height = 0;
-  EXPECT_EQ(Take(window.wrapTextCr(nullptr, &r, "aaa bbb", &height)), "aaa\r\nbbb");
+  EXPECT_EQ(Take(pm::shell::CurrentTextWrapHost().wrapTextCr(nullptr, &r, "aaa bbb", &height)),
+            "aaa\r\nbbb");
   EXPECT_EQ(height, 16);
   const auto& box = pm::shell::CurrentBoxRecordCalls();
   ASSERT_TRUE(box.wrapTextToBox);

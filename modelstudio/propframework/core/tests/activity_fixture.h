@@ -14,6 +14,7 @@
 #include "modelstudio/shell/core/box_records.h"
 #include "modelstudio/shell/core/dictionary_purge.h"
 #include "modelstudio/shell/core/model_utils.h"
+#include "modelstudio/shell/core/model_window_hosts.h"
 #include "modelstudio/shell/core/xvmodel.h"
 #include "platform/core/resources.h"
 #include "procdata/core/globals.h"
@@ -52,7 +53,6 @@ class ActivityWrapperTest : public PropFrameworkTest {
     pm::propframework::ResetWrapperHosts();
     pm::shell::ResetBoxRecords();
     pm::shell::SetPurgeHost(nullptr);
-    pm::shell::SetModelWindowCalls(pm::shell::ModelWindowCalls{});
     pm::shell::ResetXVModelState();
     pm::diagramkinds::ResetDiagramKinds();
     g_cutpaste = -1;
