@@ -14,7 +14,6 @@
 #include "modelstudio/shell/dgr_explorer.h"
 #include "modelstudio/shell/dgr_explorer_interaction.h"
 #include "modelstudio/shell/dock_explorer.h"
-#include "modelstudio/shell/main_frame.h"
 #include "modelstudio/shell/method_trees.h"
 #include "platform/core/messages.h"
 #include "platform/qt/qt_app.h"

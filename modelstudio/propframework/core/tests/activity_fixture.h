@@ -14,7 +14,6 @@
 #include "modelstudio/shell/core/box_records.h"
 #include "modelstudio/shell/core/dictionary_purge.h"
 #include "modelstudio/shell/core/model_utils.h"
-#include "modelstudio/shell/core/model_window_hosts.h"
 #include "modelstudio/shell/core/xvmodel.h"
 #include "platform/core/resources.h"
 #include "procdata/core/globals.h"

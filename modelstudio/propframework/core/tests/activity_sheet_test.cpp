@@ -13,6 +13,7 @@
 #include "modelstudio/propframework/core/diagram_wrapper_calls.h"
 #include "modelstudio/propframework/core/methodology_wrappers.h"
 #include "modelstudio/propframework/core/tests/activity_fixture.h"
+#include "modelstudio/shell/core/model_window_hosts.h"
 #include "platform/gdi/gdi_contexts.h"
 #include "platform/gdi/gdi_device.h"
 #include "platform/gdi/wingdi.h"
