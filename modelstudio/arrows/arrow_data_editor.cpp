@@ -1,8 +1,8 @@
 #include "modelstudio/arrows/arrow_data_editor.h"
 
 #include "modelstudio/arrows/copy_in_arrow_data.h"
-#include "modelstudio/arrows/core/arrow_name_lists.h"
 #include "modelstudio/arrows/core/arrow_network.h"
+#include "modelstudio/propframework/core/name_lists.h"
 #include "platform/core/services.h"
 #include "procdata/core/globals.h"
 #include "procdata/core/heap.h"
@@ -123,11 +123,18 @@ void CXVArrowDataDlg::FillList(bool originOnly) {
   CSftBox* list = ArrowList();
   if (!list) return;
   list->ResetContent();
-  for (const auto& [name, arrow] :
-       pm::arrows::CurrentNameListCalls().arrowNames(m_pModel, originOnly)) {
-    const int item = list->AddString(name.c_str());
-    list->SetItemData(item, static_cast<DWORD_PTR>(arrow));
+  // The leaf-level walk builds the arrow data network of the current model:
+  // the dialog's model is current while the list is filled.
+  sModel* const previous = gp_cm;
+  gp_cm = m_pModel;
+  {
+    XVArrowNameListIter names(m_pModel, originOnly ? 1 : 0);
+    while (++names) {
+      const int item = list->AddString(names.GetCurrent());
+      list->SetItemData(item, static_cast<DWORD_PTR>(names.GetTag()));
+    }
   }
+  gp_cm = previous;
 }
 
 void CXVArrowDataDlg::OnSelChange() {

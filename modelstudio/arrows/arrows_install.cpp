@@ -3,6 +3,7 @@
 #include <QAction>
 
 #include "modelstudio/arrows/arrow_data_editor.h"
+#include "modelstudio/arrows/arrow_name_sources.h"
 #include "modelstudio/arrows/arrows_upkeep.h"
 #include "modelstudio/arrows/core/model_edits.h"
 #include "modelstudio/arrows/core/side_spreading.h"
@@ -68,25 +69,30 @@ class ArrowEditing final : public pm::shell::ArrowEditingHost {
   void recheckCutPasteState() override { find_cut_in_other_models(); }
 };
 
-// The editor's paste and model edits in the shell's tables.
-void InstallEditing() {
-  pm::shell::ActivityMoveCalls move = pm::shell::CurrentActivityMoveCalls();
-  move.canPaste = [](sModel* model, int dgrid, int mode, int) {
+// The activity move's paste into a diagram through the editor's new box.
+class EditorMovePaste final : public pm::shell::MovePasteHost {
+ public:
+  bool canPaste(sModel* model, int dgrid, int mode, int) override {
     const bool ok = model && model->dgrs && dgrid >= 0 && dgrid < model->dgrslots;
     return ok && pm::diagramwin::NewDabWouldPlace(&model->dgrs[dgrid], mode);
-  };
-  move.paste = [](sModel* model, int dgrid, POINT at, int mode, int code, int number) {
+  }
+  int paste(sModel* model, int dgrid, POINT at, int mode, int code, int number) override {
     return WithDiagram(model, dgrid, [&](sDiagr* d) {
       return d ? new_dab_at(d->hwnd, at.x, at.y, mode, code, number) : -1;
     });
-  };
-  move.tunnelBorderArrows = [](sModel* model, int dgrid) {
+  }
+  void tunnelBorderArrows(sModel* model, int dgrid) override {
     WithDiagram(model, dgrid, [](sDiagr* d) {
       if (d) tunnel_border_arrows(g_cww);
       return 0;
     });
-  };
-  pm::shell::SetActivityMoveCalls(move);
+  }
+};
+
+// The editor's paste and model edits in the shell's tables.
+void InstallEditing() {
+  static EditorMovePaste paste;
+  pm::shell::SetMovePasteHost(&paste);
 
   static ArrowEditing editing;
   pm::shell::SetArrowEditingHost(&editing);
@@ -94,11 +100,7 @@ void InstallEditing() {
   static ArrowPurge purge;
   pm::shell::SetPurgeHost(&purge);
   static ArrowStartup startup;
-  pm::shell::SetStartupHost(&startup);
-
-  pm::shell::BoxRecordCalls box = pm::shell::CurrentBoxRecordCalls();
-  box.deleteActivity = &app_del_activ;
-  pm::shell::SetBoxRecordCalls(box);
+  startup.chain(pm::shell::SetStartupHost(&startup));
 
   static ProgramModelEdits edits;
   SetModelEditHost(&edits);
@@ -121,7 +123,7 @@ void ArrowWorkspaces::clearCww() { ::clear_cww(); }
 int ArrowWorkspaces::findLaneSeparator(sPage* page, int net) { return get_lane_hseg(page, net); }
 
 void ArrowStartup::fillDrawingHooks() {
-  DefaultStartup::fillDrawingHooks();
+  next().fillDrawingHooks();
   FillLaneHooks();
 }
 
@@ -145,6 +147,11 @@ void InstallArrows() {
 
   static ArrowsUpkeep upkeep;
   SetUpkeepHost(&upkeep);
+
+  // The property framework's name lists: the arrow data network and the
+  // entity list.
+  static ArrowNameSources nameSources;
+  pm::propframework::SetNameListHost(&nameSources);
 
   // The window paint switches workspaces and finds lane separators here.
   static ArrowWorkspaces workspaces;

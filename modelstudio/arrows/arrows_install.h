@@ -36,15 +36,15 @@ class ArrowPurge : public pm::shell::ModelOnlyPurge {
 };
 
 // The application's start-up fills the library hooks del_swimlane and
-// update_swimlane_locs with the drawing hooks.
-class ArrowStartup : public pm::shell::DefaultStartup {
+// update_swimlane_locs after the drawing hooks of the host below it.
+class ArrowStartup : public pm::shell::ChainedStartup {
  public:
   void fillDrawingHooks() override;
 };
 
 // Installs ArrowWorkspaces for drawing, ProgramModelEdits, ArrowPurge and
-// ArrowStartup (which the program's own start-up host replaces). Fills: the
-// the shell's re-check of the cut state after a numbering change
+// ArrowStartup (over the start-up host installed before it). Fills: the
+// shell's re-check of the cut state after a numbering change
 // (find_cut_in_other_models) and the activity move's paste and tunnels.
 // Call once before the application object starts.
 void InstallArrows();

@@ -219,8 +219,8 @@ void OffPageRefDlg::apply_offpage_ref(int go) {
     const sDiagr& dest = m_pModel->dgrs[target];
     if (dest.hwnd != nullptr) {
       pm::diagramwin::CurrentPageWindowHost().activateWindow(dest.hwnd);
-    } else if (const auto open = pm::shell::CurrentNavigationCalls().openDiagramWindow) {
-      open(m_pModel, target);
+    } else {
+      pm::shell::CurrentDiagramOpenHost().openDiagramWindow(m_pModel, target);
     }
   }
   EndDialog(IDOK);

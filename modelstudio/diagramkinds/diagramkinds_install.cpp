@@ -137,13 +137,22 @@ char* DrawnDiagramKinds::mkIdef3ActNo(sModel* model, int box, int dgrid) {
   return mk_idef3_actno(model, box, dgrid);
 }
 
-void InstallNewDiagramDialog() {
-  pm::shell::NavigationCalls nav = pm::shell::CurrentNavigationCalls();
-  nav.runNewDiagramDialog = [](HWND parent, sModel* model, int diagram, int type) {
+namespace {
+
+// The frame's Add FEO and Add Scenario commands run the new-diagram dialog.
+class ModalNewDiagramDialog final : public pm::shell::NewDiagramDialogHost {
+ public:
+  void runNewDiagramDialog(HWND parent, sModel* model, int diagram, int type) override {
     CNewDiagramDlg dialog(CWnd::FromHandle(parent), model, diagram, type);
     dialog.DoModal();
-  };
-  pm::shell::SetNavigationCalls(nav);
+  }
+};
+
+}  // namespace
+
+void InstallNewDiagramDialog() {
+  static ModalNewDiagramDialog dialog;
+  pm::shell::SetNewDiagramDialogHost(&dialog);
 }
 
 

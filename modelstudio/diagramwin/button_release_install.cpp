@@ -25,15 +25,20 @@ class WindowReleaseDialogs final : public DefaultReleaseHost {
   void mergeNetLabels(HWND window, int link) override { remove_unnamed_branch_labels(window, link); }
 };
 
+// Go to Child Diagram on the diagram window decomposes the box.
+class BoxDecomposition final : public pm::shell::ChildDiagramHost {
+ public:
+  void goToChildDiagram(_sCww* ww, int box) override { decompose_dab(ww, box); }
+};
+
 }  // namespace
 
 void InstallButtonRelease() {
   static WindowReleaseDialogs release;
   SetReleaseHost(&release);
 
-  pm::shell::NavigationCalls nav = pm::shell::CurrentNavigationCalls();
-  nav.goToChildDiagram = &decompose_dab;
-  pm::shell::SetNavigationCalls(nav);
+  static BoxDecomposition child;
+  pm::shell::SetChildDiagramHost(&child);
 }
 
 }  // namespace pm::diagramwin

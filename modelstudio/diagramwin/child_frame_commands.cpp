@@ -620,8 +620,8 @@ BOOL GoToReference(CChildFrame& f, UINT) {
     CChildFrame* open = d.hwnd ? CChildFrame::FromDiagramHwnd(d.hwnd) : nullptr;
     if (open && main) {
       main->MDIActivate(open);
-    } else if (const auto call = pm::shell::CurrentNavigationCalls().openDiagramWindow) {
-      call(model, diagram);
+    } else {
+      pm::shell::CurrentDiagramOpenHost().openDiagramWindow(model, diagram);
     }
   } else {
     AfxMessageBox(kStrReferencedDiagramDoesExist, MB_OK | MB_ICONINFORMATION);

@@ -85,12 +85,21 @@ void InstallDrawingCalls() {
   SetEditCleanupHost(&cleanup);
 }
 
-void InstallCutPasteDialogs() {
-  pm::shell::ActivityMoveCalls moves = pm::shell::CurrentActivityMoveCalls();
-  moves.confirm = [](const pm::shell::CutPasteConfirm& info) {
+namespace {
+
+// The Confirm Cut and Paste dialog over the main frame; 0 is its Yes.
+class CutPasteDialog final : public pm::shell::CutPasteConfirmHost {
+ public:
+  bool confirm(const pm::shell::CutPasteConfirm& info) override {
     return confirm_cut_paste(AfxGetMainWnd(), info) == 0;
-  };
-  pm::shell::SetActivityMoveCalls(moves);
+  }
+};
+
+}  // namespace
+
+void InstallCutPasteDialogs() {
+  static CutPasteDialog confirm;
+  pm::shell::SetCutPasteConfirmHost(&confirm);
   pm::shell::SetFrameCommandHandler(kCmdToolsVisualDiagramCompare, [](UINT) {
     CDlgVDiff dialog(AfxGetMainWnd());
     dialog.DoModal();

@@ -183,7 +183,7 @@ void Ok(HWND dialog) {
   }
   g_atyp = static_cast<BYTE>(result.choice);
   // The method tree shows the dictionary's objects: rebuilt where it exists.
-  if (const auto& refresh = pm::shell::CurrentBoxRecordCalls().refreshMethodTree) refresh();
+  pm::shell::CurrentExplorerTreeHost().refreshMethodTree();
   EndDialog(dialog, 1);
 }
 

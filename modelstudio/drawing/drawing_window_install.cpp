@@ -48,8 +48,7 @@ void InstallDefaultDiagramPrinter() {
       pm::shell::SetDefaultPrinterQuery(QueryDefaultPrinters);
   KeepReportPrinterQuery(query);
   static DiagramPrinterOrientations orientations;
-  pm::shell::PrinterOrientationHost& before = pm::shell::SetPrinterOrientationHost(&orientations);
-  if (&before != &orientations) orientations.chain(before);
+  orientations.chain(pm::shell::SetPrinterOrientationHost(&orientations));
 }
 
 void InstallDrawing() {

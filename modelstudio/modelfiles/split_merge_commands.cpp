@@ -657,8 +657,7 @@ void OnMergeModel(CChildFrame* f) {
   ask.sourceDiagram = -1;
   ask.targetDiagram = -1;
   ask.flags = 1;
-  const auto& confirm = pm::shell::CurrentActivityMoveCalls().confirm;
-  if (!confirm || !confirm(ask)) return;
+  if (!pm::shell::CurrentCutPasteConfirmHost().confirm(ask)) return;
   int top = -1;
   bool anyDecomposition = false;
   for (int d = 0; ref->dgrs && d < ref->dgrslots; ++d) {

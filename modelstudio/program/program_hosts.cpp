@@ -58,23 +58,6 @@ void DrawingRepaints::invalidTxt(HWND window, int block) {
 }
 void DrawingRepaints::sizeTxt(HWND window, int block) { pm::drawing::size_txt(window, block, 1); }
 
-char* ArrowNameLists::mkDgrListName(sModel* model, int dgrid) {
-  return mk_dgr_list_name(model, dgrid);
-}
-
-bool ArrowNameLists::buildArrowNetwork() {
-  build_arrow_network();
-  return true;
-}
-
-void ArrowNameLists::flagNetworkArrows() { flag_network_arrows(); }
-void ArrowNameLists::clearNetworkArrowFlags() { clear_network_arrow_flags(); }
-void ArrowNameLists::freeArrowNetwork() { free_arrow_network(); }
-
-XVBaseNameListIter* ArrowNameLists::makeEntityListIter(sModel* model) {
-  return new XVEntityListIter(model);
-}
-
 void PrintedDiagramExtras::layoutNodeTree(_sCww* ww) { ::layout_node_tree(ww); }
 void PrintedDiagramExtras::objectReport(sModel* model, int diagram, int to_file, int first) {
   print_diagram_report(model, diagram, to_file, first);

@@ -51,18 +51,6 @@ class DrawingRepaints final : public pm::propframework::WrapperDrawingHost {
   void sizeTxt(HWND window, int block) override;
 };
 
-// The name lists' sources: mk_dgr_list_name, the arrow data network of the
-// arrow code and XVEntityListIter.
-class ArrowNameLists final : public pm::propframework::NameListHost {
- public:
-  char* mkDgrListName(sModel* model, int dgrid) override;
-  bool buildArrowNetwork() override;
-  void flagNetworkArrows() override;
-  void clearNetworkArrowFlags() override;
-  void freeArrowNetwork() override;
-  XVBaseNameListIter* makeEntityListIter(sModel* model) override;
-};
-
 // The node tree layout of the diagram kinds (layout_node_tree) and the
 // reports' diagram object report (print_diagram_report) for printed
 // diagrams.

@@ -89,8 +89,6 @@ void InstallProgram() {
   pm::diagramkinds::SetDiagramKindsHost(&diagramKinds);
   static DrawingRepaints drawingRepaints;
   pm::propframework::SetWrapperDrawingHost(&drawingRepaints);
-  static ArrowNameLists nameLists;
-  pm::propframework::SetNameListHost(&nameLists);
   static PrintedDiagramExtras printedExtras;
   pm::drawing::SetPrintedPagesHost(&printedExtras);
   // After InstallDictionaries: its dictionary views with the exchange link
@@ -101,8 +99,9 @@ void InstallProgram() {
   static ProgramDictionaryLists dictionaryLists;
   pm::dictionaries::SetDictionaryListHost(&dictionaryLists);
   InstallRepositoryIntegration();
-  // The application object's start-up and the frame's close, after the
-  // grid cells' frame host.
+  // The application object's start-up over the arrows' and the
+  // repository's start-up layers, and the frame's close, after the grid
+  // cells' frame host.
   InstallShellHosts();
   WireBuiltCalls();
 }

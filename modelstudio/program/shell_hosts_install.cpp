@@ -1,7 +1,6 @@
 // The program's start-up and frame-close hosts (see shell_hosts_install.h).
 #include "modelstudio/program/shell_hosts_install.h"
 
-#include "modelstudio/arrows/core/swim_lanes.h"
 #include "modelstudio/drawing/drawing_window_install.h"
 #include "modelstudio/program/program_connect.h"
 #include "modelstudio/propframework/core/methodology_registry.h"
@@ -20,8 +19,7 @@ void ProgramStartup::registerMethodologyUI() { pm::propframework::RegisterMethod
 void ProgramStartup::destroyMethodologyRegistry() { DestroyMethodologyRegistry(); }
 void ProgramStartup::fillDrawingHooks() {
   pm::drawing::InstallDrawing();
-  pm::arrows::FillLaneHooks();
-  RepositoryStartup::fillDrawingHooks();
+  next().fillDrawingHooks();
 }
 int ProgramStartup::connectDialog(HWND mainWindow) { return ConnectAtStart(mainWindow); }
 // Installation mode: the repository manager, then the security manager.
@@ -39,7 +37,7 @@ void ProgramDictionaryMerge::refreshMethodTree() {
 
 void InstallShellHosts() {
   static ProgramStartup startup;
-  pm::shell::SetStartupHost(&startup);
+  startup.chain(pm::shell::SetStartupHost(&startup));
   static ProgramFrameShutdown shutdown;
   pm::shell::SetFrameShutdownHost(&shutdown);
   static ProgramDictionaryMerge merge;

@@ -8,11 +8,11 @@
 namespace pm::program {
 
 // The start-up: the five methodology objects registered (and their
-// registry removed at exit), the drawing hooks then the swim-lane hooks
-// then the repository's model block hooks, the connection manager at start
-// and the installation run's metadata dialogs, with the repository's own
-// steps.
-class ProgramStartup : public RepositoryStartup {
+// registry removed at exit), the drawing hooks before those of the layers
+// below it (the arrows' swim-lane hooks, then the repository's model block
+// hooks), the connection manager at start and the installation run's
+// metadata dialogs; the repository's own steps are its layer's.
+class ProgramStartup : public pm::shell::ChainedStartup {
  public:
   void registerMethodologyUI() override;
   void destroyMethodologyRegistry() override;
@@ -38,8 +38,9 @@ class ProgramDictionaryMerge : public pm::modelfiles::EngineDictionaryMerge {
   void refreshMethodTree() override;
 };
 
-// Hands the three over; after the grid cells' and the model files'
-// installers.
+// Hands the three over, the start-up over the arrows' and the repository's
+// layers; after the grid cells', the model files', the arrows' and the
+// repository integration's installers.
 void InstallShellHosts();
 
 }  // namespace pm::program

@@ -210,7 +210,7 @@ void CXVDiagramMgrDlg::OpenDiagram(int page) {
     return;
   }
   gp_cm = m_pModel;
-  if (auto open = pm::shell::CurrentNavigationCalls().openDiagramWindow) open(m_pModel, page);
+  pm::shell::CurrentDiagramOpenHost().openDiagramWindow(m_pModel, page);
 }
 
 void CXVDiagramMgrDlg::OnGoTo() {

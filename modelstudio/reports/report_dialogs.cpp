@@ -275,7 +275,7 @@ void FreeReportLists() {
 void ChainReportPrinter(pm::shell::DefaultPrinterQuery previousQuery,
                         pm::shell::PrinterOrientationHost& previousHost) {
   if (previousQuery != QueryDefaultPrinters) g_nextQuery = previousQuery;
-  if (&previousHost != &g_orientations) g_orientations.chain(previousHost);
+  g_orientations.chain(previousHost);
 }
 
 void MergeReportWindows::delArrowAssoc(sModel* model, int row) { delete_association(model, row); }

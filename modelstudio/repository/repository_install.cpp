@@ -233,7 +233,7 @@ void InstallModelBlockHooks() {
 
 void InstallRepositoryIntegration() {
   static RepositoryStartup startup;
-  pm::shell::SetStartupHost(&startup);
+  startup.chain(pm::shell::SetStartupHost(&startup));
   static RepositoryIntegrationBase base;
   pm::shell::SetRepositoryBaseHost(&base);
 }

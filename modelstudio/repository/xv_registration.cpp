@@ -318,12 +318,12 @@ bool RepositoryStartup::registerRepositorySemantics() {
 // The repository user interface's exit, then the bridge and the
 // conversion library.
 void RepositoryStartup::repositoryExit() {
-  DefaultStartup::repositoryExit();
+  next().repositoryExit();
   terminate_repository_side();
 }
 
 void RepositoryStartup::fillDrawingHooks() {
-  DefaultStartup::fillDrawingHooks();
+  next().fillDrawingHooks();
   pm::repository::InstallModelBlockHooks();
 }
 

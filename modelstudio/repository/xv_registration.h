@@ -134,8 +134,9 @@ bool IsPersistenceUnitOpen(sModel* first, unsigned long id, bool byMaster);
 // The application start-up's repository steps: the semantics registration
 // (with the common update rules), the exit's shut-down of the bridge and
 // the conversion library after the application object's, and the model
-// block hooks after the drawing hooks.
-class RepositoryStartup : public pm::shell::DefaultStartup {
+// block hooks after the drawing hooks; the other steps are the host's below
+// it.
+class RepositoryStartup : public pm::shell::ChainedStartup {
  public:
   bool registerRepositorySemantics() override;
   void repositoryExit() override;
@@ -151,7 +152,7 @@ class RepositoryIntegrationBase : public pm::shell::ApplicationRepositoryBase {
   bool isRepositoryModelOpen(long id, int flag) override;
 };
 
-// The main program's start-up: hands RepositoryStartup (which the program's
-// own start-up host replaces) and RepositoryIntegrationBase over (the
+// The main program's start-up: hands RepositoryStartup (over the start-up
+// host installed before it) and RepositoryIntegrationBase over (the
 // application object's own base then stays out).
 void InstallRepositoryIntegration();

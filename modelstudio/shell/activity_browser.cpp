@@ -88,8 +88,8 @@ void CActivityBrowserDlg::OnOK() {
   // The diagram's window comes to the front, or is opened.
   if (HWND shown = model->dgrs[target.diagram].hwnd) {
     ::SendMessage(_hWndMDIClient, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(shown), 0);
-  } else if (auto open = pm::shell::CurrentNavigationCalls().openDiagramWindow) {
-    open(model, target.diagram);
+  } else {
+    pm::shell::CurrentDiagramOpenHost().openDiagramWindow(model, target.diagram);
   }
   HWND window = model->dgrs[target.diagram].hwnd;
   if (!window) return;  // nothing could show the diagram: the choice stays open

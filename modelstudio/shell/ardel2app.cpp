@@ -92,7 +92,11 @@ void DefaultStartup::repositoryExit() {
 // information.
 void DefaultStartup::setClientBuildNumber(UINT build) { AppInfo()->SetClientBuildNumber(build); }
 
-void SetStartupHost(StartupHost* host) { g_startup = host != nullptr ? host : &g_defaultStartup; }
+StartupHost& SetStartupHost(StartupHost* host) {
+  StartupHost& old = *g_startup;
+  g_startup = host != nullptr ? host : &g_defaultStartup;
+  return old;
+}
 StartupHost& CurrentStartupHost() { return *g_startup; }
 
 }  // namespace pm::shell

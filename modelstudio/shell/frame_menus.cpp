@@ -103,8 +103,8 @@ void ShowDiagram(sModel* model, int index) {
   sDiagr& d = model->dgrs[index];
   if (d.hwnd != nullptr) {
     ::SendMessage(_hWndMDIClient, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(d.hwnd), 0);
-  } else if (auto open = CurrentNavigationCalls().openDiagramWindow) {
-    open(model, index);
+  } else {
+    CurrentDiagramOpenHost().openDiagramWindow(model, index);
   }
 }
 
@@ -440,7 +440,7 @@ BOOL CMainFrame::OnChildDiagram(UINT id) {
   g_seltyp = -1;
   g_substate = pm::procdata::kSubIdle;
   if (selected == 1) {
-    if (auto child = CurrentNavigationCalls().goToChildDiagram) child(g_cww, box);
+    CurrentChildDiagramHost().goToChildDiagram(g_cww, box);
     BackToPointer(this);
     ExplorerFocusStep();
     g_fromrbut = 0;
@@ -464,10 +464,9 @@ void AddDiagram(CMainFrame* frame, int type) {
                   MB_ICONINFORMATION);
     return;
   }
-  if (auto run = CurrentNavigationCalls().runNewDiagramDialog) {
-    g_helpid = 389;
-    run(frame->m_hWnd, model, CurrentDiagramIndex(g_cww), type);
-  }
+  g_helpid = 389;
+  CurrentNewDiagramDialogHost().runNewDiagramDialog(frame->m_hWnd, model,
+                                                    CurrentDiagramIndex(g_cww), type);
   if (g_fromrbut == 2) {
     ExplorerFocusStep();
     g_fromrbut = 0;

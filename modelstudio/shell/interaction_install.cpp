@@ -38,6 +38,66 @@ CDgrExplorer* DiagramTree() {
   return dock ? dock->GetDiagramExplorer() : nullptr;
 }
 
+// The box record operations' view of the docking explorer's trees; a call
+// for a tree the explorer does not have changes nothing.
+class DockExplorerTrees : public ExplorerTreeHost {
+ public:
+  int addToMethodTree(int kind, const char* name, int id) override {
+    CDockExplorer* dock = MainDockExplorer();
+    return dock ? dock->AddToMethodTree(kind, name, id) : 0;
+  }
+  int removeFromMethodTree(int kind, int id) override {
+    CDockExplorer* dock = MainDockExplorer();
+    return dock ? dock->RemoveFromMethodTree(kind, id) : 0;
+  }
+  void refreshMethodTree() override {
+    if (CDockExplorer* dock = MainDockExplorer()) dock->RefreshMethodTree();
+  }
+  bool hasActivityTree() override { return ActivityTree() != nullptr; }
+  int findActivityItem(sModel* m, int id) override {
+    CActivityExplorer* t = ActivityTree();
+    return t ? t->FindChildItem(m, id) : -1;
+  }
+  void removeActivityItem(sModel* m, int id) override {
+    if (CActivityExplorer* t = ActivityTree()) t->RemoveActivityItem(m, id);
+  }
+  void setActivityItem(sModel* m, int pos, int level, int dg, int id, int decomp) override {
+    if (CActivityExplorer* t = ActivityTree()) t->SetActivityItem(m, pos, level, dg, id, decomp);
+  }
+  int insertChildActivities(sModel* m, int pos, int level, int dg) override {
+    CActivityExplorer* t = ActivityTree();
+    return t ? t->InsertChildActivities(m, pos, level, dg, nullptr) : pos;
+  }
+  void selectActivityItem(int item) override {
+    if (CActivityExplorer* t = ActivityTree()) {
+      t->SetSelection(item);
+      t->ScrollIntoView(item);
+    }
+  }
+  int removeChildItems(sModel* m, int dg) override {
+    CActivityExplorer* t = ActivityTree();
+    return t ? t->RemoveChildItems(m, dg) : -1;
+  }
+  bool hasDiagramTree() override { return DiagramTree() != nullptr; }
+  int findDiagramItem(sModel* m, int dg) override {
+    CDgrExplorer* t = DiagramTree();
+    return t ? t->FindDiagramItem(m, dg) : -1;
+  }
+  int removeDiagramItem(sModel* m, int dg) override {
+    CDgrExplorer* t = DiagramTree();
+    return t ? t->RemoveDiagramItem(m, dg) : -1;
+  }
+  int insertChildDiagrams(sModel* m, int pos, int level, int dg, BOOL map) override {
+    CDgrExplorer* t = DiagramTree();
+    return t ? t->InsertChildDiagrams(m, pos, level, dg, map) : pos;
+  }
+  int itemLevel(int tree, int item) override {
+    CExplorerTree* t = tree == 0 ? static_cast<CExplorerTree*>(ActivityTree())
+                                 : static_cast<CExplorerTree*>(DiagramTree());
+    return t ? t->GetItemLevel(item) : -1;
+  }
+};
+
 // The box of `actid` on the diagram it stands on shows `other` (the
 // activity tree's rename to an unused activity's name).
 void ReassignBox(sModel* model, int actid, int other) {
@@ -72,6 +132,13 @@ void BoxMoved(sModel* model, int dgrid, int box) {
   ::UpdateWindow(window);
 }
 
+// A move's switches and redraws in the diagram windows.
+class DiagramMoveWindows final : public MoveWindowHost {
+ public:
+  void activateDiagram(sModel* model, int dgrid) override { ActivateDiagram(model, dgrid); }
+  void boxMoved(sModel* model, int dgrid, int box) override { BoxMoved(model, dgrid, box); }
+};
+
 // The model utilities rename on the current model; a call for another
 // model runs with that one current and puts the old one back.
 template <class F>
@@ -96,13 +163,20 @@ class ModelUtilityGoTo : public GoToActivityHost {
   void selectActivityBox(HWND window, int actid) override { select_activity_box(window, actid); }
 };
 
+// The box record operations rename through the model utilities, on the
+// model they are given.
+class ModelUtilityNames : public ActivityNameHost {
+ public:
+  bool setActivityName(sModel* model, int actid, char* name) override {
+    WithCurrentModel(model, [&] { set_activity_name(actid, name); });
+    return true;
+  }
+};
+
 // The box record operations go to the model and window utilities.
 void InstallModelUtilityCalls() {
-  BoxRecordCalls box = CurrentBoxRecordCalls();
-  box.setActivityName = [](sModel* model, int actid, char* name) {
-    WithCurrentModel(model, [&] { set_activity_name(actid, name); });
-  };
-  SetBoxRecordCalls(box);
+  static ModelUtilityNames names;
+  SetActivityNameHost(&names);
 
   static ModelUtilityGoTo go;
   SetGoToActivityHost(&go);
@@ -193,54 +267,11 @@ void InstallInteraction() {
   SetMethodTreeFactory(&MakeTree);
   InstallDgrExplorerInteraction();
 
-  BoxRecordCalls c = CurrentBoxRecordCalls();
-  c.addToMethodTree = [](int kind, const char* name, int id) {
-    CDockExplorer* dock = MainDockExplorer();
-    return dock ? dock->AddToMethodTree(kind, name, id) : 0;
-  };
-  c.removeFromMethodTree = [](int kind, int id) {
-    CDockExplorer* dock = MainDockExplorer();
-    return dock ? dock->RemoveFromMethodTree(kind, id) : 0;
-  };
-  c.refreshMethodTree = [] {
-    if (CDockExplorer* dock = MainDockExplorer()) dock->RefreshMethodTree();
-  };
-  c.refreshTrees = [] {
-    if (CDockExplorer* dock = MainDockExplorer()) dock->RefreshTrees();
-  };
-  c.mainFrameExists = [] { return MainDockExplorer() != nullptr; };
-  c.hasActivityTree = [] { return ActivityTree() != nullptr; };
-  c.findActivityItem = [](sModel* m, int id) { return ActivityTree()->FindChildItem(m, id); };
-  c.removeActivityItem = [](sModel* m, int id) { ActivityTree()->RemoveActivityItem(m, id); };
-  c.setActivityItem = [](sModel* m, int pos, int level, int dg, int id, int decomp) {
-    ActivityTree()->SetActivityItem(m, pos, level, dg, id, decomp);
-  };
-  c.insertChildActivities = [](sModel* m, int pos, int level, int dg) {
-    return ActivityTree()->InsertChildActivities(m, pos, level, dg, nullptr);
-  };
-  c.removeChildItems = [](sModel* m, int dg) { return ActivityTree()->RemoveChildItems(m, dg); };
-  c.selectActivityItem = [](int item) {
-    CActivityExplorer* t = ActivityTree();
-    t->SetSelection(item);
-    t->ScrollIntoView(item);
-  };
-  c.hasDiagramTree = [] { return DiagramTree() != nullptr; };
-  c.findDiagramItem = [](sModel* m, int dg) { return DiagramTree()->FindDiagramItem(m, dg); };
-  c.removeDiagramItem = [](sModel* m, int dg) { return DiagramTree()->RemoveDiagramItem(m, dg); };
-  c.insertChildDiagrams = [](sModel* m, int pos, int level, int dg, BOOL map) {
-    return DiagramTree()->InsertChildDiagrams(m, pos, level, dg, map);
-  };
-  c.itemLevel = [](int tree, int item) {
-    CExplorerTree* t = tree == 0 ? static_cast<CExplorerTree*>(ActivityTree())
-                                 : static_cast<CExplorerTree*>(DiagramTree());
-    return t ? t->GetItemLevel(item) : -1;
-  };
-  SetBoxRecordCalls(c);
+  static DockExplorerTrees trees;
+  SetExplorerTreeHost(&trees);
 
-  ActivityMoveCalls move = CurrentActivityMoveCalls();
-  move.activateDiagram = &ActivateDiagram;
-  move.boxMoved = &BoxMoved;
-  SetActivityMoveCalls(move);
+  static DiagramMoveWindows moveWindows;
+  SetMoveWindowHost(&moveWindows);
 }
 
 }  // namespace pm::shell

@@ -113,7 +113,6 @@ int NoMethodTreeWindows::orgHitTest(POINT lp) {
 
 void SetMethodTreeHost(MethodTreeHost* host) { g_host = host ? host : &g_noEditor; }
 MethodTreeHost& CurrentMethodTreeHost() { return *g_host; }
-void ResetMethodTrees() { SetMethodTreeHost(nullptr); }
 
 std::unique_ptr<CBaseDictionaryTree> MakeMethodTree(int kind) {
   switch (kind) {

@@ -96,8 +96,6 @@ class NoMethodTreeWindows : public MethodTreeHost {
 // The caller keeps the host; null puts the host without an editor back.
 void SetMethodTreeHost(MethodTreeHost* host);
 MethodTreeHost& CurrentMethodTreeHost();
-// SetMethodTreeHost(nullptr).
-void ResetMethodTrees();
 
 // Cursors of the drag feedback.
 inline constexpr UINT kDropAllowedCursor = 301;

@@ -50,10 +50,42 @@ class DefaultStartup : public StartupHost {
   void setClientBuildNumber(UINT build) override;
 };
 
+// One subsystem's start-up steps over the host installed before it
+// (chain), which answers every step the subsystem leaves alone; a step the
+// subsystem adds to calls the chained host's step itself (next()). Each
+// library's installer puts its own layer over what was there, so a
+// library's test binary gets that layer alone and the program gets them
+// all, in the order its installers run.
+class ChainedStartup : public StartupHost {
+ public:
+  void registerMethodologyUI() override { next_->registerMethodologyUI(); }
+  void destroyMethodologyRegistry() override { next_->destroyMethodologyRegistry(); }
+  void fillDrawingHooks() override { next_->fillDrawingHooks(); }
+  BOOL repositoryInitInstance() override { return next_->repositoryInitInstance(); }
+  bool registerRepositorySemantics() override { return next_->registerRepositorySemantics(); }
+  int connectDialog(HWND mainWindow) override { return next_->connectDialog(mainWindow); }
+  void installMetaData() override { next_->installMetaData(); }
+  bool hasCurrentRepository() override { return next_->hasCurrentRepository(); }
+  void repositoryExit() override { next_->repositoryExit(); }
+  void setClientBuildNumber(UINT build) override { next_->setClientBuildNumber(build); }
+  // The layer installed again over itself keeps the host it had.
+  void chain(StartupHost& next) {
+    if (&next != this) next_ = &next;
+  }
+
+ protected:
+  StartupHost& next() { return *next_; }
+
+ private:
+  DefaultStartup none_;
+  StartupHost* next_ = &none_;
+};
+
 // The build number the program gives the repository layer.
 inline constexpr UINT kClientBuildNumber = 1115;
-// The caller keeps the host; null puts DefaultStartup back.
-void SetStartupHost(StartupHost* host);
+// The caller keeps the host; null puts DefaultStartup back. Answers the
+// host it replaces.
+StartupHost& SetStartupHost(StartupHost* host);
 StartupHost& CurrentStartupHost();
 
 }  // namespace pm::shell

@@ -24,12 +24,8 @@
 #include "platform/qt/qt_dialog.h"
 #include "platform/qt/qt_doc.h"
 #include "platform/qt/qt_frame.h"
-#include "platform/qt/qt_help.h"
-#include "platform/qt/qt_overwrite_dialog.h"
-#include "platform/qt/qt_printing.h"
 #include "platform/qt/qt_services_internal.h"
 #include "platform/qt/qt_window_internal.h"
-#include "platform/qt/qt_window_scroll.h"
 
 namespace pm::platform::ui {
 namespace {

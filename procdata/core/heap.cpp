@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "base/basicutil/memory_hooks.h"
 #include "platform/core/resources.h"
 #include "platform/core/services.h"
 #include "procdata/core/message_strings.h"

@@ -34,28 +34,18 @@ REPODIALOGS_API TVRURC QNCllbckUpdateCallback(DWORD object, void* texts1, void* 
 static_assert(std::is_same_v<decltype(&QNCllbckUpdateCallback), QNUpdateCallback>,
               "registered with CQNClassFactory::SetUpdateCallback");
 
-// The change manager's review entry: (parent window, current repository,
-// the application's change-manager value, the reviewed object, the
-// application's change-manager text, help file, change texts 1 and 2,
-// scripts 1 and 2, caption, 1, the passed-on value, the security
-// cancellation flags, the in-use and duplicate-name flags, the review
-// window's call-back, the review call-back hook, the script configuration)
-// -> the review result.
-using QNUpdateScriptsProc = TVRURC (*)(HWND parent, DWORD repository, DWORD value, DWORD object,
-                                       const char* text, const char* helpFile, void* texts1,
-                                       void* texts2, void* script1, void* script2,
-                                       const char* caption, int one, int passedOn,
-                                       WORD cancelled, int inUseCancelled,
-                                       int duplicateCancelled, QNReviewWindowProc reviewWindow,
-                                       void (*reviewHook)(), void* configuration);
-
 namespace pm::repodialogs {
 
-// The change manager as the callback calls it: its one member has the
-// arguments and result of QNUpdateScriptsProc.
+// The change manager as the callback calls it.
 class ChangeManagerHost {
  public:
   virtual ~ChangeManagerHost() = default;
+  // The review entry: (parent window, current repository, the application's
+  // change-manager value, the reviewed object, the application's
+  // change-manager text, help file, change texts 1 and 2, scripts 1 and 2,
+  // caption, 1, the passed-on value, the security cancellation flags, the
+  // in-use and duplicate-name flags, the review window's call-back, the
+  // review call-back hook, the script configuration) -> the review result.
   virtual TVRURC updateScripts(HWND parent, DWORD repository, DWORD value, DWORD object,
                                const char* text, const char* helpFile, void* texts1,
                                void* texts2, void* script1, void* script2, const char* caption,

@@ -12,7 +12,6 @@
 #include "repository/repocore/class_names.h"
 #include "repository/repocore/debug_dump.h"
 #include "repository/repocore/iterator.h"
-#include "repository/repocore/library.h"
 #include "repository/repocore/phys_prop_handler.h"
 #include "repository/repocore/message.h"
 #include "repository/repocore/qn_object.h"

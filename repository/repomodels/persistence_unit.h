@@ -131,9 +131,4 @@ struct UnitSaveCalls {
 };
 REPOOBJECTS_API UnitSaveCalls SetUnitSaveCalls(UnitSaveCalls calls);
 
-// The unit's side of the application callback, of allocation and of a
-// library's Close; run when the library is loaded and by the state reset of
-// the tests.
-REPOOBJECTS_API void InstallPersistenceUnitCalls();
-
 }  // namespace pm::repomodels

@@ -7,5 +7,8 @@ namespace pm::repomodels {
 // The server operations' describing mode, the physical-property writers'
 // script calls and the default toggle rule of the application callbacks.
 void InstallScriptCalls();
+// The persistence unit's side of the application callback, of allocation
+// and of a library's Close.
+void InstallPersistenceUnitCalls();
 
 }  // namespace pm::repomodels

@@ -1,12 +1,7 @@
 // The class factory's creators of update scripts, records, display lines
 // and migrators. A record made for a script is inserted into it.
 #include "repository/repocore/base_object.h"
-#include "repository/repocore/application.h"
 #include "repository/repocore/class_factory.h"
-#include "repository/repocore/qn_repository.h"
-#include "repository/repocore/server_road.h"
-#include "repository/repomodels/persistence_unit.h"
-#include "repository/repomodels/phys_prop_writers.h"
 #include "repository/repomodels/repomodels_install.h"
 #include "repository/repomodels/update_display.h"
 #include "repository/repomodels/update_records.h"

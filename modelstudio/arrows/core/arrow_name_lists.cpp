@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "base/basicutil/string_functions.h"
-#include "modelstudio/arrows/core/arrow_network.h"
+#include "modelstudio/diagramkinds/core/search_indexes.h"
 #include "procdata/core/data_usage.h"
 #include "procdata/core/globals.h"
 #include "procdata/core/heap.h"
@@ -15,62 +15,17 @@
 
 using namespace pm::uiresources;
 
-namespace pm::arrows {
-namespace {
-
-NameListCalls g_nameCalls;
-
-std::vector<LONG> TableOrder(int count) {
-  std::vector<LONG> order;
-  for (int i = 0; i < count; ++i) order.push_back(i);
-  return order;
-}
-
-std::vector<LONG> DataModelTableOrder(sModel* m) {
-  return TableOrder(m && m->extrecs ? m->nextrecs : 0);
-}
-std::vector<LONG> EntityTableOrder(sModel* m) { return TableOrder(m && m->ents ? m->entslots : 0); }
-
-}  // namespace
-
-void SetNameListCalls(const NameListCalls& calls) { g_nameCalls = calls; }
-
-NameListCalls CurrentNameListCalls() {
-  NameListCalls c = g_nameCalls;
-  if (!c.dataModelOrder) c.dataModelOrder = &DataModelTableOrder;
-  if (!c.entityOrder) c.entityOrder = &EntityTableOrder;
-  if (!c.arrowNames) c.arrowNames = &ArrowNamesInTableOrder;
-  return c;
-}
-
-std::vector<std::pair<std::string, int>> ArrowNamesInTableOrder(sModel* m, bool originOnly) {
-  std::vector<std::pair<std::string, int>> names;
-  if (!m || !m->icoms) return names;
-  sModel* const previous = gp_cm;
-  if (originOnly) {
-    gp_cm = m;
-    build_arrow_network();
-    flag_network_arrows();
-  }
-  for (int i = 0; i < m->icomslots; ++i) {
-    const sIcom& a = m->icoms[i];
-    if (!a.inuse || !a.name || !*a.name) continue;
-    if (originOnly && !(a.inuse & kIcomOriginMark)) continue;
-    names.emplace_back(a.name, i);
-  }
-  if (originOnly) {
-    clear_network_arrow_flags();
-    free_arrow_network();
-    gp_cm = previous;
-  }
-  return names;
-}
-
-}  // namespace pm::arrows
-
 void XVModelNameListIter::FillComboBox(XVNameCombo&, LONG) {}
 
 namespace {
+
+// The ids of a search index in its order.
+std::vector<LONG> IndexOrder(CsBaseIndex& index) {
+  std::vector<LONG> order;
+  order.reserve(static_cast<std::size_t>(index.GetCount()));
+  for (LONG at = 0; at < index.GetCount(); ++at) order.push_back(index.GetIdFromLoc(at));
+  return order;
+}
 
 // The walk shared by the lists that fill a combo box.
 void FillCombo(XVModelNameListIter& list, XVNameCombo& combo, LONG selected,
@@ -91,7 +46,11 @@ void FillCombo(XVModelNameListIter& list, XVNameCombo& combo, LONG selected,
 XVTVModelListIter::XVTVModelListIter(sModel* model) : m_pModel(model) { ResetImplementation(); }
 
 void XVTVModelListIter::ResetImplementation() {
-  m_order = pm::arrows::CurrentNameListCalls().dataModelOrder(m_pModel);
+  m_order.clear();
+  if (m_pModel) {
+    CsERModelIndex index(m_pModel);
+    m_order = IndexOrder(index);
+  }
   m_nNext = 0;
   m_nPosition = m_order.empty() ? -1 : m_order.front();
 }
@@ -137,7 +96,11 @@ void XVTVModelListIter::FillComboBox(XVNameCombo& combo, LONG selected) {
 XVEntityListIter::XVEntityListIter(sModel* model) : m_pModel(model) { ResetImplementation(); }
 
 void XVEntityListIter::ResetImplementation() {
-  m_order = pm::arrows::CurrentNameListCalls().entityOrder(m_pModel);
+  m_order.clear();
+  if (m_pModel) {
+    CsEntityIndex index(m_pModel);
+    m_order = IndexOrder(index);
+  }
   m_nNext = 0;
   m_nPosition = m_order.empty() ? -1 : m_order.front();
   SortInUse();

@@ -3,7 +3,6 @@
 // (tag = the record's index), the combo boxes they fill, and the arrow name
 // list of the arrow data editors with its origin-only form.
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "procdata/core/model.h"
@@ -29,7 +28,7 @@ class XVModelNameListIter : public XVBaseNameListIter {
 };
 
 // Data models with an identifier and a name, in the order of the data model
-// index.
+// index (CsERModelIndex: by name and identifier).
 class XVTVModelListIter : public XVModelNameListIter {
  public:
   explicit XVTVModelListIter(sModel* model);
@@ -50,7 +49,8 @@ class XVTVModelListIter : public XVModelNameListIter {
 };
 
 // Entities whose flag byte has 0x10 or 0x40 and that have a name, as full
-// display names, in the order of the entity index.
+// display names, in the order of the entity index (CsEntityIndex: by name,
+// ties by data model).
 class XVEntityListIter : public XVModelNameListIter {
  public:
   explicit XVEntityListIter(sModel* model);
@@ -91,20 +91,3 @@ class XVAttributeListIter : public XVModelNameListIter {
   int m_nEntity;
   LONG m_nPosition = 0;
 };
-
-namespace pm::arrows {
-
-// The orders of the sorted data model and entity indexes, and the arrow name
-// list of the editors ((name, arrow index); with originOnly only the arrows
-// the arrow data network marks as origins). The defaults: table order, and
-// the origin marks of a network built over the model for the call.
-struct NameListCalls {
-  std::vector<LONG> (*dataModelOrder)(sModel*) = nullptr;
-  std::vector<LONG> (*entityOrder)(sModel*) = nullptr;
-  std::vector<std::pair<std::string, int>> (*arrowNames)(sModel*, bool originOnly) = nullptr;
-};
-void SetNameListCalls(const NameListCalls& calls);
-NameListCalls CurrentNameListCalls();  // the defaults where none set
-std::vector<std::pair<std::string, int>> ArrowNamesInTableOrder(sModel* model, bool originOnly);
-
-}  // namespace pm::arrows

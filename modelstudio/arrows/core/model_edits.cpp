@@ -126,8 +126,7 @@ void app_del_activ(sModel* model, int activity) {
   // The box shape goes with the record: read it first.
   const BYTE shape = model->acts[activity].boxtype;
   zq_del_activ(model, activity);
-  const auto& trees = pm::shell::CurrentBoxRecordCalls();
-  if (trees.removeFromMethodTree) trees.removeFromMethodTree(shape, activity);
+  pm::shell::CurrentExplorerTreeHost().removeFromMethodTree(shape, activity);
 }
 
 int find_call_arrow(_sCww* ww, int activity) {

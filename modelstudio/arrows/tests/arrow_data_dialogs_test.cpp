@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "modelstudio/arrows/arrow_data_editor.h"
+#include "modelstudio/arrows/arrow_name_sources.h"
 #include "modelstudio/arrows/copy_in_arrow_data.h"
 #include "modelstudio/arrows/core/tests/arrow_data_fixture.h"
 #include "modelstudio/arrows/core/tests/fake_ck_tree.h"
@@ -27,8 +28,13 @@ std::string Title(QDialog& d) { return d.windowTitle().toStdString(); }
 
 class ArrowDataDialogsTest : public ArrowDataTest {
  protected:
-  ArrowDataDialogsTest() : resources_(GetRC_Handle()) { _rcInst = GetRC_Handle(); }
+  ArrowDataDialogsTest() : resources_(GetRC_Handle()) {
+    _rcInst = GetRC_Handle();
+    // The program's name list sources: the leaf-level list needs the network.
+    pm::propframework::SetNameListHost(&nameSources_);
+  }
   ~ArrowDataDialogsTest() override {
+    pm::propframework::SetNameListHost(nullptr);
     pm::platform::ui::SetDialogDriver(nullptr);
     pm::arrows::SetArrowDataWindowHost(nullptr);
   }
@@ -85,6 +91,7 @@ class ArrowDataDialogsTest : public ArrowDataTest {
   }
 
   pm::platform::ScopedResourceHandle resources_;
+  pm::arrows::ArrowNameSources nameSources_;
   int customer = -1, name = -1, invoice = -1, supply = -1, unused = -1, orders = -1;
 };
 

@@ -47,7 +47,7 @@ class ArrowsProgramTest : public ::testing::Test {
     pm::test::ResetProgramState();
     pm::arrows::ResetArrowsState();
     pm::shell::ResetXVModelState();
-    pm::shell::ResetMethodTrees();
+    pm::shell::SetMethodTreeHost(nullptr);
     pm::procdata::ResetProcData();
   }
 
@@ -125,10 +125,8 @@ TEST_F(ArrowsProgramTest, PastesReachTheNewBoxCode) {
   g_cww = &ww;
   g_activid = -1;
   g_atyp = 0;
-  const pm::shell::ActivityMoveCalls& move = pm::shell::CurrentActivityMoveCalls();
-  ASSERT_TRUE(move.canPaste);
-  ASSERT_TRUE(move.paste);
-  ASSERT_TRUE(move.tunnelBorderArrows);
+  pm::shell::MovePasteHost& move = pm::shell::CurrentMovePasteHost();
+  ASSERT_EQ(dynamic_cast<pm::shell::NoMovePaste*>(&move), nullptr);
   EXPECT_TRUE(move.canPaste(m, 0, 200, 2));
   EXPECT_FALSE(move.canPaste(m, 7, 200, 2));
   EXPECT_EQ(dynamic_cast<pm::shell::NoArrowEditing*>(&pm::shell::CurrentArrowEditingHost()),

@@ -45,7 +45,7 @@ class OffPageRefDlgTest : public RouterPageTest {
     pm::platform::ui::SetDialogDriver(nullptr);
     pm::arrows::SetOffPageRefHost(nullptr);
     pm::diagramwin::SetPageWindowHost(nullptr);
-    pm::shell::SetNavigationCalls({});
+    pm::shell::SetDiagramOpenHost(nullptr);
   }
 
   // Activities 0 and 1 on the context diagram; diagram 1 decomposes 0 and
@@ -254,14 +254,15 @@ TEST_F(OffPageRefDlgTest, GoToDiagramActivatesOrOpensTheDestination) {
     }
   } windows;
   pm::diagramwin::SetPageWindowHost(&windows);
+  struct Opens : pm::shell::NoDiagramOpen {
+    void openDiagramWindow(sModel*, int d) override { done.push_back("open " + std::to_string(d)); }
+  } opens;
   for (const bool open : {true, false}) {
     SCOPED_TRACE(open);
     done.clear();
     Diagrams(false);
     m_->dgrs[0].hwnd = open ? reinterpret_cast<HWND>(std::uintptr_t{0x77}) : nullptr;
-    pm::shell::NavigationCalls nav;
-    nav.openDiagramWindow = [](sModel*, int d) { done.push_back("open " + std::to_string(d)); };
-    pm::shell::SetNavigationCalls(nav);
+    pm::shell::SetDiagramOpenHost(&opens);
     // Diagram 0 stays chosen.
     const INT_PTR result =
         Run([&](QDialog& d) { Key(Item(d, OffPageRefDlg::IDC_GO), Qt::Key_Space, " "); });

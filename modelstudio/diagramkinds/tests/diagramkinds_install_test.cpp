@@ -20,15 +20,16 @@ class InstallTest : public ::testing::Test {
  protected:
   InstallTest() {
     StartChartLibrary();
-    pm::shell::ResetMethodTrees();
+    pm::shell::SetMethodTreeHost(nullptr);
     pm::shell::SetNodeTreeLayoutHost(nullptr);
     pm::diagramkinds::InstallDiagramKinds();
   }
   ~InstallTest() override {
     pm::drawing::ResetLayerCalls();
-    pm::shell::ResetMethodTrees();
+    pm::shell::SetMethodTreeHost(nullptr);
     pm::shell::SetNodeTreeLayoutHost(nullptr);
-    pm::shell::SetNavigationCalls({});
+    pm::shell::SetDiagramOpenHost(nullptr);
+    pm::shell::SetNewDiagramDialogHost(nullptr);
     StopChartLibrary();
   }
 };
@@ -39,12 +40,12 @@ TEST_F(InstallTest, ModelSettingsReachTheLayout) {
 }
 
 TEST_F(InstallTest, FrameFeoAndScenarioCommandsGetTheDialogAndTheWindowOpenerStays) {
-  pm::shell::NavigationCalls nav;
-  nav.openDiagramWindow = [](sModel*, int) {};
-  pm::shell::SetNavigationCalls(nav);
+  static pm::shell::NoDiagramOpen opener;  // stands for the model files' opener
+  pm::shell::SetDiagramOpenHost(&opener);
   pm::diagramkinds::InstallDiagramKinds();
-  EXPECT_NE(pm::shell::CurrentNavigationCalls().runNewDiagramDialog, nullptr);
-  EXPECT_NE(pm::shell::CurrentNavigationCalls().openDiagramWindow, nullptr);
+  EXPECT_EQ(dynamic_cast<pm::shell::NoNewDiagramDialog*>(&pm::shell::CurrentNewDiagramDialogHost()),
+            nullptr);
+  EXPECT_EQ(&pm::shell::CurrentDiagramOpenHost(), &opener);
 }
 
 // The explorer's drops on the chart of the current window: a root with

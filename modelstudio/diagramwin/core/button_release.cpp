@@ -662,8 +662,8 @@ void decompose_dab(_sCww* ww, int box) {
     if (c.actid != b.actid) continue;
     if (c.hwnd != nullptr) {
       pm::diagramwin::CurrentPageWindowHost().activateWindow(c.hwnd);
-    } else if (const auto open = pm::shell::CurrentNavigationCalls().openDiagramWindow) {
-      open(m, i);
+    } else {
+      pm::shell::CurrentDiagramOpenHost().openDiagramWindow(m, i);
     }
     return;
   }

@@ -5,16 +5,23 @@
 #include "procdata/core/globals.h"
 
 namespace pm::diagramwin {
+namespace {
+
+// The activity move cuts the source box silently and marks the pages below
+// a moved decomposition; a failed paste is taken back by the move itself.
+class EditorMoveCut final : public pm::shell::MoveCutHost {
+ public:
+  void cutBox(sModel* model, int dgrid, int box) override { cut_box_silently(model, dgrid, box); }
+  void markSubtreePages(sModel* model, int dgrid) override {
+    if (model) mark_subtree_pages(model->dgrs, dgrid, model->dgrslots);
+  }
+};
+
+}  // namespace
 
 void InstallDeletion() {
-  pm::shell::ActivityMoveCalls calls = pm::shell::CurrentActivityMoveCalls();
-  if (!calls.cutBox)
-    calls.cutBox = &cut_box_silently;
-  if (!calls.markSubtreePages)
-    calls.markSubtreePages = [](sModel* m, int dgrid) {
-      if (m) mark_subtree_pages(m->dgrs, dgrid, m->dgrslots);
-    };
-  pm::shell::SetActivityMoveCalls(calls);
+  static EditorMoveCut cut;
+  pm::shell::SetMoveCutHost(&cut);
 }
 
 }  // namespace pm::diagramwin

@@ -56,8 +56,7 @@ bool Confirmed(sModel* model, int activity, int target_diagram) {
   c.sourceDiagram = -1;
   c.targetDiagram = target_diagram;
   c.flags = 0;
-  const auto& confirm = pm::shell::CurrentActivityMoveCalls().confirm;
-  return confirm && confirm(c);
+  return pm::shell::CurrentCutPasteConfirmHost().confirm(c);
 }
 
 struct Size {
@@ -382,8 +381,7 @@ int new_dab_at(HWND window, int x, int y, int m, int subtype, int number) {
   // 15. Repaint and the explorer.
   for (int b = 0; b < p->ndabs; ++b) pm::arrows::invalid_dab(model, window, b);
   pm::arrows::UpdateDiagramWindow(window);
-  const auto& trees = pm::shell::CurrentBoxRecordCalls();
-  if (m < 100 && trees.refreshMethodTree) trees.refreshMethodTree();
+  if (m < 100) pm::shell::CurrentExplorerTreeHost().refreshMethodTree();
   pm::arrows::update_explorer_trees();
   return ins;
 }

@@ -28,8 +28,7 @@ bool Confirmed(sModel* source, sModel* target, int activity, int target_diagram,
   c.sourceDiagram = -1;
   c.targetDiagram = target_diagram;
   c.flags = flags;
-  const auto& confirm = pm::shell::CurrentActivityMoveCalls().confirm;
-  return confirm && confirm(c);
+  return pm::shell::CurrentCutPasteConfirmHost().confirm(c);
 }
 
 // Merges the source's activity E into the target; false when the user

@@ -121,8 +121,8 @@ void GoToReferencedDiagram(int link) {
   const sDiagr& d = m->dgrs[target];
   if (d.hwnd != nullptr) {
     CurrentPageWindowHost().activateWindow(d.hwnd);
-  } else if (const auto open = pm::shell::CurrentNavigationCalls().openDiagramWindow) {
-    open(m, target);
+  } else {
+    pm::shell::CurrentDiagramOpenHost().openDiagramWindow(m, target);
   }
   g_substate = pm::procdata::kSubIdle;
 }

@@ -215,9 +215,28 @@ TEST_F(WindowCommandsTest, TheModelEditorsOpenThroughTheSubsystemsThatAnswerThem
   pm::diagramwin::SetCostCenterEditorHost(nullptr);
   pm::diagramwin::SetArrowDataEditorHost(nullptr);
   pm::diagramwin::SetModelCommandHost(nullptr);
-  // Without the hosts the commands open nothing and leave the window as it was.
-  f->SendMessage(WM_COMMAND, kCmdModelCostCenterEditor, 0);
-  EXPECT_EQ(g_inadialog, 0);
+  // Without the hosts the defaults stand in: the editors handed over before
+  // hear nothing more, and the commands open no dialog, ask nothing and
+  // leave the window as it was.
+  editors.opened.clear();
+  int dialogs = 0;
+  const auto driver = pm::platform::ui::SetDialogDriver([&dialogs](QDialog& d) {
+    ++dialogs;
+    d.reject();
+  });
+  const std::size_t asked = (*boxes_)->Calls().size();
+  const int boxes = BoxCount(f);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.id);
+    f->SendMessage(WM_COMMAND, c.id, 0);
+    EXPECT_EQ(g_inadialog, 0);
+  }
+  pm::platform::ui::SetDialogDriver(driver);
+  EXPECT_EQ(editors.opened, std::vector<std::string>{});
+  EXPECT_EQ(dialogs, 0);
+  EXPECT_EQ((*boxes_)->Calls().size(), asked);
+  EXPECT_EQ(BoxCount(f), boxes);
+  EXPECT_EQ(dynamic_cast<CChildFrame*>(frame_->MDIGetActive()), f);
 }
 
 TEST_F(WindowCommandsTest, ADoubleClickNoHandlerTakesFallsBackOnceOnly) {

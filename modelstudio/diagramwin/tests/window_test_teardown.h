@@ -26,7 +26,7 @@ inline void CloseDiagramWindowsAndModels(
   g_cww = gp_cww = nullptr;
   while (gp_modelhead) gp_modelhead = free_model(gp_modelhead);
   gp_cm = nullptr;
-  pm::shell::ResetNewModel();
+  pm::shell::SetNewModelHost(nullptr);
   pm::drawing::ResetDrawingCalls();
 }
 

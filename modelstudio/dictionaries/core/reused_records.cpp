@@ -49,10 +49,7 @@ void move_actrec(sModel* m, int from, int to) {
   sActiv& s = m->acts[from];
   sActiv& t = m->acts[to];
   // The name goes over with set_activ_name, which frees the target's own.
-  const auto& calls = pm::shell::CurrentBoxRecordCalls();
-  if (calls.setActivityName) {
-    calls.setActivityName(m, to, s.name);
-  } else {
+  if (!pm::shell::CurrentActivityNameHost().setActivityName(m, to, s.name)) {
     if (t.name != s.name && t.kind != 2 && t.kind != 3) farzfree(t.name);
     t.name = s.name;
   }

@@ -4,6 +4,8 @@
 #include <utility>
 
 #include "modelstudio/shell/core/box_records.h"
+#include "modelstudio/shell/core/explorer_calls.h"
+#include "modelstudio/shell/core/model_utils.h"
 #include "platform/core/window_services.h"
 #include "procdata/core/dgr_numbering.h"
 #include "procdata/core/globals.h"
@@ -79,8 +81,8 @@ void Take(sModel* m) {
 
 // Rebuilds both explorer trees when the main frame has its explorer.
 void RefreshExplorer() {
-  const pm::shell::BoxRecordCalls& calls = pm::shell::CurrentBoxRecordCalls();
-  if (calls.mainFrameExists && calls.mainFrameExists() && calls.refreshTrees) calls.refreshTrees();
+  if (pm::shell::CurrentModelExplorerHost().explorerExists())
+    pm::shell::CurrentExplorerCommandHost().refreshTrees();
 }
 
 void Restore(sModel* m) {
@@ -144,18 +146,16 @@ int BoxOn(sPage* page, int actid) {
 // The main scenario moved to another record: its activity items are
 // inserted one level deeper again and its diagram item with its children.
 void MoveMainInExplorer(sModel* m, int main) {
-  const pm::shell::BoxRecordCalls& c = pm::shell::CurrentBoxRecordCalls();
-  if (!c.mainFrameExists || !c.mainFrameExists()) return;
-  const auto level = [&](int tree, int item) { return c.itemLevel ? c.itemLevel(tree, item) : -1; };
-  if (c.hasActivityTree && c.hasActivityTree() && c.removeChildItems && c.insertChildActivities) {
+  if (!pm::shell::CurrentModelExplorerHost().explorerExists()) return;
+  pm::shell::ExplorerTreeHost& c = pm::shell::CurrentExplorerTreeHost();
+  if (c.hasActivityTree()) {
     const int item = c.removeChildItems(m, main);
-    if (item >= 0) c.insertChildActivities(m, item + 1, level(0, item) + 1, main);
+    if (item >= 0) c.insertChildActivities(m, item + 1, c.itemLevel(0, item) + 1, main);
   }
-  if (c.hasDiagramTree && c.hasDiagramTree() && c.findDiagramItem && c.removeDiagramItem &&
-      c.insertChildDiagrams) {
+  if (c.hasDiagramTree()) {
     const int item = c.findDiagramItem(m, main);
     if (item >= 0) {
-      const int at = level(1, item);
+      const int at = c.itemLevel(1, item);
       const int pos = c.removeDiagramItem(m, main);
       if (pos >= 0) c.insertChildDiagrams(m, pos, at, main, FALSE);
     }

@@ -97,15 +97,10 @@ std::vector<int> NoDictionaryListPartners::sortedArrows(sModel* model) {
 
 void SetDictionaryListHost(DictionaryListHost* host) { g_lists = host ? host : &g_noPartners; }
 DictionaryListHost& CurrentDictionaryListHost() { return *g_lists; }
-void ResetDictionaryCalls() { SetDictionaryListHost(nullptr); }
 
 void DeleteActivity(sModel* m, int actid) {
   if (!m || actid < 0 || actid >= m->actslots || !m->acts[actid].inuse) return;
-  const auto& c = pm::shell::CurrentBoxRecordCalls();
-  if (c.deleteActivity)
-    c.deleteActivity(m, actid);
-  else
-    zq_del_activ(m, actid);
+  pm::shell::AppDelActiv(m, actid);
   pm::procdata::NotifyModelChange(pm::procdata::ModelChange::kRemoved,
                                   pm::procdata::ModelObjectKind::kActivity, m, actid);
 }

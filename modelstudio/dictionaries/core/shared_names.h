@@ -110,8 +110,6 @@ class NoDictionaryListPartners : public DictionaryListHost {
 // The caller keeps the host; null puts the host without partners back.
 void SetDictionaryListHost(DictionaryListHost* host);
 DictionaryListHost& CurrentDictionaryListHost();
-// SetDictionaryListHost(nullptr).
-void ResetDictionaryCalls();
 
 // app_del_activ through the shell's box record calls (zq_del_activ without);
 // the activity is reported removed to the model-change observers. Nothing

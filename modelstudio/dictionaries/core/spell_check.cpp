@@ -331,10 +331,9 @@ void CSpellCheckSelection::Run::Pass(bool names) {
           10787, [&] { return std::string(m->acts[a].name ? m->acts[a].name : ""); },
           [&](const std::string& n) { return act_name_unique(m, a, n.c_str()) != 0; },
           [&](const std::string& n) {
-            const auto& box = pm::shell::CurrentBoxRecordCalls();
-            if (box.setActivityName) {
-              box.setActivityName(m, a, pm::procdata::DupText(n.c_str()));
-            } else {
+            char* name = pm::procdata::DupText(n.c_str());
+            if (!pm::shell::CurrentActivityNameHost().setActivityName(m, a, name)) {
+              farzfree(name);
               Replace(&m->acts[a].name, n);
             }
           });

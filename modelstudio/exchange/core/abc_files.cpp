@@ -14,6 +14,7 @@
 #include "modelstudio/dictionaries/core/udp_table.h"
 #include "modelstudio/exchange/core/cost_centres.h"
 #include "modelstudio/shell/core/box_records.h"
+#include "modelstudio/shell/core/explorer_calls.h"
 #include "modelstudio/shell/core/model_utils.h"
 #include "platform/core/services.h"
 #include "platform/core/winfile.h"
@@ -484,7 +485,7 @@ void BuildDecompositions(sModel* m, std::vector<ImportRow>& rows, int box) {
     int level;
   };
   std::vector<Level> stack{{g_cww->dgrid, rows[0].level}};
-  const auto& wrap = pm::shell::CurrentBoxRecordCalls().wrapTextToBox;
+  pm::shell::BoxTextWrapHost& wrap = pm::shell::CurrentBoxTextWrapHost();
   for (std::size_t r = 0; r < rows.size(); ++r) {
     if (r > 0 && rows[r].level < rows[r - 1].level) {
       while (stack.size() > 1 && stack.back().level > rows[r].level) stack.pop_back();
@@ -510,8 +511,8 @@ void BuildDecompositions(sModel* m, std::vector<ImportRow>& rows, int box) {
         sDab& dab = page->dabs[k];
         if (dab.actid >= 0 && dab.actid != rows[i].activity) app_del_activ(m, dab.actid);
         sActiv& a = m->acts[rows[i].activity];
-        if (wrap && a.name) {
-          if (char* wrapped = wrap(a.name, dab.rect, dab.fnt)) {
+        if (a.name) {
+          if (char* wrapped = wrap.wrapTextToBox(a.name, dab.rect, dab.fnt)) {
             farzfree(a.name);
             a.name = wrapped;
           }
@@ -629,7 +630,7 @@ void import_abc_structure(HWND parent, int box) {
   if (!failed) BuildDecompositions(m, rows, box);
   s_host->repaint();
   explorer.resumeUpdates();
-  if (const auto& refresh = pm::shell::CurrentBoxRecordCalls().refreshTrees) refresh();
+  pm::shell::CurrentExplorerCommandHost().refreshTrees();
 }
 
 int find_or_add_abc_activity(HWND, sModel* model, const char* id, const char* name, int option,
@@ -646,11 +647,10 @@ int find_or_add_abc_activity(HWND, sModel* model, const char* id, const char* na
       const std::string text = Format(kRenameActivity, id ? id : "", current, name ? name : "");
       if (AfxMessageBox(text.c_str(), MB_YESNO | MB_ICONQUESTION) == IDYES) {
         // Through the rename that retitles its diagrams and explorer items.
-        if (const auto& rename = pm::shell::CurrentBoxRecordCalls().setActivityName) {
-          rename(model, a, pm::procdata::DupText(name));
-        } else {
+        char* renamed = pm::procdata::DupText(name);
+        if (!pm::shell::CurrentActivityNameHost().setActivityName(model, a, renamed)) {
           farzfree(model->acts[a].name);
-          model->acts[a].name = pm::procdata::DupText(name);
+          model->acts[a].name = renamed;
         }
         dirty_mod(model);
       }

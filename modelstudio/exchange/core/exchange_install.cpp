@@ -49,6 +49,16 @@ class FontTextWrap final : public shell::TextWrapHost {
   }
 };
 
+// A renamed box's name wrapped to the box with carriage returns.
+class BoxNameWrapping final : public shell::BoxTextWrapHost {
+ public:
+  char* wrapTextToBox(const char* text, const int rect[4], int font) override {
+    const RECT r{rect[0], rect[1], rect[2], rect[3]};
+    int height = 0;
+    return wrap_text_cr(font, &r, text, &height, 1);
+  }
+};
+
 }  // namespace
 
 void InstallExchange() {
@@ -59,13 +69,8 @@ void InstallExchange() {
   static FontTextWrap wrap;
   shell::SetTextWrapHost(&wrap);
 
-  shell::BoxRecordCalls box = shell::CurrentBoxRecordCalls();
-  box.wrapTextToBox = [](const char* text, const int rect[4], int font) {
-    const RECT r{rect[0], rect[1], rect[2], rect[3]};
-    int height = 0;
-    return wrap_text_cr(font, &r, text, &height, 1);
-  };
-  shell::SetBoxRecordCalls(box);
+  static BoxNameWrapping boxNames;
+  shell::SetBoxTextWrapHost(&boxNames);
 
   static EditorWorkspaces workspaces;
   SetExchangeWindowHost(&workspaces);

@@ -15,6 +15,17 @@
 #include "procdata/core/model_open.h"
 
 namespace pm::modelfiles {
+namespace {
+
+// The shell's navigation opens a diagram's window through the model load.
+class LoadedDiagramWindows final : public pm::shell::DiagramOpenHost {
+ public:
+  void openDiagramWindow(sModel* model, int diagram) override {
+    OpenDiagramWindowOf(model, diagram);
+  }
+};
+
+}  // namespace
 
 void InstallOldRevisionReader() { pm::procdata::SetOldRevisionReader(&read_old_model_file); }
 
@@ -22,9 +33,8 @@ void InstallModelFileOpeners() {
   pm::shell::StartupOpeners open = pm::shell::CurrentStartupOpeners();
   open.openModel = [](const std::string& path) { return OpenModelFile(path.c_str()); };
   pm::shell::SetStartupOpeners(open);
-  pm::shell::NavigationCalls nav = pm::shell::CurrentNavigationCalls();
-  nav.openDiagramWindow = &OpenDiagramWindowOf;
-  pm::shell::SetNavigationCalls(nav);
+  static LoadedDiagramWindows windows;
+  pm::shell::SetDiagramOpenHost(&windows);
 }
 
 void InstallXmlExchange() {

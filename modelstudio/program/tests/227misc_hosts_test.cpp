@@ -3,6 +3,7 @@
 // default that answers without windows.
 #include <gtest/gtest.h>
 
+#include "modelstudio/arrows/arrow_name_sources.h"
 #include "modelstudio/diagramkinds/diagramkinds_install.h"
 #include "modelstudio/diagramwin/editing_install.h"
 #include "modelstudio/dictionaries/dictionary_views.h"
@@ -65,7 +66,7 @@ TEST_F(ProgramHostsTest, TheStartUpHandsOverTheProgramsHosts) {
   EXPECT_TRUE(Is<pm::program::DrawingRepaints>(pm::propframework::CurrentWrapperDrawingHost()));
   EXPECT_TRUE(Is<pm::diagramkinds::RequestedDiagramWindows>(
       pm::propframework::CurrentNewDiagramWindowHost()));
-  EXPECT_TRUE(Is<pm::program::ArrowNameLists>(pm::propframework::CurrentNameListHost()));
+  EXPECT_TRUE(Is<pm::arrows::ArrowNameSources>(pm::propframework::CurrentNameListHost()));
   EXPECT_TRUE(Is<pm::repository::RepositoryDialogs>(pm::repository::CurrentRepositoryDialogHost()));
 }
 

@@ -39,6 +39,7 @@
 #include "procdata/geometry/startup.h"
 #include "procdata/geometry/spell.h"
 #include "modelstudio/dictionaries/spell_check_dialogs.h"
+#include "modelstudio/program/tests/explorer_items.h"
 #include "modelstudio/program/tests/started_program.h"
 #include "modelstudio/shell/activity_explorer.h"
 #include "modelstudio/shell/core/dictionary_purge.h"
@@ -751,21 +752,6 @@ TEST_F(ProgramDiagramsTest, ViewsFollowAnActivityAddedRenamedAndDeletedThroughTh
   EXPECT_EQ(diagrams->GetItemText(diagrams->FindDiagramItem(m, child)), "Assemble units");
   frame_->GetWidget()->grab().save(QString::fromStdString(ShotPath("views_follow_rename.png")));
   pm::procdata::RemoveModelObserver(&seen);
-}
-
-// What a tree shows, item by item: level, data (but a model item's key,
-// which a rebuild makes anew), text and picture.
-template <class Tree>
-std::vector<std::string> Items(const Tree* tree) {
-  std::vector<std::string> out;
-  for (int i = 0; tree && i < tree->GetCount(); ++i) {
-    const int level = tree->GetItemLevel(i);
-    out.push_back(std::to_string(level) + " " +
-                  (level > 0 ? std::to_string(tree->GetItemData(i)) : std::string("model")) +
-                  " " + tree->GetItemText(i) + " " +
-                  std::to_string(reinterpret_cast<std::uintptr_t>(tree->GetItemPicture(i))));
-  }
-  return out;
 }
 
 // Boxes placed with the box tool on the diagram: left of every box,

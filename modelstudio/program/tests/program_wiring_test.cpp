@@ -47,9 +47,6 @@ constexpr const char* kOnRepositoryOpen =
 constexpr const char* kNoReader = "no reader is declared: the setter is the only access";
 
 const LeftEmpty kLeftEmpty[] = {
-    {"pm::shell::ActivityMoveCalls", "undoCut",
-     "the move's own snapshot puts the source page back after a failed paste; the editor's "
-     "undo of the cut is not wired to it"},
     // The repository layer's calls default to its own routines.
     {"pm::repocore::MetadataLookupCalls", "classId", kBuiltRoutine},
     {"pm::repocore::ObjectNamingCalls", "scriptName", kBuiltRoutine},

@@ -277,9 +277,8 @@ BOOL BaseActivityDTWrapper::SetName(std::string name) {
   sActiv* a = GetActivityRecord();
   if (!a) return FALSE;
   const BOOL stored = SetStringMember(&a->name, name);
-  const auto& calls = pm::shell::CurrentBoxRecordCalls();
-  if (stored && calls.addToMethodTree)
-    calls.addToMethodTree(a->boxtype, name.c_str(), m_nActivityId);
+  if (stored)
+    pm::shell::CurrentExplorerTreeHost().addToMethodTree(a->boxtype, name.c_str(), m_nActivityId);
   return stored;
 }
 
@@ -298,8 +297,7 @@ BOOL BaseActivityDTWrapper::ConfirmDelete(BOOL report) {
 BOOL BaseActivityDTWrapper::DeleteObject() {
   const sActiv* a = GetActivityRecord();
   if (!m_pBaseModel || !a || m_nActivityId < 0) return FALSE;
-  const auto& calls = pm::shell::CurrentBoxRecordCalls();
-  if (calls.removeFromMethodTree) calls.removeFromMethodTree(a->boxtype, m_nActivityId);
+  pm::shell::CurrentExplorerTreeHost().removeFromMethodTree(a->boxtype, m_nActivityId);
   pm::shell::AppDelActiv(m_pBaseModel, m_nActivityId);
   return TRUE;
 }

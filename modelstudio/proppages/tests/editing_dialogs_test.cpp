@@ -36,7 +36,7 @@ class EditingDialogsTest : public pm::test::DictionariesTest {
   EditingDialogsTest() : resources_(GetRC_Handle()) { _rcInst = GetRC_Handle(); }
   ~EditingDialogsTest() override {
     pm::platform::ui::SetDialogDriver({});
-    pm::shell::SetNavigationCalls({});
+    pm::shell::SetDiagramOpenHost(nullptr);
     pm::modelfiles::SetXvxFileReader(nullptr);
     pm::proppages::ResetDecompositionTargets();
     pm::proppages::SetLastDecompositionBoxCount(3);
@@ -259,9 +259,10 @@ TEST_F(EditingDialogsTest, ADoubleClickOpensTheDiagramAndKeepsTheManager) {
   MakeCurrent(m, 0);
   static std::vector<int> opened;
   opened.clear();
-  pm::shell::NavigationCalls calls;
-  calls.openDiagramWindow = [](sModel*, int d) { opened.push_back(d); };
-  pm::shell::SetNavigationCalls(calls);
+  struct Opens : pm::shell::NoDiagramOpen {
+    void openDiagramWindow(sModel*, int d) override { opened.push_back(d); }
+  } opens;
+  pm::shell::SetDiagramOpenHost(&opens);
   Mgr dialog(nullptr, m, gp_modelhead, g_cww);
   bool open = false;
   const INT_PTR result = Run(dialog, [&](QDialog& d) {

@@ -14,10 +14,14 @@
 namespace pm::shell {
 namespace {
 
-ActivityMoveCalls& Calls() {
-  static ActivityMoveCalls calls;
-  return calls;
-}
+NoCutPasteConfirm g_noConfirm;
+CutPasteConfirmHost* g_confirm = &g_noConfirm;
+NoMovePaste g_noPaste;
+MovePasteHost* g_paste = &g_noPaste;
+NoMoveCut g_noCut;
+MoveCutHost* g_cut = &g_noCut;
+NoMoveWindows g_noWindows;
+MoveWindowHost* g_windows = &g_noWindows;
 
 constexpr int kPasteSameModel = 200;
 constexpr int kPasteOtherModel = 201;
@@ -33,18 +37,16 @@ bool ValidDiagram(const sModel* m, int d) {
   return m && m->dgrs && d >= 0 && d < m->dgrslots && DiagSlotInUse(m->dgrs[d]);
 }
 
-void Activate(sModel* m, int d) {
-  if (Calls().activateDiagram) Calls().activateDiagram(m, d);
-}
+void Activate(sModel* m, int d) { g_windows->activateDiagram(m, d); }
 
-bool Confirm(const CutPasteConfirm& c) { return Calls().confirm && Calls().confirm(c); }
+bool Confirm(const CutPasteConfirm& c) { return g_confirm->confirm(c); }
 
 bool CanPaste(sModel* m, int d, int mode, int code) {
-  return Calls().canPaste && Calls().canPaste(m, d, mode, code);
+  return g_paste->canPaste(m, d, mode, code);
 }
 
 int Paste(sModel* m, int d, POINT at, int mode, int code, int number) {
-  return Calls().paste ? Calls().paste(m, d, at, mode, code, number) : -1;
+  return g_paste->paste(m, d, at, mode, code, number);
 }
 
 // The IDEF3 diagrams that share a decomposition's parent diagram and
@@ -150,9 +152,23 @@ int EmptySourceBox(sModel* m, int d, int box, int actid) {
 
 }  // namespace
 
-void SetActivityMoveCalls(const ActivityMoveCalls& calls) { Calls() = calls; }
-const ActivityMoveCalls& CurrentActivityMoveCalls() { return Calls(); }
-void ResetActivityMove() { Calls() = ActivityMoveCalls{}; }
+void SetCutPasteConfirmHost(CutPasteConfirmHost* host) {
+  g_confirm = host ? host : &g_noConfirm;
+}
+CutPasteConfirmHost& CurrentCutPasteConfirmHost() { return *g_confirm; }
+void SetMovePasteHost(MovePasteHost* host) { g_paste = host ? host : &g_noPaste; }
+MovePasteHost& CurrentMovePasteHost() { return *g_paste; }
+void SetMoveCutHost(MoveCutHost* host) { g_cut = host ? host : &g_noCut; }
+MoveCutHost& CurrentMoveCutHost() { return *g_cut; }
+void SetMoveWindowHost(MoveWindowHost* host) { g_windows = host ? host : &g_noWindows; }
+MoveWindowHost& CurrentMoveWindowHost() { return *g_windows; }
+
+void ResetActivityMove() {
+  SetCutPasteConfirmHost(nullptr);
+  SetMovePasteHost(nullptr);
+  SetMoveCutHost(nullptr);
+  SetMoveWindowHost(nullptr);
+}
 
 int PasteMethodCode(BYTE meth) { return meth == kMethSwimLane ? 3 : meth + 1; }
 
@@ -212,7 +228,7 @@ ActivityMoveResult MoveActivity(const ActivityMove& mv) {
     box.rect[3] = y + h;
     g_editidx = sbox;
     g_edittype = 0;
-    if (Calls().boxMoved) Calls().boxMoved(sm, sdg, sbox);
+    g_windows->boxMoved(sm, sdg, sbox);
     dirty_dgr_graphic(sm, sdg);
     g_editidx = -1;
     g_edittype = -1;
@@ -234,7 +250,7 @@ ActivityMoveResult MoveActivity(const ActivityMove& mv) {
     const int fresh = EmptySourceBox(sm, sdg, sbox, moved);
     if (fresh < 0) return result;
     if (decomposition >= 0) {
-      if (Calls().tunnelBorderArrows) Calls().tunnelBorderArrows(sm, decomposition);
+      g_paste->tunnelBorderArrows(sm, decomposition);
       for (int d : DecompositionFamily(sm, decomposition)) sm->dgrs[d].parent = tdg;
     }
     int number = -1;
@@ -247,7 +263,7 @@ ActivityMoveResult MoveActivity(const ActivityMove& mv) {
       const int cutpaste = g_cutpaste;
       g_editidx = sbox;
       g_cutpaste = -8;
-      if (Calls().cutBox) Calls().cutBox(sm, sdg, sbox);
+      g_cut->cutBox(sm, sdg, sbox);
       g_cutpaste = cutpaste;
       g_editidx = editidx;
       cut = true;
@@ -257,7 +273,7 @@ ActivityMoveResult MoveActivity(const ActivityMove& mv) {
     const int box = Paste(tm, tdg, at, kPasteSameModel, code, number);
     if (box < 0) {
       // The paste failed after all: the source diagram is put back.
-      if (cut && Calls().undoCut) Calls().undoCut(sm, sdg);
+      if (cut) g_cut->undoCut(sm, sdg);
       snap.Restore();
       zq_del_activ(sm, fresh);
       return result;
@@ -275,7 +291,7 @@ ActivityMoveResult MoveActivity(const ActivityMove& mv) {
   SettleMarks(sm);
   if (decomposition >= 0) {
     for (int d : DecompositionFamily(sm, decomposition)) sm->dgrs[d].kind = kMoveMark;
-    if (Calls().markSubtreePages) Calls().markSubtreePages(sm, decomposition);
+    g_cut->markSubtreePages(sm, decomposition);
   }
   SettleMarks(tm);
   g_activid = moved;

@@ -9,8 +9,6 @@
 // A move happens whole or not at all: before the source diagram is touched
 // the paste is asked whether it can succeed, and a paste that still gives no
 // box puts the source diagram back as it was.
-#include <functional>
-
 #include "platform/core/wintypes.h"
 
 struct sModel;
@@ -29,32 +27,93 @@ struct CutPasteConfirm {
   int flags = 0;  // bit 0: between two models (template 410, else 411)
 };
 
-// The diagram editor's share of a move, built elsewhere.
-struct ActivityMoveCalls {
-  // confirm_cut_paste: true when confirmed. Default: not confirmed.
-  std::function<bool(const CutPasteConfirm&)> confirm;
+// What a move asks of the other parts, one host per part that answers.
+// Each is handed over at start-up by the part that implements it; until
+// then its default answers: nothing confirmed, nothing pasted, nothing cut,
+// no window.
+
+// The Confirm Cut and Paste dialog (confirm_cut_paste): true when confirmed.
+class CutPasteConfirmHost {
+ public:
+  virtual ~CutPasteConfirmHost() = default;
+  virtual bool confirm(const CutPasteConfirm& info) = 0;
+};
+class NoCutPasteConfirm : public CutPasteConfirmHost {
+ public:
+  bool confirm(const CutPasteConfirm&) override { return false; }
+};
+// The host is not owned; null puts NoCutPasteConfirm back.
+void SetCutPasteConfirmHost(CutPasteConfirmHost* host);
+CutPasteConfirmHost& CurrentCutPasteConfirmHost();
+
+// The diagram editor's paste into the target diagram.
+class MovePasteHost {
+ public:
+  virtual ~MovePasteHost() = default;
   // Whether the paste of cut activities (mode 200 or 201) onto the diagram
-  // can give a box. Default: no, so nothing moves until the paste exists.
-  std::function<bool(sModel* target, int dgrid, int mode, int methodCode)> canPaste;
-  // The paste at a logical point: the new box, -1 none. Default -1.
-  std::function<int(sModel* target, int dgrid, POINT at, int mode, int methodCode, int number)>
-      paste;
+  // can give a box.
+  virtual bool canPaste(sModel* target, int dgrid, int mode, int methodCode) = 0;
+  // The paste at a logical point: the new box, -1 none.
+  virtual int paste(sModel* target, int dgrid, POINT at, int mode, int methodCode,
+                    int number) = 0;
+  // tunnel_border_arrows of a decomposition.
+  virtual void tunnelBorderArrows(sModel* model, int dgrid) = 0;
+};
+// No paste: none can succeed, so nothing moves.
+class NoMovePaste : public MovePasteHost {
+ public:
+  bool canPaste(sModel*, int, int, int) override { return false; }
+  int paste(sModel*, int, POINT, int, int, int) override { return -1; }
+  void tunnelBorderArrows(sModel*, int) override {}
+};
+// The host is not owned; null puts NoMovePaste back.
+void SetMovePasteHost(MovePasteHost* host);
+MovePasteHost& CurrentMovePasteHost();
+
+// The diagram editor's cut from the source diagram.
+class MoveCutHost {
+ public:
+  virtual ~MoveCutHost() = default;
   // The cut preparation of the box (state 8, its arrows marked) and the cut
-  // of the window's selection (g_cutpaste -8); undoCut takes it back.
-  std::function<void(sModel*, int dgrid, int box)> cutBox;
-  std::function<void(sModel*, int dgrid)> undoCut;
+  // of the window's selection (g_cutpaste -8).
+  virtual void cutBox(sModel* model, int dgrid, int box) = 0;
+  // Takes the cut back. The editor has no undo of a cut besides its Undo
+  // Move copy, which a move must not replace, so by default nothing
+  // happens: the move's own snapshot puts the source page back.
+  virtual void undoCut(sModel*, int) {}
+  // mark_subtree_pages below a decomposition.
+  virtual void markSubtreePages(sModel* model, int dgrid) = 0;
+};
+class NoMoveCut : public MoveCutHost {
+ public:
+  void cutBox(sModel*, int, int) override {}
+  void markSubtreePages(sModel*, int) override {}
+};
+// The host is not owned; null puts NoMoveCut back.
+void SetMoveCutHost(MoveCutHost* host);
+MoveCutHost& CurrentMoveCutHost();
+
+// The diagram windows.
+class MoveWindowHost {
+ public:
+  virtual ~MoveWindowHost() = default;
   // Activates the diagram's window, opening it when it has none; the
   // current model and window workspace become the diagram's.
-  std::function<void(sModel*, int dgrid)> activateDiagram;
+  virtual void activateDiagram(sModel* model, int dgrid) = 0;
   // draw_obj, reconnect_moved_dab, refresh_swimlane_page and the repaint of
   // a box moved on its diagram.
-  std::function<void(sModel*, int dgrid, int box)> boxMoved;
-  // tunnel_border_arrows of a decomposition; mark_subtree_pages below one.
-  std::function<void(sModel*, int dgrid)> tunnelBorderArrows;
-  std::function<void(sModel*, int dgrid)> markSubtreePages;
+  virtual void boxMoved(sModel* model, int dgrid, int box) = 0;
 };
-void SetActivityMoveCalls(const ActivityMoveCalls& calls);
-const ActivityMoveCalls& CurrentActivityMoveCalls();
+class NoMoveWindows : public MoveWindowHost {
+ public:
+  void activateDiagram(sModel*, int) override {}
+  void boxMoved(sModel*, int, int) override {}
+};
+// The host is not owned; null puts NoMoveWindows back.
+void SetMoveWindowHost(MoveWindowHost* host);
+MoveWindowHost& CurrentMoveWindowHost();
+
+// Puts every default of a move back.
 void ResetActivityMove();
 
 // The methodology code of a paste: methodology + 1 for IDEF0, DFD and IDEF3,

@@ -128,7 +128,10 @@ class ChainedPrinterOrientations : public PrinterOrientationHost {
  public:
   void apply(const PrinterOrientations& orientations) final;
   std::optional<PrinterOrientations> current() final;
-  void chain(PrinterOrientationHost& next) { next_ = &next; }
+  // The printer installed again over itself keeps the host it had.
+  void chain(PrinterOrientationHost& next) {
+    if (&next != this) next_ = &next;
+  }
 
  protected:
   // The own printer takes its field of what LoadSettings read, and puts the

@@ -5,6 +5,9 @@
 #include <string>
 #include <utility>
 
+#include "modelstudio/shell/core/dictionary_purge.h"
+#include "modelstudio/shell/core/explorer_calls.h"
+#include "modelstudio/shell/core/model_utils.h"
 #include "procdata/core/dgr_numbering.h"
 #include "procdata/core/diagram.h"
 #include "procdata/core/globals.h"
@@ -17,10 +20,12 @@
 namespace pm::shell {
 namespace {
 
-BoxRecordCalls& Calls() {
-  static BoxRecordCalls calls;
-  return calls;
-}
+NoExplorerTrees g_noTrees;
+ExplorerTreeHost* g_trees = &g_noTrees;
+NoActivityRenames g_noRenames;
+ActivityNameHost* g_names = &g_noRenames;
+NoBoxTextWrap g_noWrap;
+BoxTextWrapHost* g_wrap = &g_noWrap;
 
 // Referent kinds of an activity-table record.
 constexpr BYTE kRefPlain = 0;
@@ -239,13 +244,12 @@ void AssignNumber(sModel* m, sActiv& a, int boxKind, BOOL* assigned) {
   if (assigned) *assigned = TRUE;
 }
 
-void RefreshMethodTree() {
-  if (Calls().refreshMethodTree) Calls().refreshMethodTree();
+void RefreshMethodTree() { g_trees->refreshMethodTree(); }
+
+// The name through the model utilities, else stored in the record here.
+void StoreActivityName(sModel* m, int actid, char* owned) {
+  if (!g_names->setActivityName(m, actid, owned)) DefaultSetActivityName(m, actid, owned);
 }
-
-bool Has(const std::function<bool()>& f) { return f && f(); }
-
-int ItemLevel(int tree, int item) { return Calls().itemLevel ? Calls().itemLevel(tree, item) : -1; }
 
 }  // namespace
 
@@ -257,9 +261,17 @@ int FirstAlias(const sModel* m, int master) {
   return -1;
 }
 
-void SetBoxRecordCalls(const BoxRecordCalls& calls) { Calls() = calls; }
-const BoxRecordCalls& CurrentBoxRecordCalls() { return Calls(); }
-void ResetBoxRecords() { Calls() = BoxRecordCalls{}; }
+void SetExplorerTreeHost(ExplorerTreeHost* host) { g_trees = host ? host : &g_noTrees; }
+ExplorerTreeHost& CurrentExplorerTreeHost() { return *g_trees; }
+void SetActivityNameHost(ActivityNameHost* host) { g_names = host ? host : &g_noRenames; }
+ActivityNameHost& CurrentActivityNameHost() { return *g_names; }
+void SetBoxTextWrapHost(BoxTextWrapHost* host) { g_wrap = host ? host : &g_noWrap; }
+BoxTextWrapHost& CurrentBoxTextWrapHost() { return *g_wrap; }
+void ResetBoxRecordHosts() {
+  SetExplorerTreeHost(nullptr);
+  SetActivityNameHost(nullptr);
+  SetBoxTextWrapHost(nullptr);
+}
 
 bool SameNameIgnoringBlanks(const char* a, const char* b, bool caseless) {
   if (!a) a = "";
@@ -295,31 +307,29 @@ int FindRecordByName(const sModel* m, const char* name, int boxKind) {
 void ChangeBoxActivity(sModel* m, sDiagr* d, int oldRec, int newRec, BOOL keepRefs, int box) {
   if (oldRec < 0 || !ValidRecord(m, oldRec) || !ValidRecord(m, newRec) || !d) return;
   const int dgrid = DiagramIndex(m, d);
-  const BoxRecordCalls& c = Calls();
+  ExplorerTreeHost& c = *g_trees;
   const BYTE oldKind = m->acts[oldRec].boxtype;
   // 1. The new record is put to use; the old one may become free again.
-  if (c.removeFromMethodTree) c.removeFromMethodTree(m->acts[newRec].boxtype, newRec);
-  if (oldRec != newRec && c.addToMethodTree)
-    c.addToMethodTree(oldKind, m->acts[oldRec].name, oldRec);
+  c.removeFromMethodTree(m->acts[newRec].boxtype, newRec);
+  if (oldRec != newRec) c.addToMethodTree(oldKind, m->acts[oldRec].name, oldRec);
 
   // 2. The explorer items of the old activity and of the diagram it decomposes.
   const bool mainDiagram =
       (d->kind == kDiagContext || d->kind == kDiagDecomposition) && d->sub == 0;
   const bool oldPlain = m->acts[oldRec].kind == kRefPlain;
   int actPos = -1, actLevel = -1, dgrPos = -1, dgrLevel = -1, dgrItemOf = -1;
-  if (mainDiagram && oldPlain && Has(c.hasActivityTree) && c.findActivityItem) {
+  if (mainDiagram && oldPlain && c.hasActivityTree()) {
     actPos = c.findActivityItem(m, oldRec);
     if (actPos >= 0) {
-      actLevel = ItemLevel(0, actPos);
-      if (c.removeActivityItem) c.removeActivityItem(m, oldRec);
+      actLevel = c.itemLevel(0, actPos);
+      c.removeActivityItem(m, oldRec);
     }
   }
-  if (mainDiagram && oldPlain && d->kind == kDiagDecomposition && Has(c.hasDiagramTree) &&
-      c.findDiagramItem) {
+  if (mainDiagram && oldPlain && d->kind == kDiagDecomposition && c.hasDiagramTree()) {
     const int item = c.findDiagramItem(m, dgrid);
     if (item >= 0) {
-      dgrLevel = ItemLevel(1, item);
-      dgrPos = c.removeDiagramItem ? c.removeDiagramItem(m, dgrid) : -1;
+      dgrLevel = c.itemLevel(1, item);
+      dgrPos = c.removeDiagramItem(m, dgrid);
       dgrItemOf = dgrid;
     }
   }
@@ -374,42 +384,34 @@ void ChangeBoxActivity(sModel* m, sDiagr* d, int oldRec, int newRec, BOOL keepRe
       }
       if (!linked) {
         // Unnamed and unused: the activity goes, and with it its method tree item.
-        if (c.removeFromMethodTree) c.removeFromMethodTree(oldKind, oldRec);
-        if (c.deleteActivity)
-          c.deleteActivity(m, oldRec);
-        else
-          zq_del_activ(m, oldRec);
+        c.removeFromMethodTree(oldKind, oldRec);
+        AppDelActiv(m, oldRec);
       }
     }
   }
 
   // 6. The trees get the new record where the old one was.
-  if (!mainDiagram || !Has(c.mainFrameExists)) return;
+  if (!mainDiagram || !CurrentModelExplorerHost().explorerExists()) return;
   const sActiv& nr = m->acts[newRec];
-  if (actPos >= 0 && nr.kind == kRefPlain && Has(c.hasActivityTree)) {
+  if (actPos >= 0 && nr.kind == kRefPlain && c.hasActivityTree()) {
     const int decomp = tc_get_dgr_of_actid(m, newRec);
-    if (c.setActivityItem) c.setActivityItem(m, actPos, actLevel, dgrid, newRec, decomp);
-    if (c.selectActivityItem) c.selectActivityItem(actPos);
-    if (decomp >= 0 && c.insertChildActivities) {
+    c.setActivityItem(m, actPos, actLevel, dgrid, newRec, decomp);
+    c.selectActivityItem(actPos);
+    if (decomp >= 0) {
       c.insertChildActivities(m, actPos + 1, actLevel + 1, decomp);
-      if (c.selectActivityItem) c.selectActivityItem(actPos);
+      c.selectActivityItem(actPos);
     }
   }
-  if (dgrPos >= 0 && c.insertChildDiagrams && Has(c.hasDiagramTree))
+  if (dgrPos >= 0 && c.hasDiagramTree())
     c.insertChildDiagrams(m, dgrPos, dgrLevel, dgrItemOf, FALSE);
 }
 
 void RenameActivityRecord(sModel* m, sDiagr* d, int record, const char* name) {
   if (!ValidRecord(m, record)) return;
-  const BoxRecordCalls& c = Calls();
   int target = record;
   if (m->acts[record].kind == kRefAlias && ValidRecord(m, m->acts[record].orig))
     target = m->acts[record].orig;
-  char* copy = pm::procdata::DupText(name);
-  if (c.setActivityName)
-    c.setActivityName(m, target, copy);
-  else
-    DefaultSetActivityName(m, target, copy);
+  StoreActivityName(m, target, pm::procdata::DupText(name));
 
   sActiv& a = m->acts[target];
   if (a.kind == kRefPlain) {
@@ -417,16 +419,12 @@ void RenameActivityRecord(sModel* m, sDiagr* d, int record, const char* name) {
       int last = -1;
       for (int b = 0; b < d->page->dabslots; ++b)
         if (d->page->dabs[b].inuse && d->page->dabs[b].actid == record) last = b;
-      if (last >= 0 && c.wrapTextToBox) {
+      if (last >= 0) {
         char* plain = CopyStringStripCRs(a.name);
-        char* wrapped = c.wrapTextToBox(plain, d->page->dabs[last].rect, d->page->dabs[last].fnt);
+        char* wrapped = g_wrap->wrapTextToBox(plain, d->page->dabs[last].rect,
+                                              d->page->dabs[last].fnt);
         farzfree(plain);
-        if (wrapped) {
-          if (c.setActivityName)
-            c.setActivityName(m, target, wrapped);
-          else
-            DefaultSetActivityName(m, target, wrapped);
-        }
+        if (wrapped) StoreActivityName(m, target, wrapped);
       }
     }
     for (int di = 0; m->dgrs && di < m->dgrslots; ++di)
@@ -434,7 +432,7 @@ void RenameActivityRecord(sModel* m, sDiagr* d, int record, const char* name) {
         dirty_dgr(m, di);
         nonfeo_win_title(m, di);
       }
-    if (c.refreshTrees) c.refreshTrees();
+    CurrentExplorerCommandHost().refreshTrees();
   } else if (a.kind == kRefNamed && a.name) {
     // Kinds 2 and 3 show their arrow's or entity's name, which is not theirs.
     ReplaceName(a, CopyStringStripCRs(a.name));

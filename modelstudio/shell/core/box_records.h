@@ -3,10 +3,9 @@
 // to another activity record, renaming the record a box shows, and giving a
 // data box (data store, external reference, IDEF3 referent) its referent.
 // These are the model operations of XVModel over one model; the explorer
-// trees and the method tree of the main frame are told through BoxRecordCalls,
-// which the window layer fills.
-#include <functional>
-
+// trees and the method tree of the main frame follow through the
+// ExplorerTreeHost the window layer installs, names go through the
+// ActivityNameHost and are fitted to their box through the BoxTextWrapHost.
 #include "platform/core/wintypes.h"
 
 struct sModel;
@@ -15,54 +14,112 @@ struct sPage;
 
 namespace pm::shell {
 
-// What the box operations ask of the window layer and of subsystems built
-// elsewhere. An empty member stands for "not there": no tree, no frame, and
-// for the three model calls the least that keeps the model sound (see the
-// defaults in box_records.cpp).
-struct BoxRecordCalls {
-  // CMainFrame::AddToMethodTree / RemoveFromMethodTree; CDockExplorer::RefreshMethodTree.
-  std::function<int(int boxKind, const char* name, int actid)> addToMethodTree;
-  std::function<int(int boxKind, int actid)> removeFromMethodTree;
-  std::function<void()> refreshMethodTree;
-  // Whether the main frame exists (the trees are re-filled only then).
-  std::function<bool()> mainFrameExists;
+// What the box operations and the editing code ask of the model explorer's
+// trees. The tree members are only called while hasActivityTree or
+// hasDiagramTree answers true. Whether the explorer exists at all is
+// ModelExplorerHost::explorerExists, rebuilding both trees
+// ExplorerCommandHost::refreshTrees.
+class ExplorerTreeHost {
+ public:
+  virtual ~ExplorerTreeHost() = default;
+  // The method tree's item of an object added or removed (1 when the tree
+  // changed), or the whole method tree refilled.
+  virtual int addToMethodTree(int boxKind, const char* name, int actid) = 0;
+  virtual int removeFromMethodTree(int boxKind, int actid) = 0;
+  virtual void refreshMethodTree() = 0;
 
-  // The activity tree (CActivityExplorer); hasActivityTree false: none.
-  std::function<bool()> hasActivityTree;
-  std::function<int(sModel*, int actid)> findActivityItem;  // FindChildItem
-  std::function<void(sModel*, int actid)> removeActivityItem;
-  std::function<void(sModel*, int pos, int level, int dgrid, int actid, int decomp)>
-      setActivityItem;
-  std::function<int(sModel*, int pos, int level, int dgrid)> insertChildActivities;
-  std::function<void(int item)> selectActivityItem;
-  // RemoveChildItems: removes the items below the diagram's parent
-  // activity and answers that activity's item (-1 none).
-  std::function<int(sModel*, int dgrid)> removeChildItems;
+  // The activity tree; false: none.
+  virtual bool hasActivityTree() = 0;
+  // The activity's item, -1 none.
+  virtual int findActivityItem(sModel* model, int actid) = 0;
+  virtual void removeActivityItem(sModel* model, int actid) = 0;
+  virtual void setActivityItem(sModel* model, int pos, int level, int dgrid, int actid,
+                               int decomp) = 0;
+  // The items of the diagram's boxes (and their decompositions) at the
+  // position and level; the next free position.
+  virtual int insertChildActivities(sModel* model, int pos, int level, int dgrid) = 0;
+  virtual void selectActivityItem(int item) = 0;
+  // Removes the items below the diagram's parent activity and answers that
+  // activity's item (-1 none).
+  virtual int removeChildItems(sModel* model, int dgrid) = 0;
 
-  // The diagram tree (CDgrExplorer); hasDiagramTree false: none.
-  std::function<bool()> hasDiagramTree;
-  std::function<int(sModel*, int dgrid)> findDiagramItem;
-  std::function<int(sModel*, int dgrid)> removeDiagramItem;  // answers the position
-  std::function<int(sModel*, int pos, int level, int dgrid, BOOL useMap)> insertChildDiagrams;
+  // The diagram tree; false: none.
+  virtual bool hasDiagramTree() = 0;
+  virtual int findDiagramItem(sModel* model, int dgrid) = 0;
+  // Answers the position the item had, -1 none.
+  virtual int removeDiagramItem(sModel* model, int dgrid) = 0;
+  virtual int insertChildDiagrams(sModel* model, int pos, int level, int dgrid, BOOL useMap) = 0;
 
-  // The level of an item of either tree (-1 unknown).
-  std::function<int(int tree, int item)> itemLevel;  // tree 0 activities, 1 diagrams
-  // Rebuilds both explorer trees (CDockExplorer::RefreshTrees).
-  std::function<void()> refreshTrees;
-
-  // set_activity_name (activity id, owned new name): also retitles the
-  // dependent diagrams and explorer items.
-  std::function<void(sModel*, int actid, char* ownedName)> setActivityName;
-  // wrap_text_cr: the text wrapped with carriage returns to fit the rectangle
-  // in the font; a new heap text, or null to keep the text as it is.
-  std::function<char*(const char* text, const int rect[4], int font)> wrapTextToBox;
-  // app_del_activ: deletes an activity with what the arrow data keeps of it.
-  std::function<void(sModel*, int actid)> deleteActivity;
+  // The level of an item of either tree (tree 0 activities, 1 diagrams; -1
+  // unknown).
+  virtual int itemLevel(int tree, int item) = 0;
 };
 
-void SetBoxRecordCalls(const BoxRecordCalls& calls);
-const BoxRecordCalls& CurrentBoxRecordCalls();
-void ResetBoxRecords();
+// The host without an explorer: no trees, no items, nothing changes.
+class NoExplorerTrees : public ExplorerTreeHost {
+ public:
+  int addToMethodTree(int, const char*, int) override { return 0; }
+  int removeFromMethodTree(int, int) override { return 0; }
+  void refreshMethodTree() override {}
+  bool hasActivityTree() override { return false; }
+  int findActivityItem(sModel*, int) override { return -1; }
+  void removeActivityItem(sModel*, int) override {}
+  void setActivityItem(sModel*, int, int, int, int, int) override {}
+  int insertChildActivities(sModel*, int pos, int, int) override { return pos; }
+  void selectActivityItem(int) override {}
+  int removeChildItems(sModel*, int) override { return -1; }
+  bool hasDiagramTree() override { return false; }
+  int findDiagramItem(sModel*, int) override { return -1; }
+  int removeDiagramItem(sModel*, int) override { return -1; }
+  int insertChildDiagrams(sModel*, int pos, int, int, BOOL) override { return pos; }
+  int itemLevel(int, int) override { return -1; }
+};
+
+// The caller keeps the host; null puts the host without an explorer back.
+void SetExplorerTreeHost(ExplorerTreeHost* host);
+ExplorerTreeHost& CurrentExplorerTreeHost();
+
+// set_activity_name of the model utilities: stores an activity's new name
+// (taking the heap text) with its dependent diagrams and explorer items
+// retitled. False when nothing was stored: the text is still the caller's,
+// who stores it in the record itself.
+class ActivityNameHost {
+ public:
+  virtual ~ActivityNameHost() = default;
+  virtual bool setActivityName(sModel* model, int actid, char* ownedName) = 0;
+};
+
+// Without the model utilities every caller stores the name itself.
+class NoActivityRenames : public ActivityNameHost {
+ public:
+  bool setActivityName(sModel*, int, char*) override { return false; }
+};
+
+// The caller keeps the host; null puts NoActivityRenames back.
+void SetActivityNameHost(ActivityNameHost* host);
+ActivityNameHost& CurrentActivityNameHost();
+
+// wrap_text_cr of the text exchange: the text wrapped with carriage returns
+// to fit the rectangle (left, top, right, bottom) in the font of the current
+// model's font table; a new heap text, or null to keep the text as it is.
+class BoxTextWrapHost {
+ public:
+  virtual ~BoxTextWrapHost() = default;
+  virtual char* wrapTextToBox(const char* text, const int rect[4], int font) = 0;
+};
+
+// Without the text exchange names are not wrapped.
+class NoBoxTextWrap : public BoxTextWrapHost {
+ public:
+  char* wrapTextToBox(const char*, const int[4], int) override { return nullptr; }
+};
+
+// The caller keeps the host; null puts NoBoxTextWrap back.
+void SetBoxTextWrapHost(BoxTextWrapHost* host);
+BoxTextWrapHost& CurrentBoxTextWrapHost();
+
+// The three hosts above back to their defaults.
+void ResetBoxRecordHosts();
 
 // find_actid_by_name: the first master record in use whose box kind is
 // boxKind (-1: any activity, box kind 0 to 3) and whose name equals the text

@@ -8,7 +8,12 @@ namespace pm::shell {
 namespace {
 
 constexpr BYTE kBoxSelected = 8;
-NavigationCalls g_nav;
+NoDiagramOpen g_noOpen;
+DiagramOpenHost* g_open = &g_noOpen;
+NoChildDiagram g_noChild;
+ChildDiagramHost* g_child = &g_noChild;
+NoNewDiagramDialog g_noNewDialog;
+NewDiagramDialogHost* g_newDialog = &g_noNewDialog;
 
 const sDiagr* Slot(const sModel* m, int i) {
   if (m == nullptr || m->dgrs == nullptr || i < 0 || i >= m->dgrslots) return nullptr;
@@ -22,8 +27,14 @@ bool Sibling(const sDiagr& d, const sDiagr& cur) {
 
 }  // namespace
 
-void SetNavigationCalls(const NavigationCalls& calls) { g_nav = calls; }
-const NavigationCalls& CurrentNavigationCalls() { return g_nav; }
+void SetDiagramOpenHost(DiagramOpenHost* host) { g_open = host ? host : &g_noOpen; }
+DiagramOpenHost& CurrentDiagramOpenHost() { return *g_open; }
+void SetChildDiagramHost(ChildDiagramHost* host) { g_child = host ? host : &g_noChild; }
+ChildDiagramHost& CurrentChildDiagramHost() { return *g_child; }
+void SetNewDiagramDialogHost(NewDiagramDialogHost* host) {
+  g_newDialog = host ? host : &g_noNewDialog;
+}
+NewDiagramDialogHost& CurrentNewDiagramDialogHost() { return *g_newDialog; }
 
 int CurrentDiagramIndex(const _sCww* ww) {
   if (ww == nullptr || ww->model == nullptr || ww->dgrs == nullptr) return -1;

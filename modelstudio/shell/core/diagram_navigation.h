@@ -14,19 +14,53 @@ struct _sCww;
 
 namespace pm::shell {
 
-// What the navigation commands ask of the diagram windows and dialogs.
-struct NavigationCalls {
-  // open_dgr_window: opens the window of a diagram that has none.
-  void (*openDiagramWindow)(sModel* model, int diagram) = nullptr;
-  // go_to_child_diagram: opens or activates the box's decomposition, or
-  // asks for a new one.
-  void (*goToChildDiagram)(_sCww* ww, int box) = nullptr;
-  // CNewDiagramDlg (parent, model, current diagram, type 0 FEO / 1 IDEF3
-  // scenario) run modally; the dialog itself makes the diagram.
-  void (*runNewDiagramDialog)(HWND parent, sModel* model, int diagram, int type) = nullptr;
+// What the navigation commands ask of the diagram windows and dialogs, one
+// host per part that answers. Each is handed over at start-up by the part
+// that implements it; until then its default answers and does nothing.
+
+// The model files' loader: opens the window of a diagram that has none.
+class DiagramOpenHost {
+ public:
+  virtual ~DiagramOpenHost() = default;
+  virtual void openDiagramWindow(sModel* model, int diagram) = 0;
 };
-void SetNavigationCalls(const NavigationCalls& calls);
-const NavigationCalls& CurrentNavigationCalls();
+class NoDiagramOpen : public DiagramOpenHost {
+ public:
+  void openDiagramWindow(sModel*, int) override {}
+};
+// The host is not owned; null puts NoDiagramOpen back.
+void SetDiagramOpenHost(DiagramOpenHost* host);
+DiagramOpenHost& CurrentDiagramOpenHost();
+
+// The diagram window: opens or activates the box's decomposition, or asks
+// for a new one.
+class ChildDiagramHost {
+ public:
+  virtual ~ChildDiagramHost() = default;
+  virtual void goToChildDiagram(_sCww* ww, int box) = 0;
+};
+class NoChildDiagram : public ChildDiagramHost {
+ public:
+  void goToChildDiagram(_sCww*, int) override {}
+};
+// The host is not owned; null puts NoChildDiagram back.
+void SetChildDiagramHost(ChildDiagramHost* host);
+ChildDiagramHost& CurrentChildDiagramHost();
+
+// The new-diagram dialog (parent, model, current diagram, type 0 FEO / 1
+// IDEF3 scenario) run modally; the dialog itself makes the diagram.
+class NewDiagramDialogHost {
+ public:
+  virtual ~NewDiagramDialogHost() = default;
+  virtual void runNewDiagramDialog(HWND parent, sModel* model, int diagram, int type) = 0;
+};
+class NoNewDiagramDialog : public NewDiagramDialogHost {
+ public:
+  void runNewDiagramDialog(HWND, sModel*, int, int) override {}
+};
+// The host is not owned; null puts NoNewDiagramDialog back.
+void SetNewDiagramDialogHost(NewDiagramDialogHost* host);
+NewDiagramDialogHost& CurrentNewDiagramDialogHost();
 
 // The current window's diagram index, or -1 when it has none in range.
 int CurrentDiagramIndex(const _sCww* ww);

@@ -27,7 +27,6 @@ HWND NoNewModelWindows::openContextWindow(sModel* model) {
 
 void SetNewModelHost(NewModelHost* host) { g_host = host ? host : &g_noWindows; }
 NewModelHost& CurrentNewModelHost() { return *g_host; }
-void ResetNewModel() { SetNewModelHost(nullptr); }
 
 sModel* CreateNewModel(const char* name) { return OpenNewModel(name).model; }
 

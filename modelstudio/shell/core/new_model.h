@@ -35,8 +35,6 @@ class NoNewModelWindows : public NewModelHost {
 // The caller keeps the host; null puts the host without windows back.
 void SetNewModelHost(NewModelHost* host);
 NewModelHost& CurrentNewModelHost();
-// SetNewModelHost(nullptr).
-void ResetNewModel();
 
 // CMainFrame::CreateNewModel: a new empty model of the methodology in
 // g_extype (0 IDEF0, 1 DFD, 2 IDEF3) named `name` becomes the current model

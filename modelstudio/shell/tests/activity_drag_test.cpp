@@ -16,15 +16,21 @@ namespace {
 
 int g_confirms = 0;
 
+// Counts the confirmations and refuses each, so no drop moves anything.
+struct RefusedConfirm : pm::shell::NoCutPasteConfirm {
+  bool confirm(const pm::shell::CutPasteConfirm&) override {
+    ++g_confirms;
+    return false;
+  }
+};
+
 class ActivityDragTest : public pm::test::ExplorerModelTest {
  protected:
   ActivityDragTest() {
-    pm::shell::ActivityMoveCalls c;
-    c.confirm = [](const pm::shell::CutPasteConfirm&) {
-      ++g_confirms;
-      return false;
-    };
-    pm::shell::SetActivityMoveCalls(c);
+    // Only the confirmation: the drop reaches no paste, cut or window.
+    pm::shell::ResetActivityMove();
+    static RefusedConfirm confirm;
+    pm::shell::SetCutPasteConfirmHost(&confirm);
     g_confirms = 0;
   }
   ~ActivityDragTest() override { pm::shell::ResetActivityMove(); }

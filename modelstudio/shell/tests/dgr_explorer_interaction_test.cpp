@@ -56,7 +56,7 @@ class DgrInteractionTest : public pm::test::ExplorerModelTest {
     pm::platform::ui::SetPopupMenuDriver(previous_);
     ResetDgrExplorerCalls();
     SetActivityExplorerHost(nullptr);
-    ResetBoxRecords();
+    ResetBoxRecordHosts();
     SetExplorerHost({});
   }
   struct Windows : NoActivityExplorerWindows {

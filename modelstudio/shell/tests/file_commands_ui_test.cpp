@@ -96,7 +96,7 @@ class FileCommandsTest : public ::testing::Test {
     pm::test::CloseProgram(app_, frame_);
     pm::platform::ui::ResetCommonDialogs();
     ResetFileCommandsUi();
-    ResetNewModel();
+    SetNewModelHost(nullptr);
     ResetModelFiles();
     ResetModelUtils();
     ResetAutosave();

@@ -79,7 +79,9 @@ class FrameMenusTest : public ::testing::Test {
     SetRepositoryCommandHost(nullptr);
     ResetAddInManager();
     pm::platform::ResetDynamicLibraries();
-    SetNavigationCalls({});
+    SetDiagramOpenHost(nullptr);
+    SetChildDiagramHost(nullptr);
+    SetNewDiagramDialogHost(nullptr);
     started_ = pm::test::StartProgram(app_, [this] { boxes_.emplace(); });
     frame_ = app_.MainFrame();
   }
@@ -91,7 +93,9 @@ class FrameMenusTest : public ::testing::Test {
     SetRepositoryCommandHost(nullptr);
     ResetAddInManager();
     pm::platform::ResetDynamicLibraries();
-    SetNavigationCalls({});
+    SetDiagramOpenHost(nullptr);
+    SetChildDiagramHost(nullptr);
+    SetNewDiagramDialogHost(nullptr);
     SetExplorerCommandHost(nullptr);
     CSplashWnd::Reset();
     pm::procdata::ResetHooks();
@@ -304,10 +308,17 @@ TEST_F(FrameMenusTest, NavigationOpensOrActivatesAndFallsBackToThePointer) {
   ASSERT_TRUE(started_);
   NavRecord rec;
   g_nav = &rec;
-  NavigationCalls nav;
-  nav.openDiagramWindow = [](sModel* m, int d) { g_nav->opened.emplace_back(m, d); };
-  nav.goToChildDiagram = [](_sCww*, int box) { g_nav->childBoxes.push_back(box); };
-  SetNavigationCalls(nav);
+  // Kept past the test: the fixture puts the defaults back after the close.
+  struct Opens : NoDiagramOpen {
+    void openDiagramWindow(sModel* m, int d) override { g_nav->opened.emplace_back(m, d); }
+  };
+  static Opens opens;
+  SetDiagramOpenHost(&opens);
+  struct Children : NoChildDiagram {
+    void goToChildDiagram(_sCww*, int box) override { g_nav->childBoxes.push_back(box); }
+  };
+  static Children children;
+  SetChildDiagramHost(&children);
   struct Explorer : NoExplorerCommands {
     void selectActivity(sModel*, int act) override { g_nav->activities.push_back(act); }
     void focusActiveTab() override { ++g_nav->focus; }
@@ -360,11 +371,14 @@ TEST_F(FrameMenusTest, AddFeoAndScenarioNeedAFittingSourceDiagram) {
   ASSERT_TRUE(started_);
   NavRecord rec;
   g_nav = &rec;
-  NavigationCalls nav;
-  nav.runNewDiagramDialog = [](HWND, sModel*, int, int type) {
-    g_nav->dialogs.emplace_back(type, g_helpid);
+  // Kept past the test: the fixture puts the default back after the close.
+  struct Dialogs : NoNewDiagramDialog {
+    void runNewDiagramDialog(HWND, sModel*, int, int type) override {
+      g_nav->dialogs.emplace_back(type, g_helpid);
+    }
   };
-  SetNavigationCalls(nav);
+  static Dialogs dialogs;
+  SetNewDiagramDialogHost(&dialogs);
   Workspace ws(2);
   frame_->SendMessage(WM_COMMAND, 25341, 0);
   EXPECT_TRUE(boxes_.value()->Calls().empty()) << "no active child: nothing";

@@ -87,7 +87,7 @@ class MethodTreeTest : public pm::test::ShellModelTest {
     pm::shell::SetMethodTreeHost(&editor_);
   }
   ~MethodTreeTest() override {
-    pm::shell::ResetMethodTrees();
+    pm::shell::SetMethodTreeHost(nullptr);
     g_drop = nullptr;
   }
 
@@ -391,8 +391,13 @@ TEST(InteractionInstall, TheExplorerMakesTheMethodTreesOfThisModule) {
   ASSERT_NE(installed, nullptr);
   EXPECT_NE(dynamic_cast<CDFDTree*>(installed(2).get()), nullptr);
   EXPECT_EQ(installed(5), nullptr) << "the explorer's own empty tree";
-  EXPECT_TRUE(static_cast<bool>(pm::shell::CurrentBoxRecordCalls().refreshMethodTree));
-  pm::shell::ResetBoxRecords();
+  EXPECT_EQ(dynamic_cast<pm::shell::NoExplorerTrees*>(&pm::shell::CurrentExplorerTreeHost()),
+            nullptr)
+      << "the box record operations reach the docking explorer's trees";
+  EXPECT_EQ(dynamic_cast<pm::shell::NoActivityRenames*>(&pm::shell::CurrentActivityNameHost()),
+            nullptr)
+      << "and rename through the model utilities";
+  pm::shell::ResetBoxRecordHosts();
   pm::shell::ResetActivityMove();
   pm::shell::SetDgrExplorerInteraction({});
   pm::shell::SetActivityExplorerHost(nullptr);

@@ -282,6 +282,43 @@ TEST_F(AppTest, ModelFileArgumentGoesThroughTheModelCallTable) {
   pm::shell::SetNewModelCommand(nullptr);
 }
 
+// Start-up layers installed one over another, as the libraries' installers
+// do: a step either layer adds to runs both, upper first; a step only the
+// lower one answers is its answer through the upper; the rest are the
+// defaults'; a layer installed again over itself keeps its chain.
+TEST_F(AppTest, StartupLayersChainOverTheHostInstalledBefore) {
+  std::vector<std::string> notes;
+  struct Lower : pm::shell::ChainedStartup {
+    std::vector<std::string>* notes = nullptr;
+    void fillDrawingHooks() override {
+      next().fillDrawingHooks();
+      notes->push_back("lower");
+    }
+    int connectDialog(HWND) override { return 1; }
+  } lower;
+  struct Upper : pm::shell::ChainedStartup {
+    std::vector<std::string>* notes = nullptr;
+    void fillDrawingHooks() override {
+      notes->push_back("upper");
+      next().fillDrawingHooks();
+    }
+    void installMetaData() override { notes->push_back("upper metadata"); }
+  } upper;
+  lower.notes = upper.notes = &notes;
+  lower.chain(pm::shell::SetStartupHost(&lower));
+  upper.chain(pm::shell::SetStartupHost(&upper));
+  upper.chain(pm::shell::SetStartupHost(&upper));
+  pm::shell::StartupHost& host = pm::shell::CurrentStartupHost();
+  ASSERT_EQ(&host, &upper);
+  host.fillDrawingHooks();
+  host.installMetaData();
+  EXPECT_EQ(notes, (std::vector<std::string>{"upper", "lower", "upper metadata"}));
+  EXPECT_EQ(host.connectDialog(nullptr), 1) << "the lower layer's connection";
+  EXPECT_TRUE(host.registerRepositorySemantics()) << "the default's";
+  EXPECT_EQ(&pm::shell::SetStartupHost(nullptr), &upper);
+  EXPECT_NE(dynamic_cast<pm::shell::DefaultStartup*>(&pm::shell::CurrentStartupHost()), nullptr);
+}
+
 TEST_F(AppTest, InstallRunNeedsTheConnectionAndEndsAfterInstalling) {
   struct Installer : pm::shell::DefaultStartup {
     int connects = 1;

@@ -67,11 +67,11 @@ class TablesDialogTest : public pm::test::DiagramTest {
     _rcInst = GetRC_Handle();
     pm::shell::SetPurgeHost(nullptr);
     pm::shell::SetGoToActivityHost(&selections_);
-    pm::shell::SetNavigationCalls({});
+    pm::shell::SetDiagramOpenHost(nullptr);
     pm::shell::SetExplorerCommandHost(&selections_);
   }
   ~TablesDialogTest() override {
-    pm::shell::SetNavigationCalls({});
+    pm::shell::SetDiagramOpenHost(nullptr);
     pm::shell::SetExplorerCommandHost(nullptr);
     g_cww = nullptr;
     pm::platform::ui::ResetCommonDialogs();
@@ -340,12 +340,13 @@ TEST_F(TablesDialogTest, GoToOpensTheDiagramSelectsTheBoxAndTheExplorerItem) {
   OpenTree();
   for (int k : kids) m->acts[k].boxtype = 1;
   g_jump = Jump{};
-  pm::shell::NavigationCalls nav;
-  nav.openDiagramWindow = [](sModel* model, int d) {
-    g_jump.opened = d;
-    model->dgrs[d].hwnd = kOpenedWindow;  // what the opened window records
-  };
-  pm::shell::SetNavigationCalls(nav);
+  struct Opens : pm::shell::NoDiagramOpen {
+    void openDiagramWindow(sModel* model, int d) override {
+      g_jump.opened = d;
+      model->dgrs[d].hwnd = kOpenedWindow;  // what the opened window records
+    }
+  } opens;
+  pm::shell::SetDiagramOpenHost(&opens);
   std::string name;
   std::vector<std::string> texts;
   SetDialogDriver([&](QDialog& q) {
@@ -394,9 +395,10 @@ TEST_F(TablesDialogTest, GoToDoubleClickActsAsOkAndAnOpenWindowIsUsedAsItIs) {
   ASSERT_TRUE(shown.Create(IDD_ZOOM));
   m->dgrs[d1].hwnd = shown.m_hWnd;
   g_jump = Jump{};
-  pm::shell::NavigationCalls nav;
-  nav.openDiagramWindow = [](sModel*, int d) { g_jump.opened = d; };
-  pm::shell::SetNavigationCalls(nav);
+  struct Opens : pm::shell::NoDiagramOpen {
+    void openDiagramWindow(sModel*, int d) override { g_jump.opened = d; }
+  } opens;
+  pm::shell::SetDiagramOpenHost(&opens);
   bool openWithoutSelection = false;
   SetDialogDriver([&](QDialog& q) {
     CDialog& d = Of(q);

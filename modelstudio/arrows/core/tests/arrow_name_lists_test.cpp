@@ -1,5 +1,5 @@
 // The data model, entity and attribute name lists, their combo boxes and
-// the arrow name list with its origin-only form.
+// their order.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -89,9 +89,9 @@ TEST_F(NameListTest, TwinEntitiesAreRenamedAsTheyAreListed) {
   const int other = Ent("Bill");
   XVEntityListIter list(m);
   EXPECT_EQ(Walk(list),
-            (std::vector<std::pair<std::string, DWORD>>{{"Order-1", static_cast<DWORD>(first)},
-                                                        {"Order", static_cast<DWORD>(second)},
-                                                        {"Bill", static_cast<DWORD>(other)}}));
+            (std::vector<std::pair<std::string, DWORD>>{{"Bill", static_cast<DWORD>(other)},
+                                                        {"Order-1", static_cast<DWORD>(first)},
+                                                        {"Order", static_cast<DWORD>(second)}}));
   EXPECT_STREQ(m->ents[first].name, "Order-1");
   EXPECT_EQ(Walk(list).size(), 3u);
 }
@@ -129,26 +129,25 @@ TEST_F(NameListTest, EntityComboSelectsTheTaggedEntity) {
   EXPECT_EQ(combo.selected, -1);
 }
 
-// Arrows S and U join into Orders: only S and U are origins.
-TEST_F(NameListTest, OriginOnlyArrowListLeavesOutJoinedIntoArrows) {
-  const int root = Root(0, -1);
-  const int s = Arrow("Supply"), u = Arrow("Unused"), o = Arrow("Orders");
-  H(0, LinkOn(0, Net(0, s, root)), 100, 50, 200, EndAt::kBox, EndAt::kPoint);
-  H(0, LinkOn(0, Net(0, u, root)), 100, 400, 200, EndAt::kBox, EndAt::kPoint);
-  V(0, LinkOn(0, Net(0, o, root)), 200, 100, 300, EndAt::kPoint, EndAt::kBox);
-  sModel* const current = gp_cm;
-  gp_cm = nullptr;
-  const auto names = pm::arrows::CurrentNameListCalls().arrowNames(m, true);
-  std::vector<int> tags;
-  for (const auto& n : names) tags.push_back(n.second);
-  EXPECT_NE(std::find(tags.begin(), tags.end(), s), tags.end());
-  EXPECT_NE(std::find(tags.begin(), tags.end(), u), tags.end());
-  EXPECT_EQ(std::find(tags.begin(), tags.end(), o), tags.end());
-  EXPECT_EQ(gp_cm, nullptr) << "the current model is restored";
-  EXPECT_FALSE(m->icoms[s].inuse & kIcomOriginMark) << "the marks are cleared";
-  EXPECT_FALSE(pm::arrows::ViewArrowNetwork().built);
-  EXPECT_EQ(pm::arrows::CurrentNameListCalls().arrowNames(m, false).size(), names.size() + 1);
-  gp_cm = current;
+// Both lists walk their sorted search indexes: by name, not by table slot.
+TEST_F(NameListTest, DataModelAndEntityListsWalkTheirSortedIndexes) {
+  const BYTE guid[16] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
+  const PtUCObjectId id(guid, 7);
+  const int stock = DataModel("Stock", &id);
+  const int sales = DataModel("Sales", &id);
+  XVTVModelListIter models(m);
+  EXPECT_EQ(Walk(models), (std::vector<std::pair<std::string, DWORD>>{
+                              {"Sales", static_cast<DWORD>(sales)},
+                              {"Stock", static_cast<DWORD>(stock)}}));
+  const int invoice = Ent("Invoice"), customer = Ent("Customer"), bill = Ent("Bill");
+  XVEntityListIter entities(m);
+  EXPECT_EQ(Walk(entities), (std::vector<std::pair<std::string, DWORD>>{
+                                {"Bill", static_cast<DWORD>(bill)},
+                                {"Customer", static_cast<DWORD>(customer)},
+                                {"Invoice", static_cast<DWORD>(invoice)}}));
+  const int later = Ent("Account");
+  EXPECT_EQ(Walk(entities).front().second, static_cast<DWORD>(later))
+      << "a reset reads the model again";
 }
 
 }  // namespace

@@ -158,16 +158,18 @@ TEST_F(ModelEditTest, AppDelActivTakesTheActivityOutOfTheMethodTree) {
   NewPage(kMethIdef0);
   const int a = new_activ(m_);
   m_->acts[a].boxtype = 3;
-  static int s_kind = -1, s_id = -1;
-  pm::shell::BoxRecordCalls calls;
-  calls.removeFromMethodTree = [](int kind, int id) {
-    s_kind = kind, s_id = id;
-    return 1;
-  };
-  pm::shell::SetBoxRecordCalls(calls);
+  struct Trees : pm::shell::NoExplorerTrees {
+    int removeFromMethodTree(int kind, int id) override {
+      this->kind = kind, this->id = id;
+      return 1;
+    }
+    int kind = -1, id = -1;
+  } trees;
+  pm::shell::SetExplorerTreeHost(&trees);
   app_del_activ(m_, a);
-  EXPECT_EQ(s_kind, 3);
-  EXPECT_EQ(s_id, a);
+  pm::shell::SetExplorerTreeHost(nullptr);
+  EXPECT_EQ(trees.kind, 3);
+  EXPECT_EQ(trees.id, a);
   EXPECT_EQ(m_->acts[a].inuse, 0);
 }
 

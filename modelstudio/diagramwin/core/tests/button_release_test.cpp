@@ -28,7 +28,7 @@ class ReleaseTest : public MouseTest {
   }
   ~ReleaseTest() override {
     pm::diagramwin::ResetButtonRelease();
-    pm::shell::SetNavigationCalls({});
+    pm::shell::SetDiagramOpenHost(nullptr);
     _hWndFrame = nullptr;
   }
   // The calls the release makes elsewhere, recorded: the finish of the
@@ -465,9 +465,10 @@ TEST_F(ReleaseTest, TheChildToolAlwaysSelectsThePointerAgain) {
   std::vector<int> asked;
   static std::vector<int>* boxes = nullptr;
   boxes = &asked;
-  pm::shell::NavigationCalls nav;
-  nav.openDiagramWindow = [](sModel*, int d) { boxes->push_back(d); };
-  pm::shell::SetNavigationCalls(nav);
+  struct Opens : pm::shell::NoDiagramOpen {
+    void openDiagramWindow(sModel*, int d) override { boxes->push_back(d); }
+  } opens;
+  pm::shell::SetDiagramOpenHost(&opens);
   Page(kMethIdef0);
   Box(100, 100, 200, 160);
   SetTool(25914);
@@ -572,9 +573,10 @@ TEST_F(ReleaseTest, AnExistingDecompositionOpensWithoutAskingAlsoOnFeo) {
   std::vector<int> opened;
   static std::vector<int>* sink = nullptr;
   sink = &opened;
-  pm::shell::NavigationCalls nav;
-  nav.openDiagramWindow = [](sModel*, int d) { sink->push_back(d); };
-  pm::shell::SetNavigationCalls(nav);
+  struct Opens : pm::shell::NoDiagramOpen {
+    void openDiagramWindow(sModel*, int d) override { sink->push_back(d); }
+  } opens;
+  pm::shell::SetDiagramOpenHost(&opens);
   for (int feo : {0, 1}) {
     SCOPED_TRACE(feo);
     Page(kMethIdef0);

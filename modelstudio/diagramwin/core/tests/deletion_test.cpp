@@ -377,8 +377,8 @@ TEST_F(DeletionTest, ExplorerCutAndSubtreeMarksThroughTheMoveCalls) {
   // The explorer gives the box a fresh activity before the cut.
   page()->dabs[0].actid = page()->hsegs[0].src_actid = new_activ(m_);
   pm::diagramwin::InstallDeletion();
-  const pm::shell::ActivityMoveCalls& calls = pm::shell::CurrentActivityMoveCalls();
-  ASSERT_TRUE(calls.cutBox && calls.markSubtreePages);
+  pm::shell::MoveCutHost& calls = pm::shell::CurrentMoveCutHost();
+  ASSERT_EQ(dynamic_cast<pm::shell::NoMoveCut*>(&calls), nullptr);
   g_cutpaste = -8;
   calls.cutBox(m_, 0, 0);
   g_cutpaste = kCutNothing;

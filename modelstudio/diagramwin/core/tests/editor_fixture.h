@@ -36,7 +36,7 @@ class EditorPageTest : public RouterPageTest {
     pm::diagramwin::ResetEditor();
     pm::arrows::ResetArrowsState();
     pm::shell::ResetActivityMove();
-    pm::shell::ResetBoxRecords();
+    pm::shell::ResetBoxRecordHosts();
     pm::shell::SetDictionaryMergeHost(nullptr);
   }
 

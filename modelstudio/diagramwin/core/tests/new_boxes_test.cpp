@@ -25,13 +25,16 @@ class NewBoxTest : public EditorPageTest {
   NewBoxTest() {
     g_confirms = {};
     g_merges = {};
-    pm::shell::ActivityMoveCalls move;
-    move.confirm = [](const pm::shell::CutPasteConfirm& c) {
-      ++g_confirms.calls;
-      g_confirms.last = c;
-      return g_confirms.answer;
+    struct RecordedConfirm : pm::shell::NoCutPasteConfirm {
+      bool confirm(const pm::shell::CutPasteConfirm& c) override {
+        ++g_confirms.calls;
+        g_confirms.last = c;
+        return g_confirms.answer;
+      }
     };
-    pm::shell::SetActivityMoveCalls(move);
+    static RecordedConfirm confirm;
+    pm::shell::ResetActivityMove();
+    pm::shell::SetCutPasteConfirmHost(&confirm);
     g_activid = -1;
     g_atyp = 0;
     g_cutpaste = kCutNothing;

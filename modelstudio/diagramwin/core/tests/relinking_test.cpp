@@ -20,7 +20,7 @@ class RelinkTest : public MouseTest {
   RelinkTest() { Reset(); }
   ~RelinkTest() override {
     Reset();
-    pm::shell::SetNavigationCalls({});
+    pm::shell::SetDiagramOpenHost(nullptr);
     pm::diagramwin::SetPageWindowHost(nullptr);
   }
   static void Reset() {
@@ -348,9 +348,12 @@ TEST_F(RelinkTest, OffPageToolOnAReferenceEndGoesToTheReferencedDiagram) {
       ASSERT_EQ(m_->dgrs[1].actid, 0);
       if (c == "open window") m_->dgrs[1].hwnd = reinterpret_cast<HWND>(std::uintptr_t{0x99});
     }
-    pm::shell::NavigationCalls nav;
-    nav.openDiagramWindow = [](sModel*, int d) { done.push_back("open " + std::to_string(d)); };
-    pm::shell::SetNavigationCalls(nav);
+    struct Opens : pm::shell::NoDiagramOpen {
+      void openDiagramWindow(sModel*, int d) override {
+        done.push_back("open " + std::to_string(d));
+      }
+    } opens;
+    pm::shell::SetDiagramOpenHost(&opens);
     SetTool(25919);
     const std::size_t boxes = box_->Calls().size();
     if (c == "no diagram" || c == "no reference") box_->Answer(IDOK);

@@ -16,14 +16,14 @@ namespace pm::test {
 class DictionariesTest : public ShellModelTest {
  protected:
   DictionariesTest() {
-    pm::dictionaries::ResetDictionaryCalls();
+    pm::dictionaries::SetDictionaryListHost(nullptr);
     pm::dictionaries::ResetDataUsageTables();
-    pm::shell::ResetBoxRecords();
+    pm::shell::ResetBoxRecordHosts();
   }
   ~DictionariesTest() override {
     pm::dictionaries::ResetDataUsageTables();
-    pm::dictionaries::ResetDictionaryCalls();
-    pm::shell::ResetBoxRecords();
+    pm::dictionaries::SetDictionaryListHost(nullptr);
+    pm::shell::ResetBoxRecordHosts();
   }
 
   int Icom(sModel* m, const char* name) {

@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "modelstudio/dictionaries/core/tests/dictionaries_fixture.h"
+#include "modelstudio/shell/core/explorer_calls.h"
+#include "modelstudio/shell/core/model_utils.h"
 #include "modelstudio/shell/core/title_bars.h"
 #include "platform/gdi/fake_window.h"
 #include "procdata/core/dgr_numbering.h"
@@ -46,33 +48,14 @@ class ScenarioTest : public pm::test::DictionariesTest {
     childY_ = Child(y, third_, "Child Y");
     childZ_ = Child(z, second_, "Child Z");
     for (int d : {main_, second_, third_}) Open(d);
-    pm::shell::BoxRecordCalls calls;
-    calls.mainFrameExists = [] { return true; };
-    calls.refreshTrees = [this] { ++refreshes_; };
-    calls.hasActivityTree = calls.hasDiagramTree = [] { return true; };
-    calls.removeChildItems = [this](sModel*, int d) {
-      explorer_.push_back("activities below " + Title(d));
-      return 10;
-    };
-    calls.itemLevel = [](int, int) { return 2; };
-    calls.insertChildActivities = [this](sModel*, int pos, int level, int d) {
-      explorer_.push_back("activities of " + Title(d) + " at " + std::to_string(pos) + " level " +
-                          std::to_string(level));
-      return pos;
-    };
-    calls.findDiagramItem = [](sModel*, int) { return 4; };
-    calls.removeDiagramItem = [this](sModel*, int d) {
-      explorer_.push_back("diagram item " + Title(d));
-      return 4;
-    };
-    calls.insertChildDiagrams = [this](sModel*, int pos, int level, int d, BOOL) {
-      explorer_.push_back("diagrams of " + Title(d) + " at " + std::to_string(pos) + " level " +
-                          std::to_string(level));
-      return pos;
-    };
-    pm::shell::SetBoxRecordCalls(calls);
+    pm::shell::SetModelExplorerHost(&explorerDouble_);
+    pm::shell::SetExplorerCommandHost(&explorerDouble_);
+    pm::shell::SetExplorerTreeHost(&explorerDouble_);
   }
   ~ScenarioTest() override {
+    pm::shell::SetModelExplorerHost(nullptr);
+    pm::shell::SetExplorerCommandHost(nullptr);
+    pm::shell::SetExplorerTreeHost(nullptr);
     pm::dictionaries::ResetScenarioSnapshot();
     for (int i = 0; i < m_->dgrslots; ++i) {
       m_->dgrs[i].ww = nullptr;
@@ -141,6 +124,40 @@ class ScenarioTest : public pm::test::DictionariesTest {
   std::map<const _sCww*, int> opened_;
   int refreshes_ = 0;
   std::vector<std::string> explorer_;
+
+  // The main frame's explorer with both trees, recording what changes in
+  // them: the activities below the moved main scenario at item 10 (level
+  // 2), its diagram's item at 4.
+  struct Explorer : pm::shell::NoModelExplorer,
+                    pm::shell::NoExplorerCommands,
+                    pm::shell::NoExplorerTrees {
+    explicit Explorer(ScenarioTest* t) : test(t) {}
+    bool explorerExists() override { return true; }
+    void refreshTrees() override { ++test->refreshes_; }
+    bool hasActivityTree() override { return true; }
+    bool hasDiagramTree() override { return true; }
+    int removeChildItems(sModel*, int d) override {
+      test->explorer_.push_back("activities below " + test->Title(d));
+      return 10;
+    }
+    int itemLevel(int, int) override { return 2; }
+    int insertChildActivities(sModel*, int pos, int level, int d) override {
+      test->explorer_.push_back("activities of " + test->Title(d) + " at " + std::to_string(pos) +
+                                " level " + std::to_string(level));
+      return pos;
+    }
+    int findDiagramItem(sModel*, int) override { return 4; }
+    int removeDiagramItem(sModel*, int d) override {
+      test->explorer_.push_back("diagram item " + test->Title(d));
+      return 4;
+    }
+    int insertChildDiagrams(sModel*, int pos, int level, int d, BOOL) override {
+      test->explorer_.push_back("diagrams of " + test->Title(d) + " at " + std::to_string(pos) +
+                                " level " + std::to_string(level));
+      return pos;
+    }
+    ScenarioTest* test;
+  } explorerDouble_{this};
 };
 
 TEST_F(ScenarioTest, CancelAfterThreeSwapsRestoresOrderNumbersMainWorkspacesAndTitles) {

@@ -20,7 +20,7 @@ class IdlWrapTest : public IdlTest {
   IdlWrapTest() { NewModel(); }
   ~IdlWrapTest() override {
     pm::shell::ResetModelFiles();
-    pm::shell::ResetBoxRecords();
+    pm::shell::ResetBoxRecordHosts();
     pm::shell::SetTextWrapHost(nullptr);
   }
   static std::string Take(char* t) {
@@ -91,8 +91,8 @@ TEST_F(IdlWrapTest, InstallFillsTheShellsWriterAndWraps) {
   EXPECT_EQ(Take(pm::shell::CurrentTextWrapHost().wrapTextCr(nullptr, &r, "aaa bbb", &height)),
             "aaa\r\nbbb");
   EXPECT_EQ(height, 16);
-  const auto& box = pm::shell::CurrentBoxRecordCalls();
-  ASSERT_TRUE(box.wrapTextToBox);
+  pm::shell::BoxTextWrapHost& box = pm::shell::CurrentBoxTextWrapHost();
+  ASSERT_EQ(dynamic_cast<pm::shell::NoBoxTextWrap*>(&box), nullptr);
   const int rect[4] = {10, 10, 50, 40};
   EXPECT_EQ(Take(box.wrapTextToBox("aaa bbb", rect, 0)), "aaa\r\nbbb");
 

@@ -102,7 +102,7 @@ class LoadTest : public ::testing::Test {
     EXPECT_EQ(NGInit1(), 1);
     pm::shell::ResetModelFiles();
     pm::shell::ResetStartupArgs();
-    pm::shell::ResetNewModel();
+    pm::shell::SetNewModelHost(nullptr);
     pm::modelfiles::ResetModelLoad();
     pm::modelfiles::InstallModelFileOpeners();
     pm::diagramwin::SetPageWindowHost(&windows_);

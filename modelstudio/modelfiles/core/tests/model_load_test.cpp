@@ -281,8 +281,7 @@ TEST_F(ModelLoadTest, TheShellsOpenersReachThisLoad) {
   EXPECT_EQ(pm::shell::open_model_file(path.c_str()), 1);
   EXPECT_FALSE(Record().log.empty()) << "the windows came with the load";
   Record().log.clear();
-  ASSERT_NE(pm::shell::CurrentNavigationCalls().openDiagramWindow, nullptr);
-  pm::shell::CurrentNavigationCalls().openDiagramWindow(gp_cm, 3);
+  pm::shell::CurrentDiagramOpenHost().openDiagramWindow(gp_cm, 3);
   EXPECT_EQ(Record().log, std::vector<std::string>{"frame 0 3"});
 }
 

@@ -50,7 +50,7 @@ class ActivityWrapperTest : public PropFrameworkTest {
     g_pStatusObject = nullptr;
     status_.FreeStatusStrings();
     pm::propframework::ResetWrapperHosts();
-    pm::shell::ResetBoxRecords();
+    pm::shell::ResetBoxRecordHosts();
     pm::shell::SetPurgeHost(nullptr);
     pm::shell::ResetXVModelState();
     pm::diagramkinds::ResetDiagramKinds();

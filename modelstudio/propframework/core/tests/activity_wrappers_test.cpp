@@ -239,17 +239,19 @@ TEST_F(ActivityRowTest, ConfirmDeleteRefusesAnActivityInUseWithTheExclamationMes
 // Renaming and deleting tell the method tree of the explorer.
 TEST_F(ActivityRowTest, SetNameAndDeleteObjectUpdateTheMethodTreeAndTheRecord) {
   BuildKindTree();
-  std::vector<std::string> tree;
-  pm::shell::BoxRecordCalls calls;
-  calls.addToMethodTree = [&](int kind, const char* name, int id) {
-    tree.push_back("add " + std::to_string(kind) + " " + name + " " + std::to_string(id));
-    return 1;
-  };
-  calls.removeFromMethodTree = [&](int kind, int id) {
-    tree.push_back("remove " + std::to_string(kind) + " " + std::to_string(id));
-    return 1;
-  };
-  pm::shell::SetBoxRecordCalls(calls);
+  struct MethodTree : pm::shell::NoExplorerTrees {
+    int addToMethodTree(int kind, const char* name, int id) override {
+      items.push_back("add " + std::to_string(kind) + " " + name + " " + std::to_string(id));
+      return 1;
+    }
+    int removeFromMethodTree(int kind, int id) override {
+      items.push_back("remove " + std::to_string(kind) + " " + std::to_string(id));
+      return 1;
+    }
+    std::vector<std::string> items;
+  } methodTree;
+  pm::shell::SetExplorerTreeHost(&methodTree);
+  const std::vector<std::string>& tree = methodTree.items;
   std::vector<int> deleted;
   static std::vector<int>* s_deleted = nullptr;
   s_deleted = &deleted;

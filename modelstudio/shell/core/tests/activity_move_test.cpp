@@ -25,39 +25,50 @@ struct MoveLog {
 };
 MoveLog* g_move = nullptr;
 
+// The other parts of a move, recorded: the confirmation and the paste
+// answer what the log says; the window activation and the subtree marks
+// stay the defaults.
+struct RecordedMove : pm::shell::NoCutPasteConfirm,
+                      pm::shell::NoMovePaste,
+                      pm::shell::NoMoveCut,
+                      pm::shell::NoMoveWindows {
+  bool confirm(const CutPasteConfirm& r) override {
+    g_move->confirms.push_back(r);
+    return g_move->confirm;
+  }
+  bool canPaste(sModel*, int d, int mode, int code) override {
+    g_move->calls.push_back("can " + std::to_string(d) + " " + std::to_string(mode) + " " +
+                            std::to_string(code));
+    return g_move->canPaste;
+  }
+  int paste(sModel*, int d, POINT at, int mode, int code, int number) override {
+    g_move->calls.push_back("paste " + std::to_string(d) + " " + std::to_string(at.x) + "," +
+                            std::to_string(at.y) + " " + std::to_string(mode) + " " +
+                            std::to_string(code) + " " + std::to_string(number) + " act " +
+                            std::to_string(g_activid));
+    return g_move->pasteBox;
+  }
+  void cutBox(sModel*, int d, int box) override {
+    g_move->calls.push_back("cut " + std::to_string(d) + " " + std::to_string(box) + " " +
+                            std::to_string(g_cutpaste));
+  }
+  void undoCut(sModel*, int d) override { g_move->calls.push_back("undo " + std::to_string(d)); }
+  void boxMoved(sModel*, int d, int box) override {
+    g_move->calls.push_back("moved " + std::to_string(d) + " " + std::to_string(box));
+  }
+  void tunnelBorderArrows(sModel*, int d) override {
+    g_move->calls.push_back("tunnel " + std::to_string(d));
+  }
+};
+
 class ActivityMoveTest : public pm::test::ShellModelTest {
  protected:
   ActivityMoveTest() {
     g_move = &log_;
-    pm::shell::ActivityMoveCalls c;
-    c.confirm = [](const CutPasteConfirm& r) {
-      g_move->confirms.push_back(r);
-      return g_move->confirm;
-    };
-    c.canPaste = [](sModel*, int d, int mode, int code) {
-      g_move->calls.push_back("can " + std::to_string(d) + " " + std::to_string(mode) + " " +
-                              std::to_string(code));
-      return g_move->canPaste;
-    };
-    c.paste = [](sModel*, int d, POINT at, int mode, int code, int number) {
-      g_move->calls.push_back("paste " + std::to_string(d) + " " + std::to_string(at.x) + "," +
-                              std::to_string(at.y) + " " + std::to_string(mode) + " " +
-                              std::to_string(code) + " " + std::to_string(number) + " act " +
-                              std::to_string(g_activid));
-      return g_move->pasteBox;
-    };
-    c.cutBox = [](sModel*, int d, int box) {
-      g_move->calls.push_back("cut " + std::to_string(d) + " " + std::to_string(box) + " " +
-                              std::to_string(g_cutpaste));
-    };
-    c.undoCut = [](sModel*, int d) { g_move->calls.push_back("undo " + std::to_string(d)); };
-    c.boxMoved = [](sModel*, int d, int box) {
-      g_move->calls.push_back("moved " + std::to_string(d) + " " + std::to_string(box));
-    };
-    c.tunnelBorderArrows = [](sModel*, int d) {
-      g_move->calls.push_back("tunnel " + std::to_string(d));
-    };
-    pm::shell::SetActivityMoveCalls(c);
+    pm::shell::SetCutPasteConfirmHost(&move_);
+    pm::shell::SetMovePasteHost(&move_);
+    pm::shell::SetMoveCutHost(&move_);
+    pm::shell::SetMoveWindowHost(&move_);
   }
   ~ActivityMoveTest() override {
     pm::shell::ResetActivityMove();
@@ -87,6 +98,7 @@ class ActivityMoveTest : public pm::test::ShellModelTest {
   sModel* m = nullptr;
   int top = -1, d1 = -1, d2 = -1, a = -1, b = -1, c = -1, b1 = -1, seg = -1;
   MoveLog log_;
+  RecordedMove move_;
 };
 
 TEST_F(ActivityMoveTest, PastePointLiesBetweenTheTargetAndTheBoxBeforeIt) {
@@ -195,6 +207,23 @@ TEST_F(ActivityMoveTest, ARefusedConfirmationMovesNothing) {
   EXPECT_FALSE(pm::shell::MoveActivity({m, a, false, m, top, false}).moved);
   EXPECT_TRUE(log_.calls.empty());
   EXPECT_EQ(m->dgrs[d1].page->dabs[0].actid, a);
+}
+
+// Without the editor's hosts (their defaults: no paste, no cut) a
+// confirmed move to another diagram leaves the model as it was.
+TEST_F(ActivityMoveTest, WithoutTheEditorsHostsAConfirmedMoveChangesNothing) {
+  Build();
+  pm::shell::ResetActivityMove();
+  pm::shell::SetCutPasteConfirmHost(&move_);
+  const int slots = m->actslots;
+  EXPECT_FALSE(pm::shell::MoveActivity({m, a, false, m, top, false}).moved);
+  EXPECT_EQ(log_.confirms.size(), 1u);
+  EXPECT_TRUE(log_.calls.empty());
+  const sPage* p = m->dgrs[d1].page;
+  EXPECT_EQ(p->dabs[0].actid, a);
+  EXPECT_EQ(p->dabs[0].inuse, 1);
+  EXPECT_EQ(p->hsegs[seg].src_actid, a);
+  EXPECT_EQ(m->actslots, slots);
 }
 
 TEST_F(ActivityMoveTest, BetweenModelsTheDecompositionIsMarkedAndRestoredWhenThePasteFails) {

@@ -9,46 +9,43 @@
 #include <string>
 #include <vector>
 
+#include "modelstudio/shell/core/model_utils.h"
 #include "modelstudio/shell/core/tests/model_fixture.h"
 
 namespace {
 
-using pm::shell::BoxRecordCalls;
-
-// Records what the operations tell the trees.
-struct TreeLog {
+// Records what the operations tell the method tree.
+class RecordingTrees : public pm::shell::NoExplorerTrees {
+ public:
+  int addToMethodTree(int kind, const char* name, int id) override {
+    calls.push_back("add " + std::to_string(kind) + " " + (name ? name : "") + " " +
+                    std::to_string(id));
+    return 1;
+  }
+  int removeFromMethodTree(int kind, int id) override {
+    calls.push_back("remove " + std::to_string(kind) + " " + std::to_string(id));
+    return 1;
+  }
+  void refreshMethodTree() override { calls.push_back("refresh"); }
   std::vector<std::string> calls;
 };
-TreeLog* g_log = nullptr;
 
 class BoxRecordsTest : public pm::test::ShellModelTest {
  protected:
   BoxRecordsTest() {
-    g_log = &log_;
-    pm::shell::ResetBoxRecords();
-    BoxRecordCalls c;
-    c.addToMethodTree = [](int kind, const char* name, int id) {
-      g_log->calls.push_back("add " + std::to_string(kind) + " " + (name ? name : "") + " " +
-                             std::to_string(id));
-      return 1;
-    };
-    c.removeFromMethodTree = [](int kind, int id) {
-      g_log->calls.push_back("remove " + std::to_string(kind) + " " + std::to_string(id));
-      return 1;
-    };
-    c.refreshMethodTree = [] { g_log->calls.push_back("refresh"); };
-    pm::shell::SetBoxRecordCalls(c);
+    pm::shell::ResetBoxRecordHosts();
+    pm::shell::SetExplorerTreeHost(&log_);
   }
   ~BoxRecordsTest() override {
-    pm::shell::ResetBoxRecords();
-    g_log = nullptr;
+    pm::shell::ResetBoxRecordHosts();
+    pm::shell::SetModelExplorerHost(nullptr);
   }
   bool Logged(const std::string& s) const {
     for (const auto& c : log_.calls)
       if (c == s) return true;
     return false;
   }
-  TreeLog log_;
+  RecordingTrees log_;
 };
 
 TEST_F(BoxRecordsTest, BoxMovedToAnotherActivityTakesArrowsDecompositionAndDataUsage) {
@@ -124,37 +121,43 @@ TEST_F(BoxRecordsTest, ExplorerItemsAreReplacedAtTheirPositionAndLevel) {
   const int drill = Rec(m, "Drill");
   const int b = Box(m, d1, cut);
   const int d2 = NewDiagram(m, drill, d1);  // drill is decomposed already
-  BoxRecordCalls c = pm::shell::CurrentBoxRecordCalls();
-  c.mainFrameExists = [] { return true; };
-  c.hasActivityTree = [] { return true; };
-  c.hasDiagramTree = [] { return true; };
-  c.findActivityItem = [](sModel*, int) { return 7; };
-  c.itemLevel = [](int tree, int) { return tree == 0 ? 2 : 1; };
-  c.removeActivityItem = [](sModel*, int id) {
-    g_log->calls.push_back("rmact " + std::to_string(id));
-  };
-  c.setActivityItem = [](sModel*, int pos, int level, int dg, int id, int decomp) {
-    g_log->calls.push_back("setact " + std::to_string(pos) + " " + std::to_string(level) + " " +
-                           std::to_string(dg) + " " + std::to_string(id) + " " +
-                           std::to_string(decomp));
-  };
-  c.insertChildActivities = [](sModel*, int pos, int level, int dg) {
-    g_log->calls.push_back("kids " + std::to_string(pos) + " " + std::to_string(level) + " " +
-                           std::to_string(dg));
-    return pos;
-  };
-  c.selectActivityItem = [](int item) { g_log->calls.push_back("sel " + std::to_string(item)); };
-  c.findDiagramItem = [](sModel*, int) { return 3; };
-  c.removeDiagramItem = [](sModel*, int dg) {
-    g_log->calls.push_back("rmdgr " + std::to_string(dg));
-    return 3;
-  };
-  c.insertChildDiagrams = [](sModel*, int pos, int level, int dg, BOOL map) {
-    g_log->calls.push_back("dgrs " + std::to_string(pos) + " " + std::to_string(level) + " " +
-                           std::to_string(dg) + " " + std::to_string(map));
-    return pos + 1;
-  };
-  pm::shell::SetBoxRecordCalls(c);
+  // Both trees show the old activity's items: the activity at 7 (level
+  // 2), its diagram at 3 (level 1).
+  struct Explorer : pm::shell::NoModelExplorer {
+    bool explorerExists() override { return true; }
+  } explorer;
+  pm::shell::SetModelExplorerHost(&explorer);
+  struct Trees : RecordingTrees {
+    bool hasActivityTree() override { return true; }
+    bool hasDiagramTree() override { return true; }
+    int findActivityItem(sModel*, int) override { return 7; }
+    int itemLevel(int tree, int) override { return tree == 0 ? 2 : 1; }
+    void removeActivityItem(sModel*, int id) override {
+      calls.push_back("rmact " + std::to_string(id));
+    }
+    void setActivityItem(sModel*, int pos, int level, int dg, int id, int decomp) override {
+      calls.push_back("setact " + std::to_string(pos) + " " + std::to_string(level) + " " +
+                      std::to_string(dg) + " " + std::to_string(id) + " " +
+                      std::to_string(decomp));
+    }
+    int insertChildActivities(sModel*, int pos, int level, int dg) override {
+      calls.push_back("kids " + std::to_string(pos) + " " + std::to_string(level) + " " +
+                      std::to_string(dg));
+      return pos;
+    }
+    void selectActivityItem(int item) override { calls.push_back("sel " + std::to_string(item)); }
+    int findDiagramItem(sModel*, int) override { return 3; }
+    int removeDiagramItem(sModel*, int dg) override {
+      calls.push_back("rmdgr " + std::to_string(dg));
+      return 3;
+    }
+    int insertChildDiagrams(sModel*, int pos, int level, int dg, BOOL map) override {
+      calls.push_back("dgrs " + std::to_string(pos) + " " + std::to_string(level) + " " +
+                      std::to_string(dg) + " " + std::to_string(map));
+      return pos + 1;
+    }
+  } trees;
+  pm::shell::SetExplorerTreeHost(&trees);
 
   pm::shell::ChangeBoxActivity(m, &m->dgrs[d1], cut, drill, FALSE, b);
 
@@ -167,7 +170,7 @@ TEST_F(BoxRecordsTest, ExplorerItemsAreReplacedAtTheirPositionAndLevel) {
       "sel 7",
       "dgrs 3 1 " + std::to_string(d1) + " 0"};
   std::vector<std::string> got;
-  for (const auto& s : log_.calls)
+  for (const auto& s : trees.calls)
     if (s.rfind("add", 0) != 0 && s.rfind("remove", 0) != 0) got.push_back(s);
   EXPECT_EQ(got, want);
 }
@@ -357,19 +360,22 @@ TEST_F(BoxRecordsTest, WrappingModeOneWrapsTheNameToTheLastBoxOnTheParentsDecomp
   Box(m, d1, cut, true, 10, 10);
   const int last = Box(m, d1, cut, true, 300, 10);
   m->acttextinbox = 1;
-  static int wrappedLeft = -1;
-  BoxRecordCalls c = pm::shell::CurrentBoxRecordCalls();
-  c.wrapTextToBox = [](const char* text, const int rect[4], int) {
-    wrappedLeft = rect[0];
-    std::string s = text;
-    s.replace(s.find(' '), 1, "\r\n");
-    return pm::procdata::DupText(s.c_str());
-  };
-  pm::shell::SetBoxRecordCalls(c);
+  // Breaks the line at the first blank and notes the box's left edge.
+  struct Wrap : pm::shell::BoxTextWrapHost {
+    char* wrapTextToBox(const char* text, const int rect[4], int) override {
+      wrappedLeft = rect[0];
+      std::string s = text;
+      s.replace(s.find(' '), 1, "\r\n");
+      return pm::procdata::DupText(s.c_str());
+    }
+    int wrappedLeft = -1;
+  } wrap;
+  pm::shell::SetBoxTextWrapHost(&wrap);
   MakeCurrent(m, d1);
   pm::shell::RenameActivityRecord(m, &m->dgrs[d1], cut, "Cut\r\nto size");
   EXPECT_STREQ(m->acts[cut].name, "Cut\r\nto size") << "the text without CRs, wrapped again";
-  EXPECT_EQ(wrappedLeft, m->dgrs[d1].page->dabs[last].rect[0]) << "the last box gives the size";
+  EXPECT_EQ(wrap.wrappedLeft, m->dgrs[d1].page->dabs[last].rect[0])
+      << "the last box gives the size";
 
   // A named data box loses its line breaks.
   const int store = Rec(m, nullptr, 4, 4);

@@ -33,7 +33,7 @@ class ModelFilesTest : public ::testing::Test {
   ModelFilesTest() {
     pm::procdata::ResetProcData();
     pm::procdata::InstallHeapHooks();
-    ResetNewModel();
+    SetNewModelHost(nullptr);
     ResetModelFiles();
     ResetStartupArgs();
     SetDictionaryMergeHost(nullptr);
@@ -43,7 +43,7 @@ class ModelFilesTest : public ::testing::Test {
     while (gp_modelhead) gp_modelhead = free_model(gp_modelhead);
     gp_cm = nullptr;
     g_cww = gp_cww = nullptr;
-    ResetNewModel();
+    SetNewModelHost(nullptr);
     ResetModelFiles();
     ResetStartupArgs();
     SetDictionaryMergeHost(nullptr);
