@@ -20,6 +20,7 @@
 #include "modelstudio/drawing/core/highlight_feedback.h"
 #include "modelstudio/drawing/core/label_drawing.h"
 #include "modelstudio/drawing/core/object_drawing.h"
+#include "modelstudio/shell/core/box_records.h"
 #include "modelstudio/shell/core/model_utils.h"
 #include "modelstudio/shell/core/model_window_hosts.h"
 #include "platform/core/messages.h"
@@ -186,7 +187,7 @@ void RewrapName(sDab& box) {
       m->fonts && box.fnt >= 0 && box.fnt < m->fontslots ? m->fonts[box.fnt].font : nullptr;
   int length = 0;
   // Without the wrapping the name stays unwrapped.
-  if (char* wrapped = pm::shell::CurrentTextWrapHost().wrapTextCr(font, &rect, copy, &length)) {
+  if (char* wrapped = pm::shell::CurrentBoxTextWrapHost().wrapTextCr(font, &rect, copy, &length)) {
     a->name = wrapped;
     farzfree(copy);
   }

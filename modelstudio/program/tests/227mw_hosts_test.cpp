@@ -1,8 +1,7 @@
 // The started program hands the model commands' and the model settings'
-// hosts their parts: the main frame's windows, drawing's boxes, the
-// exchange's text wrapping, the arrow editing, the node tree layout of the
-// special diagram kinds and the repository's release of a closing model,
-// not the defaults that do nothing.
+// hosts their parts: the main frame's windows, drawing's boxes, the arrow
+// editing, the node tree layout of the special diagram kinds and the
+// repository's release of a closing model, not the defaults that do nothing.
 #include <gtest/gtest.h>
 
 #include "modelstudio/program/tests/started_program.h"
@@ -21,8 +20,6 @@ TEST_F(ModelWindowHostsTest, TheProgramInstallsEveryPartsHost) {
       << "the frame's toolbars and repaint, the diagram windows' invalidation";
   EXPECT_EQ(dynamic_cast<pm::shell::NoBoxDisplay*>(&pm::shell::CurrentBoxDisplayHost()), nullptr)
       << "drawing's box repaint, refit and selection";
-  EXPECT_EQ(dynamic_cast<pm::shell::NoTextWrap*>(&pm::shell::CurrentTextWrapHost()), nullptr)
-      << "the exchange's wrapping of box names";
   EXPECT_EQ(dynamic_cast<pm::shell::NoArrowEditing*>(&pm::shell::CurrentArrowEditingHost()),
             nullptr)
       << "the arrows' side spreading, box arrow selection and cut state";

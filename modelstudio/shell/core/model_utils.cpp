@@ -1,6 +1,7 @@
 #include "modelstudio/shell/core/model_utils.h"
 
 #include "modelstudio/shell/core/autosave.h"
+#include "modelstudio/shell/core/box_records.h"
 #include "modelstudio/shell/core/dgr_explorer_rules.h"
 #include "modelstudio/shell/core/model_window_hosts.h"
 #include "platform/core/messages.h"
@@ -272,7 +273,7 @@ char* rename_box_wrapped(int page, int actid, char* name) {
     const HFONT font =
         m->fonts && box.fnt >= 0 && box.fnt < m->fontslots ? m->fonts[box.fnt].font : nullptr;
     int length = 0;
-    if (char* wrapped = CurrentTextWrapHost().wrapTextCr(font, &rect, copy, &length)) {
+    if (char* wrapped = CurrentBoxTextWrapHost().wrapTextCr(font, &rect, copy, &length)) {
       farzfree(copy);
       result = wrapped;
     }

@@ -7,8 +7,6 @@ NoMainWindow g_noMainWindow;
 MainWindowHost* g_mainWindow = &g_noMainWindow;
 NoBoxDisplay g_noBoxDisplay;
 BoxDisplayHost* g_boxDisplay = &g_noBoxDisplay;
-NoTextWrap g_noTextWrap;
-TextWrapHost* g_textWrap = &g_noTextWrap;
 NoArrowEditing g_noArrowEditing;
 ArrowEditingHost* g_arrowEditing = &g_noArrowEditing;
 NoNodeTreeLayout g_noNodeTreeLayout;
@@ -20,8 +18,6 @@ void SetMainWindowHost(MainWindowHost* host) { g_mainWindow = host ? host : &g_n
 MainWindowHost& CurrentMainWindowHost() { return *g_mainWindow; }
 void SetBoxDisplayHost(BoxDisplayHost* host) { g_boxDisplay = host ? host : &g_noBoxDisplay; }
 BoxDisplayHost& CurrentBoxDisplayHost() { return *g_boxDisplay; }
-void SetTextWrapHost(TextWrapHost* host) { g_textWrap = host ? host : &g_noTextWrap; }
-TextWrapHost& CurrentTextWrapHost() { return *g_textWrap; }
 void SetArrowEditingHost(ArrowEditingHost* host) {
   g_arrowEditing = host ? host : &g_noArrowEditing;
 }
@@ -34,7 +30,6 @@ NodeTreeLayoutHost& CurrentNodeTreeLayoutHost() { return *g_nodeTreeLayout; }
 void ResetModelWindowHosts() {
   g_mainWindow = &g_noMainWindow;
   g_boxDisplay = &g_noBoxDisplay;
-  g_textWrap = &g_noTextWrap;
   g_arrowEditing = &g_noArrowEditing;
   g_nodeTreeLayout = &g_noNodeTreeLayout;
 }

@@ -6,14 +6,14 @@
 //   shell's window part);
 // - the box drawing: a box drawn again or fitted to its text, the selection
 //   unhighlighted (BoxDisplayHost, drawing);
-// - the exchange's text wrapping (TextWrapHost);
 // - the arrow editing: the arrows of a box side spread, those of the
 //   selected box selected, the cut and paste state checked again after a
 //   numbering change (ArrowEditingHost, the arrows);
 // - the node trees and organization charts of the special diagram kinds
 //   laid out (NodeTreeLayoutHost).
 // Each part hands its host over at start-up; until then the No... defaults
-// do nothing.
+// do nothing. Box names are wrapped through the BoxTextWrapHost of
+// box_records.h.
 #include "platform/core/wintypes.h"
 
 struct sModel;
@@ -56,19 +56,6 @@ class NoBoxDisplay : public BoxDisplayHost {
   void unhiliteSelection(HWND) override {}
 };
 
-class TextWrapHost {
- public:
-  virtual ~TextWrapHost() = default;
-  // wrap_text_cr(font, rectangle, text, out length, 1): a new heap text, or
-  // null when the text stays as it is.
-  virtual char* wrapTextCr(HFONT font, const RECT* rect, const char* text, int* length) = 0;
-};
-// Without the wrapping every text stays unwrapped.
-class NoTextWrap : public TextWrapHost {
- public:
-  char* wrapTextCr(HFONT, const RECT*, const char*, int*) override { return nullptr; }
-};
-
 class ArrowEditingHost {
  public:
   virtual ~ArrowEditingHost() = default;
@@ -103,8 +90,6 @@ void SetMainWindowHost(MainWindowHost* host);
 MainWindowHost& CurrentMainWindowHost();
 void SetBoxDisplayHost(BoxDisplayHost* host);
 BoxDisplayHost& CurrentBoxDisplayHost();
-void SetTextWrapHost(TextWrapHost* host);
-TextWrapHost& CurrentTextWrapHost();
 void SetArrowEditingHost(ArrowEditingHost* host);
 ArrowEditingHost& CurrentArrowEditingHost();
 void SetNodeTreeLayoutHost(NodeTreeLayoutHost* host);

@@ -10,6 +10,7 @@
 #include "modelstudio/diagramwin/core/drag_completion.h"
 #include "modelstudio/diagramwin/core/relinking.h"
 #include "modelstudio/diagramwin/core/tests/mouse_fixture.h"
+#include "modelstudio/shell/core/box_records.h"
 #include "modelstudio/shell/core/model_window_hosts.h"
 #include "procdata/core/heap.h"
 
@@ -24,7 +25,7 @@ class CompletionTest : public MouseTest {
   CompletionTest() { Reset(); }
   ~CompletionTest() override {
     Reset();
-    pm::shell::SetTextWrapHost(nullptr);
+    pm::shell::SetBoxTextWrapHost(nullptr);
   }
   static void Reset() {
     pm::diagramwin::ResetButtonRelease();
@@ -270,7 +271,7 @@ TEST_F(CompletionTest, AResizeThatMovesAnArrowsEndRoutesTheArrowAnewOutsideTheBo
 }
 
 // The exchange's wrapping as a name in brackets.
-class Bracketed : public pm::shell::TextWrapHost {
+class Bracketed : public pm::shell::NoBoxTextWrap {
  public:
   char* wrapTextCr(HFONT, const RECT*, const char* text, int* length) override {
     const std::string s = "[" + std::string(text) + "]";
@@ -291,7 +292,7 @@ TEST_F(CompletionTest, OnlyAnOrdinaryActivitysNameIsWrappedAgainAfterASideResize
       {5, 1, 1, "Make\r parts"},
   };
   Bracketed wrap;
-  pm::shell::SetTextWrapHost(&wrap);
+  pm::shell::SetBoxTextWrapHost(&wrap);
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.name) + " in " + std::to_string(c.substate));
     Page(kMethIdef0);

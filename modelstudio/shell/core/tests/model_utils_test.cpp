@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "modelstudio/shell/core/autosave.h"
+#include "modelstudio/shell/core/box_records.h"
 #include "modelstudio/shell/core/dgr_explorer_rules.h"
 #include "modelstudio/shell/core/model_utils.h"
 #include "modelstudio/shell/core/model_window_hosts.h"
@@ -258,7 +259,7 @@ class RecordingRepositoryRelease : public pm::shell::NoModelRepository {
 };
 class RecordingWindows : public pm::shell::MainWindowHost,
                          public pm::shell::BoxDisplayHost,
-                         public pm::shell::TextWrapHost,
+                         public pm::shell::NoBoxTextWrap,
                          public pm::shell::ArrowEditingHost {
  public:
   void invalidateWindow(HWND, bool) override {}
@@ -296,7 +297,7 @@ class ModelWindowTest : public ::testing::Test {
     pm::shell::SetModelExplorerHost(&explorer_);
     pm::shell::SetMainWindowHost(&windows_host_);
     pm::shell::SetBoxDisplayHost(&windows_host_);
-    pm::shell::SetTextWrapHost(&windows_host_);
+    pm::shell::SetBoxTextWrapHost(&windows_host_);
     pm::shell::SetArrowEditingHost(&windows_host_);
     draw_obj = [](HWND, LONG, LONG, int mode, LONG x, LONG y) {
       g_rec->Add("draw " + std::to_string(mode) + " " + std::to_string(x) + "," +
@@ -343,6 +344,7 @@ class ModelWindowTest : public ::testing::Test {
     }
     for (HWND w : windows_) pm::platform::UnregisterWindow(w);
     pm::shell::ResetModelUtils();
+    pm::shell::SetBoxTextWrapHost(nullptr);
     pm::procdata::ResetHooks();
     pm::procdata::ResetProcData();
     g_rec = nullptr;
