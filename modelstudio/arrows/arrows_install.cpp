@@ -18,7 +18,7 @@
 #include "modelstudio/shell/core/activity_move.h"
 #include "modelstudio/shell/core/box_records.h"
 #include "modelstudio/shell/core/dictionary_purge.h"
-#include "modelstudio/shell/core/model_utils.h"
+#include "modelstudio/shell/core/model_window_hosts.h"
 #include "modelstudio/shell/core/xvmodel.h"
 #include "modelstudio/shell/dock_explorer.h"
 #include "modelstudio/shell/main_frame.h"
@@ -59,6 +59,16 @@ auto WithDiagram(sModel* model, int dgrid, F fn) {
   return result;
 }
 
+// The arrow editing the model commands and settings reach: the arrows of a
+// refitted box's sides spread (sorted), the selected box's arrows selected,
+// the cut state checked against the other open models.
+class ArrowEditing final : public pm::shell::ArrowEditingHost {
+ public:
+  void spreadDabSide(HWND w, int box, int side) override { spread_dab_side(w, box, side, 1); }
+  void selectEditBox(HWND w) override { select_dab_arrows(w); }
+  void recheckCutPasteState() override { find_cut_in_other_models(); }
+};
+
 // The activity move's paste into a diagram through the editor's new box.
 class EditorMovePaste final : public pm::shell::MovePasteHost {
  public:
@@ -84,10 +94,8 @@ void InstallEditing() {
   static EditorMovePaste paste;
   pm::shell::SetMovePasteHost(&paste);
 
-  pm::shell::ModelWindowCalls window = pm::shell::CurrentModelWindowCalls();
-  window.spreadDabSide = [](HWND w, int box, int side) { spread_dab_side(w, box, side, 1); };
-  window.selectEditBox = &select_dab_arrows;
-  pm::shell::SetModelWindowCalls(window);
+  static ArrowEditing editing;
+  pm::shell::SetArrowEditingHost(&editing);
 
   static ArrowPurge purge;
   pm::shell::SetPurgeHost(&purge);
@@ -148,10 +156,6 @@ void InstallArrows() {
   // The window paint switches workspaces and finds lane separators here.
   static ArrowWorkspaces workspaces;
   pm::drawing::SetWorkspaceHost(&workspaces);
-
-  pm::shell::XVModelWindowCalls model = pm::shell::CurrentXVModelWindowCalls();
-  model.recheckCutPasteState = [] { find_cut_in_other_models(); };
-  pm::shell::SetXVModelWindowCalls(model);
 
   InstallEditing();
 }

@@ -20,7 +20,7 @@
 #include "modelstudio/proppages/base/page_factory.h"
 #include "modelstudio/shell/commands.h"
 #include "modelstudio/shell/core/diagram_navigation.h"
-#include "modelstudio/shell/core/xvmodel.h"
+#include "modelstudio/shell/core/model_window_hosts.h"
 #include "modelstudio/shell/dock_explorer.h"
 #include "modelstudio/shell/main_frame.h"
 #include "modelstudio/shell/method_trees.h"
@@ -97,6 +97,13 @@ class OrgChartCommands final : public pm::diagramwin::ChartCommandHost {
     COrgChart(ww).InsertBox(box, left ? TRUE : FALSE, FALSE);
     return true;
   }
+  void layoutNodeTree(_sCww* ww) override { layout_node_tree(ww); }
+};
+
+// The model settings, the model commands and the editors lay out node
+// trees and organization charts here.
+class NodeTreeLayout final : public pm::shell::NodeTreeLayoutHost {
+ public:
   void layoutNodeTree(_sCww* ww) override { layout_node_tree(ww); }
 };
 
@@ -179,9 +186,8 @@ void InstallDiagramKinds() {
   // A deleted diagram's window goes before the explorer follows.
   pm::shell::SetDiagramDeletionHook(del_diag_update);
 
-  auto model = pm::shell::CurrentXVModelWindowCalls();
-  model.layoutNodeTree = layout_node_tree;
-  pm::shell::SetXVModelWindowCalls(model);
+  static NodeTreeLayout layout;
+  pm::shell::SetNodeTreeLayoutHost(&layout);
 
   // The explorer's drops place boxes through the editor and work on the
   // chart of the current window.

@@ -4,7 +4,7 @@
 
 #include "modelstudio/diagramkinds/core/node_tree.h"
 #include "modelstudio/drawing/core/drawing_calls.h"
-#include "modelstudio/shell/core/model_utils.h"
+#include "modelstudio/shell/core/model_window_hosts.h"
 #include "modelstudio/shell/dock_explorer.h"
 #include "modelstudio/shell/main_frame.h"
 #include "platform/core/messages.h"
@@ -92,8 +92,7 @@ void CXVNodeTreeWnd::OnMDIActivate(BOOL activate, CWnd*, CWnd*) {
   g_lklabel = -1;
   layout_node_tree(gp_cww);
   if (CView* view = GetView()) view->Invalidate(TRUE);
-  const auto calls = pm::shell::CurrentModelWindowCalls();
-  if (calls.unhiliteSelection) calls.unhiliteSelection(DiagramHwnd());
+  pm::shell::CurrentBoxDisplayHost().unhiliteSelection(DiagramHwnd());
   if (frame) {
     if (gp_cww && g_loadflg != 1) frame->UpdateToolbars(GetDiagramKind());
     frame->UpdateZoomCombo();

@@ -29,7 +29,6 @@
 #include "modelstudio/shell/commands.h"
 #include "modelstudio/shell/core/activity_move.h"
 #include "modelstudio/shell/core/new_model.h"
-#include "modelstudio/shell/core/xvmodel.h"
 #include "modelstudio/shell/dgr_explorer_interaction.h"
 #include "modelstudio/shell/doc_templates.h"
 #include "modelstudio/shell/explorer_tree.h"
@@ -69,11 +68,6 @@ void InstallDiagramWindow() {
     return f ? f->DiagramHwnd() : nullptr;
   };
   pm::shell::SetExplorerHost(host);
-
-  pm::shell::XVModelWindowCalls model = pm::shell::CurrentXVModelWindowCalls();
-  model.adjustNextUowNumber = &::adjust_next_uow_number;
-  pm::shell::SetXVModelWindowCalls(model);
-
 
   pm::shell::SetCancelEditCall([] {
     CChildFrame* f = ActiveDiagramFrame();

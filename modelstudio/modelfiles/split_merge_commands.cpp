@@ -22,8 +22,8 @@
 #include "modelstudio/modelfiles/core/model_merge.h"
 #include "modelstudio/shell/core/activity_move.h"
 #include "modelstudio/shell/core/model_utils.h"
+#include "modelstudio/shell/core/model_window_hosts.h"
 #include "modelstudio/shell/core/new_model.h"
-#include "modelstudio/shell/core/xvmodel.h"
 #include "modelstudio/shell/startup_dialog.h"
 #include "platform/core/services.h"
 #include "procdata/core/data_usage.h"
@@ -121,14 +121,14 @@ void RefreshExplorer() {
 }
 
 void InvalidateBoxes(sModel* m, HWND window, const sPage* p) {
-  const auto invalid = pm::shell::CurrentModelWindowCalls().invalidDab;
-  for (int b = 0; invalid && p && p->dabs && b < p->dabslots; ++b)
-    if (p->dabs[b].inuse) invalid(m, window, b);
+  pm::shell::BoxDisplayHost& boxes = pm::shell::CurrentBoxDisplayHost();
+  for (int b = 0; p && p->dabs && b < p->dabslots; ++b)
+    if (p->dabs[b].inuse) boxes.invalidDab(m, window, b);
 }
 
 void SpreadBox(HWND window, int box) {
-  const auto spread = pm::shell::CurrentModelWindowCalls().spreadDabSide;
-  for (int side = 3; spread && side <= 6; ++side) spread(window, box, side);
+  pm::shell::ArrowEditingHost& arrows = pm::shell::CurrentArrowEditingHost();
+  for (int side = 3; side <= 6; ++side) arrows.spreadDabSide(window, box, side);
 }
 
 // Runs the split options (462): the given name read-only, or an empty one
@@ -570,13 +570,13 @@ void OnSplitModel(CChildFrame* f) {
   gp_cm = m;
   gp_cww = g_cww = ww;
   g_substate = pm::procdata::kSubIdle;
-  if (const auto invalid = pm::shell::CurrentModelWindowCalls().invalidDab) invalid(m, view, box);
+  pm::shell::CurrentBoxDisplayHost().invalidDab(m, view, box);
   unmark_subtree_pages(m, start);
   del_child_diagrams(m, act, start);
   reset_unused_activities(m);
   renum_dgrs(m);
   nonfeo_win_titles(m);
-  const auto layout = pm::shell::CurrentXVModelWindowCalls().layoutNodeTree;
+  pm::shell::NodeTreeLayoutHost& layout = pm::shell::CurrentNodeTreeLayoutHost();
   for (int d = 0; m->dgrs && d < m->dgrslots; ++d) {
     sDiagr& dg = m->dgrs[d];
     if (!DiagSlotInUse(dg) || dg.kind != kDiagNodeTree) continue;
@@ -584,7 +584,7 @@ void OnSplitModel(CChildFrame* f) {
     // are: its page stays as the user laid it out.
     if (dg.meth == kMethOrgChart) continue;
     if (actid_in_use(m, dg.actid, 0)) {
-      if (layout && dg.ww) layout(dg.ww);
+      if (dg.ww) layout.layoutNodeTree(dg.ww);
     } else {
       del_diagri(m, d);
       reset_unused_activities(m);

@@ -9,6 +9,7 @@
 #include "modelstudio/proppages/order_siblings_dlg.h"
 #include "modelstudio/shell/core/diagram_navigation.h"
 #include "modelstudio/shell/core/model_utils.h"
+#include "modelstudio/shell/core/model_window_hosts.h"
 #include "platform/core/services.h"
 #include "platform/core/window_services.h"
 #include "procdata/core/dgr_numbering.h"
@@ -271,7 +272,7 @@ bool CXVDiagramMgrDlg::DeletePage(int page) {
       if (box >= 0) {
         _sCww* const saved = g_cww;
         g_cww = p.ww;
-        if (auto invalid = pm::shell::CurrentModelWindowCalls().invalidDab) invalid(m, p.hwnd, box);
+        pm::shell::CurrentBoxDisplayHost().invalidDab(m, p.hwnd, box);
         g_cww = saved;
         ::UpdateWindow(p.hwnd);
       }

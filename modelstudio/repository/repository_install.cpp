@@ -197,6 +197,9 @@ char* RepositoryModels::repositoryModelName(sModel* model) {
 }
 
 void RepositoryModels::detachFromRepository(sModel* model) { detach_model_from_repository(model); }
+void RepositoryModels::releaseRepository(sModel* model, int flag) {
+  release_repository_objects(model, flag);
+}
 
 int RepositoryModels::closeInRepository(sModel* model) {
   // A model without a block closes as a file model.
@@ -212,10 +215,6 @@ void InstallRepositoryCommands() {
 
   static RepositoryModels models;
   pm::shell::SetModelRepositoryHost(&models);
-
-  pm::shell::ModelWindowCalls window = pm::shell::CurrentModelWindowCalls();
-  window.releaseModelRepository = release_repository_objects;
-  pm::shell::SetModelWindowCalls(window);
 
   static RepositoryCommands commands;
   pm::shell::SetRepositoryCommandHost(&commands);

@@ -52,11 +52,13 @@ void InstallRepositoryCommands();
 
 // Saving and closing a stored model: its repository path as its name, the
 // binding dropped after a save to a file, the close of the repository
-// integration (a model without a repository block as a file model).
+// integration (a model without a repository block as a file model), the
+// release of its repository objects when it closes.
 class RepositoryModels final : public pm::shell::ModelRepositoryHost {
  public:
   char* repositoryModelName(sModel* model) override;
   void detachFromRepository(sModel* model) override;
   int closeInRepository(sModel* model) override;
+  void releaseRepository(sModel* model, int flag) override;
 };
 }  // namespace pm::repository

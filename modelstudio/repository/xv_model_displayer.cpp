@@ -13,6 +13,7 @@
 #include "modelstudio/repository/xv_model_block.h"
 #include "modelstudio/shell/core/app_settings.h"
 #include "modelstudio/shell/core/model_utils.h"
+#include "modelstudio/shell/core/model_window_hosts.h"
 #include "platform/core/messages.h"
 #include "platform/core/services.h"
 #include "platform/qt/qt_app.h"
@@ -226,15 +227,15 @@ void CModelDisplayer::ClearModel() {
   HWND main = MainWindow();
   if (light_border) light_border(main, -1, nullptr);
   if (main != nullptr) PostMessage(main, WM_COMMAND, kPointerTool, 0);
-  const pm::shell::ModelWindowCalls calls = pm::shell::CurrentModelWindowCalls();
-  if (gp_cww != nullptr && calls.updateToolbars != nullptr) {
+  pm::shell::MainWindowHost& frame = pm::shell::CurrentMainWindowHost();
+  if (gp_cww != nullptr) {
     const sDiagr* active = pm::shell::WorkspaceDiagram(gp_cww);
-    calls.updateToolbars(active != nullptr ? active->meth : -1);
+    frame.updateToolbars(active != nullptr ? active->meth : -1);
   }
   pm::shell::ModelExplorerHost& explorer = pm::shell::CurrentModelExplorerHost();
   if (g_cww != nullptr && explorer.explorerExists())
     explorer.selectDiagram(g_cww->model, g_cww->dgrid);
-  if (calls.repaintMainWindow != nullptr) calls.repaintMainWindow();
+  frame.repaintMainWindow();
 }
 
 namespace pm::repository {

@@ -10,6 +10,7 @@
 #include "modelstudio/repository/xv_repository_save.h"
 #include "modelstudio/repository/xv_repository_ui.h"
 #include "modelstudio/shell/core/model_utils.h"
+#include "modelstudio/shell/core/model_window_hosts.h"
 #include "procdata/core/diagram.h"
 #include "procdata/core/globals.h"
 #include "procdata/core/message_strings.h"
@@ -77,10 +78,7 @@ int dispose_model_on_close(sModel* model, sModel** saved) {
     return 2;
   }
   HWND frame = MainWindowHandle();
-  const pm::shell::ModelWindowCalls window = pm::shell::CurrentModelWindowCalls();
-  auto repaint = [&] {
-    if (window.repaintMainWindow != nullptr) window.repaintMainWindow();
-  };
+  auto repaint = [] { pm::shell::CurrentMainWindowHost().repaintMainWindow(); };
   switch (disposition) {
     case 1:
       if (save_model_to_repository(frame, model, &savedModel, 0, 0) != 0) return 0;

@@ -14,7 +14,6 @@
 #include "modelstudio/shell/dgr_explorer.h"
 #include "modelstudio/shell/dgr_explorer_interaction.h"
 #include "modelstudio/shell/dock_explorer.h"
-#include "modelstudio/shell/main_frame.h"
 #include "modelstudio/shell/method_trees.h"
 #include "platform/core/messages.h"
 #include "platform/qt/qt_app.h"
@@ -196,14 +195,7 @@ class DockModelExplorer : public ModelExplorerHost {
   void selectDiagram(sModel* model, int page) override {
     if (CDockExplorer* dock = MainDockExplorer()) dock->SelectDiagram(model, page);
   }
-};
-
-// The explorer's share of renames and selections from the model and window
-// utilities: the model item of both trees, a diagram's item in the diagram
-// tree and an activity's in the activity tree take the new text at once.
-void InstallExplorerRenames() {
-  XVModelWindowCalls settings = CurrentXVModelWindowCalls();
-  settings.renameExplorerItems = [](sModel* model, const char*) {
+  void renameModelItems(sModel* model) override {
     if (CActivityExplorer* a = ActivityTree()) {
       const int item = a->FindModelItem(model);
       if (item >= 0) a->SetItemText(item, ActivityModelText(model));
@@ -212,23 +204,15 @@ void InstallExplorerRenames() {
       const int item = d->FindModelItem(model);
       if (item >= 0) d->SetItemText(item, ModelItemText(model));
     }
-  };
-  SetXVModelWindowCalls(settings);
+  }
+};
 
+// The explorer's share of renames and selections from the model and window
+// utilities: the model item of both trees takes a renamed model's text at
+// once.
+void InstallExplorerRenames() {
   static DockModelExplorer explorer;
   SetModelExplorerHost(&explorer);
-
-  ModelWindowCalls window = CurrentModelWindowCalls();
-  window.updateToolbars = [](int methodology) {
-    if (auto* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd())) frame->UpdateToolbars(methodology);
-  };
-  window.repaintMainWindow = [] {
-    if (CWnd* main = AfxGetMainWnd()) {
-      main->Invalidate();
-      main->UpdateWindow();
-    }
-  };
-  SetModelWindowCalls(window);
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 #include "modelstudio/shell/preferences_dialog.h"
 
 #include "modelstudio/shell/commands.h"
-#include "modelstudio/shell/core/xvmodel.h"
+#include "modelstudio/shell/core/model_window_hosts.h"
 #include "platform/core/messages.h"
 #include "platform/qt/qt_app.h"
 #include "procdata/core/diagram.h"
@@ -136,9 +136,8 @@ void CPreferencesDialog::OnOK() {
     WriteDefaultSectProfileString("OrgBoxDelimiter", ("'" + m_strDelimiter + "'").c_str());
     if (const sDiagr* chart = CurrentOrgChart()) {
       dirty_dgr_graphic(g_cww->model, g_cww->dgrid);
-      const auto calls = pm::shell::CurrentXVModelWindowCalls();
-      if (calls.layoutNodeTree) calls.layoutNodeTree(g_cww);
-      if (chart->hwnd && calls.invalidateWindow) calls.invalidateWindow(chart->hwnd, true);
+      pm::shell::CurrentNodeTreeLayoutHost().layoutNodeTree(g_cww);
+      if (chart->hwnd) pm::shell::CurrentMainWindowHost().invalidateWindow(chart->hwnd, true);
     }
   }
   EndDialog(IDOK);

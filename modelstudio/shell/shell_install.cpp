@@ -13,7 +13,7 @@
 #include "modelstudio/shell/core/file_commands.h"
 #include "modelstudio/shell/core/model_files.h"
 #include "modelstudio/shell/core/model_utils.h"
-#include "modelstudio/shell/core/xvmodel.h"
+#include "modelstudio/shell/core/model_window_hosts.h"
 #include "modelstudio/shell/file_commands_ui.h"
 #include "modelstudio/shell/frame_commands.h"
 #include "modelstudio/shell/frame_menus.h"
@@ -30,17 +30,29 @@ namespace {
 
 CMainFrame* Frame() { return dynamic_cast<CMainFrame*>(AfxGetMainWnd()); }
 
-void InvalidateDiagramWindow(HWND hwnd, bool updateNow) {
-  ::InvalidateRect(hwnd, nullptr, TRUE);
-  if (updateNow) ::UpdateWindow(hwnd);
-}
+// The main frame's windows as the model commands and settings reach them.
+class FrameMainWindow final : public MainWindowHost {
+ public:
+  void invalidateWindow(HWND hwnd, bool updateNow) override {
+    ::InvalidateRect(hwnd, nullptr, TRUE);
+    if (updateNow) ::UpdateWindow(hwnd);
+  }
+  void updateToolbars(int methodology) override {
+    if (CMainFrame* frame = Frame()) frame->UpdateToolbars(methodology);
+  }
+  void repaintMainWindow() override {
+    if (CWnd* main = AfxGetMainWnd()) {
+      main->Invalidate();
+      main->UpdateWindow();
+    }
+  }
+};
 
 }  // namespace
 
 void InstallPreferences() {
-  auto calls = CurrentXVModelWindowCalls();
-  calls.invalidateWindow = InvalidateDiagramWindow;
-  SetXVModelWindowCalls(calls);
+  static FrameMainWindow frame;
+  SetMainWindowHost(&frame);
   // The frame's 25370 runs the dialog, then its colour step.
   SetPreferencesDialog([] { RunPreferencesDialog(AfxGetMainWnd()); });
 }

@@ -4,8 +4,9 @@
 
 namespace pm::shell {
 
-// Registers the Preferences command (25370) with the frame and gives the
-// model settings their window calls (invalidating diagram windows).
+// Registers the Preferences command (25370) with the frame and hands over
+// the main frame's windows (diagram windows invalidated, the toolbars, the
+// frame's repaint) to the model settings and the model commands.
 void InstallPreferences();
 
 }  // namespace pm::shell

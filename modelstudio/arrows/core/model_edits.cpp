@@ -6,7 +6,7 @@
 #include "modelstudio/arrows/core/upkeep_calls.h"
 #include "modelstudio/arrows/core/workspace.h"
 #include "modelstudio/shell/core/box_records.h"
-#include "modelstudio/shell/core/xvmodel.h"
+#include "modelstudio/shell/core/model_window_hosts.h"
 #include "platform/core/services.h"
 #include "procdata/core/dgr_numbering.h"
 #include "procdata/core/globals.h"
@@ -262,7 +262,7 @@ void relayout_node_trees(sModel* m, bool orgCharts) {
   if (!m || !m->dgrs) return;
   _sCww* saved = gp_cww;
   clear_cww();
-  const auto layout = pm::shell::CurrentXVModelWindowCalls().layoutNodeTree;
+  pm::shell::NodeTreeLayoutHost& layout = pm::shell::CurrentNodeTreeLayoutHost();
   for (int i = 0; i < m->dgrslots; ++i) {
     sDiagr& d = m->dgrs[i];
     if (!DiagSlotInUse(d) || d.kind != kDiagNodeTree || !d.page) continue;
@@ -270,7 +270,7 @@ void relayout_node_trees(sModel* m, bool orgCharts) {
     _sCww temp = pm::arrows::TemporaryWorkspace(&d);
     gp_cww = d.ww ? d.ww : &temp;
     activate_cww();
-    if (layout) layout(gp_cww);
+    layout.layoutNodeTree(gp_cww);
     if (d.hwnd) {
       pm::arrows::InvalidateWindow(d.hwnd, TRUE);
       pm::arrows::UpdateDiagramWindow(d.hwnd);

@@ -9,7 +9,7 @@
 #include "modelstudio/arrows/core/swim_lanes.h"
 #include "modelstudio/arrows/core/upkeep_calls.h"
 #include "modelstudio/shell/core/activity_move.h"
-#include "modelstudio/shell/core/model_utils.h"
+#include "modelstudio/shell/core/model_window_hosts.h"
 #include "modelstudio/shell/core/xvmodel.h"
 #include "modelstudio/shell/dock_explorer.h"
 #include "modelstudio/shell/method_trees.h"
@@ -106,9 +106,7 @@ TEST_F(ArrowsProgramTest, ShellAsksTheCutStateThroughTheArrowUpkeep) {
   gp_cm = &current;
 
   g_cutpaste = -1;
-  const auto model_calls = pm::shell::CurrentXVModelWindowCalls();
-  ASSERT_NE(model_calls.recheckCutPasteState, nullptr);
-  model_calls.recheckCutPasteState();
+  pm::shell::CurrentArrowEditingHost().recheckCutPasteState();
   EXPECT_EQ(g_cutpaste, -3);
 }
 
@@ -131,9 +129,9 @@ TEST_F(ArrowsProgramTest, PastesReachTheNewBoxCode) {
   ASSERT_EQ(dynamic_cast<pm::shell::NoMovePaste*>(&move), nullptr);
   EXPECT_TRUE(move.canPaste(m, 0, 200, 2));
   EXPECT_FALSE(move.canPaste(m, 7, 200, 2));
-  const pm::shell::ModelWindowCalls window = pm::shell::CurrentModelWindowCalls();
-  EXPECT_NE(window.spreadDabSide, nullptr);
-  EXPECT_NE(window.selectEditBox, nullptr);
+  EXPECT_EQ(dynamic_cast<pm::shell::NoArrowEditing*>(&pm::shell::CurrentArrowEditingHost()),
+            nullptr)
+      << "the side spreading and the box's arrow selection are the arrows'";
   g_cww = nullptr;
   while (gp_modelhead) gp_modelhead = free_model(gp_modelhead);
 }

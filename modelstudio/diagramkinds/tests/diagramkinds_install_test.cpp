@@ -9,7 +9,7 @@
 #include "modelstudio/drawing/core/layer_calls.h"
 #include "modelstudio/shell/commands.h"
 #include "modelstudio/shell/core/diagram_navigation.h"
-#include "modelstudio/shell/core/xvmodel.h"
+#include "modelstudio/shell/core/model_window_hosts.h"
 #include "modelstudio/shell/method_trees.h"
 #include "procdata/core/heap.h"
 
@@ -21,13 +21,13 @@ class InstallTest : public ::testing::Test {
   InstallTest() {
     StartChartLibrary();
     pm::shell::SetMethodTreeHost(nullptr);
-    pm::shell::SetXVModelWindowCalls({});
+    pm::shell::SetNodeTreeLayoutHost(nullptr);
     pm::diagramkinds::InstallDiagramKinds();
   }
   ~InstallTest() override {
     pm::drawing::ResetLayerCalls();
     pm::shell::SetMethodTreeHost(nullptr);
-    pm::shell::SetXVModelWindowCalls({});
+    pm::shell::SetNodeTreeLayoutHost(nullptr);
     pm::shell::SetDiagramOpenHost(nullptr);
     pm::shell::SetNewDiagramDialogHost(nullptr);
     StopChartLibrary();
@@ -35,16 +35,8 @@ class InstallTest : public ::testing::Test {
 };
 
 TEST_F(InstallTest, ModelSettingsReachTheLayout) {
-  EXPECT_EQ(pm::shell::CurrentXVModelWindowCalls().layoutNodeTree, &layout_node_tree);
-}
-
-TEST_F(InstallTest, OtherCallsOfTheShellStay) {
-  pm::shell::XVModelWindowCalls calls;
-  calls.recheckCutPasteState = [] {};
-  pm::shell::SetXVModelWindowCalls(calls);
-  pm::diagramkinds::InstallDiagramKinds();
-  EXPECT_NE(pm::shell::CurrentXVModelWindowCalls().recheckCutPasteState, nullptr);
-  EXPECT_NE(pm::shell::CurrentXVModelWindowCalls().layoutNodeTree, nullptr);
+  EXPECT_EQ(dynamic_cast<pm::shell::NoNodeTreeLayout*>(&pm::shell::CurrentNodeTreeLayoutHost()),
+            nullptr);
 }
 
 TEST_F(InstallTest, FrameFeoAndScenarioCommandsGetTheDialogAndTheWindowOpenerStays) {

@@ -20,8 +20,9 @@
 #include "modelstudio/drawing/core/highlight_feedback.h"
 #include "modelstudio/drawing/core/label_drawing.h"
 #include "modelstudio/drawing/core/object_drawing.h"
+#include "modelstudio/shell/core/box_records.h"
 #include "modelstudio/shell/core/model_utils.h"
-#include "modelstudio/shell/core/xvmodel.h"
+#include "modelstudio/shell/core/model_window_hosts.h"
 #include "platform/core/messages.h"
 #include "platform/core/window_services.h"
 #include "procdata/core/edit_substates.h"
@@ -181,12 +182,12 @@ void RewrapName(sDab& box) {
   char* copy = CopyStringStripCRs(a->name);
   farzfree(a->name);
   a->name = copy;
-  const auto wrap = pm::shell::CurrentModelWindowCalls().wrapTextCr;
-  if (wrap == nullptr || copy == nullptr) return;  // the name stays unwrapped
+  if (copy == nullptr) return;
   const HFONT font =
       m->fonts && box.fnt >= 0 && box.fnt < m->fontslots ? m->fonts[box.fnt].font : nullptr;
   int length = 0;
-  if (char* wrapped = wrap(font, &rect, copy, &length)) {
+  // Without the wrapping the name stays unwrapped.
+  if (char* wrapped = pm::shell::CurrentBoxTextWrapHost().wrapTextCr(font, &rect, copy, &length)) {
     a->name = wrapped;
     farzfree(copy);
   }
@@ -427,7 +428,7 @@ void OrgChartNode(MouseWindow& w, UINT flags, POINT p) {
     if (PlaceDrop(c, childFirst, &placement) == DropResult::kMove) {
       const HWND window = w.Handle();
       g_completion->moveOrgChartNode(g_cww, c.dragged, c.target, placement, c.copy ? TRUE : FALSE);
-      if (const auto layout = pm::shell::CurrentXVModelWindowCalls().layoutNodeTree) layout(g_cww);
+      pm::shell::CurrentNodeTreeLayoutHost().layoutNodeTree(g_cww);
       dirty_dgr_graphic(Model(), g_cww->dgrid);
       if (window != nullptr) ::InvalidateRect(window, nullptr, TRUE);
       w.Update();

@@ -7,6 +7,7 @@
 #include "modelstudio/arrows/core/upkeep_calls.h"
 #include "modelstudio/diagramwin/core/group_moves.h"
 #include "modelstudio/diagramwin/core/editor_calls.h"
+#include "modelstudio/shell/core/xvmodel.h"
 #include "procdata/core/edit_substates.h"
 #include "procdata/core/globals.h"
 #include "procdata/core/heap.h"
@@ -248,26 +249,4 @@ bool exchange_page_snapshot() {
 
 // --- numbering ----------------------------------------------------------------
 
-void adjust_next_uow_number(sModel* model) {
-  if (model == nullptr || model->dgrs == nullptr) return;
-  // The numbers at or above the start that IDEF3 boxes carry, sorted; the
-  // answer is the first gap from the start on (what repeated passes reach).
-  const int start = model->nextuow;
-  std::vector<int> used;
-  for (int d = 0; d < model->dgrslots; ++d) {
-    const sDiagr& diagram = model->dgrs[d];
-    if (!DiagSlotInUse(diagram) || diagram.meth != kMethIdef3 || diagram.page == nullptr) continue;
-    const sPage& page = *diagram.page;
-    for (int b = 0; page.dabs != nullptr && b < page.dabslots; ++b) {
-      if (page.dabs[b].inuse && page.dabs[b].boxnum >= start) used.push_back(page.dabs[b].boxnum);
-    }
-  }
-  std::sort(used.begin(), used.end());
-  used.erase(std::unique(used.begin(), used.end()), used.end());
-  int next = start;
-  for (int n : used) {
-    if (n != next) break;
-    ++next;
-  }
-  model->nextuow = next;
-}
+void adjust_next_uow_number(sModel* model) { pm::shell::AdjustNextUowNumber(model); }

@@ -32,13 +32,7 @@ constexpr UINT kPointerTool = kCmdPointerTool;
 
 int Centre(const sDab& b) { return (b.rect[0] + 5 + b.rect[2]) / 2; }
 
-void AdjustNextUow(sModel* m) {
-  const auto adjust = pm::shell::CurrentXVModelWindowCalls().adjustNextUowNumber;
-  if (adjust)
-    adjust(m);
-  else
-    pm::shell::AdjustNextUowNumber(m);
-}
+void AdjustNextUow(sModel* m) { pm::shell::AdjustNextUowNumber(m); }
 
 // The model's next unit-of-work number, taken.
 int TakeUow(sModel* m) {

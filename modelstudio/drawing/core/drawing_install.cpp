@@ -14,6 +14,7 @@
 #include "modelstudio/drawing/core/text_blocks.h"
 #include "modelstudio/drawing/core/text_drawing.h"
 #include "modelstudio/shell/core/model_utils.h"
+#include "modelstudio/shell/core/model_window_hosts.h"
 #include "platform/gdi/wingdi.h"
 #include "procdata/core/model.h"
 #include "procdata/core/number_texts.h"
@@ -36,7 +37,15 @@ void RealizePalette(HDC dc, const sColr* palette) {
 void InvalidDab(sModel* model, HWND window, int box) {
   invalid_dab(model, window, static_cast<long>(box));
 }
-void FitDabToText(HWND window, int box) { fit_dab_to_text(window, box); }
+
+// The boxes as the model commands and the property wrappers redraw, refit
+// and unselect them.
+class DrawnBoxDisplay final : public pm::shell::BoxDisplayHost {
+ public:
+  void invalidDab(sModel* model, HWND window, int box) override { InvalidDab(model, window, box); }
+  void fitDabToText(HWND window, int box) override { fit_dab_to_text(window, box); }
+  void unhiliteSelection(HWND window) override { unhilite_selection(window); }
+};
 
 }  // namespace
 
@@ -71,11 +80,8 @@ void InstallDrawingHooks() {
   SetDiagramLayers(layers);
   static DrawnBoxRepaint boxRepaint;
   SetBoxRepaintHost(&boxRepaint);
-  pm::shell::ModelWindowCalls window = pm::shell::CurrentModelWindowCalls();
-  window.invalidDab = InvalidDab;
-  window.fitDabToText = FitDabToText;
-  window.unhiliteSelection = unhilite_selection;
-  pm::shell::SetModelWindowCalls(window);
+  static DrawnBoxDisplay boxDisplay;
+  pm::shell::SetBoxDisplayHost(&boxDisplay);
 }
 
 }  // namespace pm::drawing

@@ -13,7 +13,6 @@
 #include "modelstudio/proppages/core/activity_costs.h"
 #include "modelstudio/shell/core/box_records.h"
 #include "modelstudio/shell/core/model_files.h"
-#include "modelstudio/shell/core/model_utils.h"
 #include "modelstudio/shell/core/startup_args.h"
 #include "procdata/core/globals.h"
 #include "procdata/geometry/segstore.h"
@@ -40,13 +39,17 @@ void CostCentrePacking::packCostCentres(sModel* model) { pack_ccents(model); }
 
 namespace {
 
-// A renamed box's name wrapped to the box with carriage returns.
+// A renamed box's name wrapped to the box with carriage returns, in a font
+// of the model's table or a font handle (the width of the rectangle).
 class BoxNameWrapping final : public shell::BoxTextWrapHost {
  public:
   char* wrapTextToBox(const char* text, const int rect[4], int font) override {
     const RECT r{rect[0], rect[1], rect[2], rect[3]};
     int height = 0;
     return wrap_text_cr(font, &r, text, &height, 1);
+  }
+  char* wrapTextCr(HFONT font, const RECT* rect, const char* text, int* height) override {
+    return WrapTextOnFont(font, rect ? rect->right - rect->left : 0, text, height, 1);
   }
 };
 
@@ -56,12 +59,6 @@ void InstallExchange() {
   shell::ModelFileWriters writers = shell::CurrentModelFileWriters();
   writers.saveIdl = &save_idl_file;
   shell::SetModelFileWriters(writers);
-
-  shell::ModelWindowCalls window = shell::CurrentModelWindowCalls();
-  window.wrapTextCr = [](HFONT font, const RECT* rect, const char* text, int* height) {
-    return WrapTextOnFont(font, rect ? rect->right - rect->left : 0, text, height, 1);
-  };
-  shell::SetModelWindowCalls(window);
 
   static BoxNameWrapping boxNames;
   shell::SetBoxTextWrapHost(&boxNames);

@@ -35,9 +35,9 @@
 #include "modelstudio/modelfiles/split_merge_commands.h"
 #include "modelstudio/proppages/core/activity_costs.h"
 #include "modelstudio/reports/core/data_usage/usage_check.h"
+#include "modelstudio/shell/core/model_window_hosts.h"
 #include "modelstudio/shell/core/new_model.h"
 #include "modelstudio/shell/core/startup_args.h"
-#include "modelstudio/shell/core/xvmodel.h"
 #include "modelstudio/shell/doc_templates.h"
 #include "modelstudio/shell/startup_dialog.h"
 #include "modelstudio/shell/tests/program_fixture.h"
@@ -685,11 +685,11 @@ class RichSampleRoundTrip : public SplitMergeWindowTest {
   RichSampleRoundTrip()
       : check_(&pm::modelfiles::CurrentDataUsageCheck()),
         costs_(&pm::proppages::CurrentCostHost()),
-        model_(pm::shell::CurrentXVModelWindowCalls()) {}
+        layout_(&pm::shell::CurrentNodeTreeLayoutHost()) {}
   ~RichSampleRoundTrip() override {
     pm::modelfiles::SetDataUsageCheck(check_);
     pm::proppages::SetCostHost(costs_);
-    pm::shell::SetXVModelWindowCalls(model_);
+    pm::shell::SetNodeTreeLayoutHost(layout_);
   }
   // The reports' check against arrows, as the program installs it.
   struct ArrowUsageCheck : pm::modelfiles::DataUsageCheck {
@@ -701,7 +701,7 @@ class RichSampleRoundTrip : public SplitMergeWindowTest {
   pm::modelfiles::DataUsageCheck* const check_;
   ArrowUsageCheck arrowCheck_;
   pm::proppages::CostHost* const costs_;
-  const pm::shell::XVModelWindowCalls model_;
+  pm::shell::NodeTreeLayoutHost* const layout_;
 
   static std::string Save(sModel* m, const char* name) {
     const std::string path = (TempDir() / name).string();

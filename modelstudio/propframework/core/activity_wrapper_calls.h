@@ -7,7 +7,7 @@
 //   and the diagram comparisons of the diagram lists (WrapperEditorHost).
 // Those parts hand their hosts over at start-up; until then the No...
 // defaults answer. The box repaint, refit and side spreading go through
-// the shell's ModelWindowCalls.
+// the shell's BoxDisplayHost and ArrowEditingHost.
 #include "platform/core/wintypes.h"
 #include "procdata/core/diagram.h"
 

@@ -9,6 +9,7 @@
 #include "modelstudio/shell/core/box_records.h"
 #include "modelstudio/shell/core/dictionary_purge.h"
 #include "modelstudio/shell/core/model_utils.h"
+#include "modelstudio/shell/core/model_window_hosts.h"
 #include "platform/core/services.h"
 #include "platform/gdi/wingdi.h"
 #include "procdata/core/dgr_numbering.h"
@@ -411,35 +412,36 @@ BOOL BaseActivityPSWrapper::SetName(std::string name) {
 void BaseActivityPSWrapper::RefreshBox(int box, bool refit) {
   const HWND hwnd = m_pDiagram ? m_pDiagram->hwnd : nullptr;
   if (!hwnd) return;
-  const auto calls = pm::shell::CurrentModelWindowCalls();
-  if (calls.invalidDab) calls.invalidDab(m_pBaseModel, hwnd, box);
+  pm::shell::BoxDisplayHost& boxes = pm::shell::CurrentBoxDisplayHost();
+  boxes.invalidDab(m_pBaseModel, hwnd, box);
   if (!refit || m_pBaseModel->acttextinbox != 2) return;
-  if (calls.fitDabToText) calls.fitDabToText(hwnd, box);
-  if (calls.spreadDabSide)
-    for (int side = 3; side <= 6; ++side) calls.spreadDabSide(hwnd, box, side);
+  boxes.fitDabToText(hwnd, box);
+  pm::shell::ArrowEditingHost& arrows = pm::shell::CurrentArrowEditingHost();
+  for (int side = 3; side <= 6; ++side) arrows.spreadDabSide(hwnd, box, side);
 }
 
 void BaseActivityPSWrapper::UpdateDisplay() {
   if (!m_pDiagram) return;
   const HWND hwnd = m_pDiagram->hwnd;
   if (m_pBaseModel && m_nBox >= 0 && hwnd) {
-    const auto calls = pm::shell::CurrentModelWindowCalls();
-    if (calls.invalidDab) calls.invalidDab(m_pBaseModel, hwnd, m_nBox);
+    pm::shell::BoxDisplayHost& boxes = pm::shell::CurrentBoxDisplayHost();
+    boxes.invalidDab(m_pBaseModel, hwnd, m_nBox);
     const bool layout = m_pBaseModel->acttextinbox == 2;
     if (m_bFitToText == 1 || layout) {
-      if (calls.fitDabToText) calls.fitDabToText(hwnd, m_nBox);
+      boxes.fitDabToText(hwnd, m_nBox);
       m_bFitToText = 0;
     }
-    if (layout && calls.spreadDabSide)
-      for (int side = 3; side <= 6; ++side) calls.spreadDabSide(hwnd, m_nBox, side);
+    if (layout) {
+      pm::shell::ArrowEditingHost& arrows = pm::shell::CurrentArrowEditingHost();
+      for (int side = 3; side <= 6; ++side) arrows.spreadDabSide(hwnd, m_nBox, side);
+    }
     // The footer shows the context activity's texts.
     if (m_pDiagram->kind == kDiagContext) pm::propframework::InvalidFrameFooter(hwnd);
   }
   if (!m_pBaseModel) return;
   dirty_mod(m_pBaseModel);
   if (hwnd && invalid_modeldef) invalid_modeldef(hwnd);
-  const auto window = pm::shell::CurrentXVModelWindowCalls();
-  if (hwnd && window.invalidateWindow) window.invalidateWindow(hwnd, false);
+  if (hwnd) pm::shell::CurrentMainWindowHost().invalidateWindow(hwnd, false);
 }
 
 // --- fonts ---
@@ -607,7 +609,7 @@ void BaseActivityPSWrapper::ApplyColorsToAllOccurrences() {
   record.clr[1] = box->bkclr;
   if (record.kind == 0) record.clr[2] = box->titleclr;
   const BYTE kind = own->boxtype;
-  const auto window = pm::shell::CurrentXVModelWindowCalls();
+  pm::shell::MainWindowHost& window = pm::shell::CurrentMainWindowHost();
   for (int d = 0; d < m->dgrslots; ++d) {
     sDiagr& dg = m->dgrs[d];
     if (!DiagSlotInUse(dg) || dg.kind == kDiagNodeTree || !dg.page || !dg.page->dabs) continue;
@@ -620,7 +622,7 @@ void BaseActivityPSWrapper::ApplyColorsToAllOccurrences() {
       other.txtclr = other.bkclr = other.titleclr = pm::propframework::kNoColor;
       changed = true;
     }
-    if (changed && dg.hwnd && window.invalidateWindow) window.invalidateWindow(dg.hwnd, true);
+    if (changed && dg.hwnd) window.invalidateWindow(dg.hwnd, true);
   }
 }
 

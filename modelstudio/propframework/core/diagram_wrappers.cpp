@@ -4,6 +4,7 @@
 #include "base/basicutil/string_functions.h"
 #include "modelstudio/dictionaries/core/shared_names.h"
 #include "modelstudio/shell/core/model_utils.h"
+#include "modelstudio/shell/core/model_window_hosts.h"
 #include "modelstudio/shell/core/xvmodel.h"
 #include "procdata/core/dgr_numbering.h"
 #include "procdata/core/globals.h"
@@ -66,8 +67,7 @@ char* SharedStatus(int index) {
 }
 
 void InvalidateWindow(HWND hwnd, bool updateNow) {
-  const auto calls = pm::shell::CurrentXVModelWindowCalls();
-  if (hwnd && calls.invalidateWindow) calls.invalidateWindow(hwnd, updateNow);
+  if (hwnd) pm::shell::CurrentMainWindowHost().invalidateWindow(hwnd, updateNow);
 }
 
 }  // namespace pm::propframework

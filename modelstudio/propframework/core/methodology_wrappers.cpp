@@ -3,6 +3,7 @@
 #include "base/basicutil/string_functions.h"
 #include "modelstudio/propframework/core/activity_wrapper_calls.h"
 #include "modelstudio/shell/core/model_utils.h"
+#include "modelstudio/shell/core/model_window_hosts.h"
 #include "procdata/core/arrow_repair.h"
 #include "procdata/core/dgr_numbering.h"
 #include "procdata/core/globals.h"
@@ -321,9 +322,8 @@ BOOL JunctionPSWrapper::SetJunctionType(int type) {
   if (!a || !m_pDiagram) return FALSE;
   a->kind = static_cast<BYTE>(type);
   a->boxtype = static_cast<BYTE>(type + 2);
-  const auto calls = pm::shell::CurrentModelWindowCalls();
-  if (m_pBaseModel && m_nBox >= 0 && m_pDiagram->hwnd && calls.invalidDab)
-    calls.invalidDab(m_pBaseModel, m_pDiagram->hwnd, m_nBox);
+  if (m_pBaseModel && m_nBox >= 0 && m_pDiagram->hwnd)
+    pm::shell::CurrentBoxDisplayHost().invalidDab(m_pBaseModel, m_pDiagram->hwnd, m_nBox);
   return TRUE;
 }
 

@@ -2,6 +2,7 @@
 
 #include "base/basicutil/string_functions.h"
 #include "modelstudio/propframework/core/diagram_wrappers.h"
+#include "modelstudio/shell/core/model_window_hosts.h"
 #include "procdata/core/dgr_numbering.h"
 #include "procdata/core/diagram.h"
 #include "procdata/core/model_create.h"
@@ -30,12 +31,11 @@ void XVModelWrapper::UpdateDisplay() {
   dirty_mod(m_pModel);
   const HWND hwnd = m_pDiagram->hwnd;
   if (hwnd && invalid_modeldef) invalid_modeldef(hwnd);
-  const auto calls = pm::shell::CurrentXVModelWindowCalls();
-  if (m_pDiagram->kind == kDiagNodeTree && m_pDiagram->ww && calls.layoutNodeTree)
-    calls.layoutNodeTree(m_pDiagram->ww);
+  if (m_pDiagram->kind == kDiagNodeTree && m_pDiagram->ww)
+    pm::shell::CurrentNodeTreeLayoutHost().layoutNodeTree(m_pDiagram->ww);
   const int index = m_pModel->dgrs ? static_cast<int>(m_pDiagram - m_pModel->dgrs) : -1;
   if (index >= 0 && index < m_pModel->dgrslots) nonfeo_win_title(m_pModel, index);
-  if (hwnd && calls.invalidateWindow) calls.invalidateWindow(hwnd, true);
+  if (hwnd) pm::shell::CurrentMainWindowHost().invalidateWindow(hwnd, true);
 }
 
 BOOL XVModelWrapper::SetModelDrawStyle(BYTE style) {

@@ -99,19 +99,23 @@ class NoActivityRenames : public ActivityNameHost {
 void SetActivityNameHost(ActivityNameHost* host);
 ActivityNameHost& CurrentActivityNameHost();
 
-// wrap_text_cr of the text exchange: the text wrapped with carriage returns
-// to fit the rectangle (left, top, right, bottom) in the font of the current
-// model's font table; a new heap text, or null to keep the text as it is.
+// wrap_text_cr of the text exchange: a new heap text, or null to keep the
+// text as it is.
 class BoxTextWrapHost {
  public:
   virtual ~BoxTextWrapHost() = default;
+  // The text wrapped with carriage returns to fit the rectangle (left, top,
+  // right, bottom) in the font of the current model's font table.
   virtual char* wrapTextToBox(const char* text, const int rect[4], int font) = 0;
+  // wrap_text_cr(font, rectangle, text, out length, 1) in a font handle.
+  virtual char* wrapTextCr(HFONT font, const RECT* rect, const char* text, int* length) = 0;
 };
 
 // Without the text exchange names are not wrapped.
 class NoBoxTextWrap : public BoxTextWrapHost {
  public:
   char* wrapTextToBox(const char*, const int[4], int) override { return nullptr; }
+  char* wrapTextCr(HFONT, const RECT*, const char*, int*) override { return nullptr; }
 };
 
 // The caller keeps the host; null puts NoBoxTextWrap back.

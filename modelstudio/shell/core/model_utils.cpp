@@ -1,7 +1,9 @@
 #include "modelstudio/shell/core/model_utils.h"
 
 #include "modelstudio/shell/core/autosave.h"
+#include "modelstudio/shell/core/box_records.h"
 #include "modelstudio/shell/core/dgr_explorer_rules.h"
+#include "modelstudio/shell/core/model_window_hosts.h"
 #include "platform/core/messages.h"
 #include "platform/core/services.h"
 #include "procdata/core/dgr_numbering.h"
@@ -34,7 +36,6 @@ NoModelFileDialogs g_noDialogs;
 ModelFileDialogHost* g_dialogs = &g_noDialogs;
 NoModelRepository g_noRepository;
 ModelRepositoryHost* g_repository = &g_noRepository;
-ModelWindowCalls g_win;
 DrawBoxShapeCall g_drawBoxShape = nullptr;
 
 NoModelExplorer g_noExplorer;
@@ -94,8 +95,6 @@ void SetModelRepositoryHost(ModelRepositoryHost* host) {
   g_repository = host ? host : &g_noRepository;
 }
 ModelRepositoryHost& CurrentModelRepositoryHost() { return *g_repository; }
-void SetModelWindowCalls(const ModelWindowCalls& calls) { g_win = calls; }
-ModelWindowCalls CurrentModelWindowCalls() { return g_win; }
 
 void SetModelExplorerHost(ModelExplorerHost* host) { g_explorer = host ? host : &g_noExplorer; }
 ModelExplorerHost& CurrentModelExplorerHost() { return *g_explorer; }
@@ -103,7 +102,7 @@ void SetDrawBoxShapeCall(DrawBoxShapeCall call) { g_drawBoxShape = call; }
 void ResetModelUtils() {
   g_dialogs = &g_noDialogs;
   g_repository = &g_noRepository;
-  g_win = {};
+  ResetModelWindowHosts();
   g_explorer = &g_noExplorer;
   g_drawBoxShape = nullptr;
 }
@@ -185,7 +184,7 @@ void close_model(sModel* model, int flag) {
   const sDiagr* shown = WorkspaceDiagram(g_cww);
   HWND current = shown ? shown->hwnd : nullptr;
   if (g_closemodel == 0) g_closemodel = 1;
-  if (g_win.releaseModelRepository) g_win.releaseModelRepository(model, flag);
+  g_repository->releaseRepository(model, flag);
   if (current && light_border) light_border(current, -1, nullptr);
   // The diagram windows go first; the explorer hears of it once at the end.
   ModelExplorerHost& host = CurrentModelExplorerHost();
@@ -226,12 +225,11 @@ void close_model(sModel* model, int flag) {
     if (light_border) light_border(_hWndFrame, -1, nullptr);
     PostMessage(_hWndFrame, WM_COMMAND, kCmdPointerTool, 0);
   }
-  if (g_win.updateToolbars) {
-    const sDiagr* active = WorkspaceDiagram(gp_cww);
-    g_win.updateToolbars(active ? active->meth : -1);
-  }
+  MainWindowHost& frame = CurrentMainWindowHost();
+  const sDiagr* active = WorkspaceDiagram(gp_cww);
+  frame.updateToolbars(active ? active->meth : -1);
   if (g_cww && host.explorerExists()) host.selectDiagram(g_cww->model, PageIndex(g_cww));
-  if (gp_modelhead && g_win.repaintMainWindow) g_win.repaintMainWindow();
+  if (gp_modelhead) frame.repaintMainWindow();
 }
 
 void select_activity_box(HWND window, int actid) {
@@ -244,10 +242,10 @@ void select_activity_box(HWND window, int actid) {
     const LONG cx = (g_svdab.rect[0] + g_svdab.rect[2]) / 2;
     const LONG cy = (g_svdab.rect[1] + g_svdab.rect[3]) / 2;
     draw_obj(window, 0, -1, g_svdab.inuse == 8 ? 8 : 1, cx, cy);
-    if (g_win.unhiliteSelection) g_win.unhiliteSelection(window);
+    CurrentBoxDisplayHost().unhiliteSelection(window);
     g_seltyp = 0;
     g_selidx = g_editidx;
-    if (g_win.selectEditBox) g_win.selectEditBox(window);
+    CurrentArrowEditingHost().selectEditBox(window);
     draw_obj(window, 0, -1, 8, cx, cy);
   }
   g_substate = pm::procdata::kSubIdle;
@@ -267,16 +265,15 @@ char* rename_box_wrapped(int page, int actid, char* name) {
       return;
     }
     const sDab& box = d->page->dabs[g_editidx];
-    if (g_win.invalidDab) g_win.invalidDab(m, d->hwnd, g_editidx);
+    CurrentBoxDisplayHost().invalidDab(m, d->hwnd, g_editidx);
     char* copy = CopyStringStripCRs(name);
     farzfree(name);
     result = copy;
-    if (!g_win.wrapTextCr) return;
     const RECT rect{box.rect[0], box.rect[1], box.rect[2], box.rect[3]};
     const HFONT font =
         m->fonts && box.fnt >= 0 && box.fnt < m->fontslots ? m->fonts[box.fnt].font : nullptr;
     int length = 0;
-    if (char* wrapped = g_win.wrapTextCr(font, &rect, copy, &length)) {
+    if (char* wrapped = CurrentBoxTextWrapHost().wrapTextCr(font, &rect, copy, &length)) {
       farzfree(copy);
       result = wrapped;
     }
@@ -297,10 +294,11 @@ void refit_box_after_rename(int page, int actid) {
       return;
     }
     g_svdab = d->page->dabs[g_editidx];
-    if (g_win.invalidDab) g_win.invalidDab(m, d->hwnd, g_editidx);
-    if (g_win.fitDabToText) g_win.fitDabToText(d->hwnd, g_editidx);
-    if (g_win.spreadDabSide)
-      for (int side = 3; side <= 6; ++side) g_win.spreadDabSide(d->hwnd, g_editidx, side);
+    BoxDisplayHost& boxes = CurrentBoxDisplayHost();
+    boxes.invalidDab(m, d->hwnd, g_editidx);
+    boxes.fitDabToText(d->hwnd, g_editidx);
+    ArrowEditingHost& arrows = CurrentArrowEditingHost();
+    for (int side = 3; side <= 6; ++side) arrows.spreadDabSide(d->hwnd, g_editidx, side);
   });
 }
 

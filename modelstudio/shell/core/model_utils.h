@@ -42,15 +42,19 @@ class ModelRepositoryHost {
   virtual void detachFromRepository(sModel* model) = 0;
   // close_model_in_repository(model, 0, 0, 2): 2 when the close was cancelled.
   virtual int closeInRepository(sModel* model) = 0;
+  // release_model_repository(model, flag): what the closing model holds in
+  // the repository is let go.
+  virtual void releaseRepository(sModel* model, int flag) = 0;
 };
 
-// The host without the repository: no repository name, nothing to detach,
-// every model closes as a file model (CloseFileModel).
+// The host without the repository: no repository name, nothing to detach
+// or release, every model closes as a file model (CloseFileModel).
 class NoModelRepository : public ModelRepositoryHost {
  public:
   char* repositoryModelName(sModel*) override { return nullptr; }
   void detachFromRepository(sModel*) override {}
   int closeInRepository(sModel* model) override;
+  void releaseRepository(sModel*, int) override {}
 };
 
 // The caller keeps each host; null puts the host without windows or
@@ -59,8 +63,8 @@ void SetModelFileDialogHost(ModelFileDialogHost* host);
 ModelFileDialogHost& CurrentModelFileDialogHost();
 void SetModelRepositoryHost(ModelRepositoryHost* host);
 ModelRepositoryHost& CurrentModelRepositoryHost();
-// Back to the defaults (these hosts, ModelWindowCalls, the explorer host
-// and the box-shape call).
+// Back to the defaults (these hosts, those of model_window_hosts.h, the
+// explorer host and the box-shape call).
 void ResetModelUtils();
 
 // Saves the model to its file, or through the Save As dialog when saveAs is
@@ -89,34 +93,10 @@ sDiagr* WorkspaceDiagram(const _sCww* ww);
 // Whether the model is in the list of open models.
 bool IsModelOpen(const sModel* model);
 
-// What closing, renaming and selecting ask of the diagram drawing, the
-// diagram window, the arrow routing, the exchange text wrapping, the
-// repository integration, the model explorer and the main frame. Each null
-// does nothing (wrapTextCr: the text is kept unwrapped).
-struct ModelWindowCalls {
-  // release_model_repository(model, flag).
-  void (*releaseModelRepository)(sModel* model, int flag) = nullptr;
-  // invalid_dab(model, window, box).
-  void (*invalidDab)(sModel* model, HWND window, int box) = nullptr;
-  // wrap_text_cr(font, rectangle, text, out length, 1): a new heap text.
-  char* (*wrapTextCr)(HFONT font, const RECT* rect, const char* text, int* length) = nullptr;
-  // fit_dab_to_text(window, box) and spread_dab_side(window, box, side, 0).
-  void (*fitDabToText)(HWND window, int box) = nullptr;
-  void (*spreadDabSide)(HWND window, int box, int side) = nullptr;
-  // unhilite_selection(window) and select_edit_box(window).
-  void (*unhiliteSelection)(HWND window) = nullptr;
-  void (*selectEditBox)(HWND window) = nullptr;
-  // The main frame: its toolbars to a diagram kind (-1 none), and an
-  // immediate repaint of the main window.
-  void (*updateToolbars)(int methodology) = nullptr;
-  void (*repaintMainWindow)() = nullptr;
-};
-void SetModelWindowCalls(const ModelWindowCalls& calls);
-ModelWindowCalls CurrentModelWindowCalls();
-
 // What closing a model and a bulk edit of one ask of the model explorer of
-// the main frame. Renamed, added and removed objects reach the explorer's
-// trees and the title bars through the model-change notifier instead.
+// the main frame, and the item of a renamed model. Renamed, added and
+// removed activities and diagrams reach the explorer's trees and the title
+// bars through the model-change notifier instead.
 class ModelExplorerHost {
  public:
   virtual ~ModelExplorerHost() = default;
@@ -128,6 +108,8 @@ class ModelExplorerHost {
   virtual void resumeUpdates() = 0;
   // Both trees select the diagram of the model.
   virtual void selectDiagram(sModel* model, int page) = 0;
+  // The model's item in both trees shows the model's new name.
+  virtual void renameModelItems(sModel* model) = 0;
 };
 
 // The host without an explorer: none exists and every call does nothing.
@@ -137,6 +119,7 @@ class NoModelExplorer : public ModelExplorerHost {
   void suspendUpdates() override {}
   void resumeUpdates() override {}
   void selectDiagram(sModel*, int) override {}
+  void renameModelItems(sModel*) override {}
 };
 
 // The caller keeps the host; null puts the host without an explorer back.

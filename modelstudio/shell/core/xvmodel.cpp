@@ -1,9 +1,13 @@
 #include "modelstudio/shell/core/xvmodel.h"
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "base/basicutil/string_functions.h"
 #include "modelstudio/shell/core/box_records.h"
+#include "modelstudio/shell/core/model_utils.h"
+#include "modelstudio/shell/core/model_window_hosts.h"
 #include "platform/core/rwadapters.h"
 #include "platform/gdi/wingdi.h"
 #include "procdata/core/data_usage.h"
@@ -24,38 +28,41 @@ using namespace pm::uiresources;
 namespace pm::shell {
 namespace {
 
-XVModelWindowCalls g_windowCalls;
-
 void Invalidate(HWND hwnd, bool updateNow) {
-  if (hwnd && g_windowCalls.invalidateWindow) g_windowCalls.invalidateWindow(hwnd, updateNow);
+  if (hwnd) CurrentMainWindowHost().invalidateWindow(hwnd, updateNow);
 }
 
 }  // namespace
 
-void SetXVModelWindowCalls(const XVModelWindowCalls& calls) { g_windowCalls = calls; }
-XVModelWindowCalls CurrentXVModelWindowCalls() { return g_windowCalls; }
 void ResetXVModelState() {
-  g_windowCalls = {};
+  ResetModelWindowHosts();
+  SetModelExplorerHost(nullptr);
   SetMarkEqualFontsCall(nullptr);
 }
 
 void AdjustNextUowNumber(sModel* model) {
   if (!model || !model->dgrs) return;
-  bool changed = true;
-  while (changed) {
-    changed = false;
-    for (int d = 0; d < model->dgrslots; ++d) {
-      const sDiagr& diagram = model->dgrs[d];
-      if (!DiagSlotInUse(diagram) || diagram.meth != kMethIdef3 || !diagram.page) continue;
-      const sPage& page = *diagram.page;
-      for (int b = 0; page.dabs && b < page.dabslots; ++b) {
-        if (page.dabs[b].inuse && page.dabs[b].boxnum == model->nextuow) {
-          ++model->nextuow;
-          changed = true;
-        }
-      }
+  // The numbers at or above the start that IDEF3 boxes carry, sorted; the
+  // answer is the first gap from the start on. One sort, not a pass over
+  // every box for each number taken.
+  const int start = model->nextuow;
+  std::vector<int> used;
+  for (int d = 0; d < model->dgrslots; ++d) {
+    const sDiagr& diagram = model->dgrs[d];
+    if (!DiagSlotInUse(diagram) || diagram.meth != kMethIdef3 || !diagram.page) continue;
+    const sPage& page = *diagram.page;
+    for (int b = 0; page.dabs && b < page.dabslots; ++b) {
+      if (page.dabs[b].inuse && page.dabs[b].boxnum >= start) used.push_back(page.dabs[b].boxnum);
     }
   }
+  std::sort(used.begin(), used.end());
+  used.erase(std::unique(used.begin(), used.end()), used.end());
+  int next = start;
+  for (int n : used) {
+    if (n != next) break;
+    ++next;
+  }
+  model->nextuow = next;
 }
 
 }  // namespace pm::shell
@@ -270,8 +277,7 @@ BOOL XVModel::SetName(const char* name) {
   const BOOL stored = StoreText(&m_pModel->name, name);
   if (changed) {
     nonfeo_win_titles(m_pModel);
-    const auto calls = pm::shell::CurrentXVModelWindowCalls();
-    if (calls.renameExplorerItems) calls.renameExplorerItems(m_pModel, m_pModel->name);
+    pm::shell::CurrentModelExplorerHost().renameModelItems(m_pModel);
   }
   return stored;
 }
@@ -364,11 +370,7 @@ BOOL XVModel::SetNextUOWNumber(int value) {
     return TRUE;
   }
   m_pModel->nextuow = value;
-  const auto calls = pm::shell::CurrentXVModelWindowCalls();
-  if (calls.adjustNextUowNumber)
-    calls.adjustNextUowNumber(m_pModel);
-  else
-    pm::shell::AdjustNextUowNumber(m_pModel);
+  pm::shell::AdjustNextUowNumber(m_pModel);
   return TRUE;
 }
 int XVModel::GetNextDataStoreNumber() const { return GetInt(m_pModel, kNextDataStore); }
@@ -694,8 +696,7 @@ void XVModel::CheckNumberingAfterChange() const {
     if (d.kind != kDiagNodeTree && d.page && CountSlotsInUse(d.page->dabs, d.page->dabslots) > 9)
       m_pModel->dianumconv = 1;
   }
-  const auto calls = pm::shell::CurrentXVModelWindowCalls();
-  if (calls.recheckCutPasteState) calls.recheckCutPasteState();
+  pm::shell::CurrentArrowEditingHost().recheckCutPasteState();
 }
 
 // --- data usage ---

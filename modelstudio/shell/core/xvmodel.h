@@ -17,7 +17,6 @@
 
 struct sDiagr;
 struct sPage;
-struct _sCww;
 
 class XVModel {
  public:
@@ -210,25 +209,10 @@ inline constexpr BYTE kIcomDataUsageChanged = 0x10;
 
 namespace pm::shell {
 
-// The model's settings reach the windows and the explorer through these
-// calls; the window layer fills them (InstallModelSettings), each null call
-// does nothing.
-struct XVModelWindowCalls {
-  // Invalidate a diagram window (erasing the background) and, when asked,
-  // update it at once.
-  void (*invalidateWindow)(HWND hwnd, bool updateNow) = nullptr;
-  // Set the text of the model's items in the activity and diagram trees.
-  void (*renameExplorerItems)(sModel* model, const char* name) = nullptr;
-  // recheck_cutpaste_state of the arrow editing code.
-  void (*recheckCutPasteState)() = nullptr;
-  // adjust_next_uow_number of the diagram editor; null: AdjustNextUowNumber.
-  void (*adjustNextUowNumber)(sModel* model) = nullptr;
-  // layout_node_tree of the special diagram kinds: lays out the node tree or
-  // organization chart of a window and sets its scroll ranges.
-  void (*layoutNodeTree)(_sCww* window) = nullptr;
-};
-void SetXVModelWindowCalls(const XVModelWindowCalls& calls);
-XVModelWindowCalls CurrentXVModelWindowCalls();
+// The model's settings reach the windows, the explorer, the arrow editing
+// and the node tree layout through the hosts of model_window_hosts.h and
+// the ModelExplorerHost. Puts those hosts and the equal-fonts mark call back
+// to their defaults (tests).
 void ResetXVModelState();
 
 // A date as the short date text of the settings (empty for no date), and a
@@ -237,9 +221,8 @@ void ResetXVModelState();
 void FormatDate(const uDate& date, std::string& out);
 BOOL StoreDateText(uDate& date, const char* text);
 
-// Raises the model's next unit-of-work number past every number that a box
-// in use on one of its IDEF3 diagrams carries, until a whole pass changes
-// nothing.
+// Raises the model's next unit-of-work number to the first number from it
+// on that no box in use on one of its IDEF3 diagrams carries.
 void AdjustNextUowNumber(sModel* model);
 
 }  // namespace pm::shell

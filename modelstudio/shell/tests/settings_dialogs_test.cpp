@@ -14,6 +14,7 @@
 #include "modelstudio/proppages/base/xv_property_sheet.h"
 #include "modelstudio/shell/commands.h"
 #include "modelstudio/shell/core/app_settings.h"
+#include "modelstudio/shell/core/model_window_hosts.h"
 #include "modelstudio/shell/core/xvmodel.h"
 #include "modelstudio/shell/model_draw_style_page.h"
 #include "modelstudio/shell/preferences_dialog.h"
@@ -37,6 +38,16 @@ namespace {
 std::vector<HWND> g_repainted;
 std::vector<_sCww*> g_laidOut;
 
+// The diagram windows repainted and the charts laid out by the dialogs.
+class RecordingWindows : public pm::shell::NoMainWindow {
+ public:
+  void invalidateWindow(HWND hwnd, bool) override { g_repainted.push_back(hwnd); }
+};
+class RecordingLayout : public pm::shell::NodeTreeLayoutHost {
+ public:
+  void layoutNodeTree(_sCww* ww) override { g_laidOut.push_back(ww); }
+};
+
 class SettingsDialogsTest : public ::testing::Test {
  protected:
   SettingsDialogsTest() : resources_(GetRC_Handle()) {
@@ -46,10 +57,8 @@ class SettingsDialogsTest : public ::testing::Test {
     pm::shell::ResetXVModelState();
     g_repainted.clear();
     g_laidOut.clear();
-    pm::shell::XVModelWindowCalls calls;
-    calls.invalidateWindow = [](HWND hwnd, bool) { g_repainted.push_back(hwnd); };
-    calls.layoutNodeTree = [](_sCww* ww) { g_laidOut.push_back(ww); };
-    pm::shell::SetXVModelWindowCalls(calls);
+    pm::shell::SetMainWindowHost(&windows_);
+    pm::shell::SetNodeTreeLayoutHost(&layout_);
     gs_OrgBoxDelimiter = pm::procdata::DupText(" -- ");
   }
   ~SettingsDialogsTest() override {
@@ -97,6 +106,9 @@ class SettingsDialogsTest : public ::testing::Test {
   pm::platform::ScopedResourceHandle resources_;
   pm::shell::CArdel2Settings settings_;
   sModel* model_ = nullptr;
+  // ResetXVModelState puts the default hosts back.
+  RecordingWindows windows_;
+  RecordingLayout layout_;
   bool grab_ = false;
 };
 
@@ -323,7 +335,8 @@ TEST_F(SettingsDialogsTest, FramePreferencesCommandRunsTheDialog) {
   const auto previous = pm::shell::GetFrameCommandHandler(25370);
   pm::shell::InstallFrameCommands();
   pm::shell::InstallPreferences();
-  EXPECT_NE(pm::shell::CurrentXVModelWindowCalls().invalidateWindow, nullptr);
+  EXPECT_EQ(dynamic_cast<pm::shell::NoMainWindow*>(&pm::shell::CurrentMainWindowHost()), nullptr)
+      << "the frame's windows, not the test's or the default";
   bool shown = false;
   pm::platform::ui::SetDialogDriver([&](QDialog& d) {
     shown = true;

@@ -10,8 +10,8 @@
 #include "modelstudio/diagramwin/core/drag_completion.h"
 #include "modelstudio/diagramwin/core/relinking.h"
 #include "modelstudio/diagramwin/core/tests/mouse_fixture.h"
-#include "modelstudio/shell/core/model_utils.h"
-#include "modelstudio/shell/core/xvmodel.h"
+#include "modelstudio/shell/core/box_records.h"
+#include "modelstudio/shell/core/model_window_hosts.h"
 #include "procdata/core/heap.h"
 
 namespace pm::test {
@@ -25,7 +25,7 @@ class CompletionTest : public MouseTest {
   CompletionTest() { Reset(); }
   ~CompletionTest() override {
     Reset();
-    pm::shell::SetModelWindowCalls({});
+    pm::shell::SetBoxTextWrapHost(nullptr);
   }
   static void Reset() {
     pm::diagramwin::ResetButtonRelease();
@@ -270,11 +270,15 @@ TEST_F(CompletionTest, AResizeThatMovesAnArrowsEndRoutesTheArrowAnewOutsideTheBo
   EXPECT_EQ(g_substate, 0);
 }
 
-char* Bracketed(HFONT, const RECT*, const char* text, int* length) {
-  const std::string s = "[" + std::string(text) + "]";
-  if (length) *length = static_cast<int>(s.size());
-  return pm::procdata::DupText(s.c_str());
-}
+// The exchange's wrapping as a name in brackets.
+class Bracketed : public pm::shell::NoBoxTextWrap {
+ public:
+  char* wrapTextCr(HFONT, const RECT*, const char* text, int* length) override {
+    const std::string s = "[" + std::string(text) + "]";
+    if (length) *length = static_cast<int>(s.size());
+    return pm::procdata::DupText(s.c_str());
+  }
+};
 
 TEST_F(CompletionTest, OnlyAnOrdinaryActivitysNameIsWrappedAgainAfterASideResize) {
   const struct {
@@ -287,9 +291,8 @@ TEST_F(CompletionTest, OnlyAnOrdinaryActivitysNameIsWrappedAgainAfterASideResize
       {5, 0, 0, "Make\r parts"},
       {5, 1, 1, "Make\r parts"},
   };
-  pm::shell::ModelWindowCalls window;
-  window.wrapTextCr = &Bracketed;
-  pm::shell::SetModelWindowCalls(window);
+  Bracketed wrap;
+  pm::shell::SetBoxTextWrapHost(&wrap);
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.name) + " in " + std::to_string(c.substate));
     Page(kMethIdef0);
@@ -364,11 +367,12 @@ TEST_F(CompletionTest, AnOrganizationChartDropPlacesTheNodeBySideAndHalfOrNowher
       }
     } chart(moved);
     pm::diagramwin::SetCompletionHost(&chart);
-    static int* layoutCount = nullptr;
-    layoutCount = &layouts;
-    pm::shell::XVModelWindowCalls model = pm::shell::CurrentXVModelWindowCalls();
-    model.layoutNodeTree = [](_sCww*) { ++*layoutCount; };
-    pm::shell::SetXVModelWindowCalls(model);
+    struct CountedLayout : pm::shell::NodeTreeLayoutHost {
+      explicit CountedLayout(int& n) : count(n) {}
+      void layoutNodeTree(_sCww*) override { ++count; }
+      int& count;
+    } layout(layouts);
+    pm::shell::SetNodeTreeLayoutHost(&layout);
     g_editidx = c.dragged;
     g_edittype = 0;
     const POINT to{corners[c.target].x + c.at.x, corners[c.target].y + c.at.y};
@@ -379,8 +383,7 @@ TEST_F(CompletionTest, AnOrganizationChartDropPlacesTheNodeBySideAndHalfOrNowher
     EXPECT_EQ(g_substate, 0);
     EXPECT_EQ(g_editidx, -1);
     EXPECT_EQ(g_edittype, 0);
-    model.layoutNodeTree = nullptr;
-    pm::shell::SetXVModelWindowCalls(model);
+    pm::shell::SetNodeTreeLayoutHost(nullptr);
     pm::diagramwin::SetCompletionHost(nullptr);
   }
 }

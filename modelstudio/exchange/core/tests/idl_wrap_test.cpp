@@ -9,7 +9,6 @@
 #include "modelstudio/exchange/core/tests/idl_fixture.h"
 #include "modelstudio/shell/core/box_records.h"
 #include "modelstudio/shell/core/model_files.h"
-#include "modelstudio/shell/core/model_utils.h"
 
 namespace {
 
@@ -21,7 +20,6 @@ class IdlWrapTest : public IdlTest {
   ~IdlWrapTest() override {
     pm::shell::ResetModelFiles();
     pm::shell::ResetBoxRecordHosts();
-    pm::shell::SetModelWindowCalls({});
   }
   static std::string Take(char* t) {
     std::string s = t ? t : "(null)";
@@ -86,11 +84,10 @@ TEST_F(IdlWrapTest, LabelWrapKeepsOneLineNamesAndEndsWithoutAJoin) {
 TEST_F(IdlWrapTest, InstallFillsTheShellsWriterAndWraps) {
   pm::exchange::InstallExchange();
   EXPECT_EQ(pm::shell::CurrentModelFileWriters().saveIdl, &save_idl_file);
-  const auto window = pm::shell::CurrentModelWindowCalls();
-  ASSERT_NE(window.wrapTextCr, nullptr);
   const RECT r{0, 0, 40, 20};
   int height = 0;
-  EXPECT_EQ(Take(window.wrapTextCr(nullptr, &r, "aaa bbb", &height)), "aaa\r\nbbb");
+  EXPECT_EQ(Take(pm::shell::CurrentBoxTextWrapHost().wrapTextCr(nullptr, &r, "aaa bbb", &height)),
+            "aaa\r\nbbb");
   EXPECT_EQ(height, 16);
   pm::shell::BoxTextWrapHost& box = pm::shell::CurrentBoxTextWrapHost();
   ASSERT_EQ(dynamic_cast<pm::shell::NoBoxTextWrap*>(&box), nullptr);

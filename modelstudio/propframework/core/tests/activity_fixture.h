@@ -52,7 +52,6 @@ class ActivityWrapperTest : public PropFrameworkTest {
     pm::propframework::ResetWrapperHosts();
     pm::shell::ResetBoxRecordHosts();
     pm::shell::SetPurgeHost(nullptr);
-    pm::shell::SetModelWindowCalls(pm::shell::ModelWindowCalls{});
     pm::shell::ResetXVModelState();
     pm::diagramkinds::ResetDiagramKinds();
     g_cutpaste = -1;

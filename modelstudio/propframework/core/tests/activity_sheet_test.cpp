@@ -13,6 +13,7 @@
 #include "modelstudio/propframework/core/diagram_wrapper_calls.h"
 #include "modelstudio/propframework/core/methodology_wrappers.h"
 #include "modelstudio/propframework/core/tests/activity_fixture.h"
+#include "modelstudio/shell/core/model_window_hosts.h"
 #include "platform/gdi/gdi_contexts.h"
 #include "platform/gdi/gdi_device.h"
 #include "platform/gdi/wingdi.h"
@@ -240,14 +241,23 @@ TEST_F(ActivitySheetTest, UpdateDisplayRepaintsTheBoxRefitsItWhenAskedAndInLayou
   BuildKindTree();
   const HWND hwnd = reinterpret_cast<HWND>(std::uintptr_t{0x40});
   m->dgrs[0].hwnd = hwnd;
-  pm::shell::ModelWindowCalls calls;
-  calls.invalidDab = [](sModel*, HWND, int box) { WindowLog::Add("dab" + std::to_string(box)); };
-  calls.fitDabToText = [](HWND, int) { WindowLog::Add("fit"); };
-  calls.spreadDabSide = [](HWND, int, int side) { WindowLog::Add("side" + std::to_string(side)); };
-  pm::shell::SetModelWindowCalls(calls);
-  pm::shell::XVModelWindowCalls window;
-  window.invalidateWindow = [](HWND, bool now) { WindowLog::Add(now ? "window!" : "window"); };
-  pm::shell::SetXVModelWindowCalls(window);
+  struct Boxes : pm::shell::NoBoxDisplay {
+    void invalidDab(sModel*, HWND, int box) override {
+      WindowLog::Add("dab" + std::to_string(box));
+    }
+    void fitDabToText(HWND, int) override { WindowLog::Add("fit"); }
+  } boxes;
+  pm::shell::SetBoxDisplayHost(&boxes);
+  struct Arrows : pm::shell::NoArrowEditing {
+    void spreadDabSide(HWND, int, int side) override {
+      WindowLog::Add("side" + std::to_string(side));
+    }
+  } arrows;
+  pm::shell::SetArrowEditingHost(&arrows);
+  struct Window : pm::shell::NoMainWindow {
+    void invalidateWindow(HWND, bool now) override { WindowLog::Add(now ? "window!" : "window"); }
+  } window;
+  pm::shell::SetMainWindowHost(&window);
   struct Footers : pm::propframework::NoWrapperDrawing {
     void invalidFrameFooter(HWND) override { WindowLog::Add("footer"); }
   } footers;

@@ -6,32 +6,39 @@
 
 #include "modelstudio/propframework/core/model_wrappers.h"
 #include "modelstudio/propframework/core/tests/propframework_fixture.h"
+#include "modelstudio/shell/core/model_window_hosts.h"
+#include "modelstudio/shell/core/xvmodel.h"
 
 namespace {
 
 std::vector<HWND> g_invalidated;
 
+class RecordingWindows : public pm::shell::NoMainWindow {
+ public:
+  void invalidateWindow(HWND hwnd, bool) override { g_invalidated.push_back(hwnd); }
+};
+
 class ModelWrapperTest : public pm::test::PropFrameworkTest {
  protected:
   ModelWrapperTest() {
     g_invalidated.clear();
-    pm::shell::XVModelWindowCalls calls;
-    calls.invalidateWindow = [](HWND hwnd, bool) { g_invalidated.push_back(hwnd); };
-    pm::shell::SetXVModelWindowCalls(calls);
+    pm::shell::SetMainWindowHost(&windows_);
   }
   ~ModelWrapperTest() override {
     for (int i = 0; m && m->dgrs && i < m->dgrslots; ++i) m->dgrs[i].hwnd = nullptr;
     pm::shell::ResetXVModelState();
   }
+  RecordingWindows windows_;
 };
 
 TEST_F(ModelWrapperTest, ModelWrapperDisplayUpdateRepaintsTheSheetsWindowAndLaysOutTrees) {
   BuildTree();
-  static std::vector<_sCww*> laidOut;
-  laidOut.clear();
-  auto calls = pm::shell::CurrentXVModelWindowCalls();
-  calls.layoutNodeTree = [](_sCww* ww) { laidOut.push_back(ww); };
-  pm::shell::SetXVModelWindowCalls(calls);
+  struct Layout : pm::shell::NodeTreeLayoutHost {
+    void layoutNodeTree(_sCww* ww) override { laidOut.push_back(ww); }
+    std::vector<_sCww*> laidOut;
+  } layout;
+  pm::shell::SetNodeTreeLayoutHost(&layout);
+  std::vector<_sCww*>& laidOut = layout.laidOut;
   XVModelWrapper none(m, nullptr);
   none.UpdateDisplay();
   EXPECT_TRUE(g_invalidated.empty()) << "no diagram entry: nothing to repaint";

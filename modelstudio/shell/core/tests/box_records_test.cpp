@@ -361,7 +361,7 @@ TEST_F(BoxRecordsTest, WrappingModeOneWrapsTheNameToTheLastBoxOnTheParentsDecomp
   const int last = Box(m, d1, cut, true, 300, 10);
   m->acttextinbox = 1;
   // Breaks the line at the first blank and notes the box's left edge.
-  struct Wrap : pm::shell::BoxTextWrapHost {
+  struct Wrap : pm::shell::NoBoxTextWrap {
     char* wrapTextToBox(const char* text, const int rect[4], int) override {
       wrappedLeft = rect[0];
       std::string s = text;

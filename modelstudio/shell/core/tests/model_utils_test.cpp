@@ -7,8 +7,10 @@
 #include <vector>
 
 #include "modelstudio/shell/core/autosave.h"
+#include "modelstudio/shell/core/box_records.h"
 #include "modelstudio/shell/core/dgr_explorer_rules.h"
 #include "modelstudio/shell/core/model_utils.h"
+#include "modelstudio/shell/core/model_window_hosts.h"
 #include "platform/core/messages.h"
 #include "platform/core/services.h"
 #include "platform/core/testing/test_env.h"
@@ -244,6 +246,39 @@ class RecordingExplorer : public pm::shell::ModelExplorerHost {
   void suspendUpdates() override { g_rec->Add("suspend"); }
   void resumeUpdates() override { g_rec->Add("resume"); }
   void selectDiagram(sModel*, int page) override { g_rec->Add("select " + std::to_string(page)); }
+  void renameModelItems(sModel*) override { g_rec->Add("model items"); }
+};
+
+// The repository, the main frame, the box drawing, the text wrapping and
+// the arrow editing as far as closing, renaming and selecting reach them.
+class RecordingRepositoryRelease : public pm::shell::NoModelRepository {
+ public:
+  void releaseRepository(sModel*, int flag) override {
+    g_rec->Add("release " + std::to_string(flag));
+  }
+};
+class RecordingWindows : public pm::shell::MainWindowHost,
+                         public pm::shell::BoxDisplayHost,
+                         public pm::shell::NoBoxTextWrap,
+                         public pm::shell::ArrowEditingHost {
+ public:
+  void invalidateWindow(HWND, bool) override {}
+  void updateToolbars(int meth) override { g_rec->Add("toolbars " + std::to_string(meth)); }
+  void repaintMainWindow() override { g_rec->Add("repaint"); }
+  void unhiliteSelection(HWND) override { g_rec->Add("unhilite"); }
+  void selectEditBox(HWND) override { g_rec->Add("select box " + std::to_string(g_editidx)); }
+  void invalidDab(sModel*, HWND, int box) override { g_rec->Add("invalid " + std::to_string(box)); }
+  char* wrapTextCr(HFONT, const RECT* r, const char* text, int* length) override {
+    g_rec->Add("wrap " + std::to_string(r->right - r->left) + " " + text);
+    const std::string wrapped = std::string(text) + "\r\n";
+    *length = static_cast<int>(wrapped.size());
+    return pm::procdata::DupText(wrapped.c_str());
+  }
+  void fitDabToText(HWND, int box) override { g_rec->Add("fit " + std::to_string(box)); }
+  void spreadDabSide(HWND, int box, int side) override {
+    g_rec->Add("spread " + std::to_string(box) + " " + std::to_string(side));
+  }
+  void recheckCutPasteState() override {}
 };
 
 class ModelWindowTest : public ::testing::Test {
@@ -258,27 +293,12 @@ class ModelWindowTest : public ::testing::Test {
     g_rec = &rec_;
     pm::procdata::AddModelObserver(&tree_);
     g_explorer = true;
-    pm::shell::ModelWindowCalls calls;
-    calls.releaseModelRepository = [](sModel*, int flag) {
-      g_rec->Add("release " + std::to_string(flag));
-    };
+    pm::shell::SetModelRepositoryHost(&repository_);
     pm::shell::SetModelExplorerHost(&explorer_);
-    calls.updateToolbars = [](int meth) { g_rec->Add("toolbars " + std::to_string(meth)); };
-    calls.repaintMainWindow = [] { g_rec->Add("repaint"); };
-    calls.unhiliteSelection = [](HWND) { g_rec->Add("unhilite"); };
-    calls.selectEditBox = [](HWND) { g_rec->Add("select box " + std::to_string(g_editidx)); };
-    calls.invalidDab = [](sModel*, HWND, int box) { g_rec->Add("invalid " + std::to_string(box)); };
-    calls.wrapTextCr = [](HFONT, const RECT* r, const char* text, int* length) {
-      g_rec->Add("wrap " + std::to_string(r->right - r->left) + " " + text);
-      const std::string wrapped = std::string(text) + "\r\n";
-      *length = static_cast<int>(wrapped.size());
-      return pm::procdata::DupText(wrapped.c_str());
-    };
-    calls.fitDabToText = [](HWND, int box) { g_rec->Add("fit " + std::to_string(box)); };
-    calls.spreadDabSide = [](HWND, int box, int side) {
-      g_rec->Add("spread " + std::to_string(box) + " " + std::to_string(side));
-    };
-    pm::shell::SetModelWindowCalls(calls);
+    pm::shell::SetMainWindowHost(&windows_host_);
+    pm::shell::SetBoxDisplayHost(&windows_host_);
+    pm::shell::SetBoxTextWrapHost(&windows_host_);
+    pm::shell::SetArrowEditingHost(&windows_host_);
     draw_obj = [](HWND, LONG, LONG, int mode, LONG x, LONG y) {
       g_rec->Add("draw " + std::to_string(mode) + " " + std::to_string(x) + "," +
                  std::to_string(y));
@@ -324,6 +344,7 @@ class ModelWindowTest : public ::testing::Test {
     }
     for (HWND w : windows_) pm::platform::UnregisterWindow(w);
     pm::shell::ResetModelUtils();
+    pm::shell::SetBoxTextWrapHost(nullptr);
     pm::procdata::ResetHooks();
     pm::procdata::ResetProcData();
     g_rec = nullptr;
@@ -352,7 +373,9 @@ class ModelWindowTest : public ::testing::Test {
 
   Recorder rec_;
   RecordingActivityTree tree_;  // unregisters itself with the fixture
-  RecordingExplorer explorer_;  // ResetModelUtils puts the default host back
+  RecordingExplorer explorer_;  // ResetModelUtils puts the default hosts back
+  RecordingRepositoryRelease repository_;
+  RecordingWindows windows_host_;
   sModel* model_ = nullptr;
   _sCww* ww_[3]{};
   std::vector<HWND> windows_;

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "modelstudio/shell/core/model_utils.h"
+#include "modelstudio/shell/core/model_window_hosts.h"
 #include "modelstudio/shell/core/xvmodel.h"
 #include "platform/core/rwadapters.h"
 #include "procdata/core/globals.h"
@@ -22,6 +24,22 @@ std::vector<HWND> g_invalidated;
 std::vector<std::string> g_explorerNames;
 int g_rechecks = 0;
 
+// The windows, the explorer and the arrow editing as the settings reach them.
+class RecordingWindows : public pm::shell::NoMainWindow {
+ public:
+  void invalidateWindow(HWND hwnd, bool) override { g_invalidated.push_back(hwnd); }
+};
+class RecordingExplorer : public pm::shell::NoModelExplorer {
+ public:
+  void renameModelItems(sModel* model) override {
+    g_explorerNames.emplace_back(model->name ? model->name : "");
+  }
+};
+class RecordingArrowEditing : public pm::shell::NoArrowEditing {
+ public:
+  void recheckCutPasteState() override { ++g_rechecks; }
+};
+
 class XVModelTest : public pm::test::DiagramTest {
  protected:
   XVModelTest() {
@@ -30,13 +48,9 @@ class XVModelTest : public pm::test::DiagramTest {
     g_invalidated.clear();
     g_explorerNames.clear();
     g_rechecks = 0;
-    pm::shell::XVModelWindowCalls calls;
-    calls.invalidateWindow = [](HWND hwnd, bool) { g_invalidated.push_back(hwnd); };
-    calls.renameExplorerItems = [](sModel*, const char* name) {
-      g_explorerNames.emplace_back(name ? name : "");
-    };
-    calls.recheckCutPasteState = [] { ++g_rechecks; };
-    pm::shell::SetXVModelWindowCalls(calls);
+    pm::shell::SetMainWindowHost(&windows_);
+    pm::shell::SetModelExplorerHost(&explorer_);
+    pm::shell::SetArrowEditingHost(&arrowEditing_);
   }
   ~XVModelTest() override {
     for (int i = 0; m && m->dgrs && i < m->dgrslots; ++i) m->dgrs[i].hwnd = nullptr;
@@ -64,6 +78,10 @@ class XVModelTest : public pm::test::DiagramTest {
   }
 
   std::vector<int> arrows;
+  // ResetXVModelState puts the default hosts back.
+  RecordingWindows windows_;
+  RecordingExplorer explorer_;
+  RecordingArrowEditing arrowEditing_;
 };
 
 // --- without a model ---
