@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "coremeta_export.h"
+#include "framework/coremeta/gv_block_pool.h"
 #include "framework/coretools/kwt_iter.h"
 #include "framework/coretools/kwt_list.h"
 #include "framework/coretools/kwt_string.h"
@@ -31,6 +32,13 @@ class COREMETA_API GVItem : public GVDebug {
   GVItem(const GVItem&) = default;
   GVItem& operator=(const GVItem&) = default;
   ~GVItem() override;
+
+  // Items live in the framework's block pool (gv_block_pool.h): a model's
+  // image makes and frees them by the hundred thousand.
+  static void* operator new(std::size_t size) { return pm::coremeta::BlockPool::Allocate(size); }
+  static void operator delete(void* block, std::size_t size) noexcept {
+    pm::coremeta::BlockPool::Free(block, size);
+  }
 
   virtual KWTBoolean InvokeCreationSemantics(GVFactoryContext* context);
   virtual long GetParallelism(GVItem* first, GVItem* second, KWTBoolean flag) const;

@@ -10,6 +10,7 @@
 
 #include "coremeta_export.h"
 #include "framework/coremeta/ex_base.h"
+#include "framework/coremeta/gv_block_pool.h"
 #include "framework/coremeta/gv_dumpable.h"
 #include "framework/coremeta/gv_factory.h"
 #include "framework/coremeta/gv_factory_registry.h"
@@ -67,6 +68,11 @@ class SegmentedSet {
     // reads the segment alone and none of its elements.
     std::int16_t keys[kSlots] = {};
     Segment* next = nullptr;
+    // A set's segments come and go with its object: from the block pool.
+    static void* operator new(std::size_t size) { return BlockPool::Allocate(size); }
+    static void operator delete(void* block, std::size_t size) noexcept {
+      BlockPool::Free(block, size);
+    }
   };
 
   SegmentedSet() = default;

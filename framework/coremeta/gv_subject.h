@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "coremeta_export.h"
+#include "framework/coremeta/gv_block_pool.h"
 #include "framework/coremeta/gv_event.h"
 #include "framework/coremeta/gv_item.h"
 #include "framework/coretools/kwt_iter.h"
@@ -48,6 +49,11 @@ class COREMETA_API GVSubscriberReference {
  public:
   GVSubscriberReference() = default;
   GVSubscriberReference(GVSubscriber* subscriber, unsigned kind) { Initialize(subscriber, kind); }
+  // Records come and go with their subjects' subscribers: from the block pool.
+  static void* operator new(std::size_t size) { return pm::coremeta::BlockPool::Allocate(size); }
+  static void operator delete(void* block, std::size_t size) noexcept {
+    pm::coremeta::BlockPool::Free(block, size);
+  }
 
   void Initialize(GVSubscriber* subscriber, unsigned kind);
   std::uint32_t AddReference();

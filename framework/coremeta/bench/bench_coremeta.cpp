@@ -11,6 +11,7 @@
 #include "framework/coremeta/coremeta_reset.h"
 #include "framework/coremeta/gv_object.h"
 #include "framework/coremeta/gv_ref_visitor.h"
+#include "framework/coremeta/gv_vproperty.h"
 #include "framework/coremeta/gv_walker.h"
 #include "framework/coremeta/zenthra.h"
 
@@ -91,6 +92,116 @@ BENCHMARK(BM_TreeCreateEditExpunge)
     ->Arg(20000)
     ->Arg(50000)
     ->Unit(benchmark::kMillisecond);
+
+// A unit of n objects in owners of 100, each with a number, a name, a list
+// of numbers and a reference to another object of the unit, removed whole
+// (the drop of a repository unit's image at each save): the removal alone
+// is timed. Beside it the floor: the same number of heap blocks of the same
+// sizes (items, property slots, subscription records, list nodes) freed in
+// a bare loop, made the same way before each run.
+constexpr std::int16_t kName = 147, kString = 91, kNumbers = 88, kReference = 89;
+constexpr std::size_t kListNode = 24;  // a list node: two links and a value
+
+void RegisterUnitValues() {
+  new GVPropertyFactoryT<GVSPropertyT<KWTString>>(kString, "String", KWTTrue, KWTFalse, 1);
+  GVFactoryRegistry::RegisterAliasProperty(kName, "Name", kString, KWTTrue, KWTFalse, KWTFalse,
+                                           KWTFalse);
+  new GVPropertyFactoryT<GVVPropertyT<long>>(kNumbers, "Numbers", KWTTrue, KWTFalse, 1);
+  new GVPropertyFactoryT<GVSRef>(kReference, "Reference", KWTFalse, KWTFalse, 1);
+}
+
+// A root of the type with count objects of the item type below it, in
+// owners (of the item type too) of 100 each; the objects in creation order.
+std::vector<GVObject*> MakeTree(std::int16_t rootType, std::int16_t itemType, long count,
+                                GVObject*& root) {
+  root = Create(rootType, nullptr);
+  std::vector<GVObject*> objects;
+  objects.reserve(static_cast<std::size_t>(count));
+  GVObject* owner = root;
+  for (long i = 0; i < count; ++i) {
+    if (i % 100 == 0) owner = Create(itemType, root);
+    objects.push_back(Create(itemType, owner));
+  }
+  return objects;
+}
+
+GVObject* MakeUnit(long count) {
+  GVObject* unit = nullptr;
+  const std::vector<GVObject*> objects = MakeTree(kUnit, kItem, count, unit);
+  for (long i = 0; i < count; ++i) {
+    GVObject* item = objects[static_cast<std::size_t>(i)];
+    GVSPropertyAccessorT<long> number(i);
+    item->SetProperty(kInteger, number, 2);
+    GVSPropertyAccessorT<KWTString> name(KWTString("an activity of the model, named"));
+    item->SetProperty(kName, name, 2);
+    KWTSList<long> numbers;
+    for (long n = 0; n < 4; ++n) numbers.append(i + n);
+    GVVPropertyAccessorT<long> list(numbers);
+    item->SetProperty(kNumbers, list, 2);
+    GVSRefAccessor ref(objects[static_cast<std::size_t>((i * 7919 + 1) % count)]);
+    item->SetProperty(kReference, ref, 2);
+  }
+  return unit;
+}
+
+// The sizes of the heap blocks the unit's tree holds, object by object.
+void BlockSizes(GVObject* object, std::vector<std::size_t>& sizes) {
+  sizes.push_back(GVFactoryRegistry::GetItemSize(object->GetType()));
+  const unsigned objectSize = GVFactoryRegistry::GetItemSize(object->GetType());
+  auto* start = reinterpret_cast<const char*>(object);
+  for (const auto* segment = object->GetPropertySet().GetFirstSegment(); segment != nullptr;
+       segment = segment->next)
+    sizes.push_back(sizeof(*segment));
+  for (GVProperty* property : object->GetPropertySet().GetProperties()) {
+    auto* at = reinterpret_cast<const char*>(property);
+    if (at < start || at >= start + objectSize)
+      sizes.push_back(GVFactoryRegistry::GetItemSize(property->GetType()));
+    if (auto* list = dynamic_cast<GVVPropertyT<long>*>(property))
+      for (long n = 0; n < list->GetCount(); ++n) sizes.push_back(kListNode);
+  }
+  for (std::size_t r = 0; r < object->GetSubscriberList().entries(); ++r) {
+    sizes.push_back(sizeof(GVSubscriberReference));
+    sizes.push_back(kListNode);
+  }
+  for (GVObject* ownee : object->GetOwnees().items()) {
+    sizes.push_back(kListNode);
+    BlockSizes(ownee, sizes);
+  }
+}
+
+void BM_UnitDrop(benchmark::State& state) {
+  Setup();
+  RegisterUnitValues();
+  for (auto _ : state) {
+    state.PauseTiming();
+    GVObject* unit = MakeUnit(state.range(0));
+    state.ResumeTiming();
+    unit->Expunge(KWTTrue);
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+  pm::coremeta::ResetForTests();
+}
+
+void BM_UnitDropFloor(benchmark::State& state) {
+  Setup();
+  RegisterUnitValues();
+  std::vector<std::size_t> sizes;
+  GVObject* unit = MakeUnit(state.range(0));
+  BlockSizes(unit, sizes);
+  unit->Expunge(KWTTrue);
+  std::vector<void*> blocks(sizes.size());
+  for (auto _ : state) {
+    state.PauseTiming();
+    for (std::size_t i = 0; i < sizes.size(); ++i) blocks[i] = ::operator new(sizes[i]);
+    state.ResumeTiming();
+    for (void* block : blocks) ::operator delete(block);
+  }
+  state.counters["blocks"] = static_cast<double>(sizes.size());
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+  pm::coremeta::ResetForTests();
+}
+BENCHMARK(BM_UnitDrop)->Arg(10000)->Arg(60000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UnitDropFloor)->Arg(10000)->Arg(60000)->Unit(benchmark::kMillisecond);
 
 void BM_ResolveId(benchmark::State& state) {
   const long count = state.range(0);
@@ -199,14 +310,8 @@ void BM_CloneTree(benchmark::State& state) {
   Zenthra::Initialize();
   constexpr std::int16_t kGeneric = 2, kParent = 152;
   const long count = state.range(0);
-  GVObject* root = Create(kGeneric, nullptr);
-  std::vector<GVObject*> objects;
-  objects.reserve(static_cast<std::size_t>(count));
-  GVObject* owner = root;
-  for (long i = 0; i < count; ++i) {
-    if (i % 100 == 0) owner = Create(kGeneric, root);
-    objects.push_back(Create(kGeneric, owner));
-  }
+  GVObject* root = nullptr;
+  const std::vector<GVObject*> objects = MakeTree(kGeneric, kGeneric, count, root);
   for (long i = 0; i < count; ++i) {
     GVSRefAccessor ref(objects[static_cast<std::size_t>((i * 7919 + 1) % count)]);
     objects[static_cast<std::size_t>(i)]->SetProperty(kParent, ref, 2);
