@@ -763,7 +763,7 @@ void ResetRepositoryCore() {
   SetUpdateDisplayCalls({});
   SetMasterInfoCalls({});
   CQNObject::ServerClearMasterInfo();
-  SetObjectNamingCalls({});
+  SetObjectNamingHost(nullptr);
   CDefect::ResetPublished();
   SetApplicationBindingCalls({});
   SetAppCallbackUnitCalls({});
