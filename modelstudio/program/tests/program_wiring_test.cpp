@@ -49,11 +49,6 @@ constexpr const char* kNoReader = "no reader is declared: the setter is the only
 const LeftEmpty kLeftEmpty[] = {
     // The repository layer's calls default to its own routines.
     {"pm::repocore::MetadataLookupCalls", "classId", kBuiltRoutine},
-    {"pm::repocore::ObjectNamingCalls", "scriptName", kBuiltRoutine},
-    {"pm::repocore::ObjectNamingCalls", "propertyId", kBuiltRoutine},
-    {"pm::repocore::ServerOperationCalls", "call", kBuiltRoutine},
-    {"pm::repocore::ServerOperationCalls", "open", kBuiltRoutine},
-    {"pm::repocore::ServerOperationCalls", "loadPhysicalProps", kBuiltRoutine},
     {"pm::repomodels::DescriptionCalls", "propertyName", kBuiltRoutine},
     {"pm::repomodels::DescriptionCalls", "propertyText", kBuiltRoutine},
     {"pm::repomodels::PhysPropMetadataCalls", "clientPropertyFlag", kBuiltRoutine},

@@ -12,11 +12,12 @@
 #include <vector>
 
 #include "platform/core/errlog.h"
-#include "repository/repocore/message.h"
 #include "repository/repocore/class_names.h"
 #include "repository/repocore/handle_table.h"
+#include "repository/repocore/message.h"
 #include "repository/repocore/tests/repocore_fixture.h"
 #include "repository/repocore/tests/repository_test_support.h"
+#include "repository/repocore/tests/server_operation_scope.h"
 #include "repository/repomodels/object_open.h"
 #include "repository/repomodels/persistence_unit_map.h"
 #include "repository/repomodels/tests/unit_client.h"
@@ -560,20 +561,11 @@ TEST_F(UnitTest, BindingDestructionAndTheUnitMap) {
   model->Drop();
 }
 
-class SaveTest : public UnitTest {
+class SaveTest : public UnitTest, public pm::repocore::BuiltServerOperations {
  protected:
   void SetUp() override {
     UnitTest::SetUp();
-    pm::repocore::ServerOperationCalls ops;
-    ops.open = [this](CQNObject* o, WORD flags) {
-      calls.push_back("open " + std::to_string(flags));
-      return openAnswer != 0 ? openAnswer : o->MarkOpen(flags);
-    };
-    ops.call = [this](const char* name, int*, std::vector<pm::repocore::ServerCallParam>&) {
-      calls.push_back(name);
-      return TVRRC{0};
-    };
-    pm::repocore::SetServerOperationCalls(ops);
+    pm::repocore::SetServerOperationHost(this);
     CQNObject::m_DisplayStatus = [](const char* text) { statuses().push_back(text); };
     statuses().clear();
     library = NewObject("Lib", nullptr, 40, unit_client::kLibraryClass);
@@ -582,6 +574,15 @@ class SaveTest : public UnitTest {
     unit->model = {{kFolderClass, "f", -1, {}, {}, {}}, {kItemClass, "i", 0, {}, {}, {}}};
     unit->RetrieveFromClient();
     repo->StartBulkCopy(0);
+  }
+  // Notes every open and procedure; an open answers `openAnswer` unless it is 0.
+  TVRRC open(CQNObject* o, WORD flags) override {
+    calls.push_back("open " + std::to_string(flags));
+    return openAnswer != 0 ? openAnswer : o->MarkOpen(flags);
+  }
+  TVRRC call(const char* name, int*, std::vector<pm::repocore::ServerCallParam>&) override {
+    calls.push_back(name);
+    return TVRRC{0};
   }
   void TearDown() override {
     pm::repomodels::SetUnitSaveCalls({});
@@ -646,19 +647,26 @@ TEST_F(SaveTest, SuccessReportsTheObjectsAndSetsAccessMode6) {
 }
 
 TEST_F(SaveTest, CreateAsksForTheIdsThenFailsWithoutABulkCopy) {
-  std::vector<LONG> counts;
-  pm::repocore::ServerOperationCalls ops = pm::repocore::SetServerOperationCalls({});
-  ops.call = [&](const char* name, int*, std::vector<pm::repocore::ServerCallParam>& p) {
-    calls.push_back(name);
-    if (std::string(name) == "qn_Object_GetId") {
-      counts.push_back(*static_cast<LONG*>(p[0].address));
-      *static_cast<LONG*>(p[1].address) = 700;
+  // The fixture's opens; ids from 700 and every permission granted.
+  struct IdServer : pm::repocore::BuiltServerOperations {
+    IdServer(pm::repocore::ServerOperationHost& fixture, std::vector<std::string>& calls)
+        : fixture(fixture), calls(calls) {}
+    TVRRC open(CQNObject* o, WORD flags) override { return fixture.open(o, flags); }
+    TVRRC call(const char* name, int*, std::vector<pm::repocore::ServerCallParam>& p) override {
+      calls.push_back(name);
+      if (std::string(name) == "qn_Object_GetId") {
+        counts.push_back(*static_cast<LONG*>(p[0].address));
+        *static_cast<LONG*>(p[1].address) = 700;
+      }
+      if (std::string(name) == "qn_Permission_Check") *static_cast<LONG*>(p.back().address) = 1;
+      return TVRRC{0};
     }
-    if (std::string(name) == "qn_Permission_Check")
-      *static_cast<LONG*>(p.back().address) = 1;
-    return TVRRC{0};
-  };
-  pm::repocore::SetServerOperationCalls(ops);
+    pm::repocore::ServerOperationHost& fixture;
+    std::vector<std::string>& calls;
+    std::vector<LONG> counts;
+  } server(*this, calls);
+  repocore_test::ServerOperationScope serving(server);
+  std::vector<LONG>& counts = server.counts;
   EXPECT_EQ(unit->Create(), 39) << "no connection: the bulk copy cannot start";
   ASSERT_EQ(counts, (std::vector<LONG>{2}));
   EXPECT_EQ(calls.front(), "qn_Object_GetId");

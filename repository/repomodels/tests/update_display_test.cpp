@@ -28,20 +28,22 @@ class RenameRecord : public CQNUpdate {
   }
 };
 
+// The wordings are checked with objects shown by their plain names.
+struct PlainNaming : pm::repocore::BuiltObjectNaming {
+  void scriptName(CQNObject* o, CString& text, int, int) override {
+    text = o->GetName() != nullptr ? o->GetName() : "";
+  }
+  unsigned short propertyId(CQNObject*, const char* name) override {
+    const std::string n(name);
+    return n == "Name" ? 1 : n == "Type" ? 2 : n == "Cardinality" ? 3 : n == "Comment" ? 4 : 0;
+  }
+};
+
 class DisplayTest : public UpdateTest {
  public:
   void SetUp() override {
     UpdateTest::SetUp();
-    pm::repocore::ObjectNamingCalls naming;
-    naming.propertyId = [](CQNObject*, const char* name) -> unsigned short {
-      const std::string n(name);
-      return n == "Name" ? 1 : n == "Type" ? 2 : n == "Cardinality" ? 3 : n == "Comment" ? 4 : 0;
-    };
-    // The wordings are checked with objects shown by their plain names.
-    naming.scriptName = [](CQNObject* o, CString& text, int, int) {
-      text = o->GetName() != nullptr ? o->GetName() : "";
-    };
-    pm::repocore::SetObjectNamingCalls(naming);
+    pm::repocore::SetObjectNamingHost(&naming);
   }
   void TearDown() override {
     CQNUpdateScript::DeleteDisplay(displays);
@@ -69,6 +71,7 @@ class DisplayTest : public UpdateTest {
   CPtrList* displays = nullptr;
 
  private:
+  PlainNaming naming;
   repocore_test::TestRepository* repository_ = nullptr;
 };
 
