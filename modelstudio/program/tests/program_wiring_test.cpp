@@ -58,7 +58,6 @@ const LeftEmpty kLeftEmpty[] = {
     {"pm::repomodels::DescriptionCalls", "propertyText", kBuiltRoutine},
     {"pm::repomodels::PhysPropMetadataCalls", "clientPropertyFlag", kBuiltRoutine},
     {"pm::repomodels::PhysPropMetadataCalls", "classListed", kBuiltRoutine},
-    {"pm::repomodels::UnitSaveCalls", "populate", kBuiltRoutine},
     {"pm::repocore::ApplicationBindingCalls", "setRepositoryApplication", kOnRepositoryOpen},
     {"pm::repomodels::PluginSaveCalls", "insertPermissionTypes", kOnRepositoryOpen},
     {"pm::repomodels::PluginSaveCalls", "insertPermissions", kOnRepositoryOpen},
