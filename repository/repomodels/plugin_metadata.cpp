@@ -60,14 +60,6 @@ TVRRC CQNPluginRepository::SetupPersistenceUnitsProperties(int classTable) {
   return pm::repomodels::SetupPersistenceUnitsProperties(*this, static_cast<HRTM>(classTable));
 }
 
-bool CQNPluginRepository::InsertPermissionRows(const PermissionRows& rows, bool types) {
-  std::vector<const char*> list;
-  for (const std::vector<std::string>& row : rows)
-    for (const std::string& text : row) list.push_back(text.c_str());
-  list.push_back(nullptr);
-  return types ? InsertPermissionTypes(list.data(), 0) : InsertPermissions(list.data(), 0);
-}
-
 void CQNPluginRepository::DumpMetaObjects(int table) {
   pm::repomodels::DumpMetaObjects(*this, static_cast<HRTM>(table));
 }

@@ -59,8 +59,6 @@ const LeftEmpty kLeftEmpty[] = {
     {"pm::repomodels::PhysPropMetadataCalls", "clientPropertyFlag", kBuiltRoutine},
     {"pm::repomodels::PhysPropMetadataCalls", "classListed", kBuiltRoutine},
     {"pm::repocore::ApplicationBindingCalls", "setRepositoryApplication", kOnRepositoryOpen},
-    {"pm::repomodels::PluginSaveCalls", "insertPermissionTypes", kOnRepositoryOpen},
-    {"pm::repomodels::PluginSaveCalls", "insertPermissions", kOnRepositoryOpen},
     // Tables without a reader.
     {"pm::proppages::DecompositionTargets", "*", kNoReader},
     {"pm::registryif::FindFileFunctions", "*", kNoReader},
