@@ -54,8 +54,6 @@ const LeftEmpty kLeftEmpty[] = {
     {"pm::repocore::ServerOperationCalls", "call", kBuiltRoutine},
     {"pm::repocore::ServerOperationCalls", "open", kBuiltRoutine},
     {"pm::repocore::ServerOperationCalls", "loadPhysicalProps", kBuiltRoutine},
-    {"pm::repomodels::DescriptionCalls", "propertyName", kBuiltRoutine},
-    {"pm::repomodels::DescriptionCalls", "propertyText", kBuiltRoutine},
     {"pm::repomodels::PhysPropMetadataCalls", "clientPropertyFlag", kBuiltRoutine},
     {"pm::repomodels::PhysPropMetadataCalls", "classListed", kBuiltRoutine},
     {"pm::repocore::ApplicationBindingCalls", "setRepositoryApplication", kOnRepositoryOpen},
