@@ -54,8 +54,6 @@ const LeftEmpty kLeftEmpty[] = {
     {"pm::repocore::ServerOperationCalls", "call", kBuiltRoutine},
     {"pm::repocore::ServerOperationCalls", "open", kBuiltRoutine},
     {"pm::repocore::ServerOperationCalls", "loadPhysicalProps", kBuiltRoutine},
-    {"pm::repomodels::PhysPropMetadataCalls", "clientPropertyFlag", kBuiltRoutine},
-    {"pm::repomodels::PhysPropMetadataCalls", "classListed", kBuiltRoutine},
     {"pm::repocore::ApplicationBindingCalls", "setRepositoryApplication", kOnRepositoryOpen},
     // Tables without a reader.
     {"pm::proppages::DecompositionTargets", "*", kNoReader},
