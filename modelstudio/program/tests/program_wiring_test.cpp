@@ -49,14 +49,7 @@ constexpr const char* kNoReader = "no reader is declared: the setter is the only
 const LeftEmpty kLeftEmpty[] = {
     // The repository layer's calls default to its own routines.
     {"pm::repocore::MetadataLookupCalls", "classId", kBuiltRoutine},
-    {"pm::repomodels::DescriptionCalls", "propertyName", kBuiltRoutine},
-    {"pm::repomodels::DescriptionCalls", "propertyText", kBuiltRoutine},
-    {"pm::repomodels::PhysPropMetadataCalls", "clientPropertyFlag", kBuiltRoutine},
-    {"pm::repomodels::PhysPropMetadataCalls", "classListed", kBuiltRoutine},
-    {"pm::repomodels::UnitSaveCalls", "populate", kBuiltRoutine},
     {"pm::repocore::ApplicationBindingCalls", "setRepositoryApplication", kOnRepositoryOpen},
-    {"pm::repomodels::PluginSaveCalls", "insertPermissionTypes", kOnRepositoryOpen},
-    {"pm::repomodels::PluginSaveCalls", "insertPermissions", kOnRepositoryOpen},
     // Tables without a reader.
     {"pm::proppages::DecompositionTargets", "*", kNoReader},
     {"pm::registryif::FindFileFunctions", "*", kNoReader},

@@ -561,6 +561,18 @@ TEST_F(UnitTest, BindingDestructionAndTheUnitMap) {
   model->Drop();
 }
 
+// A unit save that stores nothing: it counts what the iterator yields and
+// answers the code it is given.
+class CountingSave final : public pm::repomodels::UnitSaveHost {
+ public:
+  TVRRC populate(CQNIterator* it) override {
+    for (CQNObject* o = it->GetFirst(0); o != nullptr; o = it->GetNext()) ++yielded;
+    return answer;
+  }
+  TVRRC answer = 0;
+  int yielded = 0;
+};
+
 class SaveTest : public UnitTest, public pm::repocore::BuiltServerOperations {
  protected:
   void SetUp() override {
@@ -585,7 +597,7 @@ class SaveTest : public UnitTest, public pm::repocore::BuiltServerOperations {
     return TVRRC{0};
   }
   void TearDown() override {
-    pm::repomodels::SetUnitSaveCalls({});
+    pm::repomodels::SetUnitSaveHost(nullptr);
     repo->EndBulkCopy();
     unit->MarkClosed();
     unit->DropContents(nullptr);
@@ -599,6 +611,7 @@ class SaveTest : public UnitTest, public pm::repocore::BuiltServerOperations {
   }
   std::vector<std::string> calls;
   TVRRC openAnswer = 0;
+  CountingSave save;  // handed over by the tests that store nothing
   ClientObject* library = nullptr;
   ClientUnit* unit = nullptr;
 };
@@ -613,10 +626,11 @@ TEST_F(SaveTest, FailedPopulationsByCode) {
       {40, false, "The objects of Order model could not all be stored in the repository"},
       {19, false, "Bulk copy: a row could not be sent to the server"},
   };
+  pm::repomodels::SetUnitSaveHost(&save);
   for (const Case& c : cases) {
     repo->StartBulkCopy(0);
     unit->MarkClosed();
-    pm::repomodels::SetUnitSaveCalls({[&c](CQNIterator*) { return c.code; }});
+    save.answer = c.code;
     ExpectBoxes(1);
     EXPECT_EQ(unit->InitialSave(), c.code);
     EXPECT_EQ(repo->IsBulkCopy(), c.bulkCopyStays) << c.code;
@@ -627,13 +641,9 @@ TEST_F(SaveTest, FailedPopulationsByCode) {
 }
 
 TEST_F(SaveTest, SuccessReportsTheObjectsAndSetsAccessMode6) {
-  int yielded = 0;
-  pm::repomodels::SetUnitSaveCalls({[&yielded](CQNIterator* it) {
-    for (CQNObject* o = it->GetFirst(0); o != nullptr; o = it->GetNext()) ++yielded;
-    return TVRRC{0};
-  }});
+  pm::repomodels::SetUnitSaveHost(&save);
   EXPECT_EQ(unit->InitialSave(), 0);
-  EXPECT_EQ(yielded, 2);
+  EXPECT_EQ(save.yielded, 2);
   EXPECT_EQ(calls, (std::vector<std::string>{"open 6", "qn_Object_GetVersion"}));
   EXPECT_EQ(unit->AccessMode(), 6);
   ASSERT_FALSE(statuses().empty());

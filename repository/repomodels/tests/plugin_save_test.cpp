@@ -689,21 +689,31 @@ TEST_F(NestedSaveTest, TheSeventhStraightSaveOfAChainStopsAndLogsTheUnexpectedUp
 }
 
 TEST_F(NestedSaveTest, TheBuiltInPermissionRowsGoToTheTwoFirstProfiles) {
-  std::vector<std::vector<std::string>> types;
-  std::vector<std::vector<std::string>> permissions;
-  pm::repomodels::PluginSaveCalls calls;
-  calls.insertPermissionTypes = [&](CQNRepository*, const auto& rows, int second) {
-    EXPECT_EQ(second, 0);
-    types = rows;
-  };
-  calls.insertPermissions = [&](CQNRepository*, const auto& rows, int second) {
-    EXPECT_EQ(second, 0);
-    permissions = rows;
-  };
-  const pm::repomodels::PluginSaveCalls old = pm::repomodels::SetPluginSaveCalls(calls);
+  // Keeps the rows handed to the inserts.
+  class Rows final : public pm::repomodels::PluginSaveHost {
+   public:
+    bool insertPermissionTypes(CQNPluginRepository&,
+                               const CQNPluginRepository::PermissionRows& rows,
+                               int clientId) override {
+      EXPECT_EQ(clientId, 0);
+      types = rows;
+      return true;
+    }
+    bool insertPermissions(CQNPluginRepository&, const CQNPluginRepository::PermissionRows& rows,
+                           int clientId) override {
+      EXPECT_EQ(clientId, 0);
+      permissions = rows;
+      return true;
+    }
+    CQNPluginRepository::PermissionRows types;
+    CQNPluginRepository::PermissionRows permissions;
+  } rows;
+  pm::repomodels::PluginSaveHost* const old = pm::repomodels::SetPluginSaveHost(&rows);
   repo->_PopulatePermissionTypes();
   repo->_PopulatePermissions();
-  pm::repomodels::SetPluginSaveCalls(old);
+  pm::repomodels::SetPluginSaveHost(old);
+  const auto& types = rows.types;
+  const auto& permissions = rows.permissions;
   ASSERT_EQ(types.size(), 4u);
   std::map<std::string, std::string> names;
   for (const auto& t : types) names[t[0]] = t[3];

@@ -9,6 +9,7 @@
 #include "repository/repocore/server_road.h"
 #include "repository/repocore/tests/query_test_support.h"
 #include "repository/repocore/tests/repository_test_support.h"
+#include "repository/repomodels/tests/handed_host.h"
 #include "repository/repomodels/tests/update_fixture.h"
 
 namespace update_test {
@@ -177,14 +178,17 @@ TEST_F(DisplayTest, RecordReachedThroughTwoParentsIsDescribedOnce) {
 
 TEST_F(DisplayTest, WordingOfTheKinds) {
   UseRepository();
-  pm::repomodels::DescriptionCalls calls;
-  calls.propertyName = [](unsigned short id) -> CString { return id == 12 ? "Colour" : ""; };
-  calls.propertyText = [](CQNObject*, const char* name, CString& text) {
-    if (std::string(name) != "Comment") return false;
-    text = "hello";
-    return true;
-  };
-  pm::repomodels::SetDescriptionCalls(calls);
+  // Property 12 is "Colour"; only "Comment" shows, as "hello".
+  class Descriptions final : public pm::repomodels::DescriptionHost {
+   public:
+    CString propertyName(unsigned short id) override { return id == 12 ? "Colour" : ""; }
+    bool propertyText(CQNObject*, const char* name, CString& text) override {
+      if (std::string(name) != "Comment") return false;
+      text = "hello";
+      return true;
+    }
+  } descriptions;
+  const repomodels_test::Handed<&pm::repomodels::SetDescriptionHost> handed(&descriptions);
   std::map<unsigned short, CString> udps{{13, "Owner"}};
   script.SetUDPNameMap(&udps);
   Obj o("o");
@@ -365,12 +369,15 @@ TEST_F(DisplayTest, ClassNameRegistrationTakesTheIdTheNameHasAtTheNextEmit) {
 
 TEST_F(DisplayTest, PopupTables) {
   UseRepository();
-  pm::repomodels::DescriptionCalls calls;
-  calls.propertyText = [](CQNObject* object, const char*, CString& text) {
-    text = object->GetName();
-    return true;
-  };
-  pm::repomodels::SetDescriptionCalls(calls);
+  // Every property of an object shows as the object's name.
+  class Descriptions final : public pm::repomodels::BuiltDescriptions {
+   public:
+    bool propertyText(CQNObject* object, const char*, CString& text) override {
+      text = object->GetName();
+      return true;
+    }
+  } descriptions;
+  const repomodels_test::Handed<&pm::repomodels::SetDescriptionHost> handed(&descriptions);
   Obj o("old");
   Obj to("new");
   CQNUpdate* create = Create(&o);
