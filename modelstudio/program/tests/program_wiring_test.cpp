@@ -63,7 +63,6 @@ const LeftEmpty kLeftEmpty[] = {
     {"pm::repomodels::PluginSaveCalls", "insertPermissionTypes", kOnRepositoryOpen},
     {"pm::repomodels::PluginSaveCalls", "insertPermissions", kOnRepositoryOpen},
     // Tables without a reader.
-    {"pm::proppages::DecompositionTargets", "*", kNoReader},
     {"pm::registryif::FindFileFunctions", "*", kNoReader},
     {"pm::shell::AutosaveSavers", "*", kNoReader},
     {"pm::shell::DrawingQueries", "*", kNoReader},
