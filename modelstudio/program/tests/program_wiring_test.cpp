@@ -64,8 +64,6 @@ const LeftEmpty kLeftEmpty[] = {
     {"pm::repomodels::PluginSaveCalls", "insertPermissions", kOnRepositoryOpen},
     // Tables without a reader.
     {"pm::registryif::FindFileFunctions", "*", kNoReader},
-    {"pm::shell::AutosaveSavers", "*", kNoReader},
-    {"pm::shell::DrawingQueries", "*", kNoReader},
 };
 
 // Where a listed call stands after start-up.
