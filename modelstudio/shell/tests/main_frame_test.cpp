@@ -330,9 +330,10 @@ TEST_F(FrameTest, AcceleratorsStayAwayFromExplorerTreesEditsAndDictionaries) {
   keys.dictionaryWindowExists = [] { return dictionary; };
   SetFrameKeyState(keys);
   // Delete is enabled: the drawing says a delete is possible.
-  DrawingQueries drawing;
-  drawing.canCutOrDelete = [] { return true; };
-  SetDrawingQueries(drawing);
+  struct Deletable : NoDrawingQueries {
+    bool canCutOrDelete() override { return true; }
+  } drawing;
+  SetDrawingQueryHost(&drawing);
   struct Case {
     const char* name;
     bool tree, edit, dict, taken;
@@ -352,7 +353,7 @@ TEST_F(FrameTest, AcceleratorsStayAwayFromExplorerTreesEditsAndDictionaries) {
     const BOOL taken = frame_->PreTranslateMessage(&msg);
     EXPECT_EQ(taken != FALSE, c.taken);
   }
-  SetDrawingQueries({});
+  SetDrawingQueryHost(nullptr);
 }
 
 }  // namespace
@@ -514,19 +515,21 @@ TEST_F(CommandMapTest, UpdateRulesFollowTheModel) {
   EXPECT_FALSE(Enabled(25214));
   EXPECT_FALSE(Enabled(25221));
 
-  static int selected = 0;
-  DrawingQueries q;
-  q.selectedOnPage = [] { return selected; };
-  SetDrawingQueries(q);
-  selected = 1;
+  struct Selected : NoDrawingQueries {
+    int selectedOnPage() override { return count; }
+    int count = 0;
+  } q;
+  SetDrawingQueryHost(&q);
+  q.count = 1;
   EXPECT_TRUE(Enabled(25291));
-  selected = 2;
+  q.count = 2;
   EXPECT_FALSE(Enabled(25291)) << "Move/Rename with two objects selected";
-  selected = 1;
+  q.count = 1;
   window.Show(0, 0, kDiagNodeTree);
   EXPECT_FALSE(Enabled(25291)) << "Move/Rename on a tree diagram";
   EXPECT_FALSE(Enabled(25286));
   EXPECT_FALSE(Enabled(25287));
+  SetDrawingQueryHost(nullptr);
 }
 
 TEST_F(CommandMapTest, SpellingOptionsRunWithoutAWindowButSpellingDoesNot) {
