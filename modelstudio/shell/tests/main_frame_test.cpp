@@ -29,6 +29,7 @@
 #include "modelstudio/shell/core/repository_side.h"
 #include "modelstudio/shell/core/startup_args.h"
 #include "modelstudio/shell/doc_templates.h"
+#include "modelstudio/shell/explorer_tree.h"
 #include "modelstudio/shell/main_frame.h"
 #include "modelstudio/shell/model_windows.h"
 #include "modelstudio/shell/splash.h"
@@ -591,11 +592,13 @@ namespace {
 TEST_F(FrameTest, LeavingTheProgramEndsAPartialArrowAndComingBackClearsTheFlag) {
   ASSERT_NE(frame_, nullptr);
   FakeWindow window;
-  static int cancels = 0;
-  cancels = 0;
-  pm::shell::SetCancelEditCall([] { ++cancels; });
+  struct Cancels : pm::shell::NoActiveDiagram {
+    void cancelEdit() override { ++count; }
+    int count = 0;
+  } cancels;
+  pm::shell::SetActiveDiagramHost(&cancels);
   frame_->SendMessage(WM_COMMAND, 25903, 0);
-  const int cancelsBefore = cancels;
+  const int cancelsBefore = cancels.count;
   g_digcnt = 2;
   struct Tips : pm::shell::NoFrameExplorer {
     int closed = 0;
@@ -607,10 +610,11 @@ TEST_F(FrameTest, LeavingTheProgramEndsAPartialArrowAndComingBackClearsTheFlag) 
   pm::shell::SetFrameExplorerHost(nullptr);
   EXPECT_EQ(explorer.closed, 1) << "the explorer's tips go with the program";
   EXPECT_EQ(g_digcnt, 0);
-  EXPECT_EQ(cancels, cancelsBefore + 1);
+  EXPECT_EQ(cancels.count, cancelsBefore + 1);
   EXPECT_EQ(g_premoff, 1);
   frame_->SendMessage(WM_ACTIVATEAPP, TRUE, 0);
   EXPECT_EQ(g_premoff, 0);
+  pm::shell::SetActiveDiagramHost(nullptr);
 }
 
 TEST_F(FrameTest, LayoutKeepsTheUsableDiagramAreaOfTheClient) {
