@@ -112,7 +112,7 @@ void InstallDockExplorer() {
   host.diagramTabActive = DiagramTabActive;
   SetExplorerHost(host);
   ::del_model_from_dock_explorer = DelModelFromDockExplorer;
-  ::del_diag_update = CurrentDiagramDeletionHook() ? CurrentDiagramDeletionHook() : DelDiagUpdate;
+  ::del_diag_update = DiagramDeleted;
   static DockFrameExplorer frameExplorer;
   SetFrameExplorerHost(&frameExplorer);
   static DockExplorerCommands commands;
@@ -122,7 +122,7 @@ void InstallDockExplorer() {
 void ResetDockExplorerCalls() {
   SetExplorerCommandHost(nullptr);
   SetMethodTreeFactory(nullptr);
-  SetDiagramDeletionHook(nullptr);
+  SetDiagramDeletionHost(nullptr);
   SetModelOpenedCall(nullptr);
   ExplorerHost host = CurrentExplorerHost();
   host.explorerExists = nullptr;

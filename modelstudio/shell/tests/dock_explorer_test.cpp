@@ -336,7 +336,7 @@ TEST_F(DockTest, NotificationsWaitForUpdatesAndReachBothTrees) {
   }
 
   // The library's hooks: a deleted diagram, then the closed model.
-  ASSERT_EQ(::del_diag_update, &DelDiagUpdate);
+  ASSERT_EQ(::del_diag_update, &DiagramDeleted);
   m->dgrs[d1].inuse = 0;
   ::del_diag_update(m, d1);
   EXPECT_EQ(dgrs->FindDiagramItem(m, d1), -1);
