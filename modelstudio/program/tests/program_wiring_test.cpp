@@ -51,10 +51,7 @@ const LeftEmpty kLeftEmpty[] = {
     {"pm::repocore::MetadataLookupCalls", "classId", kBuiltRoutine},
     {"pm::repocore::ApplicationBindingCalls", "setRepositoryApplication", kOnRepositoryOpen},
     // Tables without a reader.
-    {"pm::proppages::DecompositionTargets", "*", kNoReader},
     {"pm::registryif::FindFileFunctions", "*", kNoReader},
-    {"pm::shell::AutosaveSavers", "*", kNoReader},
-    {"pm::shell::DrawingQueries", "*", kNoReader},
 };
 
 // Where a listed call stands after start-up.
