@@ -40,7 +40,6 @@ class RecordedCopies : public pm::shell::BuiltAutosaveCopy {
 // The Save As dialog the countdown runs in its first mode.
 class RecordedSaveAs : public pm::shell::NoModelFileDialogs {
  public:
-  bool hasSaveAsDialog() override { return true; }
   int saveAsDialog(sModel*) override {
     ++g_saveAsRuns;
     return 1;
