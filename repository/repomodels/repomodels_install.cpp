@@ -16,6 +16,20 @@
 #include "repository/repomodels/update_script.h"
 
 namespace pm::repomodels {
+namespace {
+
+// The persistence units' side of the core: the model object a unit the
+// class factory made stands for.
+class PersistenceUnitSide final : public pm::repocore::AllocationHost {
+ public:
+  CQNObject* unitObject(CQNPersistenceUnit* u) override {
+    return u != nullptr ? u->GetObjectA() : nullptr;
+  }
+};
+
+PersistenceUnitSide g_units;
+
+}  // namespace
 
 void InstallPersistenceUnitCalls() {
   pm::repocore::AppCallbackUnitCalls unit = pm::repocore::SetAppCallbackUnitCalls({});
@@ -23,11 +37,7 @@ void InstallPersistenceUnitCalls() {
     if (u != nullptr) u->ForgetCallback();
   };
   pm::repocore::SetAppCallbackUnitCalls(unit);
-  pm::repocore::AllocationCalls allocation;
-  allocation.unitObject = [](CQNPersistenceUnit* u) -> CQNObject* {
-    return u != nullptr ? u->GetObjectA() : nullptr;
-  };
-  pm::repocore::SetAllocationCalls(allocation);
+  pm::repocore::SetAllocationHost(&g_units);
   // A library's Close closes and drops the model objects of its open units.
   pm::repocore::LibraryUnitCalls library;
   library.unitModelObject = [](CQNObject* member) -> CQNObject* {

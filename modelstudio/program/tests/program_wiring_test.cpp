@@ -1,8 +1,9 @@
 // The program's start-up wiring as a whole: once every installer has run
 // and the application has started, every call of every call table the
-// program links is set and every host installed, except the calls listed
-// below with the reason they stay empty. The tables are found by the build
-// in the headers (scan_call_tables.sh), not listed here.
+// program links is set and every host installed, except the calls and
+// hosts listed below with the reason they stay empty or keep their default.
+// The tables are found by the build in the headers (scan_call_tables.sh),
+// not listed here.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -32,8 +33,8 @@ namespace {
 
 // A call that stays empty after start-up, and why.
 struct LeftEmpty {
-  const char* table;
-  const char* member;  // "*": every call of a table nothing reads
+  const char* table;   // or a host
+  const char* member;  // "*": every call of a table nothing reads; "default": a host's default
   const char* why;
 };
 
@@ -48,7 +49,6 @@ constexpr const char* kNoReader = "no reader is declared: the setter is the only
 
 const LeftEmpty kLeftEmpty[] = {
     // The repository layer's calls default to its own routines.
-    {"pm::repocore::MetadataLookupCalls", "classId", kBuiltRoutine},
     {"pm::repocore::ObjectNamingCalls", "scriptName", kBuiltRoutine},
     {"pm::repocore::ObjectNamingCalls", "propertyId", kBuiltRoutine},
     {"pm::repocore::ServerOperationCalls", "call", kBuiltRoutine},
@@ -62,6 +62,11 @@ const LeftEmpty kLeftEmpty[] = {
     {"pm::repocore::ApplicationBindingCalls", "setRepositoryApplication", kOnRepositoryOpen},
     {"pm::repomodels::PluginSaveCalls", "insertPermissionTypes", kOnRepositoryOpen},
     {"pm::repomodels::PluginSaveCalls", "insertPermissions", kOnRepositoryOpen},
+    // Hosts whose default is the built routine (a default named Built...
+    // is known as one without a line here).
+    {"pm::coremeta::AddInHost", "default", kBuiltRoutine},
+    {"pm::repobridge::BridgeClassHost", "default", kBuiltRoutine},
+    {"pm::repobridge::SettingVisitorHost", "default", kBuiltRoutine},
     // Tables without a reader.
     {"pm::proppages::DecompositionTargets", "*", kNoReader},
     {"pm::registryif::FindFileFunctions", "*", kNoReader},
@@ -102,10 +107,15 @@ std::string UnlistedGaps(const std::vector<pm::test::CallTableEntry>& tables,
       if (!allowed.erase(m)) report[t.type].push_back(m + " unset");
     for (const std::string& m : allowed) report[t.type].push_back(m + " listed but set or gone");
   }
+  for (const pm::test::HostEntry& h : hosts) {
+    found.insert(h.type);
+    const bool keepsDefault = listed[h.type].erase("default") != 0;
+    if (h.installed() == keepsDefault)
+      report[h.type].push_back(keepsDefault ? "listed as keeping its default but installed"
+                                            : "no host installed");
+  }
   for (const auto& [table, members] : listed)
     if (!found.count(table)) report[table].push_back("listed but not found");
-  for (const pm::test::HostEntry& h : hosts)
-    if (!h.installed()) report[h.type].push_back("no host installed");
   return Describe(report);
 }
 
@@ -228,7 +238,8 @@ namespace {
 // strings holding ';' and '{'; it skips private members, plain values and
 // a state read as a mutable reference; it reads a table through a setter
 // that answers the old one, names one that nothing reads, and finds a
-// host with its default.
+// host with its default, and an exported one whose built routine is its
+// default.
 TEST(CallTableScan, ReadsTheFormsTheHeadersWrite) {
   const std::filesystem::path data(pm::test::kTestDataDir);
   const std::filesystem::path out = pm::test::TempDir() / "found_tables.cpp";
@@ -249,9 +260,12 @@ TEST(CallTableScan, ReadsTheFormsTheHeadersWrite) {
         "const demo::SwappedCalls t = demo::SetSwappedCalls(demo::SwappedCalls{}); "
         "demo::SetSwappedCalls(t);",
         "{\"demo::UnreadCalls\", \"a_tables.h\", -1, nullptr},",
-        "typeid(demo::CurrentPanelHost()) != typeid(demo::NoPanels)"})
+        "typeid(demo::CurrentPanelHost()) != typeid(demo::NoPanels)",
+        "{\"demo::LookupHost\", \"a_tables.h\", "
+        "[] { (void)demo::CurrentLookupHost(); return true; }},"})
     EXPECT_NE(text.find(expected), std::string::npos) << expected << " in\n" << text;
-  for (const char* absent : {"hidden", "notACall", "ReaderState", "\"demo::NoPanels\""})
+  for (const char* absent :
+       {"hidden", "notACall", "ReaderState", "\"demo::NoPanels\"", "demo::BuiltLookup"})
     EXPECT_EQ(text.find(absent), std::string::npos) << absent << " in\n" << text;
 }
 
