@@ -769,7 +769,7 @@ void ResetRepositoryCore() {
   SetAppCallbackUnitCalls({});
   QNClassNames::ResetIds();
   QNOQuillon::Terminate();
-  SetDebugDumpCalls({});
+  SetDebugDumpHost(nullptr);
   ResetDebugDump();
   SetApplicationProfile(nullptr);
   DestroyPersistenceUnitMap();

@@ -19,11 +19,16 @@ namespace pm::repomodels {
 namespace {
 
 // The persistence units' side of the core: the model object a unit the
-// class factory made stands for.
-class PersistenceUnitSide final : public pm::repocore::AllocationHost {
+// class factory made stands for, and that of an open unit on a closing
+// library's chain (closed and dropped by the library).
+class PersistenceUnitSide final : public pm::repocore::AllocationHost,
+                                  public pm::repocore::LibraryUnitHost {
  public:
   CQNObject* unitObject(CQNPersistenceUnit* u) override {
     return u != nullptr ? u->GetObjectA() : nullptr;
+  }
+  CQNObject* unitModelObject(CQNObject* member) override {
+    return unitObject(dynamic_cast<CQNPersistenceUnit*>(member));
   }
 };
 
@@ -38,13 +43,7 @@ void InstallPersistenceUnitCalls() {
   };
   pm::repocore::SetAppCallbackUnitCalls(unit);
   pm::repocore::SetAllocationHost(&g_units);
-  // A library's Close closes and drops the model objects of its open units.
-  pm::repocore::LibraryUnitCalls library;
-  library.unitModelObject = [](CQNObject* member) -> CQNObject* {
-    auto* u = dynamic_cast<CQNPersistenceUnit*>(member);
-    return u != nullptr ? u->GetObjectA() : nullptr;
-  };
-  pm::repocore::SetLibraryUnitCalls(library);
+  pm::repocore::SetLibraryUnitHost(&g_units);
 }
 
 // The server operations' describing mode hands its records to the object
