@@ -765,8 +765,7 @@ void ResetRepositoryCore() {
   CQNObject::ServerClearMasterInfo();
   SetObjectNamingCalls({});
   CDefect::ResetPublished();
-  SetApplicationBindingCalls({});
-  SetAppCallbackUnitCalls({});
+  SetAppCallbackUnitHost(nullptr);
   QNClassNames::ResetIds();
   QNOQuillon::Terminate();
   SetDebugDumpHost(nullptr);

@@ -20,15 +20,24 @@ namespace {
 
 // The persistence units' side of the core: the model object a unit the
 // class factory made stands for, and that of an open unit on a closing
-// library's chain (closed and dropped by the library).
+// library's chain (closed and dropped by the library); a destroyed
+// callback's unit forgets it, and the default toggle handler runs the
+// update scripts' default toggle rule.
 class PersistenceUnitSide final : public pm::repocore::AllocationHost,
-                                  public pm::repocore::LibraryUnitHost {
+                                  public pm::repocore::LibraryUnitHost,
+                                  public pm::repocore::AppCallbackUnitHost {
  public:
   CQNObject* unitObject(CQNPersistenceUnit* u) override {
     return u != nullptr ? u->GetObjectA() : nullptr;
   }
   CQNObject* unitModelObject(CQNObject* member) override {
     return unitObject(dynamic_cast<CQNPersistenceUnit*>(member));
+  }
+  void clearUnitCallback(CQNPersistenceUnit* u) override {
+    if (u != nullptr) u->ForgetCallback();
+  }
+  void toggle(void* first, void* second, void* third, void* fourth) override {
+    CQNUpdateScript::DefaultToggleCallback(first, second, third, fourth);
   }
 };
 
@@ -37,11 +46,7 @@ PersistenceUnitSide g_units;
 }  // namespace
 
 void InstallPersistenceUnitCalls() {
-  pm::repocore::AppCallbackUnitCalls unit = pm::repocore::SetAppCallbackUnitCalls({});
-  unit.clearUnitCallback = [](CQNPersistenceUnit* u) {
-    if (u != nullptr) u->ForgetCallback();
-  };
-  pm::repocore::SetAppCallbackUnitCalls(unit);
+  pm::repocore::SetAppCallbackUnitHost(&g_units);
   pm::repocore::SetAllocationHost(&g_units);
   pm::repocore::SetLibraryUnitHost(&g_units);
 }
@@ -77,12 +82,6 @@ void InstallScriptCalls() {
     if (update != nullptr) update->UserCancel();
   };
   pm::repocore::SetPropUpdateScriptCalls(writers);
-
-  // The default toggle handler of the application callbacks runs the
-  // scripts' default toggle rule; the unit's own call is kept.
-  pm::repocore::AppCallbackUnitCalls unit = pm::repocore::SetAppCallbackUnitCalls({});
-  unit.toggle = &CQNUpdateScript::DefaultToggleCallback;
-  pm::repocore::SetAppCallbackUnitCalls(unit);
 }
 
 namespace {

@@ -59,7 +59,6 @@ const LeftEmpty kLeftEmpty[] = {
     {"pm::repomodels::PhysPropMetadataCalls", "clientPropertyFlag", kBuiltRoutine},
     {"pm::repomodels::PhysPropMetadataCalls", "classListed", kBuiltRoutine},
     {"pm::repomodels::UnitSaveCalls", "populate", kBuiltRoutine},
-    {"pm::repocore::ApplicationBindingCalls", "setRepositoryApplication", kOnRepositoryOpen},
     {"pm::repomodels::PluginSaveCalls", "insertPermissionTypes", kOnRepositoryOpen},
     {"pm::repomodels::PluginSaveCalls", "insertPermissions", kOnRepositoryOpen},
     // Hosts whose default is the built routine (a default named Built...
