@@ -760,8 +760,8 @@ namespace pm::repocore {
 
 void ResetRepositoryCore() {
   SetServerOperationCalls({});
-  SetUpdateDisplayCalls({});
-  SetMasterInfoCalls({});
+  SetUpdateDisplayHost(nullptr);
+  SetMasterInfoHost(nullptr);
   CQNObject::ServerClearMasterInfo();
   SetObjectNamingCalls({});
   CDefect::ResetPublished();

@@ -43,6 +43,24 @@ class PersistenceUnitSide final : public pm::repocore::AllocationHost,
 
 PersistenceUnitSide g_units;
 
+// Describing mode: a record goes to the display list of the object it
+// changes (a record without object is dropped).
+class ScriptDisplay final : public pm::repocore::UpdateDisplayHost {
+ public:
+  CQNUpdate* addToScript(CQNUpdate* update) override {
+    if (update == nullptr) return nullptr;
+    CQNObject* object = update->GetObjectA();
+    if (object == nullptr) {
+      delete update;
+      return nullptr;
+    }
+    CQNUpdateDisplay* line = object->AddToScript(update);
+    return line != nullptr ? line->EffectiveUpdate() : nullptr;
+  }
+};
+
+ScriptDisplay g_display;
+
 }  // namespace
 
 void InstallPersistenceUnitCalls() {
@@ -55,18 +73,7 @@ void InstallPersistenceUnitCalls() {
 // they change; the physical-property writers find, link and cancel records
 // through the scripts.
 void InstallScriptCalls() {
-  pm::repocore::UpdateDisplayCalls calls;
-  calls.addToScript = [](CQNUpdate* update) -> CQNUpdate* {
-    if (update == nullptr) return nullptr;
-    CQNObject* object = update->GetObjectA();
-    if (object == nullptr) {
-      delete update;
-      return nullptr;
-    }
-    CQNUpdateDisplay* line = object->AddToScript(update);
-    return line != nullptr ? line->EffectiveUpdate() : nullptr;
-  };
-  pm::repocore::SetUpdateDisplayCalls(calls);
+  pm::repocore::SetUpdateDisplayHost(&g_display);
 
   pm::repocore::PropUpdateScriptCalls writers;
   writers.findCreateDeleteUpdate = [](CQNUpdateScript* script, CQNObject* object) -> CQNUpdate* {

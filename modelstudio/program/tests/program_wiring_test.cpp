@@ -21,6 +21,7 @@
 #include "modelstudio/program/tests/started_program.h"
 #include "modelstudio/proppages/base/page_factory.h"
 #include "modelstudio/proppages/base/xv_base_property_page.h"
+#include "modelstudio/shell/main_frame.h"
 #include "platform/core/process.h"
 #include "platform/core/testing/test_env.h"
 #include "repository/repocore/class_factory.h"
@@ -132,23 +133,30 @@ TEST_F(ProgramWiringTest, TheScanFindsTablesInsideAndOutsideTheProgramsFolders) 
   std::set<std::string> types;
   for (const auto& t : pm::test::FoundCallTables()) types.insert(t.type);
   for (const auto& h : pm::test::FoundHosts()) types.insert(h.type);
-  for (const char* expected : {"pm::shell::StartupHost", "pm::repocore::MasterInfoCalls",
-                               "pm::modelfiles::MergeStageHost", "pm::diagramwin::PageWindowHost"})
+  for (const char* expected : {"pm::shell::StartupHost", "pm::procdata::HeapFunctions",
+                               "pm::modelfiles::MergeStageHost", "pm::diagramwin::PageWindowHost",
+                               "pm::repocore::UpdateDisplayHost"})
     EXPECT_TRUE(types.count(expected)) << expected;
 }
 
-// A call or host a start-up leaves empty is named: the update scripts'
-// display call cleared, the page window host put back to its default.
+// A call or host a start-up leaves empty is named: the frame's key state
+// calls cleared, the page window host and the update scripts' display host (an
+// exported one) put back to their defaults.
 TEST_F(ProgramWiringTest, AnEmptiedCallOrHostIsNamed) {
   ASSERT_TRUE(started_);
-  const pm::repocore::UpdateDisplayCalls was = pm::repocore::SetUpdateDisplayCalls({});
+  const pm::shell::FrameKeyState was = pm::shell::CurrentFrameKeyState();
+  pm::shell::SetFrameKeyState({});
   pm::diagramwin::PageWindowHost& host = pm::diagramwin::CurrentPageWindowHost();
   pm::diagramwin::SetPageWindowHost(nullptr);
+  pm::repocore::UpdateDisplayHost& display = pm::repocore::CurrentUpdateDisplayHost();
+  pm::repocore::SetUpdateDisplayHost(nullptr);
   const std::string gaps = UnlistedGaps(pm::test::FoundCallTables(), pm::test::FoundHosts());
-  pm::repocore::SetUpdateDisplayCalls(was);
+  pm::shell::SetFrameKeyState(was);
   pm::diagramwin::SetPageWindowHost(&host);
-  for (const char* line : {"pm::repocore::UpdateDisplayCalls: addToScript unset\n",
-                           "pm::diagramwin::PageWindowHost: no host installed\n"})
+  pm::repocore::SetUpdateDisplayHost(&display);
+  for (const char* line : {"pm::shell::FrameKeyState: explorerLabelEdit unset\n",
+                           "pm::diagramwin::PageWindowHost: no host installed\n",
+                           "pm::repocore::UpdateDisplayHost: no host installed\n"})
     EXPECT_NE(gaps.find(line), std::string::npos) << line << " in\n" << gaps;
 }
 
