@@ -414,17 +414,17 @@ void FreeModelsBut(sModel* keep) {
 }
 
 // The procedure calls made while the scope lives.
-class CallCount {
+class CallCount : public pm::repocore::BuiltServerOperations {
  public:
-  CallCount() {
-    pm::repocore::ServerOperationCalls ops;
-    ops.call = [this](const char* procedure, int*, std::vector<pm::repocore::ServerCallParam>& p) {
-      ++calls;
-      return pm::repocore::GateCall(procedure, p);
-    };
-    pm::repocore::SetServerOperationCalls(ops);
+  CallCount() { pm::repocore::SetServerOperationHost(this); }
+  ~CallCount() override { pm::repocore::SetServerOperationHost(nullptr); }
+  CallCount(const CallCount&) = delete;
+  CallCount& operator=(const CallCount&) = delete;
+  TVRRC call(const char* procedure, int* result,
+             std::vector<pm::repocore::ServerCallParam>& p) override {
+    ++calls;
+    return BuiltServerOperations::call(procedure, result, p);
   }
-  ~CallCount() { pm::repocore::SetServerOperationCalls({}); }
   long calls = 0;
 };
 

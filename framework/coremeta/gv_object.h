@@ -136,13 +136,6 @@ class SegmentedSet {
       for (unsigned i = 0; i < kSlots; ++i)
         if (segment->slots[i] == value) segment->keys[i] = key;
   }
-  template <class Pred>
-  T* FindSlot(Pred pred) const {
-    for (Segment* segment = m_pxFirst; segment != nullptr; segment = segment->next)
-      for (T& slot : segment->slots)
-        if (slot != nullptr && pred(slot)) return &slot;
-    return nullptr;
-  }
   void FreeSlot(T& slot) {
     slot = nullptr;
     --m_nCount;

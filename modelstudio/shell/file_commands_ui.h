@@ -58,7 +58,6 @@ class FrameNewModel : public NoNewModelWindows {
 // the application's recent-file list.
 class FrameFileDialogs : public ModelFileDialogHost {
  public:
-  bool hasSaveAsDialog() override { return true; }
   int saveAsDialog(sModel* model) override;
   void addRecentFile(const char* path) override;
 };

@@ -3,8 +3,6 @@
 // cores, each core after the parts that build on it.
 #include "reports/reportnav/reportnav_install.h"
 
-#include <QObject>
-
 #include "reports/reportnav/export/core/export_targets.h"
 #include "reports/reportnav/export/export_dialog.h"
 #include "reports/reportnav/folders/available_reports_dialog.h"

@@ -64,35 +64,33 @@ RTM_VAL Failed() {
   return value;
 }
 
-pm::repocore::ObjectNamingCalls& Naming() {
-  static pm::repocore::ObjectNamingCalls calls;
-  return calls;
-}
+pm::repocore::BuiltObjectNaming g_builtNaming;
+pm::repocore::ObjectNamingHost* g_naming = &g_builtNaming;
 
 }  // namespace
 
 namespace pm::repocore {
 
-ObjectNamingCalls SetObjectNamingCalls(ObjectNamingCalls calls) {
-  ObjectNamingCalls previous = Naming();
-  Naming() = std::move(calls);
-  return previous;
+void BuiltObjectNaming::scriptName(CQNObject* object, CString& text, int bold, int withClass) {
+  object->GetScriptName(text, bold, withClass);
 }
+
+unsigned short BuiltObjectNaming::propertyId(CQNObject* object, const char* propertyName) {
+  return object->GetPropertyId(propertyName);
+}
+
+void SetObjectNamingHost(ObjectNamingHost* host) { g_naming = host ? host : &g_builtNaming; }
+ObjectNamingHost& CurrentObjectNamingHost() { return *g_naming; }
 
 void ScriptNameOf(CQNObject* object, CString& text, int bold, int withClass) {
   text.clear();
   if (object == nullptr) return;
-  if (Naming().scriptName) {
-    Naming().scriptName(object, text, bold, withClass);
-    return;
-  }
-  object->GetScriptName(text, bold, withClass);
+  g_naming->scriptName(object, text, bold, withClass);
 }
 
 unsigned short PropertyIdOf(CQNObject* object, const char* propertyName) {
   if (object == nullptr || propertyName == nullptr) return 0;
-  if (Naming().propertyId) return Naming().propertyId(object, propertyName);
-  return object->GetPropertyId(propertyName);
+  return g_naming->propertyId(object, propertyName);
 }
 
 }  // namespace pm::repocore

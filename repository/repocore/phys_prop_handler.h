@@ -255,12 +255,26 @@ namespace pm::repocore {
 
 // The object's name as update scripts show it (GetScriptName (text, 0, 1))
 // and the catalogue's id of a property name within the object's class
-// (GetPropertyId). Tests may put their own answers in.
-struct ObjectNamingCalls {
-  std::function<void(CQNObject*, CString&, int, int)> scriptName;
-  std::function<unsigned short(CQNObject*, const char*)> propertyId;
+// (GetPropertyId).
+class REPOOBJECTS_API ObjectNamingHost {
+ public:
+  virtual ~ObjectNamingHost() = default;
+  // The text comes in empty.
+  virtual void scriptName(CQNObject* object, CString& text, int bold, int withClass) = 0;
+  virtual unsigned short propertyId(CQNObject* object, const char* propertyName) = 0;
 };
-REPOOBJECTS_API ObjectNamingCalls SetObjectNamingCalls(ObjectNamingCalls calls);
+// The objects' own GetScriptName and GetPropertyId; tests derive their
+// answers from it.
+class REPOOBJECTS_API BuiltObjectNaming : public ObjectNamingHost {
+ public:
+  void scriptName(CQNObject* object, CString& text, int bold, int withClass) override;
+  unsigned short propertyId(CQNObject* object, const char* propertyName) override;
+};
+// The host is not owned; null puts BuiltObjectNaming back.
+REPOOBJECTS_API void SetObjectNamingHost(ObjectNamingHost* host);
+REPOOBJECTS_API ObjectNamingHost& CurrentObjectNamingHost();
+// Through the current host: the text emptied first, nothing asked of a
+// null object (or name: 0).
 REPOOBJECTS_API void ScriptNameOf(CQNObject* object, CString& text, int bold, int withClass);
 REPOOBJECTS_API unsigned short PropertyIdOf(CQNObject* object, const char* propertyName);
 

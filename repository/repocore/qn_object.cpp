@@ -574,20 +574,40 @@ void CQNObject::DeleteObject(CQNObject*, unsigned bytes) { m_nObjectMemory -= by
 
 namespace {
 
-pm::repocore::ServerOperationCalls& ServerOps() {
-  static pm::repocore::ServerOperationCalls calls;
-  return calls;
-}
+pm::repocore::BuiltServerOperations g_builtServerOps;
+pm::repocore::ServerOperationHost* g_serverOps = &g_builtServerOps;
 
 }  // namespace
 
 namespace pm::repocore {
 
-ServerOperationCalls SetServerOperationCalls(ServerOperationCalls calls) {
-  ServerOperationCalls previous = ServerOps();
-  ServerOps() = std::move(calls);
-  return previous;
+TVRRC BuiltServerOperations::call(const char* procedure, int*,
+                                  std::vector<ServerCallParam>& params) {
+  return GateCall(procedure, params);
 }
+
+TVRRC BuiltServerOperations::open(CQNObject* object, WORD flags) {
+  if (object->IsOpen()) return 0;
+  DWORD version = object->GetVersion();
+  SHORT modified = 0;
+  LONG id = static_cast<LONG>(object->GetId());
+  const TVRRC rc = CQNObject::ServerCall(
+      "qn_Object_GetVersion", nullptr, 3, kParamInteger, static_cast<void*>(&id), 4,
+      kParamInteger | kParamOutput, static_cast<void*>(&version), 4, kParamInteger | kParamOutput,
+      static_cast<void*>(&modified), 2);
+  if ((flags & 0x8) == 0) object->SetVersion(version);
+  object->MarkOpen(flags);
+  return rc;
+}
+
+TVRRC BuiltServerOperations::loadPhysicalProps(CQNObject* object) {
+  return object->LoadPhysicalProps(nullptr, 0);
+}
+
+void SetServerOperationHost(ServerOperationHost* host) {
+  g_serverOps = host ? host : &g_builtServerOps;
+}
+ServerOperationHost& CurrentServerOperationHost() { return *g_serverOps; }
 
 DWORD CurrentSessionId() {
   CQNRepository* repository = CQNObject::GetCurrentRepository();
@@ -608,33 +628,16 @@ TVRRC CQNObject::ServerCall(const char* procedure, int* result, WORD count, ...)
     p.length = va_arg(args, int);
   }
   va_end(args);
-  if (ServerOps().call) return ServerOps().call(procedure, result, params);
-  return pm::repocore::GateCall(procedure, params);
+  return g_serverOps->call(procedure, result, params);
 }
-TVRRC CQNObject::ServerOpen(WORD flags) {
-  if (ServerOps().open) return ServerOps().open(this, flags);
-  if (IsOpen()) return 0;
-  DWORD version = m_nVersion;
-  SHORT modified = 0;
-  LONG id = static_cast<LONG>(m_nId);
-  const TVRRC rc = ServerCall("qn_Object_GetVersion", nullptr, 3, pm::repocore::kParamInteger,
-                              static_cast<void*>(&id), 4,
-                              pm::repocore::kParamInteger | pm::repocore::kParamOutput,
-                              static_cast<void*>(&version), 4,
-                              pm::repocore::kParamInteger | pm::repocore::kParamOutput,
-                              static_cast<void*>(&modified), 2);
-  if ((flags & 0x8) == 0) m_nVersion = version;
-  MarkOpen(flags);
-  return rc;
-}
+TVRRC CQNObject::ServerOpen(WORD flags) { return g_serverOps->open(this, flags); }
 
 // --- Open, close and versions ---
 
 TVRRC CQNObject::Open(WORD flags) {
   TVRRC rc = ServerOpen(flags);
   if (rc != 0 || (flags & 0x4) != 0) return rc;
-  if (ServerOps().loadPhysicalProps) return ServerOps().loadPhysicalProps(this);
-  return LoadPhysicalProps(nullptr, 0);
+  return g_serverOps->loadPhysicalProps(this);
 }
 
 TVRRC CQNObject::Close(WORD flags) {
@@ -759,11 +762,11 @@ TVRRC CQNObject::ServerClose(WORD) { return MarkClosed(); }
 namespace pm::repocore {
 
 void ResetRepositoryCore() {
-  SetServerOperationCalls({});
+  SetServerOperationHost(nullptr);
   SetUpdateDisplayHost(nullptr);
   SetMasterInfoHost(nullptr);
   CQNObject::ServerClearMasterInfo();
-  SetObjectNamingCalls({});
+  SetObjectNamingHost(nullptr);
   CDefect::ResetPublished();
   SetAppCallbackUnitHost(nullptr);
   QNClassNames::ResetIds();

@@ -917,17 +917,32 @@ struct ServerCallParam {
 inline constexpr int kParamInteger = 0x0001;
 inline constexpr int kParamOutput = 0x8000;
 
-// Replacements of an object's server operations and the load of its
-// physical properties that Open makes: an installed `call` stands in for
-// the stored-procedure gate, `open` for ServerOpen and `loadPhysicalProps`
-// for LoadPhysicalProps (tests record through them); empty, the built ones
-// run.
-struct ServerOperationCalls {
-  std::function<TVRRC(const char*, int*, std::vector<ServerCallParam>&)> call;
-  std::function<TVRRC(CQNObject*, WORD)> open;
-  std::function<TVRRC(CQNObject*)> loadPhysicalProps;
+// An object's server operations and the load of its physical properties
+// that Open makes: `call` is the stored-procedure gate every ServerCall
+// goes through (per statement of a save), `open` is ServerOpen,
+// `loadPhysicalProps` the load after it.
+class REPOOBJECTS_API ServerOperationHost {
+ public:
+  virtual ~ServerOperationHost() = default;
+  // The outputs are written back through the parameters' addresses;
+  // `result` is reserved.
+  virtual TVRRC call(const char* procedure, int* result, std::vector<ServerCallParam>& params) = 0;
+  virtual TVRRC open(CQNObject* object, WORD flags) = 0;
+  virtual TVRRC loadPhysicalProps(CQNObject* object) = 0;
 };
-REPOOBJECTS_API ServerOperationCalls SetServerOperationCalls(ServerOperationCalls calls);
+// The built ones: the gate of the current connection (GateCall); the
+// object's version read from the server ("qn_Object_GetVersion", kept
+// unless flag 0x8) and the object marked open, nothing asked of an open
+// object; CQNObject::LoadPhysicalProps. Tests derive recorders from it.
+class REPOOBJECTS_API BuiltServerOperations : public ServerOperationHost {
+ public:
+  TVRRC call(const char* procedure, int* result, std::vector<ServerCallParam>& params) override;
+  TVRRC open(CQNObject* object, WORD flags) override;
+  TVRRC loadPhysicalProps(CQNObject* object) override;
+};
+// The host is not owned; null puts BuiltServerOperations back.
+REPOOBJECTS_API void SetServerOperationHost(ServerOperationHost* host);
+REPOOBJECTS_API ServerOperationHost& CurrentServerOperationHost();
 
 // The current repository's session id (0 without a repository).
 REPOOBJECTS_API DWORD CurrentSessionId();

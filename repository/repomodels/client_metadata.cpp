@@ -110,17 +110,14 @@ void LoadVersionInfo(int clientId) {
 }
 
 TVRRC PopulateClientMetadata(CQNRepository& repository, bool schema, bool client,
-                             const ClientMetadataCalls& calls) {
+                             ClientMetadataHost& host) {
   pm::repocore::PopulationTransaction transaction;
-  auto load = [&repository, &calls] {
-    return calls.loadSystemTables ? calls.loadSystemTables() : repository.LoadSystemTables(0, 0);
-  };
   // 1. The repository's own.
-  TVRRC rc = calls.repositoryPopulation ? calls.repositoryPopulation(schema, client) : 0;
+  TVRRC rc = host.repositoryPopulation(schema, client);
   if (rc != 0) return transaction.End(rc);
   // 2.
   CommitOnOracle();
-  if ((rc = load()) != 0) return transaction.End(rc);
+  if ((rc = host.loadSystemTables(repository)) != 0) return transaction.End(rc);
   // 3. The marked clients' rows go before they are written again.
   std::vector<int> marked;
   for (int id = 1; id <= repository.CreationInfoCount(); ++id)
@@ -129,13 +126,13 @@ TVRRC PopulateClientMetadata(CQNRepository& repository, bool schema, bool client
     if ((rc = ClearClient("qn_Quillon_ClearForUpdate", id)) != 0 ||
         (rc = ClearClient("qn_Quillon_ClearForUpdate2", id)) != 0)
       return transaction.End(rc);
-    if (calls.loadVersionInfo) calls.loadVersionInfo(id);
+    host.loadVersionInfo(id);
   }
   const bool dump = repository.MetamodelDump();
   // 4. Meta-properties: the running client's, then each marked client's.
   {
     Table own(CQNRepository::CreateNewMetaPropertyRTM());
-    if (calls.propertyTypes) calls.propertyTypes(own.handle);
+    host.propertyTypes(own.handle);
     if (dump) DumpMetaProperties(repository, own.handle);
     rc = repository.PopulateMetaProperties(own.handle, -1);
   }
@@ -149,7 +146,7 @@ TVRRC PopulateClientMetadata(CQNRepository& repository, bool schema, bool client
   CommitOnOracle();
   {
     Table own(CQNRepository::CreateClassRTM());
-    if (calls.objectTypes) calls.objectTypes(own.handle);
+    host.objectTypes(own.handle);
     if (dump) DumpMetaObjects(repository, own.handle);
     rc = repository.PopulateClasses(own.handle, -1);
     // A client without classes of its own has nothing to add.
@@ -164,12 +161,12 @@ TVRRC PopulateClientMetadata(CQNRepository& repository, bool schema, bool client
   if (rc != 0) return transaction.End(rc);
   // 5b. The new classes are needed for the associations.
   CommitOnOracle();
-  if ((rc = load()) != 0) return transaction.End(rc);
+  if ((rc = host.loadSystemTables(repository)) != 0) return transaction.End(rc);
   // 5c. Property associations.
   HRTM lastAssociations = 0;
   {
     Table own(CQNRepository::CreateMetaPropertyAssociationRTM());
-    if (calls.associations) calls.associations(own.handle);
+    host.associations(own.handle);
     if (dump) DumpMetaPropertyAssociations(repository, own.handle);
     rc = repository.PopulateMetaPropertyAssociations(own.handle, -1);
     lastAssociations = own.handle;
@@ -186,31 +183,29 @@ TVRRC PopulateClientMetadata(CQNRepository& repository, bool schema, bool client
   // 5e, 5f. A permission row the server refused (a shortfall of the copy)
   // could cost the administrator a right: the population stops there.
   const TVRRC refused = kTvrMetadataSave;
-  if (schema && calls.builtinPermissions && !calls.builtinPermissions())
-    return transaction.End(refused);
+  if (schema && !host.builtinPermissions()) return transaction.End(refused);
   if (client) {
-    if (calls.clientPermissionTypes && !calls.clientPermissionTypes())
-      return transaction.End(refused);
-    if (calls.clientPermissions && !calls.clientPermissions()) return transaction.End(refused);
+    if (!host.clientPermissionTypes()) return transaction.End(refused);
+    if (!host.clientPermissions()) return transaction.End(refused);
     bool accepted = true;
-    auto checked = [&accepted](const PermissionInsert& insert) -> PermissionInsert {
-      return [&accepted, &insert](const char** rows, short id) {
-        const bool ok = !insert || insert(rows, id);
+    using Insert = bool (ClientMetadataHost::*)(const char**, short);
+    auto checked = [&accepted, &host](Insert insert) -> PermissionInsert {
+      return [&accepted, &host, insert](const char** rows, short id) {
+        const bool ok = (host.*insert)(rows, id);
         accepted = accepted && ok;
         return ok;
       };
     };
     for (int id : marked) {
-      LoadPermissionData(id, checked(calls.insertPermissionTypes),
-                         checked(calls.insertPermissions));
+      LoadPermissionData(id, checked(&ClientMetadataHost::insertPermissionTypes),
+                         checked(&ClientMetadataHost::insertPermissions));
       if (!accepted) return transaction.End(refused);
     }
   }
   // 5g. The hooks get the last association table's handle, which is
   // released already; they must not read it.
-  if (calls.setupPermissionTypes && (rc = calls.setupPermissionTypes(lastAssociations)) == 0 &&
-      calls.setupDefaultPermissions)
-    rc = calls.setupDefaultPermissions(lastAssociations);
+  if ((rc = host.setupPermissionTypes(lastAssociations)) == 0)
+    rc = host.setupDefaultPermissions(lastAssociations);
   return transaction.End(rc);
 }
 

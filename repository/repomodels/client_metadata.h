@@ -37,28 +37,52 @@ REPOOBJECTS_API void LoadVersionInfo(int clientId);
 
 // --- The population ---
 // What the running client and its plug-in repository supply.
-struct ClientMetadataCalls {
+class ClientMetadataHost {
+ public:
+  virtual ~ClientMetadataHost() = default;
   // The repository's own population (CQNRepository::ServerPopulateMetadata).
-  std::function<TVRRC(bool schema, bool client)> repositoryPopulation;
+  virtual TVRRC repositoryPopulation(bool schema, bool client) = 0;
   // Fill empty tables (meta-properties, classes, associations).
-  std::function<void(HRTM)> propertyTypes;
-  std::function<void(HRTM)> objectTypes;
-  std::function<void(HRTM)> associations;
+  virtual void propertyTypes(HRTM table) = 0;
+  virtual void objectTypes(HRTM table) = 0;
+  virtual void associations(HRTM table) = 0;
   // The plug-in repository's built-in permission types and permissions
   // (client id 0).
-  std::function<bool()> builtinPermissions;
+  virtual bool builtinPermissions() = 0;
   // The client's own permission types and permissions.
-  std::function<bool()> clientPermissionTypes;
-  std::function<bool()> clientPermissions;
-  PermissionInsert insertPermissionTypes;
-  PermissionInsert insertPermissions;
-  std::function<void(int)> loadVersionInfo;
-  std::function<TVRRC(HRTM)> setupPermissionTypes;
-  std::function<TVRRC(HRTM)> setupDefaultPermissions;
-  // The load of the system tables between the phases; without it the
-  // repository's LoadSystemTables (0, 0).
-  std::function<TVRRC()> loadSystemTables;
+  virtual bool clientPermissionTypes() = 0;
+  virtual bool clientPermissions() = 0;
+  // Another client's rows from its files; false: the server refused them.
+  virtual bool insertPermissionTypes(const char** rows, short clientId) = 0;
+  virtual bool insertPermissions(const char** rows, short clientId) = 0;
+  virtual void loadVersionInfo(int clientId) = 0;
+  virtual TVRRC setupPermissionTypes(HRTM table) = 0;
+  virtual TVRRC setupDefaultPermissions(HRTM table) = 0;
+  // The load of the system tables between the phases.
+  virtual TVRRC loadSystemTables(CQNRepository& repository) = 0;
 };
+
+// A client that adds nothing: no population of its own, empty tables,
+// every permission row accepted, the repository's LoadSystemTables (0, 0).
+class NoClientMetadata : public ClientMetadataHost {
+ public:
+  TVRRC repositoryPopulation(bool, bool) override { return 0; }
+  void propertyTypes(HRTM) override {}
+  void objectTypes(HRTM) override {}
+  void associations(HRTM) override {}
+  bool builtinPermissions() override { return true; }
+  bool clientPermissionTypes() override { return true; }
+  bool clientPermissions() override { return true; }
+  bool insertPermissionTypes(const char**, short) override { return true; }
+  bool insertPermissions(const char**, short) override { return true; }
+  void loadVersionInfo(int) override {}
+  TVRRC setupPermissionTypes(HRTM) override { return 0; }
+  TVRRC setupDefaultPermissions(HRTM) override { return 0; }
+  TVRRC loadSystemTables(CQNRepository& repository) override {
+    return repository.LoadSystemTables(0, 0);
+  }
+};
+
 // Writes the running client's meta-properties, classes, property
 // associations, permission types and permissions, and those of every client
 // the creation info marks (from their files), in that order; the first
@@ -68,7 +92,7 @@ struct ClientMetadataCalls {
 // caller's transaction it runs in one transaction: a failure leaves none of
 // its rows.
 REPOOBJECTS_API TVRRC PopulateClientMetadata(CQNRepository& repository, bool schema, bool client,
-                                             const ClientMetadataCalls& calls);
+                                             ClientMetadataHost& host);
 
 // A "Description" property (id class id x 100, client the class id) for
 // every container class of the table other than the library class that has

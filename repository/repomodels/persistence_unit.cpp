@@ -12,12 +12,13 @@
 #include "repository/repocore/class_names.h"
 #include "repository/repocore/debug_dump.h"
 #include "repository/repocore/iterator.h"
-#include "repository/repocore/phys_prop_handler.h"
 #include "repository/repocore/message.h"
+#include "repository/repocore/phys_prop_handler.h"
 #include "repository/repocore/qn_object.h"
 #include "repository/repocore/qn_repository.h"
 #include "repository/repocore/qn_timer.h"
 #include "repository/repocore/qn_user.h"
+#include "repository/repomodels/host_slot.h"
 #include "repository/repomodels/persistence_unit_map.h"
 
 namespace {
@@ -35,9 +36,9 @@ constexpr UINT kIdsPopulateFurtherFailure = 33807;
 constexpr std::size_t kCatalogueNameChars = 128;
 const CString kSaveTimingKey = "Save Timing";
 
-pm::repomodels::UnitSaveCalls& SaveCalls() {
-  static pm::repomodels::UnitSaveCalls calls;
-  return calls;
+pm::repomodels::UnitSaveHost& UnitSave() {
+  return pm::repomodels::SlotOf<pm::repomodels::UnitSaveHost, pm::repomodels::BuiltUnitSave>()
+      .Get();
 }
 
 std::string Str(UINT id) {
@@ -116,10 +117,10 @@ void CopyCut(char* buffer, const char* text) {
 
 namespace pm::repomodels {
 
-UnitSaveCalls SetUnitSaveCalls(UnitSaveCalls calls) {
-  UnitSaveCalls old = SaveCalls();
-  SaveCalls() = std::move(calls);
-  return old;
+TVRRC BuiltUnitSave::populate(CQNIterator* iterator) { return CQNObject::ServerPopulate(iterator); }
+
+UnitSaveHost* SetUnitSaveHost(UnitSaveHost* host) {
+  return SlotOf<UnitSaveHost, BuiltUnitSave>().Set(host);
 }
 
 }  // namespace pm::repomodels
@@ -280,7 +281,7 @@ TVRRC CQNPersistenceUnit::InitialSave() {
   CQNRepository* repository = CQNObject::GetCurrentRepository();
   CQNTimer timer(1, 10);
   CQNIterator* iterator = unitObject->GetIterator(32, -1);
-  rc = SaveCalls().populate ? SaveCalls().populate(iterator) : CQNObject::ServerPopulate(iterator);
+  rc = UnitSave().populate(iterator);
   if (rc != 0) {
     const UINT text = rc == kTvrBulkStartFailed               ? kIdsPopulateBulkFailed
                       : rc == kTvrBindFailed ? kIdsPopulateFurtherFailure

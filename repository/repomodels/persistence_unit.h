@@ -123,12 +123,22 @@ class REPOOBJECTS_API CQNPersistenceUnitObjectCallback : public CKWAbstractQuery
 
 namespace pm::repomodels {
 
-// The storing of a unit's objects that InitialSave runs: empty, the
-// repository core's CQNObject::ServerPopulate over the iterator (tests put
-// their own in).
-struct UnitSaveCalls {
-  std::function<TVRRC(CQNIterator*)> populate;
+// The storing of a unit's objects that InitialSave runs.
+class REPOOBJECTS_API UnitSaveHost {
+ public:
+  virtual ~UnitSaveHost() = default;
+  // Stores the objects the iterator yields; 0 when all are stored.
+  virtual TVRRC populate(CQNIterator* iterator) = 0;
 };
-REPOOBJECTS_API UnitSaveCalls SetUnitSaveCalls(UnitSaveCalls calls);
+
+// The repository core's CQNObject::ServerPopulate over the iterator.
+class REPOOBJECTS_API BuiltUnitSave : public UnitSaveHost {
+ public:
+  TVRRC populate(CQNIterator* iterator) override;
+};
+
+// The host is not owned; null puts BuiltUnitSave back. Answers the host
+// set before (null when it was BuiltUnitSave).
+REPOOBJECTS_API UnitSaveHost* SetUnitSaveHost(UnitSaveHost* host);
 
 }  // namespace pm::repomodels

@@ -12,25 +12,16 @@
 #include "repository/repocore/qn_object.h"
 #include "repository/repocore/qn_repository.h"
 #include "repository/repocore/server_road.h"
+#include "repository/repomodels/update_records.h"
+#include "repository/repomodels/update_script.h"
 
 namespace {
-
-pm::repocore::PropUpdateScriptCalls& ScriptCalls() {
-  static pm::repocore::PropUpdateScriptCalls calls;
-  return calls;
-}
 
 bool IsWhite(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
 
 }  // namespace
 
 namespace pm::repocore {
-
-PropUpdateScriptCalls SetPropUpdateScriptCalls(PropUpdateScriptCalls calls) {
-  PropUpdateScriptCalls previous = ScriptCalls();
-  ScriptCalls() = std::move(calls);
-  return previous;
-}
 
 std::vector<std::pair<int, std::string>> BulkSavePieces(const char* text) {
   std::vector<std::pair<int, std::string>> pieces;
@@ -256,20 +247,16 @@ TVRRC CQNPhysPropUpdate::SaveString(CQNObject* object, unsigned propertyId, cons
 }
 
 void CQNPhysPropUpdate::LinkRefUpdate(CQNObject* object, unsigned, CQNObject* referenced, int) {
-  const pm::repocore::PropUpdateScriptCalls& calls = ScriptCalls();
   if (referenced == nullptr || object == nullptr || m_pScript == nullptr) return;
   CQNObject* theirs = referenced->GetContext();
   CQNObject* mine = object->GetContext();
   if (theirs == nullptr || mine == nullptr || theirs->GetClass() != mine->GetClass()) return;
-  if (!calls.findCreateDeleteUpdate || !calls.linkParentChild) return;
-  if (CQNUpdate* parent = calls.findCreateDeleteUpdate(m_pScript, referenced))
-    calls.linkParentChild(m_pScript, parent, m_pUpdate);
+  if (CQNUpdate* parent = referenced->FindCreateDeleteUpdate(m_pScript))
+    m_pScript->LinkParentChild(parent, m_pUpdate);
 }
 
 void CQNPhysPropUpdate::RemoveCancelledDeletes(CQNObject*, CQNObject* referenced) {
-  const pm::repocore::PropUpdateScriptCalls& calls = ScriptCalls();
-  if (referenced == nullptr || m_pScript == nullptr || !calls.findDeleteUpdate ||
-      !calls.userCancel)
-    return;
-  if (CQNUpdate* deletion = calls.findDeleteUpdate(m_pScript, referenced)) calls.userCancel(deletion);
+  if (referenced == nullptr || m_pScript == nullptr) return;
+  if (CQNUpdate* deletion = m_pScript->Find(CQNRepository::m_nDoDelete, referenced))
+    deletion->UserCancel();
 }

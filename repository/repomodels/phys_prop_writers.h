@@ -4,7 +4,10 @@
 // objects are written in bulk; CQNPhysPropUpdate writes the values of one
 // property by stored procedure while an update script runs, and links the
 // update with the updates its references depend on.
-#include <functional>
+#include <cstddef>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "repoobjects_export.h"
 #include "repository/repocore/phys_prop_handler.h"
@@ -89,17 +92,5 @@ REPOOBJECTS_API std::vector<std::pair<int, std::string>> BulkSavePieces(const ch
 // The pieces of a text value the stored-procedure writer sends, for a
 // maximum argument length.
 REPOOBJECTS_API std::vector<std::string> ProcedurePieces(const char* text, std::size_t maximum);
-
-// The update scripts' side of CQNPhysPropUpdate, which the update scripts
-// supply: the create or delete update of an object in a script, the "Delete"
-// update of an object, the parent link of two updates and a user-cancel.
-// Until then no update is found and nothing is linked.
-struct PropUpdateScriptCalls {
-  std::function<CQNUpdate*(CQNUpdateScript*, CQNObject*)> findCreateDeleteUpdate;
-  std::function<CQNUpdate*(CQNUpdateScript*, CQNObject*)> findDeleteUpdate;
-  std::function<void(CQNUpdateScript*, CQNUpdate*, CQNUpdate*)> linkParentChild;
-  std::function<void(CQNUpdate*)> userCancel;
-};
-REPOOBJECTS_API PropUpdateScriptCalls SetPropUpdateScriptCalls(PropUpdateScriptCalls calls);
 
 }  // namespace pm::repocore

@@ -9,30 +9,42 @@
 #include "repository/repomodels/plugin_repository.h"
 
 TVRRC CQNPluginRepository::ServerPopulateMetadata(bool schema, bool client) {
-  pm::repomodels::ClientMetadataCalls calls;
-  calls.repositoryPopulation = [this](bool s, bool c) {
-    return CQNRepository::ServerPopulateMetadata(s, c);
-  };
-  calls.propertyTypes = [this](HRTM table) { PopulateClientPropertyTypes(table); };
-  calls.objectTypes = [this](HRTM table) { PopulateClientObjectTypes(table); };
-  calls.associations = [this](HRTM table) { FillMetaPropertyAssociationRTM(table); };
-  calls.builtinPermissions = [this] { return _PopulatePermissionTypes() && _PopulatePermissions(); };
-  calls.clientPermissionTypes = [this] { return PopulatePermissionTypes(); };
-  calls.clientPermissions = [this] { return PopulatePermissions(); };
-  calls.insertPermissionTypes = [this](const char** rows, short id) {
-    return InsertPermissionTypes(rows, id);
-  };
-  calls.insertPermissions = [this](const char** rows, short id) {
-    return InsertPermissions(rows, id);
-  };
-  calls.loadVersionInfo = [this](int id) { LoadVersionInfo(id); };
-  calls.setupPermissionTypes = [this](HRTM table) {
-    return SetupPersistenceUnitsPermissionTypes(static_cast<int>(table));
-  };
-  calls.setupDefaultPermissions = [this](HRTM table) {
-    return SetupPersistenceUnitDefaultPermissions(static_cast<int>(table));
-  };
-  return pm::repomodels::PopulateClientMetadata(*this, schema, client, calls);
+  // The client's own operations (a local class reaches the protected ones).
+  class Client final : public pm::repomodels::ClientMetadataHost {
+   public:
+    explicit Client(CQNPluginRepository& repository) : r_(repository) {}
+    TVRRC repositoryPopulation(bool s, bool c) override {
+      return r_.CQNRepository::ServerPopulateMetadata(s, c);
+    }
+    void propertyTypes(HRTM table) override { r_.PopulateClientPropertyTypes(table); }
+    void objectTypes(HRTM table) override { r_.PopulateClientObjectTypes(table); }
+    void associations(HRTM table) override { r_.FillMetaPropertyAssociationRTM(table); }
+    bool builtinPermissions() override {
+      return r_._PopulatePermissionTypes() && r_._PopulatePermissions();
+    }
+    bool clientPermissionTypes() override { return r_.PopulatePermissionTypes(); }
+    bool clientPermissions() override { return r_.PopulatePermissions(); }
+    bool insertPermissionTypes(const char** rows, short id) override {
+      return r_.InsertPermissionTypes(rows, id);
+    }
+    bool insertPermissions(const char** rows, short id) override {
+      return r_.InsertPermissions(rows, id);
+    }
+    void loadVersionInfo(int id) override { r_.LoadVersionInfo(id); }
+    TVRRC setupPermissionTypes(HRTM table) override {
+      return r_.SetupPersistenceUnitsPermissionTypes(static_cast<int>(table));
+    }
+    TVRRC setupDefaultPermissions(HRTM table) override {
+      return r_.SetupPersistenceUnitDefaultPermissions(static_cast<int>(table));
+    }
+    TVRRC loadSystemTables(CQNRepository& repository) override {
+      return repository.LoadSystemTables(0, 0);
+    }
+
+   private:
+    CQNPluginRepository& r_;
+  } host(*this);
+  return pm::repomodels::PopulateClientMetadata(*this, schema, client, host);
 }
 
 int CQNPluginRepository::Eval(int parameter, CString& text, unsigned long argument) {
@@ -46,14 +58,6 @@ void CQNPluginRepository::LoadVersionInfo(int clientId) {
 
 TVRRC CQNPluginRepository::SetupPersistenceUnitsProperties(int classTable) {
   return pm::repomodels::SetupPersistenceUnitsProperties(*this, static_cast<HRTM>(classTable));
-}
-
-bool CQNPluginRepository::InsertPermissionRows(const PermissionRows& rows, bool types) {
-  std::vector<const char*> list;
-  for (const std::vector<std::string>& row : rows)
-    for (const std::string& text : row) list.push_back(text.c_str());
-  list.push_back(nullptr);
-  return types ? InsertPermissionTypes(list.data(), 0) : InsertPermissions(list.data(), 0);
 }
 
 void CQNPluginRepository::DumpMetaObjects(int table) {

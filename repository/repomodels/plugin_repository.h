@@ -24,6 +24,9 @@ class CQNLibrary;
 class CQNPersistenceUnit;
 class CQNUpdateScript;
 class QNOChangeRecordI;
+namespace pm::repomodels {
+class BuiltPluginSave;
+}
 
 // One finding of a consistency check: the modification it makes to the
 // model, shown to the user.
@@ -233,8 +236,8 @@ class REPOOBJECTS_API CQNPluginRepository : public CQNRepository {
   // when the server did not take them all.
   bool _PopulatePermissionTypes();
   bool _PopulatePermissions();
-  // Rows of texts as the inserts take them, with client id 0.
-  bool InsertPermissionRows(const PermissionRows& rows, bool types);
+  // BuiltPluginSave hands the rows to the repository's inserts.
+  friend class pm::repomodels::BuiltPluginSave;
 
   // The client metadata files of the repository's own client (Dump) and of
   // another client (Load).
@@ -261,19 +264,32 @@ class REPOOBJECTS_API CQNPluginRepository : public CQNRepository {
 
 namespace pm::repomodels {
 
-// What the save family calls of parts built elsewhere.
-struct PluginSaveCalls {
+// Where the save family hands the built-in permission rows.
+class REPOOBJECTS_API PluginSaveHost {
+ public:
+  virtual ~PluginSaveHost() = default;
   // The repository's inserts of permission types and permissions (rows,
-  // second argument).
-  std::function<void(CQNRepository*, const CQNPluginRepository::PermissionRows&, int)>
-      insertPermissionTypes;
-  std::function<void(CQNRepository*, const CQNPluginRepository::PermissionRows&, int)>
-      insertPermissions;
+  // client id); false when the server did not take them all.
+  virtual bool insertPermissionTypes(CQNPluginRepository& repository,
+                                     const CQNPluginRepository::PermissionRows& rows,
+                                     int clientId) = 0;
+  virtual bool insertPermissions(CQNPluginRepository& repository,
+                                 const CQNPluginRepository::PermissionRows& rows, int clientId) = 0;
 };
-// Installs the set (an empty call keeps its default behaviour); answers the
-// old set. An installer reads the current set and changes only its members.
-REPOOBJECTS_API PluginSaveCalls SetPluginSaveCalls(PluginSaveCalls calls);
-REPOOBJECTS_API const PluginSaveCalls& CurrentPluginSaveCalls();
+
+// The repository's own inserts (InsertPermissionTypes, InsertPermissions).
+class REPOOBJECTS_API BuiltPluginSave : public PluginSaveHost {
+ public:
+  bool insertPermissionTypes(CQNPluginRepository& repository,
+                             const CQNPluginRepository::PermissionRows& rows,
+                             int clientId) override;
+  bool insertPermissions(CQNPluginRepository& repository,
+                         const CQNPluginRepository::PermissionRows& rows, int clientId) override;
+};
+
+// The host is not owned; null puts BuiltPluginSave back. Answers the host
+// set before (null when it was BuiltPluginSave).
+REPOOBJECTS_API PluginSaveHost* SetPluginSaveHost(PluginSaveHost* host);
 
 // The file of unexpected updates of the security-cancel guard, in the
 // private state folder.

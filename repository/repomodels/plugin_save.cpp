@@ -16,6 +16,7 @@
 #include "repository/repocore/message.h"
 #include "repository/repocore/qn_timer.h"
 #include "repository/repocore/query_file.h"
+#include "repository/repomodels/host_slot.h"
 #include "repository/repomodels/persistence_unit.h"
 #include "repository/repomodels/plugin_repository.h"
 #include "repository/repomodels/qn_path.h"
@@ -35,9 +36,19 @@ constexpr LONG kIdBatch = 1024;
 // of a chain records, the seventh checks.
 constexpr unsigned kRecordAt = 10;
 
-pm::repomodels::PluginSaveCalls& Calls() {
-  static pm::repomodels::PluginSaveCalls calls;
-  return calls;
+pm::repomodels::PluginSaveHost& PluginSave() {
+  return pm::repomodels::SlotOf<pm::repomodels::PluginSaveHost, pm::repomodels::BuiltPluginSave>()
+      .Get();
+}
+
+// Rows of texts as the repository's inserts take them: one list, ended by a
+// null.
+std::vector<const char*> RowTexts(const CQNPluginRepository::PermissionRows& rows) {
+  std::vector<const char*> list;
+  for (const std::vector<std::string>& row : rows)
+    for (const std::string& text : row) list.push_back(text.c_str());
+  list.push_back(nullptr);
+  return list;
 }
 
 // The recorded update keys of the security-cancel guard (process-wide).
@@ -103,13 +114,23 @@ using FiveToggle = void (*)(void*, void*, void*, void*, void*);
 
 namespace pm::repomodels {
 
-PluginSaveCalls SetPluginSaveCalls(PluginSaveCalls calls) {
-  PluginSaveCalls old = std::move(Calls());
-  Calls() = std::move(calls);
-  return old;
+bool BuiltPluginSave::insertPermissionTypes(CQNPluginRepository& repository,
+                                            const CQNPluginRepository::PermissionRows& rows,
+                                            int clientId) {
+  std::vector<const char*> list = RowTexts(rows);
+  return repository.InsertPermissionTypes(list.data(), static_cast<short>(clientId));
 }
 
-const PluginSaveCalls& CurrentPluginSaveCalls() { return Calls(); }
+bool BuiltPluginSave::insertPermissions(CQNPluginRepository& repository,
+                                        const CQNPluginRepository::PermissionRows& rows,
+                                        int clientId) {
+  std::vector<const char*> list = RowTexts(rows);
+  return repository.InsertPermissions(list.data(), static_cast<short>(clientId));
+}
+
+PluginSaveHost* SetPluginSaveHost(PluginSaveHost* host) {
+  return SlotOf<PluginSaveHost, BuiltPluginSave>().Set(host);
+}
 
 }  // namespace pm::repomodels
 
@@ -196,19 +217,11 @@ const CQNPluginRepository::PermissionRows& CQNPluginRepository::BuiltinPermissio
 }
 
 bool CQNPluginRepository::_PopulatePermissionTypes() {
-  if (Calls().insertPermissionTypes) {
-    Calls().insertPermissionTypes(this, BuiltinPermissionTypeRows(), 0);
-    return true;
-  }
-  return InsertPermissionRows(BuiltinPermissionTypeRows(), true);
+  return PluginSave().insertPermissionTypes(*this, BuiltinPermissionTypeRows(), 0);
 }
 
 bool CQNPluginRepository::_PopulatePermissions() {
-  if (Calls().insertPermissions) {
-    Calls().insertPermissions(this, BuiltinPermissionRows(), 0);
-    return true;
-  }
-  return InsertPermissionRows(BuiltinPermissionRows(), false);
+  return PluginSave().insertPermissions(*this, BuiltinPermissionRows(), 0);
 }
 
 // --- Update ---

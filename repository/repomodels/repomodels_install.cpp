@@ -10,7 +10,6 @@
 #include "repository/repocore/qn_repository.h"
 #include "repository/repocore/server_road.h"
 #include "repository/repomodels/persistence_unit.h"
-#include "repository/repomodels/phys_prop_writers.h"
 #include "repository/repomodels/update_display.h"
 #include "repository/repomodels/update_records.h"
 #include "repository/repomodels/update_script.h"
@@ -70,26 +69,8 @@ void InstallPersistenceUnitCalls() {
 }
 
 // The server operations' describing mode hands its records to the object
-// they change; the physical-property writers find, link and cancel records
-// through the scripts.
-void InstallScriptCalls() {
-  pm::repocore::SetUpdateDisplayHost(&g_display);
-
-  pm::repocore::PropUpdateScriptCalls writers;
-  writers.findCreateDeleteUpdate = [](CQNUpdateScript* script, CQNObject* object) -> CQNUpdate* {
-    return object != nullptr ? object->FindCreateDeleteUpdate(script) : nullptr;
-  };
-  writers.findDeleteUpdate = [](CQNUpdateScript* script, CQNObject* object) -> CQNUpdate* {
-    return script != nullptr ? script->Find(CQNRepository::m_nDoDelete, object) : nullptr;
-  };
-  writers.linkParentChild = [](CQNUpdateScript* script, CQNUpdate* parent, CQNUpdate* child) {
-    if (script != nullptr) script->LinkParentChild(parent, child);
-  };
-  writers.userCancel = [](CQNUpdate* update) {
-    if (update != nullptr) update->UserCancel();
-  };
-  pm::repocore::SetPropUpdateScriptCalls(writers);
-}
+// they change.
+void InstallScriptCalls() { pm::repocore::SetUpdateDisplayHost(&g_display); }
 
 namespace {
 const bool kUnitCallsInstalled = (InstallPersistenceUnitCalls(), true);

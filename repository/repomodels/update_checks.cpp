@@ -2,26 +2,43 @@
 // may not make, deletes of objects with dependants and creates of
 // duplicate names are cancelled for security (they stay in the script,
 // shown as such, and are not carried out).
+#include <optional>
+
 #include "repository/repocore/qn_repository.h"
+#include "repository/repomodels/host_slot.h"
 #include "repository/repomodels/quillon.h"
 #include "repository/repomodels/update_records.h"
 #include "repository/repomodels/update_script.h"
 
 namespace {
 
-pm::repomodels::PhysPropMetadataCalls& MetadataCalls() {
-  static pm::repomodels::PhysPropMetadataCalls calls;
-  return calls;
+QNOMetadataI* CurrentMetadata() {
+  CQNRepository* repository = CQNObject::GetCurrentRepository();
+  return repository != nullptr ? QNOQuillon::Instance()->Metadata(repository) : nullptr;
 }
 
 }  // namespace
 
 namespace pm::repomodels {
 
-PhysPropMetadataCalls SetPhysPropMetadataCalls(PhysPropMetadataCalls calls) {
-  PhysPropMetadataCalls old = std::move(MetadataCalls());
-  MetadataCalls() = std::move(calls);
-  return old;
+std::optional<int> BuiltPhysPropMetadata::clientPropertyFlag(unsigned short classId,
+                                                             unsigned propertyId, int clientId) {
+  QNOMetadataI* metadata = CurrentMetadata();
+  if (metadata == nullptr) return std::nullopt;
+  return metadata->IsClientMaintained(classId, static_cast<unsigned short>(propertyId),
+                                      static_cast<unsigned short>(clientId))
+             ? 1
+             : 0;
+}
+
+bool BuiltPhysPropMetadata::classListed(unsigned propertyId, unsigned short classId) {
+  QNOMetadataI* metadata = CurrentMetadata();
+  return metadata != nullptr &&
+         !metadata->IsNotBypassed(classId, static_cast<unsigned short>(propertyId));
+}
+
+PhysPropMetadataHost* SetPhysPropMetadataHost(PhysPropMetadataHost* host) {
+  return SlotOf<PhysPropMetadataHost, BuiltPhysPropMetadata>().Set(host);
 }
 
 }  // namespace pm::repomodels
@@ -45,25 +62,17 @@ bool CQNDoSetPhysicalProp::WillAHackOverrideTheCancel() {
   if (ReadOnly()) return true;
   if (object == nullptr) return false;
   const auto classId = static_cast<unsigned short>(object->GetClass());
-  const pm::repomodels::PhysPropMetadataCalls& calls = MetadataCalls();
   CQNRepository* repository = CQNObject::GetCurrentRepository();
   const int clientId = repository != nullptr ? repository->ClientId() : 0;
-  if (calls.clientPropertyFlag || calls.classListed) {
-    int flag = 0;
-    if (calls.clientPropertyFlag && calls.clientPropertyFlag(classId, m_nPropId, clientId, flag) &&
-        flag != 0)
-      return true;
-    return calls.classListed && calls.classListed(m_nPropId, classId);
-  }
-  // The repository's metadata: a property the client maintains for the
-  // class, or a property-class pair of the bypass set, escapes the check.
-  QNOMetadataI* metadata =
-      repository != nullptr ? QNOQuillon::Instance()->Metadata(repository) : nullptr;
-  if (metadata == nullptr) return false;
-  if (metadata->IsClientMaintained(classId, static_cast<unsigned short>(m_nPropId),
-                                   static_cast<unsigned short>(clientId)))
-    return true;
-  return !metadata->IsNotBypassed(classId, static_cast<unsigned short>(m_nPropId));
+  // A property the client maintains for the class, or one the class is
+  // listed for, escapes the check.
+  pm::repomodels::PhysPropMetadataHost& metadata =
+      pm::repomodels::SlotOf<pm::repomodels::PhysPropMetadataHost,
+                             pm::repomodels::BuiltPhysPropMetadata>()
+          .Get();
+  const std::optional<int> flag = metadata.clientPropertyFlag(classId, m_nPropId, clientId);
+  if (flag.has_value() && *flag != 0) return true;
+  return metadata.classListed(m_nPropId, classId);
 }
 
 void CQNUpdateScript::PermissionCancel(CQNUpdate* record) {

@@ -8,6 +8,7 @@
 #include "repository/repocore/phys_prop_handler.h"
 #include "repository/repocore/qn_repository.h"
 #include "repository/repocore/reference_counted.h"
+#include "repository/repomodels/host_slot.h"
 
 using pm::repocore::HandleTable;
 using pm::repocore::Handles;
@@ -25,19 +26,23 @@ CString LayerString(UINT id) {
 
 namespace {
 
-DescriptionCalls& Calls() {
-  static DescriptionCalls calls;
-  return calls;
-}
+DescriptionHost& Descriptions() { return SlotOf<DescriptionHost, BuiltDescriptions>().Get(); }
 
 }  // namespace
 
-DescriptionCalls SetDescriptionCalls(DescriptionCalls calls) {
-  DescriptionCalls old = Calls();
-  Calls() = std::move(calls);
-  return old;
+CString BuiltDescriptions::propertyName(unsigned short propertyId) {
+  CQNRepository* repository = CQNObject::GetCurrentRepository();
+  const char* name = repository != nullptr ? repository->GetPhysicalPropName(propertyId) : nullptr;
+  return name != nullptr ? CString(name) : CString();
 }
 
+bool BuiltDescriptions::propertyText(CQNObject* object, const char* propertyName, CString& text) {
+  return object->DisplayProperty(propertyName, text) != 0;
+}
+
+DescriptionHost* SetDescriptionHost(DescriptionHost* host) {
+  return SlotOf<DescriptionHost, BuiltDescriptions>().Set(host);
+}
 
 // Through the property's own text, so that properties kept outside a
 // handler (a bridged model's) show their values too.
@@ -50,11 +55,7 @@ CString PhysicalValueText(CQNPhysicalProperty* property) {
 }  // namespace pm::repomodels
 
 CString CQNObject::GetPropertyName(unsigned short propertyId) {
-  auto& calls = pm::repomodels::Calls();
-  if (calls.propertyName) return calls.propertyName(propertyId);
-  CQNRepository* repository = GetCurrentRepository();
-  const char* name = repository != nullptr ? repository->GetPhysicalPropName(propertyId) : nullptr;
-  return name != nullptr ? CString(name) : CString();
+  return pm::repomodels::Descriptions().propertyName(propertyId);
 }
 
 int CQNObject::DisplayProperty(CQNObject* object, const char* propertyName, CString& text) {
@@ -67,9 +68,7 @@ int CQNObject::DisplayProperty(CQNObject* object, const char* propertyName, CStr
     auto* handler = static_cast<CQNTextPropHandler*>(object->GetTextPropHandler());
     return handler != nullptr && handler->DisplayTextProp(propertyName, text) != 0 ? 1 : 0;
   }
-  auto& calls = pm::repomodels::Calls();
-  if (!calls.propertyText) return object->DisplayProperty(propertyName, text);
-  if (!calls.propertyText(object, propertyName, text)) {
+  if (!pm::repomodels::Descriptions().propertyText(object, propertyName, text)) {
     text.clear();
     return 0;
   }

@@ -127,14 +127,27 @@ namespace pm::repomodels {
 REPOOBJECTS_API CString LayerString(UINT id);
 
 // The name of a property id and a non-text property of an object shown as
-// text, for the descriptions: without calls of their own the catalogue's
-// name (CQNObject::GetPropertyName) and the object's DisplayProperty; tests
-// may put their own answers in.
-struct DescriptionCalls {
-  std::function<CString(unsigned short propertyId)> propertyName;
-  std::function<bool(CQNObject* object, const char* propertyName, CString& text)> propertyText;
+// text, for the descriptions.
+class REPOOBJECTS_API DescriptionHost {
+ public:
+  virtual ~DescriptionHost() = default;
+  // "" when the id has no name.
+  virtual CString propertyName(unsigned short propertyId) = 0;
+  // False when the object shows nothing for the property.
+  virtual bool propertyText(CQNObject* object, const char* propertyName, CString& text) = 0;
 };
-REPOOBJECTS_API DescriptionCalls SetDescriptionCalls(DescriptionCalls calls);
+
+// The catalogue's name (the current repository's GetPhysicalPropName) and
+// the object's DisplayProperty.
+class REPOOBJECTS_API BuiltDescriptions : public DescriptionHost {
+ public:
+  CString propertyName(unsigned short propertyId) override;
+  bool propertyText(CQNObject* object, const char* propertyName, CString& text) override;
+};
+
+// The host is not owned; null puts BuiltDescriptions back. Answers the host
+// set before (null when it was BuiltDescriptions).
+REPOOBJECTS_API DescriptionHost* SetDescriptionHost(DescriptionHost* host);
 
 // The text of a physical property's values (all values, joined).
 REPOOBJECTS_API CString PhysicalValueText(CQNPhysicalProperty* property);

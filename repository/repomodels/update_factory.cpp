@@ -107,7 +107,7 @@ void ResetUpdateState() {
   CQNObject::m_pDisplayUpdateScript = nullptr;
   InstallScriptCalls();
   InstallPersistenceUnitCalls();
-  SetDescriptionCalls({});
+  SetDescriptionHost(nullptr);
   QNOUpdateDescriptionEmitterRegistry::Instance()->Clear();
   QNSemanticRegistry::Terminate();
 }

@@ -8,6 +8,7 @@
 // Every record has a 32-bit handle of the layer's handle table (the cells
 // of display lines and the flat functions hold handles, never addresses).
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "platform/core/collections.h"
@@ -364,7 +365,7 @@ class REPOOBJECTS_API CQNDoSetPhysicalProp : public CQNUpdate {
   // value is one text; 1 when stored.
   int ModifyValue(const char* text) override;
   // Kept without permission when read-only, maintained by the client or
-  // not a property of the object's class (see PhysPropMetadataCalls).
+  // not a property of the object's class (see PhysPropMetadataHost).
   bool WillAHackOverrideTheCancel() override;
   void SetReadOnly(bool on) { m_bReadOnly = on; }
   int GetClearArg() const { return m_nClearArg; }
@@ -499,16 +500,30 @@ REPOOBJECTS_API void ResetUpdateState();
 namespace pm::repomodels {
 
 // What the permission check of a physical-property record asks of the
-// repository's metadata: the flag of the client property row of (class,
-// property, client id) (false when there is no row) and whether the
-// property-class map lists the class for the property. Without installed
-// calls the current repository's metadata answers (QNOQuillon::Metadata:
-// its client-maintained associations and its bypass set).
-struct PhysPropMetadataCalls {
-  std::function<bool(unsigned short classId, unsigned propertyId, int clientId, int& flag)>
-      clientPropertyFlag;
-  std::function<bool(unsigned propertyId, unsigned short classId)> classListed;
+// repository's metadata.
+class REPOOBJECTS_API PhysPropMetadataHost {
+ public:
+  virtual ~PhysPropMetadataHost() = default;
+  // The flag of the client property row of (class, property, client id);
+  // none when there is no row.
+  virtual std::optional<int> clientPropertyFlag(unsigned short classId, unsigned propertyId,
+                                                int clientId) = 0;
+  // Whether the property-class map lists the class for the property.
+  virtual bool classListed(unsigned propertyId, unsigned short classId) = 0;
 };
-REPOOBJECTS_API PhysPropMetadataCalls SetPhysPropMetadataCalls(PhysPropMetadataCalls calls);
+
+// The current repository's metadata (QNOQuillon::Metadata): its
+// client-maintained associations (a row flagged 1 for each) and its bypass
+// set; without a repository no row and nothing listed.
+class REPOOBJECTS_API BuiltPhysPropMetadata : public PhysPropMetadataHost {
+ public:
+  std::optional<int> clientPropertyFlag(unsigned short classId, unsigned propertyId,
+                                        int clientId) override;
+  bool classListed(unsigned propertyId, unsigned short classId) override;
+};
+
+// The host is not owned; null puts BuiltPhysPropMetadata back. Answers the
+// host set before (null when it was BuiltPhysPropMetadata).
+REPOOBJECTS_API PhysPropMetadataHost* SetPhysPropMetadataHost(PhysPropMetadataHost* host);
 
 }  // namespace pm::repomodels

@@ -39,29 +39,13 @@ struct LeftEmpty {
   const char* why;
 };
 
-// Empty, these run the built routine; tests put doubles in.
+// Empty (or a host's default), these run the built routine; tests put doubles in.
 constexpr const char* kBuiltRoutine = "empty runs the built routine; tests put a double in";
-// Filled when a repository is opened, not at start-up.
-constexpr const char* kOnRepositoryOpen =
-    "filled when a repository's library is loaded or a repository record is made";
 // The table's setter is its only declared access, so it cannot be read
 // here; docs/SEAMS.md names who fills it.
 constexpr const char* kNoReader = "no reader is declared: the setter is the only access";
 
 const LeftEmpty kLeftEmpty[] = {
-    // The repository layer's calls default to its own routines.
-    {"pm::repocore::ObjectNamingCalls", "scriptName", kBuiltRoutine},
-    {"pm::repocore::ObjectNamingCalls", "propertyId", kBuiltRoutine},
-    {"pm::repocore::ServerOperationCalls", "call", kBuiltRoutine},
-    {"pm::repocore::ServerOperationCalls", "open", kBuiltRoutine},
-    {"pm::repocore::ServerOperationCalls", "loadPhysicalProps", kBuiltRoutine},
-    {"pm::repomodels::DescriptionCalls", "propertyName", kBuiltRoutine},
-    {"pm::repomodels::DescriptionCalls", "propertyText", kBuiltRoutine},
-    {"pm::repomodels::PhysPropMetadataCalls", "clientPropertyFlag", kBuiltRoutine},
-    {"pm::repomodels::PhysPropMetadataCalls", "classListed", kBuiltRoutine},
-    {"pm::repomodels::UnitSaveCalls", "populate", kBuiltRoutine},
-    {"pm::repomodels::PluginSaveCalls", "insertPermissionTypes", kOnRepositoryOpen},
-    {"pm::repomodels::PluginSaveCalls", "insertPermissions", kOnRepositoryOpen},
     // Hosts whose default is the built routine (a default named Built...
     // is known as one without a line here).
     {"pm::coremeta::AddInHost", "default", kBuiltRoutine},

@@ -251,7 +251,6 @@ class RepositoryRoundTripTest : public StoredFlowTest {
     pm::repository::RepositoryModels repository;
     pm::shell::SetModelRepositoryHost(&repository);
     struct SaveAsThrough : pm::shell::NoModelFileDialogs {
-      bool hasSaveAsDialog() override { return true; }
       int saveAsDialog(sModel* model) override {
         return pm::procdata::SaveModelFile(model, g_saveAsPath.c_str(), pm::procdata::kSaveOrdinary,
                                            1);

@@ -342,10 +342,12 @@ struct SaveCalls {
   }
 };
 
-SaveCalls CountCallsOf(const std::function<void()>& save) {
-  SaveCalls calls;
-  pm::repocore::ServerOperationCalls ops;
-  ops.call = [&](const char* procedure, int*, std::vector<pm::repocore::ServerCallParam>& params) {
+// Counts every procedure the built gate runs, and the writes by property
+// or class.
+class CallCounter : public pm::repocore::BuiltServerOperations {
+ public:
+  TVRRC call(const char* procedure, int* result,
+             std::vector<pm::repocore::ServerCallParam>& params) override {
     const std::string name = procedure;
     ++calls.total;
     ++calls.byName[name];
@@ -360,12 +362,17 @@ SaveCalls CountCallsOf(const std::function<void()>& save) {
       ++calls.writes[name + " class " + std::to_string(number(2))];
     else if (name == "qn_Object_Delete")
       ++calls.writes[name];
-    return pm::repocore::GateCall(procedure, params);
-  };
-  pm::repocore::SetServerOperationCalls(ops);
+    return BuiltServerOperations::call(procedure, result, params);
+  }
+  SaveCalls calls;
+};
+
+SaveCalls CountCallsOf(const std::function<void()>& save) {
+  CallCounter counter;
+  pm::repocore::SetServerOperationHost(&counter);
   save();
-  pm::repocore::SetServerOperationCalls({});
-  return calls;
+  pm::repocore::SetServerOperationHost(nullptr);
+  return counter.calls;
 }
 
 // After a Save As the stored model and the image the model keeps are the

@@ -72,7 +72,7 @@ void OnFileSaveAll() {
         if (answer == IDCANCEL) cancelled = true;
         // Without a Save As dialog nothing can save it: asking again would
         // never end.
-        if (answer != IDYES || !dialogs.hasSaveAsDialog() || dialogs.saveAsDialog(model)) break;
+        if (answer != IDYES || !HasModelFileDialogs() || dialogs.saveAsDialog(model)) break;
       }
     }
     if (cancelled) {

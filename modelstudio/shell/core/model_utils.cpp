@@ -91,6 +91,7 @@ int NoModelRepository::closeInRepository(sModel* model) { return CloseFileModel(
 
 void SetModelFileDialogHost(ModelFileDialogHost* host) { g_dialogs = host ? host : &g_noDialogs; }
 ModelFileDialogHost& CurrentModelFileDialogHost() { return *g_dialogs; }
+bool HasModelFileDialogs() { return g_dialogs != &g_noDialogs; }
 void SetModelRepositoryHost(ModelRepositoryHost* host) {
   g_repository = host ? host : &g_noRepository;
 }

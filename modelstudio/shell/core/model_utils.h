@@ -15,9 +15,6 @@ namespace pm::shell {
 class ModelFileDialogHost {
  public:
   virtual ~ModelFileDialogHost() = default;
-  // Whether there is a Save As dialog (without one nothing saves a model
-  // that has no file).
-  virtual bool hasSaveAsDialog() = 0;
   // save_model_as_dialog(model, 0): 1 when the dialog saved the model.
   virtual int saveAsDialog(sModel* model) = 0;
   // The frame's recent-file list.
@@ -27,7 +24,6 @@ class ModelFileDialogHost {
 // The host without windows: no Save As dialog, no recent files.
 class NoModelFileDialogs : public ModelFileDialogHost {
  public:
-  bool hasSaveAsDialog() override { return false; }
   int saveAsDialog(sModel*) override { return 0; }
   void addRecentFile(const char*) override {}
 };
@@ -61,6 +57,9 @@ class NoModelRepository : public ModelRepositoryHost {
 // repository back.
 void SetModelFileDialogHost(ModelFileDialogHost* host);
 ModelFileDialogHost& CurrentModelFileDialogHost();
+// Whether the windows' host is installed: without it there is no Save As
+// dialog, and nothing saves a model that has no file.
+bool HasModelFileDialogs();
 void SetModelRepositoryHost(ModelRepositoryHost* host);
 ModelRepositoryHost& CurrentModelRepositoryHost();
 // Back to the defaults (these hosts, those of model_window_hosts.h, the

@@ -1133,7 +1133,6 @@ TEST_F(FrameCloseTest, SaveCommandsReachSaveModelOfTheCurrentWindowsModel) {
   recent.clear();
   saveAs = 0;
   struct Dialogs : NoModelFileDialogs {
-    bool hasSaveAsDialog() override { return true; }
     int saveAsDialog(sModel*) override {
       ++saveAs;
       return 0;

@@ -2,7 +2,6 @@
 // the cells (their messages relayed to the grid as its edit messages), the
 // heading bar's title while an operation is edited, the "Update" question
 // and the "Edit Field" dialog.
-#include <QObject>
 #include <QWidget>
 
 #include <map>

@@ -2,7 +2,6 @@
 // Find in Result Set on the current result, Find Next and Find Previous
 // continue its search, "&Import..." opens the import dialog, "&Save
 // Changes" commits the grid's edit.
-#include <QObject>
 
 #include "reports/reportnav/frame/queryframe/core/frame_rules.h"
 #include "reports/reportnav/frame/queryframe/part_commands.h"

@@ -2,14 +2,14 @@
 // The in-place editors laid over a result cell: an edit box and a choice
 // list. They report to their owner window by posting 0x2B11-0x2B15 with
 // their control id.
+#include <QObject>
+
 #include <memory>
 #include <string>
 
 #include "platform/qt/qt_controls.h"
 #include "reportdata/resulttable/resulttable.h"
 #include "reports/reportnav/resultedit/core/editor_rules.h"
-
-class QObject;
 
 namespace pm::reportnav::resultedit {
 

@@ -1,5 +1,4 @@
 // The results' find dialog and the grid's edit windows take their places.
-#include <QObject>
 
 #include "platform/core/services.h"
 #include "reports/reportnav/report/core/report_parts.h"

@@ -28,7 +28,6 @@ struct Cluster {
   std::string why;
   fs::path root;  // <root>/data, <root>/sock, <root>/pwfile
   std::string password;
-  long startMillis = 0;
   int databases = 0;
   std::string osRole;  // the role of the operating-system login, once allowed
 };
@@ -147,7 +146,6 @@ bool StartCluster(std::string* why) {
   }
   c.tried = true;
   UsePrivateOdbcConfiguration();
-  auto started = std::chrono::steady_clock::now();
   std::error_code ec;
   if (!fs::exists(std::string(kPgBin) + "initdb", ec)) {
     c.why = "PostgreSQL 15 is not installed";
@@ -189,9 +187,6 @@ bool StartCluster(std::string* why) {
     pass << "*:*:*:" << kAdmin << ":" << c.password << "\n";
   }
   fs::permissions(c.root / "pgpass", fs::perms::owner_read | fs::perms::owner_write, ec);
-  c.startMillis = static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                        std::chrono::steady_clock::now() - started)
-                                        .count());
   return true;
 }
 
@@ -292,7 +287,6 @@ bool AllowOperatingSystemLogin(std::string* role, std::string* why) {
 }
 
 bool ClusterRunning() { return C().running; }
-long ClusterStartMillis() { return C().startMillis; }
 
 // A new database of the cluster with a data source of its own, made as a
 // copy of the template database when one is named.

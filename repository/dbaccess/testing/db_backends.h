@@ -56,7 +56,5 @@ bool AllowOperatingSystemLogin(std::string* role, std::string* why);
 // Runs a script file with psql as the cluster's admin on the database of
 // the private cluster (stopping at the first error); false when it fails.
 bool RunPsqlScript(const FreshDatabase& db, const std::string& script, std::string* why);
-// Milliseconds the start took (for the fixture's own check).
-long ClusterStartMillis();
 
 }  // namespace pm::dbtest

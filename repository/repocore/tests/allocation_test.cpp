@@ -64,7 +64,7 @@ class AllocationFactory : public CQNClassFactory {
   TVRRC post = 0;
 };
 
-class AllocationTest : public RepoCoreTest {
+class AllocationTest : public RepoCoreTest, public pm::repocore::BuiltServerOperations {
  protected:
   void SetUp() override {
     RepoCoreTest::SetUp();
@@ -77,24 +77,23 @@ class AllocationTest : public RepoCoreTest {
     CQNRepository::m_nSubjectAreaClass = kArea;
     CQNObject::SetCurrentRepository(repo_.get());
     CQNObject::SetCurrentClassFactory(&factory_);
-    pm::repocore::ServerOperationCalls ops;
-    ops.call = [this](const char* procedure, int*,
-                      std::vector<pm::repocore::ServerCallParam>& p) -> TVRRC {
-      procedures.push_back(procedure);
-      kinds.clear();
-      for (auto& param : p) kinds.push_back(param.kind);
-      if (p.size() == 7) {
-        std::int32_t asked = 0;
-        std::memcpy(&asked, p[0].address, 4);
-        askedIds.push_back(asked);
-        std::strncpy(static_cast<char*>(p[1].address), name.c_str(), 128);
-        std::memcpy(p[2].address, &classId, 2);
-        std::memcpy(p[5].address, &access, 2);
-        std::memcpy(p[6].address, origin, 20);
-      }
-      return answer;
-    };
-    pm::repocore::SetServerOperationCalls(ops);
+    pm::repocore::SetServerOperationHost(this);
+  }
+  // The server's answers to the gate.
+  TVRRC call(const char* procedure, int*, std::vector<pm::repocore::ServerCallParam>& p) override {
+    procedures.push_back(procedure);
+    kinds.clear();
+    for (auto& param : p) kinds.push_back(param.kind);
+    if (p.size() == 7) {
+      std::int32_t asked = 0;
+      std::memcpy(&asked, p[0].address, 4);
+      askedIds.push_back(asked);
+      std::strncpy(static_cast<char*>(p[1].address), name.c_str(), 128);
+      std::memcpy(p[2].address, &classId, 2);
+      std::memcpy(p[5].address, &access, 2);
+      std::memcpy(p[6].address, origin, 20);
+    }
+    return answer;
   }
   void TearDown() override {
     for (auto o = made_.rbegin(); o != made_.rend(); ++o) (*o)->Drop();

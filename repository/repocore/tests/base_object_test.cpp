@@ -153,11 +153,12 @@ TEST_F(BaseObjectTest, IsBuiltinFollowsTheClientObject) {
 }
 
 TEST_F(BaseObjectTest, EmptinessCountsContentsPhysicalAndTextPropertiesButDescription) {
-  pm::repocore::ObjectNamingCalls naming;
-  naming.propertyId = [](CQNObject*, const char* name) -> unsigned short {
-    return std::strcmp(name, "Description") == 0 ? 781 : 0;
-  };
-  pm::repocore::SetObjectNamingCalls(naming);
+  struct Naming : pm::repocore::BuiltObjectNaming {
+    unsigned short propertyId(CQNObject*, const char* name) override {
+      return std::strcmp(name, "Description") == 0 ? 781 : 0;
+    }
+  } naming;
+  pm::repocore::SetObjectNamingHost(&naming);
   auto* container = new BaseContainer(9, "c");
   EXPECT_TRUE(container->IsEmpty());
   container->SetTextProp(781, kTvrTypeText, 5, "desc");

@@ -13,20 +13,21 @@
 #include <vector>
 
 #include "platform/core/module.h"
+#include "platform/core/testing/test_env.h"
 #include "repository/dbaccess/testing/db_backends.h"
 #include "repository/repocore/class_factory.h"
 #include "repository/repocore/client_object.h"
 #include "repository/repocore/library.h"
-#include "repository/repocore/master_info.h"
-#include "repository/repocore/long_id.h"
 #include "repository/repocore/library_tree.h"
-#include "repository/repocore/trace_archive.h"
-#include "platform/core/testing/test_env.h"
+#include "repository/repocore/long_id.h"
+#include "repository/repocore/master_info.h"
 #include "repository/repocore/object_list.h"
 #include "repository/repocore/qn_user.h"
 #include "repository/repocore/tests/base_fixture.h"
 #include "repository/repocore/tests/query_test_support.h"
 #include "repository/repocore/tests/repository_test_support.h"
+#include "repository/repocore/tests/server_operation_scope.h"
+#include "repository/repocore/trace_archive.h"
 
 namespace repocore_test {
 namespace {
@@ -167,9 +168,10 @@ TEST_F(LibraryListTest, GetEditedVersionAsksTheClientObjectsWindow) {
 }
 
 TEST_F(LibraryListTest, CloseClosesTheModelsOfOpenUnitsAndAssignToKeepsAnId) {
-  pm::repocore::ServerOperationCalls ops;
-  ops.open = [](CQNObject* o, WORD flags) { return o->MarkOpen(flags); };
-  pm::repocore::SetServerOperationCalls(ops);
+  struct OpenInMemory : pm::repocore::BuiltServerOperations {
+    TVRRC open(CQNObject* o, WORD flags) override { return o->MarkOpen(flags); }
+  } server;
+  ServerOperationScope serving(server);
   auto* library = factory.CreateLibrary("L", nullptr, 10);
   library->MarkOpen(0);
   auto* unit = new CQNBaseObject(kModel, "unit", library, 20);
@@ -235,20 +237,21 @@ TEST_F(LibraryListTest, CloseClosesTheModelsOfOpenUnitsAndAssignToKeepsAnId) {
 }
 
 TEST_F(LibraryListTest, OpenWithServerFlagsOnlyOpensOnTheServer) {
+  struct CountingOpens : pm::repocore::BuiltServerOperations {
+    int opens = 0;
+    TVRRC open(CQNObject* o, WORD flags) override {
+      ++opens;
+      return o->MarkOpen(flags);
+    }
+  } server;
+  ServerOperationScope serving(server);
   auto repository = MakeRepository("Repo");
   CQNObject::SetCurrentRepository(repository.get());
   repository->ToggleTiming();
-  int opens = 0;
-  pm::repocore::ServerOperationCalls ops;
-  ops.open = [&](CQNObject* o, WORD flags) {
-    ++opens;
-    return o->MarkOpen(flags);
-  };
-  pm::repocore::SetServerOperationCalls(ops);
   auto* library = factory.CreateLibrary("L", repository.get(), 10);
   const int logged = CMessage::EventCount();
   EXPECT_EQ(library->Open(0x20), 0);
-  EXPECT_EQ(opens, 1);
+  EXPECT_EQ(server.opens, 1);
   EXPECT_EQ(library->GetServerName(), "L");
   EXPECT_EQ(library->GetPermissions(), 0u) << "no permissions are loaded";
   EXPECT_EQ(CMessage::EventCount(), logged) << "no timing text";

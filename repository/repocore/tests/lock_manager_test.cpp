@@ -28,45 +28,45 @@ struct GateCall {
   std::vector<int> kinds;
 };
 
-class LockTest : public RepoCoreTest {
+class LockTest : public RepoCoreTest, public pm::repocore::BuiltServerOperations {
  protected:
   void SetUp() override {
     RepoCoreTest::SetUp();
     repo_ = new TestRepository();
     repo_->SetSessionId(41);
     CQNObject::SetCurrentRepository(repo_);
-    pm::repocore::ServerOperationCalls ops;
-    ops.call = [this](const char* procedure, int*,
-                      std::vector<pm::repocore::ServerCallParam>& params) -> TVRRC {
-      GateCall call{procedure, {}, {}};
-      std::vector<pm::repocore::ServerCallParam*> outputs;
-      for (auto& p : params) {
-        call.kinds.push_back(p.kind);
-        if ((p.kind & pm::repocore::kParamOutput) != 0) {
-          outputs.push_back(&p);
-        } else if (p.kind == 2) {
-          call.inputs.emplace_back(static_cast<const char*>(p.address),
-                                   static_cast<std::size_t>(p.length));
-        } else {
-          std::int32_t v = 0;
-          std::memcpy(&v, p.address, 4);
-          call.inputs.push_back(std::to_string(v));
-        }
+    pm::repocore::SetServerOperationHost(this);
+  }
+  // The server's answers to the gate.
+  TVRRC call(const char* procedure, int*,
+             std::vector<pm::repocore::ServerCallParam>& params) override {
+    GateCall seen{procedure, {}, {}};
+    std::vector<pm::repocore::ServerCallParam*> outputs;
+    for (auto& p : params) {
+      seen.kinds.push_back(p.kind);
+      if ((p.kind & pm::repocore::kParamOutput) != 0) {
+        outputs.push_back(&p);
+      } else if (p.kind == 2) {
+        seen.inputs.emplace_back(static_cast<const char*>(p.address),
+                                 static_cast<std::size_t>(p.length));
+      } else {
+        std::int32_t v = 0;
+        std::memcpy(&v, p.address, 4);
+        seen.inputs.push_back(std::to_string(v));
       }
-      calls.push_back(call);
-      // The outputs: status, then (for a lock) the lock id and the object.
-      const std::int16_t status = static_cast<std::int16_t>(grant ? 1 : 0);
-      if (!outputs.empty()) std::memcpy(outputs[0]->address, &status, 2);
-      if (outputs.size() == 3) {
-        const std::int32_t lockId = nextLockId++;
-        std::int32_t object = 0;
-        std::memcpy(&object, params[1].address, 4);
-        std::memcpy(outputs[1]->address, &lockId, 4);
-        std::memcpy(outputs[2]->address, &object, 4);
-      }
-      return answer;
-    };
-    pm::repocore::SetServerOperationCalls(ops);
+    }
+    calls.push_back(seen);
+    // The outputs: status, then (for a lock) the lock id and the object.
+    const std::int16_t status = static_cast<std::int16_t>(grant ? 1 : 0);
+    if (!outputs.empty()) std::memcpy(outputs[0]->address, &status, 2);
+    if (outputs.size() == 3) {
+      const std::int32_t lockId = nextLockId++;
+      std::int32_t object = 0;
+      std::memcpy(&object, params[1].address, 4);
+      std::memcpy(outputs[1]->address, &lockId, 4);
+      std::memcpy(outputs[2]->address, &object, 4);
+    }
+    return answer;
   }
   void TearDown() override {
     CQNObject::SetCurrentRepository(nullptr);

@@ -25,10 +25,10 @@ class MetadataDoublesTest : public RepoCoreTest {
     repo_ = MakeRepository("Rep");
     repo_->UseQuery("Server Get Permission Profiles", "SELECT ProfileId, ProfileName FROM p");
     CQNObject::SetCurrentRepository(repo_.get());
-    pm::repocore::SetServerOperationCalls(ids_.Calls());
+    pm::repocore::SetServerOperationHost(&ids_);
   }
   void TearDown() override {
-    pm::repocore::SetServerOperationCalls({});
+    pm::repocore::SetServerOperationHost(nullptr);
     CQNObject::SetCurrentRepository(nullptr);
     repo_.reset();
     CQNObject::m_CurrentServer = nullptr;

@@ -21,6 +21,7 @@
 #include "repository/repocore/tests/query_test_support.h"
 #include "repository/repocore/tests/repocore_fixture.h"
 #include "repository/repocore/tests/repository_test_support.h"
+#include "repository/repocore/tests/server_operation_scope.h"
 
 namespace repocore_test {
 namespace {
@@ -69,7 +70,7 @@ class PopulationTest : public RepoCoreTest {
     container_->Use();
   }
   void TearDown() override {
-    pm::repocore::SetServerOperationCalls({});
+    pm::repocore::SetServerOperationHost(nullptr);
     for (CQNObject* o : objects_) o->Drop();
     objects_.clear();
     // Members take a use of their context that their end does not give back.
@@ -120,7 +121,7 @@ class PopulationTest : public RepoCoreTest {
 
 TEST_F(PopulationTest, IdsAreReservedInBlocksOf1024AndGivenOutInIterationOrder) {
   for (int i = 0; i < 2500; ++i) Add(("o" + std::to_string(i)).c_str());
-  pm::repocore::SetServerOperationCalls(ids_.Calls());
+  pm::repocore::SetServerOperationHost(&ids_);
   auto it = Iterator();
   ASSERT_EQ(CQNObject::ServerAssignIds(it.get()), 0);
   EXPECT_EQ(ids_.blocks, (std::vector<LONG>{1024, 1024, 452}));
@@ -141,7 +142,7 @@ TEST_F(PopulationTest, IdsAreReservedInBlocksOf1024AndGivenOutInIterationOrder) 
 TEST_F(PopulationTest, AZeroIdFromTheServerStopsTheAssignmentWith2) {
   for (int i = 0; i < 5; ++i) Add(("o" + std::to_string(i)).c_str());
   ids_.zeroAt = 3;
-  pm::repocore::SetServerOperationCalls(ids_.Calls());
+  pm::repocore::SetServerOperationHost(&ids_);
   auto it = Iterator();
   ExpectBoxes(1);
   EXPECT_EQ(CQNObject::ServerAssignIds(it.get()), 2);
@@ -150,11 +151,12 @@ TEST_F(PopulationTest, AZeroIdFromTheServerStopsTheAssignmentWith2) {
   EXPECT_EQ(objects_[2]->GetId(), 1002u);
   EXPECT_EQ(objects_[3]->GetId(), 0u) << "no object past the zero gets an id";
   // A failing procedure answers its own code.
-  pm::repocore::ServerOperationCalls failing;
-  failing.call = [](const char*, int*, std::vector<pm::repocore::ServerCallParam>&) {
-    return TVRRC{19};
-  };
-  pm::repocore::SetServerOperationCalls(failing);
+  struct Failing : pm::repocore::BuiltServerOperations {
+    TVRRC call(const char*, int*, std::vector<pm::repocore::ServerCallParam>&) override {
+      return TVRRC{19};
+    }
+  } failing;
+  ServerOperationScope serving(failing);
   EXPECT_EQ(CQNObject::ServerAssignIds(it.get()), 19);
   EXPECT_EQ(CQNObject::ServerAssignId(objects_[4]), 19);
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "repository/repocore/tests/base_fixture.h"
+#include "repository/repocore/tests/server_operation_scope.h"
 
 namespace repocore_test {
 namespace {
@@ -26,30 +27,30 @@ class ClosingMember : public CQNBaseObject {
   std::vector<std::string>* log_;
 };
 
-class OpenCloseTest : public RepoCoreTest {
+class OpenCloseTest : public RepoCoreTest, public pm::repocore::BuiltServerOperations {
  protected:
   void SetUp() override {
     RepoCoreTest::SetUp();
-    pm::repocore::ServerOperationCalls ops;
-    ops.call = [this](const char* procedure, int*, std::vector<pm::repocore::ServerCallParam>& ps) {
-      RecordedCall call{procedure, ps, {}};
-      for (auto& p : ps) {
-        long value = 0;
-        if ((p.kind & pm::repocore::kParamOutput) == 0 && p.length == 4)
-          std::memcpy(&value, p.address, 4);
-        call.inputs.push_back(value);
-        // The outputs are written back as a server would.
-        if ((p.kind & pm::repocore::kParamOutput) != 0 && p.length == 4)
-          std::memcpy(p.address, &version, 4);
-        if ((p.kind & pm::repocore::kParamOutput) != 0 && p.length == 2) {
-          const std::int16_t status = 1;
-          std::memcpy(p.address, &status, 2);
-        }
+    pm::repocore::SetServerOperationHost(this);
+  }
+  // Records every gate call and writes the outputs back as a server would.
+  TVRRC call(const char* procedure, int*, std::vector<pm::repocore::ServerCallParam>& ps) override {
+    RecordedCall seen{procedure, ps, {}};
+    for (auto& p : ps) {
+      long value = 0;
+      if ((p.kind & pm::repocore::kParamOutput) == 0 && p.length == 4)
+        std::memcpy(&value, p.address, 4);
+      seen.inputs.push_back(value);
+      // The outputs are written back as a server would.
+      if ((p.kind & pm::repocore::kParamOutput) != 0 && p.length == 4)
+        std::memcpy(p.address, &version, 4);
+      if ((p.kind & pm::repocore::kParamOutput) != 0 && p.length == 2) {
+        const std::int16_t status = 1;
+        std::memcpy(p.address, &status, 2);
       }
-      calls.push_back(call);
-      return answer;
-    };
-    pm::repocore::SetServerOperationCalls(ops);
+    }
+    calls.push_back(seen);
+    return answer;
   }
 
   int destroyed = 0;
@@ -210,7 +211,7 @@ TEST_F(OpenCloseTest, ClearObjectIdsForgetsTheIdsOfTheContents) {
 }
 
 TEST_F(OpenCloseTest, WithoutAConnectionTheCallsFail) {
-  pm::repocore::SetServerOperationCalls({});
+  pm::repocore::SetServerOperationHost(nullptr);
   auto* object = new CQNBaseObject(5, "o", nullptr, 812);
   object->SetVersion(3);
   EXPECT_EQ(object->UpdateVersion(), 19);
@@ -223,23 +224,23 @@ TEST_F(OpenCloseTest, WithoutAConnectionTheCallsFail) {
 }
 
 TEST_F(OpenCloseTest, OpenLoadsThePhysicalPropertiesUnlessFlag4IsSet) {
-  static std::vector<std::string> steps;
-  steps.clear();
-  pm::repocore::ServerOperationCalls ops;
-  ops.open = [](CQNObject* o, WORD flags) {
-    steps.push_back("open " + std::to_string(flags));
-    return o->MarkOpen(flags);
-  };
-  ops.loadPhysicalProps = [](CQNObject*) {
-    steps.push_back("load");
-    return 20;
-  };
-  pm::repocore::SetServerOperationCalls(ops);
+  struct Steps : pm::repocore::BuiltServerOperations {
+    std::vector<std::string> steps;
+    TVRRC open(CQNObject* o, WORD flags) override {
+      steps.push_back("open " + std::to_string(flags));
+      return o->MarkOpen(flags);
+    }
+    TVRRC loadPhysicalProps(CQNObject*) override {
+      steps.push_back("load");
+      return 20;
+    }
+  } server;
+  ServerOperationScope serving(server);
   auto* object = new CQNBaseObject(5, "o", nullptr, 812);
   EXPECT_EQ(object->Open(0x4), 0);
-  EXPECT_EQ(steps, (std::vector<std::string>{"open 4"}));
+  EXPECT_EQ(server.steps, (std::vector<std::string>{"open 4"}));
   EXPECT_EQ(object->Open(0x1), 20) << "the load's code";
-  EXPECT_EQ(steps, (std::vector<std::string>{"open 4", "open 1", "load"}));
+  EXPECT_EQ(server.steps, (std::vector<std::string>{"open 4", "open 1", "load"}));
   object->MarkClosed();
   Release(object);
 }

@@ -31,26 +31,22 @@ class ListIterator : public CQNIterator {
 // Answers "qn_Object_GetId" with consecutive ids from `next` (a zero from
 // element `zeroAt` of the next block on when it is not -1) and records the
 // block sizes; other procedures answer `otherAnswer`.
-struct IdServer {
+struct IdServer : pm::repocore::BuiltServerOperations {
   LONG next = 1000;
   long zeroAt = -1;
   std::vector<LONG> blocks;
   std::vector<std::string> calls;
   TVRRC otherAnswer = 0;
 
-  pm::repocore::ServerOperationCalls Calls() {
-    pm::repocore::ServerOperationCalls calls;
-    calls.call = [this](const char* name, int*, std::vector<pm::repocore::ServerCallParam>& p) {
-      this->calls.emplace_back(name);
-      if (std::string(name) != "qn_Object_GetId") return otherAnswer;
-      const LONG count = *static_cast<LONG*>(p[0].address);
-      blocks.push_back(count);
-      auto* ids = static_cast<LONG*>(p[1].address);
-      for (LONG i = 0; i < count; ++i) ids[i] = (zeroAt >= 0 && i >= zeroAt) ? 0 : next + i;
-      next += count;
-      return TVRRC{0};
-    };
-    return calls;
+  TVRRC call(const char* name, int*, std::vector<pm::repocore::ServerCallParam>& p) override {
+    calls.emplace_back(name);
+    if (std::string(name) != "qn_Object_GetId") return otherAnswer;
+    const LONG count = *static_cast<LONG*>(p[0].address);
+    blocks.push_back(count);
+    auto* ids = static_cast<LONG*>(p[1].address);
+    for (LONG i = 0; i < count; ++i) ids[i] = (zeroAt >= 0 && i >= zeroAt) ? 0 : next + i;
+    next += count;
+    return TVRRC{0};
   }
 };
 

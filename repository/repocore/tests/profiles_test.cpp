@@ -12,6 +12,7 @@
 #include "repository/repocore/perm_profile.h"
 #include "repository/repocore/qn_user.h"
 #include "repository/repocore/tests/repository_test_support.h"
+#include "repository/repocore/tests/server_operation_scope.h"
 #include "repository/repomodels/tests/update_fixture.h"
 
 namespace repocore_test {
@@ -67,7 +68,7 @@ class ProfileTest : public update_test::UpdateTest {
     CQNObject::SetCurrentRepository(repo_.get());
   }
   void TearDown() override {
-    pm::repocore::SetServerOperationCalls({});
+    pm::repocore::SetServerOperationHost(nullptr);
     CQNObject::m_pDisplayUpdateScript = nullptr;
     for (CQNObject* o : owned_) o->Drop();
     owned_.clear();
@@ -91,28 +92,36 @@ class ProfileTest : public update_test::UpdateTest {
     owned_.insert(owned_.begin(), u);
     return u;
   }
-  // Answers every procedure with 0 and notes its name; the profile id
-  // output of "qn_Profile_New" and "qn_User_New" gets `newId`.
-  void RecordCalls(TVRRC answer = 0, LONG newId = 77) {
-    pm::repocore::ServerOperationCalls calls;
-    calls.call = [this, answer, newId](const char* name, int*,
-                                       std::vector<pm::repocore::ServerCallParam>& p) {
-      calls_.emplace_back(name);
+  // Answers every procedure with `answer` and notes its name (and every
+  // open); the profile id output of "qn_Profile_New" and "qn_User_New" gets
+  // `newId`.
+  struct Recorder : pm::repocore::BuiltServerOperations {
+    std::vector<std::string>& calls;
+    TVRRC answer = 0;
+    LONG newId = 77;
+    explicit Recorder(std::vector<std::string>& c) : calls(c) {}
+    TVRRC call(const char* name, int*, std::vector<pm::repocore::ServerCallParam>& p) override {
+      calls.emplace_back(name);
       if (answer == 0 && !p.empty() && (p.back().kind & 0x8000) != 0)
         *static_cast<LONG*>(p.back().address) = newId;
       return answer;
-    };
-    calls.open = [this](CQNObject*, WORD flags) {
-      calls_.push_back("open " + std::to_string(flags));
+    }
+    TVRRC open(CQNObject*, WORD flags) override {
+      calls.push_back("open " + std::to_string(flags));
       return TVRRC{0};
-    };
-    pm::repocore::SetServerOperationCalls(calls);
+    }
+  };
+  void RecordCalls(TVRRC answer = 0, LONG newId = 77) {
+    recorder_.answer = answer;
+    recorder_.newId = newId;
+    pm::repocore::SetServerOperationHost(&recorder_);
   }
 
   NotingFactory noting_;
   std::unique_ptr<ProfileRepository, DropProfileRepository> repo_;
   std::vector<CQNObject*> owned_;
   std::vector<std::string> calls_;
+  Recorder recorder_{calls_};
 };
 
 TEST_F(ProfileTest, ProfilesCompareByTheirNamesAndTheirGrantedPermissions) {
@@ -382,17 +391,18 @@ TEST_F(ProfileTest, TheServerGetsTheAssignmentsThatExistByTheirObjects) {
   library->SetProfileAssignment(ann->GetHandle(), viewer->GetHandle());
   library->SetProfileAssignment(bob->GetHandle(), viewer->GetHandle());
   library->SetProfileAssignment(bob->GetHandle(), 0);
-  std::vector<std::vector<LONG>> sent;
-  pm::repocore::ServerOperationCalls calls;
-  calls.call = [&sent](const char* name, int*, std::vector<pm::repocore::ServerCallParam>& p) {
-    if (std::string(name) == "qn_ProfileAssignment_Update")
-      sent.push_back({*static_cast<LONG*>(p[0].address), *static_cast<LONG*>(p[1].address),
-                      *static_cast<LONG*>(p[2].address)});
-    return TVRRC{0};
-  };
-  pm::repocore::SetServerOperationCalls(calls);
+  struct Assignments : pm::repocore::BuiltServerOperations {
+    std::vector<std::vector<LONG>> sent;
+    TVRRC call(const char* name, int*, std::vector<pm::repocore::ServerCallParam>& p) override {
+      if (std::string(name) == "qn_ProfileAssignment_Update")
+        sent.push_back({*static_cast<LONG*>(p[0].address), *static_cast<LONG*>(p[1].address),
+                        *static_cast<LONG*>(p[2].address)});
+      return TVRRC{0};
+    }
+  } server;
+  ServerOperationScope serving(server);
   EXPECT_EQ(library->ServerSetProfileAssignments(), 0);
-  EXPECT_EQ(sent, (std::vector<std::vector<LONG>>{{100, 1, 31}})) << "object, user, profile";
+  EXPECT_EQ(server.sent, (std::vector<std::vector<LONG>>{{100, 1, 31}})) << "object, user, profile";
 }
 
 }  // namespace

@@ -25,7 +25,9 @@ namespace {
 
 using pm::dbtest::Backend;
 
-class OpenTest : public RepoCoreTest, public ::testing::WithParamInterface<Backend> {
+class OpenTest : public RepoCoreTest,
+                 public ::testing::WithParamInterface<Backend>,
+                 public pm::repocore::BuiltServerOperations {
  protected:
   void SetUp() override {
     RepoCoreTest::SetUp();
@@ -48,36 +50,35 @@ class OpenTest : public RepoCoreTest, public ::testing::WithParamInterface<Backe
                     "'ann' AS \"ServerName\"");
     repo_->UseQuery("Object Has Permissions", "SELECT 0 AS \"Count\"");
     repo_->UseQuery("Repository Get Default Permissions", "SELECT 1 AS \"ActionId\" WHERE 1 = 0");
-    pm::repocore::ServerOperationCalls ops;
-    ops.call = [this](const char* procedure, int*,
-                      std::vector<pm::repocore::ServerCallParam>& p) -> TVRRC {
-      const std::string name = procedure;
-      calls.push_back(name);
-      auto put16 = [&p](std::size_t i, std::int16_t v) {
-        if (i < p.size()) std::memcpy(p[i].address, &v, 2);
-      };
-      auto put32 = [&p](std::size_t i, std::int32_t v) {
-        if (i < p.size()) std::memcpy(p[i].address, &v, 4);
-      };
-      if (name == "qn_Repository_Open") put32(1, 31);
-      if (name == "qn_Session_GetStatus") put16(1, 1);
-      if (name == "qn_Repository_Status") {
-        put32(0, 7);
-        put32(1, 70);
-        std::strcpy(static_cast<char*>(p[2].address), "ann");
-        std::strcpy(static_cast<char*>(p[3].address), "ann");
-      }
-      if (name == "qn_Object_Lock") {
-        put16(4, lockGranted ? 1 : 0);
-        put32(5, 900);
-        std::int32_t object = 0;
-        std::memcpy(&object, p[1].address, 4);
-        put32(6, object);
-      }
-      if (name == "qn_Object_Unlock") put16(1, 1);
-      return 0;
+    pm::repocore::SetServerOperationHost(this);
+  }
+  // The server's answers to the gate.
+  TVRRC call(const char* procedure, int*, std::vector<pm::repocore::ServerCallParam>& p) override {
+    const std::string name = procedure;
+    calls.push_back(name);
+    auto put16 = [&p](std::size_t i, std::int16_t v) {
+      if (i < p.size()) std::memcpy(p[i].address, &v, 2);
     };
-    pm::repocore::SetServerOperationCalls(ops);
+    auto put32 = [&p](std::size_t i, std::int32_t v) {
+      if (i < p.size()) std::memcpy(p[i].address, &v, 4);
+    };
+    if (name == "qn_Repository_Open") put32(1, 31);
+    if (name == "qn_Session_GetStatus") put16(1, 1);
+    if (name == "qn_Repository_Status") {
+      put32(0, 7);
+      put32(1, 70);
+      std::strcpy(static_cast<char*>(p[2].address), "ann");
+      std::strcpy(static_cast<char*>(p[3].address), "ann");
+    }
+    if (name == "qn_Object_Lock") {
+      put16(4, lockGranted ? 1 : 0);
+      put32(5, 900);
+      std::int32_t object = 0;
+      std::memcpy(&object, p[1].address, 4);
+      put32(6, object);
+    }
+    if (name == "qn_Object_Unlock") put16(1, 1);
+    return 0;
   }
   void TearDown() override {
     if (repo_ != nullptr) {

@@ -20,39 +20,39 @@ struct GateCall {
   std::vector<int> kinds;
 };
 
-class SessionTest : public RepoCoreTest {
+class SessionTest : public RepoCoreTest, public pm::repocore::BuiltServerOperations {
  protected:
   void SetUp() override {
     RepoCoreTest::SetUp();
     repo_ = new TestRepository("Rep");
     CQNObject::SetCurrentRepository(repo_);
-    pm::repocore::ServerOperationCalls ops;
-    ops.call = [this](const char* procedure, int*,
-                      std::vector<pm::repocore::ServerCallParam>& params) -> TVRRC {
-      GateCall call{procedure, {}, {}};
-      for (auto& p : params) {
-        call.kinds.push_back(p.kind);
-        if ((p.kind & pm::repocore::kParamOutput) != 0) continue;
-        if (p.kind == 2) {
-          call.inputs.emplace_back(static_cast<const char*>(p.address),
-                                   static_cast<std::size_t>(p.length));
-        } else {
-          std::int32_t v = 0;
-          std::memcpy(&v, p.address, 4);
-          call.inputs.push_back(std::to_string(v));
-        }
+    pm::repocore::SetServerOperationHost(this);
+  }
+  // The server's answers to the gate.
+  TVRRC call(const char* procedure, int*,
+             std::vector<pm::repocore::ServerCallParam>& params) override {
+    GateCall seen{procedure, {}, {}};
+    for (auto& p : params) {
+      seen.kinds.push_back(p.kind);
+      if ((p.kind & pm::repocore::kParamOutput) != 0) continue;
+      if (p.kind == 2) {
+        seen.inputs.emplace_back(static_cast<const char*>(p.address),
+                                 static_cast<std::size_t>(p.length));
+      } else {
+        std::int32_t v = 0;
+        std::memcpy(&v, p.address, 4);
+        seen.inputs.push_back(std::to_string(v));
       }
-      calls.push_back(call);
-      if (call.procedure == "qn_Session_GetStatus" && params.size() == 7) {
-        std::memcpy(params[1].address, &status, 2);
-        std::int32_t alive[9] = {};
-        alive[3] = aliveDay;
-        std::memcpy(params[3].address, alive, sizeof alive);
-        std::memcpy(params[5].address, &userOpen, 2);
-      }
-      return answer;
-    };
-    pm::repocore::SetServerOperationCalls(ops);
+    }
+    calls.push_back(seen);
+    if (seen.procedure == "qn_Session_GetStatus" && params.size() == 7) {
+      std::memcpy(params[1].address, &status, 2);
+      std::int32_t alive[9] = {};
+      alive[3] = aliveDay;
+      std::memcpy(params[3].address, alive, sizeof alive);
+      std::memcpy(params[5].address, &userOpen, 2);
+    }
+    return answer;
   }
   void TearDown() override {
     CQNObject::SetCurrentRepository(nullptr);

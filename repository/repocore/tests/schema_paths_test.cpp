@@ -214,26 +214,35 @@ TEST_F(SchemaPathsTest, OracleCommitsFourTimesInAPopulationAndOtherKindsNever) {
   for (int kind : {kDbmsOracle, kDbmsSqlServer, kDbmsInformix}) {
     rec_ = RecordingConnection();
     ASSERT_NO_FATAL_FAILURE(Connect(kind));
-    pm::repomodels::ClientMetadataCalls calls;
-    std::vector<std::string> steps;
-    calls.repositoryPopulation = [&steps](bool, bool) {
-      steps.push_back("own");
-      return TVRRC{0};
-    };
-    calls.loadSystemTables = [&steps, this] {
-      steps.push_back("load after " + std::to_string(rec_.Count("Commit")));
-      return TVRRC{0};
-    };
-    calls.builtinPermissions = [&steps, this] {
-      steps.push_back("built-in after " + std::to_string(rec_.Count("Commit")));
-      return true;
-    };
+    // Records its own population, the loads of the system tables and the
+    // built-in permissions with the commits made before each.
+    class Steps final : public pm::repomodels::NoClientMetadata {
+     public:
+      explicit Steps(RecordingConnection& rec) : rec_(rec) {}
+      TVRRC repositoryPopulation(bool, bool) override {
+        steps.push_back("own");
+        return 0;
+      }
+      TVRRC loadSystemTables(CQNRepository&) override {
+        steps.push_back("load after " + std::to_string(rec_.Count("Commit")));
+        return 0;
+      }
+      bool builtinPermissions() override {
+        steps.push_back("built-in after " + std::to_string(rec_.Count("Commit")));
+        return true;
+      }
+      std::vector<std::string> steps;
+
+     private:
+      RecordingConnection& rec_;
+    } calls(rec_);
     EXPECT_EQ(pm::repomodels::PopulateClientMetadata(*repo_, true, true, calls), 0) << kind;
     const bool oracle = kind == kDbmsOracle;
     EXPECT_EQ(rec_.Count("Commit"), oracle ? 4 : 0) << kind;
-    EXPECT_EQ(steps, (std::vector<std::string>{"own", oracle ? "load after 1" : "load after 0",
-                                               oracle ? "load after 3" : "load after 0",
-                                               oracle ? "built-in after 4" : "built-in after 0"}))
+    EXPECT_EQ(calls.steps,
+              (std::vector<std::string>{"own", oracle ? "load after 1" : "load after 0",
+                                        oracle ? "load after 3" : "load after 0",
+                                        oracle ? "built-in after 4" : "built-in after 0"}))
         << kind;
     repo_->Drop();
     repo_ = nullptr;

@@ -479,7 +479,7 @@ void RecordProgress(const char* text) {
   if (g_progress != nullptr) g_progress->push_back(text != nullptr ? text : "");
 }
 
-class QueryCatalogueTest : public SystemTableLoadTest {
+class QueryCatalogueTest : public SystemTableLoadTest, public pm::repocore::BuiltServerOperations {
  protected:
   void SetUp() override {
     SystemTableLoadTest::SetUp();
@@ -487,28 +487,29 @@ class QueryCatalogueTest : public SystemTableLoadTest {
     ASSERT_TRUE(Run("ALTER TABLE qnQuery ADD COLUMN ClassId INTEGER"));
     ASSERT_TRUE(Run("ALTER TABLE qnQuery ADD COLUMN OutputClassId INTEGER"));
     ASSERT_TRUE(Run("DELETE FROM qnQuery"));
-    pm::repocore::ServerOperationCalls calls;
-    CQNServerProc* proc = proc_.get();
-    calls.call = [this, proc](const char* procedure, int*,
-                              std::vector<pm::repocore::ServerCallParam>& params) -> TVRRC {
-      deletes_.push_back(procedure);
-      if (std::string(procedure) != "qn_Query_Delete" || params.size() != 1) return 2;
-      std::string name = static_cast<const char*>(params[0].address), quoted;
-      for (char c : name) quoted += c == '\'' ? std::string("''") : std::string(1, c);
-      const TVRRC rc =
-          proc->ExecuteCommand(("DELETE FROM qnQuery WHERE Name = '" + quoted + "'").c_str(), 0, 0);
-      proc->FlushResults();
-      return rc;
-    };
-    previous_ = pm::repocore::SetServerOperationCalls(std::move(calls));
+    previous_ = &pm::repocore::CurrentServerOperationHost();
+    pm::repocore::SetServerOperationHost(this);
     g_progress = &progress_;
     CQNObject::m_DisplayStatus = &RecordProgress;
   }
   void TearDown() override {
     g_progress = nullptr;
     CQNObject::m_DisplayStatus = nullptr;
-    pm::repocore::SetServerOperationCalls(std::move(previous_));
+    if (previous_ != nullptr) pm::repocore::SetServerOperationHost(previous_);
     SystemTableLoadTest::TearDown();
+  }
+  // The deletes of the catalogue's queries run on the test's connection;
+  // every other procedure fails.
+  TVRRC call(const char* procedure, int*,
+             std::vector<pm::repocore::ServerCallParam>& params) override {
+    deletes_.push_back(procedure);
+    if (std::string(procedure) != "qn_Query_Delete" || params.size() != 1) return 2;
+    std::string name = static_cast<const char*>(params[0].address), quoted;
+    for (char c : name) quoted += c == '\'' ? std::string("''") : std::string(1, c);
+    const TVRRC rc =
+        proc_->ExecuteCommand(("DELETE FROM qnQuery WHERE Name = '" + quoted + "'").c_str(), 0, 0);
+    proc_->FlushResults();
+    return rc;
   }
   const char* Ext() const { return GetParam() == Backend::kSQLite ? ".SQ3" : ".PGS"; }
   std::vector<std::vector<std::string>> Rows() {
@@ -540,7 +541,7 @@ class QueryCatalogueTest : public SystemTableLoadTest {
   ScopedQueryFolder folder_;
   std::vector<std::string> deletes_;
   std::vector<std::string> progress_;
-  pm::repocore::ServerOperationCalls previous_;
+  pm::repocore::ServerOperationHost* previous_ = nullptr;
 };
 
 TEST_P(QueryCatalogueTest, TheServersFileBeatsTheSqlFileAndNeitherAnswers75) {

@@ -11,19 +11,21 @@
 namespace repocore_test {
 namespace {
 
+// The catalogue's property ids of a few names.
+struct CatalogueIds : pm::repocore::BuiltObjectNaming {
+  unsigned short propertyId(CQNObject*, const char* name) override {
+    static const std::map<std::string, unsigned short> ids = {
+        {"Description", 781}, {"Definition", 782}, {"Note", 783}};
+    auto it = ids.find(name);
+    return it != ids.end() ? it->second : 0;
+  }
+};
+
 class TextPropsTest : public RepoCoreTest {
  protected:
   void SetUp() override {
     RepoCoreTest::SetUp();
-    // The catalogue's property ids of a few names.
-    pm::repocore::ObjectNamingCalls naming;
-    naming.propertyId = [](CQNObject*, const char* name) -> unsigned short {
-      static const std::map<std::string, unsigned short> ids = {
-          {"Description", 781}, {"Definition", 782}, {"Note", 783}};
-      auto it = ids.find(name);
-      return it != ids.end() ? it->second : 0;
-    };
-    pm::repocore::SetObjectNamingCalls(naming);
+    pm::repocore::SetObjectNamingHost(&naming);
     object = new CQNBaseObject(5, "o", nullptr, 1);
     other = new CQNBaseObject(5, "p", nullptr, 2);
   }
@@ -36,6 +38,7 @@ class TextPropsTest : public RepoCoreTest {
     h->SetTextProp(id, kTvrTypeText, static_cast<WORD>(text ? std::strlen(text) + 1 : 0), text);
   }
 
+  CatalogueIds naming;
   CQNBaseObject* object = nullptr;
   CQNBaseObject* other = nullptr;
 };
@@ -191,7 +194,7 @@ TEST_F(TextPropsTest, NamesUnknownToTheCatalogueFindNothing) {
   EXPECT_TRUE(object->HasTextProp("Description"));
   EXPECT_FALSE(object->HasTextProp("Unknown"));
   EXPECT_FALSE(object->HasTextProp(nullptr));
-  pm::repocore::SetObjectNamingCalls({});
+  pm::repocore::SetObjectNamingHost(nullptr);
   EXPECT_FALSE(object->HasTextProp("Description")) << "no catalogue: no name is known";
 }
 

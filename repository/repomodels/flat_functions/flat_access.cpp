@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,7 @@
 #include "repository/repocore/qn_timer.h"
 #include "repository/repocore/report_def.h"
 #include "repository/repomodels/flat_functions/flat_support.h"
+#include "repository/repomodels/host_slot.h"
 #include "repository/repomodels/match_semantic_registry.h"
 #include "repository/repomodels/persistence_unit.h"
 #include "repository/repomodels/plugin_repository.h"
@@ -35,95 +37,74 @@ using namespace pm::repomodels::flat;
 using pm::repocore::ReportMessage;
 
 namespace pm::repomodels {
+
+TVRRC BuiltFlatPartners::openPersistenceUnitFromContext(CQNRepository* repository,
+                                                        CQNFactoryContext* unit,
+                                                        CQNFactoryContext* library, WORD mode,
+                                                        int checkAccessed,
+                                                        CQNPersistenceUnit*& opened) {
+  opened = nullptr;
+  return OpenPersistenceUnit(repository, library, unit, mode, opened, checkAccessed);
+}
+
+TVRRC BuiltFlatPartners::openPersistenceUnit(CQNRepository*, CQNObject* library,
+                                             CQNFactoryContext* unit, WORD mode,
+                                             CQNPersistenceUnit*& opened) {
+  opened = nullptr;
+  auto* l = dynamic_cast<CQNLibrary*>(library);
+  if (l == nullptr) return kTvrFailure;
+  return OpenPersistenceUnit(l, unit, mode, opened);
+}
+
+TVRRC BuiltFlatPartners::updatePersistenceUnit(CQNRepository* repository,
+                                               CQNPersistenceUnit* stored,
+                                               CQNPersistenceUnit* client, int review, int refresh,
+                                               CQNAbstractAppCallback* callback,
+                                               CQNPersistenceUnit*& made) {
+  made = nullptr;
+  auto* plugin = dynamic_cast<CQNPluginRepository*>(repository);
+  if (plugin == nullptr) return kTvrNotSupported;
+  CQNPersistenceUnit* local = client;
+  return plugin->Update(stored, local, review, refresh, callback, made, 1, nullptr);
+}
+
+int BuiltFlatPartners::isPersistenceUnitAlreadyOpen(CQNRepository* repository,
+                                                    CQNFactoryContext* context) {
+  return context != nullptr ? repository->IsPersistenceUnitAlreadyOpen(context) : 0;
+}
+
+TVRRC BuiltFlatPartners::serverUpdate(CQNRepository* repository) {
+  return repository->ServerUpdate();
+}
+
+std::optional<FlatObjectInfo> BuiltFlatPartners::objectInfo(DWORD objectId) {
+  QNOQuillon* narrow = Quillon();
+  QNOQuillonObjectInfo info;
+  info.Clear();
+  if (narrow == nullptr || !narrow->GetObjectInfo(objectId, info)) return std::nullopt;
+  return FlatObjectInfo{info.m_strName, static_cast<SHORT>(info.m_nClassId),
+                        info.m_bFlag2 && info.m_bFlag3};
+}
+
+int BuiltFlatPartners::isInSubjectArea(CQNObject* object, CQNObject* subjectArea) {
+  return object->IsInSubjectArea(subjectArea);
+}
+
 namespace {
 
-FlatPartnerCalls Defaults() {
-  FlatPartnerCalls d;
-  d.openPersistenceUnitFromContext = [](CQNRepository* repository, CQNFactoryContext* unit,
-                                        CQNFactoryContext* library, WORD mode,
-                                        CQNPersistenceUnit** out, int checkAccessed) -> TVRRC {
-    CQNPersistenceUnit* opened = nullptr;
-    const TVRRC rc = OpenPersistenceUnit(repository, library, unit, mode, opened, checkAccessed);
-    if (out != nullptr) *out = opened;
-    return rc;
-  };
-  d.openPersistenceUnit = [](CQNRepository*, CQNObject* library, CQNFactoryContext* unit, WORD mode,
-                             CQNPersistenceUnit** out) -> TVRRC {
-    if (out != nullptr) *out = nullptr;
-    auto* l = dynamic_cast<CQNLibrary*>(library);
-    if (l == nullptr) return kTvrFailure;
-    CQNPersistenceUnit* opened = nullptr;
-    const TVRRC rc = OpenPersistenceUnit(l, unit, mode, opened);
-    if (out != nullptr) *out = opened;
-    return rc;
-  };
-  d.updatePersistenceUnit = [](CQNRepository* repository, CQNPersistenceUnit* stored,
-                               CQNPersistenceUnit* client, int review, int refresh,
-                               CQNAbstractAppCallback* callback,
-                               CQNPersistenceUnit** out) -> TVRRC {
-    if (out != nullptr) *out = nullptr;
-    auto* plugin = dynamic_cast<CQNPluginRepository*>(repository);
-    if (plugin == nullptr) return kTvrNotSupported;
-    CQNPersistenceUnit* local = client;
-    CQNPersistenceUnit* made = nullptr;
-    const TVRRC rc = plugin->Update(stored, local, review, refresh, callback, made, 1, nullptr);
-    if (out != nullptr) *out = made;
-    return rc;
-  };
-  d.isPersistenceUnitAlreadyOpen = [](CQNRepository* repository, CQNFactoryContext* context) {
-    return context != nullptr ? repository->IsPersistenceUnitAlreadyOpen(context) : 0;
-  };
-  d.serverUpdate = [](CQNRepository* repository) -> TVRRC { return repository->ServerUpdate(); };
-  d.objectInfo = [](DWORD id, CString& name, SHORT& classId, bool& modelLock) {
-    QNOQuillon* narrow = Quillon();
-    QNOQuillonObjectInfo info;
-    info.Clear();
-    if (narrow == nullptr || !narrow->GetObjectInfo(id, info)) return false;
-    name = info.m_strName;
-    classId = static_cast<SHORT>(info.m_nClassId);
-    modelLock = info.m_bFlag2 && info.m_bFlag3;
-    return true;
-  };
-  d.isInSubjectArea = [](CQNObject* object, CQNObject* subjectArea) {
-    return object->IsInSubjectArea(subjectArea);
-  };
-  return d;
-}
-
-FlatPartnerCalls& Partners() {
-  static FlatPartnerCalls calls = Defaults();
-  return calls;
-}
-
-template <typename F>
-void Take(F& slot, F& given, const F& fallback) {
-  F old = slot;
-  slot = given ? std::move(given) : fallback;
-  given = std::move(old);
-}
+FlatPartnerHost& Partners() { return SlotOf<FlatPartnerHost, BuiltFlatPartners>().Get(); }
 
 }  // namespace
 
-FlatPartnerCalls SetFlatPartnerCalls(FlatPartnerCalls calls) {
-  FlatPartnerCalls& p = Partners();
-  const FlatPartnerCalls d = Defaults();
-  Take(p.openPersistenceUnitFromContext, calls.openPersistenceUnitFromContext,
-       d.openPersistenceUnitFromContext);
-  Take(p.openPersistenceUnit, calls.openPersistenceUnit, d.openPersistenceUnit);
-  Take(p.updatePersistenceUnit, calls.updatePersistenceUnit, d.updatePersistenceUnit);
-  Take(p.isPersistenceUnitAlreadyOpen, calls.isPersistenceUnitAlreadyOpen,
-       d.isPersistenceUnitAlreadyOpen);
-  Take(p.serverUpdate, calls.serverUpdate, d.serverUpdate);
-  Take(p.objectInfo, calls.objectInfo, d.objectInfo);
-  Take(p.isInSubjectArea, calls.isInSubjectArea, d.isInSubjectArea);
-  return calls;
+FlatPartnerHost* SetFlatPartnerHost(FlatPartnerHost* host) {
+  return SlotOf<FlatPartnerHost, BuiltFlatPartners>().Set(host);
 }
 
 void ResetExportState();
 WORD g_currentMergeOption[2] = {};
 
 void ResetFlatFunctions() {
-  Partners() = Defaults();
+  SetFlatPartnerHost(nullptr);
   ResetExportState();
   g_currentMergeOption[0] = g_currentMergeOption[1] = 0;
   ForgetRecordedUpdateKeys();
@@ -134,6 +115,7 @@ void ResetFlatFunctions() {
 
 namespace {
 
+using pm::repomodels::FlatObjectInfo;
 using pm::repomodels::Partners;
 
 enum : int { kSlotWinAuth = 20, kSlotDatabase, kSlotTitle, kSlotContextName };
@@ -911,7 +893,7 @@ TVRRC QNOpenPersistenceUnitFromContext(DWORD repository, CQNFactoryContext* unit
     if (r == nullptr) return kTvrNoCurrentRepository;
     CQNPersistenceUnit* opened = nullptr;
     const TVRRC rc =
-        Partners().openPersistenceUnitFromContext(r, unitContext, libraryContext, mode, &opened, 1);
+        Partners().openPersistenceUnitFromContext(r, unitContext, libraryContext, mode, 1, opened);
     if (rc == 0 && opened != nullptr) {
       if (CQNObject* o = opened->GetObjectA()) o->SetAccessMode(mode);
       if (unit != nullptr) *unit = opened;
@@ -927,7 +909,7 @@ TVRRC QNOpenPersistenceUnit(DWORD repository, DWORD library, CQNFactoryContext* 
     CQNRepository* r = Repo(repository);
     if (r == nullptr) return kTvrNoCurrentRepository;
     CQNPersistenceUnit* opened = nullptr;
-    const TVRRC rc = Partners().openPersistenceUnit(r, ObjOrNone(library), context, mode, &opened);
+    const TVRRC rc = Partners().openPersistenceUnit(r, ObjOrNone(library), context, mode, opened);
     if (rc == 0 && unit != nullptr) *unit = opened;
     return rc;
   });
@@ -947,10 +929,9 @@ TVRRC QNUpdatePersistenceUnit(DWORD repository, CQNPersistenceUnit* unit,
                         false, false);
     CQNRepository* r = Repo(repository);
     if (r == nullptr) return kTvrNoCurrentRepository;
-    CQNPersistenceUnit* local = second;
     CQNPersistenceUnit* made = nullptr;
     const TVRRC rc =
-        Partners().updatePersistenceUnit(r, unit, local, first, other, callback, &made);
+        Partners().updatePersistenceUnit(r, unit, second, first, other, callback, made);
     if (made != nullptr && out != nullptr) *out = made;
     return rc;
   });
@@ -1211,10 +1192,10 @@ void QNLockFailAddMessage(DWORD objectId, CString* message, int lockType) {
   GuardVoid("QNLockFailAddMessage", [&] {
     CQNRepository* r = CQNObject::GetCurrentRepository();
     if (r == nullptr || message == nullptr) return;
-    CString objectName;
-    SHORT classId = 0;
-    bool modelLock = false;
-    if (!Partners().objectInfo(objectId, objectName, classId, modelLock)) return;
+    const std::optional<FlatObjectInfo> info = Partners().objectInfo(objectId);
+    if (!info.has_value()) return;
+    const CString& objectName = info->name;
+    const SHORT classId = info->classId;
     std::string className = r->ClassName(classId) != nullptr ? r->ClassName(classId) : "";
     const std::size_t start = className.find_first_not_of("0123456789 ");
     className = start == std::string::npos ? std::string() : className.substr(start);
@@ -1242,7 +1223,7 @@ void QNLockFailAddMessage(DWORD objectId, CString* message, int lockType) {
     }
     if (user[0] == '\0' || objectName.empty() || className.empty()) return;
     char text[1024] = {};
-    if (modelLock) {
+    if (info->modelLock) {
       std::snprintf(text, sizeof text,
                     "The requested action cannot be performed because the Model '%s' is locked by "
                     "user '%s'.",

@@ -10,6 +10,7 @@
 // records, scripts, display records, units and factory contexts are passed
 // as plain pointers.
 #include <functional>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -391,27 +392,64 @@ REPOOBJECTS_API TVRRC PutPointerValue(DWORD object, int type, WORD length, void*
 
 namespace pm::repomodels {
 
+// What the lock message reads of an object: its name, class id and whether
+// both its lock flags are on.
+struct FlatObjectInfo {
+  CString name;
+  SHORT classId = 0;
+  bool modelLock = false;
+};
+
 // The operations of classes built in other parts of the layer that the flat
 // set forwards to: the plug-in repository's opening, saving and open-unit
 // test, the repository's schema update, the narrow interface's object
 // information and the subject areas' membership test.
-struct FlatPartnerCalls {
-  std::function<TVRRC(CQNRepository*, CQNFactoryContext*, CQNFactoryContext*, WORD,
-                      CQNPersistenceUnit**, int)>
-      openPersistenceUnitFromContext;
-  std::function<TVRRC(CQNRepository*, CQNObject*, CQNFactoryContext*, WORD, CQNPersistenceUnit**)>
-      openPersistenceUnit;
-  std::function<TVRRC(CQNRepository*, CQNPersistenceUnit*, CQNPersistenceUnit*, int, int,
-                      CQNAbstractAppCallback*, CQNPersistenceUnit**)>
-      updatePersistenceUnit;
-  std::function<int(CQNRepository*, CQNFactoryContext*)> isPersistenceUnitAlreadyOpen;
-  std::function<TVRRC(CQNRepository*)> serverUpdate;
-  // The object's name, class id and the two lock flags the lock message
-  // reads; false when the object is unknown.
-  std::function<bool(DWORD objectId, CString& name, SHORT& classId, bool& modelLock)> objectInfo;
-  std::function<int(CQNObject*, CQNObject*)> isInSubjectArea;
+class REPOOBJECTS_API FlatPartnerHost {
+ public:
+  virtual ~FlatPartnerHost() = default;
+  // The opened unit comes back in `opened` (null when none is).
+  virtual TVRRC openPersistenceUnitFromContext(CQNRepository* repository, CQNFactoryContext* unit,
+                                               CQNFactoryContext* library, WORD mode,
+                                               int checkAccessed, CQNPersistenceUnit*& opened) = 0;
+  virtual TVRRC openPersistenceUnit(CQNRepository* repository, CQNObject* library,
+                                    CQNFactoryContext* unit, WORD mode,
+                                    CQNPersistenceUnit*& opened) = 0;
+  // The unit the save made comes back in `made` (null when none is).
+  virtual TVRRC updatePersistenceUnit(CQNRepository* repository, CQNPersistenceUnit* stored,
+                                      CQNPersistenceUnit* client, int review, int refresh,
+                                      CQNAbstractAppCallback* callback,
+                                      CQNPersistenceUnit*& made) = 0;
+  virtual int isPersistenceUnitAlreadyOpen(CQNRepository* repository,
+                                           CQNFactoryContext* context) = 0;
+  virtual TVRRC serverUpdate(CQNRepository* repository) = 0;
+  // None when the object is unknown.
+  virtual std::optional<FlatObjectInfo> objectInfo(DWORD objectId) = 0;
+  virtual int isInSubjectArea(CQNObject* object, CQNObject* subjectArea) = 0;
 };
-REPOOBJECTS_API FlatPartnerCalls SetFlatPartnerCalls(FlatPartnerCalls calls);
+
+// The layer's own: the plug-in repository's OpenPersistenceUnit and Update
+// (kTvrNotSupported from a repository that is no plug-in repository), the
+// repository's IsPersistenceUnitAlreadyOpen and ServerUpdate, the narrow
+// interface's GetObjectInfo and the object's IsInSubjectArea.
+class REPOOBJECTS_API BuiltFlatPartners : public FlatPartnerHost {
+ public:
+  TVRRC openPersistenceUnitFromContext(CQNRepository* repository, CQNFactoryContext* unit,
+                                       CQNFactoryContext* library, WORD mode, int checkAccessed,
+                                       CQNPersistenceUnit*& opened) override;
+  TVRRC openPersistenceUnit(CQNRepository* repository, CQNObject* library, CQNFactoryContext* unit,
+                            WORD mode, CQNPersistenceUnit*& opened) override;
+  TVRRC updatePersistenceUnit(CQNRepository* repository, CQNPersistenceUnit* stored,
+                              CQNPersistenceUnit* client, int review, int refresh,
+                              CQNAbstractAppCallback* callback, CQNPersistenceUnit*& made) override;
+  int isPersistenceUnitAlreadyOpen(CQNRepository* repository, CQNFactoryContext* context) override;
+  TVRRC serverUpdate(CQNRepository* repository) override;
+  std::optional<FlatObjectInfo> objectInfo(DWORD objectId) override;
+  int isInSubjectArea(CQNObject* object, CQNObject* subjectArea) override;
+};
+
+// The host is not owned; null puts BuiltFlatPartners back. Answers the host
+// set before (null when it was BuiltFlatPartners).
+REPOOBJECTS_API FlatPartnerHost* SetFlatPartnerHost(FlatPartnerHost* host);
 
 // The merge option pair QNSetCurrentMergeOption stores for the inverse
 // execution.

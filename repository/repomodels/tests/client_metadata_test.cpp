@@ -13,6 +13,7 @@
 #include "repository/repocore/metadata_files.h"
 #include "repository/repocore/tests/repocore_fixture.h"
 #include "repository/repocore/tests/repository_test_support.h"
+#include "repository/repocore/tests/server_operation_scope.h"
 #include "repository/repomodels/client_metadata.h"
 
 namespace repocore_test {
@@ -56,7 +57,7 @@ class ClientMetadataTest : public RepoCoreTest {
   }
   void TearDown() override {
     pm::repocore::SetMetadataFolders({});
-    pm::repocore::SetServerOperationCalls({});
+    pm::repocore::SetServerOperationHost(nullptr);
     repo_.reset();
     RepoCoreTest::TearDown();
   }
@@ -188,17 +189,20 @@ TEST_F(ClientMetadataTest, PermissionsWithoutTheirTypesFileInstallNothing) {
 }
 
 TEST_F(ClientMetadataTest, AVersionFileRecordsTheClientsBuild) {
-  std::vector<std::string> calls;
-  pm::repocore::ServerOperationCalls server;
-  server.call = [&calls](const char* name, int*, std::vector<pm::repocore::ServerCallParam>& p) {
-    std::string line = name;
-    for (const auto& param : p)
-      line += " " + std::to_string(*static_cast<LONG*>(param.address)) + "/" +
-              std::to_string(param.length);
-    calls.push_back(line);
-    return TVRRC{0};
-  };
-  pm::repocore::SetServerOperationCalls(server);
+  // Notes each procedure with its integer values and their lengths.
+  struct Recorder : pm::repocore::BuiltServerOperations {
+    std::vector<std::string> calls;
+    TVRRC call(const char* name, int*, std::vector<pm::repocore::ServerCallParam>& p) override {
+      std::string line = name;
+      for (const auto& param : p)
+        line += " " + std::to_string(*static_cast<LONG*>(param.address)) + "/" +
+                std::to_string(param.length);
+      calls.push_back(line);
+      return TVRRC{0};
+    }
+  } server;
+  ServerOperationScope serving(server);
+  const std::vector<std::string>& calls = server.calls;
   pm::repomodels::LoadVersionInfo(3);
   EXPECT_TRUE(calls.empty()) << "no file, no record";
   pm::repocore::WriteMetadataFile((read_ / "QNMD3_A.dat").string(),

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,7 @@
 #include "repository/repocore/trace_archive.h"
 #include "repository/repomodels/flat_functions/flat_functions.h"
 #include "repository/repomodels/log_reports.h"
+#include "repository/repomodels/tests/handed_host.h"
 #include "repository/repomodels/tests/unit_client.h"
 
 namespace repocore_test {
@@ -509,14 +511,14 @@ TEST_P(FlatBackendTest, LocksAreReleasedByTypeOrWholeAndTheFailureMessageNamesTh
   // The failure message: the holder of the update lock, else of a lock of
   // any type (another session's first), and the class name without its
   // leading digits; without a holder it stays as it was.
-  pm::repomodels::FlatPartnerCalls info;
-  info.objectInfo = [](DWORD id, CString& name, SHORT& classId, bool& model) {
-    name = id == 7 ? "Plan" : "Other";
-    classId = 6;
-    model = false;
-    return true;
-  };
-  pm::repomodels::SetFlatPartnerCalls(info);
+  // Object 7 is "Plan", every other one "Other", all of class 6.
+  class Named final : public pm::repomodels::BuiltFlatPartners {
+   public:
+    std::optional<pm::repomodels::FlatObjectInfo> objectInfo(DWORD id) override {
+      return pm::repomodels::FlatObjectInfo{id == 7 ? "Plan" : "Other", 6, false};
+    }
+  } named;
+  const repomodels_test::Handed<&pm::repomodels::SetFlatPartnerHost> handed(&named);
   CString message = "Cannot save.";
   QNLockFailAddMessage(7, &message);
   EXPECT_EQ(message,
@@ -565,24 +567,30 @@ TEST_P(FlatBackendTest, UnitsOpenWithTheirAccessModeAndSaveThroughThePluginRepos
   CQNFactoryContext context(unit_client::kUnitClass, "Unit", 0);
   auto* unit = static_cast<unit_client::ClientUnit*>(
       clients.CreatePersistenceUnit(unit_client::kUnitClass, &context, repository_.get()));
-  pm::repomodels::FlatPartnerCalls calls;
-  int opened = 0;
-  calls.openPersistenceUnitFromContext = [&](CQNRepository*, CQNFactoryContext*, CQNFactoryContext*,
-                                             WORD, CQNPersistenceUnit** u,
-                                             int checkAccessed) -> TVRRC {
-    ++opened;
-    EXPECT_EQ(checkAccessed, 1);
-    *u = unit;
-    return 0;
-  };
-  pm::repomodels::SetFlatPartnerCalls(calls);
+  // Opens the test's unit.
+  class Opening final : public pm::repomodels::BuiltFlatPartners {
+   public:
+    explicit Opening(CQNPersistenceUnit* unit) : unit_(unit) {}
+    TVRRC openPersistenceUnitFromContext(CQNRepository*, CQNFactoryContext*, CQNFactoryContext*,
+                                         WORD, int checkAccessed,
+                                         CQNPersistenceUnit*& opened) override {
+      ++calls;
+      EXPECT_EQ(checkAccessed, 1);
+      opened = unit_;
+      return 0;
+    }
+    int calls = 0;
+
+   private:
+    CQNPersistenceUnit* unit_;
+  } opening(unit);
+  const repomodels_test::Handed<&pm::repomodels::SetFlatPartnerHost> handed(&opening);
   CQNPersistenceUnit* result = nullptr;
   ASSERT_EQ(QNOpenPersistenceUnitFromContext(Repo(), &context, nullptr, 0x0012, &result), 0);
   EXPECT_EQ(result, unit);
-  EXPECT_EQ(opened, 1);
+  EXPECT_EQ(opening.calls, 1);
   EXPECT_EQ(unit->GetAccessMode(), 0x0012);
   EXPECT_EQ(QNPersistenceUnitGetObjectHandle(unit), unit->GetHandle());
-  pm::repomodels::SetFlatPartnerCalls({});
   unit->Drop();
 }
 

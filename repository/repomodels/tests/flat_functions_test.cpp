@@ -12,6 +12,7 @@
 #include "repository/repocore/report_def.h"
 #include "repository/repocore/tests/base_fixture.h"
 #include "repository/repocore/tests/repository_test_support.h"
+#include "repository/repocore/tests/server_operation_scope.h"
 #include "repository/repomodels/flat_functions/flat_functions.h"
 #include "repository/repomodels/log_reports.h"
 
@@ -219,18 +220,24 @@ TEST_F(FlatFunctionsTest, ADefinitionIsCutAfterItsLastNonBlankWithinTheLongestAr
 }
 
 TEST_F(FlatFunctionsTest, TheDefinitionIsSentPieceByPieceThroughTheGate) {
-  std::vector<std::string> calls;
-  std::vector<std::string> pieces;
-  pm::repocore::ServerOperationCalls gate;
-  gate.call = [&](const char* name, int*, std::vector<pm::repocore::ServerCallParam>& params) {
-    calls.emplace_back(name);
-    if (std::strcmp(name, "qn_ReportProp_New") == 0 && params.size() == 4)
-      pieces.emplace_back(static_cast<const char*>(params[3].address),
-                          static_cast<std::size_t>(params[3].length));
-    if (std::strcmp(name, "qn_ReportDef_New") == 0) *static_cast<LONG*>(params[2].address) = 41;
-    return TVRRC{0};
-  };
-  pm::repocore::SetServerOperationCalls(gate);
+  // Notes the procedures and the definition's pieces; a new definition gets
+  // id 41.
+  struct Gate : pm::repocore::BuiltServerOperations {
+    std::vector<std::string> calls;
+    std::vector<std::string> pieces;
+    TVRRC call(const char* name, int*,
+               std::vector<pm::repocore::ServerCallParam>& params) override {
+      calls.emplace_back(name);
+      if (std::strcmp(name, "qn_ReportProp_New") == 0 && params.size() == 4)
+        pieces.emplace_back(static_cast<const char*>(params[3].address),
+                            static_cast<std::size_t>(params[3].length));
+      if (std::strcmp(name, "qn_ReportDef_New") == 0) *static_cast<LONG*>(params[2].address) = 41;
+      return TVRRC{0};
+    }
+  } gate;
+  ServerOperationScope serving(gate);
+  std::vector<std::string>& calls = gate.calls;
+  std::vector<std::string>& pieces = gate.pieces;
   auto* made = new CQNReportDef("Def", nullptr, 0);
   CQNReportDef& definition = *made;
   const std::string text = std::string(251, 'x');
@@ -247,7 +254,7 @@ TEST_F(FlatFunctionsTest, TheDefinitionIsSentPieceByPieceThroughTheGate) {
   auto* empty = new CQNReportDef("Empty", nullptr, 0);
   ASSERT_EQ(empty->ServerCreate(), 0);
   EXPECT_EQ(pieces, std::vector<std::string>{""}) << "an empty definition is one empty piece 0";
-  pm::repocore::SetServerOperationCalls({});
+  pm::repocore::SetServerOperationHost(nullptr);
   made->Drop();
   empty->Drop();
 }

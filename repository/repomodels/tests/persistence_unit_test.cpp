@@ -12,11 +12,12 @@
 #include <vector>
 
 #include "platform/core/errlog.h"
-#include "repository/repocore/message.h"
 #include "repository/repocore/class_names.h"
 #include "repository/repocore/handle_table.h"
+#include "repository/repocore/message.h"
 #include "repository/repocore/tests/repocore_fixture.h"
 #include "repository/repocore/tests/repository_test_support.h"
+#include "repository/repocore/tests/server_operation_scope.h"
 #include "repository/repomodels/object_open.h"
 #include "repository/repomodels/persistence_unit_map.h"
 #include "repository/repomodels/tests/unit_client.h"
@@ -560,20 +561,23 @@ TEST_F(UnitTest, BindingDestructionAndTheUnitMap) {
   model->Drop();
 }
 
-class SaveTest : public UnitTest {
+// A unit save that stores nothing: it counts what the iterator yields and
+// answers the code it is given.
+class CountingSave final : public pm::repomodels::UnitSaveHost {
+ public:
+  TVRRC populate(CQNIterator* it) override {
+    for (CQNObject* o = it->GetFirst(0); o != nullptr; o = it->GetNext()) ++yielded;
+    return answer;
+  }
+  TVRRC answer = 0;
+  int yielded = 0;
+};
+
+class SaveTest : public UnitTest, public pm::repocore::BuiltServerOperations {
  protected:
   void SetUp() override {
     UnitTest::SetUp();
-    pm::repocore::ServerOperationCalls ops;
-    ops.open = [this](CQNObject* o, WORD flags) {
-      calls.push_back("open " + std::to_string(flags));
-      return openAnswer != 0 ? openAnswer : o->MarkOpen(flags);
-    };
-    ops.call = [this](const char* name, int*, std::vector<pm::repocore::ServerCallParam>&) {
-      calls.push_back(name);
-      return TVRRC{0};
-    };
-    pm::repocore::SetServerOperationCalls(ops);
+    pm::repocore::SetServerOperationHost(this);
     CQNObject::m_DisplayStatus = [](const char* text) { statuses().push_back(text); };
     statuses().clear();
     library = NewObject("Lib", nullptr, 40, unit_client::kLibraryClass);
@@ -583,8 +587,17 @@ class SaveTest : public UnitTest {
     unit->RetrieveFromClient();
     repo->StartBulkCopy(0);
   }
+  // Notes every open and procedure; an open answers `openAnswer` unless it is 0.
+  TVRRC open(CQNObject* o, WORD flags) override {
+    calls.push_back("open " + std::to_string(flags));
+    return openAnswer != 0 ? openAnswer : o->MarkOpen(flags);
+  }
+  TVRRC call(const char* name, int*, std::vector<pm::repocore::ServerCallParam>&) override {
+    calls.push_back(name);
+    return TVRRC{0};
+  }
   void TearDown() override {
-    pm::repomodels::SetUnitSaveCalls({});
+    pm::repomodels::SetUnitSaveHost(nullptr);
     repo->EndBulkCopy();
     unit->MarkClosed();
     unit->DropContents(nullptr);
@@ -598,6 +611,7 @@ class SaveTest : public UnitTest {
   }
   std::vector<std::string> calls;
   TVRRC openAnswer = 0;
+  CountingSave save;  // handed over by the tests that store nothing
   ClientObject* library = nullptr;
   ClientUnit* unit = nullptr;
 };
@@ -612,10 +626,11 @@ TEST_F(SaveTest, FailedPopulationsByCode) {
       {40, false, "The objects of Order model could not all be stored in the repository"},
       {19, false, "Bulk copy: a row could not be sent to the server"},
   };
+  pm::repomodels::SetUnitSaveHost(&save);
   for (const Case& c : cases) {
     repo->StartBulkCopy(0);
     unit->MarkClosed();
-    pm::repomodels::SetUnitSaveCalls({[&c](CQNIterator*) { return c.code; }});
+    save.answer = c.code;
     ExpectBoxes(1);
     EXPECT_EQ(unit->InitialSave(), c.code);
     EXPECT_EQ(repo->IsBulkCopy(), c.bulkCopyStays) << c.code;
@@ -626,13 +641,9 @@ TEST_F(SaveTest, FailedPopulationsByCode) {
 }
 
 TEST_F(SaveTest, SuccessReportsTheObjectsAndSetsAccessMode6) {
-  int yielded = 0;
-  pm::repomodels::SetUnitSaveCalls({[&yielded](CQNIterator* it) {
-    for (CQNObject* o = it->GetFirst(0); o != nullptr; o = it->GetNext()) ++yielded;
-    return TVRRC{0};
-  }});
+  pm::repomodels::SetUnitSaveHost(&save);
   EXPECT_EQ(unit->InitialSave(), 0);
-  EXPECT_EQ(yielded, 2);
+  EXPECT_EQ(save.yielded, 2);
   EXPECT_EQ(calls, (std::vector<std::string>{"open 6", "qn_Object_GetVersion"}));
   EXPECT_EQ(unit->AccessMode(), 6);
   ASSERT_FALSE(statuses().empty());
@@ -646,19 +657,26 @@ TEST_F(SaveTest, SuccessReportsTheObjectsAndSetsAccessMode6) {
 }
 
 TEST_F(SaveTest, CreateAsksForTheIdsThenFailsWithoutABulkCopy) {
-  std::vector<LONG> counts;
-  pm::repocore::ServerOperationCalls ops = pm::repocore::SetServerOperationCalls({});
-  ops.call = [&](const char* name, int*, std::vector<pm::repocore::ServerCallParam>& p) {
-    calls.push_back(name);
-    if (std::string(name) == "qn_Object_GetId") {
-      counts.push_back(*static_cast<LONG*>(p[0].address));
-      *static_cast<LONG*>(p[1].address) = 700;
+  // The fixture's opens; ids from 700 and every permission granted.
+  struct IdServer : pm::repocore::BuiltServerOperations {
+    IdServer(pm::repocore::ServerOperationHost& fixture, std::vector<std::string>& calls)
+        : fixture(fixture), calls(calls) {}
+    TVRRC open(CQNObject* o, WORD flags) override { return fixture.open(o, flags); }
+    TVRRC call(const char* name, int*, std::vector<pm::repocore::ServerCallParam>& p) override {
+      calls.push_back(name);
+      if (std::string(name) == "qn_Object_GetId") {
+        counts.push_back(*static_cast<LONG*>(p[0].address));
+        *static_cast<LONG*>(p[1].address) = 700;
+      }
+      if (std::string(name) == "qn_Permission_Check") *static_cast<LONG*>(p.back().address) = 1;
+      return TVRRC{0};
     }
-    if (std::string(name) == "qn_Permission_Check")
-      *static_cast<LONG*>(p.back().address) = 1;
-    return TVRRC{0};
-  };
-  pm::repocore::SetServerOperationCalls(ops);
+    pm::repocore::ServerOperationHost& fixture;
+    std::vector<std::string>& calls;
+    std::vector<LONG> counts;
+  } server(*this, calls);
+  repocore_test::ServerOperationScope serving(server);
+  std::vector<LONG>& counts = server.counts;
   EXPECT_EQ(unit->Create(), 39) << "no connection: the bulk copy cannot start";
   ASSERT_EQ(counts, (std::vector<LONG>{2}));
   EXPECT_EQ(calls.front(), "qn_Object_GetId");

@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <type_traits>
 #include <vector>
 
 #include "platform/core/diagnostics_folder.h"
@@ -22,6 +23,7 @@
 #include "repository/dbaccess/testing/recording_connection.h"
 #include "repository/repocore/library.h"
 #include "repository/repocore/server_road.h"
+#include "repository/repocore/tests/server_operation_scope.h"
 #include "repository/repomodels/tests/save_fixture.h"
 #include "repository/repomodels/update_records.h"
 #include "repository/repomodels/update_script.h"
@@ -57,7 +59,7 @@ class BackendSaveTest : public SaveTest, public ::testing::WithParamInterface<Ba
   }
   void TearDown() override {
     CQNObject::GetCurrentClassFactory()->SetUpdateCallback(nullptr);
-    pm::repocore::SetServerOperationCalls({});
+    pm::repocore::SetServerOperationHost(nullptr);
     SaveTest::TearDown();
   }
   // The stored image and a client image of the same unit with the model.
@@ -199,26 +201,35 @@ TEST_P(BackendSaveTest, AFailingRecordLeavesEveryTableAndTheVersionAsTheyWere) {
   // connection sees nothing of them.
   std::unique_ptr<CQNServerProc> other = repocore_test::ConnectBackend(GetParam(), db);
   ASSERT_NE(other, nullptr);
-  int records = 0;
-  std::vector<std::string> seen;
-  pm::repocore::ServerOperationCalls ops;
-  ops.call = [&](const char* procedure, int*, std::vector<pm::repocore::ServerCallParam>& params) {
-    const std::string name = procedure;
-    if (name == "qn_Property_New" || name == "qn_Property_Delete" || name == "qn_Object_New") {
-      if (++records == 2) {
-        CQNServerProc* mine = CQNObject::m_CurrentServer;
-        CQNObject::m_CurrentServer = other.get();
-        seen.push_back(Version(id));
-        CQNObject::m_CurrentServer = mine;
+  using Test = std::remove_pointer_t<decltype(this)>;
+  struct FourthRecordFails : pm::repocore::BuiltServerOperations {
+    FourthRecordFails(Test& test, CQNServerProc* other, DWORD id)
+        : test(test), other(other), id(id) {}
+    TVRRC call(const char* procedure, int* result,
+               std::vector<pm::repocore::ServerCallParam>& params) override {
+      const std::string name = procedure;
+      if (name == "qn_Property_New" || name == "qn_Property_Delete" || name == "qn_Object_New") {
+        if (++records == 2) {
+          CQNServerProc* mine = CQNObject::m_CurrentServer;
+          CQNObject::m_CurrentServer = other;
+          seen.push_back(test.Version(id));
+          CQNObject::m_CurrentServer = mine;
+        }
+        if (records == 4) return 19;
       }
-      if (records == 4) return 19;
+      return BuiltServerOperations::call(procedure, result, params);
     }
-    return pm::repocore::GateCall(procedure, params);
-  };
-  pm::repocore::SetServerOperationCalls(ops);
-  EXPECT_EQ(Save(p), 19);
-  pm::repocore::SetServerOperationCalls({});
-  EXPECT_EQ(seen, (std::vector<std::string>{version}));
+    Test& test;
+    CQNServerProc* other;
+    DWORD id;
+    int records = 0;
+    std::vector<std::string> seen;
+  } server(*this, other.get(), id);
+  {
+    repocore_test::ServerOperationScope serving(server);
+    EXPECT_EQ(Save(p), 19);
+  }
+  EXPECT_EQ(server.seen, (std::vector<std::string>{version}));
   EXPECT_EQ(Snapshot(), snapshot);
   EXPECT_EQ(Version(id), version);
   EXPECT_EQ(proc->isTransaction(), 0);
@@ -410,20 +421,21 @@ TEST_P(BackendSaveTest, ASnapshotThatCannotBeOpenedSavesNothingOneThatOpensIsSav
   // The image's open fails on the server: the save ends with its code,
   // with a snapshot context of its own and with the one built from the
   // client.
-  pm::repocore::ServerOperationCalls calls;
-  calls.open = [](CQNObject* o, WORD flags) {
-    if (o->GetClass() == kUnitClass) return TVRRC{34};
-    o->MarkOpen(flags);
-    return TVRRC{0};
-  };
-  pm::repocore::SetServerOperationCalls(calls);
+  struct UnitOpenFails : pm::repocore::BuiltServerOperations {
+    TVRRC open(CQNObject* o, WORD flags) override {
+      if (o->GetClass() == kUnitClass) return TVRRC{34};
+      o->MarkOpen(flags);
+      return TVRRC{0};
+    }
+  } refusing;
+  auto serving = std::make_unique<repocore_test::ServerOperationScope>(refusing);
   auto* lib = new CQNLibrary("Lib", repo, 7);
   client->SetContext(lib);
   CQNFactoryContext stale(kUnitClass, "Model", id);
   EXPECT_EQ(repo->UpdateUsingSnapshot(&stale, client, 0, 0, nullptr), 34);
   CQNFactoryContext none(kUnitClass, "Model", 0);
   EXPECT_EQ(repo->UpdateUsingSnapshot(&none, client, 0, 0, nullptr), 34);
-  pm::repocore::SetServerOperationCalls({});
+  serving.reset();
   EXPECT_EQ(Snapshot(), snapshot);
   // An image that opens is saved against: the client's changes go in.
   client->originIds = true;
@@ -553,20 +565,23 @@ TEST_P(BackendSaveTest, AClientKilledInsideItsSaveLeavesTheUnitForTheNextSave) {
     std::vector<unit_client::ModelObject> model = Model(10);
     for (int i = 2; i < 12; ++i) model[static_cast<std::size_t>(i)].texts = {{kNote, "killed"}};
     Pair p = Open(id, model);
-    int writes = 0;
-    pm::repocore::ServerOperationCalls ops;
-    ops.call = [&](const char* procedure, int*,
-                   std::vector<pm::repocore::ServerCallParam>& params) {
-      const std::string name = procedure;
-      if ((name == "qn_Property_New" || name == "qn_Property_Delete") && ++writes == 3) {
-        // Between the second and the third record: the parent kills it here.
-        Mark(between);
-        for (int i = 0; i < 600; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        return 95;
+    struct WaitsAtTheThirdRecord : pm::repocore::BuiltServerOperations {
+      explicit WaitsAtTheThirdRecord(const std::filesystem::path& between) : between(between) {}
+      TVRRC call(const char* procedure, int* result,
+                 std::vector<pm::repocore::ServerCallParam>& params) override {
+        const std::string name = procedure;
+        if ((name == "qn_Property_New" || name == "qn_Property_Delete") && ++writes == 3) {
+          // Between the second and the third record: the parent kills it here.
+          Mark(between);
+          for (int i = 0; i < 600; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+          return 95;
+        }
+        return BuiltServerOperations::call(procedure, result, params);
       }
-      return pm::repocore::GateCall(procedure, params);
-    };
-    pm::repocore::SetServerOperationCalls(ops);
+      const std::filesystem::path& between;
+      int writes = 0;
+    } waiting(between);
+    repocore_test::ServerOperationScope serving(waiting);
     return Save(p);
   };
   const int pid = Child(killed);
@@ -674,21 +689,31 @@ TEST_F(NestedSaveTest, TheSeventhStraightSaveOfAChainStopsAndLogsTheUnexpectedUp
 }
 
 TEST_F(NestedSaveTest, TheBuiltInPermissionRowsGoToTheTwoFirstProfiles) {
-  std::vector<std::vector<std::string>> types;
-  std::vector<std::vector<std::string>> permissions;
-  pm::repomodels::PluginSaveCalls calls;
-  calls.insertPermissionTypes = [&](CQNRepository*, const auto& rows, int second) {
-    EXPECT_EQ(second, 0);
-    types = rows;
-  };
-  calls.insertPermissions = [&](CQNRepository*, const auto& rows, int second) {
-    EXPECT_EQ(second, 0);
-    permissions = rows;
-  };
-  const pm::repomodels::PluginSaveCalls old = pm::repomodels::SetPluginSaveCalls(calls);
+  // Keeps the rows handed to the inserts.
+  class Rows final : public pm::repomodels::PluginSaveHost {
+   public:
+    bool insertPermissionTypes(CQNPluginRepository&,
+                               const CQNPluginRepository::PermissionRows& rows,
+                               int clientId) override {
+      EXPECT_EQ(clientId, 0);
+      types = rows;
+      return true;
+    }
+    bool insertPermissions(CQNPluginRepository&, const CQNPluginRepository::PermissionRows& rows,
+                           int clientId) override {
+      EXPECT_EQ(clientId, 0);
+      permissions = rows;
+      return true;
+    }
+    CQNPluginRepository::PermissionRows types;
+    CQNPluginRepository::PermissionRows permissions;
+  } rows;
+  pm::repomodels::PluginSaveHost* const old = pm::repomodels::SetPluginSaveHost(&rows);
   repo->_PopulatePermissionTypes();
   repo->_PopulatePermissions();
-  pm::repomodels::SetPluginSaveCalls(old);
+  pm::repomodels::SetPluginSaveHost(old);
+  const auto& types = rows.types;
+  const auto& permissions = rows.permissions;
   ASSERT_EQ(types.size(), 4u);
   std::map<std::string, std::string> names;
   for (const auto& t : types) names[t[0]] = t[3];
@@ -736,15 +761,17 @@ TEST_F(NestedSaveTest, ANewUnitIsSavedInAnExplicitTransactionWhereTheServerTakes
                                    {kDbmsSqlite, 0, true}};
   CQNServerProc* real = CQNObject::m_CurrentServer;
   // The permission check answers through the gate of each kind.
-  pm::repocore::ServerOperationCalls ops;
-  ops.call = [](const char* procedure, int*, std::vector<pm::repocore::ServerCallParam>& params) {
-    if (std::string(procedure) == "qn_Permission_Check" && params.size() == 5) {
-      *static_cast<LONG*>(params[4].address) = 1;
-      return 0;
+  struct Granting : pm::repocore::BuiltServerOperations {
+    TVRRC call(const char* procedure, int* result,
+               std::vector<pm::repocore::ServerCallParam>& params) override {
+      if (std::string(procedure) == "qn_Permission_Check" && params.size() == 5) {
+        *static_cast<LONG*>(params[4].address) = 1;
+        return 0;
+      }
+      return BuiltServerOperations::call(procedure, result, params);
     }
-    return pm::repocore::GateCall(procedure, params);
-  };
-  const pm::repocore::ServerOperationCalls old = pm::repocore::SetServerOperationCalls(ops);
+  } granting;
+  repocore_test::ServerOperationScope serving(granting);
   for (const Case& k : cases) {
     SCOPED_TRACE(std::to_string(k.kind) + " version " + std::to_string(k.version));
     AppServerInfo* type = nullptr;
@@ -775,7 +802,6 @@ TEST_F(NestedSaveTest, ANewUnitIsSavedInAnExplicitTransactionWhereTheServerTakes
     client->DropContents(nullptr);
     client->Drop();
   }
-  pm::repocore::SetServerOperationCalls(old);
 }
 
 }  // namespace

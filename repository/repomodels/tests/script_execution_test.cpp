@@ -14,6 +14,7 @@
 #include "repository/repocore/subject_area.h"
 #include "repository/repocore/tests/query_test_support.h"
 #include "repository/repocore/tests/repository_test_support.h"
+#include "repository/repocore/tests/server_operation_scope.h"
 #include "repository/repomodels/plugin_repository.h"
 #include "repository/repomodels/tests/update_fixture.h"
 
@@ -273,20 +274,25 @@ TEST_F(ExecutionTest, CreatedObjectsTakeTheirIdsInBatchesOf1024) {
     std::vector<int> kinds;
     LONG count;
   };
-  std::vector<Call> calls;
-  LONG next = 1000;
-  pm::repocore::ServerOperationCalls ops;
-  ops.call = [&](const char* procedure, int*, std::vector<pm::repocore::ServerCallParam>& params) {
-    if (std::string(procedure) != "qn_Object_GetId" || params.size() != 2) return 0;
-    Call c;
-    for (const auto& p : params) c.kinds.push_back(p.kind);
-    c.count = *static_cast<LONG*>(params[0].address);
-    auto* ids = static_cast<LONG*>(params[1].address);
-    for (LONG i = 0; i < c.count; ++i) ids[i] = next++;
-    calls.push_back(c);
-    return 0;
-  };
-  const pm::repocore::ServerOperationCalls old = pm::repocore::SetServerOperationCalls(ops);
+  // Hands out consecutive ids from `next` and notes each request.
+  struct IdServer : pm::repocore::BuiltServerOperations {
+    std::vector<Call> calls;
+    LONG next = 1000;
+    TVRRC call(const char* procedure, int*,
+               std::vector<pm::repocore::ServerCallParam>& params) override {
+      if (std::string(procedure) != "qn_Object_GetId" || params.size() != 2) return 0;
+      Call c;
+      for (const auto& p : params) c.kinds.push_back(p.kind);
+      c.count = *static_cast<LONG*>(params[0].address);
+      auto* ids = static_cast<LONG*>(params[1].address);
+      for (LONG i = 0; i < c.count; ++i) ids[i] = next++;
+      calls.push_back(c);
+      return 0;
+    }
+  } server;
+  repocore_test::ServerOperationScope serving(server);
+  std::vector<Call>& calls = server.calls;
+  LONG& next = server.next;
   struct Case {
     int creates;
     std::vector<LONG> batches;
@@ -318,7 +324,6 @@ TEST_F(ExecutionTest, CreatedObjectsTakeTheirIdsInBatchesOf1024) {
     ASSERT_EQ(mixin.PreServerExecute(), 0);
     EXPECT_TRUE(calls.empty());
   }
-  pm::repocore::SetServerOperationCalls(old);
 }
 
 // --- The list save ---

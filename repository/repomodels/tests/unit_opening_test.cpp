@@ -13,12 +13,13 @@
 
 #include "platform/core/diagnostics_folder.h"
 #include "platform/core/services.h"
-#include "platform/core/testing/test_env.h"
 #include "platform/core/testing/child_process.h"
+#include "platform/core/testing/test_env.h"
 #include "repository/repocore/class_names.h"
 #include "repository/repocore/debug_dump.h"
 #include "repository/repocore/library.h"
 #include "repository/repocore/qn_object.h"
+#include "repository/repocore/tests/server_operation_scope.h"
 #include "repository/repomodels/quillon.h"
 #include "repository/repomodels/tests/save_fixture.h"
 #include "repository/repomodels/unit_opening.h"
@@ -101,14 +102,15 @@ TEST_P(OpeningTest, AccessModeSixOpensWithItsFlagsAndOnesTheSessionAccessedAddTh
   EXPECT_EQ(pm::repomodels::OpenFlagsOfAccessMode(3), 0u);
   const DWORD id = FirstSave("Model", Model(2));
   ASSERT_NE(id, 0u);
-  std::vector<WORD> opens;
-  pm::repocore::ServerOperationCalls calls;
-  calls.open = [&opens](CQNObject* o, WORD flags) {
-    if (o->GetClass() == unit_client::kUnitClass) opens.push_back(flags);
-    o->MarkOpen(flags);
-    return TVRRC{0};
-  };
-  pm::repocore::SetServerOperationCalls(calls);
+  struct UnitOpens : pm::repocore::BuiltServerOperations {
+    std::vector<WORD> opens;
+    TVRRC open(CQNObject* o, WORD flags) override {
+      if (o->GetClass() == unit_client::kUnitClass) opens.push_back(flags);
+      o->MarkOpen(flags);
+      return TVRRC{0};
+    }
+  } server;
+  repocore_test::ServerOperationScope serving(server);
   CQNFactoryContext lib(kLibraryClass, "Lib", kLibraryId);
   CQNFactoryContext unit(kUnitClass, "Model", id);
   unit.SetMasterId(id);
@@ -123,8 +125,7 @@ TEST_P(OpeningTest, AccessModeSixOpensWithItsFlagsAndOnesTheSessionAccessedAddTh
     EXPECT_EQ(opened->MasterId(), id);
     Release(opened);
   }
-  EXPECT_EQ(opens, (std::vector<WORD>{0x2001, 0x2011}));
-  pm::repocore::SetServerOperationCalls({});
+  EXPECT_EQ(server.opens, (std::vector<WORD>{0x2001, 0x2011}));
 }
 
 TEST_P(OpeningTest, ClosingTheLibraryClosesAndDropsTheModelsOfItsOpenUnits) {
@@ -219,9 +220,12 @@ TEST_P(OpeningTest, ALoadTracedOnSwitchThreeDumpsEveryObjectAndPropertyRow) {
 TEST_P(OpeningTest, AnOpenTheServerRefusesLeavesNothingInMemory) {
   const DWORD id = FirstSave("Model", Model(2));
   const unsigned objects = CQNObject::m_nObjects;
-  pm::repocore::ServerOperationCalls calls;
-  calls.open = [](CQNObject* o, WORD) { return o->GetClass() == kUnitClass ? TVRRC{19} : TVRRC{0}; };
-  pm::repocore::SetServerOperationCalls(calls);
+  struct UnitOpenRefused : pm::repocore::BuiltServerOperations {
+    TVRRC open(CQNObject* o, WORD) override {
+      return o->GetClass() == kUnitClass ? TVRRC{19} : TVRRC{0};
+    }
+  } server;
+  repocore_test::ServerOperationScope serving(server);
   CQNFactoryContext lib(kLibraryClass, "Lib", kLibraryId);
   CQNFactoryContext unit(kUnitClass, "Model", id);
   CQNPersistenceUnit* opened = reinterpret_cast<CQNPersistenceUnit*>(&unit);
@@ -230,7 +234,6 @@ TEST_P(OpeningTest, AnOpenTheServerRefusesLeavesNothingInMemory) {
   EXPECT_EQ(CQNObject::m_nObjects, objects) << "neither the root nor the library stays";
   EXPECT_EQ(Quillon()->LoadPersistenceUnit(id, 0x42, nullptr, 0, 0, false), nullptr);
   EXPECT_EQ(CQNObject::m_nObjects, objects);
-  pm::repocore::SetServerOperationCalls({});
 }
 
 TEST_P(OpeningTest, TheNarrowInterfaceLoadsOneModelByPathOriginTextAndIdWithVersion) {
@@ -879,17 +882,20 @@ TEST_P(ChangeControlTest, DifferencesOfAUnitOpenOrLockedElsewhereRefuseEveryTogg
                            "If you want to rollback changes, please close it first.");
   pm::repomodels::ReleaseUnitObject(open, true);
   // A snapshot: its root has a parent relation.
-  pm::repocore::ServerOperationCalls calls;
-  calls.open = [second](CQNObject* o, WORD flags) {
-    if (o->GetClass() == kUnitClass && o->GetId() == second) o->SetParent(o->GetId() + 1, 1);
-    o->MarkOpen(flags);
-    return TVRRC{0};
-  };
-  pm::repocore::SetServerOperationCalls(calls);
+  struct SnapshotRoot : pm::repocore::BuiltServerOperations {
+    explicit SnapshotRoot(DWORD second) : second(second) {}
+    TVRRC open(CQNObject* o, WORD flags) override {
+      if (o->GetClass() == kUnitClass && o->GetId() == second) o->SetParent(o->GetId() + 1, 1);
+      o->MarkOpen(flags);
+      return TVRRC{0};
+    }
+    DWORD second;
+  } snapshot(second);
+  pm::repocore::SetServerOperationHost(&snapshot);
   Seens().clear();
   ExpectBoxes(1);
   EXPECT_EQ(repo->Diff(&lib, &lib, &a, &b, nullptr, nullptr), 0);
-  pm::repocore::SetServerOperationCalls({});
+  pm::repocore::SetServerOperationHost(nullptr);
   EXPECT_EQ(Seens().size(), 1u);
   EXPECT_EQ(LastBoxText(),
             "Changes to Quillon Process Model Second cannot be rolled back because it is a snapshot.");

@@ -121,20 +121,23 @@ void SetOrigin(CQNObject* o, BYTE origin) {
   o->SetOriginId(id);
 }
 
+// Objects named by their plain names; "Name" is property 1.
+struct PlainNaming : pm::repocore::BuiltObjectNaming {
+  void scriptName(CQNObject* o, CString& text, int, int) override {
+    text = o->GetName() != nullptr ? o->GetName() : "";
+  }
+  unsigned short propertyId(CQNObject*, const char* name) override {
+    return std::string(name) == "Name" ? 1 : 0;
+  }
+};
+
 class BuildTest : public repocore_test::RepoCoreTest {
  protected:
   void SetUp() override {
     RepoCoreTest::SetUp();
     repocore_test::NumberRecordKinds();
     CQNObject::SetCurrentClassFactory(&factory);
-    pm::repocore::ObjectNamingCalls naming;
-    naming.propertyId = [](CQNObject*, const char* name) -> unsigned short {
-      return std::string(name) == "Name" ? 1 : 0;
-    };
-    naming.scriptName = [](CQNObject* o, CString& text, int, int) {
-      text = o->GetName() != nullptr ? o->GetName() : "";
-    };
-    pm::repocore::SetObjectNamingCalls(naming);
+    pm::repocore::SetObjectNamingHost(&naming);
   }
   void TearDown() override {
     script.reset();
@@ -143,7 +146,7 @@ class BuildTest : public repocore_test::RepoCoreTest {
       root->Drop();
     }
     QNMatchSemanticRegistry::Terminate();
-    pm::repocore::SetObjectNamingCalls({});
+    pm::repocore::SetObjectNamingHost(nullptr);
     RepoCoreTest::TearDown();
   }
 
@@ -208,6 +211,7 @@ class BuildTest : public repocore_test::RepoCoreTest {
     return out;
   }
 
+  PlainNaming naming;
   unit_client::ClientFactory factory;
   std::unique_ptr<CQNUpdateScript> script;
   std::vector<ClientObject*> roots;

@@ -2,6 +2,9 @@
 // the records kept without permission, dependants and duplicate names.
 #include <gtest/gtest.h>
 
+#include <optional>
+
+#include "repository/repomodels/tests/handed_host.h"
 #include "repository/repomodels/tests/update_fixture.h"
 
 namespace update_test {
@@ -105,20 +108,22 @@ TEST_F(ChecksTest, PhysicalPropertiesKeptByMetadataOrReadOnly) {
   // No metadata: only the read-only record is kept.
   EXPECT_TRUE(readOnly->WillAHackOverrideTheCancel());
   EXPECT_FALSE(clientKept->WillAHackOverrideTheCancel());
-  pm::repomodels::PhysPropMetadataCalls calls;
-  calls.clientPropertyFlag = [](unsigned short cls, unsigned prop, int, int& flag) {
-    if (cls != 12 || (prop != 71 && prop != 72)) return false;
-    flag = prop == 71 ? 1 : 0;  // 72 has a row whose flag is 0
-    return true;
-  };
-  calls.classListed = [](unsigned prop, unsigned short cls) { return prop == 72 && cls == 12; };
-  pm::repomodels::SetPhysPropMetadataCalls(calls);
+  // Class 12: property 71 has a client row flagged 1, 72 one flagged 0 and
+  // is listed for the class.
+  class Metadata final : public pm::repomodels::PhysPropMetadataHost {
+   public:
+    std::optional<int> clientPropertyFlag(unsigned short cls, unsigned prop, int) override {
+      if (cls != 12 || (prop != 71 && prop != 72)) return std::nullopt;
+      return prop == 71 ? 1 : 0;
+    }
+    bool classListed(unsigned prop, unsigned short cls) override { return prop == 72 && cls == 12; }
+  } metadata;
+  const repomodels_test::Handed<&pm::repomodels::SetPhysPropMetadataHost> handed(&metadata);
   EXPECT_EQ(script.EnforcePermissions(), 0x4);
   EXPECT_FALSE(readOnly->IsCancelled());
   EXPECT_FALSE(clientKept->IsCancelled());
   EXPECT_FALSE(listed->IsCancelled());
   EXPECT_TRUE(plain->IsCancelledBySecurity());
-  pm::repomodels::SetPhysPropMetadataCalls({});
 }
 
 }  // namespace

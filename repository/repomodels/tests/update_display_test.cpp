@@ -9,6 +9,7 @@
 #include "repository/repocore/server_road.h"
 #include "repository/repocore/tests/query_test_support.h"
 #include "repository/repocore/tests/repository_test_support.h"
+#include "repository/repomodels/tests/handed_host.h"
 #include "repository/repomodels/tests/update_fixture.h"
 
 namespace update_test {
@@ -28,20 +29,22 @@ class RenameRecord : public CQNUpdate {
   }
 };
 
+// The wordings are checked with objects shown by their plain names.
+struct PlainNaming : pm::repocore::BuiltObjectNaming {
+  void scriptName(CQNObject* o, CString& text, int, int) override {
+    text = o->GetName() != nullptr ? o->GetName() : "";
+  }
+  unsigned short propertyId(CQNObject*, const char* name) override {
+    const std::string n(name);
+    return n == "Name" ? 1 : n == "Type" ? 2 : n == "Cardinality" ? 3 : n == "Comment" ? 4 : 0;
+  }
+};
+
 class DisplayTest : public UpdateTest {
  public:
   void SetUp() override {
     UpdateTest::SetUp();
-    pm::repocore::ObjectNamingCalls naming;
-    naming.propertyId = [](CQNObject*, const char* name) -> unsigned short {
-      const std::string n(name);
-      return n == "Name" ? 1 : n == "Type" ? 2 : n == "Cardinality" ? 3 : n == "Comment" ? 4 : 0;
-    };
-    // The wordings are checked with objects shown by their plain names.
-    naming.scriptName = [](CQNObject* o, CString& text, int, int) {
-      text = o->GetName() != nullptr ? o->GetName() : "";
-    };
-    pm::repocore::SetObjectNamingCalls(naming);
+    pm::repocore::SetObjectNamingHost(&naming);
   }
   void TearDown() override {
     CQNUpdateScript::DeleteDisplay(displays);
@@ -69,6 +72,7 @@ class DisplayTest : public UpdateTest {
   CPtrList* displays = nullptr;
 
  private:
+  PlainNaming naming;
   repocore_test::TestRepository* repository_ = nullptr;
 };
 
@@ -174,14 +178,17 @@ TEST_F(DisplayTest, RecordReachedThroughTwoParentsIsDescribedOnce) {
 
 TEST_F(DisplayTest, WordingOfTheKinds) {
   UseRepository();
-  pm::repomodels::DescriptionCalls calls;
-  calls.propertyName = [](unsigned short id) -> CString { return id == 12 ? "Colour" : ""; };
-  calls.propertyText = [](CQNObject*, const char* name, CString& text) {
-    if (std::string(name) != "Comment") return false;
-    text = "hello";
-    return true;
-  };
-  pm::repomodels::SetDescriptionCalls(calls);
+  // Property 12 is "Colour"; only "Comment" shows, as "hello".
+  class Descriptions final : public pm::repomodels::DescriptionHost {
+   public:
+    CString propertyName(unsigned short id) override { return id == 12 ? "Colour" : ""; }
+    bool propertyText(CQNObject*, const char* name, CString& text) override {
+      if (std::string(name) != "Comment") return false;
+      text = "hello";
+      return true;
+    }
+  } descriptions;
+  const repomodels_test::Handed<&pm::repomodels::SetDescriptionHost> handed(&descriptions);
   std::map<unsigned short, CString> udps{{13, "Owner"}};
   script.SetUDPNameMap(&udps);
   Obj o("o");
@@ -362,12 +369,15 @@ TEST_F(DisplayTest, ClassNameRegistrationTakesTheIdTheNameHasAtTheNextEmit) {
 
 TEST_F(DisplayTest, PopupTables) {
   UseRepository();
-  pm::repomodels::DescriptionCalls calls;
-  calls.propertyText = [](CQNObject* object, const char*, CString& text) {
-    text = object->GetName();
-    return true;
-  };
-  pm::repomodels::SetDescriptionCalls(calls);
+  // Every property of an object shows as the object's name.
+  class Descriptions final : public pm::repomodels::BuiltDescriptions {
+   public:
+    bool propertyText(CQNObject* object, const char*, CString& text) override {
+      text = object->GetName();
+      return true;
+    }
+  } descriptions;
+  const repomodels_test::Handed<&pm::repomodels::SetDescriptionHost> handed(&descriptions);
   Obj o("old");
   Obj to("new");
   CQNUpdate* create = Create(&o);

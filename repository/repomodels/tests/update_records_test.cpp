@@ -84,13 +84,14 @@ TEST_F(RecordsTest, PermissionNameOutlivesTheCallersText) {
 }
 
 TEST_F(RecordsTest, ConflictsBetweenKinds) {
+  struct Naming : pm::repocore::BuiltObjectNaming {
+    unsigned short propertyId(CQNObject*, const char* name) override {
+      return std::string(name) == "Name" ? 1 : 2;
+    }
+  } naming;
+  pm::repocore::SetObjectNamingHost(&naming);
   Obj a("a", 1, 10, nullptr, 5);
   Obj b("b", 1, 10, nullptr, 6);
-  pm::repocore::ObjectNamingCalls naming;
-  naming.propertyId = [](CQNObject*, const char* name) -> unsigned short {
-    return std::string(name) == "Name" ? 1 : 2;
-  };
-  pm::repocore::SetObjectNamingCalls(naming);
   CQNDoCreate createA(&a), createA2(&a), createB(&b);
   CQNDoDelete deleteA(&a);
   CQNDoSetProperty nameA(&a, &a, "Name"), nameA2(&a, &a, "Name"), otherA(&a, &a, "Comment");

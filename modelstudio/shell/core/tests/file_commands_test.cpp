@@ -22,7 +22,6 @@ int g_saveAsSucceedsOn = 0;  // the run that saves; 0 never
 
 // The Save As dialog saves on run g_saveAsSucceedsOn only.
 struct CountingSaveAs : pm::shell::NoModelFileDialogs {
-  bool hasSaveAsDialog() override { return true; }
   int saveAsDialog(sModel*) override { return ++g_saveAsRuns == g_saveAsSucceedsOn ? 1 : 0; }
 };
 

@@ -36,7 +36,6 @@ bool g_closeUnlinks = false;
 
 // The Save As dialog answers g_saveAsAnswer; the recent files are recorded.
 struct RecordingDialogs : pm::shell::NoModelFileDialogs {
-  bool hasSaveAsDialog() override { return true; }
   int saveAsDialog(sModel*) override { return g_saveAsAnswer; }
   void addRecentFile(const char* p) override { g_recent.emplace_back(p); }
 };

@@ -1,6 +1,5 @@
 // The frame's Report Format, Save View and Icons commands: each works on
 // the frame's current result and redraws what it changed.
-#include <QObject>
 
 #include <cstdlib>
 #include <memory>

@@ -1,6 +1,5 @@
 #include "reports/reportnav/frame/dialogs/heading_dialog.h"
 
-#include <QObject>
 #include <vector>
 
 #include "platform/core/services.h"

@@ -1,5 +1,4 @@
 // The query editor edits the folder tree's nodes.
-#include <QObject>
 
 #include "reports/reportnav/folders/core/folder_calls.h"
 #include "reports/reportnav/frame/editors/query_editor.h"

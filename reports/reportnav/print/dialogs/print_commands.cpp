@@ -1,7 +1,6 @@
 #include "reports/reportnav/print/dialogs/print_commands.h"
 #include "reports/reportnav/print/dialogs/page_setup.h"
 
-#include <QObject>
 #include <algorithm>
 #include <cmath>
 

@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-#include <QObject>
 #include <QPrinter>
 
 #include "platform/qt/qt_commondlg.h"

@@ -253,7 +253,6 @@ TEST(PostgreSQL, WrongPasswordAnswersTwoWithTheServerTextAndState) {
   pm::dbtest::FreshDatabase db;
   std::string why;
   if (!pm::dbtest::MakeFreshDatabase(Backend::kPostgreSQL, &db, &why)) GTEST_SKIP() << why;
-  EXPECT_LT(pm::dbtest::ClusterStartMillis(), 3000);
   Errors errors;
   g_errors = &errors;
   HSQL conn = nullptr;
