@@ -6,7 +6,6 @@
 // which), a handle map from client handles to objects, the objects found
 // defective while loading, and a few values client programs read.
 // CQNLibraryArchive is an archived version of a library.
-#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>

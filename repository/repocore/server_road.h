@@ -3,7 +3,6 @@
 // behind CQNObject::ServerCall, the batch runner, the connection's message
 // handlers, and the calls into parts of the layer that come later (the
 // describing mode's update records, the server's master information).
-#include <functional>
 #include <string>
 #include <vector>
 
