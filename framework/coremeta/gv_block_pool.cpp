@@ -168,7 +168,13 @@ void* BlockPool::Take(std::size_t size) {
   FreeBlock* block = t_lists.free[c];
   if (block != nullptr) {
     PM_POOL_UNPOISON(block, BytesOf(c));
-    t_lists.free[c] = block->next;
+    FreeBlock* next = block->next;
+    t_lists.free[c] = next;
+    // After a tree went back whole, a list runs over blocks lying where the
+    // tree's items lay, each on a line of its own that has left the caches:
+    // the next block of the class is asked for now (a hint only), so that
+    // the next take finds its link, and its maker the block, at hand.
+    if (next != nullptr) __builtin_prefetch(next, 1);
     return block;
   }
   return Refill(c);

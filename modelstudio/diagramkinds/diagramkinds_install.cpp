@@ -100,6 +100,15 @@ class OrgChartCommands final : public pm::diagramwin::ChartCommandHost {
   void layoutNodeTree(_sCww* ww) override { layout_node_tree(ww); }
 };
 
+// A deleted diagram's window goes, then the explorer follows
+// (del_diag_update).
+class DiagramWindowDeletion final : public pm::shell::DiagramDeletionHost {
+ public:
+  void diagramDeleted(sModel* model, LONG diagram) override {
+    pm::diagramkinds::del_diag_update(model, diagram);
+  }
+};
+
 // The model settings, the model commands and the editors lay out node
 // trees and organization charts here.
 class NodeTreeLayout final : public pm::shell::NodeTreeLayoutHost {
@@ -184,7 +193,8 @@ void InstallDiagramKinds() {
   pm::diagramwin::SetChartCommandHost(&chart);
 
   // A deleted diagram's window goes before the explorer follows.
-  pm::shell::SetDiagramDeletionHook(del_diag_update);
+  static DiagramWindowDeletion deletion;
+  pm::shell::SetDiagramDeletionHost(&deletion);
 
   static NodeTreeLayout layout;
   pm::shell::SetNodeTreeLayoutHost(&layout);

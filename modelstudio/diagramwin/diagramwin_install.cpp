@@ -39,6 +39,27 @@
 using namespace pm::uiresources;
 
 namespace pm::diagramwin {
+namespace {
+
+// The explorer trees and the main frame reach the active diagram frame's
+// window: the Delete key's commands and the cancel of a pending drawing.
+class ActiveDiagramWindows final : public pm::shell::ActiveDiagramHost {
+ public:
+  HWND activeDiagramWindow() override {
+    CChildFrame* f = ActiveDiagramFrame();
+    return f ? f->DiagramHwnd() : nullptr;
+  }
+  void cancelEdit() override {
+    const HWND w = activeDiagramWindow();
+    cancel_edit(w);
+    unhilite_dabs(w, -1, 0);
+    unhilite_nets(w, -1, 0);
+    unhilite_txts(w, -1, 0);
+    unhilite_segs(w, -1, -1);
+  }
+};
+
+}  // namespace
 
 void InstallDiagramWindow() {
   InstallButtonRelease();
@@ -62,22 +83,8 @@ void InstallDiagramWindow() {
   static DiagramTreeWindows diagramTree;
   pm::shell::SetDgrInteractionHost(&diagramTree);
 
-  pm::shell::ExplorerHost host = pm::shell::CurrentExplorerHost();
-  host.activeDiagramWindow = []() -> HWND {
-    CChildFrame* f = ActiveDiagramFrame();
-    return f ? f->DiagramHwnd() : nullptr;
-  };
-  pm::shell::SetExplorerHost(host);
-
-  pm::shell::SetCancelEditCall([] {
-    CChildFrame* f = ActiveDiagramFrame();
-    const HWND w = f ? f->DiagramHwnd() : nullptr;
-    cancel_edit(w);
-    unhilite_dabs(w, -1, 0);
-    unhilite_nets(w, -1, 0);
-    unhilite_txts(w, -1, 0);
-    unhilite_segs(w, -1, -1);
-  });
+  static ActiveDiagramWindows active;
+  pm::shell::SetActiveDiagramHost(&active);
 }
 
 void InstallDrawingCalls() {

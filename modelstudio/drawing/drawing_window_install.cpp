@@ -24,13 +24,17 @@ HWND CurrentDiagramWindow() {
 
 namespace {
 
-void InstallShellCalls() {
+// The Edit updates ask the current diagram's selection and paste state.
+class DrawingSelectionQueries final : public pm::shell::DrawingQueryHost {
+ public:
+  bool canCutOrDelete() override { return any_object_selected() != FALSE; }
+  bool canPaste() override { return can_paste_here() != FALSE; }
+  int selectedOnPage() override { return count_selected_objects(); }
+};
 
-  pm::shell::DrawingQueries queries;
-  queries.canCutOrDelete = [] { return any_object_selected() != FALSE; };
-  queries.canPaste = [] { return can_paste_here() != FALSE; };
-  queries.selectedOnPage = count_selected_objects;
-  pm::shell::SetDrawingQueries(queries);
+void InstallShellCalls() {
+  static DrawingSelectionQueries queries;
+  pm::shell::SetDrawingQueryHost(&queries);
 
   static DrawingFeedback feedback;
   SetFeedbackHost(&feedback);

@@ -47,17 +47,30 @@ void WireExplorer() {
   pm::shell::SetExplorerHost(host);
 }
 
-// The frame's status mark and the activity names of the grid launcher come
-// from the editing and dictionary code.
-void WireDrawing() {
-  pm::drawing::SetBoxStatusCall(&::get_box_status);
+// The frame's status mark comes from the dictionary editors.
+class DictionaryBoxStatus final : public pm::drawing::BoxStatusHost {
+ public:
+  char* boxStatus(sModel* model, const sDiagr* diagram) override {
+    return ::get_box_status(model, diagram);
+  }
+};
 
-  pm::gridcells::SetActivityDisplayNameCall([](sModel* m, int actid) {
+// The grid launcher's activity names are the editing code's display names.
+class EditingActivityNames final : public pm::gridcells::ActivityDisplayNameHost {
+ public:
+  std::string activityDisplayName(sModel* m, int actid) override {
     char* name = get_act_display_name(m, actid);
     std::string out = name ? name : "";
     farzfree(name);
     return out;
-  });
+  }
+};
+
+void WireDrawing() {
+  static DictionaryBoxStatus status;
+  pm::drawing::SetBoxStatusHost(&status);
+  static EditingActivityNames names;
+  pm::gridcells::SetActivityDisplayNameHost(&names);
 }
 
 }  // namespace

@@ -18,18 +18,8 @@ namespace {
 
 constexpr int kLargestOrgCount = 99;
 
-DecompositionTargets RealTargets() {
-  return {[] { CXVDecompWnd::Open(); },
-          [](long box, int count) {
-            COrgChart chart(g_cww);
-            chart.SetChildBoxCount(box, count);
-          }};
-}
-
-DecompositionTargets& Targets() {
-  static DecompositionTargets targets = RealTargets();
-  return targets;
-}
+BuiltDecompositionTargets g_builtTargets;
+DecompositionTargetHost* g_targets = &g_builtTargets;
 
 int g_lastCount = 3;
 
@@ -38,8 +28,16 @@ constexpr bool kAllowed[3][3] = {{true, true, true}, {false, true, true}, {false
 
 }  // namespace
 
-void SetDecompositionTargets(DecompositionTargets targets) { Targets() = std::move(targets); }
-void ResetDecompositionTargets() { Targets() = RealTargets(); }
+void BuiltDecompositionTargets::openDecompositionWindow() { CXVDecompWnd::Open(); }
+void BuiltDecompositionTargets::setChildBoxCount(long box, int count) {
+  COrgChart chart(g_cww);
+  chart.SetChildBoxCount(box, count);
+}
+
+void SetDecompositionTargetHost(DecompositionTargetHost* host) {
+  g_targets = host ? host : &g_builtTargets;
+}
+
 int GetLastDecompositionBoxCount() { return g_lastCount; }
 void SetLastDecompositionBoxCount(int count) { g_lastCount = count; }
 
@@ -178,7 +176,7 @@ void CBoxDecompositionDialog::OnOK() {
       return;
     }
     EndDialog(IDOK);
-    if (auto& set = pm::proppages::Targets().setChildBoxCount) set(g_editidx, m_nBoxCount);
+    pm::proppages::g_targets->setChildBoxCount(g_editidx, m_nBoxCount);
     return;
   }
   int count = m_nBoxCount;
@@ -193,7 +191,7 @@ void CBoxDecompositionDialog::OnOK() {
   }
   g_newdiagboxes = count;
   g_extype = static_cast<BYTE>(m_nSelectedKind);
-  if (auto& open = pm::proppages::Targets().openDecompositionWindow) open();
+  pm::proppages::g_targets->openDecompositionWindow();
   if (count >= 0 && count <= 8) pm::proppages::SetLastDecompositionBoxCount(count);
   EndDialog(IDOK);
   g_extype = 0;

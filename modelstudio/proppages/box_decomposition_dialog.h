@@ -4,21 +4,27 @@
 // organization chart (mode 1) the number of empty boxes under the edited
 // box (g_editidx). A count outside the range keeps the dialog open with the
 // largest allowed count in the edit, selected, and no message.
-#include <functional>
-
 #include "modelstudio/proppages/base/xv_base_dialog.h"
 
 namespace pm::proppages {
 // What a confirmed dialog starts: the decomposition window that builds the
-// child diagram from g_newdiagboxes and g_extype (CXVDecompWnd), and the
-// chart's child boxes (COrgChart::SetChildBoxCount on the current window's
-// workspace). Both default to the real ones; tests put recorders in.
-struct DecompositionTargets {
-  std::function<void()> openDecompositionWindow;
-  std::function<void(long box, int count)> setChildBoxCount;
+// child diagram from g_newdiagboxes and g_extype, and the chart's child
+// boxes of the edited box.
+class DecompositionTargetHost {
+ public:
+  virtual ~DecompositionTargetHost() = default;
+  virtual void openDecompositionWindow() = 0;
+  virtual void setChildBoxCount(long box, int count) = 0;
 };
-void SetDecompositionTargets(DecompositionTargets targets);
-void ResetDecompositionTargets();
+// The real ones: CXVDecompWnd, and COrgChart::SetChildBoxCount on the
+// current window's workspace. Tests derive recorders from it.
+class BuiltDecompositionTargets : public DecompositionTargetHost {
+ public:
+  void openDecompositionWindow() override;
+  void setChildBoxCount(long box, int count) override;
+};
+// The caller keeps the host; null puts BuiltDecompositionTargets back.
+void SetDecompositionTargetHost(DecompositionTargetHost* host);
 
 // The count of the last confirmed decomposition (0 to 8) that the next
 // dialog in mode 0 starts with.

@@ -424,9 +424,7 @@ void CActivityExplorer::OnSelectedItemClick(int item) {
 }
 
 void CActivityExplorer::OnItemDoubleClick(int item) {
-  const HWND window = CurrentExplorerHost().activeDiagramWindow
-                          ? CurrentExplorerHost().activeDiagramWindow()
-                          : nullptr;
+  const HWND window = CurrentActiveDiagramHost().activeDiagramWindow();
   SetSecondClick(FALSE);
   EnableTips(FALSE);
   OpenItem(item);
@@ -458,9 +456,7 @@ void CActivityExplorer::OnItemRightClick(int item, POINT pt) {
   RECT client{};
   GetClientRect(&client);
   if (pt.x > client.right) {
-    const HWND window = CurrentExplorerHost().activeDiagramWindow
-                            ? CurrentExplorerHost().activeDiagramWindow()
-                            : nullptr;
+    const HWND window = CurrentActiveDiagramHost().activeDiagramWindow();
     if (window != nullptr) ::SetFocus(window);
     return;
   }

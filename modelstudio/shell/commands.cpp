@@ -25,7 +25,8 @@ std::map<UINT, FrameUpdateHandler>& UpdateHandlers() {
   static std::map<UINT, FrameUpdateHandler> handlers;
   return handlers;
 }
-DrawingQueries g_drawing;
+NoDrawingQueries g_noDrawing;
+DrawingQueryHost* g_drawing = &g_noDrawing;
 BOOL g_answer = TRUE;
 
 const sModel* WindowModel() { return g_cww != nullptr ? g_cww->model : nullptr; }
@@ -138,12 +139,12 @@ bool CommandUpdateEnables(CommandUpdate rule) {
     case U::Export352:
       return m != nullptr && m->nents > 0 && (m->mflags & kModelWritten41) == 0 && m->nextrecs <= 0;
     case U::CutDelete:
-      return g_drawing.canCutOrDelete != nullptr && g_drawing.canCutOrDelete();
+      return g_drawing->canCutOrDelete();
     case U::Paste:
-      return g_drawing.canPaste != nullptr && g_drawing.canPaste();
+      return g_drawing->canPaste();
     case U::MoveRename:
       return WorkspaceDiagram(g_cww) != nullptr && WorkspaceDiagram(g_cww)->kind != kDiagNodeTree &&
-             g_drawing.selectedOnPage != nullptr && g_drawing.selectedOnPage() == 1;
+             g_drawing->selectedOnPage() == 1;
     case U::AutoSave: {
       const CArdel2App* app = ArdelApp();
       const bool connected = app && app->MainFrame() && app->MainFrame()->m_bConnected;
@@ -191,12 +192,13 @@ FrameUpdateHandler GetFrameUpdateHandler(UINT id) {
   return it == UpdateHandlers().end() ? nullptr : it->second;
 }
 
-void SetDrawingQueries(const DrawingQueries& queries) { g_drawing = queries; }
+void SetDrawingQueryHost(DrawingQueryHost* host) { g_drawing = host ? host : &g_noDrawing; }
+DrawingQueryHost& CurrentDrawingQueryHost() { return *g_drawing; }
 
 void ResetFrameCommands() {
   Handlers().clear();
   UpdateHandlers().clear();
-  g_drawing = {};
+  g_drawing = &g_noDrawing;
   g_answer = TRUE;
 }
 

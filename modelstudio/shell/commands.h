@@ -75,13 +75,27 @@ using FrameUpdateHandler = void (*)(CCmdUI* ui);
 FrameUpdateHandler SetFrameUpdateHandler(UINT id, FrameUpdateHandler handler);
 FrameUpdateHandler GetFrameUpdateHandler(UINT id);
 
-// What the diagram drawing tells the Edit updates. Each null means no (0).
-struct DrawingQueries {
-  bool (*canCutOrDelete)() = nullptr;
-  bool (*canPaste)() = nullptr;
-  int (*selectedOnPage)() = nullptr;
+// What the diagram drawing tells the Edit updates.
+class DrawingQueryHost {
+ public:
+  virtual ~DrawingQueryHost() = default;
+  // Something is selected that Cut and Delete take.
+  virtual bool canCutOrDelete() = 0;
+  // The clipboard's contents may be pasted into the current diagram.
+  virtual bool canPaste() = 0;
+  // The number of objects selected on the current page.
+  virtual int selectedOnPage() = 0;
 };
-void SetDrawingQueries(const DrawingQueries& queries);
+// Without the drawing: nothing selected, nothing to paste.
+class NoDrawingQueries : public DrawingQueryHost {
+ public:
+  bool canCutOrDelete() override { return false; }
+  bool canPaste() override { return false; }
+  int selectedOnPage() override { return 0; }
+};
+// The caller keeps the host; null puts NoDrawingQueries back.
+void SetDrawingQueryHost(DrawingQueryHost* host);
+DrawingQueryHost& CurrentDrawingQueryHost();
 
 // Back to no handlers and no drawing queries (tests).
 void ResetFrameCommands();

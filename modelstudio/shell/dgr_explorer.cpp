@@ -22,7 +22,8 @@ using namespace pm::shell;
 
 namespace pm::shell {
 namespace {
-DgrExplorerInteraction g_interaction;
+NoDgrExplorerInteraction g_noInteraction;
+DgrExplorerInteractionHost* g_interaction = &g_noInteraction;
 
 // Sets gp_cm for a scope and puts the old one back.
 class CurrentModelScope {
@@ -43,9 +44,11 @@ std::string Message(UINT id, const char* fallback) {
 
 }  // namespace
 
-void SetDgrExplorerInteraction(const DgrExplorerInteraction& calls) { g_interaction = calls; }
-const DgrExplorerInteraction& CurrentDgrExplorerInteraction() { return g_interaction; }
-void ResetDgrExplorerCalls() { g_interaction = {}; }
+void SetDgrExplorerInteractionHost(DgrExplorerInteractionHost* host) {
+  g_interaction = host ? host : &g_noInteraction;
+}
+DgrExplorerInteractionHost& CurrentDgrExplorerInteractionHost() { return *g_interaction; }
+void ResetDgrExplorerCalls() { g_interaction = &g_noInteraction; }
 
 }  // namespace pm::shell
 
@@ -123,11 +126,11 @@ void CDgrExplorer::OpenItem(int item) {
 }
 
 void CDgrExplorer::ShowItemTip() {
-  if (g_interaction.showItemTip != nullptr) g_interaction.showItemTip(*this);
+  g_interaction->showItemTip(*this);
 }
 
 BOOL CDgrExplorer::EndLabelEdit() {
-  return g_interaction.endLabelEdit != nullptr ? g_interaction.endLabelEdit(*this) : FALSE;
+  return g_interaction->endLabelEdit(*this);
 }
 
 void CDgrExplorer::ResetState() {
@@ -137,17 +140,15 @@ void CDgrExplorer::ResetState() {
 }
 
 char* CDgrExplorer::GetEditText(BOOL* supplied) {
-  if (g_interaction.getEditText != nullptr) return g_interaction.getEditText(*this, supplied);
-  if (supplied != nullptr) *supplied = FALSE;
-  return nullptr;
+  return g_interaction->getEditText(*this, supplied);
 }
 
 void CDgrExplorer::CommitLabelEdit() {
-  if (g_interaction.commitLabelEdit != nullptr) g_interaction.commitLabelEdit(*this);
+  g_interaction->commitLabelEdit(*this);
 }
 
 BOOL CDgrExplorer::OnTreeEvent(const TreeEvent& event) {
-  if (g_interaction.treeEvent != nullptr && g_interaction.treeEvent(*this, event)) return TRUE;
+  if (g_interaction->treeEvent(*this, event)) return TRUE;
   if (event.code == TreeNotify::kPictureClick) {
     OnPictureClick(event.item);
     return TRUE;
@@ -164,7 +165,7 @@ LRESULT CDgrExplorer::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_COMMAND) {
     const UINT id = LOWORD(wParam);
     if (id >= kGoToFirstCommand && id <= kGoToLastCommand) {
-      if (g_interaction.goToCommand != nullptr) g_interaction.goToCommand(*this, id);
+      g_interaction->goToCommand(*this, id);
       return 0;
     }
   }

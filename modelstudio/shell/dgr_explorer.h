@@ -11,7 +11,7 @@
 //
 // How the tree answers the user (clicks, double clicks, context menus, the
 // go-to commands 25620 to 25699, renames in place and the hover label) is
-// set through SetDgrExplorerInteraction. Opening a diagram's window goes
+// set through SetDgrExplorerInteractionHost. Opening a diagram's window goes
 // through the explorer trees' host (ActivityExplorerHost: openDiagramWindow,
 // unhiliteSelection).
 #include <memory>
@@ -101,23 +101,38 @@ class CDgrExplorer : public CExplorerTree {
 
 namespace pm::shell {
 
-// The user's side of the diagram tree. Each null keeps the default: no
-// hover label, no edit (GetEditText supplies nothing, EndLabelEdit FALSE,
-// CommitLabelEdit nothing), the base's rules for the tree's notifications
-// (selection, picture click, expand button, keys, the cancel request), no
-// drag out of the tree and no go-to commands.
-struct DgrExplorerInteraction {
-  void (*showItemTip)(CDgrExplorer& tree) = nullptr;
-  BOOL (*endLabelEdit)(CDgrExplorer& tree) = nullptr;
-  char* (*getEditText)(CDgrExplorer& tree, BOOL* supplied) = nullptr;
-  void (*commitLabelEdit)(CDgrExplorer& tree) = nullptr;
+// The user's side of the diagram tree.
+class DgrExplorerInteractionHost {
+ public:
+  virtual ~DgrExplorerInteractionHost() = default;
+  virtual void showItemTip(CDgrExplorer& tree) = 0;
+  virtual BOOL endLabelEdit(CDgrExplorer& tree) = 0;
+  virtual char* getEditText(CDgrExplorer& tree, BOOL* supplied) = 0;
+  virtual void commitLabelEdit(CDgrExplorer& tree) = 0;
   // TRUE: handled; FALSE: the default handling follows.
-  BOOL (*treeEvent)(CDgrExplorer& tree, const pm::platform::ui::TreeEvent& event) = nullptr;
+  virtual BOOL treeEvent(CDgrExplorer& tree, const pm::platform::ui::TreeEvent& event) = 0;
   // A command 25620 to 25699 sent to the tree.
-  void (*goToCommand)(CDgrExplorer& tree, UINT id) = nullptr;
+  virtual void goToCommand(CDgrExplorer& tree, UINT id) = 0;
 };
-void SetDgrExplorerInteraction(const DgrExplorerInteraction& calls);
-const DgrExplorerInteraction& CurrentDgrExplorerInteraction();
+// No hover label, no edit (GetEditText supplies nothing, EndLabelEdit
+// FALSE, CommitLabelEdit nothing), the base's rules for the tree's
+// notifications (selection, picture click, expand button, keys, the cancel
+// request), no drag out of the tree and no go-to commands.
+class NoDgrExplorerInteraction : public DgrExplorerInteractionHost {
+ public:
+  void showItemTip(CDgrExplorer&) override {}
+  BOOL endLabelEdit(CDgrExplorer&) override { return FALSE; }
+  char* getEditText(CDgrExplorer&, BOOL* supplied) override {
+    if (supplied != nullptr) *supplied = FALSE;
+    return nullptr;
+  }
+  void commitLabelEdit(CDgrExplorer&) override {}
+  BOOL treeEvent(CDgrExplorer&, const pm::platform::ui::TreeEvent&) override { return FALSE; }
+  void goToCommand(CDgrExplorer&, UINT) override {}
+};
+// The caller keeps the host; null puts NoDgrExplorerInteraction back.
+void SetDgrExplorerInteractionHost(DgrExplorerInteractionHost* host);
+DgrExplorerInteractionHost& CurrentDgrExplorerInteractionHost();
 
 // The go-to commands the diagram tree receives.
 inline constexpr UINT kGoToFirstCommand = pm::uiresources::kCmdGoToDiagramFirst;

@@ -56,10 +56,7 @@ class CurrentModelScope {
   sModel* saved_;
 };
 
-HWND ActiveDiagramWindow() {
-  const ExplorerHost& h = CurrentExplorerHost();
-  return h.activeDiagramWindow ? h.activeDiagramWindow() : nullptr;
-}
+HWND ActiveDiagramWindow() { return CurrentActiveDiagramHost().activeDiagramWindow(); }
 
 void FocusTree(CDgrExplorer& tree) {
   if (tree.m_hWnd != nullptr && ::GetFocus() != tree.m_hWnd) tree.SetFocus();

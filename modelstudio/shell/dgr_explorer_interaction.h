@@ -50,7 +50,8 @@ class NoDgrInteractionWindows : public DgrInteractionHost {
 void SetDgrInteractionHost(DgrInteractionHost* host);
 DgrInteractionHost& CurrentDgrInteractionHost();
 
-// The handlers (also reached through SetDgrExplorerInteraction).
+// The handlers (also reached through the DgrExplorerInteractionHost that
+// InstallDgrExplorerInteraction installs).
 void DgrClickItem(CDgrExplorer& tree, int item);
 void DgrClickSelected(CDgrExplorer& tree, int item);
 void DgrDoubleClick(CDgrExplorer& tree, int item);
@@ -64,7 +65,7 @@ void DgrShowItemTip(CDgrExplorer& tree);
 // diagram; the text alone otherwise).
 std::string DgrItemTipText(CDgrExplorer& tree, int item);
 
-// Fills the diagram tree's interaction with the handlers above.
+// Hands the diagram tree a host of the handlers above.
 void InstallDgrExplorerInteraction();
 
 }  // namespace pm::shell

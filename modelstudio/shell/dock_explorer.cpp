@@ -361,13 +361,17 @@ void DelModelFromDockExplorer(sModel* model) {
 }
 
 namespace {
-void (*g_diagramDeletionHook)(sModel*, LONG) = nullptr;
+ExplorerDiagramDeletion g_explorerDeletion;
+DiagramDeletionHost* g_diagramDeletion = &g_explorerDeletion;
 }  // namespace
 
-void SetDiagramDeletionHook(void (*hook)(sModel* model, LONG diagram)) {
-  g_diagramDeletionHook = hook;
+void SetDiagramDeletionHost(DiagramDeletionHost* host) {
+  g_diagramDeletion = host ? host : &g_explorerDeletion;
 }
-DiagramDeletionHook CurrentDiagramDeletionHook() { return g_diagramDeletionHook; }
+DiagramDeletionHost& CurrentDiagramDeletionHost() { return *g_diagramDeletion; }
+void DiagramDeleted(sModel* model, LONG diagram) {
+  g_diagramDeletion->diagramDeleted(model, diagram);
+}
 
 void DelDiagUpdate(sModel* model, LONG diagram) {
   CDockExplorer* e = MainDockExplorer();

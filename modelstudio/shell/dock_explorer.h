@@ -177,12 +177,24 @@ void InstallDockExplorer();
 // explorer's share of a diagram deletion.
 void DelModelFromDockExplorer(sModel* model);
 void DelDiagUpdate(sModel* model, LONG diagram);
-// The whole del_diag_update that InstallDockExplorer installs (the special
-// diagram kinds add the windows' share); null: DelDiagUpdate.
-void SetDiagramDeletionHook(void (*hook)(sModel* model, LONG diagram));
-// The hook installed, null none.
-using DiagramDeletionHook = void (*)(sModel* model, LONG diagram);
-DiagramDeletionHook CurrentDiagramDeletionHook();
+// What follows a diagram's deletion: the special diagram kinds install
+// the whole of it (the window's share, then the explorer's).
+class DiagramDeletionHost {
+ public:
+  virtual ~DiagramDeletionHost() = default;
+  virtual void diagramDeleted(sModel* model, LONG diagram) = 0;
+};
+// The explorer's share alone (DelDiagUpdate).
+class ExplorerDiagramDeletion : public DiagramDeletionHost {
+ public:
+  void diagramDeleted(sModel* model, LONG diagram) override { DelDiagUpdate(model, diagram); }
+};
+// The caller keeps the host; null puts ExplorerDiagramDeletion back.
+void SetDiagramDeletionHost(DiagramDeletionHost* host);
+DiagramDeletionHost& CurrentDiagramDeletionHost();
+// The del_diag_update that InstallDockExplorer installs: the installed
+// host's diagramDeleted.
+void DiagramDeleted(sModel* model, LONG diagram);
 
 // Back to the defaults (tests).
 void ResetDockExplorerCalls();

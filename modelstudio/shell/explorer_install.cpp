@@ -112,7 +112,7 @@ void InstallDockExplorer() {
   host.diagramTabActive = DiagramTabActive;
   SetExplorerHost(host);
   ::del_model_from_dock_explorer = DelModelFromDockExplorer;
-  ::del_diag_update = CurrentDiagramDeletionHook() ? CurrentDiagramDeletionHook() : DelDiagUpdate;
+  ::del_diag_update = DiagramDeleted;
   static DockFrameExplorer frameExplorer;
   SetFrameExplorerHost(&frameExplorer);
   static DockExplorerCommands commands;
@@ -122,7 +122,7 @@ void InstallDockExplorer() {
 void ResetDockExplorerCalls() {
   SetExplorerCommandHost(nullptr);
   SetMethodTreeFactory(nullptr);
-  SetDiagramDeletionHook(nullptr);
+  SetDiagramDeletionHost(nullptr);
   SetModelOpenedCall(nullptr);
   ExplorerHost host = CurrentExplorerHost();
   host.explorerExists = nullptr;
@@ -131,14 +131,19 @@ void ResetDockExplorerCalls() {
   SetExplorerHost(host);
 }
 
-void InstallDgrExplorerInteraction() {
-  DgrExplorerInteraction calls;
-  calls.showItemTip = [](CDgrExplorer& t) { DgrShowItemTip(t); };
-  calls.endLabelEdit = [](CDgrExplorer& t) { return DgrEndLabelEdit(t); };
-  calls.getEditText = [](CDgrExplorer& t, BOOL* s) { return DgrGetEditText(t, s); };
-  calls.commitLabelEdit = [](CDgrExplorer& t) { DgrCommitLabelEdit(t); };
-  calls.goToCommand = [](CDgrExplorer& t, UINT id) { DgrGoToCommand(t, id); };
-  calls.treeEvent = [](CDgrExplorer& t, const TreeEvent& e) -> BOOL {
+namespace {
+
+// The diagram tree answers the user with the interaction's handlers.
+class DgrExplorerHandlers final : public DgrExplorerInteractionHost {
+ public:
+  void showItemTip(CDgrExplorer& t) override { DgrShowItemTip(t); }
+  BOOL endLabelEdit(CDgrExplorer& t) override { return DgrEndLabelEdit(t); }
+  char* getEditText(CDgrExplorer& t, BOOL* supplied) override {
+    return DgrGetEditText(t, supplied);
+  }
+  void commitLabelEdit(CDgrExplorer& t) override { DgrCommitLabelEdit(t); }
+  void goToCommand(CDgrExplorer& t, UINT id) override { DgrGoToCommand(t, id); }
+  BOOL treeEvent(CDgrExplorer& t, const TreeEvent& e) override {
     switch (e.code) {
       case TreeNotify::kTextClick:
         if (e.item == t.GetSelection())
@@ -159,8 +164,14 @@ void InstallDgrExplorerInteraction() {
       default:
         return FALSE;
     }
-  };
-  SetDgrExplorerInteraction(calls);
+  }
+};
+
+}  // namespace
+
+void InstallDgrExplorerInteraction() {
+  static DgrExplorerHandlers handlers;
+  SetDgrExplorerInteractionHost(&handlers);
 }
 
 void InstallExplorerObserver() { pm::procdata::AddModelObserver(&ExplorerModelObserver()); }

@@ -23,6 +23,8 @@ using pm::platform::ui::TreeNotify;
 namespace pm::shell {
 namespace {
 ExplorerHost g_host;
+NoActiveDiagram g_noActiveDiagram;
+ActiveDiagramHost* g_activeDiagram = &g_noActiveDiagram;
 
 constexpr UINT kPictureBitmaps[kExplorerPictureCount] = {13036, 13037, 13038, 13033, 13034,
                                                          13035, 13039, 13058, 13059, 13060,
@@ -43,6 +45,10 @@ constexpr LRESULT kDlgcWantTabAndAllKeys = 0x0006;
 
 void SetExplorerHost(const ExplorerHost& host) { g_host = host; }
 const ExplorerHost& CurrentExplorerHost() { return g_host; }
+void SetActiveDiagramHost(ActiveDiagramHost* host) {
+  g_activeDiagram = host ? host : &g_noActiveDiagram;
+}
+ActiveDiagramHost& CurrentActiveDiagramHost() { return *g_activeDiagram; }
 
 UINT ExplorerPictureBitmap(int position) {
   return position >= 0 && position < kExplorerPictureCount ? kPictureBitmaps[position] : 0;
@@ -433,7 +439,7 @@ BOOL CExplorerTree::OnTreeKeyDown(UINT key, BOOL ctrl, int item) {
       SendMessage(WM_COMMAND, kF2Command, 0);
       return TRUE;
     case kVkDelete: {
-      const HWND window = g_host.activeDiagramWindow ? g_host.activeDiagramWindow() : nullptr;
+      const HWND window = g_activeDiagram->activeDiagramWindow();
       if (window != nullptr) {
         ::SendMessage(window, WM_COMMAND, ctrl ? kMoveRenameCommand : kCutDeleteCommand, 0);
       }

@@ -50,15 +50,34 @@ struct ExplorerHost {
   // Whether its active tab is the activity tree, or the diagram tree.
   bool (*activityTabActive)() = nullptr;
   bool (*diagramTabActive)() = nullptr;
-  // The active diagram window (the MDI child that shows a diagram), which
-  // the Delete key sends its commands to.
-  HWND (*activeDiagramWindow)() = nullptr;
   // The main frame's accelerators go aside while an in-place edit lives
   // (false) and come back when it ends (true).
   void (*frameAccelerators)(bool enabled) = nullptr;
 };
 void SetExplorerHost(const ExplorerHost& host);
 const ExplorerHost& CurrentExplorerHost();
+
+// What the explorer trees and the main frame ask of the diagram windows.
+class ActiveDiagramHost {
+ public:
+  virtual ~ActiveDiagramHost() = default;
+  // The active diagram window (the MDI child that shows a diagram), which
+  // the Delete key sends its commands to; null none.
+  virtual HWND activeDiagramWindow() = 0;
+  // The pending drawing of the active diagram window cancelled when a tool
+  // is chosen or the program is left (cancel_edit and the selection
+  // unhighlighted).
+  virtual void cancelEdit() = 0;
+};
+// Without diagram windows: none is active, nothing to cancel.
+class NoActiveDiagram : public ActiveDiagramHost {
+ public:
+  HWND activeDiagramWindow() override { return nullptr; }
+  void cancelEdit() override {}
+};
+// The caller keeps the host; null puts NoActiveDiagram back.
+void SetActiveDiagramHost(ActiveDiagramHost* host);
+ActiveDiagramHost& CurrentActiveDiagramHost();
 
 // Bitmap numbers of the item pictures by position (0 to 14) and of the
 // three default pictures.

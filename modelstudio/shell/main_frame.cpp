@@ -18,6 +18,7 @@
 #include "modelstudio/shell/core/startup_args.h"
 #include "modelstudio/shell/doc_templates.h"
 #include "modelstudio/shell/dock_explorer.h"
+#include "modelstudio/shell/explorer_tree.h"
 #include "modelstudio/shell/file_commands_ui.h"
 #include "modelstudio/shell/frame_menus.h"
 #include "modelstudio/shell/model_windows.h"
@@ -48,7 +49,6 @@ FrameKeyState g_keyState;
 NoDiagramZoom g_noZoom;
 DiagramZoomHost* g_zoom = &g_noZoom;
 MethodTreeCall g_methodTree = nullptr;
-CancelEditCall g_cancelEdit = nullptr;
 NoFrameExplorer g_noExplorer;
 FrameExplorerHost* g_explorer = &g_noExplorer;
 NoFrameShutdown g_noShutdown;
@@ -77,7 +77,6 @@ FrameKeyState CurrentFrameKeyState() { return g_keyState; }
 void SetDiagramZoomHost(DiagramZoomHost* host) { g_zoom = host ? host : &g_noZoom; }
 DiagramZoomHost& CurrentDiagramZoomHost() { return *g_zoom; }
 void SetMethodTreeCall(MethodTreeCall call) { g_methodTree = call; }
-void SetCancelEditCall(CancelEditCall call) { g_cancelEdit = call; }
 void SetFrameExplorerHost(FrameExplorerHost* host) { g_explorer = host ? host : &g_noExplorer; }
 FrameExplorerHost& CurrentFrameExplorerHost() { return *g_explorer; }
 void SetFrameShutdownHost(FrameShutdownHost* host) {
@@ -91,7 +90,6 @@ void ResetMainFrameCalls() {
   g_keyState = {};
   g_zoom = &g_noZoom;
   g_methodTree = nullptr;
-  g_cancelEdit = nullptr;
 }
 }  // namespace pm::shell
 
@@ -221,7 +219,7 @@ void CMainFrame::ShowArrowTypeButton(BYTE arrowType) {
 void CMainFrame::CancelPendingEdit() {
   if (g_cww != nullptr && MDIGetActive() != nullptr) {
     if (g_digcnt > 0) g_digcnt = 0;
-    if (g_cancelEdit != nullptr) g_cancelEdit();
+    CurrentActiveDiagramHost().cancelEdit();
   }
 }
 
@@ -414,7 +412,7 @@ LRESULT CMainFrame::OnActivateApp(WPARAM wParam, LPARAM lParam) {
   // Leaving the program ends a drawing in progress: a partial arrow goes.
   if (g_cww != nullptr) {
     if (currentTool_ == kToolArrow && g_digcnt > 0) g_digcnt = 0;
-    if (g_cancelEdit != nullptr) g_cancelEdit();
+    CurrentActiveDiagramHost().cancelEdit();
   }
   g_premoff = 1;
   if (ExplorerExists()) g_explorer->closeTips();

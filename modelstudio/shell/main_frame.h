@@ -242,11 +242,6 @@ DiagramZoomHost& CurrentDiagramZoomHost();
 using MethodTreeCall = void (*)(int kind, int diagram);
 void SetMethodTreeCall(MethodTreeCall call);
 
-// Cancelling the pending drawing of the current diagram window when a tool
-// is chosen (cancel_edit and unhilite_selection of the diagram window).
-using CancelEditCall = void (*)();
-void SetCancelEditCall(CancelEditCall call);
-
 // The docking model explorer as the frame uses it: whether it exists, its
 // visibility, the hover tips of its two model trees, rebuilding them,
 // selecting a diagram in both, and its method tree (the item of an object

@@ -70,10 +70,6 @@ void InstallFileCommands() {
 
   static FrameFileDialogs dialogs;
   SetModelFileDialogHost(&dialogs);
-
-  AutosaveSavers savers;
-  savers.saveAs = [](sModel* model) { return save_model_as_dialog(model, 0); };
-  SetAutosaveSavers(savers);
 }
 
 void InstallFrameCommands() {

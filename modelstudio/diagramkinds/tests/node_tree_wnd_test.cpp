@@ -14,6 +14,7 @@
 #include "modelstudio/diagramkinds/diagram_deletion.h"
 #include "modelstudio/shell/dgr_explorer.h"
 #include "modelstudio/shell/dock_explorer.h"
+#include "modelstudio/shell/explorer_tree.h"
 #include "modelstudio/shell/tests/program_fixture.h"
 #include "procdata/core/model_create.h"
 #include "procdata/core/objects.h"
@@ -42,7 +43,7 @@ class NodeTreeWindowTest : public StartedProgramTest {
   ~NodeTreeWindowTest() override {
     // Closing the program asks whether to save the changed model: no.
     if (boxes_) (*boxes_)->Answer(IDNO);
-    pm::shell::SetCancelEditCall(nullptr);
+    pm::shell::SetActiveDiagramHost(programActive_);
     for (CMDIChildWnd* child : frame_ ? frame_->ChildrenInZOrder() : std::vector<CMDIChildWnd*>{})
       child->DestroyWindow();
     QApplication::processEvents();
@@ -60,6 +61,8 @@ class NodeTreeWindowTest : public StartedProgramTest {
   }
   sModel* m = nullptr;
   int decomposition = -1, tree = -1, other = -1;
+  // The started program's diagram windows, put back after a test.
+  pm::shell::ActiveDiagramHost* programActive_ = &pm::shell::CurrentActiveDiagramHost();
 };
 
 TEST_F(NodeTreeWindowTest, ActivationEndsTheRubberBandBeforeTheTreeBecomesCurrentAndLaysOut) {
@@ -75,10 +78,18 @@ TEST_F(NodeTreeWindowTest, ActivationEndsTheRubberBandBeforeTheTreeBecomesCurren
   frame_->SendMessage(WM_COMMAND, 25902, 0);
   ASSERT_EQ(frame_->GetCurrentTool(), 25902u);
   g_digcnt = 3;
-  pm::shell::SetCancelEditCall([] {
-    g_log.push_back(std::string("cancel digcnt=") + std::to_string(g_digcnt) +
-                    (gp_cww == g_cww ? " old current" : " switched"));
-  });
+  // The cancel of the pending drawing is recorded; the active window is
+  // still the program's.
+  struct Cancels : pm::shell::NoActiveDiagram {
+    explicit Cancels(pm::shell::ActiveDiagramHost& program) : program_(program) {}
+    HWND activeDiagramWindow() override { return program_.activeDiagramWindow(); }
+    void cancelEdit() override {
+      g_log.push_back(std::string("cancel digcnt=") + std::to_string(g_digcnt) +
+                      (gp_cww == g_cww ? " old current" : " switched"));
+    }
+    pm::shell::ActiveDiagramHost& program_;
+  } cancels(*programActive_);
+  pm::shell::SetActiveDiagramHost(&cancels);
   g_seltyp = 5;
   g_relink = 7;
   m->dgrs[tree].page->ntree->numlevels = 99;  // as the chart wizard leaves it

@@ -6,12 +6,6 @@
 namespace pm::drawing {
 namespace {
 
-char* DefaultBoxStatus(sModel* model, const sDiagr* d) {
-  if (!model) return nullptr;
-  if (d && d->status) return d->status;
-  return model->status;
-}
-
 class IndexIterator : public NodeIterator {
  public:
   explicit IndexIterator(sModel* m) : index_(m) {}
@@ -36,7 +30,8 @@ std::unique_ptr<NodeIterator> DefaultFactory(_sCww* ww, bool) {
   return std::make_unique<IndexIterator>(ww->model);
 }
 
-BoxStatusCall g_status = DefaultBoxStatus;
+OwnBoxStatus g_ownStatus;
+BoxStatusHost* g_status = &g_ownStatus;
 NodeIteratorFactory g_factory = DefaultFactory;
 
 }  // namespace
@@ -52,8 +47,17 @@ int vseg_dir_bit(int i) {
   return p->vsegs[i].y1 >= p->vsegs[i].y2 ? 2 : 0;
 }
 
-void SetBoxStatusCall(BoxStatusCall call) { g_status = call ? call : DefaultBoxStatus; }
-char* get_box_status(sModel* model, const sDiagr* diagram) { return g_status(model, diagram); }
+char* OwnBoxStatus::boxStatus(sModel* model, const sDiagr* d) {
+  if (!model) return nullptr;
+  if (d && d->status) return d->status;
+  return model->status;
+}
+
+void SetBoxStatusHost(BoxStatusHost* host) { g_status = host ? host : &g_ownStatus; }
+BoxStatusHost& CurrentBoxStatusHost() { return *g_status; }
+char* get_box_status(sModel* model, const sDiagr* diagram) {
+  return g_status->boxStatus(model, diagram);
+}
 
 void SetNodeIteratorFactory(NodeIteratorFactory f) { g_factory = f ? f : DefaultFactory; }
 std::unique_ptr<NodeIterator> MakeNodeIterator(_sCww* ww, bool org_chart) {
@@ -61,7 +65,7 @@ std::unique_ptr<NodeIterator> MakeNodeIterator(_sCww* ww, bool org_chart) {
 }
 
 void ResetLayerCalls() {
-  g_status = DefaultBoxStatus;
+  g_status = &g_ownStatus;
   g_factory = DefaultFactory;
 }
 

@@ -18,11 +18,22 @@ namespace pm::drawing {
 int hseg_dir_bit(int segment);
 int vseg_dir_bit(int segment);
 
-// get_box_status (model, diagram): the stored status text of a diagram
-// (not a copy; the caller does not free it) or null. Default: the
-// diagram's own status, else the model's.
-using BoxStatusCall = char* (*)(sModel* model, const sDiagr* diagram);
-void SetBoxStatusCall(BoxStatusCall call);
+// The status text of a diagram from the dictionary editors: the stored
+// text (not a copy; the caller does not free it) or null.
+class BoxStatusHost {
+ public:
+  virtual ~BoxStatusHost() = default;
+  virtual char* boxStatus(sModel* model, const sDiagr* diagram) = 0;
+};
+// The diagram's own status, else the model's (null without a model).
+class OwnBoxStatus : public BoxStatusHost {
+ public:
+  char* boxStatus(sModel* model, const sDiagr* diagram) override;
+};
+// The caller keeps the host; null puts OwnBoxStatus back.
+void SetBoxStatusHost(BoxStatusHost* host);
+BoxStatusHost& CurrentBoxStatusHost();
+// get_box_status (model, diagram) through the installed host.
 char* get_box_status(sModel* model, const sDiagr* diagram);
 
 // The box iterator of a node tree (CActivityNodeTree) or organization chart

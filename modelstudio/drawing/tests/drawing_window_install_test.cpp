@@ -18,7 +18,7 @@ namespace {
 class DrawingWindowInstallTest : public pm::test::DrawingTest {
  protected:
   ~DrawingWindowInstallTest() override {
-    pm::shell::SetDrawingQueries({});
+    pm::shell::SetDrawingQueryHost(nullptr);
     pm::drawing::SetFeedbackHost(nullptr);
     pm::drawing::SetDiagramPrintHost(nullptr);
     pm::shell::SetDefaultPrinterQuery(nullptr);
@@ -40,7 +40,8 @@ TEST_F(DrawingWindowInstallTest, ActivityTreeGetsUnitOfWorkNumbers) {
 
 // The install hands the core the window part's hosts: the feedback (the
 // tool cursor, the arrow ends of a refitted box, the joined links'
-// highlight) and the print job's abort dialog.
+// highlight) and the print job's abort dialog; and the shell's Edit
+// updates the drawing's selection and paste queries.
 TEST_F(DrawingWindowInstallTest, InstallHandsOverTheFeedbackAndPrintHosts) {
   using namespace pm::drawing;
   ASSERT_EQ(dynamic_cast<DrawingFeedback*>(&CurrentFeedbackHost()), nullptr);
@@ -48,6 +49,8 @@ TEST_F(DrawingWindowInstallTest, InstallHandsOverTheFeedbackAndPrintHosts) {
   InstallDrawing();
   EXPECT_NE(dynamic_cast<DrawingFeedback*>(&CurrentFeedbackHost()), nullptr);
   EXPECT_NE(dynamic_cast<DiagramPrintingWindows*>(&CurrentDiagramPrintHost()), nullptr);
+  EXPECT_EQ(dynamic_cast<pm::shell::NoDrawingQueries*>(&pm::shell::CurrentDrawingQueryHost()),
+            nullptr);
 }
 
 }  // namespace

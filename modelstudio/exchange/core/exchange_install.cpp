@@ -39,6 +39,12 @@ void CostCentrePacking::packCostCentres(sModel* model) { pack_ccents(model); }
 
 namespace {
 
+// Save As of an ".idl" name writes the interchange text.
+class IdlFileWriting final : public shell::IdlFileWriterHost {
+ public:
+  int saveIdl(sModel* model, const char* path) override { return save_idl_file(model, path); }
+};
+
 // A renamed box's name wrapped to the box with carriage returns, in a font
 // of the model's table or a font handle (the width of the rectangle).
 class BoxNameWrapping final : public shell::BoxTextWrapHost {
@@ -56,9 +62,8 @@ class BoxNameWrapping final : public shell::BoxTextWrapHost {
 }  // namespace
 
 void InstallExchange() {
-  shell::ModelFileWriters writers = shell::CurrentModelFileWriters();
-  writers.saveIdl = &save_idl_file;
-  shell::SetModelFileWriters(writers);
+  static IdlFileWriting idlWriter;
+  shell::SetIdlFileWriterHost(&idlWriter);
 
   static BoxNameWrapping boxNames;
   shell::SetBoxTextWrapHost(&boxNames);

@@ -22,19 +22,8 @@ std::function<int(const UdpValueDialogRequest&)>& DialogCall() {
   return call;
 }
 
-std::string DefaultDisplayName(sModel* model, int activity) {
-  if (model && model->acts && activity >= 0 && activity < model->actslots) {
-    const char* name = model->acts[activity].name;
-    if (name && *name) return name;
-  }
-  const char* unnamed = LoadMsgStr(kMsgUnnamed);
-  return unnamed ? unnamed : "";
-}
-
-std::function<std::string(sModel*, int)>& NameCall() {
-  static std::function<std::string(sModel*, int)> call = DefaultDisplayName;
-  return call;
-}
+RecordActivityName g_recordName;
+ActivityDisplayNameHost* g_activityName = &g_recordName;
 
 template <class Handler>
 BOOL WithCurrentObject(int activity, int arrow, Handler run) {
@@ -68,14 +57,24 @@ void SetUdpValueDialogCall(std::function<int(const UdpValueDialogRequest&)> call
   DialogCall() = std::move(call);
 }
 
-void SetActivityDisplayNameCall(std::function<std::string(sModel*, int)> call) {
-  NameCall() = call ? std::move(call) : DefaultDisplayName;
+std::string RecordActivityName::activityDisplayName(sModel* model, int activity) {
+  if (model && model->acts && activity >= 0 && activity < model->actslots) {
+    const char* name = model->acts[activity].name;
+    if (name && *name) return name;
+  }
+  const char* unnamed = LoadMsgStr(kMsgUnnamed);
+  return unnamed ? unnamed : "";
 }
+
+void SetActivityDisplayNameHost(ActivityDisplayNameHost* host) {
+  g_activityName = host ? host : &g_recordName;
+}
+ActivityDisplayNameHost& CurrentActivityDisplayNameHost() { return *g_activityName; }
 
 void ResetGridcellsCalls() {
   DialogCall() = nullptr;
   g_editors = &g_noEditors;
-  NameCall() = DefaultDisplayName;
+  g_activityName = &g_recordName;
 }
 
 int ActivityLabelMessage(const sActiv* record) {
@@ -135,7 +134,7 @@ int edit_activity_udps(const XVModel& model, int activity, HWND parent) {
   request.handler = &handler;
   if (record) {
     request.hasName = true;
-    request.name = pm::gridcells::NameCall()(m, activity);
+    request.name = pm::gridcells::g_activityName->activityDisplayName(m, activity);
   }
   request.labelMessage = pm::gridcells::ActivityLabelMessage(record);
   request.parent = parent;

@@ -82,9 +82,20 @@ struct UdpValueDialogRequest {
 // The UDP value dialog run modally; answers the dialog's result. Without
 // one installed nothing is shown and the answer is IDCANCEL.
 void SetUdpValueDialogCall(std::function<int(const UdpValueDialogRequest&)> call);
-// The display name of an activity; by default the record's name, or
-// "Unnamed" (10169) for a record without one.
-void SetActivityDisplayNameCall(std::function<std::string(sModel*, int)> call);
+// The display name of an activity the UDP value dialog shows.
+class ActivityDisplayNameHost {
+ public:
+  virtual ~ActivityDisplayNameHost() = default;
+  virtual std::string activityDisplayName(sModel* model, int activity) = 0;
+};
+// The record's name, or "Unnamed" (10169) for a record without one.
+class RecordActivityName : public ActivityDisplayNameHost {
+ public:
+  std::string activityDisplayName(sModel* model, int activity) override;
+};
+// The caller keeps the host; null puts RecordActivityName back.
+void SetActivityDisplayNameHost(ActivityDisplayNameHost* host);
+ActivityDisplayNameHost& CurrentActivityDisplayNameHost();
 // The keyword filter dialog of UDPs (449) and the UDP dictionary editor
 // (447) that the Filter and Dictionary buttons of the UDP values run with
 // their window as owner. The dictionaries hand their host over at start-up;

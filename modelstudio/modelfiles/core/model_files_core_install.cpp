@@ -25,6 +25,14 @@ class LoadedDiagramWindows final : public pm::shell::DiagramOpenHost {
   }
 };
 
+// Save As of an ".xml" name exports the model through the XML server.
+class XmlServerExport final : public pm::shell::XmlExportHost {
+ public:
+  int exportXml(sModel* model, const char* path) override {
+    return export_xml_via_server(model, path);
+  }
+};
+
 }  // namespace
 
 void InstallOldRevisionReader() { pm::procdata::SetOldRevisionReader(&read_old_model_file); }
@@ -41,9 +49,8 @@ void InstallXmlExchange() {
   pm::shell::StartupOpeners open = pm::shell::CurrentStartupOpeners();
   open.openXml = [](const std::string& path) { return open_xml_model_file(path.c_str()) != 0; };
   pm::shell::SetStartupOpeners(open);
-  pm::shell::ModelFileWriters writers = pm::shell::CurrentModelFileWriters();
-  writers.exportXml = &export_xml_via_server;
-  pm::shell::SetModelFileWriters(writers);
+  static XmlServerExport xmlExport;
+  pm::shell::SetXmlExportHost(&xmlExport);
 }
 
 void InstallDiagramCopy() {

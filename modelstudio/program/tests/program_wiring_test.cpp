@@ -52,10 +52,7 @@ const LeftEmpty kLeftEmpty[] = {
     {"pm::repobridge::BridgeClassHost", "default", kBuiltRoutine},
     {"pm::repobridge::SettingVisitorHost", "default", kBuiltRoutine},
     // Tables without a reader.
-    {"pm::proppages::DecompositionTargets", "*", kNoReader},
     {"pm::registryif::FindFileFunctions", "*", kNoReader},
-    {"pm::shell::AutosaveSavers", "*", kNoReader},
-    {"pm::shell::DrawingQueries", "*", kNoReader},
 };
 
 // Where a listed call stands after start-up.

@@ -38,7 +38,7 @@ class EditingDialogsTest : public pm::test::DictionariesTest {
     pm::platform::ui::SetDialogDriver({});
     pm::shell::SetDiagramOpenHost(nullptr);
     pm::modelfiles::SetXvxFileReader(nullptr);
-    pm::proppages::ResetDecompositionTargets();
+    pm::proppages::SetDecompositionTargetHost(nullptr);
     pm::proppages::SetLastDecompositionBoxCount(3);
     pm::dictionaries::ResetScenarioSnapshot();
     g_editend = 0;
@@ -518,20 +518,28 @@ TEST_F(BorderArrowTest, ABadSegmentClosesAsCancelledAndABadLinkCountsAsNone) {
 
 class BoxCountTest : public EditingDialogsTest {
  protected:
-  BoxCountTest() {
-    pm::proppages::SetDecompositionTargets({[this] {
-                                              opened_.push_back({g_newdiagboxes, g_extype});
-                                            },
-                                            [this](long box, int count) {
-                                              children_.push_back({static_cast<int>(box), count});
-                                            }});
-  }
+  // Records what a confirmed dialog starts instead of opening windows.
+  class Recorder : public pm::proppages::BuiltDecompositionTargets {
+   public:
+    explicit Recorder(BoxCountTest& test) : test_(test) {}
+    void openDecompositionWindow() override {
+      test_.opened_.push_back({g_newdiagboxes, g_extype});
+    }
+    void setChildBoxCount(long box, int count) override {
+      test_.children_.push_back({static_cast<int>(box), count});
+    }
+
+   private:
+    BoxCountTest& test_;
+  };
+  BoxCountTest() { pm::proppages::SetDecompositionTargetHost(&recorder_); }
   void Window(BYTE meth) {
     sModel* m = NewModel(meth);
     TopActivity(m);
     m->dgrs[0].meth = meth;
     MakeCurrent(m, 0);
   }
+  Recorder recorder_{*this};
   std::vector<std::pair<int, int>> opened_, children_;
 };
 

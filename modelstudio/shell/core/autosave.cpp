@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "modelstudio/shell/core/model_utils.h"
 #include "platform/core/messages.h"
 #include "platform/core/winfile.h"
 #include "procdata/core/edit_substates.h"
@@ -13,25 +14,20 @@
 namespace pm::shell {
 namespace {
 
-int DefaultSaveCopy(sModel* model, const char* path, int mode) {
-  return pm::procdata::SaveModelFile(model, path, mode, 1);
-}
-
-AutosaveSavers g_savers;
+BuiltAutosaveCopy g_builtCopy;
+AutosaveCopyHost* g_copy = &g_builtCopy;
 HWND g_timerFrame = nullptr;
-
-AutosaveSavers Savers() {
-  AutosaveSavers s = g_savers;
-  if (!s.saveCopy) s.saveCopy = DefaultSaveCopy;
-  return s;
-}
 
 }  // namespace
 
-void SetAutosaveSavers(const AutosaveSavers& savers) { g_savers = savers; }
+int BuiltAutosaveCopy::saveCopy(sModel* model, const char* path, int mode) {
+  return pm::procdata::SaveModelFile(model, path, mode, 1);
+}
+
+void SetAutosaveCopyHost(AutosaveCopyHost* host) { g_copy = host ? host : &g_builtCopy; }
 
 void ResetAutosave() {
-  g_savers = {};
+  g_copy = &g_builtCopy;
   g_timerFrame = nullptr;
 }
 
@@ -118,18 +114,17 @@ AutosaveTick OnAutosaveTimer(HWND frame, const AutosaveState& state) {
     g_tickcnt = 1;
     return AutosaveTick::kRetry;
   }
-  const AutosaveSavers savers = Savers();
   AutosaveTick result;
   sModel* model = state.model;
   if (g_autosavemode == kAutosaveTempCopy && model->filename && model->filename[0]) {
-    savers.saveCopy(model, model->filename, pm::procdata::kSaveAutosave);
+    g_copy->saveCopy(model, model->filename, pm::procdata::kSaveAutosave);
     result = AutosaveTick::kSavedCopy;
   } else if (g_autosavemode == kAutosaveQueue) {
     const std::string path = AutosaveQueueFileName(AutosaveQueueFolder(), TakeQueueNumber());
-    savers.saveCopy(model, path.c_str(), pm::procdata::kSaveCopy);
+    g_copy->saveCopy(model, path.c_str(), pm::procdata::kSaveCopy);
     result = AutosaveTick::kSavedQueue;
   } else {
-    if (savers.saveAs) savers.saveAs(model);
+    CurrentModelFileDialogHost().saveAsDialog(model);
     result = AutosaveTick::kSavedAs;
   }
   RestartAutosaveTimer(frame);

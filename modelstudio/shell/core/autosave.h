@@ -52,15 +52,24 @@ struct AutosaveState {
   AutosaveFocus focus = AutosaveFocus::kNone;
 };
 
-// The writers a save goes through. saveCopy defaults to SaveModelFile
+// What the temporary autosave copy and the queue files are written with
 // (mode kSaveAutosave for the temporary copy, kSaveCopy for a queue file);
-// saveAs is the Save As dialog of the model-file commands (default: none,
-// the tick then saves nothing).
-struct AutosaveSavers {
-  int (*saveCopy)(sModel* model, const char* path, int mode) = nullptr;
-  int (*saveAs)(sModel* model) = nullptr;
+// the Save As mode runs the model files' Save As dialog
+// (ModelFileDialogHost::saveAsDialog, model_utils.h; without one the tick
+// saves nothing).
+class AutosaveCopyHost {
+ public:
+  virtual ~AutosaveCopyHost() = default;
+  virtual int saveCopy(sModel* model, const char* path, int mode) = 0;
 };
-void SetAutosaveSavers(const AutosaveSavers& savers);
+// SaveModelFile with messages. Tests derive recorders from it.
+class BuiltAutosaveCopy : public AutosaveCopyHost {
+ public:
+  int saveCopy(sModel* model, const char* path, int mode) override;
+};
+// The caller keeps the host; null puts BuiltAutosaveCopy back.
+void SetAutosaveCopyHost(AutosaveCopyHost* host);
+// The copy host back to BuiltAutosaveCopy, and no frame of the countdown.
 void ResetAutosave();
 
 enum class AutosaveTick {

@@ -23,7 +23,10 @@ using namespace pm::uiresources;
 namespace pm::shell {
 namespace {
 
-ModelFileWriters g_writers;
+NoIdlFileWriter g_noIdlWriter;
+IdlFileWriterHost* g_idlWriter = &g_noIdlWriter;
+NoXmlExport g_noXmlExport;
+XmlExportHost* g_xmlExport = &g_noXmlExport;
 NoDictionaryText g_noDictionaryText;
 DictionaryTextHost* g_dictionaryText = &g_noDictionaryText;
 ModelOpenedCall g_modelOpened = nullptr;
@@ -127,13 +130,13 @@ int SaveModelAsChosen(sModel* model, const std::string& path) {
   RememberFolder(path);
   switch (FileKindOf(path)) {
     case FileKind::Idl:
-      return g_writers.saveIdl && g_writers.saveIdl(model, path.c_str()) ? 1 : 0;
+      return g_idlWriter->saveIdl(model, path.c_str()) ? 1 : 0;
     case FileKind::Xml: {
       // The export works on the program's current model and may switch it.
       _sCww* const cww = g_cww;
       _sCww* const activeCww = gp_cww;
       sModel* const current = gp_cm;
-      const int written = g_writers.exportXml ? g_writers.exportXml(model, path.c_str()) : 0;
+      const int written = g_xmlExport->exportXml(model, path.c_str());
       g_cww = cww;
       gp_cww = activeCww;
       gp_cm = current;
@@ -150,8 +153,12 @@ int SaveModelAsChosen(sModel* model, const std::string& path) {
   return 0;
 }
 
-void SetModelFileWriters(const ModelFileWriters& writers) { g_writers = writers; }
-ModelFileWriters CurrentModelFileWriters() { return g_writers; }
+void SetIdlFileWriterHost(IdlFileWriterHost* host) {
+  g_idlWriter = host ? host : &g_noIdlWriter;
+}
+IdlFileWriterHost& CurrentIdlFileWriterHost() { return *g_idlWriter; }
+void SetXmlExportHost(XmlExportHost* host) { g_xmlExport = host ? host : &g_noXmlExport; }
+XmlExportHost& CurrentXmlExportHost() { return *g_xmlExport; }
 
 bool OpenRecentModelFile(const std::string& path) {
   if (path.empty() || !MayOpenAgain(path)) return false;
@@ -180,7 +187,8 @@ void OnFileImportDictionary() {
 }
 
 void ResetModelFiles() {
-  g_writers = {};
+  g_idlWriter = &g_noIdlWriter;
+  g_xmlExport = &g_noXmlExport;
   g_dictionaryText = &g_noDictionaryText;
 }
 

@@ -3,8 +3,8 @@
 // Save As, the recent files and the model object API, without the file
 // dialogs themselves: where the dialogs start, what a chosen file does by
 // its extension, and the model file opened into the list of open models.
-// The interchange and XML writers go through ModelFileWriters until their
-// subsystems exist; the readers are the start-up openers (startup_args.h).
+// The interchange and XML writers are their subsystems' hosts; the readers
+// are the start-up openers (startup_args.h).
 #include <string>
 
 #include "platform/core/wintypes.h"
@@ -65,15 +65,35 @@ SaveAsStart SaveAsStartFor(const sModel* model);
 // file writer in the ordinary mode. 1 only when the file was written.
 int SaveModelAsChosen(sModel* model, const std::string& path);
 
-// The writers of the other file kinds. Each answers 1 when it wrote.
-struct ModelFileWriters {
-  // save_idl_file (model, path). Default: none, nothing is written (0).
-  int (*saveIdl)(sModel* model, const char* path) = nullptr;
-  // export_xml_via_server (model, path). Default: none (0).
-  int (*exportXml)(sModel* model, const char* path) = nullptr;
+// The writers of the other file kinds, one host for each subsystem that
+// writes them. Each answers 1 when it wrote.
+class IdlFileWriterHost {
+ public:
+  virtual ~IdlFileWriterHost() = default;
+  // save_idl_file (model, path).
+  virtual int saveIdl(sModel* model, const char* path) = 0;
 };
-void SetModelFileWriters(const ModelFileWriters& writers);
-ModelFileWriters CurrentModelFileWriters();
+// Without the interchange writer nothing is written (0).
+class NoIdlFileWriter : public IdlFileWriterHost {
+ public:
+  int saveIdl(sModel*, const char*) override { return 0; }
+};
+class XmlExportHost {
+ public:
+  virtual ~XmlExportHost() = default;
+  // export_xml_via_server (model, path).
+  virtual int exportXml(sModel* model, const char* path) = 0;
+};
+// Without the XML export nothing is written (0).
+class NoXmlExport : public XmlExportHost {
+ public:
+  int exportXml(sModel*, const char*) override { return 0; }
+};
+// The caller keeps each host; null puts the default back.
+void SetIdlFileWriterHost(IdlFileWriterHost* host);
+IdlFileWriterHost& CurrentIdlFileWriterHost();
+void SetXmlExportHost(XmlExportHost* host);
+XmlExportHost& CurrentXmlExportHost();
 
 // The recent-file commands 57616 to 57631 on a list of file names: the
 // entry's file, after question 14002 when it is open already, is opened as

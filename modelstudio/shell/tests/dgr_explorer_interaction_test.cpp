@@ -58,6 +58,7 @@ class DgrInteractionTest : public pm::test::ExplorerModelTest {
     SetActivityExplorerHost(nullptr);
     ResetBoxRecordHosts();
     SetExplorerHost({});
+    SetActiveDiagramHost(nullptr);
   }
   struct Windows : NoActivityExplorerWindows {
     void openDiagramWindow(sModel*, int d) override { g_opened.push_back(d); }
@@ -247,9 +248,11 @@ TEST_F(DgrInteractionTest, DoubleClicksRunTheGroupsAddCommandOrTheProperties) {
   });
   const HWND savedFrame = _hWndFrame;
   _hWndFrame = frame;
-  ExplorerHost host;
-  host.activeDiagramWindow = [] { return diagramWindow; };
-  SetExplorerHost(host);
+  struct Active : NoActiveDiagram {
+    HWND activeDiagramWindow() override { return diagramWindow; }
+  };
+  static Active active;
+  SetActiveDiagramHost(&active);
   struct Activating : NoDgrInteractionWindows {
     void activateObject(HWND, int kind) override {
       log.push_back("activate " + std::to_string(kind));

@@ -362,16 +362,16 @@ TEST_F(DgrExplorerTest, OpeningItemsOpensTheirDiagramsAndModelItemsTheContext) {
 }
 
 TEST_F(DgrExplorerTest, GoToCommandsReachTheInteractionAndNoDragStarts) {
-  static std::vector<UINT> commands;
-  commands.clear();
-  DgrExplorerInteraction calls;
-  calls.goToCommand = [](CDgrExplorer&, UINT id) { commands.push_back(id); };
-  SetDgrExplorerInteraction(calls);
+  struct GoToRecorder : NoDgrExplorerInteraction {
+    void goToCommand(CDgrExplorer&, UINT id) override { commands.push_back(id); }
+    std::vector<UINT> commands;
+  } calls;
+  SetDgrExplorerInteractionHost(&calls);
   CDgrExplorer tree;
   tree.WindowProc(WM_COMMAND, kGoToFirstCommand + 2, 0);
   tree.WindowProc(WM_COMMAND, kGoToLastCommand, 0);
   tree.WindowProc(WM_COMMAND, kGoToLastCommand + 1, 0);
-  EXPECT_EQ(commands, (std::vector<UINT>{25622, 25699}));
+  EXPECT_EQ(calls.commands, (std::vector<UINT>{25622, 25699}));
   // Without an interaction no edit starts.
   BOOL supplied = TRUE;
   EXPECT_EQ(tree.GetEditText(&supplied), nullptr);
@@ -383,6 +383,7 @@ TEST_F(DgrExplorerTest, GoToCommandsReachTheInteractionAndNoDragStarts) {
   EXPECT_TRUE(tree.OnTreeEvent(drag));
   drag.code = pm::platform::ui::TreeNotify::kTextClick;
   EXPECT_FALSE(tree.OnTreeEvent(drag)) << "a click on a text is the interaction's";
+  SetDgrExplorerInteractionHost(nullptr);
 }
 
 TEST_F(DgrExplorerTest, OrdinaryDiagramOfASwimLaneModelLeavesNoItemBehindWhenRemoved) {

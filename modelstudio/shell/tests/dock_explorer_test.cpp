@@ -336,7 +336,7 @@ TEST_F(DockTest, NotificationsWaitForUpdatesAndReachBothTrees) {
   }
 
   // The library's hooks: a deleted diagram, then the closed model.
-  ASSERT_EQ(::del_diag_update, &DelDiagUpdate);
+  ASSERT_EQ(::del_diag_update, &DiagramDeleted);
   m->dgrs[d1].inuse = 0;
   ::del_diag_update(m, d1);
   EXPECT_EQ(dgrs->FindDiagramItem(m, d1), -1);
@@ -455,9 +455,10 @@ TEST_F(DockTest, FrameKeepsItsAcceleratorsAwayFromAFocusedExplorerTree) {
   msg.message = WM_KEYDOWN;
   msg.wParam = 0x2E;  // Delete: 25286 in the frame's table
   // Enabled: the drawing says a delete is possible.
-  pm::shell::DrawingQueries drawing;
-  drawing.canCutOrDelete = [] { return true; };
-  pm::shell::SetDrawingQueries(drawing);
+  struct Deletable : pm::shell::NoDrawingQueries {
+    bool canCutOrDelete() override { return true; }
+  } drawing;
+  pm::shell::SetDrawingQueryHost(&drawing);
   frame_->SetFocus();
   QApplication::processEvents();
   ASSERT_FALSE(explorer_->TreeHasFocus());
@@ -468,7 +469,7 @@ TEST_F(DockTest, FrameKeepsItsAcceleratorsAwayFromAFocusedExplorerTree) {
   QApplication::processEvents();
   ASSERT_TRUE(explorer_->TreeHasFocus());
   EXPECT_FALSE(frame_->PreTranslateMessage(&msg));
-  pm::shell::SetDrawingQueries({});
+  pm::shell::SetDrawingQueryHost(nullptr);
 }
 
 }  // namespace

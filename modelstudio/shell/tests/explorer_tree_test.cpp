@@ -47,6 +47,7 @@ class ExplorerTest : public ::testing::Test {
     g_aawdt = 900;
     g_aahgt = 700;
     SetExplorerHost(ExplorerHost{});
+    SetActiveDiagramHost(nullptr);
     SetActivityExplorerHost(nullptr);
   }
   ~ExplorerTest() override {
@@ -54,6 +55,7 @@ class ExplorerTest : public ::testing::Test {
     while (gp_modelhead) gp_modelhead = free_model(gp_modelhead);
     gp_cm = nullptr;
     SetExplorerHost(ExplorerHost{});
+    SetActiveDiagramHost(nullptr);
     SetActivityExplorerHost(nullptr);
     if (started_) NGUnInit1();
     pm::procdata::ResetProcData();
@@ -460,13 +462,15 @@ TEST_F(ExplorerTest, DeleteKeySendsCutOrMoveToTheActiveDiagramWindowOnly) {
     if (msg == WM_COMMAND) commands.push_back(w);
     return 0;
   });
-  ExplorerHost host;
-  host.activeDiagramWindow = [] { return window; };
-  SetExplorerHost(host);
+  struct Active : NoActiveDiagram {
+    HWND activeDiagramWindow() override { return window; }
+  } active;
+  SetActiveDiagramHost(&active);
   tree.OnTreeKeyDown(0x2E, FALSE, 2);
   tree.OnTreeKeyDown(0x2E, TRUE, 2);
   EXPECT_EQ(commands, (std::vector<WPARAM>{kCutDeleteCommand, kMoveRenameCommand}));
   pm::platform::UnregisterWindow(window);
+  SetActiveDiagramHost(nullptr);
 }
 
 TEST_F(ExplorerTest, HoverLabelWaitsForTheTimerThenShowsNumberAndNameAndGoesOffTheItems) {
@@ -833,9 +837,10 @@ TEST_F(OpenTest, DoubleClickOpensThePropertiesOnlyOfABoxOfTheActiveWindowsDiagra
   sModel* m = Plant();
   static HWND window = nullptr;
   window = reinterpret_cast<HWND>(0x4321);
-  ExplorerHost host;
-  host.activeDiagramWindow = [] { return window; };
-  SetExplorerHost(host);
+  struct Active : NoActiveDiagram {
+    HWND activeDiagramWindow() override { return window; }
+  } active;
+  SetActiveDiagramHost(&active);
   _sCww ww{};
   ww.model = m;
   ww.dgrid = d1;
@@ -851,6 +856,7 @@ TEST_F(OpenTest, DoubleClickOpensThePropertiesOnlyOfABoxOfTheActiveWindowsDiagra
   EXPECT_EQ(g_editidx, -1);
   EXPECT_EQ(g_edittype, -1);
   EXPECT_TRUE(tree.TipsEnabled());
+  SetActiveDiagramHost(nullptr);
 }
 
 TEST_F(OpenTest, ArrowKeysScrollSidewaysAndF2GoesToTheTreeItself) {

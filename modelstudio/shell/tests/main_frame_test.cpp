@@ -29,6 +29,7 @@
 #include "modelstudio/shell/core/repository_side.h"
 #include "modelstudio/shell/core/startup_args.h"
 #include "modelstudio/shell/doc_templates.h"
+#include "modelstudio/shell/explorer_tree.h"
 #include "modelstudio/shell/main_frame.h"
 #include "modelstudio/shell/model_windows.h"
 #include "modelstudio/shell/splash.h"
@@ -330,9 +331,10 @@ TEST_F(FrameTest, AcceleratorsStayAwayFromExplorerTreesEditsAndDictionaries) {
   keys.dictionaryWindowExists = [] { return dictionary; };
   SetFrameKeyState(keys);
   // Delete is enabled: the drawing says a delete is possible.
-  DrawingQueries drawing;
-  drawing.canCutOrDelete = [] { return true; };
-  SetDrawingQueries(drawing);
+  struct Deletable : NoDrawingQueries {
+    bool canCutOrDelete() override { return true; }
+  } drawing;
+  SetDrawingQueryHost(&drawing);
   struct Case {
     const char* name;
     bool tree, edit, dict, taken;
@@ -352,7 +354,7 @@ TEST_F(FrameTest, AcceleratorsStayAwayFromExplorerTreesEditsAndDictionaries) {
     const BOOL taken = frame_->PreTranslateMessage(&msg);
     EXPECT_EQ(taken != FALSE, c.taken);
   }
-  SetDrawingQueries({});
+  SetDrawingQueryHost(nullptr);
 }
 
 }  // namespace
@@ -514,19 +516,21 @@ TEST_F(CommandMapTest, UpdateRulesFollowTheModel) {
   EXPECT_FALSE(Enabled(25214));
   EXPECT_FALSE(Enabled(25221));
 
-  static int selected = 0;
-  DrawingQueries q;
-  q.selectedOnPage = [] { return selected; };
-  SetDrawingQueries(q);
-  selected = 1;
+  struct Selected : NoDrawingQueries {
+    int selectedOnPage() override { return count; }
+    int count = 0;
+  } q;
+  SetDrawingQueryHost(&q);
+  q.count = 1;
   EXPECT_TRUE(Enabled(25291));
-  selected = 2;
+  q.count = 2;
   EXPECT_FALSE(Enabled(25291)) << "Move/Rename with two objects selected";
-  selected = 1;
+  q.count = 1;
   window.Show(0, 0, kDiagNodeTree);
   EXPECT_FALSE(Enabled(25291)) << "Move/Rename on a tree diagram";
   EXPECT_FALSE(Enabled(25286));
   EXPECT_FALSE(Enabled(25287));
+  SetDrawingQueryHost(nullptr);
 }
 
 TEST_F(CommandMapTest, SpellingOptionsRunWithoutAWindowButSpellingDoesNot) {
@@ -588,11 +592,13 @@ namespace {
 TEST_F(FrameTest, LeavingTheProgramEndsAPartialArrowAndComingBackClearsTheFlag) {
   ASSERT_NE(frame_, nullptr);
   FakeWindow window;
-  static int cancels = 0;
-  cancels = 0;
-  pm::shell::SetCancelEditCall([] { ++cancels; });
+  struct Cancels : pm::shell::NoActiveDiagram {
+    void cancelEdit() override { ++count; }
+    int count = 0;
+  } cancels;
+  pm::shell::SetActiveDiagramHost(&cancels);
   frame_->SendMessage(WM_COMMAND, 25903, 0);
-  const int cancelsBefore = cancels;
+  const int cancelsBefore = cancels.count;
   g_digcnt = 2;
   struct Tips : pm::shell::NoFrameExplorer {
     int closed = 0;
@@ -604,10 +610,11 @@ TEST_F(FrameTest, LeavingTheProgramEndsAPartialArrowAndComingBackClearsTheFlag) 
   pm::shell::SetFrameExplorerHost(nullptr);
   EXPECT_EQ(explorer.closed, 1) << "the explorer's tips go with the program";
   EXPECT_EQ(g_digcnt, 0);
-  EXPECT_EQ(cancels, cancelsBefore + 1);
+  EXPECT_EQ(cancels.count, cancelsBefore + 1);
   EXPECT_EQ(g_premoff, 1);
   frame_->SendMessage(WM_ACTIVATEAPP, TRUE, 0);
   EXPECT_EQ(g_premoff, 0);
+  pm::shell::SetActiveDiagramHost(nullptr);
 }
 
 TEST_F(FrameTest, LayoutKeepsTheUsableDiagramAreaOfTheClient) {

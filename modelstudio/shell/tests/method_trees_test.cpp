@@ -399,7 +399,7 @@ TEST(InteractionInstall, TheExplorerMakesTheMethodTreesOfThisModule) {
       << "and rename through the model utilities";
   pm::shell::ResetBoxRecordHosts();
   pm::shell::ResetActivityMove();
-  pm::shell::SetDgrExplorerInteraction({});
+  pm::shell::SetDgrExplorerInteractionHost(nullptr);
   pm::shell::SetActivityExplorerHost(nullptr);
 }
 

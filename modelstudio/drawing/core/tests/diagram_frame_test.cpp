@@ -132,7 +132,10 @@ TEST_F(DiagramFrameTest, OnlyTheStatusObjectsOwnTextsGetTheMark) {
   ASSERT_NE(statuses.GetDraft(), nullptr);
   g_pStatusObject = &statuses;
   d_.dgrs[0].status = statuses.GetDraft();
-  pm::drawing::SetBoxStatusCall([](sModel*, const sDiagr* d) { return d->status; });
+  struct DiagramStatus : pm::drawing::OwnBoxStatus {
+    char* boxStatus(sModel*, const sDiagr* d) override { return d->status; }
+  } status;
+  pm::drawing::SetBoxStatusHost(&status);
   Draw();
   ASSERT_EQ(FilledRects(), 1);
   for (const auto& op : cap_.Of("rect"))
@@ -142,6 +145,7 @@ TEST_F(DiagramFrameTest, OnlyTheStatusObjectsOwnTextsGetTheMark) {
   Draw();
   EXPECT_EQ(FilledRects(), 0);
   statuses.FreeStatusStrings();
+  pm::drawing::SetBoxStatusHost(nullptr);
 }
 
 TEST_F(DiagramFrameTest, ContextBoxShowsTopOnContextsAndTheParentNumberOnDecompositions) {

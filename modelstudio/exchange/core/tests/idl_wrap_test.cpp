@@ -83,7 +83,8 @@ TEST_F(IdlWrapTest, LabelWrapKeepsOneLineNamesAndEndsWithoutAJoin) {
 // wraps; Save As of an ".idl" name then writes the interchange text.
 TEST_F(IdlWrapTest, InstallFillsTheShellsWriterAndWraps) {
   pm::exchange::InstallExchange();
-  EXPECT_EQ(pm::shell::CurrentModelFileWriters().saveIdl, &save_idl_file);
+  EXPECT_EQ(dynamic_cast<pm::shell::NoIdlFileWriter*>(&pm::shell::CurrentIdlFileWriterHost()),
+            nullptr);
   const RECT r{0, 0, 40, 20};
   int height = 0;
   EXPECT_EQ(Take(pm::shell::CurrentBoxTextWrapHost().wrapTextCr(nullptr, &r, "aaa bbb", &height)),

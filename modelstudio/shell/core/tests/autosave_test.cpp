@@ -8,6 +8,7 @@
 
 #include "modelstudio/shell/core/app_settings.h"
 #include "modelstudio/shell/core/autosave.h"
+#include "modelstudio/shell/core/model_utils.h"
 #include "platform/core/messages.h"
 #include "platform/core/profile.h"
 #include "procdata/core/globals.h"
@@ -28,14 +29,23 @@ struct Written {
 std::vector<Written> g_written;
 int g_saveAsRuns = 0;
 
-int RecordCopy(sModel*, const char* path, int mode) {
-  g_written.push_back({path, mode});
-  return 1;
-}
-int RecordSaveAs(sModel*) {
-  ++g_saveAsRuns;
-  return 1;
-}
+// The copies the countdown writes, instead of the model files.
+class RecordedCopies : public pm::shell::BuiltAutosaveCopy {
+ public:
+  int saveCopy(sModel*, const char* path, int mode) override {
+    g_written.push_back({path, mode});
+    return 1;
+  }
+};
+// The Save As dialog the countdown runs in its first mode.
+class RecordedSaveAs : public pm::shell::NoModelFileDialogs {
+ public:
+  bool hasSaveAsDialog() override { return true; }
+  int saveAsDialog(sModel*) override {
+    ++g_saveAsRuns;
+    return 1;
+  }
+};
 
 class AutosaveTest : public ::testing::Test {
  protected:
@@ -49,7 +59,8 @@ class AutosaveTest : public ::testing::Test {
     settings_.m_strDefaultSection = "Ardel";
     g_written.clear();
     g_saveAsRuns = 0;
-    pm::shell::SetAutosaveSavers({&RecordCopy, &RecordSaveAs});
+    pm::shell::SetAutosaveCopyHost(&copies_);
+    pm::shell::SetModelFileDialogHost(&saveAs_);
     clock_ = std::make_shared<pm::platform::FakeClock>();
     loop_ = std::make_shared<pm::platform::HeadlessMessageLoop>(clock_);
     pm::platform::InstallMessageLoop(loop_);
@@ -65,6 +76,7 @@ class AutosaveTest : public ::testing::Test {
   }
   ~AutosaveTest() override {
     pm::shell::ResetAutosave();
+    pm::shell::SetModelFileDialogHost(nullptr);
     pm::platform::ResetMessages();
     pm::shell::ResetSettingsState();
     pm::procdata::ResetProcData();
@@ -78,6 +90,8 @@ class AutosaveTest : public ::testing::Test {
 
   pm::platform::AppProfile profile_;
   pm::shell::CArdel2Settings settings_;
+  RecordedCopies copies_;
+  RecordedSaveAs saveAs_;
   std::shared_ptr<pm::platform::FakeClock> clock_;
   std::shared_ptr<pm::platform::HeadlessMessageLoop> loop_;
   HWND frame_ = nullptr;

@@ -245,18 +245,20 @@ TEST_F(ModelFilesTest, SaveAsWritesByExtensionAndAnswersOneOnlyWhenWritten) {
   EXPECT_EQ(m->mflags & kModelChanged, 0u);
 
   // The XML export may switch the current model; Save As puts it back.
-  static sModel* exported = nullptr;
-  ModelFileWriters w;
-  w.exportXml = [](sModel* model, const char*) {
-    exported = model;
-    gp_cm = nullptr;
-    return 1;
-  };
-  SetModelFileWriters(w);
+  struct SwitchingExport : NoXmlExport {
+    int exportXml(sModel* model, const char*) override {
+      exported = model;
+      gp_cm = nullptr;
+      return 1;
+    }
+    sModel* exported = nullptr;
+  } xml;
+  SetXmlExportHost(&xml);
   gp_cm = m;
   EXPECT_EQ(SaveModelAsChosen(m, dir + "/stock.xml"), 1);
-  EXPECT_EQ(exported, m);
+  EXPECT_EQ(xml.exported, m);
   EXPECT_EQ(gp_cm, m);
+  SetXmlExportHost(nullptr);
 }
 
 TEST_F(ModelFilesTest, SaveAsStartsInTheModelsFolderOrTheRememberedOne) {
