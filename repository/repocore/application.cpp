@@ -1,37 +1,24 @@
 #include "repository/repocore/application.h"
 
+#include "repository/repocore/qn_repository.h"
+
 namespace {
 
-pm::repocore::ApplicationBindingCalls& Binding() {
-  static pm::repocore::ApplicationBindingCalls calls;
-  return calls;
-}
+pm::repocore::NoAppCallbackUnits g_noUnits;
+pm::repocore::AppCallbackUnitHost* g_units = &g_noUnits;
 
-pm::repocore::AppCallbackUnitCalls& UnitCalls() {
-  static pm::repocore::AppCallbackUnitCalls calls;
-  return calls;
-}
-
+// The repository's side of the binding: the record keeps (or, with null,
+// forgets) its application.
 void SetRepositoryApplication(CQNRepository* repository, CQNApplication* application) {
-  if (repository != nullptr && Binding().setRepositoryApplication)
-    Binding().setRepositoryApplication(repository, application);
+  if (repository != nullptr) repository->SetApplication(application);
 }
 
 }  // namespace
 
 namespace pm::repocore {
 
-ApplicationBindingCalls SetApplicationBindingCalls(ApplicationBindingCalls calls) {
-  ApplicationBindingCalls previous = Binding();
-  Binding() = std::move(calls);
-  return previous;
-}
-
-AppCallbackUnitCalls SetAppCallbackUnitCalls(AppCallbackUnitCalls calls) {
-  AppCallbackUnitCalls previous = UnitCalls();
-  UnitCalls() = std::move(calls);
-  return previous;
-}
+void SetAppCallbackUnitHost(AppCallbackUnitHost* host) { g_units = host ? host : &g_noUnits; }
+AppCallbackUnitHost& CurrentAppCallbackUnitHost() { return *g_units; }
 
 std::string ApplicationNameOf(CQNApplication* application) {
   return application != nullptr ? application->GetApplicationName() : std::string("Quillon");
@@ -43,7 +30,7 @@ const char* DefaultExtensionOf(CQNApplication* application) {
 }
 
 void DefaultToggleHandler(void* first, void* second, void* third, void* fourth) {
-  if (UnitCalls().toggle) UnitCalls().toggle(first, second, third, fourth);
+  g_units->toggle(first, second, third, fourth);
 }
 
 }  // namespace pm::repocore
@@ -73,6 +60,6 @@ QNToggleCallback CQNAbstractAppCallback::GetToggleCallback(CQNPersistenceUnit*,
 }
 
 CQNAbstractAppCallback::~CQNAbstractAppCallback() {
-  if (m_pUnit != nullptr && UnitCalls().clearUnitCallback) UnitCalls().clearUnitCallback(m_pUnit);
+  if (m_pUnit != nullptr) g_units->clearUnitCallback(m_pUnit);
   m_pUnit = nullptr;
 }

@@ -3,7 +3,6 @@
 // a repository to tell it the application's name and default extension,
 // and the callback through which the layer connects, disconnects, clears
 // and displays a client's persistence unit.
-#include <functional>
 #include <string>
 
 #include "repoobjects_export.h"
@@ -74,23 +73,24 @@ namespace pm::repocore {
 REPOOBJECTS_API std::string ApplicationNameOf(CQNApplication* application);
 REPOOBJECTS_API const char* DefaultExtensionOf(CQNApplication* application);
 
-// The repository's side of the binding: the repository keeps (or, with
-// null, forgets) its application. Until the repository record has its
-// application pointer, nothing is kept.
-struct ApplicationBindingCalls {
-  std::function<void(CQNRepository*, CQNApplication*)> setRepositoryApplication;
-};
-REPOOBJECTS_API ApplicationBindingCalls SetApplicationBindingCalls(ApplicationBindingCalls calls);
-
 // The persistence unit's side of its callback: the unit forgets its
 // callback; the toggle rules of the update scripts of two units (what the
-// default toggle handler runs). Until persistence units exist, nothing is
-// done.
-struct AppCallbackUnitCalls {
-  std::function<void(CQNPersistenceUnit*)> clearUnitCallback;
-  std::function<void(void*, void*, void*, void*)> toggle;
+// default toggle handler runs). The repository models install it.
+class REPOOBJECTS_API AppCallbackUnitHost {
+ public:
+  virtual ~AppCallbackUnitHost() = default;
+  virtual void clearUnitCallback(CQNPersistenceUnit* unit) = 0;
+  virtual void toggle(void* first, void* second, void* third, void* fourth) = 0;
 };
-REPOOBJECTS_API AppCallbackUnitCalls SetAppCallbackUnitCalls(AppCallbackUnitCalls calls);
+// Until persistence units exist, nothing is done.
+class REPOOBJECTS_API NoAppCallbackUnits : public AppCallbackUnitHost {
+ public:
+  void clearUnitCallback(CQNPersistenceUnit*) override {}
+  void toggle(void*, void*, void*, void*) override {}
+};
+// The host is not owned; null puts NoAppCallbackUnits back.
+REPOOBJECTS_API void SetAppCallbackUnitHost(AppCallbackUnitHost* host);
+REPOOBJECTS_API AppCallbackUnitHost& CurrentAppCallbackUnitHost();
 
 // The layer's default toggle handler (GetToggleCallback of the base).
 REPOOBJECTS_API void DefaultToggleHandler(void* first, void* second, void* third, void* fourth);

@@ -17,25 +17,13 @@
 namespace pm::repocore {
 namespace {
 
-LibraryUnitCalls Defaults() {
-  LibraryUnitCalls c;
-  c.unitModelObject = [](CQNObject*) -> CQNObject* { return nullptr; };
-  return c;
-}
-
-LibraryUnitCalls& UnitCalls() {
-  static LibraryUnitCalls calls = Defaults();
-  return calls;
-}
+NoLibraryUnits g_noUnits;
+LibraryUnitHost* g_units = &g_noUnits;
 
 }  // namespace
 
-LibraryUnitCalls SetLibraryUnitCalls(LibraryUnitCalls calls) {
-  LibraryUnitCalls old = UnitCalls();
-  UnitCalls().unitModelObject =
-      calls.unitModelObject ? std::move(calls.unitModelObject) : Defaults().unitModelObject;
-  return old;
-}
+void SetLibraryUnitHost(LibraryUnitHost* host) { g_units = host ? host : &g_noUnits; }
+LibraryUnitHost& CurrentLibraryUnitHost() { return *g_units; }
 
 }  // namespace pm::repocore
 
@@ -102,7 +90,7 @@ TVRRC CQNLibrary::Close(WORD flags) {
   std::vector<CQNObject*> models;
   for (CQNObject* o = m_pChain; o != nullptr; o = o->GetNextInContext()) {
     if (!o->IsOpen()) continue;
-    if (CQNObject* model = pm::repocore::UnitCalls().unitModelObject(o)) models.push_back(model);
+    if (CQNObject* model = pm::repocore::CurrentLibraryUnitHost().unitModelObject(o)) models.push_back(model);
   }
   for (CQNObject* model : models) {
     model->Close(1);

@@ -6,7 +6,6 @@
 // which), a handle map from client handles to objects, the objects found
 // defective while loading, and a few values client programs read.
 // CQNLibraryArchive is an archived version of a library.
-#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -165,11 +164,19 @@ namespace pm::repocore {
 // What a library's Close asks of the persistence units on its chain: the
 // model object of an open chain member that is a persistence unit
 // (CQNPersistenceUnit::GetObjectA), null when it has none or is no unit.
-struct LibraryUnitCalls {
-  std::function<CQNObject*(CQNObject* member)> unitModelObject;
+// The repository models install it.
+class REPOOBJECTS_API LibraryUnitHost {
+ public:
+  virtual ~LibraryUnitHost() = default;
+  virtual CQNObject* unitModelObject(CQNObject* member) = 0;
 };
-// Installs the calls (empty members keep their defaults) and answers the
-// ones it replaces.
-REPOOBJECTS_API LibraryUnitCalls SetLibraryUnitCalls(LibraryUnitCalls calls);
+// Until then no member has a model object.
+class REPOOBJECTS_API NoLibraryUnits : public LibraryUnitHost {
+ public:
+  CQNObject* unitModelObject(CQNObject*) override { return nullptr; }
+};
+// The host is not owned; null puts NoLibraryUnits back.
+REPOOBJECTS_API void SetLibraryUnitHost(LibraryUnitHost* host);
+REPOOBJECTS_API LibraryUnitHost& CurrentLibraryUnitHost();
 
 }  // namespace pm::repocore

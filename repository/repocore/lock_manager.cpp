@@ -152,7 +152,8 @@ const std::vector<QNLockInfo>& QNLockManager::GetLocks(DWORD objectId) {
   if (repository == nullptr) return m_Locks;
   // The query connection serves when it can be had; its answer does not
   // matter, the main connection serves otherwise.
-  if (!repository->GetQueryServer()) pm::repocore::QueryPartners().connectForQuery(repository);
+  if (!repository->GetQueryServer())
+    pm::repocore::CurrentQueryPartnerHost().connectForQuery(repository);
   QueryConnectionSelection selection(repository->GetQueryServer());
   // The query is about the object of that id, which need not be in memory:
   // a stand-in of the id answers its "%ObjectId".

@@ -21,17 +21,13 @@ constexpr UINT kIdsCreatingPermissions = 21322;
 constexpr UINT kIdsBadProfileIndex = 33808;
 constexpr std::size_t kPermissionTypeName = 128;
 
-pm::repocore::MetadataLookupCalls& Lookups() {
-  static pm::repocore::MetadataLookupCalls calls;
-  return calls;
-}
+pm::repocore::BuiltMetadataLookup g_builtLookup;
+pm::repocore::MetadataLookupHost* g_lookup = &g_builtLookup;
 
-// The metadata interface's class id of the name (0 when unknown).
+// The class id of the name (0 when unknown).
 unsigned short ClassIdOf(CQNRepository* repository, const char* name) {
   if (name == nullptr) return 0;
-  if (Lookups().classId) return Lookups().classId(repository, name);
-  QNOMetadataI* metadata = Quillon()->Metadata(repository);
-  return metadata != nullptr ? metadata->ClassIdFromName(name) : 0;
+  return g_lookup->classId(repository, name);
 }
 
 SHORT Decimal(const char* text) {
@@ -53,11 +49,15 @@ void Dump(pm::repocore::MetadataFile kind, int clientId, const char** rows) {
 
 namespace pm::repocore {
 
-MetadataLookupCalls SetMetadataLookupCalls(MetadataLookupCalls calls) {
-  MetadataLookupCalls previous = Lookups();
-  Lookups() = std::move(calls);
-  return previous;
+unsigned short BuiltMetadataLookup::classId(CQNRepository* repository, const char* name) {
+  QNOMetadataI* metadata = Quillon()->Metadata(repository);
+  return metadata != nullptr ? metadata->ClassIdFromName(name) : 0;
 }
+
+void SetMetadataLookupHost(MetadataLookupHost* host) {
+  g_lookup = host ? host : &g_builtLookup;
+}
+MetadataLookupHost& CurrentMetadataLookupHost() { return *g_lookup; }
 
 }  // namespace pm::repocore
 

@@ -763,16 +763,15 @@ namespace pm::repocore {
 
 void ResetRepositoryCore() {
   SetServerOperationHost(nullptr);
-  SetUpdateDisplayCalls({});
-  SetMasterInfoCalls({});
+  SetUpdateDisplayHost(nullptr);
+  SetMasterInfoHost(nullptr);
   CQNObject::ServerClearMasterInfo();
   SetObjectNamingHost(nullptr);
   CDefect::ResetPublished();
-  SetApplicationBindingCalls({});
-  SetAppCallbackUnitCalls({});
+  SetAppCallbackUnitHost(nullptr);
   QNClassNames::ResetIds();
   QNOQuillon::Terminate();
-  SetDebugDumpCalls({});
+  SetDebugDumpHost(nullptr);
   ResetDebugDump();
   SetApplicationProfile(nullptr);
   DestroyPersistenceUnitMap();

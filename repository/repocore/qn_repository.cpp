@@ -2,7 +2,6 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <utility>
 #include <vector>
 
 #include "repository/repocore/application.h"
@@ -124,27 +123,12 @@ void CQNRepository::ResetStatics() {
   for (InitProfile& p : m_InitProfiles) p.profileId = 0;
 }
 
-namespace {
-
-// The repository's side of an application's binding.
-void BindApplication(CQNRepository* repository, CQNApplication* application) {
-  repository->SetApplication(application);
-}
-
-}  // namespace
-
 // --- Construction and destruction -------------------------------------------
 
 CQNRepository::CQNRepository(const char* name, CQNObject* context)
     : CQNBaseObject(1, name, context, 0),
       m_strRoleName("PUBLIC"),
       m_pLockManager(std::make_unique<QNLockManager>(this)) {
-  // Applications bind to a repository through this record, unless another
-  // binding was installed (tests put doubles in).
-  pm::repocore::ApplicationBindingCalls previous =
-      pm::repocore::SetApplicationBindingCalls({&BindApplication});
-  if (previous.setRepositoryApplication)
-    pm::repocore::SetApplicationBindingCalls(std::move(previous));
   const std::string whole = name != nullptr ? name : "";
   const std::size_t first = whole.find(';');
   if (first != std::string::npos) {

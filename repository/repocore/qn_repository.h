@@ -695,20 +695,38 @@ REPOOBJECTS_API int ParseCatalogueSection(const std::string& section, CatalogueS
 
 // The model object of a persistence unit that the class factory made for an
 // allocation (CQNPersistenceUnit::GetObjectA), which the persistence units
-// of the repository models supply; until then none, so a unit's class
-// allocates nothing (2, reported).
-struct AllocationCalls {
-  std::function<CQNObject*(CQNPersistenceUnit*)> unitObject;
+// of the repository models supply.
+class REPOOBJECTS_API AllocationHost {
+ public:
+  virtual ~AllocationHost() = default;
+  virtual CQNObject* unitObject(CQNPersistenceUnit* unit) = 0;
 };
-REPOOBJECTS_API AllocationCalls SetAllocationCalls(AllocationCalls calls);
+// Until the units' host is installed: none, so a unit's class allocates
+// nothing (2, reported).
+class REPOOBJECTS_API NoUnitAllocation : public AllocationHost {
+ public:
+  CQNObject* unitObject(CQNPersistenceUnit*) override { return nullptr; }
+};
+// The host is not owned; null puts NoUnitAllocation back.
+REPOOBJECTS_API void SetAllocationHost(AllocationHost* host);
+REPOOBJECTS_API AllocationHost& CurrentAllocationHost();
 
 // The class-id lookup by name that the permission inserts turn class names
-// with (0 for an unknown name): without one of its own the metadata
-// interface's (QNOQuillon::Metadata, ClassIdFromName); tests put doubles in.
-struct MetadataLookupCalls {
-  std::function<unsigned short(CQNRepository*, const char*)> classId;
+// with (0 for an unknown name).
+class REPOOBJECTS_API MetadataLookupHost {
+ public:
+  virtual ~MetadataLookupHost() = default;
+  virtual unsigned short classId(CQNRepository* repository, const char* name) = 0;
 };
-REPOOBJECTS_API MetadataLookupCalls SetMetadataLookupCalls(MetadataLookupCalls calls);
+// The metadata interface's (QNOQuillon::Metadata, ClassIdFromName); tests
+// derive their answers from it.
+class REPOOBJECTS_API BuiltMetadataLookup : public MetadataLookupHost {
+ public:
+  unsigned short classId(CQNRepository* repository, const char* name) override;
+};
+// The host is not owned; null puts BuiltMetadataLookup back.
+REPOOBJECTS_API void SetMetadataLookupHost(MetadataLookupHost* host);
+REPOOBJECTS_API MetadataLookupHost& CurrentMetadataLookupHost();
 
 
 // The name of the repository's cache file in the folder: a hash of the

@@ -2,7 +2,6 @@
 
 #include <cstring>
 #include <string>
-#include <utility>
 
 #include "platform/core/services.h"
 #include "platform/core/wsprintf.h"
@@ -13,64 +12,43 @@
 namespace pm::repocore {
 namespace {
 
-// The process's debug-dump controller: a stack timer is active while its
-// channel is open.
-DebugDumpCalls DefaultDebugDumpCalls() {
-  DebugDumpCalls c;
-  c.isChannelOpen = [](const CString& key) { return DebugDumpController()->HasChannel(key); };
-  c.isItemEnabled = [](const CString& key, const CString& item) {
-    return DebugDumpController()->HasAccumulator(key, item);
-  };
-  c.enableItem = [](const CString& key, const CString& item, bool enable) {
-    DebugDumpController()->SetAccumulator(key, item, enable);
-  };
-  c.indentation = [](const CString& key) { return DebugDumpController()->GetChannelIndent(key); };
-  c.setIndentation = [](const CString& key, short level) {
-    DebugDumpController()->SetChannelIndent(key, level);
-  };
-  c.writeText = [](const CString& key, const CString& text, short indent) {
-    DebugDumpController()->WriteText(key, text, indent);
-  };
-  c.addElapsed = [](const CString& key, const CString& item, long seconds, long millis) {
-    DebugDumpController()->AddToAccumulator(key, item, seconds, millis);
-  };
-  c.resetClock = [](const CString& key, bool writeLine) {
-    DebugDumpController()->ResetChannelTimer(key, writeLine);
-  };
-  c.writeElapsed = [](const CString& key, const CString& text, long seconds, long millis,
-                      short indent) {
-    DebugDumpController()->WriteElapsed(key, text, seconds, millis, indent);
-  };
-  return c;
-}
-
-DebugDumpCalls& Calls() {
-  static DebugDumpCalls calls = DefaultDebugDumpCalls();
-  return calls;
-}
-
-template <class F>
-void Take(F& mine, F& given) {
-  if (given) mine = std::move(given);
-}
+BuiltDebugDump g_builtDump;
+DebugDumpHost* g_dump = &g_builtDump;
 
 }  // namespace
 
-DebugDumpCalls SetDebugDumpCalls(DebugDumpCalls calls) {
-  DebugDumpCalls old = Calls();
-  DebugDumpCalls& c = Calls();
-  c = DefaultDebugDumpCalls();
-  Take(c.isChannelOpen, calls.isChannelOpen);
-  Take(c.isItemEnabled, calls.isItemEnabled);
-  Take(c.enableItem, calls.enableItem);
-  Take(c.indentation, calls.indentation);
-  Take(c.setIndentation, calls.setIndentation);
-  Take(c.writeText, calls.writeText);
-  Take(c.addElapsed, calls.addElapsed);
-  Take(c.resetClock, calls.resetClock);
-  Take(c.writeElapsed, calls.writeElapsed);
-  return old;
+bool BuiltDebugDump::isChannelOpen(const CString& key) {
+  return DebugDumpController()->HasChannel(key);
 }
+bool BuiltDebugDump::isItemEnabled(const CString& key, const CString& item) {
+  return DebugDumpController()->HasAccumulator(key, item);
+}
+void BuiltDebugDump::enableItem(const CString& key, const CString& item, bool enable) {
+  DebugDumpController()->SetAccumulator(key, item, enable);
+}
+short BuiltDebugDump::indentation(const CString& key) {
+  return DebugDumpController()->GetChannelIndent(key);
+}
+void BuiltDebugDump::setIndentation(const CString& key, short level) {
+  DebugDumpController()->SetChannelIndent(key, level);
+}
+void BuiltDebugDump::writeText(const CString& key, const CString& text, short indentation) {
+  DebugDumpController()->WriteText(key, text, indentation);
+}
+void BuiltDebugDump::addElapsed(const CString& key, const CString& item, long seconds,
+                                long millis) {
+  DebugDumpController()->AddToAccumulator(key, item, seconds, millis);
+}
+void BuiltDebugDump::resetClock(const CString& key, bool writeLine) {
+  DebugDumpController()->ResetChannelTimer(key, writeLine);
+}
+void BuiltDebugDump::writeElapsed(const CString& key, const CString& text, long seconds,
+                                  long millis, short indentation) {
+  DebugDumpController()->WriteElapsed(key, text, seconds, millis, indentation);
+}
+
+void SetDebugDumpHost(DebugDumpHost* host) { g_dump = host ? host : &g_builtDump; }
+DebugDumpHost& CurrentDebugDumpHost() { return *g_dump; }
 
 }  // namespace pm::repocore
 
@@ -190,7 +168,7 @@ DWORD CQNTimer::Stop() {
 QNOStackTimer::QNOStackTimer(int mode, const CString& key, const char* name, bool resetClock,
                              bool enableWhenMissing)
     : m_nMode(mode), m_Key(key) {
-  pm::repocore::DebugDumpCalls& dump = pm::repocore::Calls();
+  pm::repocore::DebugDumpHost& dump = pm::repocore::CurrentDebugDumpHost();
   CString item = name != nullptr ? name : "";
   m_bActive = dump.isChannelOpen(m_Key);
   if (m_bActive && m_nMode == kAccumulating && !dump.isItemEnabled(m_Key, item)) {
@@ -219,7 +197,7 @@ QNOStackTimer::~QNOStackTimer() {
     seconds -= 1;
     millis += 1000;
   }
-  pm::repocore::DebugDumpCalls& dump = pm::repocore::Calls();
+  pm::repocore::DebugDumpHost& dump = pm::repocore::CurrentDebugDumpHost();
   if (m_nMode == kAccumulating) {
     dump.addElapsed(m_Key, m_strStart, seconds, millis);
   } else {

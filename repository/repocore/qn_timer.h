@@ -5,7 +5,6 @@
 // clock (pm::platform::FTime) as milliseconds in 32 bits; they wrap, and
 // every difference is taken in unsigned 32-bit arithmetic so that an
 // interval across the wrap is still right.
-#include <functional>
 #include <vector>
 
 #include "platform/core/collections.h"
@@ -95,29 +94,42 @@ class REPOOBJECTS_API QNOStackTimer {
 
 namespace pm::repocore {
 
-// What the stack timers ask of the debug-dump controller, which a later
-// part of the layer builds. Until it is installed no channel is open, so
-// every stack timer is inactive.
-struct DebugDumpCalls {
-  std::function<bool(const CString& key)> isChannelOpen;
-  std::function<bool(const CString& key, const CString& item)> isItemEnabled;
-  std::function<void(const CString& key, const CString& item, bool enable)> enableItem;
+// What the stack timers ask of the debug-dump controller.
+class REPOOBJECTS_API DebugDumpHost {
+ public:
+  virtual ~DebugDumpHost() = default;
+  virtual bool isChannelOpen(const CString& key) = 0;
+  virtual bool isItemEnabled(const CString& key, const CString& item) = 0;
+  virtual void enableItem(const CString& key, const CString& item, bool enable) = 0;
   // The channel's indentation level, -1 when it is not open.
-  std::function<short(const CString& key)> indentation;
-  std::function<void(const CString& key, short level)> setIndentation;
+  virtual short indentation(const CString& key) = 0;
+  virtual void setIndentation(const CString& key, short level) = 0;
   // A line at the given indentation (-1: the channel's current one).
-  std::function<void(const CString& key, const CString& text, short indentation)> writeText;
+  virtual void writeText(const CString& key, const CString& text, short indentation) = 0;
   // Adds to the item's total; milliseconds above 999 carry into seconds.
-  std::function<void(const CString& key, const CString& item, long seconds, long millis)>
-      addElapsed;
-  std::function<void(const CString& key, bool writeLine)> resetClock;
+  virtual void addElapsed(const CString& key, const CString& item, long seconds, long millis) = 0;
+  virtual void resetClock(const CString& key, bool writeLine) = 0;
   // A line with "Elapsed time: %d seconds %d milliseconds" after it.
-  std::function<void(const CString& key, const CString& text, long seconds, long millis,
-                     short indentation)>
-      writeElapsed;
+  virtual void writeElapsed(const CString& key, const CString& text, long seconds, long millis,
+                            short indentation) = 0;
 };
-// Installs the calls (empty members keep their defaults) and answers the
-// ones it replaces.
-REPOOBJECTS_API DebugDumpCalls SetDebugDumpCalls(DebugDumpCalls calls);
+// The process's debug-dump controller (DebugDumpController): a stack timer
+// is active while its channel is open. Tests derive their answers from it.
+class REPOOBJECTS_API BuiltDebugDump : public DebugDumpHost {
+ public:
+  bool isChannelOpen(const CString& key) override;
+  bool isItemEnabled(const CString& key, const CString& item) override;
+  void enableItem(const CString& key, const CString& item, bool enable) override;
+  short indentation(const CString& key) override;
+  void setIndentation(const CString& key, short level) override;
+  void writeText(const CString& key, const CString& text, short indentation) override;
+  void addElapsed(const CString& key, const CString& item, long seconds, long millis) override;
+  void resetClock(const CString& key, bool writeLine) override;
+  void writeElapsed(const CString& key, const CString& text, long seconds, long millis,
+                    short indentation) override;
+};
+// The host is not owned; null puts BuiltDebugDump back.
+REPOOBJECTS_API void SetDebugDumpHost(DebugDumpHost* host);
+REPOOBJECTS_API DebugDumpHost& CurrentDebugDumpHost();
 
 }  // namespace pm::repocore

@@ -23,42 +23,8 @@ TVRRC NoRetrieveFunction(unsigned, unsigned long, CQNRepository*, HRTM* table, Q
   return kTvrFailure;
 }
 
-QueryPartnerCalls Defaults() {
-  QueryPartnerCalls d;
-  d.connectForQuery = [](CQNRepository* repository) { return repository->ConnectForQuery(); };
-  d.loadSystemTables = [](CQNRepository* r) { return r->LoadSystemTables(0, 0); };
-  d.serverLogReport = pm::repomodels::RetrieveTraceLog;
-  d.logArchiveReport = pm::repomodels::RetrieveTraceArchive;
-  // The library trees of the query asked for, else of the row's server
-  // query ("Repository Map To Diagrams").
-  d.libraryTrees = [](unsigned row, unsigned long, CQNRepository* repository, HRTM* table,
-                      QNQueryCallback, int, void*) -> TVRRC {
-    if (row >= CQNObject::m_nRetrieveFunctionCount) {
-      LibraryTreesRequestQuery(nullptr);
-      return NoRetrieveFunction(0, 0, nullptr, table, nullptr, 0, nullptr);
-    }
-    const std::string query =
-        pm::repocore::LibraryTreesTakeQuery(CQNObject::m_RetrieveFunctionTable[row].serverQuery);
-    return LibraryTreesBuild(query.c_str(), repository, table);
-  };
-  d.macroRelationshipId = [](CQNRepository* r, const char* name) -> unsigned short {
-    return r->GetMacroRelationshipId(name);
-  };
-  d.userObject = [](CQNUser* user) -> CQNObject* { return user; };
-  return d;
-}
-
-QueryPartnerCalls& Partners() {
-  static QueryPartnerCalls calls = Defaults();
-  return calls;
-}
-
-template <typename F>
-void Take(F& slot, F& given, const F& fallback) {
-  F old = slot;
-  slot = given ? std::move(given) : fallback;
-  given = std::move(old);
-}
+BuiltQueryPartners g_builtPartners;
+QueryPartnerHost* g_partners = &g_builtPartners;
 
 // The keyword callback also reports the rows fetched; the connection layer
 // calls a progress function of its own shape, so the callback of the
@@ -71,15 +37,15 @@ int Progress(int, int, int, int rows) {
 
 TVRRC ServerLog(unsigned row, unsigned long object, CQNRepository* repository, HRTM* table,
                 QNQueryCallback callback, int zero, void* context) {
-  return Partners().serverLogReport(row, object, repository, table, callback, zero, context);
+  return g_partners->serverLogReport(row, object, repository, table, callback, zero, context);
 }
 TVRRC LogArchive(unsigned row, unsigned long object, CQNRepository* repository, HRTM* table,
                  QNQueryCallback callback, int zero, void* context) {
-  return Partners().logArchiveReport(row, object, repository, table, callback, zero, context);
+  return g_partners->logArchiveReport(row, object, repository, table, callback, zero, context);
 }
 TVRRC LibraryTrees(unsigned row, unsigned long object, CQNRepository* repository, HRTM* table,
                    QNQueryCallback callback, int zero, void* context) {
-  return Partners().libraryTrees(row, object, repository, table, callback, zero, context);
+  return g_partners->libraryTrees(row, object, repository, table, callback, zero, context);
 }
 
 void FreeTable(HRTM& table) {
@@ -89,23 +55,54 @@ void FreeTable(HRTM& table) {
 
 }  // namespace
 
-QueryPartnerCalls SetQueryPartnerCalls(QueryPartnerCalls calls) {
-  QueryPartnerCalls& p = Partners();
-  const QueryPartnerCalls d = Defaults();
-  Take(p.connectForQuery, calls.connectForQuery, d.connectForQuery);
-  Take(p.loadSystemTables, calls.loadSystemTables, d.loadSystemTables);
-  Take(p.serverLogReport, calls.serverLogReport, d.serverLogReport);
-  Take(p.logArchiveReport, calls.logArchiveReport, d.logArchiveReport);
-  Take(p.libraryTrees, calls.libraryTrees, d.libraryTrees);
-  Take(p.macroRelationshipId, calls.macroRelationshipId, d.macroRelationshipId);
-  Take(p.userObject, calls.userObject, d.userObject);
-  return calls;
+TVRRC BuiltQueryPartners::connectForQuery(CQNRepository* repository) {
+  return repository->ConnectForQuery();
 }
 
-const QueryPartnerCalls& QueryPartners() { return Partners(); }
+TVRRC BuiltQueryPartners::loadSystemTables(CQNRepository* repository) {
+  return repository->LoadSystemTables(0, 0);
+}
+
+TVRRC BuiltQueryPartners::serverLogReport(unsigned row, unsigned long object,
+                                          CQNRepository* repository, HRTM* table,
+                                          QNQueryCallback callback, int zero, void* context) {
+  return pm::repomodels::RetrieveTraceLog(row, object, repository, table, callback, zero, context);
+}
+
+TVRRC BuiltQueryPartners::logArchiveReport(unsigned row, unsigned long object,
+                                           CQNRepository* repository, HRTM* table,
+                                           QNQueryCallback callback, int zero, void* context) {
+  return pm::repomodels::RetrieveTraceArchive(row, object, repository, table, callback, zero,
+                                              context);
+}
+
+// The library trees of the query asked for, else of the row's server query
+// ("Repository Map To Diagrams").
+TVRRC BuiltQueryPartners::libraryTrees(unsigned row, unsigned long, CQNRepository* repository,
+                                       HRTM* table, QNQueryCallback, int, void*) {
+  if (row >= CQNObject::m_nRetrieveFunctionCount) {
+    LibraryTreesRequestQuery(nullptr);
+    return NoRetrieveFunction(0, 0, nullptr, table, nullptr, 0, nullptr);
+  }
+  const std::string query =
+      LibraryTreesTakeQuery(CQNObject::m_RetrieveFunctionTable[row].serverQuery);
+  return LibraryTreesBuild(query.c_str(), repository, table);
+}
+
+unsigned short BuiltQueryPartners::macroRelationshipId(CQNRepository* repository,
+                                                       const char* name) {
+  return repository->GetMacroRelationshipId(name);
+}
+
+CQNObject* BuiltQueryPartners::userObject(CQNUser* user) { return user; }
+
+void SetQueryPartnerHost(QueryPartnerHost* host) {
+  g_partners = host ? host : &g_builtPartners;
+}
+QueryPartnerHost& CurrentQueryPartnerHost() { return *g_partners; }
 
 void ResetQueryState() {
-  Partners() = Defaults();
+  SetQueryPartnerHost(nullptr);
   CQNObject::m_QueryServer = nullptr;
   CQueryFile::SetAppInstance(nullptr);
   g_progressCallback = nullptr;
@@ -149,7 +146,7 @@ TVRRC CQNObject::ServerExecuteQuery(const char* name, const char* text, HRTM* re
   }
   if (repository != nullptr && m_pCurrentRepository != nullptr &&
       repository != m_pCurrentRepository) {
-    const TVRRC rc = Partners().connectForQuery(repository);
+    const TVRRC rc = g_partners->connectForQuery(repository);
     if (rc != 0) return rc;
   }
   HRTM table = 0;
@@ -158,7 +155,7 @@ TVRRC CQNObject::ServerExecuteQuery(const char* name, const char* text, HRTM* re
     source = text;
   } else {
     if (rep->GetQueryList() == 0) {
-      const TVRRC rc = Partners().loadSystemTables(rep);
+      const TVRRC rc = g_partners->loadSystemTables(rep);
       if (rc != 0) return rc;
     }
     const HRTM catalogue = rep->GetQueryList();

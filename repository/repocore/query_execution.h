@@ -5,7 +5,6 @@
 // repository that is not current, the load of the query catalogue, the
 // retrieve functions of the built-in table, the macro relationships and
 // the logged-in user's object).
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,33 +22,51 @@ inline constexpr UINT kIdsQueryValueRefused = 33802;
 
 namespace pm::repocore {
 
-struct QueryPartnerCalls {
-  // The query connection of a repository that is not the current one: the
-  // repository's ConnectForQuery.
-  std::function<TVRRC(CQNRepository*)> connectForQuery;
-  // LoadSystemTables (0, 0) when the repository's catalogue is absent;
-  // until built 26.
-  std::function<TVRRC(CQNRepository*)> loadSystemTables;
+// What query execution asks of the repository and of the log reports.
+class REPOOBJECTS_API QueryPartnerHost {
+ public:
+  virtual ~QueryPartnerHost() = default;
+  // The query connection of a repository that is not the current one.
+  virtual TVRRC connectForQuery(CQNRepository* repository) = 0;
+  // Loads the system tables when the repository's catalogue is absent.
+  virtual TVRRC loadSystemTables(CQNRepository* repository) = 0;
   // The retrieve functions: the server-log report (rows 0 to 2), the
   // log-archive report (rows 3 to 5) and the library trees (row 6), called
   // as (row, object, repository, table target, callback, 0, filter
-  // context); tests put doubles in.
-  std::function<TVRRC(unsigned, unsigned long, CQNRepository*, HRTM*, QNQueryCallback, int, void*)>
-      serverLogReport;
-  std::function<TVRRC(unsigned, unsigned long, CQNRepository*, HRTM*, QNQueryCallback, int, void*)>
-      logArchiveReport;
-  std::function<TVRRC(unsigned, unsigned long, CQNRepository*, HRTM*, QNQueryCallback, int, void*)>
-      libraryTrees;
-  // GetMacroRelationshipId (name) of the repository; until built 0.
-  std::function<unsigned short(CQNRepository*, const char*)> macroRelationshipId;
-  // The object of the logged-in user: by default the user itself.
-  std::function<CQNObject*(CQNUser*)> userObject;
+  // context).
+  virtual TVRRC serverLogReport(unsigned row, unsigned long object, CQNRepository* repository,
+                                HRTM* table, QNQueryCallback callback, int zero,
+                                void* context) = 0;
+  virtual TVRRC logArchiveReport(unsigned row, unsigned long object, CQNRepository* repository,
+                                 HRTM* table, QNQueryCallback callback, int zero,
+                                 void* context) = 0;
+  virtual TVRRC libraryTrees(unsigned row, unsigned long object, CQNRepository* repository,
+                             HRTM* table, QNQueryCallback callback, int zero, void* context) = 0;
+  virtual unsigned short macroRelationshipId(CQNRepository* repository, const char* name) = 0;
+  // The object of the logged-in user.
+  virtual CQNObject* userObject(CQNUser* user) = 0;
 };
-// Installs the calls (empty members keep their defaults) and answers the
-// ones it replaces.
-REPOOBJECTS_API QueryPartnerCalls SetQueryPartnerCalls(QueryPartnerCalls calls);
-// The calls in place (every member set).
-REPOOBJECTS_API const QueryPartnerCalls& QueryPartners();
+// The repository's ConnectForQuery, LoadSystemTables (0, 0) and
+// GetMacroRelationshipId, the log reports' RetrieveTraceLog and
+// RetrieveTraceArchive, the library trees of the query asked for (else of
+// the row's server query) and the user itself; tests derive their answers
+// from it.
+class REPOOBJECTS_API BuiltQueryPartners : public QueryPartnerHost {
+ public:
+  TVRRC connectForQuery(CQNRepository* repository) override;
+  TVRRC loadSystemTables(CQNRepository* repository) override;
+  TVRRC serverLogReport(unsigned row, unsigned long object, CQNRepository* repository,
+                        HRTM* table, QNQueryCallback callback, int zero, void* context) override;
+  TVRRC logArchiveReport(unsigned row, unsigned long object, CQNRepository* repository,
+                         HRTM* table, QNQueryCallback callback, int zero, void* context) override;
+  TVRRC libraryTrees(unsigned row, unsigned long object, CQNRepository* repository, HRTM* table,
+                     QNQueryCallback callback, int zero, void* context) override;
+  unsigned short macroRelationshipId(CQNRepository* repository, const char* name) override;
+  CQNObject* userObject(CQNUser* user) override;
+};
+// The host is not owned; null puts BuiltQueryPartners back.
+REPOOBJECTS_API void SetQueryPartnerHost(QueryPartnerHost* host);
+REPOOBJECTS_API QueryPartnerHost& CurrentQueryPartnerHost();
 
 // The keywords of the text replaced left to right: "%$n title$" becomes
 // "cn" (the alias text kept in aliases), a keyword of the table takes what

@@ -154,7 +154,7 @@ int CQNRepository::Eval(int parameter, CString& text, unsigned long argument) {
     text = Unsigned(static_cast<unsigned short>(id));
     return 1;
   };
-  const pm::repocore::QueryPartnerCalls& calls = pm::repocore::QueryPartners();
+  pm::repocore::QueryPartnerHost& calls = pm::repocore::CurrentQueryPartnerHost();
   switch (parameter) {
     case CQNObject::ObjectId:
     case kParamArgument20:

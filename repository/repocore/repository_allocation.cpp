@@ -21,20 +21,15 @@ constexpr int kBinary = 0x0040;
 constexpr int kNameBytes = 128;
 constexpr int kOriginBytes = 21;
 
-pm::repocore::AllocationCalls& Calls() {
-  static pm::repocore::AllocationCalls calls;
-  return calls;
-}
+pm::repocore::NoUnitAllocation g_noUnits;
+pm::repocore::AllocationHost* g_allocation = &g_noUnits;
 
 }  // namespace
 
 namespace pm::repocore {
 
-AllocationCalls SetAllocationCalls(AllocationCalls calls) {
-  AllocationCalls previous = Calls();
-  Calls() = std::move(calls);
-  return previous;
-}
+void SetAllocationHost(AllocationHost* host) { g_allocation = host ? host : &g_noUnits; }
+AllocationHost& CurrentAllocationHost() { return *g_allocation; }
 
 }  // namespace pm::repocore
 
@@ -126,7 +121,7 @@ TVRRC CQNRepository::Allocate(unsigned short classId, unsigned short, const char
         made->m_nId = id;
         if (factory->IsPersistenceUnit(this, c)) {
           CQNPersistenceUnit* unit = factory->CreatePersistenceUnit(c, made, context);
-          if (unit != nullptr && Calls().unitObject) object = Calls().unitObject(unit);
+          if (unit != nullptr) object = g_allocation->unitObject(unit);
           if (object != nullptr) object->SetId(id);
         } else {
           object = factory->CreateObject(c, context, made);

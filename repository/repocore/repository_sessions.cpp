@@ -89,7 +89,7 @@ TVRRC CQNRepository::EndSession(DWORD sessionId) {
     rc = Close(0);
   } else {
     if (this != m_pCurrentRepository && m_pQueryServer == nullptr)
-      pm::repocore::QueryPartners().connectForQuery(this);
+      pm::repocore::CurrentQueryPartnerHost().connectForQuery(this);
     QueryConnectionSelection selection(this != m_pCurrentRepository ? m_pQueryServer.get()
                                                                     : nullptr);
     LONG id = static_cast<LONG>(sessionId);

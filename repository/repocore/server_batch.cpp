@@ -237,87 +237,59 @@ TVRRC CQNObject::ServerExecuteBatchFile(const char* script, const char* arg1, co
 
 namespace {
 
-pm::repocore::UpdateDisplayCalls& DisplayCalls() {
-  static pm::repocore::UpdateDisplayCalls calls;
-  return calls;
-}
+pm::repocore::NoUpdateDisplay g_noDisplay;
+pm::repocore::UpdateDisplayHost* g_display = &g_noDisplay;
 
-pm::repocore::MasterInfoCalls& MasterCalls() {
-  static pm::repocore::MasterInfoCalls calls;
-  return calls;
-}
+pm::repocore::BuiltMasterInfo g_builtMaster;
+pm::repocore::MasterInfoHost* g_master = &g_builtMaster;
 
 }  // namespace
 
 namespace pm::repocore {
 
-UpdateDisplayCalls SetUpdateDisplayCalls(UpdateDisplayCalls calls) {
-  UpdateDisplayCalls previous = DisplayCalls();
-  DisplayCalls() = std::move(calls);
-  return previous;
+void SetUpdateDisplayHost(UpdateDisplayHost* host) { g_display = host ? host : &g_noDisplay; }
+UpdateDisplayHost& CurrentUpdateDisplayHost() { return *g_display; }
+
+CQNUpdate* AddToScript(CQNUpdate* update) { return g_display->addToScript(update); }
+
+bool BuiltMasterInfo::findDB(const char* name) {
+  return CQNObject::ServerGetMasterInfo(nullptr)->FindDB(name);
 }
 
-CQNUpdate* AddToScript(CQNUpdate* update) {
-  if (DisplayCalls().addToScript) return DisplayCalls().addToScript(update);
-  return nullptr;
+bool BuiltMasterInfo::hasCurrentMasterRow() {
+  const CQNMasterInfo* info = CQNObject::m_info;
+  return info == nullptr || info->IsCurrentMasterPresent() ||
+         (info->GetInstallType() & kInstallPreviousTables) == 0;
 }
 
-namespace {
-
-// The master information's own answers, for every member a caller leaves
-// empty. Only the cached instance is read where none may be loaded yet
-// (status, deletion), so those calls send nothing to the server.
-MasterInfoCalls WithMasterInfo(MasterInfoCalls calls) {
-  if (!calls.findDB)
-    calls.findDB = [](const char* name) {
-      return CQNObject::ServerGetMasterInfo(nullptr)->FindDB(name);
-    };
-  if (!calls.hasCurrentMasterRow)
-    calls.hasCurrentMasterRow = [] {
-      const CQNMasterInfo* info = CQNObject::m_info;
-      return info == nullptr || info->IsCurrentMasterPresent() ||
-             (info->GetInstallType() & kInstallPreviousTables) == 0;
-    };
-  if (!calls.loadedServerName)
-    calls.loadedServerName = [] {
-      const CQNMasterInfo* info = CQNObject::m_info;
-      return info != nullptr ? info->GetMasterDatabase() : std::string();
-    };
-  if (!calls.masterRowValue)
-    calls.masterRowValue = [] {
-      const CQNMasterInfo* info = CQNObject::m_info;
-      return info != nullptr ? info->GetSecondValue() : std::string();
-    };
-  if (!calls.forgetServerName)
-    calls.forgetServerName = [] {
-      if (CQNObject::m_info != nullptr) CQNObject::m_info->ForgetMasterDatabase();
-    };
-  if (!calls.clear) calls.clear = [] { CQNObject::ServerClearMasterInfo(); };
-  if (!calls.readClientBuildNumber)
-    calls.readClientBuildNumber = [] {
-      const CQNMasterInfo* info = CQNObject::ServerGetMasterInfo(CQNObject::GetUJMMasterDB());
-      LONG build = 0;
-      if ((info->GetInstallType() & kInstallCurrentRow) != 0) {
-        build = info->GetFifthValue();
-      } else if ((info->GetInstallType() & kInstallPreviousTables) != 0) {
-        build = info->GetPreviousFifthValue();
-      }
-      CQNObject::SetClientBuildNumber(build != 0 ? std::to_string(build) : std::string());
-    };
-  return calls;
+std::string BuiltMasterInfo::loadedServerName() {
+  const CQNMasterInfo* info = CQNObject::m_info;
+  return info != nullptr ? info->GetMasterDatabase() : std::string();
 }
 
-}  // namespace
-
-MasterInfoCalls SetMasterInfoCalls(MasterInfoCalls calls) {
-  MasterInfoCalls previous = MasterCalls();
-  MasterCalls() = WithMasterInfo(std::move(calls));
-  return previous;
+std::string BuiltMasterInfo::masterRowValue() {
+  const CQNMasterInfo* info = CQNObject::m_info;
+  return info != nullptr ? info->GetSecondValue() : std::string();
 }
 
-const MasterInfoCalls& CurrentMasterInfoCalls() {
-  if (!MasterCalls().clear) MasterCalls() = WithMasterInfo(std::move(MasterCalls()));
-  return MasterCalls();
+void BuiltMasterInfo::forgetServerName() {
+  if (CQNObject::m_info != nullptr) CQNObject::m_info->ForgetMasterDatabase();
 }
+
+void BuiltMasterInfo::clear() { CQNObject::ServerClearMasterInfo(); }
+
+void BuiltMasterInfo::readClientBuildNumber() {
+  const CQNMasterInfo* info = CQNObject::ServerGetMasterInfo(CQNObject::GetUJMMasterDB());
+  LONG build = 0;
+  if ((info->GetInstallType() & kInstallCurrentRow) != 0) {
+    build = info->GetFifthValue();
+  } else if ((info->GetInstallType() & kInstallPreviousTables) != 0) {
+    build = info->GetPreviousFifthValue();
+  }
+  CQNObject::SetClientBuildNumber(build != 0 ? std::to_string(build) : std::string());
+}
+
+void SetMasterInfoHost(MasterInfoHost* host) { g_master = host ? host : &g_builtMaster; }
+MasterInfoHost& CurrentMasterInfoHost() { return *g_master; }
 
 }  // namespace pm::repocore

@@ -275,7 +275,7 @@ const char* CQNObject::GetUJMMasterDB() {
 TVRRC CQNObject::ServerInit(DisplayStatusProc status, const char* server, bool windowsAuth,
                             const char* user, const char* password, const char* masterDb,
                             void* serverType, MasterDbProc masterDbCallback) {
-  const pm::repocore::MasterInfoCalls& master = pm::repocore::CurrentMasterInfoCalls();
+  pm::repocore::MasterInfoHost& master = pm::repocore::CurrentMasterInfoHost();
   bool created = false;
   std::string serverName = server != nullptr ? server : "";
   std::string userName = user != nullptr ? user : "";
@@ -355,7 +355,7 @@ TVRRC CQNObject::ServerInit(DisplayStatusProc status, const char* server, bool w
   const bool sqlServerKind = dbms == kDbmsSqlServer || dbms == kDbmsSybase;
   if (m_bInstalling && sqlServerKind) {
     const char* named = GetUJMMasterDB();
-    const bool exists = named != nullptr && (!master.findDB || master.findDB(named));
+    const bool exists = named != nullptr && master.findDB(named);
     if (!exists) {
       char buffer[32] = {};
       std::strncpy(buffer, defaultDb.c_str(), sizeof buffer - 1);
@@ -386,7 +386,7 @@ TVRRC CQNObject::ServerInit(DisplayStatusProc status, const char* server, bool w
     conn->ExecuteCommand(use.c_str(), 0, 0);
     conn->FlushResults();
     if (CQNServerProc::m_nLastServerError != 0) return fail(kTvrNoDatabase);
-    if (master.readClientBuildNumber) master.readClientBuildNumber();
+    master.readClientBuildNumber();
   }
   if (!m_bInstalling && dbms == kDbmsPostgreSql) UseRepositorySchema(conn, dbms);
   if (!m_bInstalling) {
@@ -399,7 +399,7 @@ TVRRC CQNObject::ServerInit(DisplayStatusProc status, const char* server, bool w
       CMessage box(kIdsNoProfile, kTvrNoProfile, kSeverityInfo);
       MessageBox(m_hWndClient, box.GetMessageText().c_str(), CMessage::m_pMessageCaption,
                  MB_OK | MB_ICONINFORMATION);
-      if (master.forgetServerName) master.forgetServerName();
+      master.forgetServerName();
       return fail(kTvrNoProfile);
     }
   }
@@ -426,8 +426,7 @@ TVRRC CQNObject::ServerExit() {
   m_DisplayStatus = nullptr;
   m_nLoginId = -1;
   m_bIsDBO = 0;
-  const pm::repocore::MasterInfoCalls& master = pm::repocore::CurrentMasterInfoCalls();
-  if (master.clear) master.clear();
+  pm::repocore::CurrentMasterInfoHost().clear();
   return 0;
 }
 
@@ -446,8 +445,7 @@ TVRRC CQNRepository::GetRepositoryStatus(LONG* userId, LONG* loginId, char* logi
   if (first != nullptr) std::memset(first, 0, 36);
   if (count != nullptr) *count = 0;
   if (second != nullptr) std::memset(second, 0, 36);
-  const pm::repocore::MasterInfoCalls& master = pm::repocore::CurrentMasterInfoCalls();
-  const bool older = master.hasCurrentMasterRow && !master.hasCurrentMasterRow();
+  const bool older = !pm::repocore::CurrentMasterInfoHost().hasCurrentMasterRow();
   const int out = static_cast<int>(0xFFFF8000u);
   const TVRRC rc = ServerCall(older ? "tvr_repository_status" : "qn_Repository_Status", nullptr, 7,
                               out | 0x1, static_cast<void*>(&user), 4, out | 0x1,

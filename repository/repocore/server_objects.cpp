@@ -444,8 +444,8 @@ TVRRC CQNRepository::ServerDelete() {
   CQNServerProc* conn = GetServerProc();
   if (conn == nullptr) return kTvrProcedureFailed;
   const WORD dbms = static_cast<WORD>(conn->GetDbmsType());
-  const pm::repocore::MasterInfoCalls& master = pm::repocore::CurrentMasterInfoCalls();
-  const std::string server = master.loadedServerName ? master.loadedServerName() : std::string();
+  pm::repocore::MasterInfoHost& master = pm::repocore::CurrentMasterInfoHost();
+  const std::string server = master.loadedServerName();
   if (dbms != kDbmsOracle && server.empty()) {
     // Without master information nothing can be deleted: saying so, rather
     // than answering success, keeps the caller from dropping the record of
@@ -504,7 +504,7 @@ TVRRC CQNRepository::ServerDelete() {
       }
     }
   }
-  const std::string second = master.masterRowValue ? master.masterRowValue() : std::string();
+  const std::string second = master.masterRowValue();
   const char* masterDb = GetUJMMasterDB();
   TVRRC rc = ServerExecuteBatchFile("QuillonDelete", masterDb != nullptr ? masterDb : "",
                                     GetName(), second.c_str());

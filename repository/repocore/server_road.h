@@ -3,7 +3,6 @@
 // behind CQNObject::ServerCall, the batch runner, the connection's message
 // handlers, and the calls into parts of the layer that come later (the
 // describing mode's update records, the server's master information).
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -66,35 +65,59 @@ REPOOBJECTS_API std::string SubstituteBatchArguments(const std::string& statemen
 
 // The describing mode's hand-over of an update record to the display list
 // being built (CQNObject::AddToScript), which the update scripts supply.
-// Until then a record is not kept and the answer is null.
-struct UpdateDisplayCalls {
-  std::function<CQNUpdate*(CQNUpdate*)> addToScript;
+class REPOOBJECTS_API UpdateDisplayHost {
+ public:
+  virtual ~UpdateDisplayHost() = default;
+  // The record the display list keeps for it, or null.
+  virtual CQNUpdate* addToScript(CQNUpdate* update) = 0;
 };
-REPOOBJECTS_API UpdateDisplayCalls SetUpdateDisplayCalls(UpdateDisplayCalls calls);
+// Until then a record is not kept and the answer is null.
+class REPOOBJECTS_API NoUpdateDisplay : public UpdateDisplayHost {
+ public:
+  CQNUpdate* addToScript(CQNUpdate*) override { return nullptr; }
+};
+// The host is not owned; null puts NoUpdateDisplay back.
+REPOOBJECTS_API void SetUpdateDisplayHost(UpdateDisplayHost* host);
+REPOOBJECTS_API UpdateDisplayHost& CurrentUpdateDisplayHost();
 REPOOBJECTS_API CQNUpdate* AddToScript(CQNUpdate* update);
 
 // The server's master information (the master table of the repository
-// server) as the connection and the repository's deletion read it. Members
-// left empty are answered by the cached CQNMasterInfo (tests replace some).
-struct MasterInfoCalls {
+// server) as the connection and the repository's deletion read it.
+class REPOOBJECTS_API MasterInfoHost {
+ public:
+  virtual ~MasterInfoHost() = default;
   // Whether the database exists on the server.
-  std::function<bool(const char*)> findDB;
+  virtual bool findDB(const char* name) = 0;
   // Whether the current generation's procedures apply: false only when the
   // master information holds the previous generation without a current row.
-  std::function<bool()> hasCurrentMasterRow;
+  virtual bool hasCurrentMasterRow() = 0;
   // The server name the cached master information was loaded for ("" when
   // none is loaded), and the second column of the master row.
-  std::function<std::string()> loadedServerName;
-  std::function<std::string()> masterRowValue;
+  virtual std::string loadedServerName() = 0;
+  virtual std::string masterRowValue() = 0;
   // Empties the cached server name (loaded afresh next time).
-  std::function<void()> forgetServerName;
+  virtual void forgetServerName() = 0;
   // Discards the cached master information.
-  std::function<void()> clear;
+  virtual void clear() = 0;
   // Records the installation's build number for the master database.
-  std::function<void()> readClientBuildNumber;
+  virtual void readClientBuildNumber() = 0;
 };
-REPOOBJECTS_API MasterInfoCalls SetMasterInfoCalls(MasterInfoCalls calls);
-REPOOBJECTS_API const MasterInfoCalls& CurrentMasterInfoCalls();
+// The cached CQNMasterInfo's answers; tests derive theirs from it. Only the
+// cached instance is read where none may be loaded yet (status, deletion),
+// so those members send nothing to the server.
+class REPOOBJECTS_API BuiltMasterInfo : public MasterInfoHost {
+ public:
+  bool findDB(const char* name) override;
+  bool hasCurrentMasterRow() override;
+  std::string loadedServerName() override;
+  std::string masterRowValue() override;
+  void forgetServerName() override;
+  void clear() override;
+  void readClientBuildNumber() override;
+};
+// The host is not owned; null puts BuiltMasterInfo back.
+REPOOBJECTS_API void SetMasterInfoHost(MasterInfoHost* host);
+REPOOBJECTS_API MasterInfoHost& CurrentMasterInfoHost();
 
 // While one lives, a procedure's refusal is kept here instead of being
 // shown: the caller may have better words for it (a session that another

@@ -15,32 +15,38 @@
 #include "repository/repomodels/update_script.h"
 
 namespace pm::repomodels {
+namespace {
 
-void InstallPersistenceUnitCalls() {
-  pm::repocore::AppCallbackUnitCalls unit = pm::repocore::SetAppCallbackUnitCalls({});
-  unit.clearUnitCallback = [](CQNPersistenceUnit* u) {
+// The persistence units' side of the core: the model object a unit the
+// class factory made stands for, and that of an open unit on a closing
+// library's chain (closed and dropped by the library); a destroyed
+// callback's unit forgets it, and the default toggle handler runs the
+// update scripts' default toggle rule.
+class PersistenceUnitSide final : public pm::repocore::AllocationHost,
+                                  public pm::repocore::LibraryUnitHost,
+                                  public pm::repocore::AppCallbackUnitHost {
+ public:
+  CQNObject* unitObject(CQNPersistenceUnit* u) override {
+    return u != nullptr ? u->GetObjectA() : nullptr;
+  }
+  CQNObject* unitModelObject(CQNObject* member) override {
+    return unitObject(dynamic_cast<CQNPersistenceUnit*>(member));
+  }
+  void clearUnitCallback(CQNPersistenceUnit* u) override {
     if (u != nullptr) u->ForgetCallback();
-  };
-  pm::repocore::SetAppCallbackUnitCalls(unit);
-  pm::repocore::AllocationCalls allocation;
-  allocation.unitObject = [](CQNPersistenceUnit* u) -> CQNObject* {
-    return u != nullptr ? u->GetObjectA() : nullptr;
-  };
-  pm::repocore::SetAllocationCalls(allocation);
-  // A library's Close closes and drops the model objects of its open units.
-  pm::repocore::LibraryUnitCalls library;
-  library.unitModelObject = [](CQNObject* member) -> CQNObject* {
-    auto* u = dynamic_cast<CQNPersistenceUnit*>(member);
-    return u != nullptr ? u->GetObjectA() : nullptr;
-  };
-  pm::repocore::SetLibraryUnitCalls(library);
-}
+  }
+  void toggle(void* first, void* second, void* third, void* fourth) override {
+    CQNUpdateScript::DefaultToggleCallback(first, second, third, fourth);
+  }
+};
 
-// The server operations' describing mode hands its records to the object
-// they change.
-void InstallScriptCalls() {
-  pm::repocore::UpdateDisplayCalls calls;
-  calls.addToScript = [](CQNUpdate* update) -> CQNUpdate* {
+PersistenceUnitSide g_units;
+
+// Describing mode: a record goes to the display list of the object it
+// changes (a record without object is dropped).
+class ScriptDisplay final : public pm::repocore::UpdateDisplayHost {
+ public:
+  CQNUpdate* addToScript(CQNUpdate* update) override {
     if (update == nullptr) return nullptr;
     CQNObject* object = update->GetObjectA();
     if (object == nullptr) {
@@ -49,15 +55,22 @@ void InstallScriptCalls() {
     }
     CQNUpdateDisplay* line = object->AddToScript(update);
     return line != nullptr ? line->EffectiveUpdate() : nullptr;
-  };
-  pm::repocore::SetUpdateDisplayCalls(calls);
+  }
+};
 
-  // The default toggle handler of the application callbacks runs the
-  // scripts' default toggle rule; the unit's own call is kept.
-  pm::repocore::AppCallbackUnitCalls unit = pm::repocore::SetAppCallbackUnitCalls({});
-  unit.toggle = &CQNUpdateScript::DefaultToggleCallback;
-  pm::repocore::SetAppCallbackUnitCalls(unit);
+ScriptDisplay g_display;
+
+}  // namespace
+
+void InstallPersistenceUnitCalls() {
+  pm::repocore::SetAppCallbackUnitHost(&g_units);
+  pm::repocore::SetAllocationHost(&g_units);
+  pm::repocore::SetLibraryUnitHost(&g_units);
 }
+
+// The server operations' describing mode hands its records to the object
+// they change.
+void InstallScriptCalls() { pm::repocore::SetUpdateDisplayHost(&g_display); }
 
 namespace {
 const bool kUnitCallsInstalled = (InstallPersistenceUnitCalls(), true);

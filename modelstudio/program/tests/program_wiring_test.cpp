@@ -1,8 +1,9 @@
 // The program's start-up wiring as a whole: once every installer has run
 // and the application has started, every call of every call table the
-// program links is set and every host installed, except the calls listed
-// below with the reason they stay empty. The tables are found by the build
-// in the headers (scan_call_tables.sh), not listed here.
+// program links is set and every host installed, except the calls and
+// hosts listed below with the reason they stay empty or keep their default.
+// The tables are found by the build in the headers (scan_call_tables.sh),
+// not listed here.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,6 +21,7 @@
 #include "modelstudio/program/tests/started_program.h"
 #include "modelstudio/proppages/base/page_factory.h"
 #include "modelstudio/proppages/base/xv_base_property_page.h"
+#include "modelstudio/shell/main_frame.h"
 #include "platform/core/process.h"
 #include "platform/core/testing/test_env.h"
 #include "repository/repocore/class_factory.h"
@@ -32,24 +34,23 @@ namespace {
 
 // A call that stays empty after start-up, and why.
 struct LeftEmpty {
-  const char* table;
-  const char* member;  // "*": every call of a table nothing reads
+  const char* table;   // or a host
+  const char* member;  // "*": every call of a table nothing reads; "default": a host's default
   const char* why;
 };
 
-// Empty, these run the built routine; tests put doubles in.
+// Empty (or a host's default), these run the built routine; tests put doubles in.
 constexpr const char* kBuiltRoutine = "empty runs the built routine; tests put a double in";
-// Filled when a repository is opened, not at start-up.
-constexpr const char* kOnRepositoryOpen =
-    "filled when a repository's library is loaded or a repository record is made";
 // The table's setter is its only declared access, so it cannot be read
 // here; docs/SEAMS.md names who fills it.
 constexpr const char* kNoReader = "no reader is declared: the setter is the only access";
 
 const LeftEmpty kLeftEmpty[] = {
-    // The repository layer's calls default to its own routines.
-    {"pm::repocore::MetadataLookupCalls", "classId", kBuiltRoutine},
-    {"pm::repocore::ApplicationBindingCalls", "setRepositoryApplication", kOnRepositoryOpen},
+    // Hosts whose default is the built routine (a default named Built...
+    // is known as one without a line here).
+    {"pm::coremeta::AddInHost", "default", kBuiltRoutine},
+    {"pm::repobridge::BridgeClassHost", "default", kBuiltRoutine},
+    {"pm::repobridge::SettingVisitorHost", "default", kBuiltRoutine},
     // Tables without a reader.
     {"pm::registryif::FindFileFunctions", "*", kNoReader},
 };
@@ -87,10 +88,15 @@ std::string UnlistedGaps(const std::vector<pm::test::CallTableEntry>& tables,
       if (!allowed.erase(m)) report[t.type].push_back(m + " unset");
     for (const std::string& m : allowed) report[t.type].push_back(m + " listed but set or gone");
   }
+  for (const pm::test::HostEntry& h : hosts) {
+    found.insert(h.type);
+    const bool keepsDefault = listed[h.type].erase("default") != 0;
+    if (h.installed() == keepsDefault)
+      report[h.type].push_back(keepsDefault ? "listed as keeping its default but installed"
+                                            : "no host installed");
+  }
   for (const auto& [table, members] : listed)
     if (!found.count(table)) report[table].push_back("listed but not found");
-  for (const pm::test::HostEntry& h : hosts)
-    if (!h.installed()) report[h.type].push_back("no host installed");
   return Describe(report);
 }
 
@@ -108,23 +114,30 @@ TEST_F(ProgramWiringTest, TheScanFindsTablesInsideAndOutsideTheProgramsFolders) 
   std::set<std::string> types;
   for (const auto& t : pm::test::FoundCallTables()) types.insert(t.type);
   for (const auto& h : pm::test::FoundHosts()) types.insert(h.type);
-  for (const char* expected : {"pm::shell::StartupHost", "pm::repocore::MasterInfoCalls",
-                               "pm::modelfiles::MergeStageHost", "pm::diagramwin::PageWindowHost"})
+  for (const char* expected : {"pm::shell::StartupHost", "pm::procdata::HeapFunctions",
+                               "pm::modelfiles::MergeStageHost", "pm::diagramwin::PageWindowHost",
+                               "pm::repocore::UpdateDisplayHost"})
     EXPECT_TRUE(types.count(expected)) << expected;
 }
 
-// A call or host a start-up leaves empty is named: the update scripts'
-// display call cleared, the page window host put back to its default.
+// A call or host a start-up leaves empty is named: the frame's key state
+// calls cleared, the page window host and the update scripts' display host (an
+// exported one) put back to their defaults.
 TEST_F(ProgramWiringTest, AnEmptiedCallOrHostIsNamed) {
   ASSERT_TRUE(started_);
-  const pm::repocore::UpdateDisplayCalls was = pm::repocore::SetUpdateDisplayCalls({});
+  const pm::shell::FrameKeyState was = pm::shell::CurrentFrameKeyState();
+  pm::shell::SetFrameKeyState({});
   pm::diagramwin::PageWindowHost& host = pm::diagramwin::CurrentPageWindowHost();
   pm::diagramwin::SetPageWindowHost(nullptr);
+  pm::repocore::UpdateDisplayHost& display = pm::repocore::CurrentUpdateDisplayHost();
+  pm::repocore::SetUpdateDisplayHost(nullptr);
   const std::string gaps = UnlistedGaps(pm::test::FoundCallTables(), pm::test::FoundHosts());
-  pm::repocore::SetUpdateDisplayCalls(was);
+  pm::shell::SetFrameKeyState(was);
   pm::diagramwin::SetPageWindowHost(&host);
-  for (const char* line : {"pm::repocore::UpdateDisplayCalls: addToScript unset\n",
-                           "pm::diagramwin::PageWindowHost: no host installed\n"})
+  pm::repocore::SetUpdateDisplayHost(&display);
+  for (const char* line : {"pm::shell::FrameKeyState: explorerLabelEdit unset\n",
+                           "pm::diagramwin::PageWindowHost: no host installed\n",
+                           "pm::repocore::UpdateDisplayHost: no host installed\n"})
     EXPECT_NE(gaps.find(line), std::string::npos) << line << " in\n" << gaps;
 }
 
@@ -213,7 +226,8 @@ namespace {
 // strings holding ';' and '{'; it skips private members, plain values and
 // a state read as a mutable reference; it reads a table through a setter
 // that answers the old one, names one that nothing reads, and finds a
-// host with its default.
+// host with its default, and an exported one whose built routine is its
+// default.
 TEST(CallTableScan, ReadsTheFormsTheHeadersWrite) {
   const std::filesystem::path data(pm::test::kTestDataDir);
   const std::filesystem::path out = pm::test::TempDir() / "found_tables.cpp";
@@ -234,9 +248,12 @@ TEST(CallTableScan, ReadsTheFormsTheHeadersWrite) {
         "const demo::SwappedCalls t = demo::SetSwappedCalls(demo::SwappedCalls{}); "
         "demo::SetSwappedCalls(t);",
         "{\"demo::UnreadCalls\", \"a_tables.h\", -1, nullptr},",
-        "typeid(demo::CurrentPanelHost()) != typeid(demo::NoPanels)"})
+        "typeid(demo::CurrentPanelHost()) != typeid(demo::NoPanels)",
+        "{\"demo::LookupHost\", \"a_tables.h\", "
+        "[] { (void)demo::CurrentLookupHost(); return true; }},"})
     EXPECT_NE(text.find(expected), std::string::npos) << expected << " in\n" << text;
-  for (const char* absent : {"hidden", "notACall", "ReaderState", "\"demo::NoPanels\""})
+  for (const char* absent :
+       {"hidden", "notACall", "ReaderState", "\"demo::NoPanels\"", "demo::BuiltLookup"})
     EXPECT_EQ(text.find(absent), std::string::npos) << absent << " in\n" << text;
 }
 

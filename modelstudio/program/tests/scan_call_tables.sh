@@ -10,7 +10,8 @@
 #   - a host is a class with virtual members that a function without
 #     arguments answers by pointer or reference; a class in the same header
 #     that derives from it is its default, which must not answer after
-#     start-up (a host derived from the default, extending it, does).
+#     start-up (a host derived from the default, extending it, does); a
+#     default named Built... is the built routine itself, which may.
 # A struct with call members that a header-level setter takes but nothing
 # reads is written as unreadable, so the test names it.
 #
@@ -147,6 +148,8 @@ function flush_file(   text, n, i, c, st, h, nest) {
     }
     if (c == "{") {
       h = squeeze(st)
+      # A class exported from its library reads as one that is not.
+      if (h ~ /^(struct|class) [A-Z][A-Z0-9_]*_API [A-Za-z_]/) sub(/ [A-Z][A-Z0-9_]*_API /, " ", h)
       depth++; kind[depth] = "other"; name[depth] = ""; sname[depth] = ""
       if (h ~ /^(inline )?namespace( [A-Za-z_:][A-Za-z0-9_:]*)?$/) {
         kind[depth] = "ns"; name[depth] = h; sub(/^(inline )?namespace ?/, "", name[depth])
@@ -244,7 +247,8 @@ END {
   }
   for (d = 1; d <= nderived; d++) {
     bq = resolve(derbase[d], derns[d], hosts)
-    if (bq != "" && derfile[d] == hfile[bq] && !(bq in hdefault)) hdefault[bq] = dername[d]
+    if (bq != "" && derfile[d] == hfile[bq] && !(bq in hdefault) && dername[d] !~ /(^|::)Built[A-Z][^:]*$/)
+      hdefault[bq] = dername[d]
   }
   for (s in structs) {
     if (s in getter) print "table\t" s "\t" sfile[s] "\tget\t" getter[s] "\t" smembers[s]

@@ -3,7 +3,6 @@
 // base behaviour, the state context and the user-defined property classes.
 #include <gtest/gtest.h>
 
-#include <map>
 #include <string>
 #include <vector>
 
@@ -36,10 +35,6 @@ TEST_F(ClientClassesTest, ClassNamesAreExactAndCaseSensitive) {
   EXPECT_EQ(QNClassNames::_PropertyId_Name, 1);
 }
 
-// The repository's side of the application binding, as the repository
-// record will keep it.
-std::map<CQNRepository*, CQNApplication*> g_bound;
-
 class TestApplication : public CQNApplication {
  public:
   std::string GetApplicationName() override { return "Modeller"; }
@@ -47,10 +42,6 @@ class TestApplication : public CQNApplication {
 };
 
 TEST_F(ClientClassesTest, ApplicationBindsBothWaysAndItsDestructionUnbindsTheRepository) {
-  g_bound.clear();
-  pm::repocore::ApplicationBindingCalls calls;
-  calls.setRepositoryApplication = [](CQNRepository* r, CQNApplication* a) { g_bound[r] = a; };
-  pm::repocore::SetApplicationBindingCalls(calls);
   auto* repository = new BareRepository();
   auto* other = new BareRepository();
   {
@@ -58,25 +49,28 @@ TEST_F(ClientClassesTest, ApplicationBindsBothWaysAndItsDestructionUnbindsTheRep
     EXPECT_EQ(application.GetRepository(), nullptr);
     application.BindRepository(repository);
     EXPECT_EQ(application.GetRepository(), repository);
-    EXPECT_EQ(g_bound[repository], &application);
-    EXPECT_EQ(pm::repocore::ApplicationNameOf(g_bound[repository]), "Modeller");
-    EXPECT_STREQ(pm::repocore::DefaultExtensionOf(g_bound[repository]), "qpm");
+    EXPECT_EQ(repository->GetApplication(), &application);
+    EXPECT_EQ(pm::repocore::ApplicationNameOf(repository->GetApplication()), "Modeller");
+    EXPECT_STREQ(pm::repocore::DefaultExtensionOf(repository->GetApplication()), "qpm");
     // Binding another repository lets the first one go.
     application.BindRepository(other);
-    EXPECT_EQ(g_bound[repository], nullptr);
-    EXPECT_EQ(g_bound[other], &application);
+    EXPECT_EQ(repository->GetApplication(), nullptr);
+    EXPECT_EQ(other->GetApplication(), &application);
   }
-  EXPECT_EQ(g_bound[other], nullptr) << "the destroyed application is forgotten";
-  EXPECT_EQ(pm::repocore::ApplicationNameOf(g_bound[other]), "Quillon");
-  EXPECT_STREQ(pm::repocore::DefaultExtensionOf(g_bound[other]), "");
+  EXPECT_EQ(other->GetApplication(), nullptr) << "the destroyed application is forgotten";
+  EXPECT_EQ(pm::repocore::ApplicationNameOf(other->GetApplication()), "Quillon");
+  EXPECT_STREQ(pm::repocore::DefaultExtensionOf(other->GetApplication()), "");
 
   TestApplication application;
   application.BindRepository(repository);
   application.UnbindRepository(repository);
   EXPECT_EQ(application.GetRepository(), nullptr);
-  EXPECT_EQ(g_bound[repository], nullptr);
-  repository->Drop();
+  EXPECT_EQ(repository->GetApplication(), nullptr);
+  // A repository that goes first unbinds its application.
+  application.BindRepository(other);
   other->Drop();
+  EXPECT_EQ(application.GetRepository(), nullptr);
+  repository->Drop();
 }
 
 // A persistence unit as the callback sees it: it keeps its callback and
@@ -109,15 +103,18 @@ class RecordingCallback : public CQNAbstractAppCallback {
   std::vector<std::string>* log_;
 };
 
-std::vector<void*> g_toggled;
+// The units' side: a unit forgets its callback; the toggles are kept.
+struct UnitsDouble : pm::repocore::AppCallbackUnitHost {
+  void clearUnitCallback(CQNPersistenceUnit* unit) override {
+    reinterpret_cast<UnitDouble*>(unit)->callback = nullptr;
+  }
+  void toggle(void* a, void* b, void* c, void* d) override { toggled = {a, b, c, d}; }
+  std::vector<void*> toggled;
+};
 
 TEST_F(ClientClassesTest, DestroyingABoundCallbackLeavesItsUnitWithoutOne) {
-  pm::repocore::AppCallbackUnitCalls calls;
-  calls.clearUnitCallback = [](CQNPersistenceUnit* unit) {
-    reinterpret_cast<UnitDouble*>(unit)->callback = nullptr;
-  };
-  calls.toggle = [](void* a, void* b, void* c, void* d) { g_toggled = {a, b, c, d}; };
-  pm::repocore::SetAppCallbackUnitCalls(calls);
+  UnitsDouble units;
+  pm::repocore::SetAppCallbackUnitHost(&units);
   std::vector<std::string> log;
   UnitDouble unit;
   {
@@ -131,7 +128,7 @@ TEST_F(ClientClassesTest, DestroyingABoundCallbackLeavesItsUnitWithoutOne) {
     ASSERT_EQ(toggle, &pm::repocore::DefaultToggleHandler);
     int a = 0, b = 0;
     toggle(&a, &b, nullptr, nullptr);
-    EXPECT_EQ(g_toggled, (std::vector<void*>{&a, &b, nullptr, nullptr}));
+    EXPECT_EQ(units.toggled, (std::vector<void*>{&a, &b, nullptr, nullptr}));
     delete callback;
   }
   EXPECT_EQ(unit.callback, nullptr);

@@ -78,7 +78,7 @@ class LibraryListTest : public RepoCoreTest {
     CQNObject::SetCurrentClassFactory(&factory);
   }
   void TearDown() override {
-    pm::repocore::SetLibraryUnitCalls({});
+    pm::repocore::SetLibraryUnitHost(nullptr);
     CQNObject::SetCurrentClassFactory(nullptr);
     RepoCoreTest::TearDown();
   }
@@ -192,15 +192,21 @@ TEST_F(LibraryListTest, CloseClosesTheModelsOfOpenUnitsAndAssignToKeepsAnId) {
   auto* model = new CQNBaseObject(kModel, "model", nullptr, 0);
   model->Use();
   model->MarkOpen(0);
-  int drops = 0;
-  pm::repocore::LibraryUnitCalls calls;
-  calls.unitModelObject = [&](CQNObject* member) -> CQNObject* {
-    ++drops;
-    return member == unit ? model : nullptr;
-  };
-  pm::repocore::SetLibraryUnitCalls(calls);
+  // The unit stands for the model object.
+  struct UnitOfModel : pm::repocore::LibraryUnitHost {
+    CQNObject* unitModelObject(CQNObject* member) override {
+      ++asked;
+      return member == unit ? model : nullptr;
+    }
+    CQNObject* unit;
+    CQNObject* model;
+    int asked = 0;
+  } units;
+  units.unit = unit;
+  units.model = model;
+  pm::repocore::SetLibraryUnitHost(&units);
   EXPECT_EQ(library->Close(1), 0);
-  EXPECT_EQ(drops, 1);
+  EXPECT_EQ(units.asked, 1);
   EXPECT_FALSE(model->IsOpen());
   Release(model);
   unit->Close(0);

@@ -158,7 +158,7 @@ TEST_P(MasterInfoTest, InstallTypesFollowTheMasterTablesPresent) {
 // What the connection, the status call and the repository's deletion ask of
 // the master information, answered by the cached instance.
 TEST_P(MasterInfoTest, TheConnectionsQuestionsAreAnsweredByTheCachedInformation) {
-  const pm::repocore::MasterInfoCalls& calls = pm::repocore::CurrentMasterInfoCalls();
+  pm::repocore::MasterInfoHost& calls = pm::repocore::CurrentMasterInfoHost();
   CQNObject::SetClientBuildNumber("stale");
   CQNObject::SetUJMMasterDB(master_.c_str());
   EXPECT_EQ(calls.loadedServerName(), "") << "nothing loaded: a deletion is refused";
@@ -189,12 +189,13 @@ TEST_P(MasterInfoTest, TheConnectionsQuestionsAreAnsweredByTheCachedInformation)
   EXPECT_EQ(CQNObject::GetClientBuildNumber(), "88");
   EXPECT_FALSE(calls.hasCurrentMasterRow());
   // A test's own answer replaces one member; the others stay the real ones.
-  pm::repocore::MasterInfoCalls mine;
-  mine.loadedServerName = [] { return std::string("elsewhere"); };
-  pm::repocore::SetMasterInfoCalls(mine);
-  EXPECT_EQ(pm::repocore::CurrentMasterInfoCalls().loadedServerName(), "elsewhere");
-  EXPECT_FALSE(pm::repocore::CurrentMasterInfoCalls().hasCurrentMasterRow());
-  pm::repocore::SetMasterInfoCalls({});
+  struct Elsewhere : pm::repocore::BuiltMasterInfo {
+    std::string loadedServerName() override { return "elsewhere"; }
+  } mine;
+  pm::repocore::SetMasterInfoHost(&mine);
+  EXPECT_EQ(pm::repocore::CurrentMasterInfoHost().loadedServerName(), "elsewhere");
+  EXPECT_FALSE(pm::repocore::CurrentMasterInfoHost().hasCurrentMasterRow());
+  pm::repocore::SetMasterInfoHost(nullptr);
   CQNObject::SetUJMMasterDB(nullptr);
 }
 

@@ -407,7 +407,7 @@ class QueryPartnersTest : public RepoCoreTest {
   std::unique_ptr<QueryRepository, DropQueryRepository> other_{new QueryRepository()};
 };
 
-TEST_F(QueryPartnersTest, TheCallTablesAnswerTheirDefaultsAndTheInstalledCallsAreUsed) {
+TEST_F(QueryPartnersTest, TheBuiltPartnersAnswerAndAnInstalledHostIsUsed) {
   HRTM table = 7;
   // Another repository than the current one needs its query connection
   // (none can be opened here: 9 with 21448).
@@ -432,19 +432,20 @@ TEST_F(QueryPartnersTest, TheCallTablesAnswerTheirDefaultsAndTheInstalledCallsAr
                                           nullptr, nullptr, 0),
             20);
   EXPECT_NE(LastBoxText().find("Repository Map To Diagrams"), std::string::npos) << LastBoxText();
-  unsigned seenRow = 99;
-  pm::repocore::QueryPartnerCalls calls;
-  calls.libraryTrees = [&](unsigned row, unsigned long, CQNRepository*, HRTM* target,
-                           QNQueryCallback, int, void*) {
-    seenRow = row;
-    *target = MakeNamedTable("Trees", "Id", "Name", 2, "t");
-    return 0;
-  };
-  pm::repocore::SetQueryPartnerCalls(std::move(calls));
+  struct Trees : pm::repocore::BuiltQueryPartners {
+    TVRRC libraryTrees(unsigned row, unsigned long, CQNRepository*, HRTM* target,
+                       QNQueryCallback, int, void*) override {
+      seenRow = row;
+      *target = MakeNamedTable("Trees", "Id", "Name", 2, "t");
+      return 0;
+    }
+    unsigned seenRow = 99;
+  } trees;
+  pm::repocore::SetQueryPartnerHost(&trees);
   ASSERT_EQ(CQNObject::ServerExecuteQuery("Library Trees", nullptr, &table, 0, 0, nullptr, nullptr,
                                           nullptr, nullptr, 0),
             0);
-  EXPECT_EQ(seenRow, 6u);
+  EXPECT_EQ(trees.seenRow, 6u);
   EXPECT_EQ(rtm_get_nrows(table), 2u);
   rtm_delete(table);
   ExpectBoxes(1);
@@ -453,6 +454,7 @@ TEST_F(QueryPartnersTest, TheCallTablesAnswerTheirDefaultsAndTheInstalledCallsAr
             20);
   EXPECT_EQ(CQNObject::m_nRetrieveFunctionCount, 7);
   EXPECT_STREQ(CQNObject::m_RetrieveFunctionTable[3].serverQuery, "");
+  pm::repocore::SetQueryPartnerHost(nullptr);
 }
 
 }  // namespace

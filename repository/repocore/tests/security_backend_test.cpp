@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <set>
 #include <sstream>
@@ -461,19 +462,23 @@ TEST_P(BuiltinRightsBackendTest, TheBuiltInAdministratorManagesAndDeletesLibrari
   ASSERT_GT(profiles[0], 0u);
   ASSERT_GT(profiles[1], 0u);
   // Class names resolve as the repository's metadata does: from qnClass.
-  pm::repocore::MetadataLookupCalls lookups;
-  lookups.classId = [this](CQNRepository*, const char* name) -> unsigned short {
-    const std::vector<std::string> id =
-        Rows(std::string("SELECT ClassId FROM qnClass WHERE ClientId = 0 AND ClassName = '") +
-             name + "'");
-    return id.size() == 1 ? static_cast<unsigned short>(std::stoi(id[0])) : 0;
-  };
-  const pm::repocore::MetadataLookupCalls old = pm::repocore::SetMetadataLookupCalls(lookups);
+  struct ClassTableLookup : pm::repocore::BuiltMetadataLookup {
+    unsigned short classId(CQNRepository*, const char* name) override {
+      const std::vector<std::string> id =
+          rows(std::string("SELECT ClassId FROM qnClass WHERE ClientId = 0 AND ClassName = '") +
+               name + "'");
+      return id.size() == 1 ? static_cast<unsigned short>(std::stoi(id[0])) : 0;
+    }
+    std::function<std::vector<std::string>(const std::string&)> rows;
+  } lookups;
+  lookups.rows = [this](const std::string& sql) { return Rows(sql); };
+  pm::repocore::MetadataLookupHost& old = pm::repocore::CurrentMetadataLookupHost();
+  pm::repocore::SetMetadataLookupHost(&lookups);
   repo_->StartBulkCopy(0);
   const bool types = Insert(repo_, CQNPluginRepository::BuiltinPermissionTypeRows(), true);
   const bool rights = Insert(repo_, CQNPluginRepository::BuiltinPermissionRows(), false);
   EXPECT_EQ(repo_->EndBulkCopy(), 0);
-  pm::repocore::SetMetadataLookupCalls(old);
+  pm::repocore::SetMetadataLookupHost(&old);
   ASSERT_TRUE(types);
   ASSERT_TRUE(rights);
   // The plug-in's types and the shipped ones of the same name agree.

@@ -319,16 +319,16 @@ TEST_F(DecisionTest, RefusedCheckedOperationsNameTheClassAndTheObject) {
 TEST_F(DecisionTest, DescribingModeSendsNothingButTheCheckTheRenameAndTheLink) {
   CPtrList* display = reinterpret_cast<CPtrList*>(this);
   CQNObject::m_pDisplayUpdateScript = display;
-  int handed = 0;
-  static int* counter = nullptr;
-  counter = &handed;
-  pm::repocore::UpdateDisplayCalls calls;
-  calls.addToScript = [](CQNUpdate* u) {
-    ++*counter;
-    delete u;  // the hand-over takes the record: the factory makes real ones
-    return static_cast<CQNUpdate*>(nullptr);
-  };
-  pm::repocore::SetUpdateDisplayCalls(calls);
+  struct CountedDisplay : pm::repocore::UpdateDisplayHost {
+    CQNUpdate* addToScript(CQNUpdate* u) override {
+      ++handed;
+      delete u;  // the hand-over takes the record: the factory makes real ones
+      return nullptr;
+    }
+    int handed = 0;
+  } handOver;
+  pm::repocore::UpdateDisplayHost& was = pm::repocore::CurrentUpdateDisplayHost();
+  pm::repocore::SetUpdateDisplayHost(&handOver);
   CQNBaseObject* o = Make("o", 7);
   EXPECT_EQ(o->ServerCreate(0), 0);
   EXPECT_EQ(o->ServerDelete(), 0);
@@ -337,7 +337,7 @@ TEST_F(DecisionTest, DescribingModeSendsNothingButTheCheckTheRenameAndTheLink) {
   EXPECT_EQ(o->ServerClearPermission("Read"), 0);
   EXPECT_EQ(o->ServerSetProfileAssignment(0, 0), 0);
   EXPECT_EQ(o->ServerClearProfileAssignment(0), 0);
-  EXPECT_EQ(handed, 7) << "one record per operation";
+  EXPECT_EQ(handOver.handed, 7) << "one record per operation";
   EXPECT_TRUE(rec_.calls.empty());
   // A batch is not sent either.
   CQNObject::m_pstrBatch = new CString("DROP TABLE t");
@@ -352,6 +352,7 @@ TEST_F(DecisionTest, DescribingModeSendsNothingButTheCheckTheRenameAndTheLink) {
   EXPECT_EQ(rec_.Count("CallInit:qn_Property_New"), 1);
   EXPECT_EQ(rec_.Count("CallInit:qn_Link_ParentChild"), 1);
   CQNObject::m_pDisplayUpdateScript = nullptr;
+  pm::repocore::SetUpdateDisplayHost(&was);
 }
 
 // --- Physical values: copying and the table's growth ---

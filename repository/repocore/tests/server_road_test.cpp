@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/core/calendar.h"
@@ -700,6 +701,22 @@ TEST_P(ServerRoadTest, TheProcedureWriterSendsPiecesOfTheObjectsArgumentLength) 
                                       "7|0|0|NULL|NULL", "8|2|0|NULL|99"}));
 }
 
+// The master information as a test states it: the server it was loaded
+// for and, when given, the master row (else the cached instance's);
+// installed while it lives.
+struct StatedMaster : pm::repocore::BuiltMasterInfo {
+  explicit StatedMaster(std::string loadedFor, std::string row = "")
+      : server(std::move(loadedFor)), masterRow(std::move(row)) {
+    pm::repocore::SetMasterInfoHost(this);
+  }
+  ~StatedMaster() override { pm::repocore::SetMasterInfoHost(nullptr); }
+  std::string loadedServerName() override { return server; }
+  std::string masterRowValue() override {
+    return masterRow.empty() ? BuiltMasterInfo::masterRowValue() : masterRow;
+  }
+  std::string server, masterRow;
+};
+
 TEST_P(ServerRoadTest, ARepositoryIsDeletedOnlyWithMasterInformationAndTheRight) {
   RoadRepository* repository = Repository();
   CMessage::ClearEventLog();
@@ -707,10 +724,7 @@ TEST_P(ServerRoadTest, ARepositoryIsDeletedOnlyWithMasterInformationAndTheRight)
   EXPECT_EQ(repository->ServerDelete(), 2) << "no master information";
   EXPECT_NE(LastBoxText().find("cannot be deleted"), std::string::npos);
   EXPECT_EQ(Number("SELECT CAST(COUNT(*) AS INTEGER) FROM qnUser"), 1);
-  pm::repocore::MasterInfoCalls master;
-  master.loadedServerName = [] { return std::string("srv"); };
-  master.masterRowValue = [] { return std::string("public"); };
-  pm::repocore::SetMasterInfoCalls(master);
+  StatedMaster master("srv", "public");
   CQNObject::SetUJMMasterDB("main");
   if (GetParam() == Backend::kSQLite) {
     ASSERT_TRUE(Run("UPDATE qnUser SET IsDBO = 0"));
@@ -734,9 +748,7 @@ TEST_P(ServerRoadTest, APostgreSqlRoleThatOwnsNothingMayNotDeleteTheRepository) 
   ASSERT_EQ(other->Connect(0, role.c_str(), "other-pw", db_.dataSource.c_str()), kTvrOk);
   ASSERT_EQ(other->OpenDatabase("public"), kTvrOk);
   RoadRepository* repository = Repository();
-  pm::repocore::MasterInfoCalls master;
-  master.loadedServerName = [] { return std::string("srv"); };
-  pm::repocore::SetMasterInfoCalls(master);
+  StatedMaster master("srv");
   CQNObject::m_CurrentServer = other.get();
   CMessage::ClearEventLog();
   ExpectBoxes(1);

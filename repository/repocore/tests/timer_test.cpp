@@ -145,7 +145,7 @@ TEST_F(TimerTest, TheClassFactoryMakesTimers) {
 // --- Stack timers ---
 
 // A debug-dump controller that keeps its channels in memory.
-struct DumpDouble {
+struct DumpDouble : pm::repocore::BuiltDebugDump {
   struct Line {
     std::string key, text;
     short indentation;
@@ -159,31 +159,28 @@ struct DumpDouble {
   std::vector<std::string> resets;
   std::vector<std::string> enables;
 
-  pm::repocore::DebugDumpCalls Calls() {
-    pm::repocore::DebugDumpCalls c;
-    c.isChannelOpen = [this](const CString& key) { return open.count(key) != 0; };
-    c.isItemEnabled = [this](const CString& key, const CString& item) {
-      return enabled.count({key, item}) != 0;
-    };
-    c.enableItem = [this](const CString& key, const CString& item, bool on) {
-      enables.push_back(item);
-      if (on) enabled.insert({key, item});
-    };
-    c.indentation = [this](const CString& key) -> short { return indent[key]; };
-    c.setIndentation = [this](const CString& key, short level) { indent[key] = level; };
-    c.writeText = [this](const CString& key, const CString& text, short level) {
-      lines.push_back({key, text, level < 0 ? indent[key] : level});
-    };
-    c.addElapsed = [this](const CString&, const CString& item, long s, long ms) {
-      auto& t = totals[item];
-      t.first += s + (t.second + ms) / 1000;
-      t.second = (t.second + ms) % 1000;
-    };
-    c.resetClock = [this](const CString& key, bool) { resets.push_back(key); };
-    c.writeElapsed = [this](const CString& key, const CString& text, long s, long ms, short level) {
-      lines.push_back({key, text, level < 0 ? indent[key] : level, s, ms});
-    };
-    return c;
+  bool isChannelOpen(const CString& key) override { return open.count(key) != 0; }
+  bool isItemEnabled(const CString& key, const CString& item) override {
+    return enabled.count({key, item}) != 0;
+  }
+  void enableItem(const CString& key, const CString& item, bool on) override {
+    enables.push_back(item);
+    if (on) enabled.insert({key, item});
+  }
+  short indentation(const CString& key) override { return indent[key]; }
+  void setIndentation(const CString& key, short level) override { indent[key] = level; }
+  void writeText(const CString& key, const CString& text, short level) override {
+    lines.push_back({key, text, level < 0 ? indent[key] : level});
+  }
+  void addElapsed(const CString&, const CString& item, long s, long ms) override {
+    auto& t = totals[item];
+    t.first += s + (t.second + ms) / 1000;
+    t.second = (t.second + ms) % 1000;
+  }
+  void resetClock(const CString& key, bool) override { resets.push_back(key); }
+  void writeElapsed(const CString& key, const CString& text, long s, long ms,
+                    short level) override {
+    lines.push_back({key, text, level < 0 ? indent[key] : level, s, ms});
   }
 };
 
@@ -192,7 +189,7 @@ class StackTimerTest : public TimerTest {
   void SetUp() override {
     TimerTest::SetUp();
     dump.open.insert(key);
-    pm::repocore::SetDebugDumpCalls(dump.Calls());
+    pm::repocore::SetDebugDumpHost(&dump);
   }
   DumpDouble dump;
   const CString key = "SaveTiming";
@@ -261,9 +258,8 @@ TEST_F(StackTimerTest, AClosedChannelOrNoControllerTimesNothing) {
     EXPECT_FALSE(timer.IsActive());
   }
   EXPECT_TRUE(dump.lines.empty());
-  pm::repocore::SetDebugDumpCalls({});
-  pm::repocore::DebugDumpCalls defaults = pm::repocore::SetDebugDumpCalls({});
-  EXPECT_FALSE(defaults.isChannelOpen(key));
+  pm::repocore::SetDebugDumpHost(nullptr);
+  EXPECT_FALSE(pm::repocore::CurrentDebugDumpHost().isChannelOpen(key));
   int reads = clock.Reads();
   {
     QNOStackTimer standalone(QNOStackTimer::kStandalone, key, "Save", true, true);

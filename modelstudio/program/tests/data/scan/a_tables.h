@@ -48,4 +48,17 @@ class NoPanels : public PanelHost {
 };
 PanelHost& CurrentPanelHost();
 
+// A host exported from its library whose default is the built routine:
+// installed from the start.
+class DEMO_API LookupHost {
+ public:
+  virtual ~LookupHost() = default;
+  virtual int find(const char* name) = 0;
+};
+class BuiltLookup : public LookupHost {
+ public:
+  int find(const char*) override { return 0; }
+};
+LookupHost& CurrentLookupHost();
+
 }  // namespace demo
