@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/core/errlog.h"
+#include "platform/core/host_slot.h"
 #include "repository/repocore/class_factory.h"
 #include "repository/repocore/class_names.h"
 #include "repository/repocore/debug_dump.h"
@@ -18,7 +19,6 @@
 #include "repository/repocore/qn_repository.h"
 #include "repository/repocore/qn_timer.h"
 #include "repository/repocore/qn_user.h"
-#include "repository/repomodels/host_slot.h"
 #include "repository/repomodels/persistence_unit_map.h"
 
 namespace {
@@ -37,7 +37,7 @@ constexpr std::size_t kCatalogueNameChars = 128;
 const CString kSaveTimingKey = "Save Timing";
 
 pm::repomodels::UnitSaveHost& UnitSave() {
-  return pm::repomodels::SlotOf<pm::repomodels::UnitSaveHost, pm::repomodels::BuiltUnitSave>()
+  return pm::platform::SharedHostSlot<pm::repomodels::UnitSaveHost, pm::repomodels::BuiltUnitSave>()
       .Get();
 }
 
@@ -120,7 +120,7 @@ namespace pm::repomodels {
 TVRRC BuiltUnitSave::populate(CQNIterator* iterator) { return CQNObject::ServerPopulate(iterator); }
 
 UnitSaveHost* SetUnitSaveHost(UnitSaveHost* host) {
-  return SlotOf<UnitSaveHost, BuiltUnitSave>().Set(host);
+  return pm::platform::SharedHostSlot<UnitSaveHost, BuiltUnitSave>().Set(host);
 }
 
 }  // namespace pm::repomodels

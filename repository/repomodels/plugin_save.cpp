@@ -10,13 +10,13 @@
 #include <vector>
 
 #include "platform/core/diagnostics_folder.h"
+#include "platform/core/host_slot.h"
 #include "platform/core/services.h"
 #include "repository/repocore/class_factory.h"
 #include "repository/repocore/library.h"
 #include "repository/repocore/message.h"
 #include "repository/repocore/qn_timer.h"
 #include "repository/repocore/query_file.h"
-#include "repository/repomodels/host_slot.h"
 #include "repository/repomodels/persistence_unit.h"
 #include "repository/repomodels/plugin_repository.h"
 #include "repository/repomodels/qn_path.h"
@@ -37,7 +37,8 @@ constexpr LONG kIdBatch = 1024;
 constexpr unsigned kRecordAt = 10;
 
 pm::repomodels::PluginSaveHost& PluginSave() {
-  return pm::repomodels::SlotOf<pm::repomodels::PluginSaveHost, pm::repomodels::BuiltPluginSave>()
+  return pm::platform::SharedHostSlot<pm::repomodels::PluginSaveHost,
+                                      pm::repomodels::BuiltPluginSave>()
       .Get();
 }
 
@@ -129,7 +130,7 @@ bool BuiltPluginSave::insertPermissions(CQNPluginRepository& repository,
 }
 
 PluginSaveHost* SetPluginSaveHost(PluginSaveHost* host) {
-  return SlotOf<PluginSaveHost, BuiltPluginSave>().Set(host);
+  return pm::platform::SharedHostSlot<PluginSaveHost, BuiltPluginSave>().Set(host);
 }
 
 }  // namespace pm::repomodels

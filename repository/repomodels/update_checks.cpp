@@ -4,8 +4,8 @@
 // shown as such, and are not carried out).
 #include <optional>
 
+#include "platform/core/host_slot.h"
 #include "repository/repocore/qn_repository.h"
-#include "repository/repomodels/host_slot.h"
 #include "repository/repomodels/quillon.h"
 #include "repository/repomodels/update_records.h"
 #include "repository/repomodels/update_script.h"
@@ -38,7 +38,7 @@ bool BuiltPhysPropMetadata::classListed(unsigned propertyId, unsigned short clas
 }
 
 PhysPropMetadataHost* SetPhysPropMetadataHost(PhysPropMetadataHost* host) {
-  return SlotOf<PhysPropMetadataHost, BuiltPhysPropMetadata>().Set(host);
+  return pm::platform::SharedHostSlot<PhysPropMetadataHost, BuiltPhysPropMetadata>().Set(host);
 }
 
 }  // namespace pm::repomodels
@@ -67,8 +67,8 @@ bool CQNDoSetPhysicalProp::WillAHackOverrideTheCancel() {
   // A property the client maintains for the class, or one the class is
   // listed for, escapes the check.
   pm::repomodels::PhysPropMetadataHost& metadata =
-      pm::repomodels::SlotOf<pm::repomodels::PhysPropMetadataHost,
-                             pm::repomodels::BuiltPhysPropMetadata>()
+      pm::platform::SharedHostSlot<pm::repomodels::PhysPropMetadataHost,
+                                   pm::repomodels::BuiltPhysPropMetadata>()
           .Get();
   const std::optional<int> flag = metadata.clientPropertyFlag(classId, m_nPropId, clientId);
   if (flag.has_value() && *flag != 0) return true;

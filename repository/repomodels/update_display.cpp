@@ -3,12 +3,12 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/core/host_slot.h"
 #include "repository/repocore/handle_table.h"
 #include "repository/repocore/message.h"
 #include "repository/repocore/phys_prop_handler.h"
 #include "repository/repocore/qn_repository.h"
 #include "repository/repocore/reference_counted.h"
-#include "repository/repomodels/host_slot.h"
 
 using pm::repocore::HandleTable;
 using pm::repocore::Handles;
@@ -26,7 +26,9 @@ CString LayerString(UINT id) {
 
 namespace {
 
-DescriptionHost& Descriptions() { return SlotOf<DescriptionHost, BuiltDescriptions>().Get(); }
+DescriptionHost& Descriptions() {
+  return pm::platform::SharedHostSlot<DescriptionHost, BuiltDescriptions>().Get();
+}
 
 }  // namespace
 
@@ -41,7 +43,7 @@ bool BuiltDescriptions::propertyText(CQNObject* object, const char* propertyName
 }
 
 DescriptionHost* SetDescriptionHost(DescriptionHost* host) {
-  return SlotOf<DescriptionHost, BuiltDescriptions>().Set(host);
+  return pm::platform::SharedHostSlot<DescriptionHost, BuiltDescriptions>().Set(host);
 }
 
 // Through the property's own text, so that properties kept outside a

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/host_slot.h"
 #include "repository/repocore/application.h"
 #include "repository/repocore/bin_text.h"
 #include "repository/repocore/class_factory.h"
@@ -23,7 +24,6 @@
 #include "repository/repocore/qn_timer.h"
 #include "repository/repocore/report_def.h"
 #include "repository/repomodels/flat_functions/flat_support.h"
-#include "repository/repomodels/host_slot.h"
 #include "repository/repomodels/match_semantic_registry.h"
 #include "repository/repomodels/persistence_unit.h"
 #include "repository/repomodels/plugin_repository.h"
@@ -92,12 +92,14 @@ int BuiltFlatPartners::isInSubjectArea(CQNObject* object, CQNObject* subjectArea
 
 namespace {
 
-FlatPartnerHost& Partners() { return SlotOf<FlatPartnerHost, BuiltFlatPartners>().Get(); }
+FlatPartnerHost& Partners() {
+  return pm::platform::SharedHostSlot<FlatPartnerHost, BuiltFlatPartners>().Get();
+}
 
 }  // namespace
 
 FlatPartnerHost* SetFlatPartnerHost(FlatPartnerHost* host) {
-  return SlotOf<FlatPartnerHost, BuiltFlatPartners>().Set(host);
+  return pm::platform::SharedHostSlot<FlatPartnerHost, BuiltFlatPartners>().Set(host);
 }
 
 void ResetExportState();

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <random>
 
+#include "platform/core/host_slot.h"
 #include "platform/core/services.h"
 #include "platform/core/winfile.h"
 #include "reports/reportnav/folders/core/folder_calls.h"
@@ -11,7 +12,6 @@
 #include "reports/reportnav/print/core/print_parts.h"
 #include "reports/reportnav/report/core/report.h"
 #include "reports/reportnav/shell/core/browser_app.h"
-#include "reports/reportnav/shell/core/host_slot.h"
 #include "reports/reportnav/shell/core/message.h"
 
 namespace pm::reportnav {
@@ -39,10 +39,10 @@ ExportWindowHost* SetExportWindowHost(ExportWindowHost* host) { return Windows()
 ExportWindowHost& Exports() { return Windows().Get(); }
 
 TargetAfterHtmlHost* SetTargetAfterHtmlHost(TargetAfterHtmlHost* host) {
-  return SharedHostSlot<TargetAfterHtmlHost, NoTargetAfterHtml>().Set(host);
+  return pm::platform::SharedHostSlot<TargetAfterHtmlHost, NoTargetAfterHtml>().Set(host);
 }
 TargetAfterHtmlHost& TargetAfterHtml() {
-  return SharedHostSlot<TargetAfterHtmlHost, NoTargetAfterHtml>().Get();
+  return pm::platform::SharedHostSlot<TargetAfterHtmlHost, NoTargetAfterHtml>().Get();
 }
 
 // --- the target and the list ------------------------------------------------------

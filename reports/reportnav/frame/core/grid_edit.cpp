@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "reports/reportnav/shell/core/host_slot.h"
+#include "platform/core/host_slot.h"
 
 namespace pm::reportnav::frame {
 

@@ -1,6 +1,6 @@
 #include "reports/reportnav/print/core/print_parts.h"
 
-#include "reports/reportnav/shell/core/host_slot.h"
+#include "platform/core/host_slot.h"
 
 namespace pm::reportnav::print {
 namespace {

@@ -1,10 +1,10 @@
 #include "reports/reportnav/report/core/report_parts.h"
 
+#include "platform/core/host_slot.h"
 #include "platform/gdi/gdi_contexts.h"
 #include "platform/gdi/wingdi.h"
 #include "reports/reportnav/report/core/graphics.h"
 #include "reports/reportnav/report/core/report.h"
-#include "reports/reportnav/shell/core/host_slot.h"
 
 namespace pm::reportnav::report {
 
@@ -33,43 +33,53 @@ HDC NoResultGrid::measureContext() { return pm::platform::gdi::CreateMeasuringDC
 void NoResultGrid::releaseContext(HDC dc) { DeleteDC(dc); }
 
 EditOperationHost* SetEditOperationHost(EditOperationHost* host) {
-  return SharedHostSlot<EditOperationHost, NoEditOperations>().Set(host);
+  return pm::platform::SharedHostSlot<EditOperationHost, NoEditOperations>().Set(host);
 }
 EditOperationHost& EditOperations() {
-  return SharedHostSlot<EditOperationHost, NoEditOperations>().Get();
+  return pm::platform::SharedHostSlot<EditOperationHost, NoEditOperations>().Get();
 }
 
 ResultNodeHost* SetResultNodeHost(ResultNodeHost* host) {
-  return SharedHostSlot<ResultNodeHost, NoResultNodes>().Set(host);
+  return pm::platform::SharedHostSlot<ResultNodeHost, NoResultNodes>().Set(host);
 }
-ResultNodeHost& ResultNodes() { return SharedHostSlot<ResultNodeHost, NoResultNodes>().Get(); }
+ResultNodeHost& ResultNodes() {
+  return pm::platform::SharedHostSlot<ResultNodeHost, NoResultNodes>().Get();
+}
 
 ResultFrameHost* SetResultFrameHost(ResultFrameHost* host) {
-  return SharedHostSlot<ResultFrameHost, NoResultFrame>().Set(host);
+  return pm::platform::SharedHostSlot<ResultFrameHost, NoResultFrame>().Set(host);
 }
-ResultFrameHost& ResultFrame() { return SharedHostSlot<ResultFrameHost, NoResultFrame>().Get(); }
+ResultFrameHost& ResultFrame() {
+  return pm::platform::SharedHostSlot<ResultFrameHost, NoResultFrame>().Get();
+}
 
 FindCriteriaHost* SetFindCriteriaHost(FindCriteriaHost* host) {
-  return SharedHostSlot<FindCriteriaHost, NoFindCriteria>().Set(host);
+  return pm::platform::SharedHostSlot<FindCriteriaHost, NoFindCriteria>().Set(host);
 }
-FindCriteriaHost& Criteria() { return SharedHostSlot<FindCriteriaHost, NoFindCriteria>().Get(); }
+FindCriteriaHost& Criteria() {
+  return pm::platform::SharedHostSlot<FindCriteriaHost, NoFindCriteria>().Get();
+}
 
 FindDialogHost* SetFindDialogHost(FindDialogHost* host) {
-  return SharedHostSlot<FindDialogHost, NoFindDialogs>().Set(host);
+  return pm::platform::SharedHostSlot<FindDialogHost, NoFindDialogs>().Set(host);
 }
-FindDialogHost& FindDialogs() { return SharedHostSlot<FindDialogHost, NoFindDialogs>().Get(); }
+FindDialogHost& FindDialogs() {
+  return pm::platform::SharedHostSlot<FindDialogHost, NoFindDialogs>().Get();
+}
 
 HeadingDialogHost* SetHeadingDialogHost(HeadingDialogHost* host) {
-  return SharedHostSlot<HeadingDialogHost, NoHeadingDialog>().Set(host);
+  return pm::platform::SharedHostSlot<HeadingDialogHost, NoHeadingDialog>().Set(host);
 }
 HeadingDialogHost& HeadingDialogs() {
-  return SharedHostSlot<HeadingDialogHost, NoHeadingDialog>().Get();
+  return pm::platform::SharedHostSlot<HeadingDialogHost, NoHeadingDialog>().Get();
 }
 
 ResultGridHost* SetResultGridHost(ResultGridHost* host) {
-  return SharedHostSlot<ResultGridHost, NoResultGrid>().Set(host);
+  return pm::platform::SharedHostSlot<ResultGridHost, NoResultGrid>().Set(host);
 }
-ResultGridHost& ResultGrid() { return SharedHostSlot<ResultGridHost, NoResultGrid>().Get(); }
+ResultGridHost& ResultGrid() {
+  return pm::platform::SharedHostSlot<ResultGridHost, NoResultGrid>().Get();
+}
 
 void ResetReportPartHosts() {
   SetEditOperationHost(nullptr);

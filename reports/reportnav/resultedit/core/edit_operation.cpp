@@ -4,11 +4,11 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/core/host_slot.h"
 #include "reports/reportnav/frame/core/grid_edit.h"
 #include "reports/reportnav/report/core/report_parts.h"
 #include "reports/reportnav/shell/core/browser_app.h"
 #include "reports/reportnav/shell/core/flat_repository.h"
-#include "reports/reportnav/shell/core/host_slot.h"
 #include "reports/reportnav/shell/core/message.h"
 #include "reports/reportnav/shell/core/report_defs.h"
 
@@ -16,7 +16,7 @@ namespace pm::reportnav::resultedit {
 namespace {
 
 HostSlot<EditorHost, NoEditorWindows>& Slot() {
-  return SharedHostSlot<EditorHost, NoEditorWindows>();
+  return pm::platform::SharedHostSlot<EditorHost, NoEditorWindows>();
 }
 EditorHost& Host() { return Slot().Get(); }
 

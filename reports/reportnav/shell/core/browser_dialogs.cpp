@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
+#include "platform/core/host_slot.h"
 #include "reports/reportnav/shell/core/browser_app.h"
 #include "reports/reportnav/shell/core/flat_repository.h"
-#include "reports/reportnav/shell/core/host_slot.h"
 #include "reports/reportnav/shell/core/message.h"
 #include "reports/reportnav/shell/core/report_defs.h"
 
@@ -41,9 +41,11 @@ UINT CopyDescriptionString(int format) {
 }
 
 ResultCopyHost* SetResultCopyHost(ResultCopyHost* host) {
-  return SharedHostSlot<ResultCopyHost, NoResultCopy>().Set(host);
+  return pm::platform::SharedHostSlot<ResultCopyHost, NoResultCopy>().Set(host);
 }
-ResultCopyHost& ResultCopy() { return SharedHostSlot<ResultCopyHost, NoResultCopy>().Get(); }
+ResultCopyHost& ResultCopy() {
+  return pm::platform::SharedHostSlot<ResultCopyHost, NoResultCopy>().Get();
+}
 
 int CCopyState::Start(const CopyChoices& choices) {
   WriteCopyChoices(choices);

@@ -1,6 +1,6 @@
 #include "reports/reportnav/shell/core/browser_parts.h"
 
-#include "reports/reportnav/shell/core/host_slot.h"
+#include "platform/core/host_slot.h"
 
 namespace pm::reportnav {
 namespace {
@@ -14,41 +14,45 @@ KWQUERYPARAMPROC NoBrowserFrame::queryParameterCallback() { return &NoParameterV
 KWQUERYPARAMPROC NoLogFilter::logFilterCallback() { return &PassEveryLogEntry; }
 
 BrowserFrameHost* SetBrowserFrameHost(BrowserFrameHost* host) {
-  return SharedHostSlot<BrowserFrameHost, NoBrowserFrame>().Set(host);
+  return pm::platform::SharedHostSlot<BrowserFrameHost, NoBrowserFrame>().Set(host);
 }
-BrowserFrameHost& FrameHost() { return SharedHostSlot<BrowserFrameHost, NoBrowserFrame>().Get(); }
+BrowserFrameHost& FrameHost() {
+  return pm::platform::SharedHostSlot<BrowserFrameHost, NoBrowserFrame>().Get();
+}
 
 BrowserResultsHost* SetBrowserResultsHost(BrowserResultsHost* host) {
-  return SharedHostSlot<BrowserResultsHost, NoBrowserResults>().Set(host);
+  return pm::platform::SharedHostSlot<BrowserResultsHost, NoBrowserResults>().Set(host);
 }
 BrowserResultsHost& ResultsHost() {
-  return SharedHostSlot<BrowserResultsHost, NoBrowserResults>().Get();
+  return pm::platform::SharedHostSlot<BrowserResultsHost, NoBrowserResults>().Get();
 }
 
 BrowserFoldersHost* SetBrowserFoldersHost(BrowserFoldersHost* host) {
-  return SharedHostSlot<BrowserFoldersHost, NoBrowserFolders>().Set(host);
+  return pm::platform::SharedHostSlot<BrowserFoldersHost, NoBrowserFolders>().Set(host);
 }
 BrowserFoldersHost& FoldersHost() {
-  return SharedHostSlot<BrowserFoldersHost, NoBrowserFolders>().Get();
+  return pm::platform::SharedHostSlot<BrowserFoldersHost, NoBrowserFolders>().Get();
 }
 
 ReportServersHost* SetReportServersHost(ReportServersHost* host) {
-  return SharedHostSlot<ReportServersHost, NoReportServers>().Set(host);
+  return pm::platform::SharedHostSlot<ReportServersHost, NoReportServers>().Set(host);
 }
 ReportServersHost& ServersHost() {
-  return SharedHostSlot<ReportServersHost, NoReportServers>().Get();
+  return pm::platform::SharedHostSlot<ReportServersHost, NoReportServers>().Get();
 }
 
 LogFilterHost* SetLogFilterHost(LogFilterHost* host) {
-  return SharedHostSlot<LogFilterHost, NoLogFilter>().Set(host);
+  return pm::platform::SharedHostSlot<LogFilterHost, NoLogFilter>().Set(host);
 }
-LogFilterHost& LogFilter() { return SharedHostSlot<LogFilterHost, NoLogFilter>().Get(); }
+LogFilterHost& LogFilter() {
+  return pm::platform::SharedHostSlot<LogFilterHost, NoLogFilter>().Get();
+}
 
 ExportTargetsHost* SetExportTargetsHost(ExportTargetsHost* host) {
-  return SharedHostSlot<ExportTargetsHost, NoExportTargets>().Set(host);
+  return pm::platform::SharedHostSlot<ExportTargetsHost, NoExportTargets>().Set(host);
 }
 ExportTargetsHost& ExportTargetsOfBrowser() {
-  return SharedHostSlot<ExportTargetsHost, NoExportTargets>().Get();
+  return pm::platform::SharedHostSlot<ExportTargetsHost, NoExportTargets>().Get();
 }
 
 void ResetBrowserPartHosts() {

@@ -1,6 +1,6 @@
 #include "reports/reportnav/shell/core/web_commands.h"
 
-#include "reports/reportnav/shell/core/host_slot.h"
+#include "platform/core/host_slot.h"
 
 namespace pm::reportnav {
 namespace {

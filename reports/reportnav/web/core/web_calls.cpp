@@ -1,6 +1,6 @@
 #include "reports/reportnav/web/core/web_calls.h"
 
-#include "reports/reportnav/shell/core/host_slot.h"
+#include "platform/core/host_slot.h"
 
 namespace pm::reportnav::web {
 

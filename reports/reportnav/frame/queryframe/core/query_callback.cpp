@@ -4,11 +4,11 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/core/host_slot.h"
 #include "reports/reportnav/folders/core/table_cells.h"
 #include "reports/reportnav/frame/queryframe/core/frame_rules.h"
 #include "reports/reportnav/shell/core/browser_app.h"
 #include "reports/reportnav/shell/core/flat_repository.h"
-#include "reports/reportnav/shell/core/host_slot.h"
 #include "reports/reportnav/shell/core/message.h"
 
 namespace pm::reportnav::queryframe {
@@ -42,10 +42,10 @@ CallbackFrame& CallbackState() {
 }
 
 QueryCallbackHost* SetQueryCallbackHost(QueryCallbackHost* host) {
-  return SharedHostSlot<QueryCallbackHost, NoQueryCallbackWindows>().Set(host);
+  return pm::platform::SharedHostSlot<QueryCallbackHost, NoQueryCallbackWindows>().Set(host);
 }
 QueryCallbackHost& QueryCallbackWindows() {
-  return SharedHostSlot<QueryCallbackHost, NoQueryCallbackWindows>().Get();
+  return pm::platform::SharedHostSlot<QueryCallbackHost, NoQueryCallbackWindows>().Get();
 }
 
 HRTM BrowserParameterTable() { return ParameterTable(); }

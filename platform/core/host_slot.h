@@ -1,8 +1,8 @@
 #pragma once
-// Where the browser keeps a host that one of its parts hands over: the
-// installed host, or the part's default while none is. The slot does not
-// own the host.
-namespace pm::reportnav {
+// Where a library keeps a host that another part (or a test) hands over:
+// the handed host, or the library's default while none is. The slot does
+// not own the handed host.
+namespace pm::platform {
 
 template <typename Host, typename Default>
 class HostSlot {
@@ -21,13 +21,14 @@ class HostSlot {
   Host* current_ = &default_;
 };
 
-// The one slot of a host type, made on first use and never destroyed: the
-// library's unloading may still reach a part (deleting nodes and results,
-// ending edits) after other statics are gone.
+// The one slot of a host type, made on first use and never destroyed: an
+// object released while the process ends (a library's unloading deleting
+// nodes and results, a repository object dropped late) may still reach it
+// after other statics are gone.
 template <typename Host, typename Default>
 HostSlot<Host, Default>& SharedHostSlot() {
   static auto* slot = new HostSlot<Host, Default>();
   return *slot;
 }
 
-}  // namespace pm::reportnav
+}  // namespace pm::platform
