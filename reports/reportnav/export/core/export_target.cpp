@@ -23,8 +23,8 @@ std::vector<CExportTarget*>& List() {
 }
 
 // Made on first use: the window part hands its host over while it loads.
-HostSlot<ExportWindowHost, NoExportWindows>& Windows() {
-  static HostSlot<ExportWindowHost, NoExportWindows> slot;
+pm::platform::HostSlot<ExportWindowHost, NoExportWindows>& Windows() {
+  static pm::platform::HostSlot<ExportWindowHost, NoExportWindows> slot;
   return slot;
 }
 

@@ -9,16 +9,16 @@ namespace pm::reportnav::frame {
 
 namespace {
 // Made on first use: parts hand their hosts over while the libraries load.
-HostSlot<GridEditHost, NoGridEditing>& Editing() {
-  static HostSlot<GridEditHost, NoGridEditing> slot;
+pm::platform::HostSlot<GridEditHost, NoGridEditing>& Editing() {
+  static pm::platform::HostSlot<GridEditHost, NoGridEditing> slot;
   return slot;
 }
-HostSlot<GridDragHost, NoGridDrags>& Drags() {
-  static HostSlot<GridDragHost, NoGridDrags> slot;
+pm::platform::HostSlot<GridDragHost, NoGridDrags>& Drags() {
+  static pm::platform::HostSlot<GridDragHost, NoGridDrags> slot;
   return slot;
 }
-HostSlot<GridServerHost, NoGridServers>& Servers() {
-  static HostSlot<GridServerHost, NoGridServers> slot;
+pm::platform::HostSlot<GridServerHost, NoGridServers>& Servers() {
+  static pm::platform::HostSlot<GridServerHost, NoGridServers> slot;
   return slot;
 }
 }  // namespace

@@ -5,16 +5,16 @@
 namespace pm::reportnav::print {
 namespace {
 // Made on first use: parts hand their hosts over while the libraries load.
-HostSlot<PrintTargetHost, NoPrintTargets>& Targets() {
-  static HostSlot<PrintTargetHost, NoPrintTargets> slot;
+pm::platform::HostSlot<PrintTargetHost, NoPrintTargets>& Targets() {
+  static pm::platform::HostSlot<PrintTargetHost, NoPrintTargets> slot;
   return slot;
 }
-HostSlot<PrintFrameHost, NoPrintFrame>& Frame() {
-  static HostSlot<PrintFrameHost, NoPrintFrame> slot;
+pm::platform::HostSlot<PrintFrameHost, NoPrintFrame>& Frame() {
+  static pm::platform::HostSlot<PrintFrameHost, NoPrintFrame> slot;
   return slot;
 }
-HostSlot<PrintWindowHost, NoPrintWindows>& Windows() {
-  static HostSlot<PrintWindowHost, NoPrintWindows> slot;
+pm::platform::HostSlot<PrintWindowHost, NoPrintWindows>& Windows() {
+  static pm::platform::HostSlot<PrintWindowHost, NoPrintWindows> slot;
   return slot;
 }
 }  // namespace

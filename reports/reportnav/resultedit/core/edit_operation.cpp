@@ -15,7 +15,7 @@
 namespace pm::reportnav::resultedit {
 namespace {
 
-HostSlot<EditorHost, NoEditorWindows>& Slot() {
+pm::platform::HostSlot<EditorHost, NoEditorWindows>& Slot() {
   return pm::platform::SharedHostSlot<EditorHost, NoEditorWindows>();
 }
 EditorHost& Host() { return Slot().Get(); }

@@ -5,8 +5,8 @@
 namespace pm::reportnav {
 namespace {
 // Made on first use: parts hand their hosts over while the libraries load.
-HostSlot<WebCommandHost, NoWebCommands>& Slot() {
-  static HostSlot<WebCommandHost, NoWebCommands> slot;
+pm::platform::HostSlot<WebCommandHost, NoWebCommands>& Slot() {
+  static pm::platform::HostSlot<WebCommandHost, NoWebCommands> slot;
   return slot;
 }
 }  // namespace

@@ -6,12 +6,12 @@ namespace pm::reportnav::web {
 
 namespace {
 // Made on first use: parts hand their hosts over while the libraries load.
-HostSlot<WebPageDialogHost, NoWebPageDialogs>& Dialogs() {
-  static HostSlot<WebPageDialogHost, NoWebPageDialogs> slot;
+pm::platform::HostSlot<WebPageDialogHost, NoWebPageDialogs>& Dialogs() {
+  static pm::platform::HostSlot<WebPageDialogHost, NoWebPageDialogs> slot;
   return slot;
 }
-HostSlot<ExportStyleHost, NoExportStyles>& Styles() {
-  static HostSlot<ExportStyleHost, NoExportStyles> slot;
+pm::platform::HostSlot<ExportStyleHost, NoExportStyles>& Styles() {
+  static pm::platform::HostSlot<ExportStyleHost, NoExportStyles> slot;
   return slot;
 }
 }  // namespace

@@ -29,8 +29,8 @@ constexpr UINT kStrNoTemplate = 6378;
 constexpr const char* kDefaultTemplate = "DEFAULT_WEBPAGE_TEMPLATE";
 
 // Made on first use: the window part hands its host over while it loads.
-HostSlot<WebTargetWindowHost, NoWebTargetWindows>& Windows() {
-  static HostSlot<WebTargetWindowHost, NoWebTargetWindows> slot;
+pm::platform::HostSlot<WebTargetWindowHost, NoWebTargetWindows>& Windows() {
+  static pm::platform::HostSlot<WebTargetWindowHost, NoWebTargetWindows> slot;
   return slot;
 }
 
