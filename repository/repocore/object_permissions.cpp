@@ -45,6 +45,9 @@ HRTM CQNObject::GetRtmPermissions() {
 }
 
 TVRRC CQNObject::LoadPermissions() {
+  // The table read before is this object's own: it goes before the new read
+  // (a save reads the stored unit's and its contexts' tables again each time).
+  if (const HRTM held = GetPermissions(); held != 0) rtm_delete(held);
   SetPermissions(0);
   CQNRepository* r = m_pCurrentRepository;
   SetIsPermissionClass(r != nullptr &&
@@ -215,6 +218,7 @@ void CQNObject::CopyPermissions(CQNObject* source) {
       rtm_col_add(copy, rtm_col_type(from, c), rtm_col_name(from, c));
     }
     rtm_append(copy, from);
+    if (const HRTM held = GetPermissions(); held != 0) rtm_delete(held);
     SetPermissions(copy);
   }
   SetHasProfile(source->HasProfile());

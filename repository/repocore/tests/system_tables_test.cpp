@@ -441,6 +441,14 @@ TEST_P(SystemTableLoadTest, UsersProfilesAndReportDefinitionsLoadOnDemand) {
 }
 
 
+// The result tables alive now (their handles are reused once freed).
+int LiveResultTables() {
+  int live = 0;
+  for (HRTM h = 1; h < 100000; ++h)
+    if (rtm_name(h) != nullptr) ++live;
+  return live;
+}
+
 TEST_P(SystemTableLoadTest, TheRepositorysPermissionsAreLoadedByTheirQueries) {
   AddQuery("Object Has Permissions", "SELECT CAST(1 AS INTEGER)");
   AddQuery("Object Get Permissions",
@@ -455,6 +463,11 @@ TEST_P(SystemTableLoadTest, TheRepositorysPermissionsAreLoadedByTheirQueries) {
   EXPECT_EQ(rtm_get_nrows(repo_->GetPermissions()), 1u);
   EXPECT_EQ(repo_->GetPermission(3, 2), 1);
   EXPECT_EQ(repo_->GetPermission("Create User"), 1);
+  // Read again (as every save reads them), the table read before goes.
+  const int live = LiveResultTables();
+  for (int i = 0; i < 3; ++i) ASSERT_EQ(repo_->LoadPermissions(), 0);
+  EXPECT_EQ(LiveResultTables(), live);
+  EXPECT_EQ(repo_->GetPermission(3, 2), 1);
   // Neither own nor default permissions: an empty table that denies.
   ASSERT_TRUE(Run("UPDATE qnQuery SET Text = 'SELECT CAST(0 AS INTEGER)' "
                   "WHERE Name = 'Object Has Permissions'"));
@@ -465,6 +478,9 @@ TEST_P(SystemTableLoadTest, TheRepositorysPermissionsAreLoadedByTheirQueries) {
   ASSERT_NE(repo_->GetPermissions(), 0u);
   EXPECT_EQ(rtm_get_nrows(repo_->GetPermissions()), 0u);
   EXPECT_EQ(repo_->GetPermission(3, 2), 0);
+  const int empty = LiveResultTables();
+  for (int i = 0; i < 3; ++i) ASSERT_EQ(repo_->LoadPermissions(), 0);
+  EXPECT_EQ(LiveResultTables(), empty);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, SystemTableLoadTest,
