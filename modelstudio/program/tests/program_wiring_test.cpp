@@ -41,9 +41,6 @@ struct LeftEmpty {
 
 // Empty (or a host's default), these run the built routine; tests put doubles in.
 constexpr const char* kBuiltRoutine = "empty runs the built routine; tests put a double in";
-// The table's setter is its only declared access, so it cannot be read
-// here; docs/SEAMS.md names who fills it.
-constexpr const char* kNoReader = "no reader is declared: the setter is the only access";
 
 const LeftEmpty kLeftEmpty[] = {
     // Hosts whose default is the built routine (a default named Built...
@@ -51,8 +48,6 @@ const LeftEmpty kLeftEmpty[] = {
     {"pm::coremeta::AddInHost", "default", kBuiltRoutine},
     {"pm::repobridge::BridgeClassHost", "default", kBuiltRoutine},
     {"pm::repobridge::SettingVisitorHost", "default", kBuiltRoutine},
-    // Tables without a reader.
-    {"pm::registryif::FindFileFunctions", "*", kNoReader},
 };
 
 // Where a listed call stands after start-up.
