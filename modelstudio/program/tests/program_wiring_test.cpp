@@ -109,7 +109,7 @@ TEST_F(ProgramWiringTest, TheScanFindsTablesInsideAndOutsideTheProgramsFolders) 
   std::set<std::string> types;
   for (const auto& t : pm::test::FoundCallTables()) types.insert(t.type);
   for (const auto& h : pm::test::FoundHosts()) types.insert(h.type);
-  for (const char* expected : {"pm::shell::StartupHost", "pm::procdata::HeapFunctions",
+  for (const char* expected : {"pm::shell::StartupHost", "pm::procdata::HeapHost",
                                "pm::modelfiles::MergeStageHost", "pm::diagramwin::PageWindowHost",
                                "pm::repocore::UpdateDisplayHost"})
     EXPECT_TRUE(types.count(expected)) << expected;
