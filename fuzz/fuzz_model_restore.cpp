@@ -62,25 +62,26 @@ const char* const kTexts[] = {"x", "a longer text", "Sizes", ""};
 // their texts and selections, which only the definitions tell apart, are
 // freed from here.
 std::unordered_set<void*>* g_tracked = nullptr;
-pm::procdata::HeapFunctions g_heap;
-
-void* TrackedAllocate(std::size_t size) {
-  void* block = g_heap.allocate(size);
-  if (block != nullptr && g_tracked != nullptr) g_tracked->insert(block);
-  return block;
-}
-void* TrackedReallocate(void* block, std::size_t size) {
-  void* moved = g_heap.reallocate(block, size);
-  if (moved != nullptr && g_tracked != nullptr) {
-    g_tracked->erase(block);
-    g_tracked->insert(moved);
+class TrackedHeap final : public pm::procdata::BuiltHeap {
+ public:
+  void* allocate(std::size_t size) override {
+    void* block = BuiltHeap::allocate(size);
+    if (block != nullptr && g_tracked != nullptr) g_tracked->insert(block);
+    return block;
   }
-  return moved;
-}
-void TrackedRelease(void* block) {
-  if (g_tracked != nullptr) g_tracked->erase(block);
-  g_heap.release(block);
-}
+  void* reallocate(void* block, std::size_t size) override {
+    void* moved = BuiltHeap::reallocate(block, size);
+    if (moved != nullptr && g_tracked != nullptr) {
+      g_tracked->erase(block);
+      g_tracked->insert(moved);
+    }
+    return moved;
+  }
+  void release(void* block) override {
+    if (g_tracked != nullptr) g_tracked->erase(block);
+    BuiltHeap::release(block);
+  }
+};
 
 void FreeInstances(sIudf* records, int count) {
   for (int i = 0; records != nullptr && i < count; ++i) {
@@ -95,8 +96,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static bool started = [] {
     KWprocconvert::Initialize();
     pm::procdata::InstallHeapHooks();
-    g_heap = pm::procdata::DefaultHeapFunctions();
-    pm::procdata::SetHeapFunctions({&TrackedAllocate, &TrackedReallocate, &TrackedRelease});
+    static TrackedHeap heap;
+    pm::procdata::SetHeapHost(&heap);
     pm::platform::InstallService(std::make_shared<SilentBox>());
     return true;
   }();
@@ -156,7 +157,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
   }
   g_tracked = nullptr;
-  for (void* block : tracked) g_heap.release(block);
+  for (void* block : tracked) pm::procdata::CurrentHeapHost().release(block);
   {
     xvModelRestore restore(model);
     try {

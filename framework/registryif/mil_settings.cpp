@@ -129,27 +129,24 @@ KWTBoolean MILIniFile::WriteSetting(const KWTString& section, const KWTString& k
 
 namespace {
 
-pm::registryif::FindFileFunctions& Find() {
-  static pm::registryif::FindFileFunctions functions;
-  return functions;
-}
-
-HANDLE CallFindFirst(LPCSTR pattern, LPWIN32_FIND_DATA data) {
-  return Find().findFirst ? Find().findFirst(pattern, data) : FindFirstFile(pattern, data);
-}
-BOOL CallFindNext(HANDLE search, LPWIN32_FIND_DATA data) {
-  return Find().findNext ? Find().findNext(search, data) : FindNextFile(search, data);
-}
-BOOL CallFindClose(HANDLE search) {
-  return Find().findClose ? Find().findClose(search) : FindClose(search);
-}
+pm::registryif::BuiltFindFile g_builtFind;
+pm::registryif::FindFileHost* g_find = &g_builtFind;
 
 const char* const kAllFiles = "*.*";
 
 }  // namespace
 
 namespace pm::registryif {
-void SetFindFileFunctions(FindFileFunctions functions) { Find() = std::move(functions); }
+HANDLE BuiltFindFile::findFirst(LPCSTR pattern, LPWIN32_FIND_DATA data) {
+  return FindFirstFile(pattern, data);
+}
+BOOL BuiltFindFile::findNext(HANDLE search, LPWIN32_FIND_DATA data) {
+  return FindNextFile(search, data);
+}
+BOOL BuiltFindFile::findClose(HANDLE search) { return FindClose(search); }
+
+void SetFindFileHost(FindFileHost* host) { g_find = host ? host : &g_builtFind; }
+FindFileHost& CurrentFindFileHost() { return *g_find; }
 }  // namespace pm::registryif
 
 MILDirectoryIter::MILDirectoryIter() {
@@ -173,7 +170,7 @@ MILDirectoryIter::MILDirectoryIter(const KWTString& folder, const KWTString& pat
 }
 
 MILDirectoryIter::~MILDirectoryIter() {
-  if (m_hSearch != INVALID_HANDLE_VALUE) CallFindClose(m_hSearch);
+  if (m_hSearch != INVALID_HANDLE_VALUE) g_find->findClose(m_hSearch);
 }
 
 void MILDirectoryIter::InitFindData() { std::memset(&m_xFindData, 0, sizeof m_xFindData); }
@@ -184,7 +181,7 @@ void MILDirectoryIter::AllocatePattern(const KWTString& pattern) {
 }
 
 KWTBoolean MILDirectoryIter::StartIter() {
-  m_hSearch = CallFindFirst(m_pcPattern.get(), &m_xFindData);
+  m_hSearch = g_find->findFirst(m_pcPattern.get(), &m_xFindData);
   if (m_hSearch == INVALID_HANDLE_VALUE) {
     m_lState = GetLastError() == ERROR_NO_MORE_FILES ? 3 : 4;
     return KWTFalse;
@@ -194,7 +191,7 @@ KWTBoolean MILDirectoryIter::StartIter() {
 }
 
 KWTBoolean MILDirectoryIter::Advance() {
-  if (!CallFindNext(m_hSearch, &m_xFindData)) {
+  if (!g_find->findNext(m_hSearch, &m_xFindData)) {
     m_lState = GetLastError() == ERROR_NO_MORE_FILES ? 2 : 4;
     return KWTFalse;
   }

@@ -2,7 +2,6 @@
 // The product identity every registry path of this library is built from,
 // the settings kept below the product's key (default connection, report
 // browser definition file), INI settings and a folder iterator.
-#include <functional>
 #include <memory>
 
 #include "framework/coretools/kwt_string.h"
@@ -126,14 +125,24 @@ class REGISTRYIF_API MILDirectoryIter {
 
 namespace pm::registryif {
 
-// The platform search calls the folder iterator makes; tests replace them
-// to give errors the file layer does not produce. Empty members restore
-// FindFirstFile, FindNextFile and FindClose.
-struct FindFileFunctions {
-  std::function<HANDLE(LPCSTR, LPWIN32_FIND_DATA)> findFirst;
-  std::function<BOOL(HANDLE, LPWIN32_FIND_DATA)> findNext;
-  std::function<BOOL(HANDLE)> findClose;
+// The platform search calls the folder iterator makes; tests derive from
+// BuiltFindFile to give errors the file layer does not produce.
+class REGISTRYIF_API FindFileHost {
+ public:
+  virtual ~FindFileHost() = default;
+  virtual HANDLE findFirst(LPCSTR pattern, LPWIN32_FIND_DATA data) = 0;
+  virtual BOOL findNext(HANDLE search, LPWIN32_FIND_DATA data) = 0;
+  virtual BOOL findClose(HANDLE search) = 0;
 };
-REGISTRYIF_API void SetFindFileFunctions(FindFileFunctions functions);
+// FindFirstFile, FindNextFile and FindClose of the file layer.
+class REGISTRYIF_API BuiltFindFile : public FindFileHost {
+ public:
+  HANDLE findFirst(LPCSTR pattern, LPWIN32_FIND_DATA data) override;
+  BOOL findNext(HANDLE search, LPWIN32_FIND_DATA data) override;
+  BOOL findClose(HANDLE search) override;
+};
+// The host is not owned; null puts BuiltFindFile back.
+REGISTRYIF_API void SetFindFileHost(FindFileHost* host);
+REGISTRYIF_API FindFileHost& CurrentFindFileHost();
 
 }  // namespace pm::registryif

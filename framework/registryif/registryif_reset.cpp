@@ -18,7 +18,7 @@ struct RegistryIfReset {
     delete MILMessageImp::c_pxSingleton;
     MILMessageImp::c_pxSingleton = nullptr;
     MILMessageImp::c_zDefaultTitle = "";
-    pm::registryif::SetFindFileFunctions({});
+    pm::registryif::SetFindFileHost(nullptr);
   }
 };
 

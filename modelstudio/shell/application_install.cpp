@@ -5,6 +5,7 @@
 #include "modelstudio/shell/ardel2app.h"
 #include "modelstudio/shell/core/repository_commands.h"
 #include "modelstudio/shell/core/repository_side.h"
+#include "procdata/geometry/drawat.h"
 
 namespace pm::shell {
 namespace {
@@ -18,6 +19,18 @@ class FrameArrowTools final : public pm::propframework::WrapperApplicationHost {
   void setAppArrowWidth(BYTE width) override {
     if (CArdel2App* app = ArdelApp()) app->m_nArrowWidth = width;
   }
+};
+
+// The frame's context only measures text: giving it back shows nothing,
+// so it does not ask the frame to repaint (which would repaint its tool
+// bars and menu bar for every text a diagram measures while it paints).
+class MainFrameDC final : public pm::procdata::FrameDCHost {
+ public:
+  HDC get() override {
+    CWnd* main = AfxGetMainWnd();
+    return main ? main->GetDC() : nullptr;
+  }
+  void release(HDC) override {}
 };
 
 }  // namespace
@@ -34,6 +47,11 @@ void InstallRepositoryBase() {
 void InstallArrowTools() {
   static FrameArrowTools arrowTools;
   pm::propframework::SetWrapperApplicationHost(&arrowTools);
+}
+
+void InstallFrameDC() {
+  static MainFrameDC frameDC;
+  pm::procdata::SetFrameDCHost(&frameDC);
 }
 
 }  // namespace pm::shell

@@ -10,5 +10,8 @@ void InstallRepositoryBase();
 // Step 11: the arrow sheet's defaults for new arrows go to the frame's
 // arrow type tool and the application's thickness byte.
 void InstallArrowTools();
+// Step 18, with the main frame: the library measures text on the frame's
+// screen context.
+void InstallFrameDC();
 
 }  // namespace pm::shell

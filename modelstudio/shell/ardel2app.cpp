@@ -283,14 +283,7 @@ BOOL CArdel2App::InitInstance() {
   // model's change reports.
   pm::shell::InstallExplorerObserver();
   pm::shell::InstallTitleBarObserver();
-  // The frame's context only measures text: giving it back shows nothing,
-  // so it does not ask the frame to repaint (which would repaint its tool
-  // bars and menu bar for every text a diagram measures while it paints).
-  pm::procdata::SetFrameDCSource({[] {
-                                    CWnd* main = AfxGetMainWnd();
-                                    return main ? main->GetDC() : nullptr;
-                                  },
-                                  [](HDC) {}});
+  pm::shell::InstallFrameDC();
   if (!pm::shell::RegisterDictionaryMetaData()) return FALSE;
   iMSGHelp = RegisterWindowMessage("commdlg_help");
   // 21: cursors.
@@ -396,7 +389,7 @@ int CArdel2App::ExitInstance() {
   pm::shell::CurrentStartupHost().destroyMethodologyRegistry();
   TerminateAppSettings();
   NGUnInit2();
-  pm::procdata::SetFrameDCSource({});
+  pm::procdata::SetFrameDCHost(nullptr);
   pm::procdata::SetDesktopMetricsSource(nullptr);
   return result;
 }

@@ -14,9 +14,10 @@ namespace {
 constexpr UINT kOutOfMemoryMessage = 10328;
 constexpr int kBusyTicksPerChange = 51;
 
-void Release(void* block) { std::free(block); }
-
-pm::procdata::HeapFunctions g_heap = pm::procdata::DefaultHeapFunctions();
+// Both are constant-initialized: allocations made while other libraries
+// initialize find the heap in place.
+constinit pm::procdata::BuiltHeap g_builtHeap;
+constinit pm::procdata::HeapHost* g_heap = &g_builtHeap;
 
 int g_busy_state = -1;
 int g_busy_counter = 0;
@@ -37,7 +38,7 @@ void BusyTick() {
 void* Grow(void* block, DWORD old_size, DWORD new_size, bool zero) {
   if (new_size == 0) return farzfree(block);
   if (!block) return farzmalloc(new_size);
-  void* grown = g_heap.reallocate(block, new_size);
+  void* grown = g_heap->reallocate(block, new_size);
   if (!grown) {
     memout_warn();
     return block;
@@ -52,7 +53,7 @@ void* Grow(void* block, DWORD old_size, DWORD new_size, bool zero) {
 
 void* farzmalloc(DWORD size) {
   if (size == 0) return nullptr;
-  void* block = g_heap.allocate(size);
+  void* block = g_heap->allocate(size);
   if (block) {
     xv_hmemset(block, 0, size);
   } else {
@@ -64,7 +65,7 @@ void* farzmalloc(DWORD size) {
 
 void* farzfree(void* block) {
   if (!block) return nullptr;
-  g_heap.release(block);
+  g_heap->release(block);
   BusyTick();
   return nullptr;
 }
@@ -129,15 +130,13 @@ int toggle_cursor(int state) {
 
 namespace pm::procdata {
 
-HeapFunctions DefaultHeapFunctions() { return {&std::malloc, &std::realloc, &Release}; }
+void* BuiltHeap::allocate(std::size_t size) { return std::malloc(size); }
+void* BuiltHeap::reallocate(void* block, std::size_t size) { return std::realloc(block, size); }
+void BuiltHeap::release(void* block) { std::free(block); }
 
-HeapFunctions SetHeapFunctions(HeapFunctions functions) {
-  const HeapFunctions previous = g_heap;
-  g_heap = functions;
-  return previous;
-}
+void SetHeapHost(HeapHost* host) { g_heap = host ? host : &g_builtHeap; }
 
-HeapFunctions CurrentHeapFunctions() { return g_heap; }
+HeapHost& CurrentHeapHost() { return *g_heap; }
 
 bool GrowTable(void*& block, DWORD old_count, DWORD new_count, DWORD size) {
   const std::uint64_t old_total = static_cast<std::uint64_t>(old_count) * size;
@@ -152,7 +151,7 @@ bool GrowTable(void*& block, DWORD old_count, DWORD new_count, DWORD size) {
     block = fresh;
     return true;
   }
-  void* grown = g_heap.reallocate(block, static_cast<std::size_t>(new_total));
+  void* grown = g_heap->reallocate(block, static_cast<std::size_t>(new_total));
   if (!grown) {
     memout_warn();
     return false;
@@ -176,7 +175,7 @@ void ResetHeapState() {
     if (current && (current == g_busy_first || current == g_busy_second))
       SetCursor(g_saved_cursor ? g_saved_cursor : LoadCursor(nullptr, IDC_ARROW));
   }
-  g_heap = DefaultHeapFunctions();
+  g_heap = &g_builtHeap;
   g_busy_state = -1;
   g_busy_counter = 0;
   g_saved_cursor = nullptr;

@@ -55,17 +55,26 @@ PROCDATA_API int toggle_cursor(int state);
 
 namespace pm::procdata {
 
-// The platform heap under the zeroing functions; tests replace it to make
-// allocations fail.
-struct HeapFunctions {
-  void* (*allocate)(std::size_t size);
-  void* (*reallocate)(void* block, std::size_t size);
-  void (*release)(void* block);
+// The platform heap under the zeroing functions; tests derive from
+// BuiltHeap to make allocations fail.
+class PROCDATA_API HeapHost {
+ public:
+  virtual ~HeapHost() = default;
+  virtual void* allocate(std::size_t size) = 0;
+  virtual void* reallocate(void* block, std::size_t size) = 0;
+  virtual void release(void* block) = 0;
 };
-PROCDATA_API HeapFunctions SetHeapFunctions(HeapFunctions functions);
-PROCDATA_API HeapFunctions DefaultHeapFunctions();
+// The C heap: malloc, realloc and free.
+class PROCDATA_API BuiltHeap : public HeapHost {
+ public:
+  void* allocate(std::size_t size) override;
+  void* reallocate(void* block, std::size_t size) override;
+  void release(void* block) override;
+};
+// The host is not owned; null puts BuiltHeap back.
+PROCDATA_API void SetHeapHost(HeapHost* host);
 // The platform heap in use (the print buffer takes its block from it directly).
-PROCDATA_API HeapFunctions CurrentHeapFunctions();
+PROCDATA_API HeapHost& CurrentHeapHost();
 
 // The two busy cursors of the library settings object (the system wait
 // cursor and cursor resource 300); the settings object hands them in when it
@@ -77,7 +86,7 @@ PROCDATA_API void SetBusyCursors(HCURSOR first, HCURSOR second);
 PROCDATA_API void InstallHeapHooks();
 
 // Puts all process-wide state of the library back to its state at load time
-// (heap functions, busy cursor, message buffer, international settings,
+// (platform heap, busy cursor, message buffer, international settings,
 // print buffer, exchange writer column, basicutil's hooks).
 PROCDATA_API void ResetProcData();
 

@@ -69,7 +69,7 @@ int AddSeg(sDiagr* d, const typename T::Seg* rec, bool sorted) {
     const int old = slots;
     const int grown = old + kGrowStep;
     const std::size_t size = sizeof(typename T::Seg) * static_cast<std::size_t>(grown);
-    void* block = table ? CurrentHeapFunctions().reallocate(table, size)
+    void* block = table ? CurrentHeapHost().reallocate(table, size)
                         : farzmalloc(static_cast<DWORD>(size));
     if (!block) {
       if (table) memout_warn();

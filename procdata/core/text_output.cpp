@@ -172,7 +172,7 @@ int pr_init() {
     AfxMessageBox(LoadMsgStr(kStrPrintBufferAllocationMemory), MB_ICONEXCLAMATION, 0);
     pr_free();
   }
-  const pm::procdata::HeapFunctions heap = pm::procdata::CurrentHeapFunctions();
+  pm::procdata::HeapHost& heap = pm::procdata::CurrentHeapHost();
   DWORD size = kPrintBufferStart;
   char* block = static_cast<char*>(heap.allocate(size));
   while (!block && size >= 32769) {
@@ -203,7 +203,7 @@ void pr_append(const char* text) {
     while (size < need) size += kPrintBufferStep;
     void* grown = nullptr;
     if (size <= 0xFFFFFFFFu) {
-      grown = pm::procdata::CurrentHeapFunctions().reallocate(gfp_printbase, size);
+      grown = pm::procdata::CurrentHeapHost().reallocate(gfp_printbase, size);
     }
     if (!grown) {
       AfxMessageBox(
@@ -233,7 +233,7 @@ void pr_reset() {
 }
 
 void pr_free() {
-  if (gfp_printbase) pm::procdata::CurrentHeapFunctions().release(gfp_printbase);
+  if (gfp_printbase) pm::procdata::CurrentHeapHost().release(gfp_printbase);
   SetPrintBase(nullptr);
   g_prmax = 0;
   g_pridx = 0;

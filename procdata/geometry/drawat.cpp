@@ -46,14 +46,8 @@ std::int64_t MulDiv64(std::int64_t a, std::int64_t b, std::int64_t c) {
   return static_cast<std::int64_t>(q);
 }
 
-pm::procdata::FrameDCSource DefaultFrameSource() {
-  return {[] { return pm::platform::gdi::CreateMeasuringDC(); }, [](HDC dc) { DeleteDC(dc); }};
-}
-
-pm::procdata::FrameDCSource& FrameSource() {
-  static pm::procdata::FrameDCSource source = DefaultFrameSource();
-  return source;
-}
+pm::procdata::MeasuringFrameDC g_measuringFrame;
+pm::procdata::FrameDCHost* g_frameDC = &g_measuringFrame;
 
 pm::procdata::RoleDictDIBDrawer& DIBDrawer() {
   static pm::procdata::RoleDictDIBDrawer drawer;
@@ -420,15 +414,16 @@ void DrawAt::SetPenWidths(LONG scale) {
 
 namespace pm::procdata {
 
-FrameDCSource SetFrameDCSource(FrameDCSource source) {
-  if (!source.get || !source.release) source = DefaultFrameSource();
-  return std::exchange(FrameSource(), std::move(source));
-}
+HDC MeasuringFrameDC::get() { return pm::platform::gdi::CreateMeasuringDC(); }
+void MeasuringFrameDC::release(HDC dc) { DeleteDC(dc); }
 
-HDC GetFrameDC() { return FrameSource().get(); }
+void SetFrameDCHost(FrameDCHost* host) { g_frameDC = host ? host : &g_measuringFrame; }
+FrameDCHost& CurrentFrameDCHost() { return *g_frameDC; }
+
+HDC GetFrameDC() { return g_frameDC->get(); }
 
 void ReleaseFrameDC(HDC dc) {
-  if (dc) FrameSource().release(dc);
+  if (dc) g_frameDC->release(dc);
 }
 
 RoleDictDIBDrawer SetRoleDictDIBDrawer(RoleDictDIBDrawer drawer) {
@@ -436,7 +431,7 @@ RoleDictDIBDrawer SetRoleDictDIBDrawer(RoleDictDIBDrawer drawer) {
 }
 
 void ResetDrawAtState() {
-  FrameSource() = DefaultFrameSource();
+  g_frameDC = &g_measuringFrame;
   DIBDrawer() = nullptr;
 }
 

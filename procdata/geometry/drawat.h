@@ -84,13 +84,24 @@ class PROCDATA_API DrawAt {
 namespace pm::procdata {
 
 // Where the library gets a device context of the main frame window to
-// measure text on, and gives it back. The default makes a measuring context
-// with fixed metrics; the window layer installs the frame's screen context.
-struct FrameDCSource {
-  std::function<HDC()> get;
-  std::function<void(HDC)> release;
+// measure text on, and gives it back.
+class PROCDATA_API FrameDCHost {
+ public:
+  virtual ~FrameDCHost() = default;
+  virtual HDC get() = 0;
+  // Gives back a context get answered (never null).
+  virtual void release(HDC dc) = 0;
 };
-PROCDATA_API FrameDCSource SetFrameDCSource(FrameDCSource source);
+// Without a frame window: a measuring context with fixed metrics, deleted
+// when given back. The window layer installs the frame's screen context.
+class PROCDATA_API MeasuringFrameDC : public FrameDCHost {
+ public:
+  HDC get() override;
+  void release(HDC dc) override;
+};
+// The host is not owned; null puts MeasuringFrameDC back.
+PROCDATA_API void SetFrameDCHost(FrameDCHost* host);
+PROCDATA_API FrameDCHost& CurrentFrameDCHost();
 PROCDATA_API HDC GetFrameDC();
 PROCDATA_API void ReleaseFrameDC(HDC dc);
 

@@ -170,20 +170,24 @@ TEST_F(DrawTxtTest, EmptyTextAnswersNullAndLeavesTheRectangle) {
 }
 
 TEST_F(DrawTxtTest, WithoutTheOwnFlagTheFrameContextIsUsedAndGivenBack) {
-  int got = 0, released = 0;
-  pm::procdata::SetFrameDCSource({[&] {
-                                    ++got;
-                                    return pm::platform::gdi::CreateMeasuringDC({4, 10, 8, 2, 0});
-                                  },
-                                  [&](HDC dc) {
-                                    ++released;
-                                    DeleteDC(dc);
-                                  }});
+  // A frame whose characters measure 4 by 10, counting its contexts.
+  struct CountedFrame : pm::procdata::MeasuringFrameDC {
+    HDC get() override {
+      ++got;
+      return pm::platform::gdi::CreateMeasuringDC({4, 10, 8, 2, 0});
+    }
+    void release(HDC dc) override {
+      ++released;
+      MeasuringFrameDC::release(dc);
+    }
+    int got = 0, released = 0;
+  } frame;
+  pm::procdata::SetFrameDCHost(&frame);
   std::string text = "abcd";
   RECT r{0, 0, 100, 100};
   EXPECT_EQ(dflt_drawtxt(nullptr, nullptr, text.data(), -1, &r, 0, 1, nullptr), nullptr);
-  EXPECT_EQ(got, 1);
-  EXPECT_EQ(released, 1);
+  EXPECT_EQ(frame.got, 1);
+  EXPECT_EQ(frame.released, 1);
   EXPECT_EQ(r.right, 4 * 4 + 1);  // measured with the frame's metrics
   EXPECT_EQ(r.bottom, 10 + 1);
 }

@@ -35,15 +35,30 @@ class ProcdataTest : public ::testing::Test {
 
 // A platform heap that fills every new byte with 0xAB, so that only the
 // zeroing functions' own zeroing makes bytes zero, and that fails on request.
-class DirtyHeap {
+class DirtyHeap : public pm::procdata::BuiltHeap {
  public:
-  DirtyHeap() : previous_(pm::procdata::SetHeapFunctions({&Allocate, &ReAllocate, &Release})) {}
-  ~DirtyHeap() { pm::procdata::SetHeapFunctions(previous_); }
+  DirtyHeap() : previous_(&pm::procdata::CurrentHeapHost()) { pm::procdata::SetHeapHost(this); }
+  ~DirtyHeap() override { pm::procdata::SetHeapHost(previous_); }
   DirtyHeap(const DirtyHeap&) = delete;
   DirtyHeap& operator=(const DirtyHeap&) = delete;
   static void FailNext(int n) { fail() = n; }
   // Refuses only the k-th allocation or growth from now on (1: the next).
   static void FailAt(int k) { fail_at() = k; }
+
+  void* allocate(std::size_t size) override { return Refuse() ? nullptr : Dirty(size); }
+  // One refusal counts once, also for a growth.
+  void* reallocate(void* block, std::size_t size) override {
+    if (Refuse()) return nullptr;
+    void* p = Dirty(size);
+    const std::size_t old = sizes()[block];
+    std::memcpy(p, block, old < size ? old : size);
+    release(block);
+    return p;
+  }
+  void release(void* block) override {
+    sizes().erase(block);
+    BuiltHeap::release(block);
+  }
 
  private:
   static int& fail() {
@@ -66,27 +81,13 @@ class DirtyHeap {
     static std::map<void*, std::size_t> m;
     return m;
   }
-  static void* Allocate(std::size_t size) { return Refuse() ? nullptr : Dirty(size); }
-  static void* Dirty(std::size_t size) {
-    void* p = std::malloc(size);
+  void* Dirty(std::size_t size) {
+    void* p = BuiltHeap::allocate(size);
     std::memset(p, 0xAB, size);
     sizes()[p] = size;
     return p;
   }
-  // One refusal counts once, also for a growth.
-  static void* ReAllocate(void* block, std::size_t size) {
-    if (Refuse()) return nullptr;
-    void* p = Dirty(size);
-    const std::size_t old = sizes()[block];
-    std::memcpy(p, block, old < size ? old : size);
-    Release(block);
-    return p;
-  }
-  static void Release(void* block) {
-    sizes().erase(block);
-    std::free(block);
-  }
-  pm::procdata::HeapFunctions previous_;
+  pm::procdata::HeapHost* previous_;
 };
 
 }  // namespace pm::test

@@ -56,37 +56,39 @@ constexpr std::int16_t kMergeChange = 1208;
 
 // The process model heap, counting the blocks it hands out while it is
 // installed; blocks from before pass through uncounted.
-class CountingHeap {
+class CountingHeap : public pm::procdata::BuiltHeap {
  public:
-  CountingHeap() : previous_(pm::procdata::SetHeapFunctions({&Allocate, &Reallocate, &Release})) {
+  CountingHeap() : previous_(&pm::procdata::CurrentHeapHost()) {
     Live().clear();
+    pm::procdata::SetHeapHost(this);
   }
-  ~CountingHeap() { pm::procdata::SetHeapFunctions(previous_); }
+  ~CountingHeap() override { pm::procdata::SetHeapHost(previous_); }
   CountingHeap(const CountingHeap&) = delete;
   CountingHeap& operator=(const CountingHeap&) = delete;
   static std::size_t Blocks() { return Live().size(); }
+
+  void* allocate(std::size_t size) override {
+    void* block = BuiltHeap::allocate(size);
+    if (block != nullptr) Live().insert(block);
+    return block;
+  }
+  void* reallocate(void* block, std::size_t size) override {
+    const bool counted = Live().erase(block) != 0;
+    void* moved = BuiltHeap::reallocate(block, size);
+    if (moved != nullptr && (counted || block == nullptr)) Live().insert(moved);
+    return moved;
+  }
+  void release(void* block) override {
+    Live().erase(block);
+    BuiltHeap::release(block);
+  }
 
  private:
   static std::set<void*>& Live() {
     static std::set<void*> live;
     return live;
   }
-  static void* Allocate(std::size_t size) {
-    void* block = std::malloc(size);
-    if (block != nullptr) Live().insert(block);
-    return block;
-  }
-  static void* Reallocate(void* block, std::size_t size) {
-    const bool counted = Live().erase(block) != 0;
-    void* moved = std::realloc(block, size);
-    if (moved != nullptr && (counted || block == nullptr)) Live().insert(moved);
-    return moved;
-  }
-  static void Release(void* block) {
-    Live().erase(block);
-    std::free(block);
-  }
-  pm::procdata::HeapFunctions previous_;
+  pm::procdata::HeapHost* previous_;
 };
 
 class ModelVisitorTest : public RestoreTest {

@@ -174,27 +174,32 @@ TEST_F(RegistryIfTest, SearchErrorsGiveTheStatesOfTheirCodes) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    int closed = 0;
-    HANDLE search = reinterpret_cast<HANDLE>(static_cast<LONG_PTR>(0x1234));
-    pm::registryif::FindFileFunctions fake;
-    fake.findFirst = [&](LPCSTR, LPWIN32_FIND_DATA data) {
-      if (c.firstError != 0) {
-        SetLastError(c.firstError);
-        return INVALID_HANDLE_VALUE;
+    // The first search finds one entry or fails with its code, the next one
+    // fails with its code; the closes are counted.
+    struct FailingSearch : pm::registryif::BuiltFindFile {
+      FailingSearch(DWORD first, DWORD next) : firstError(first), nextError(next) {}
+      HANDLE findFirst(LPCSTR, LPWIN32_FIND_DATA data) override {
+        if (firstError != 0) {
+          SetLastError(firstError);
+          return INVALID_HANDLE_VALUE;
+        }
+        std::strcpy(data->cFileName, "one.tgt");
+        return search;
       }
-      std::strcpy(data->cFileName, "one.tgt");
-      return search;
-    };
-    fake.findNext = [&](HANDLE, LPWIN32_FIND_DATA) {
-      SetLastError(c.nextError);
-      return FALSE;
-    };
-    fake.findClose = [&](HANDLE h) {
-      EXPECT_EQ(h, search);
-      ++closed;
-      return TRUE;
-    };
-    pm::registryif::SetFindFileFunctions(fake);
+      BOOL findNext(HANDLE, LPWIN32_FIND_DATA) override {
+        SetLastError(nextError);
+        return FALSE;
+      }
+      BOOL findClose(HANDLE h) override {
+        EXPECT_EQ(h, search);
+        ++closed;
+        return TRUE;
+      }
+      DWORD firstError, nextError;
+      HANDLE search = reinterpret_cast<HANDLE>(static_cast<LONG_PTR>(0x1234));
+      int closed = 0;
+    } fake(c.firstError, c.nextError);
+    pm::registryif::SetFindFileHost(&fake);
     {
       MILDirectoryIter iter("D:\\t", "*.tgt");
       const bool first = ++iter;
@@ -208,8 +213,8 @@ TEST_F(RegistryIfTest, SearchErrorsGiveTheStatesOfTheirCodes) {
       EXPECT_EQ(bool(iter.GetStatus()), c.status);
       EXPECT_STREQ(iter.GetPathName().data(), "");
     }
-    EXPECT_EQ(closed, c.firstError == 0 ? 1 : 0) << "an open search ends with the iterator";
-    pm::registryif::SetFindFileFunctions({});
+    EXPECT_EQ(fake.closed, c.firstError == 0 ? 1 : 0) << "an open search ends with the iterator";
+    pm::registryif::SetFindFileHost(nullptr);
   }
 }
 

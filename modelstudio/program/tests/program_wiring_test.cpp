@@ -41,9 +41,6 @@ struct LeftEmpty {
 
 // Empty (or a host's default), these run the built routine; tests put doubles in.
 constexpr const char* kBuiltRoutine = "empty runs the built routine; tests put a double in";
-// The table's setter is its only declared access, so it cannot be read
-// here; docs/SEAMS.md names who fills it.
-constexpr const char* kNoReader = "no reader is declared: the setter is the only access";
 
 const LeftEmpty kLeftEmpty[] = {
     // Hosts whose default is the built routine (a default named Built...
@@ -51,8 +48,6 @@ const LeftEmpty kLeftEmpty[] = {
     {"pm::coremeta::AddInHost", "default", kBuiltRoutine},
     {"pm::repobridge::BridgeClassHost", "default", kBuiltRoutine},
     {"pm::repobridge::SettingVisitorHost", "default", kBuiltRoutine},
-    // Tables without a reader.
-    {"pm::registryif::FindFileFunctions", "*", kNoReader},
 };
 
 // Where a listed call stands after start-up.
@@ -114,7 +109,7 @@ TEST_F(ProgramWiringTest, TheScanFindsTablesInsideAndOutsideTheProgramsFolders) 
   std::set<std::string> types;
   for (const auto& t : pm::test::FoundCallTables()) types.insert(t.type);
   for (const auto& h : pm::test::FoundHosts()) types.insert(h.type);
-  for (const char* expected : {"pm::shell::StartupHost", "pm::procdata::HeapFunctions",
+  for (const char* expected : {"pm::shell::StartupHost", "pm::procdata::HeapHost",
                                "pm::modelfiles::MergeStageHost", "pm::diagramwin::PageWindowHost",
                                "pm::repocore::UpdateDisplayHost"})
     EXPECT_TRUE(types.count(expected)) << expected;

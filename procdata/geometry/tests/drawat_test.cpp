@@ -291,10 +291,11 @@ TEST_F(DrawAtTest, TextBelowTheExtentOrWhollyLeftIsNotDrawn) {
 }
 
 TEST_F(DrawAtTest, MetafileTextIsMeasuredUnreducedOnTheFrameContext) {
-  pm::procdata::SetFrameDCSource({[] {
-                                    return CreateMeasuringDC({4, 10, 8, 2, 0});
-                                  },
-                                  [](HDC dc) { DeleteDC(dc); }});
+  // A frame whose characters measure 4 by 10 (the default's are 8 by 16).
+  struct NarrowFrame : pm::procdata::MeasuringFrameDC {
+    HDC get() override { return CreateMeasuringDC({4, 10, 8, 2, 0}); }
+  } frame;
+  pm::procdata::SetFrameDCHost(&frame);
   struct Meta : DrawAt {
     explicit Meta(HDC hdc) {
       SetHdc(hdc);

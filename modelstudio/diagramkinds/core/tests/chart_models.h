@@ -36,8 +36,7 @@ inline void StartChartLibrary() {
   g_skhgt = 800;
   g_aawdt = 900;
   g_aahgt = 700;
-  pm::procdata::SetFrameDCSource(
-      {[] { return pm::platform::gdi::CreateMeasuringDC(); }, [](HDC dc) { ::DeleteDC(dc); }});
+  pm::procdata::SetFrameDCHost(nullptr);
   gs_OrgBoxDelimiter = pm::procdata::DupText(" -- ");
 }
 

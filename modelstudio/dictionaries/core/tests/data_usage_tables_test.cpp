@@ -246,12 +246,14 @@ TEST_F(DataUsageTest, BadCountsAreRepairedAndTheCallSucceeds) {
   EXPECT_EQ(m->nents, slots + 1);
 }
 
-// A heap that refuses every request from a point on.
-int g_allowed = 0;
-void* Refusing(std::size_t size) {
-  if (g_allowed-- <= 0) return nullptr;
-  return pm::procdata::DefaultHeapFunctions().allocate(size);
-}
+// A heap that refuses every allocation after the first `allowed`.
+struct RefusingHeap : pm::procdata::BuiltHeap {
+  explicit RefusingHeap(int allowed) : allowed(allowed) {}
+  void* allocate(std::size_t size) override {
+    return allowed-- <= 0 ? nullptr : BuiltHeap::allocate(size);
+  }
+  int allowed;
+};
 
 TEST_F(DataUsageTest, FailedGrowthAnswersMinusOneInsteadOfRetryingForever) {
   sModel* m = NewModel();
@@ -260,17 +262,16 @@ TEST_F(DataUsageTest, FailedGrowthAnswersMinusOneInsteadOfRetryingForever) {
   while (m->natts < m->attslots)
     new_ea(m, ("A" + std::to_string(m->natts)).c_str(), e, 0, nullptr, 1);
   const int ents = m->entslots, atts = m->attslots;
-  pm::procdata::HeapFunctions heap = pm::procdata::DefaultHeapFunctions();
-  heap.allocate = Refusing;
-  g_allowed = 0;
-  const auto saved = pm::procdata::SetHeapFunctions(heap);
+  RefusingHeap heap(0);
+  pm::procdata::HeapHost& saved = pm::procdata::CurrentHeapHost();
+  pm::procdata::SetHeapHost(&heap);
   box_->Answer(IDOK);  // the heap's own out-of-memory warnings
   box_->Answer(IDOK);
   box_->Answer(IDOK);
   box_->Answer(IDOK);
   const int ent = Ent(m, "More");
   const int att = new_ea(m, "More", e, 0, nullptr, 1);
-  pm::procdata::SetHeapFunctions(saved);
+  pm::procdata::SetHeapHost(&saved);
   EXPECT_EQ(ent, -1);
   EXPECT_EQ(att, -1);
   EXPECT_EQ(m->entslots, ents) << "the table is left as it was";

@@ -230,22 +230,24 @@ TEST_F(ScenarioTest, ARestoreForAnotherModelOnlyDropsTheSnapshot) {
   EXPECT_EQ(Rows(), after);
 }
 
-int g_allowed = 0;
-void* Refusing(std::size_t size) {
-  if (g_allowed-- <= 0) return nullptr;
-  return pm::procdata::DefaultHeapFunctions().allocate(size);
-}
+// A heap that refuses every allocation after the first `allowed`.
+struct RefusingHeap : pm::procdata::BuiltHeap {
+  explicit RefusingHeap(int allowed) : allowed(allowed) {}
+  void* allocate(std::size_t size) override {
+    return allowed-- <= 0 ? nullptr : BuiltHeap::allocate(size);
+  }
+  int allowed;
+};
 
 TEST_F(ScenarioTest, ASnapshotThatRunsOutOfMemoryIsNoneAndCancelKeepsTheDiagramsWhole) {
   for (int allowed : {0, 1, 3}) {  // the table, then the first or a later page
     SCOPED_TRACE(allowed);
-    pm::procdata::HeapFunctions heap = pm::procdata::DefaultHeapFunctions();
-    heap.allocate = Refusing;
-    g_allowed = allowed;
+    RefusingHeap heap(allowed);
     box_->Answer(IDOK);  // the heap's out-of-memory warning
-    const auto saved = pm::procdata::SetHeapFunctions(heap);
+    pm::procdata::HeapHost& saved = pm::procdata::CurrentHeapHost();
+    pm::procdata::SetHeapHost(&heap);
     snapshot_dgr_table(m_, kSnapshotTake);
-    pm::procdata::SetHeapFunctions(saved);
+    pm::procdata::SetHeapHost(&saved);
     EXPECT_FALSE(pm::dictionaries::HasDiagramSnapshot());
     swap_scenario_diagrams(m_, second_, third_);
     const std::vector<Row> after = Rows();

@@ -141,7 +141,8 @@ class FittingTest : public pm::test::ObjectFeedbackFixture {
  protected:
   FittingTest() {
     frame_ = pm::platform::gdi::CreateDeviceDC(std::make_unique<TableDevice>(&ops_, &text_));
-    pm::procdata::SetFrameDCSource({[this] { return frame_; }, [](HDC) {}});
+    frameDC_.dc = frame_;
+    pm::procdata::SetFrameDCHost(&frameDC_);
     SetFeedbackHost(&stretches_);
     stretched = 0;
   }
@@ -154,6 +155,13 @@ class FittingTest : public pm::test::ObjectFeedbackFixture {
     void stretchBoxArrowEnds(HWND) override { ++stretched; }
   };
   CountedStretches stretches_;
+  // The frame's context is the table device's, kept by the fixture.
+  struct TableFrame : pm::procdata::FrameDCHost {
+    HDC get() override { return dc; }
+    void release(HDC) override {}
+    HDC dc = nullptr;
+  };
+  TableFrame frameDC_;
   std::vector<pm::test::Op> ops_;
   TableText text_;
   HDC frame_ = nullptr;

@@ -240,27 +240,22 @@ TEST_F(ReportTableTest, FreeFunctionOfTheColumnReceivesValueAndRow) {
 }
 
 // A platform heap that refuses its n-th allocation from now on.
-int g_allocations = 0;
-int g_refuse = -1;
-void* CountedAllocate(std::size_t size) {
-  return ++g_allocations == g_refuse ? nullptr : std::malloc(size);
-}
-void* CountedReallocate(void* block, std::size_t size) { return std::realloc(block, size); }
-void CountedRelease(void* block) { std::free(block); }
-
-class RefusingHeap {
+class RefusingHeap : public pm::procdata::BuiltHeap {
  public:
-  RefusingHeap()
-      : previous_(pm::procdata::SetHeapFunctions(
-            {&CountedAllocate, &CountedReallocate, &CountedRelease})) {}
-  ~RefusingHeap() { pm::procdata::SetHeapFunctions(previous_); }
+  RefusingHeap() : previous_(&pm::procdata::CurrentHeapHost()) { pm::procdata::SetHeapHost(this); }
+  ~RefusingHeap() override { pm::procdata::SetHeapHost(previous_); }
   void RefuseAllocation(int n) {
-    g_allocations = 0;
-    g_refuse = n;
+    allocations_ = 0;
+    refuse_ = n;
+  }
+  void* allocate(std::size_t size) override {
+    return ++allocations_ == refuse_ ? nullptr : BuiltHeap::allocate(size);
   }
 
  private:
-  pm::procdata::HeapFunctions previous_;
+  pm::procdata::HeapHost* previous_;
+  int allocations_ = 0;
+  int refuse_ = -1;
 };
 
 TEST_F(ReportTableTest, FailedAllocationsLoseNeitherRowsNorTextsAndLeakNothing) {
