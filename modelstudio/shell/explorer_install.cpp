@@ -1,5 +1,5 @@
 // The model explorer's installers: the docking explorer's share of the
-// frame, the key state, the model list and the deletions; the diagram
+// frame, the model list and the deletions; the diagram
 // tree's interaction; the explorer's observer of the model-change notifier.
 #include <string>
 
@@ -73,6 +73,8 @@ class DockFrameExplorer : public FrameExplorerHost {
   int removeFromMethodTree(BYTE boxKind, int actid) override {
     return RemoveFromExplorerMethodTree(boxKind, actid);
   }
+  bool labelEditActive() override { return LabelEditActive(); }
+  bool treeHasFocus() override { return ExplorerTreeHasFocus(); }
 };
 
 // The frame's menu commands' share of the docking explorer.
@@ -100,11 +102,6 @@ void FrameNewModel::explorerShowModel(sModel* model, int contextDiagram) {
 void InstallDockExplorer() {
   SetModelOpenedCall(
       [](sModel* model) { ShowModelInExplorer(model, get_context_dgrid(model), false); });
-  // The dictionary windows' flag stays as their install set it.
-  FrameKeyState keys = CurrentFrameKeyState();
-  keys.explorerLabelEdit = LabelEditActive;
-  keys.explorerTreeHasFocus = ExplorerTreeHasFocus;
-  SetFrameKeyState(keys);
   SetMethodTreeCall(SetExplorerMethodTree);
   ExplorerHost host = CurrentExplorerHost();
   host.explorerExists = ExplorerExists;

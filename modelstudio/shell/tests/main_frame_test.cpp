@@ -324,12 +324,17 @@ TEST_F(FrameTest, MenuBarFollowsTheActiveChild) {
 
 TEST_F(FrameTest, AcceleratorsStayAwayFromExplorerTreesEditsAndDictionaries) {
   ASSERT_NE(frame_, nullptr);
-  static bool treeFocus = false, labelEdit = false, dictionary = false;
-  FrameKeyState keys;
-  keys.explorerTreeHasFocus = [] { return treeFocus; };
-  keys.explorerLabelEdit = [] { return labelEdit; };
-  keys.dictionaryWindowExists = [] { return dictionary; };
-  SetFrameKeyState(keys);
+  struct Explorer : NoFrameExplorer {
+    bool treeFocus = false, labelEdit = false;
+    bool labelEditActive() override { return labelEdit; }
+    bool treeHasFocus() override { return treeFocus; }
+  } explorer;
+  SetFrameExplorerHost(&explorer);
+  struct Dictionaries : NoDictionaryCommandWindows {
+    bool open = false;
+    bool windowExists() override { return open; }
+  } dictionaries;
+  SetDictionaryCommandHost(&dictionaries);
   // Delete is enabled: the drawing says a delete is possible.
   struct Deletable : NoDrawingQueries {
     bool canCutOrDelete() override { return true; }
@@ -344,9 +349,9 @@ TEST_F(FrameTest, AcceleratorsStayAwayFromExplorerTreesEditsAndDictionaries) {
                {"dictionary window", false, false, true, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    treeFocus = c.tree;
-    labelEdit = c.edit;
-    dictionary = c.dict;
+    explorer.treeFocus = c.tree;
+    explorer.labelEdit = c.edit;
+    dictionaries.open = c.dict;
     MSG msg{};
     msg.hwnd = frame_->m_hWnd;
     msg.message = WM_KEYDOWN;
@@ -355,6 +360,8 @@ TEST_F(FrameTest, AcceleratorsStayAwayFromExplorerTreesEditsAndDictionaries) {
     EXPECT_EQ(taken != FALSE, c.taken);
   }
   SetDrawingQueryHost(nullptr);
+  SetDictionaryCommandHost(nullptr);
+  SetFrameExplorerHost(nullptr);
 }
 
 }  // namespace
