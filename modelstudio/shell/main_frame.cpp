@@ -442,17 +442,16 @@ LRESULT CMainFrame::OnDropFiles(WPARAM wParam, LPARAM) {
   DragFinish(drop);
   // By extension, case ignored; a file of another kind is reported and the
   // next one follows.
-  const StartupOpeners open = CurrentStartupOpeners();
   for (const std::string& file : files) {
     const size_t dot = file.find_last_of('.');
     std::string ext = dot == std::string::npos ? "" : file.substr(dot);
     for (char& ch : ext) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
     if (ext == ".xv1") {
-      if (open.openModel) open.openModel(file);
+      CurrentModelFileOpenHost().openModel(file);
     } else if (ext == ".idl") {
-      if (open.openIdl) open.openIdl(file);
+      CurrentIdlOpenHost().openIdl(file);
     } else if (ext == ".xml") {
-      if (open.openXml) open.openXml(file);
+      CurrentXmlOpenHost().openXml(file);
     } else {
       AfxMessageBox(LoadMsgStr1(kStrArdelFileFormatModel, file.c_str()), MB_ICONEXCLAMATION);
     }
