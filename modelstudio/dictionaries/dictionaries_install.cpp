@@ -27,9 +27,6 @@ void InstallDictionaryWindows() {
   pm::shell::SetDictionaryCommandHost(&commands);
   // The data-box cells ask a grid for its kind and its view's type.
   pm::gridcells::SetDictionaryGridHost(&TheDictionaryGrids());
-  pm::shell::FrameKeyState keys = pm::shell::CurrentFrameKeyState();
-  keys.dictionaryWindowExists = &DictionaryViewExists;
-  pm::shell::SetFrameKeyState(keys);
 }
 
 void InstallSpellCheck() {

@@ -112,7 +112,7 @@ class CDictionaryView : public CGXGridHandleView {
 };
 
 namespace pm::dictionaries {
-// Whether a dictionary view exists (the frame's key state asks it).
+// Whether a dictionary view exists (the frame's accelerators ask it).
 bool DictionaryViewExists();
 // The number of dictionary views that hold the main frame.
 int DictionaryTakeovers();
@@ -121,14 +121,14 @@ int DictionaryTakeovers();
 class DictionaryGridCommands : public pm::shell::NoDictionaryCommandWindows {
  public:
   void switchToView(CDocument* document, const char* viewClass) override;
+  bool windowExists() override { return DictionaryViewExists(); }
 };
 
 // Registers the thirteen view classes and the placeholder view.
 void RegisterDictionaryViewClasses();
 // Registers the view classes, the document, frame and placeholder view of
-// the dictionary template, the SwitchToView of the frame's dictionary
-// commands and the dictionary flag of the frame's key state
-// (dictionaries_install.cpp).
+// the dictionary template and the frame's dictionary commands (SwitchToView
+// and whether a dictionary window exists) (dictionaries_install.cpp).
 void InstallDictionaryWindows();
 
 // The kind of a dictionary grid (CDictionaryCore) and the type of the

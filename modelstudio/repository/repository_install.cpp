@@ -79,6 +79,14 @@ bool OpenStoredArgument(const pm::shell::StoredModelArgument& a) {
   return pm::shell::OpenStoredModel(a.library, a.model) != 0;
 }
 
+// The "-m" argument of a stored model.
+class StoredArgumentOpener final : public pm::shell::StoredModelOpenHost {
+ public:
+  bool openStored(const pm::shell::StoredModelArgument& a) override {
+    return OpenStoredArgument(a);
+  }
+};
+
 int ConfirmSave(DWORD library, HWND parent) {
   CQNConfirmServerSaveDlg dialog(library, parent != nullptr ? CWnd::FromHandle(parent) : nullptr);
   return static_cast<int>(dialog.DoModal());
@@ -219,9 +227,8 @@ void InstallRepositoryCommands() {
   static RepositoryCommands commands;
   pm::shell::SetRepositoryCommandHost(&commands);
 
-  pm::shell::StartupOpeners openers = pm::shell::CurrentStartupOpeners();
-  openers.openStored = OpenStoredArgument;
-  pm::shell::SetStartupOpeners(openers);
+  static StoredArgumentOpener stored;
+  pm::shell::SetStoredModelOpenHost(&stored);
 }
 
 void InstallModelBlockHooks() {

@@ -88,8 +88,6 @@ int BoxActid(const sModel* m, int dgrid, int b) {
   return box.inuse ? box.actid : -1;
 }
 
-bool Asks(bool (*fn)()) { return fn != nullptr && fn(); }
-
 constexpr UINT kVkSpace = 0x20;
 constexpr UINT kTreeMenu = 25123;
 constexpr UINT kUdpCommand = kCmdTreeControlUDP, kUowCommand = kCmdTreeControlUOW,
@@ -301,7 +299,7 @@ int CActivityExplorer::SelectDiagram(sModel* model, int diagram) {
   int i = m + 1;
   for (; i < n && GetItemLevel(i) != 0; ++i) {
     if (GetItemData(i) != actid) continue;
-    if (Asks(CurrentExplorerHost().explorerExists) && GetSelection() != i) {
+    if (CurrentExplorerHost().explorerExists() && GetSelection() != i) {
       SetSelection(i);
       ScrollIntoView(i);
     }
@@ -339,8 +337,8 @@ void CActivityExplorer::UpdateActivityText(int, int actid) {
 }
 
 void CActivityExplorer::ScrollIntoView(int item) {
-  const ExplorerHost& host = CurrentExplorerHost();
-  if (Asks(host.explorerExists) && Asks(host.activityTabActive)) EnsureVisible(item);
+  ExplorerHost& host = CurrentExplorerHost();
+  if (host.explorerExists() && host.activityTabActive()) EnsureVisible(item);
 }
 
 void CActivityExplorer::ResetState() {

@@ -122,7 +122,8 @@ void SetPreferencesDialog(PreferencesDialog dialog);
 // colours when it is off and the text colour is the model default.
 void ApplyModelColourPreference();
 
-// What opening a dictionary window asks of its neighbours.
+// What opening a dictionary window asks of its neighbours, and whether one
+// exists (the frame's accelerators then stay out of the way of its keys).
 class DictionaryCommandHost {
  public:
   virtual ~DictionaryCommandHost() = default;
@@ -132,15 +133,17 @@ class DictionaryCommandHost {
   virtual void fixOrgchartRoles(sModel* model) = 0;
   // Switches the new document to its view class (CGridDocument::SwitchToView).
   virtual void switchToView(CDocument* document, const char* viewClass) = 0;
+  virtual bool windowExists() = 0;
 };
 
 // The host without dictionary windows: every window may open, the roles
-// stay as they are and the template's grid view stays.
+// stay as they are, the template's grid view stays and none exists.
 class NoDictionaryCommandWindows : public DictionaryCommandHost {
  public:
   bool checkExchangeLink(sModel*) override { return true; }
   void fixOrgchartRoles(sModel*) override {}
   void switchToView(CDocument*, const char*) override {}
+  bool windowExists() override { return false; }
 };
 
 // The caller keeps the host; null puts the host without windows back.

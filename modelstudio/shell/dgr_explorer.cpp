@@ -379,8 +379,6 @@ void CDgrExplorer::UpdateActivityText(int diagram, int actid) {
 }
 
 void CDgrExplorer::ScrollIntoView(int item) {
-  const ExplorerHost& host = CurrentExplorerHost();
-  if (host.explorerExists == nullptr || !host.explorerExists()) return;
-  if (host.diagramTabActive == nullptr || !host.diagramTabActive()) return;
-  EnsureVisible(item);
+  ExplorerHost& host = CurrentExplorerHost();
+  if (host.explorerExists() && host.diagramTabActive()) EnsureVisible(item);
 }

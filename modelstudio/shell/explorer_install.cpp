@@ -1,7 +1,9 @@
 // The model explorer's installers: the docking explorer's share of the
-// frame, the key state, the model list and the deletions; the diagram
+// frame and of its trees, the model list and the deletions; the diagram
 // tree's interaction; the explorer's observer of the model-change notifier.
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "modelstudio/shell/activity_explorer.h"
 #include "modelstudio/shell/core/explorer_calls.h"
@@ -12,6 +14,7 @@
 #include "modelstudio/shell/explorer_observer.h"
 #include "modelstudio/shell/file_commands_ui.h"
 #include "modelstudio/shell/main_frame.h"
+#include "platform/qt/qt_app.h"
 #include "platform/qt/qt_sfttree.h"
 #include "procdata/core/dgr_numbering.h"
 #include "procdata/core/globals.h"
@@ -57,6 +60,31 @@ void ShowModelInExplorer(sModel* model, int contextDiagram, bool open) {
   }
 }
 
+// The explorer trees inside the main frame's docking explorer. While an
+// in-place edit lives the main frame's accelerators are kept aside, so that
+// its keys (Delete, Enter...) reach the edit.
+class DockExplorerTrees : public ExplorerHost {
+ public:
+  bool explorerExists() override { return ExplorerExists(); }
+  bool activityTabActive() override { return ActivityTabActive(); }
+  bool diagramTabActive() override { return DiagramTabActive(); }
+  void frameAccelerators(bool enabled) override {
+    auto* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd());
+    if (!frame) return;
+    if (!enabled && !aside_) {
+      kept_ = frame->TakeAccelerators();
+      aside_ = true;
+    } else if (enabled && aside_) {
+      frame->GiveAccelerators(std::move(kept_));
+      aside_ = false;
+    }
+  }
+
+ private:
+  std::vector<pm::platform::AccelEntry> kept_;
+  bool aside_ = false;
+};
+
 // The main frame's docking explorer as the frame's commands use it.
 class DockFrameExplorer : public FrameExplorerHost {
  public:
@@ -73,6 +101,8 @@ class DockFrameExplorer : public FrameExplorerHost {
   int removeFromMethodTree(BYTE boxKind, int actid) override {
     return RemoveFromExplorerMethodTree(boxKind, actid);
   }
+  bool labelEditActive() override { return LabelEditActive(); }
+  bool treeHasFocus() override { return ExplorerTreeHasFocus(); }
 };
 
 // The frame's menu commands' share of the docking explorer.
@@ -100,17 +130,9 @@ void FrameNewModel::explorerShowModel(sModel* model, int contextDiagram) {
 void InstallDockExplorer() {
   SetModelOpenedCall(
       [](sModel* model) { ShowModelInExplorer(model, get_context_dgrid(model), false); });
-  // The dictionary windows' flag stays as their install set it.
-  FrameKeyState keys = CurrentFrameKeyState();
-  keys.explorerLabelEdit = LabelEditActive;
-  keys.explorerTreeHasFocus = ExplorerTreeHasFocus;
-  SetFrameKeyState(keys);
   SetMethodTreeCall(SetExplorerMethodTree);
-  ExplorerHost host = CurrentExplorerHost();
-  host.explorerExists = ExplorerExists;
-  host.activityTabActive = ActivityTabActive;
-  host.diagramTabActive = DiagramTabActive;
-  SetExplorerHost(host);
+  static DockExplorerTrees trees;
+  SetExplorerHost(&trees);
   ::del_model_from_dock_explorer = DelModelFromDockExplorer;
   ::del_diag_update = DiagramDeleted;
   static DockFrameExplorer frameExplorer;
@@ -124,11 +146,7 @@ void ResetDockExplorerCalls() {
   SetMethodTreeFactory(nullptr);
   SetDiagramDeletionHost(nullptr);
   SetModelOpenedCall(nullptr);
-  ExplorerHost host = CurrentExplorerHost();
-  host.explorerExists = nullptr;
-  host.activityTabActive = nullptr;
-  host.diagramTabActive = nullptr;
-  SetExplorerHost(host);
+  SetExplorerHost(nullptr);
 }
 
 namespace {

@@ -22,7 +22,8 @@ using pm::platform::ui::TreeNotify;
 
 namespace pm::shell {
 namespace {
-ExplorerHost g_host;
+NoDockExplorer g_noDock;
+ExplorerHost* g_host = &g_noDock;
 NoActiveDiagram g_noActiveDiagram;
 ActiveDiagramHost* g_activeDiagram = &g_noActiveDiagram;
 
@@ -43,8 +44,8 @@ constexpr UINT kWmGetDlgCode = 0x0087;
 constexpr LRESULT kDlgcWantTabAndAllKeys = 0x0006;
 }  // namespace
 
-void SetExplorerHost(const ExplorerHost& host) { g_host = host; }
-const ExplorerHost& CurrentExplorerHost() { return g_host; }
+void SetExplorerHost(ExplorerHost* host) { g_host = host ? host : &g_noDock; }
+ExplorerHost& CurrentExplorerHost() { return *g_host; }
 void SetActiveDiagramHost(ActiveDiagramHost* host) {
   g_activeDiagram = host ? host : &g_noActiveDiagram;
 }
@@ -329,7 +330,7 @@ void CExplorerTree::BeginLabelEdit(int item, int column) {
   }
   edit->SetTree(this);
   g_edit = std::move(edit);
-  if (g_host.frameAccelerators) g_host.frameAccelerators(false);
+  g_host->frameAccelerators(false);
 
   g_edit->SetFont(GetItemFont(item));
   BOOL supplied = TRUE;
@@ -353,7 +354,7 @@ void CExplorerTree::DestroyInPlaceEdit() {
   edit->SetTree(nullptr);
   if (edit->GetSafeHwnd() != nullptr) edit->DestroyWindowLater();
   g_retired.push_back(std::move(edit));
-  if (g_host.frameAccelerators) g_host.frameAccelerators(true);
+  g_host->frameAccelerators(true);
 }
 
 void CExplorerTree::CancelLabelEdit() {

@@ -42,20 +42,32 @@ class CTreeInPlaceEdit : public CKeyEdit {
 
 namespace pm::shell {
 
-// What the explorer trees ask of the docking explorer and the diagram
-// windows, which fill these in. Each null answers no / none.
-struct ExplorerHost {
+// What the explorer trees ask of the docking explorer that holds them and
+// of the main frame.
+class ExplorerHost {
+ public:
+  virtual ~ExplorerHost() = default;
   // Whether the main frame's docking explorer exists.
-  bool (*explorerExists)() = nullptr;
+  virtual bool explorerExists() = 0;
   // Whether its active tab is the activity tree, or the diagram tree.
-  bool (*activityTabActive)() = nullptr;
-  bool (*diagramTabActive)() = nullptr;
+  virtual bool activityTabActive() = 0;
+  virtual bool diagramTabActive() = 0;
   // The main frame's accelerators go aside while an in-place edit lives
   // (false) and come back when it ends (true).
-  void (*frameAccelerators)(bool enabled) = nullptr;
+  virtual void frameAccelerators(bool enabled) = 0;
 };
-void SetExplorerHost(const ExplorerHost& host);
-const ExplorerHost& CurrentExplorerHost();
+// Trees outside a docking explorer: none exists, no tab is active and the
+// frame's accelerators stay.
+class NoDockExplorer : public ExplorerHost {
+ public:
+  bool explorerExists() override { return false; }
+  bool activityTabActive() override { return false; }
+  bool diagramTabActive() override { return false; }
+  void frameAccelerators(bool) override {}
+};
+// The caller keeps the host; null puts NoDockExplorer back.
+void SetExplorerHost(ExplorerHost* host);
+ExplorerHost& CurrentExplorerHost();
 
 // What the explorer trees and the main frame ask of the diagram windows.
 class ActiveDiagramHost {

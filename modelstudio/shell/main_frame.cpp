@@ -45,7 +45,6 @@ namespace pm::shell {
 namespace {
 // File New runs the start-up dialog (file_commands_ui.h).
 NewModelCommand g_newModel = OnFileNew;
-FrameKeyState g_keyState;
 NoDiagramZoom g_noZoom;
 DiagramZoomHost* g_zoom = &g_noZoom;
 MethodTreeCall g_methodTree = nullptr;
@@ -55,8 +54,6 @@ NoFrameShutdown g_noShutdown;
 FrameShutdownHost* g_shutdown = &g_noShutdown;
 
 bool ExplorerExists() { return g_explorer->exists(); }
-
-bool Asks(bool (*fn)()) { return fn != nullptr && fn(); }
 
 // A string of the resource library, or the text it holds when missing.
 std::string Text(UINT id, const char* fallback) {
@@ -72,8 +69,6 @@ NewModelCommand SetNewModelCommand(NewModelCommand command) {
   g_newModel = command ? command : OnFileNew;
   return old;
 }
-void SetFrameKeyState(const FrameKeyState& state) { g_keyState = state; }
-FrameKeyState CurrentFrameKeyState() { return g_keyState; }
 void SetDiagramZoomHost(DiagramZoomHost* host) { g_zoom = host ? host : &g_noZoom; }
 DiagramZoomHost& CurrentDiagramZoomHost() { return *g_zoom; }
 void SetMethodTreeCall(MethodTreeCall call) { g_methodTree = call; }
@@ -87,7 +82,6 @@ void ResetMainFrameCalls() {
   g_explorer = &g_noExplorer;
   g_shutdown = &g_noShutdown;
   g_newModel = OnFileNew;
-  g_keyState = {};
   g_zoom = &g_noZoom;
   g_methodTree = nullptr;
 }
@@ -356,9 +350,8 @@ void CMainFrame::OnUpdateViewStatusBar(CCmdUI* ui) {
 BOOL CMainFrame::PreTranslateMessage(MSG* msg) {
   // Keys of explorer trees, label edits and dictionary windows are theirs:
   // the frame's accelerators (Delete, Ctrl+S, F7...) stay out of the way.
-  const bool framesKeys = !Asks(g_keyState.explorerLabelEdit) &&
-                          !Asks(g_keyState.explorerTreeHasFocus) &&
-                          !Asks(g_keyState.dictionaryWindowExists);
+  const bool framesKeys = !g_explorer->labelEditActive() && !g_explorer->treeHasFocus() &&
+                          !CurrentDictionaryCommandHost().windowExists();
   if (framesKeys) return CMDIFrameWnd::PreTranslateMessage(msg);
   if (msg != nullptr && (msg->message == WM_KEYDOWN || msg->message == WM_SYSKEYDOWN)) {
     return FALSE;
@@ -449,17 +442,16 @@ LRESULT CMainFrame::OnDropFiles(WPARAM wParam, LPARAM) {
   DragFinish(drop);
   // By extension, case ignored; a file of another kind is reported and the
   // next one follows.
-  const StartupOpeners open = CurrentStartupOpeners();
   for (const std::string& file : files) {
     const size_t dot = file.find_last_of('.');
     std::string ext = dot == std::string::npos ? "" : file.substr(dot);
     for (char& ch : ext) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
     if (ext == ".xv1") {
-      if (open.openModel) open.openModel(file);
+      CurrentModelFileOpenHost().openModel(file);
     } else if (ext == ".idl") {
-      if (open.openIdl) open.openIdl(file);
+      CurrentIdlOpenHost().openIdl(file);
     } else if (ext == ".xml") {
-      if (open.openXml) open.openXml(file);
+      CurrentXmlOpenHost().openXml(file);
     } else {
       AfxMessageBox(LoadMsgStr1(kStrArdelFileFormatModel, file.c_str()), MB_ICONEXCLAMATION);
     }

@@ -202,18 +202,6 @@ namespace pm::shell {
 using NewModelCommand = void (*)(CMainFrame* frame);
 NewModelCommand SetNewModelCommand(NewModelCommand command);
 
-// What the frame asks of the model explorer and the dictionary windows
-// before it lets its accelerators act: a label edit in an explorer tree,
-// the keyboard focus in one of its trees, and whether a dictionary window
-// exists. Each null means no.
-struct FrameKeyState {
-  bool (*explorerLabelEdit)() = nullptr;
-  bool (*explorerTreeHasFocus)() = nullptr;
-  bool (*dictionaryWindowExists)() = nullptr;
-};
-void SetFrameKeyState(const FrameKeyState& state);
-FrameKeyState CurrentFrameKeyState();
-
 // The diagram window's zoom commands that the zoom combo runs on the active
 // window (percent; border, diagram, sheet).
 class DiagramZoomHost {
@@ -245,7 +233,9 @@ void SetMethodTreeCall(MethodTreeCall call);
 // The docking model explorer as the frame uses it: whether it exists, its
 // visibility, the hover tips of its two model trees, rebuilding them,
 // selecting a diagram in both, and its method tree (the item of an object
-// added or removed; answers 1 when the tree changed).
+// added or removed; answers 1 when the tree changed). Before the frame lets
+// its accelerators act it asks whether a label edit of an explorer tree
+// lives and whether one of its trees has the keyboard focus.
 class FrameExplorerHost {
  public:
   virtual ~FrameExplorerHost() = default;
@@ -258,6 +248,8 @@ class FrameExplorerHost {
   virtual void selectDiagram(sModel* model, int diagram) = 0;
   virtual int addToMethodTree(BYTE boxKind, const char* name, int actid) = 0;
   virtual int removeFromMethodTree(BYTE boxKind, int actid) = 0;
+  virtual bool labelEditActive() = 0;
+  virtual bool treeHasFocus() = 0;
 };
 
 // The frame without an explorer: none exists, nothing is shown or changed.
@@ -272,6 +264,8 @@ class NoFrameExplorer : public FrameExplorerHost {
   void selectDiagram(sModel*, int) override {}
   int addToMethodTree(BYTE, const char*, int) override { return 0; }
   int removeFromMethodTree(BYTE, int) override { return 0; }
+  bool labelEditActive() override { return false; }
+  bool treeHasFocus() override { return false; }
 };
 
 // The caller keeps the host; null puts the frame without an explorer back.

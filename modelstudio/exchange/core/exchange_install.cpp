@@ -39,6 +39,12 @@ void CostCentrePacking::packCostCentres(sModel* model) { pack_ccents(model); }
 
 namespace {
 
+// ".idl" files from File Open, dropped files and "-m" go to the IDL import.
+class IdlFileImport final : public shell::IdlOpenHost {
+ public:
+  bool openIdl(const std::string& path) override { return ::open_idl_file(path.c_str()) == 0; }
+};
+
 // Save As of an ".idl" name writes the interchange text.
 class IdlFileWriting final : public shell::IdlFileWriterHost {
  public:
@@ -90,9 +96,8 @@ void InstallCosting() {
 }
 
 void InstallIdlImport() {
-  shell::StartupOpeners open = shell::CurrentStartupOpeners();
-  open.openIdl = [](const std::string& path) { return ::open_idl_file(path.c_str()) == 0; };
-  shell::SetStartupOpeners(open);
+  static IdlFileImport import;
+  shell::SetIdlOpenHost(&import);
 }
 
 }  // namespace pm::exchange

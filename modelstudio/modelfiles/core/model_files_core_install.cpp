@@ -25,6 +25,22 @@ class LoadedDiagramWindows final : public pm::shell::DiagramOpenHost {
   }
 };
 
+// File Open and "-m" of a model file run the model load with its window.
+class LoadedModelFiles final : public pm::shell::ModelFileOpenHost {
+ public:
+  pm::shell::OpenedModel openModel(const std::string& path) override {
+    return OpenModelFile(path.c_str());
+  }
+};
+
+// File Open and "-m" of an ".xml" file read it through the XML server.
+class XmlServerImport final : public pm::shell::XmlOpenHost {
+ public:
+  bool openXml(const std::string& path) override {
+    return open_xml_model_file(path.c_str()) != 0;
+  }
+};
+
 // Save As of an ".xml" name exports the model through the XML server.
 class XmlServerExport final : public pm::shell::XmlExportHost {
  public:
@@ -38,17 +54,15 @@ class XmlServerExport final : public pm::shell::XmlExportHost {
 void InstallOldRevisionReader() { pm::procdata::SetOldRevisionReader(&read_old_model_file); }
 
 void InstallModelFileOpeners() {
-  pm::shell::StartupOpeners open = pm::shell::CurrentStartupOpeners();
-  open.openModel = [](const std::string& path) { return OpenModelFile(path.c_str()); };
-  pm::shell::SetStartupOpeners(open);
+  static LoadedModelFiles files;
+  pm::shell::SetModelFileOpenHost(&files);
   static LoadedDiagramWindows windows;
   pm::shell::SetDiagramOpenHost(&windows);
 }
 
 void InstallXmlExchange() {
-  pm::shell::StartupOpeners open = pm::shell::CurrentStartupOpeners();
-  open.openXml = [](const std::string& path) { return open_xml_model_file(path.c_str()) != 0; };
-  pm::shell::SetStartupOpeners(open);
+  static XmlServerImport xmlImport;
+  pm::shell::SetXmlOpenHost(&xmlImport);
   static XmlServerExport xmlExport;
   pm::shell::SetXmlExportHost(&xmlExport);
 }

@@ -115,22 +115,22 @@ TEST_F(ProgramWiringTest, TheScanFindsTablesInsideAndOutsideTheProgramsFolders) 
     EXPECT_TRUE(types.count(expected)) << expected;
 }
 
-// A call or host a start-up leaves empty is named: the frame's key state
-// calls cleared, the page window host and the update scripts' display host (an
-// exported one) put back to their defaults.
+// A host a start-up leaves at its default is named: the frame's explorer,
+// the page window host and the update scripts' display host (an exported one)
+// put back to their defaults.
 TEST_F(ProgramWiringTest, AnEmptiedCallOrHostIsNamed) {
   ASSERT_TRUE(started_);
-  const pm::shell::FrameKeyState was = pm::shell::CurrentFrameKeyState();
-  pm::shell::SetFrameKeyState({});
+  pm::shell::FrameExplorerHost& explorer = pm::shell::CurrentFrameExplorerHost();
+  pm::shell::SetFrameExplorerHost(nullptr);
   pm::diagramwin::PageWindowHost& host = pm::diagramwin::CurrentPageWindowHost();
   pm::diagramwin::SetPageWindowHost(nullptr);
   pm::repocore::UpdateDisplayHost& display = pm::repocore::CurrentUpdateDisplayHost();
   pm::repocore::SetUpdateDisplayHost(nullptr);
   const std::string gaps = UnlistedGaps(pm::test::FoundCallTables(), pm::test::FoundHosts());
-  pm::shell::SetFrameKeyState(was);
+  pm::shell::SetFrameExplorerHost(&explorer);
   pm::diagramwin::SetPageWindowHost(&host);
   pm::repocore::SetUpdateDisplayHost(&display);
-  for (const char* line : {"pm::shell::FrameKeyState: explorerLabelEdit unset\n",
+  for (const char* line : {"pm::shell::FrameExplorerHost: no host installed\n",
                            "pm::diagramwin::PageWindowHost: no host installed\n",
                            "pm::repocore::UpdateDisplayHost: no host installed\n"})
     EXPECT_NE(gaps.find(line), std::string::npos) << line << " in\n" << gaps;

@@ -47,7 +47,7 @@ void RememberFolder(const std::string& path) {
 }  // namespace
 
 int open_model_file(const char* path) {
-  return path && CurrentStartupOpeners().openModel(path).model ? 1 : 0;
+  return path && CurrentModelFileOpenHost().openModel(path).model ? 1 : 0;
 }
 
 int OpenModelFileByLibrary(const char* path) {
@@ -99,19 +99,18 @@ std::string NameOfPath(const std::string& path) {
 
 int OpenChosenModelFile(const std::string& path) {
   RememberFolder(path);
-  const StartupOpeners open = CurrentStartupOpeners();
   switch (FileKindOf(path)) {
     case FileKind::Idl:
-      open.openIdl(path);
+      CurrentIdlOpenHost().openIdl(path);
       return 1;
     case FileKind::Xml:
-      open.openXml(path);
+      CurrentXmlOpenHost().openXml(path);
       return 1;
     default:
       break;
   }
   if (!MayOpenAgain(path)) return 1;
-  return open.openModel(path).window ? 1 : 0;
+  return CurrentModelFileOpenHost().openModel(path).window ? 1 : 0;
 }
 
 SaveAsStart SaveAsStartFor(const sModel* model) {
@@ -162,7 +161,7 @@ XmlExportHost& CurrentXmlExportHost() { return *g_xmlExport; }
 
 bool OpenRecentModelFile(const std::string& path) {
   if (path.empty() || !MayOpenAgain(path)) return false;
-  return CurrentStartupOpeners().openModel(path).model != nullptr;
+  return CurrentModelFileOpenHost().openModel(path).model != nullptr;
 }
 
 void SetDictionaryTextHost(DictionaryTextHost* host) {

@@ -20,7 +20,7 @@ inline constexpr DWORD kOpenDialogHelp = 446;
 inline constexpr DWORD kSaveAsDialogHelp = 13021;
 
 // Opens a native model file as a new model through the installed model
-// opener (StartupOpeners::openModel). 1, or 0 when the load failed (the user
+// opener (ModelFileOpenHost::openModel). 1, or 0 when the load failed (the user
 // was told; the current model is as before).
 int open_model_file(const char* path);
 // The opener until the program installs its own: the library's load

@@ -19,24 +19,14 @@ using namespace pm::uiresources;
 namespace pm::shell {
 namespace {
 
-bool NoStored(const StoredModelArgument&) { return false; }
-bool NoFile(const std::string&) { return false; }
-
-// A model file read through the load sequence into the list of open models
-// as the current model, without a diagram window.
-OpenedModel LoadModelIntoList(const std::string& argument) {
-  return {OpenModelFileByLibrary(argument.c_str()) ? gp_cm : nullptr, nullptr};
-}
-
-StartupOpeners Defaults() {
-  StartupOpeners o;
-  o.openStored = NoStored;
-  o.openIdl = NoFile;
-  o.openModel = LoadModelIntoList;
-  o.openXml = NoFile;
-  return o;
-}
-StartupOpeners g_openers = Defaults();
+NoStoredModels g_noStored;
+StoredModelOpenHost* g_stored = &g_noStored;
+BuiltModelFileOpen g_builtModelFile;
+ModelFileOpenHost* g_modelFile = &g_builtModelFile;
+NoIdlImport g_noIdl;
+IdlOpenHost* g_idl = &g_noIdl;
+NoXmlImport g_noXml;
+XmlOpenHost* g_xml = &g_noXml;
 
 std::string Trim(const std::string& s) {
   size_t b = 0, e = s.size();
@@ -119,14 +109,20 @@ FileKind FileKindOf(const std::string& argument) {
   return FileKind::Other;
 }
 
-void SetStartupOpeners(const StartupOpeners& openers) {
-  const StartupOpeners d = Defaults();
-  g_openers.openStored = openers.openStored ? openers.openStored : d.openStored;
-  g_openers.openIdl = openers.openIdl ? openers.openIdl : d.openIdl;
-  g_openers.openModel = openers.openModel ? openers.openModel : d.openModel;
-  g_openers.openXml = openers.openXml ? openers.openXml : d.openXml;
+OpenedModel BuiltModelFileOpen::openModel(const std::string& argument) {
+  return {OpenModelFileByLibrary(argument.c_str()) ? gp_cm : nullptr, nullptr};
 }
-StartupOpeners CurrentStartupOpeners() { return g_openers; }
+
+void SetStoredModelOpenHost(StoredModelOpenHost* host) { g_stored = host ? host : &g_noStored; }
+StoredModelOpenHost& CurrentStoredModelOpenHost() { return *g_stored; }
+void SetModelFileOpenHost(ModelFileOpenHost* host) {
+  g_modelFile = host ? host : &g_builtModelFile;
+}
+ModelFileOpenHost& CurrentModelFileOpenHost() { return *g_modelFile; }
+void SetIdlOpenHost(IdlOpenHost* host) { g_idl = host ? host : &g_noIdl; }
+IdlOpenHost& CurrentIdlOpenHost() { return *g_idl; }
+void SetXmlOpenHost(XmlOpenHost* host) { g_xml = host ? host : &g_noXml; }
+XmlOpenHost& CurrentXmlOpenHost() { return *g_xml; }
 
 bool HandleStartupArgument(const std::string& arg) {
   if (arg.size() <= 4) return false;
@@ -141,18 +137,18 @@ bool HandleStartupArgument(const std::string& arg) {
       AfxMessageBox(Format1(ProgramString(14159), arg).c_str(), MB_OK | MB_ICONINFORMATION);
       return false;
     }
-    return g_openers.openStored(*stored);
+    return g_stored->openStored(*stored);
   }
   switch (FileKindOf(arg)) {
     case FileKind::Idl:
-      g_openers.openIdl(StripQuotes(arg));
+      g_idl->openIdl(StripQuotes(arg));
       break;
     case FileKind::Xv1:
-      g_openers.openModel(arg);
+      g_modelFile->openModel(arg);
       break;
     case FileKind::Xml:
       g_bAppRunning = 1;
-      g_openers.openXml(StripQuotes(arg));
+      g_xml->openXml(StripQuotes(arg));
       break;
     case FileKind::Other:
       AfxMessageBox(Format1(ResourceLibraryString(kStrArdelFileFormatModel), arg).c_str(),
@@ -162,6 +158,11 @@ bool HandleStartupArgument(const std::string& arg) {
   return true;
 }
 
-void ResetStartupArgs() { g_openers = Defaults(); }
+void ResetStartupArgs() {
+  g_stored = &g_noStored;
+  g_modelFile = &g_builtModelFile;
+  g_idl = &g_noIdl;
+  g_xml = &g_noXml;
+}
 
 }  // namespace pm::shell

@@ -1,7 +1,8 @@
 #pragma once
 // The start-up argument of the main program: "-m" and eight fields naming a
 // stored model of the repository, or a file opened by its extension. The
-// calls into the repository and the file readers go through call tables.
+// repository and the file readers are reached through the hosts their parts
+// install.
 #include <optional>
 #include <string>
 
@@ -32,19 +33,65 @@ struct OpenedModel {
   HWND window = nullptr;
 };
 
-// The call tables the argument reaches. Each answers whether it opened something;
-// the model opener answers what it opened.
-struct StartupOpeners {
-  // Connects (empty password) and opens the stored model; default: no repository.
-  bool (*openStored)(const StoredModelArgument&) = nullptr;
-  bool (*openIdl)(const std::string& path) = nullptr;
-  // Default: the model file's load sequence, the model joins the open
-  // models as the current one.
-  OpenedModel (*openModel)(const std::string& argument) = nullptr;
-  bool (*openXml)(const std::string& path) = nullptr;
+// The openers the argument and the frame's opened files reach, one host per
+// part that opens them. Each answers whether it opened something; the model
+// file opener answers what it opened. The caller keeps a host; null puts
+// its default back.
+
+// The repository: connects (empty password) and opens the stored model.
+class StoredModelOpenHost {
+ public:
+  virtual ~StoredModelOpenHost() = default;
+  virtual bool openStored(const StoredModelArgument& argument) = 0;
 };
-void SetStartupOpeners(const StartupOpeners& openers);
-StartupOpeners CurrentStartupOpeners();
+// Without a repository nothing opens.
+class NoStoredModels : public StoredModelOpenHost {
+ public:
+  bool openStored(const StoredModelArgument&) override { return false; }
+};
+void SetStoredModelOpenHost(StoredModelOpenHost* host);
+StoredModelOpenHost& CurrentStoredModelOpenHost();
+
+// The model file reader.
+class ModelFileOpenHost {
+ public:
+  virtual ~ModelFileOpenHost() = default;
+  virtual OpenedModel openModel(const std::string& argument) = 0;
+};
+// The model file's load sequence: the model joins the open models as the
+// current one, without a diagram window.
+class BuiltModelFileOpen : public ModelFileOpenHost {
+ public:
+  OpenedModel openModel(const std::string& argument) override;
+};
+void SetModelFileOpenHost(ModelFileOpenHost* host);
+ModelFileOpenHost& CurrentModelFileOpenHost();
+
+// The IDL import.
+class IdlOpenHost {
+ public:
+  virtual ~IdlOpenHost() = default;
+  virtual bool openIdl(const std::string& path) = 0;
+};
+class NoIdlImport : public IdlOpenHost {
+ public:
+  bool openIdl(const std::string&) override { return false; }
+};
+void SetIdlOpenHost(IdlOpenHost* host);
+IdlOpenHost& CurrentIdlOpenHost();
+
+// The XML model reader.
+class XmlOpenHost {
+ public:
+  virtual ~XmlOpenHost() = default;
+  virtual bool openXml(const std::string& path) = 0;
+};
+class NoXmlImport : public XmlOpenHost {
+ public:
+  bool openXml(const std::string&) override { return false; }
+};
+void SetXmlOpenHost(XmlOpenHost* host);
+XmlOpenHost& CurrentXmlOpenHost();
 
 // Handles the argument (step 35 of the start-up); answers the opened flag.
 bool HandleStartupArgument(const std::string& commandLine);

@@ -57,7 +57,7 @@ class DgrInteractionTest : public pm::test::ExplorerModelTest {
     ResetDgrExplorerCalls();
     SetActivityExplorerHost(nullptr);
     ResetBoxRecordHosts();
-    SetExplorerHost({});
+    SetExplorerHost(nullptr);
     SetActiveDiagramHost(nullptr);
   }
   struct Windows : NoActivityExplorerWindows {

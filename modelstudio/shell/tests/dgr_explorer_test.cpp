@@ -56,7 +56,7 @@ class DgrExplorerTest : public pm::test::ExplorerModelTest {
   ~DgrExplorerTest() override {
     ResetDgrExplorerCalls();
     SetActivityExplorerHost(nullptr);
-    SetExplorerHost({});
+    SetExplorerHost(nullptr);
   }
   // The picture an item shows, as its bitmap number (0 for none).
   UINT Bitmap(CDgrExplorer& t, int item) {

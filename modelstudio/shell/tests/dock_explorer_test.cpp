@@ -81,7 +81,7 @@ class DockTest : public pm::test::ExplorerModelTest {
     ResetDockExplorerCalls();
     ResetDgrExplorerCalls();
     SetActivityExplorerHost(nullptr);
-    SetExplorerHost({});
+    SetExplorerHost(nullptr);
   }
   void Start() {
     pm::test::ResetProgramState();

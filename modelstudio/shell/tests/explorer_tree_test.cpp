@@ -46,7 +46,7 @@ class ExplorerTest : public ::testing::Test {
     g_skhgt = 800;
     g_aawdt = 900;
     g_aahgt = 700;
-    SetExplorerHost(ExplorerHost{});
+    SetExplorerHost(nullptr);
     SetActiveDiagramHost(nullptr);
     SetActivityExplorerHost(nullptr);
   }
@@ -54,7 +54,7 @@ class ExplorerTest : public ::testing::Test {
     g_cww = gp_cww = nullptr;
     while (gp_modelhead) gp_modelhead = free_model(gp_modelhead);
     gp_cm = nullptr;
-    SetExplorerHost(ExplorerHost{});
+    SetExplorerHost(nullptr);
     SetActiveDiagramHost(nullptr);
     SetActivityExplorerHost(nullptr);
     if (started_) NGUnInit1();
@@ -340,9 +340,10 @@ TEST_F(ExplorerTest, RebuildKeepsModelListOrderAndSelectsTheCurrentWindowsDiagra
   sModel* a = Plant();
   sModel* b = NewModel("Second");
   Box(b, 0, Activity(b, "Other"));
-  ExplorerHost host;
-  host.explorerExists = [] { return true; };
-  SetExplorerHost(host);
+  static struct Docked : NoDockExplorer {
+    bool explorerExists() override { return true; }
+  } host;
+  SetExplorerHost(&host);
   CActivityExplorer tree;
   tree.AddModel(a, FALSE);
   tree.AddModel(b, FALSE);  // at 0: b, then a
@@ -549,11 +550,13 @@ TEST_F(ExplorerTest, NoHoverLabelWhileTipsAreOffADialogIsOpenOrAnEditLives) {
 
 TEST_F(ExplorerTest, InPlaceEditHoldsTheAcceleratorsAndRenamesTheModel) {
   sModel* m = Plant();
-  static std::vector<bool> accel;
-  accel.clear();
-  ExplorerHost host;
-  host.frameAccelerators = [](bool on) { accel.push_back(on); };
-  SetExplorerHost(host);
+  static struct Accelerators : NoDockExplorer {
+    std::vector<bool> calls;
+    void frameAccelerators(bool enabled) override { calls.push_back(enabled); }
+  } host;
+  host.calls.clear();
+  SetExplorerHost(&host);
+  const std::vector<bool>& accel = host.calls;
   CActivityExplorer tree;
   MakeWindow(tree);
   tree.AddModel(m, TRUE);

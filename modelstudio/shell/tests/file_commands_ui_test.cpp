@@ -365,11 +365,13 @@ TEST_F(FileCommandsTest, DroppedModelTextAndInterchangeFilesGoTheirWays) {
   g_cww = gp_cww = nullptr;
   gp_modelhead = free_model(gp_modelhead);
   gp_cm = nullptr;
-  static std::vector<std::string> idl;
-  idl.clear();
-  StartupOpeners o = CurrentStartupOpeners();
-  o.openIdl = [](const std::string& p) { return idl.push_back(p), true; };
-  SetStartupOpeners(o);
+  static struct Idl : NoIdlImport {
+    std::vector<std::string> paths;
+    bool openIdl(const std::string& p) override { return paths.push_back(p), true; }
+  } import;
+  import.paths.clear();
+  const std::vector<std::string>& idl = import.paths;
+  SetIdlOpenHost(&import);
   (*boxes_)->Answer(IDOK);
   ASSERT_TRUE(pm::platform::ui::DropFiles(
       frame_->m_hWnd, {path, dir_ + "/notes.txt", dir_ + "/plan.idl"}, POINT{5, 5}));
@@ -381,6 +383,7 @@ TEST_F(FileCommandsTest, DroppedModelTextAndInterchangeFilesGoTheirWays) {
   EXPECT_EQ(Boxes()[0].text,
             dir_ + "/notes.txt is not in Ardel file format.\n\nModel is not loaded.");
   EXPECT_EQ(idl, (std::vector<std::string>{dir_ + "/plan.idl"}));
+  SetIdlOpenHost(nullptr);
 }
 
 TEST_F(FileCommandsTest, ModelObjectApiOpensAndCreatesAndAFailedOpenAnswersZero) {

@@ -324,12 +324,17 @@ TEST_F(FrameTest, MenuBarFollowsTheActiveChild) {
 
 TEST_F(FrameTest, AcceleratorsStayAwayFromExplorerTreesEditsAndDictionaries) {
   ASSERT_NE(frame_, nullptr);
-  static bool treeFocus = false, labelEdit = false, dictionary = false;
-  FrameKeyState keys;
-  keys.explorerTreeHasFocus = [] { return treeFocus; };
-  keys.explorerLabelEdit = [] { return labelEdit; };
-  keys.dictionaryWindowExists = [] { return dictionary; };
-  SetFrameKeyState(keys);
+  struct Explorer : NoFrameExplorer {
+    bool treeFocus = false, labelEdit = false;
+    bool labelEditActive() override { return labelEdit; }
+    bool treeHasFocus() override { return treeFocus; }
+  } explorer;
+  SetFrameExplorerHost(&explorer);
+  struct Dictionaries : NoDictionaryCommandWindows {
+    bool open = false;
+    bool windowExists() override { return open; }
+  } dictionaries;
+  SetDictionaryCommandHost(&dictionaries);
   // Delete is enabled: the drawing says a delete is possible.
   struct Deletable : NoDrawingQueries {
     bool canCutOrDelete() override { return true; }
@@ -344,9 +349,9 @@ TEST_F(FrameTest, AcceleratorsStayAwayFromExplorerTreesEditsAndDictionaries) {
                {"dictionary window", false, false, true, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    treeFocus = c.tree;
-    labelEdit = c.edit;
-    dictionary = c.dict;
+    explorer.treeFocus = c.tree;
+    explorer.labelEdit = c.edit;
+    dictionaries.open = c.dict;
     MSG msg{};
     msg.hwnd = frame_->m_hWnd;
     msg.message = WM_KEYDOWN;
@@ -355,6 +360,8 @@ TEST_F(FrameTest, AcceleratorsStayAwayFromExplorerTreesEditsAndDictionaries) {
     EXPECT_EQ(taken != FALSE, c.taken);
   }
   SetDrawingQueryHost(nullptr);
+  SetDictionaryCommandHost(nullptr);
+  SetFrameExplorerHost(nullptr);
 }
 
 }  // namespace
@@ -563,20 +570,21 @@ TEST_F(FrameTest, DroppedFilesOpenByExtensionAndAnUnknownOneIsReported) {
   ASSERT_NE(frame_, nullptr);
   static std::vector<std::string> opened;
   opened.clear();
-  pm::shell::StartupOpeners openers = pm::shell::CurrentStartupOpeners();
-  openers.openModel = [](const std::string& p) {
-    opened.push_back("model " + p);
-    return pm::shell::OpenedModel{};
-  };
-  openers.openIdl = [](const std::string& p) {
-    opened.push_back("idl " + p);
-    return true;
-  };
-  openers.openXml = [](const std::string& p) {
-    opened.push_back("xml " + p);
-    return true;
-  };
-  pm::shell::SetStartupOpeners(openers);
+  static struct Files : pm::shell::BuiltModelFileOpen {
+    pm::shell::OpenedModel openModel(const std::string& p) override {
+      opened.push_back("model " + p);
+      return {};
+    }
+  } files;
+  static struct Idl : pm::shell::NoIdlImport {
+    bool openIdl(const std::string& p) override { return opened.push_back("idl " + p), true; }
+  } idl;
+  static struct Xml : pm::shell::NoXmlImport {
+    bool openXml(const std::string& p) override { return opened.push_back("xml " + p), true; }
+  } xml;
+  pm::shell::SetModelFileOpenHost(&files);
+  pm::shell::SetIdlOpenHost(&idl);
+  pm::shell::SetXmlOpenHost(&xml);
   ASSERT_TRUE(pm::platform::ui::DropFiles(
       frame_->m_hWnd, {"/m/a.XV1", "/m/notes.txt", "/m/b.idl", "/m/c.Xml"}, POINT{5, 5}));
   QApplication::processEvents();
@@ -585,6 +593,7 @@ TEST_F(FrameTest, DroppedFilesOpenByExtensionAndAnUnknownOneIsReported) {
   const auto& box = (*boxes_)->Calls().back();
   EXPECT_EQ(box.text, "/m/notes.txt is not in Ardel file format.\n\nModel is not loaded.");
   EXPECT_NE(box.type & MB_ICONEXCLAMATION, 0u);
+  pm::shell::ResetStartupArgs();
 }
 }  // namespace
 
@@ -1179,7 +1188,7 @@ TEST_F(FrameCloseTest, GrabWithAModelOpenShowsFramePaletteAndZoom) {
     while (gp_modelhead) gp_modelhead = free_model(gp_modelhead);
     gp_cm = nullptr;
   }
-  ASSERT_NE(CurrentStartupOpeners().openModel(path).model, nullptr)
+  ASSERT_NE(CurrentModelFileOpenHost().openModel(path).model, nullptr)
       << ((*boxes_)->Calls().empty() ? "" : (*boxes_)->Calls().back().text);
   sModel* m = gp_cm;
   ASSERT_NE(m, nullptr);

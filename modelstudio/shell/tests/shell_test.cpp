@@ -252,14 +252,16 @@ TEST_F(AppTest, WindowManagerCloseEndsTheRunAndWritesSettingsAndRecentFiles) {
 }
 
 TEST_F(AppTest, ModelFileArgumentGoesThroughTheModelCallTable) {
-  static std::string opened;
+  static struct Recorded : pm::shell::BuiltModelFileOpen {
+    std::string path;
+    pm::shell::OpenedModel openModel(const std::string& p) override {
+      path = p;
+      return {gp_modelhead, nullptr};
+    }
+  } files;
+  std::string& opened = files.path;
   opened.clear();
-  pm::shell::StartupOpeners o;
-  o.openModel = [](const std::string& p) {
-    opened = p;
-    return pm::shell::OpenedModel{gp_modelhead, nullptr};
-  };
-  pm::shell::SetStartupOpeners(o);
+  pm::shell::SetModelFileOpenHost(&files);
   static int newModel = 0;
   newModel = 0;
   pm::shell::SetNewModelCommand([](CMainFrame*) { ++newModel; });
@@ -280,6 +282,7 @@ TEST_F(AppTest, ModelFileArgumentGoesThroughTheModelCallTable) {
   EXPECT_EQ(newModel, 1) << "ShowStartup offers the new-model command";
   app.ExitInstance();
   pm::shell::SetNewModelCommand(nullptr);
+  pm::shell::SetModelFileOpenHost(nullptr);
 }
 
 // Start-up layers installed one over another, as the libraries' installers

@@ -194,10 +194,14 @@ TEST_F(ModelFilesTest, AModelFileIsOpenWhicheverPathNamesIt) {
 TEST_F(ModelFilesTest, ChosenFileGoesToItsReaderAndItsFolderIsRemembered) {
   static std::vector<std::string> opened;
   opened.clear();
-  StartupOpeners o;
-  o.openIdl = [](const std::string& p) { return opened.push_back("idl " + p), true; };
-  o.openXml = [](const std::string& p) { return opened.push_back("xml " + p), true; };
-  SetStartupOpeners(o);
+  static struct Idl : NoIdlImport {
+    bool openIdl(const std::string& p) override { return opened.push_back("idl " + p), true; }
+  } idl;
+  static struct Xml : NoXmlImport {
+    bool openXml(const std::string& p) override { return opened.push_back("xml " + p), true; }
+  } xml;
+  SetIdlOpenHost(&idl);
+  SetXmlOpenHost(&xml);
   const std::string dir = pm::test::TempDir().string();
   EXPECT_EQ(OpenChosenModelFile(dir + "/a.IDL"), 1);
   EXPECT_EQ(OpenChosenModelFile(dir + "/b.xml"), 1);

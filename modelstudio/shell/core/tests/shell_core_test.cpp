@@ -331,14 +331,21 @@ TEST_F(ShellCoreTest, BadStoredModelArgumentShows14159AndOpensNothing) {
 TEST_F(ShellCoreTest, FileArgumentsGoToTheirReadersByExtension) {
   static std::vector<std::string> seen;
   seen.clear();
-  pm::shell::StartupOpeners o;
-  o.openIdl = [](const std::string& p) { return seen.push_back("idl:" + p), true; };
-  o.openModel = [](const std::string& p) {
-    seen.push_back("xv1:" + p);
-    return pm::shell::OpenedModel{};
-  };
-  o.openXml = [](const std::string& p) { return seen.push_back("xml:" + p), true; };
-  pm::shell::SetStartupOpeners(o);
+  static struct Idl : pm::shell::NoIdlImport {
+    bool openIdl(const std::string& p) override { return seen.push_back("idl:" + p), true; }
+  } idl;
+  static struct Files : pm::shell::BuiltModelFileOpen {
+    pm::shell::OpenedModel openModel(const std::string& p) override {
+      seen.push_back("xv1:" + p);
+      return {};
+    }
+  } files;
+  static struct Xml : pm::shell::NoXmlImport {
+    bool openXml(const std::string& p) override { return seen.push_back("xml:" + p), true; }
+  } xml;
+  pm::shell::SetIdlOpenHost(&idl);
+  pm::shell::SetModelFileOpenHost(&files);
+  pm::shell::SetXmlOpenHost(&xml);
   EXPECT_TRUE(pm::shell::HandleStartupArgument("\"/tmp/a b.xv1\""));
   EXPECT_TRUE(pm::shell::HandleStartupArgument("/tmp/x.IDL"));
   EXPECT_TRUE(pm::shell::HandleStartupArgument("\"/tmp/y.xml\""));
