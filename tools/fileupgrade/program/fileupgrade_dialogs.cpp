@@ -94,7 +94,8 @@ const pm::platform::ui::MessageMap* CFileUpgradeDlg::GetMessageMap() const {
 }
 
 void CFileUpgradeDlg::OnContinue() {
-  pm::fileupgrade::OnContinue(argument_, pm::fileupgrade::PlatformRunDialogs());
+  if (!pm::fileupgrade::OnContinue(argument_, pm::fileupgrade::PlatformRunDialogs()))
+    failed_ = true;
   EndDialog(IDOK);
 }
 
