@@ -286,7 +286,7 @@ BOOL StoreConverted(const std::string& old_path, std::string& folder, int loaded
         !CopyFile(old_path.c_str(), chosen.c_str(), FALSE)) {
       char reason[257] = {};
       GetErrorMsgFromOS(GetLastError(), reason, 256);
-      AfxMessageBox(LoadMsgStr2(kStrUnableWriteFileOperating, chosen.c_str(), reason),
+      AfxMessageBox(LoadMsgStr2(pm::uiresources::kStrUnableWriteFileOperating, chosen.c_str(), reason),
                     MB_OK | MB_ICONEXCLAMATION, 0);
       if (failed) *failed = true;
     }

@@ -296,7 +296,7 @@ TEST_F(UpgradeAppTest, AWriteThatFailsIsTheRunsFailure) {
     EXPECT_FALSE(pm::fileupgrade::OnContinue(path, Dialogs(s)));
     const auto texts = Texts();
     ASSERT_GT(texts.size(), shown) << "the failed write is reported";
-    EXPECT_NE(texts.back().find("out.xv1"), std::string::npos) << texts.back();
+    EXPECT_NE(texts.back().find("no such folder"), std::string::npos) << texts.back();
     EXPECT_FALSE(std::filesystem::exists(nowhere));
     EXPECT_EQ(Read(path), c.bytes);
   }
