@@ -334,7 +334,7 @@ int CQueryFrame::CreateBrowser(HWND parent) {
   HookMenus();
   // 10. The print view (the broker's clients register with the panes).
   printView_ = std::make_unique<CPrintView>();
-  if (!printView_->Create(reportPane_.get())) printView_.reset();
+  if (!printView_->Create(this)) printView_.reset();
   // 12. The combo from the history when the script existed already.
   combo_.FillHistory();
   if (combo_.Combo() != nullptr) combo_.Combo()->SetCurSel(-1);
