@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
@@ -267,6 +268,22 @@ TEST_F(BrowserTest, TheBrowserListsTheFolderAndShowsTheSelectedTemplate) {
     // The definition is written in red.
     const QPalette p = b.Definition().GetWidget()->palette();
     EXPECT_EQ(p.color(QPalette::Text), QColor(255, 0, 0));
+  });
+  // A folder as deep as a user's data folder: the whole "Directory:" line
+  // fits its label, on one line.
+  const auto deep = folder_ / "home" / "a.user.name" / ".local" / "share" / "processmodeller";
+  std::filesystem::create_directories(deep);
+  t_->SetReportsFolder(deep.string() + "/");
+  RunBrowser([&](CJXRBrowser& b) {
+    auto* label = qobject_cast<QLabel*>(b.GetDlgItem(IDC_BROWSER_FOLDER)->GetWidget());
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text().toStdString(), "Directory: " + deep.string());
+    EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->width())
+        << label->text().toStdString();
+    const char* dir = std::getenv("PM_SCREENSHOT_DIR");
+    b.GetWidget()->grab().save(
+        QString::fromStdString((dir ? std::string(dir) : ::testing::TempDir()) +
+                               "/report_templates_browser.png"));
   });
   std::vector<std::string> types;
   EXPECT_TRUE(Messages().empty());
