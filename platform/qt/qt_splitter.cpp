@@ -42,10 +42,6 @@ BOOL CSplitterWnd::SetPane(int row, int column, CWnd* pane, SIZE size) {
     if (panes_[static_cast<size_t>(i)] != nullptr) ++at;
   splitter->insertWidget(at, pane->GetWidget());
   splitter->setCollapsible(at, false);
-  // As the splitter is resized every pane but the last keeps its size and
-  // the last takes what is gained or lost, as RecalcLayout lays them out.
-  for (int i = 0; i < splitter->count(); ++i)
-    splitter->setStretchFactor(i, i == splitter->count() - 1 ? 1 : 0);
   pane->GetWidget()->show();
   return TRUE;
 }

@@ -2,8 +2,7 @@
 // A static splitter: a fixed grid of panes in rows or in columns, separated by
 // bars the user drags. Each pane is a window the caller makes with the
 // splitter as its parent and hands over with SetPane; the ideal sizes of the
-// rows (or columns) are applied by RecalcLayout. When the splitter is
-// resized the last pane takes the change and the others keep their sizes.
+// rows (or columns) are applied by RecalcLayout.
 #include <vector>
 
 #include "platform/qt/qt_frame.h"

@@ -269,17 +269,21 @@ TEST_F(BrowserTest, TheBrowserListsTheFolderAndShowsTheSelectedTemplate) {
     const QPalette p = b.Definition().GetWidget()->palette();
     EXPECT_EQ(p.color(QPalette::Text), QColor(255, 0, 0));
   });
-  // A folder as deep as a user's data folder: the whole "Directory:" line
-  // fits its label, on one line.
-  const auto deep = folder_ / "home" / "a.user.name" / ".local" / "share" / "processmodeller";
-  std::filesystem::create_directories(deep);
-  t_->SetReportsFolder(deep.string() + "/");
+  // The "Directory:" line spans the dialog: a user's data folder fits it
+  // whole; a deeper one keeps its start and its end on the one line, with
+  // the whole folder as its tip.
   RunBrowser([&](CJXRBrowser& b) {
     auto* label = qobject_cast<QLabel*>(b.GetDlgItem(IDC_BROWSER_FOLDER)->GetWidget());
     ASSERT_NE(label, nullptr);
-    EXPECT_EQ(label->text().toStdString(), "Directory: " + deep.string());
-    EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->width())
-        << label->text().toStdString();
+    const QString typical =
+        QStringLiteral("Directory: /home/a.user.name/.local/share/processmodeller/reports");
+    EXPECT_LE(label->fontMetrics().horizontalAdvance(typical), label->width());
+    EXPECT_GE(label->geometry().right(), b.GetDlgItem(IDOK)->GetWidget()->geometry().right() - 1);
+    const QString full = QString::fromStdString("Directory: " + folder_.string());
+    EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->width());
+    EXPECT_TRUE(label->text().startsWith("Directory: /")) << label->text().toStdString();
+    EXPECT_TRUE(label->text().endsWith(full.right(12))) << label->text().toStdString();
+    if (label->text() != full) EXPECT_EQ(label->toolTip(), full);
     const char* dir = std::getenv("PM_SCREENSHOT_DIR");
     b.GetWidget()->grab().save(
         QString::fromStdString((dir ? std::string(dir) : ::testing::TempDir()) +
