@@ -1,4 +1,5 @@
-// Arbitrary bytes as a comma-separated import file: both passes read them;
+// Arbitrary bytes as a comma-separated import file (UTF-8 with or without
+// its mark, or 1252): both passes read them;
 // a table that comes out has a column and a row, and reading the bytes in
 // pieces of 3 gives the same table.
 #include <algorithm>

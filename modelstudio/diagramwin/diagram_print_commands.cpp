@@ -106,12 +106,13 @@ void print_diagrams_command(HWND window) {
   const int counter = g_inadialog;
   ++g_inadialog;
   int* list = nullptr;
-  const bool ok = pm::drawing::RunPrintDialog(window, &list, 0);
+  bool printToFile = false;
+  const bool ok = pm::drawing::RunPrintDialog(window, &list, 0, &printToFile);
   g_helpid = kept_help;
   if (ok) {
     g_inadialog = counter;
-    const std::string port = DiagramPrinterPort();
-    const int to_file = port.empty() ? 0 : 1;
+    // Print to file as the dialog's box says; the PDF printer is a printer.
+    const int to_file = printToFile ? 1 : 0;
     HDC dc = pm::drawing::DiagramPrinterContext();
     print_diagrams(window, dc, 0, to_file, list);
     if (dc) DeleteDC(dc);

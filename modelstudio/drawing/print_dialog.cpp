@@ -506,9 +506,13 @@ void CPrintDgrs::reject() {
   QDialog::reject();
 }
 
-bool RunPrintDialog(HWND parent, int** list, int mode) {
+bool CPrintDgrs::PrintsToFile() const { return mode_ != 1 && to_file_->isChecked(); }
+
+bool RunPrintDialog(HWND parent, int** list, int mode, bool* toFile) {
   CPrintDgrs dialog(pm::platform::ui::DialogParent(parent), list, mode);
-  return dialog.exec() == QDialog::Accepted;
+  const bool ok = dialog.exec() == QDialog::Accepted;
+  if (toFile) *toFile = ok && dialog.PrintsToFile();
+  return ok;
 }
 
 }  // namespace pm::drawing

@@ -30,6 +30,8 @@ class CPrintDgrs : public QDialog {
   // list receives the selection list on OK (farzmalloc), null otherwise.
   CPrintDgrs(QWidget* parent, int** list, int mode);
   ~CPrintDgrs() override;
+  // "Print to file" ticked (the PDF printer is a printer, not this).
+  bool PrintsToFile() const;
 
   PrintDgrsRows& Rows() { return rows_; }
   QTreeWidget* Tree() const { return tree_; }
@@ -80,6 +82,7 @@ class CPrintDgrs : public QDialog {
 
 // Runs the dialog modally: true on OK (the list is set and the diagram
 // printer's blocks hold the printer chosen).
-bool RunPrintDialog(HWND parent, int** list, int mode);
+// toFile, when given, tells on OK whether "Print to file" was ticked.
+bool RunPrintDialog(HWND parent, int** list, int mode, bool* toFile = nullptr);
 
 }  // namespace pm::drawing

@@ -15,6 +15,7 @@
 #include "modelstudio/reports/core/cell_texts/cell_texts.h"
 #include "modelstudio/reports/core/diagram_report.h"
 #include "procdata/core/globals.h"
+#include "procdata/ui/report_print.h"
 
 namespace pm::program {
 
@@ -61,6 +62,13 @@ void DrawingRepaints::sizeTxt(HWND window, int block) { pm::drawing::size_txt(wi
 void PrintedDiagramExtras::layoutNodeTree(_sCww* ww) { ::layout_node_tree(ww); }
 void PrintedDiagramExtras::objectReport(sModel* model, int diagram, int to_file, int first) {
   print_diagram_report(model, diagram, to_file, first);
+}
+bool PrintedDiagramExtras::joinReportsToJob(HDC dc) {
+  std::string driver, device, port;
+  const bool toPdf = pm::procdata::ui::ReadPrinterNames(gh_devnames, driver, device, port) &&
+                     !port.empty();
+  pm::procdata::ui::LendReportJob(dc != nullptr && toPdf ? dc : nullptr);
+  return pm::procdata::ui::LentReportJob() != nullptr;
 }
 
 bool ProgramDictionaryCommands::checkExchangeLink(sModel* model) {

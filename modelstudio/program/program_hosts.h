@@ -58,6 +58,9 @@ class PrintedDiagramExtras final : public pm::drawing::PrintedPagesHost {
  public:
   void layoutNodeTree(_sCww* ww) override;
   void objectReport(sModel* model, int diagram, int to_file, int first) override;
+  // A diagram printer that writes a PDF file takes the object reports into
+  // its file: the report printing is lent the job.
+  bool joinReportsToJob(HDC dc) override;
 };
 
 // The frame's dictionary commands: the dictionaries' own views, the model

@@ -3,6 +3,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <cstring>
+#include <filesystem>
 #include <vector>
 
 #include "modelstudio/dictionaries/dialog_helpers.h"
@@ -230,11 +231,20 @@ void ShowMergeReport(const char* text, const char* title, const char* extra, con
 
 }  // namespace
 
+std::string DefaultReportPdfFile() {
+  return (std::filesystem::path(pm::reports::UserDocumentsFolder()) / "report.pdf").string();
+}
+
 pm::shell::PrinterOrientations QueryDefaultPrinters() {
   pm::shell::PrinterOrientations o = g_nextQuery ? g_nextQuery() : pm::shell::PrinterOrientations{};
   const pm::platform::ui::PrinterSettings defaults = pm::platform::ui::DefaultPrinterSettings();
   o.report.reset();
-  if (!defaults.printerName.empty()) {
+  if (defaults.printerName.empty()) {
+    // No printer on this machine: reports print to a PDF file, the printer
+    // Report Printer Setup offers then. It has no settings block, so no
+    // orientation is applied or kept for it.
+    pm::procdata::ui::SetReportPrinter("", "", DefaultReportPdfFile());
+  } else {
     PMDEVMODE dm{};
     dm.dmOrientation = defaults.landscape ? 2 : 1;
     dm.dmPaperWidthMm = static_cast<short>(defaults.paperWidthMm);
@@ -291,7 +301,9 @@ void MergeReportWindows::appendAttributeDisplayName(sModel* model, int attribute
 void ReportPrinterSetup(HWND owner) {
   pm::platform::ui::PrinterSettings s;
   std::string driver, port;
-  pm::procdata::ui::ReadPrinterNames(gh_rdevnames, driver, s.printerName, port);
+  if (!pm::procdata::ui::ReadPrinterNames(gh_rdevnames, driver, s.printerName, port) &&
+      pm::platform::ui::DefaultPrinterSettings().printerName.empty())
+    port = DefaultReportPdfFile();  // what a print would use
   if (const auto* dm = static_cast<const PMDEVMODE*>(gh_rdevmode)) {
     s.landscape = dm->dmOrientation == 2;
     if (dm->dmPaperWidthMm > 0) s.paperWidthMm = dm->dmPaperWidthMm;

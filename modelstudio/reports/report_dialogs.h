@@ -72,6 +72,9 @@ class MergeReportWindows final : public pm::modelfiles::DataUsageReportHost {
 // The report printer's half of the default printers and their
 // orientations, which InstallReports hands over.
 pm::shell::PrinterOrientations QueryDefaultPrinters();
+// The PDF file reports print to on a machine without a printer, until
+// Report Printer Setup chooses another printer.
+std::string DefaultReportPdfFile();
 pm::shell::PrinterOrientationHost& ReportPrinterOrientations();
 // Keeps the query and the orientations the report printer replaced, which
 // it then asks first (none when they were its own).

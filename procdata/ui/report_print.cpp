@@ -58,6 +58,7 @@ void DropDeadPrinters() {
 }
 
 std::function<void(int)> g_pageObserver;
+HDC g_lentJob = nullptr;
 QPointer<QDialog> g_cancelDialog;
 
 // The three names of a printer-name block, checked against the block's size.
@@ -503,11 +504,26 @@ BOOL AbortProc(HDC, int) {
 int PrintString(int tabCount, int* tabStops, HWND parent, int interactive) {
   if (!ghp_printbase || g_pridx == 0) return 0;
   if (g_prmax && g_pridx >= g_prmax) return 0;
-  HDC dc = GetPrinterContext();
+  // A lent job keeps its document, its abort dialog and its context; its
+  // drawing state is given back as it was.
+  HDC const lent = g_lentJob;
+  int lentState = 0;
+  if (lent) {
+    lentState = SaveDC(lent);
+    PrepareContext(lent);
+  }
+  HDC dc = lent ? lent : GetPrinterContext();
   if (!dc) {
     if (interactive) ShowWarning(kStrUnablePrintYourDiagram);
     return 0;
   }
+  auto release = [&] {
+    if (!lent) {
+      DeleteDC(dc);
+    } else if (lentState > 0) {
+      RestoreDC(lent, lentState);
+    }
+  };
   char* buffer = ghp_printbase;
   // The buffer's own length: a header cut by an earlier job holds a
   // terminator before the body.
@@ -533,7 +549,7 @@ int PrintString(int tabCount, int* tabStops, HWND parent, int interactive) {
       g_prbody <= length ? CountLines(buffer + (g_prbody > 0 ? g_prbody : 0)) : 0;
   if (bodyLines == 0) {
     putBack();
-    DeleteDC(dc);
+    release();
     return 0;
   }
   TEXTMETRIC tm{};
@@ -550,9 +566,23 @@ int PrintString(int tabCount, int* tabStops, HWND parent, int interactive) {
         LoadMsgStrlulud(kStrReportBytesLinesPages, g_pridx, bodyLines, static_cast<int>(pages));
     if (AfxMessageBox(ask, MB_YESNO | MB_ICONQUESTION, 0) != IDYES) {
       putBack();
-      DeleteDC(dc);
+      release();
       return 1;
     }
+  }
+  if (lent) {
+    Job job{dc, buffer, headerLines, linesPerPage, tabCount, tabStops, interactive != 0};
+    for (DWORD p = 0; p < pages && !g_bUserAbort; ++p) {
+      if (!StartNextPage(job)) break;
+      PrintPage(job);
+      if (job.failed) break;
+      const int ended = EndPage(dc);
+      if (g_pageObserver) g_pageObserver(job.page);
+      if (ended <= 0 && interactive && !g_bUserAbort) ShowWarning(kStrCouldntPrintPage);
+      AbortProc(dc, 0);
+    }
+    release();
+    return g_bUserAbort ? 1 : 0;
   }
   g_bUserAbort = 0;
   CWnd* parentWnd = CWnd::FromHandle(parent);
@@ -617,6 +647,9 @@ HGLOBAL MakeDevNames(const std::string& driver, const std::string& device,
   return dn;
 }
 
+void LendReportJob(HDC job) { g_lentJob = job; }
+HDC LentReportJob() { return g_lentJob; }
+
 void ClearReportPrinter() {
   gh_rdevnames = farzfree(gh_rdevnames);
   gh_rdevmode = farzfree(gh_rdevmode);
@@ -653,6 +686,7 @@ void SetPageObserver(std::function<void(int page)> observer) {
 
 void ResetReportPrinting() {
   ClearReportPrinter();
+  g_lentJob = nullptr;
   g_pageObserver = nullptr;
   if (g_cancelDialog) g_cancelDialog->close();
   g_cancelDialog = nullptr;

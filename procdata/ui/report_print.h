@@ -66,6 +66,11 @@ PROCDATA_UI_API HDC PrinterContextFor(HGLOBAL devnames, HGLOBAL devmode);
 // for a missing or damaged block.
 PROCDATA_UI_API bool ReadPrinterNames(HGLOBAL devnames, std::string& driver, std::string& device,
                                       std::string& port);
+// While a job is lent (a diagram job writing a PDF file), PrintString puts
+// its pages into that job's open document instead of a job of its own on
+// the report printer. Null ends the loan.
+PROCDATA_UI_API void LendReportJob(HDC job);
+PROCDATA_UI_API HDC LentReportJob();
 // No report printer: both blocks freed.
 PROCDATA_UI_API void ClearReportPrinter();
 // A new printer-name block of the heap (freed with farzfree); null when a

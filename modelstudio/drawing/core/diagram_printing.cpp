@@ -375,6 +375,7 @@ void print_diagrams(HWND owner, HDC dc, int layer, int to_file, const int* list)
   const bool print_parent = settings && settings->GetPrintParent();
   const bool object_report = settings && settings->GetDlgObjectRpt();
   bool first_report = true;
+  bool joined = false;
 
   [&] {
     if (SetAbortProc(dc, g_print->abortProc()) <= 0) {
@@ -390,7 +391,10 @@ void print_diagrams(HWND owner, HDC dc, int layer, int to_file, const int* list)
     }
     g_dgrs = m->dgrs;
     const int count = list[0];
-    if (count == 1 && job.mode == 0 && !print_parent && object_report) job.mode = 1;
+    // Reports that join the job need its one document open throughout.
+    joined = object_report && !to_file && g_pages->joinReportsToJob(dc);
+    if (joined) job.mode = 0;
+    if (count == 1 && job.mode == 0 && !print_parent && object_report && !joined) job.mode = 1;
     if (job.mode == 0 && !job.StartDocument(LoadMsgStr(kStrCouldntStartPrinting))) return;
     for (int i = 0; i < count; ++i) {
       const int kept_border = g_prborder;
@@ -444,6 +448,7 @@ void print_diagrams(HWND owner, HDC dc, int layer, int to_file, const int* list)
     }
   }();
 
+  if (joined) g_pages->joinReportsToJob(nullptr);
   g_printing = 0;
   gp_cww = kept_gp;
   if (gp_cww) activate_cww();

@@ -68,6 +68,10 @@ class PrintedPagesHost {
   virtual void layoutNodeTree(_sCww* ww) = 0;
   // first: 1 for the first report of the job.
   virtual void objectReport(sModel* model, int diagram, int to_file, int first) = 0;
+  // Whether the object reports print into the diagram job itself (its
+  // document open on dc, as when it writes a PDF file) rather than as jobs
+  // of the report printer; null ends that at the job's end.
+  virtual bool joinReportsToJob(HDC) { return false; }
 };
 
 // No layout and no report.

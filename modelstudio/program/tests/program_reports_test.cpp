@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
@@ -22,8 +23,10 @@
 #include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QPushButton>
 #include <QTextEdit>
+#include <QTimer>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -41,7 +44,9 @@
 #include "modelstudio/shell/core/startup_args.h"
 #include "platform/core/testing/test_env.h"
 #include "platform/qt/qt_commondlg.h"
+#include "platform/qt/qt_dialog.h"
 #include "procdata/core/globals.h"
+#include "procdata/core/heap.h"
 #include "procdata/core/model_create.h"
 #include "procdata/core/model_free.h"
 #include "procdata/core/objects.h"
@@ -265,6 +270,162 @@ TEST_F(ProgramReportsTest, ModelReportWrittenToAReportFile) {
                        0),
             0u)
       << text;
+}
+
+// A model named with an ampersand: the report dialogs show the name as it
+// is, with no letter underlined as a shortcut.
+TEST_F(ProgramReportsTest, AnAmpersandInTheModelsNameShowsAsWrittenInTheReportDialogs) {
+  ASSERT_TRUE(started_);
+  sModel* m = OpenRichSample();
+  ASSERT_NE(m, nullptr);
+  farzfree(m->name);
+  m->name = pm::procdata::DupText("R&D Orders");
+  for (const auto& [title, key] : {std::pair<QString, int>{"Model Report", Qt::Key_M},
+                                  std::pair<QString, int>{"Diagram Object Report", Qt::Key_O},
+                                  std::pair<QString, int>{"Data Usage Report", Qt::Key_U}}) {
+    std::string shown;
+    bool plain = false;
+    pm::platform::ui::SetDialogDriver([&](QDialog& dialog) {
+      if (dialog.windowTitle() != title) return dialog.reject();
+      auto* d = dynamic_cast<CDialog*>(CWnd::FromOwnWidget(&dialog));
+      CWnd* name = d != nullptr ? d->GetDlgItem(821) : nullptr;
+      if (auto* label = name != nullptr ? qobject_cast<QLabel*>(name->GetWidget()) : nullptr) {
+        shown = label->text().toStdString();
+        plain = label->textFormat() == Qt::PlainText;
+      }
+      dialog.grab().save(QString::fromStdString(
+          ShotPath("ampersand-" + QString(title).replace(' ', '-').toStdString() + ".png")));
+      Click(ButtonOf(dialog, "Close"));
+    });
+    ASSERT_TRUE(ChooseFromTools("Reports", key));
+    EXPECT_EQ(shown, "R&D Orders") << title.toStdString();
+    EXPECT_TRUE(plain) << title.toStdString();
+  }
+}
+
+// A fresh profile on a machine without a printer: Report Printer Setup
+// shows "Print to File (PDF)" and its file, and without an OK there a
+// Diagram Report's Print... and its Preview's printer button write that
+// file. File > Print to the PDF printer with "Include Diagram Report(s)"
+// puts the report pages into the diagrams' own PDF and asks for no file;
+// without the box the PDF holds the diagrams only.
+TEST_F(ProgramReportsTest, AFreshProfileWithoutAPrinterPrintsReportsToThePdfTheSetupShows) {
+  ASSERT_TRUE(started_);
+  ASSERT_TRUE(QPrinterInfo::availablePrinterNames().isEmpty()) << "the test needs no printer";
+  sModel* m = OpenRichSample();
+  ASSERT_NE(m, nullptr);
+  ASSERT_NE(g_cww, nullptr);
+  const std::string expected = (std::filesystem::path(std::getenv("HOME")) / "Documents" /
+                                "report.pdf").string();
+  std::string driver, device, port;
+  ASSERT_TRUE(pm::procdata::ui::ReadPrinterNames(gh_rdevnames, driver, device, port));
+  EXPECT_EQ(port, expected);
+
+  // Report Printer Setup as the user opens it, looked at and cancelled.
+  std::string shownPrinter, shownFile;
+  pm::platform::ui::SetDialogDriver([&](QDialog& dialog) {
+    if (qobject_cast<QPrintDialog*>(&dialog) == nullptr) return dialog.reject();
+    for (QComboBox* c : dialog.findChildren<QComboBox*>())
+      if (c->isVisible() && c->currentText().contains("PDF")) shownPrinter = c->currentText().toStdString();
+    for (QLineEdit* e : dialog.findChildren<QLineEdit*>())
+      if (e->objectName() == "filename") shownFile = e->text().toStdString();
+    dialog.grab().save(QString::fromStdString(ShotPath("report-printer-setup-fresh.png")));
+    dialog.reject();
+  });
+  ASSERT_TRUE(ChooseFromTools("Reports", Qt::Key_P));
+  EXPECT_NE(shownPrinter.find("PDF"), std::string::npos);
+  EXPECT_EQ(shownFile, expected);
+
+  auto reportPages = [](const std::string& pdf) {
+    const std::string text = Shell("pdftotext -layout '" + pdf + "' -");
+    int n = 0;
+    for (size_t p = text.find("Report for Diagram: "); p != std::string::npos;
+         p = text.find("Report for Diagram: ", p + 1))
+      ++n;
+    return n;
+  };
+  auto boxTexts = [&] {
+    std::string all;
+    for (const auto& call : (*boxes_)->Calls()) all += call.text + "\n";
+    return all;
+  };
+
+  // Tools > Reports > Diagram Report: Name, Print..., then Preview... and
+  // its printer button.
+  int printed = -1, fromPreview = -1;
+  pm::platform::ui::SetDialogDriver([&](QDialog& dialog) {
+    const QString title = dialog.windowTitle();
+    if (title == "Diagram Report Preview") {
+      auto* preview = dynamic_cast<CDialog*>(CWnd::FromOwnWidget(&dialog));
+      ASSERT_NE(preview, nullptr);
+      ASSERT_NE(preview->GetDlgItem(38104), nullptr);
+      std::filesystem::remove(expected);
+      (*boxes_)->Answer(IDYES);  // "Report is ... bytes ... Continue?"
+      Click(preview->GetDlgItem(38104)->GetWidget());
+      fromPreview = reportPages(expected);
+      Click(ButtonOf(dialog, "Close"));
+      return;
+    }
+    if (title != "Diagram Report") return dialog.reject();
+    Click(ButtonOf(dialog, "Name"));
+    (*boxes_)->Answer(IDYES);
+    Click(ButtonOf(dialog, "Print..."));
+    printed = reportPages(expected);
+    Click(ButtonOf(dialog, "Preview..."));
+    Click(ButtonOf(dialog, "Close"));
+  });
+  ASSERT_TRUE(ChooseFromTools("Reports", Qt::Key_D));
+  EXPECT_GE(printed, 1) << boxTexts();
+  EXPECT_GE(fromPreview, 1) << boxTexts();
+  EXPECT_EQ(boxTexts().find("No printer found."), std::string::npos);
+  EXPECT_EQ(boxTexts().find("Unable to print"), std::string::npos);
+
+  // File > Print on the PDF printer, with and without the diagram reports.
+  for (const bool reports : {true, false}) {
+    SCOPED_TRACE(reports ? "with diagram reports" : "without");
+    const std::string pdf = (TempDir() / (reports ? "with.pdf" : "without.pdf")).string();
+    std::vector<std::string> others;
+    pm::platform::ui::SetDialogDriver([&](QDialog& dialog) {
+      others.push_back(dialog.windowTitle().toStdString());
+      dialog.reject();
+    });
+    bool chosen = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+      auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      if (dialog == nullptr || dialog->windowTitle() != "Print" || chosen) return;
+      chosen = true;
+      auto* printers = dialog->findChild<QComboBox*>("1139");
+      auto* file = dialog->findChild<QLineEdit*>("file");
+      auto* include = dialog->findChild<QCheckBox*>("49306");
+      if (printers == nullptr || file == nullptr || include == nullptr) return dialog->reject();
+      printers->setCurrentIndex(printers->count() - 1);  // "PDF file"
+      file->setText(QString::fromStdString(pdf));
+      if (include->isChecked() != reports) Click(include);
+      dialog->grab().save(QString::fromStdString(ShotPath("print-with-reports.png")));
+      QAbstractButton* ok = ButtonOf(*dialog, "OK");
+      if (ok != nullptr)
+        Click(ok);
+      else
+        dialog->accept();
+    });
+    watch.start(20);
+    frame_->SendMessage(WM_COMMAND, 25206, 0);  // File > Print...
+    QApplication::processEvents();
+    watch.stop();
+    EXPECT_TRUE(chosen);
+    EXPECT_TRUE(others.empty()) << others.front();
+    ASSERT_TRUE(std::filesystem::exists(pdf));
+    const std::string text = Shell("pdftotext -layout '" + pdf + "' -");
+    if (reports) {
+      EXPECT_GE(reportPages(pdf), 1) << text;
+      EXPECT_NE(text.find("Activity Name: "), std::string::npos) << text;
+    } else {
+      EXPECT_EQ(reportPages(pdf), 0) << text;
+    }
+    Shell("pdftoppm -r 40 -png '" + pdf + "' '" + ShotPath(reports ? "print-with" : "print-without") + "'");
+  }
+  EXPECT_EQ(boxTexts().find("Unable to print"), std::string::npos) << boxTexts();
 }
 
 }  // namespace

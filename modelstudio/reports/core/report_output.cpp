@@ -64,6 +64,7 @@ void ResetReportFileChoice() {
   g_firstChoice = true;
   g_reportPath[0] = 0;
 }
+std::string UserDocumentsFolder() { return UserDocuments(); }
 }  // namespace pm::reports
 
 void rpt_free_preview_texts(sRptPreview* r) {

@@ -64,4 +64,7 @@ void rpt_report_writer_output(HWND parent, sRptOpts* options, sRptTable* (*build
 namespace pm::reports {
 // Back to the state of a program start: no report file chosen yet.
 void ResetReportFileChoice();
+// The user's documents folder (made when missing), where report files go
+// unless another folder was chosen.
+std::string UserDocumentsFolder();
 }  // namespace pm::reports

@@ -275,7 +275,9 @@ void CArdel2Settings::SaveAndFreeAtExit() {
   g_freeReportTexts();
   if (gh_juncfont) DeleteFontObject(gh_juncfont);
   gh_juncfont = nullptr;
-  gh_devmode = gh_devnames = gh_rdevmode = gh_rdevnames = nullptr;
+  // The printers' name and settings blocks go with the program.
+  for (HGLOBAL* block : {&gh_devmode, &gh_devnames, &gh_rdevmode, &gh_rdevnames})
+    *block = farzfree(*block);
   m_printers = {};
   if (gh_shadowbrush) DeleteObject(gh_shadowbrush);
   gh_shadowbrush = nullptr;

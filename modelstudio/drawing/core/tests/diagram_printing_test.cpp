@@ -135,7 +135,13 @@ class SetObjectReport : public pm::drawing::NoPrintedPageExtras {
   void objectReport(sModel* m, int d, int to_file, int first) override {
     if (report) report(m, d, to_file, first);
   }
+  bool joinReportsToJob(HDC dc) override {
+    joins.push_back(dc != nullptr);
+    return join && dc != nullptr;
+  }
   void (*report)(sModel* m, int d, int to_file, int first) = nullptr;
+  bool join = false;
+  std::vector<bool> joins;  // each call: with a context or ending
 };
 
 class PrintTest : public DrawingTest {
@@ -172,11 +178,12 @@ class PrintTest : public DrawingTest {
     dc_ = CreateDeviceDC(std::make_unique<JobDevice>(&log_, caps, start_error));
     return dc_;
   }
-  void Print(std::vector<int> pairs, PrinterCaps caps = {}, DWORD start_error = 0) {
+  void Print(std::vector<int> pairs, PrinterCaps caps = {}, DWORD start_error = 0,
+             int to_file = 0) {
     std::vector<int> list{static_cast<int>(pairs.size() / 2), static_cast<int>(pairs.size() / 2)};
     list.insert(list.end(), pairs.begin(), pairs.end());
     HDC dc = Printer(caps, start_error);
-    print_diagrams(owner_, dc, 0, 0, list.data());
+    print_diagrams(owner_, dc, 0, to_file, list.data());
     DeleteDC(dc);
   }
   int Count(const std::string& word) const {
@@ -303,6 +310,40 @@ TEST_F(PrintTest, OneDiagramWithItsReportIsItsOwnDocumentAndTheModeStays) {
                                         "report:0:1:0"};
   EXPECT_EQ(log_, expect);
   EXPECT_EQ(g_prjobmode, 0);
+}
+
+// A host that takes the reports into the job (a PDF file): whatever the
+// job mode, the one document stays open until the report is in it; the
+// host is told at the end. Print to file keeps the reports apart.
+TEST_F(PrintTest, ReportsJoinedToTheJobPrintInsideItsOneDocument) {
+  settings_.SetDlgObjectRpt(TRUE);
+  static std::vector<std::string>* log = nullptr;
+  log = &log_;
+  extras_.report = [](sModel*, int d, int to_file, int) {
+    log->push_back("report:" + std::to_string(d) + ":" + std::to_string(to_file));
+  };
+  extras_.join = true;
+  d_.page.aawdt = 500;
+  d_.page.aahgt = 500;
+  for (int mode : {0, 1, 2}) {
+    SCOPED_TRACE(mode);
+    log_.clear();
+    extras_.joins.clear();
+    g_prjobmode = mode;
+    Print({0, 100});
+    const std::vector<std::string> expect{"doc:Diagrams", "page", "endpage", "report:0:0",
+                                          "enddoc"};
+    EXPECT_EQ(log_, expect);
+    EXPECT_EQ(extras_.joins, (std::vector<bool>{true, false}));
+    EXPECT_EQ(g_prjobmode, mode);
+  }
+  // Print to file: the host is not asked and the report follows the document.
+  log_.clear();
+  extras_.joins.clear();
+  g_prjobmode = 0;
+  Print({0, 100}, {}, 0, 1);
+  EXPECT_TRUE(extras_.joins.empty());
+  EXPECT_EQ(log_.back(), "report:0:1");
 }
 
 TEST_F(PrintTest, JobModesChooseWhereDocumentsStartAndEnd) {

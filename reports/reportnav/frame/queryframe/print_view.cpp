@@ -1,11 +1,48 @@
 #include "reports/reportnav/frame/queryframe/print_view.h"
 
+#include <QEvent>
+#include <QMainWindow>
 #include <QWidget>
 
 #include "platform/qt/printinfo.h"
 #include "platform/qt/qt_preview.h"
 
 namespace pm::reportnav::queryframe {
+namespace {
+
+// The part of the frame a running preview covers: its client area (both
+// panes), as the framework's preview takes the frame's client for itself.
+QWidget* CoveredArea(QWidget* view) {
+  QWidget* parent = view != nullptr ? view->parentWidget() : nullptr;
+  if (auto* main = qobject_cast<QMainWindow*>(parent); main != nullptr && main->centralWidget())
+    return main->centralWidget();
+  return parent;
+}
+
+void Cover(QWidget* view) {
+  QWidget* area = CoveredArea(view);
+  if (area == nullptr) return;
+  view->setGeometry(area == view->parentWidget() ? area->rect() : area->geometry());
+}
+
+// While it is shown the view keeps covering the client area as the frame
+// is resized.
+class CoverFollower : public QObject {
+ public:
+  explicit CoverFollower(QWidget* view) : QObject(view), view_(view) {
+    if (QWidget* area = CoveredArea(view)) area->installEventFilter(this);
+  }
+  bool eventFilter(QObject*, QEvent* event) override {
+    if ((event->type() == QEvent::Resize || event->type() == QEvent::Move) && view_->isVisible())
+      Cover(view_);
+    return false;
+  }
+
+ private:
+  QWidget* view_;
+};
+
+}  // namespace
 
 CPrintView::~CPrintView() { EndJob(true); }
 
@@ -16,6 +53,7 @@ BOOL CPrintView::Create(CWnd* frame) {
   widget->hide();
   if (!Attach(widget)) return FALSE;
   SetDlgCtrlID(static_cast<int>(kPrintViewId));
+  new CoverFollower(widget);
   return TRUE;
 }
 
@@ -25,9 +63,10 @@ bool CPrintView::Preview(std::unique_ptr<PreviewJob> job) {
   EndJob(true);
   job_ = std::move(job);
   if (job_ == nullptr) return false;
-  // The preview covers the view: the view covers its parent while it runs.
+  // The preview covers the view: the view covers the frame's client area
+  // while it runs.
   if (QWidget* w = GetWidget()) {
-    if (QWidget* parent = w->parentWidget()) w->setGeometry(parent->rect());
+    Cover(w);
     w->show();
     w->raise();
   }
@@ -83,10 +122,10 @@ void CPrintView::OnPrint(HDC dc, CPrintInfo* info) {
 void CPrintView::OnEndPrinting(HDC, CPrintInfo*) {
   EndJob(false);
   // The preview has closed (its button, the frame's close or a new run):
-  // the view that covered the result pane while it ran gives the pane back.
+  // the view that covered the panes while it ran gives them back.
   if (QWidget* w = GetWidget(); w != nullptr && w->isVisible()) {
     w->hide();
-    if (QWidget* pane = w->parentWidget()) pane->setFocus();
+    if (QWidget* area = CoveredArea(w)) area->setFocus();
   }
 }
 

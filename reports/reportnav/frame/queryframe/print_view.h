@@ -38,7 +38,8 @@ class PreviewJob {
 class CPrintView : public CView {
  public:
   ~CPrintView() override;
-  // A hidden child of the frame with the id 0xE9FF.
+  // A hidden child of the frame with the id 0xE9FF; while a preview runs it
+  // covers the frame's client area and follows its size.
   BOOL Create(CWnd* frame);
   // Keeps the job (the view owns it) and opens the preview; false when the
   // preview cannot start (the job is given back ended).

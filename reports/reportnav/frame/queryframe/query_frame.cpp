@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
+#include <QSplitter>
 #include <QToolBar>
 
 #include <algorithm>
@@ -334,7 +335,7 @@ int CQueryFrame::CreateBrowser(HWND parent) {
   HookMenus();
   // 10. The print view (the broker's clients register with the panes).
   printView_ = std::make_unique<CPrintView>();
-  if (!printView_->Create(reportPane_.get())) printView_.reset();
+  if (!printView_->Create(this)) printView_.reset();
   // 12. The combo from the history when the script existed already.
   combo_.FillHistory();
   if (combo_.Combo() != nullptr) combo_.Combo()->SetCurSel(-1);
@@ -384,6 +385,12 @@ QWidget* CQueryFrame::CreateClient() {
   reportPane_ = std::move(pane);
   splitter_.SetPane(0, 0, folderPane_, SIZE{paneWidth, height});
   splitter_.SetPane(0, 1, reportPane_.get(), SIZE{std::max(width - paneWidth, 1), height});
+  // As the frame is resized the folder pane keeps its width and the report
+  // pane takes the change, as the splitter's layout gives it the rest.
+  if (QSplitter* columns = splitter_.Splitter()) {
+    columns->setStretchFactor(0, 0);
+    columns->setStretchFactor(1, 1);
+  }
   splitter_.SetColumnInfo(0, paneWidth, 0);
   splitter_.SetColumnInfo(1, std::max(width - paneWidth, 1), 0);
   splitter_.RecalcLayout();

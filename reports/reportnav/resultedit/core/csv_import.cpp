@@ -4,6 +4,7 @@
 #include <cstring>
 #include <limits>
 
+#include "platform/core/codepage.h"
 #include "reports/reportnav/shell/core/message.h"
 #include "reports/reportnav/shell/core/utilities.h"
 
@@ -14,6 +15,49 @@ constexpr const char* kRowNumberPrefix = "`<number>";
 constexpr DWORD kCleanFlags = kCsvStripQuotes | kCsvUndoubleQuotes | kCsvCrLf;  // 0x184
 
 enum class FieldEnd { None, Comma, CarriageReturn };
+
+// True when the bytes are well-formed UTF-8 (no overlong forms, no
+// surrogates, nothing beyond U+10FFFF).
+bool IsUtf8(const std::string& text) {
+  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+  const size_t n = text.size();
+  for (size_t i = 0; i < n;) {
+    const unsigned char c = p[i];
+    if (c < 0x80) {
+      ++i;
+      continue;
+    }
+    size_t extra = 0;
+    unsigned char low = 0x80, high = 0xBF;  // the range of the second byte
+    if (c >= 0xC2 && c <= 0xDF) {
+      extra = 1;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+      extra = 2;
+      if (c == 0xE0) low = 0xA0;
+      if (c == 0xED) high = 0x9F;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+      extra = 3;
+      if (c == 0xF0) low = 0x90;
+      if (c == 0xF4) high = 0x8F;
+    } else {
+      return false;
+    }
+    if (i + extra >= n) return false;
+    if (p[i + 1] < low || p[i + 1] > high) return false;
+    for (size_t k = 2; k <= extra; ++k)
+      if (p[i + k] < 0x80 || p[i + k] > 0xBF) return false;
+    i += extra + 1;
+  }
+  return true;
+}
+
+// Characters of a UTF-8 text (its bytes that do not continue a sequence).
+size_t Utf8Length(const std::string& text) {
+  size_t n = 0;
+  for (char c : text)
+    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++n;
+  return n;
+}
 
 // Splits the text into records of cleaned fields.
 class CsvScanner {
@@ -27,12 +71,45 @@ class CsvScanner {
       const size_t n = read(buffer.data(), buffer.size());
       if (n == 0) break;
       for (size_t i = 0; i < n; ++i)
-        if (!Take(buffer[i], sink)) return false;
+        if (!TakeFirst(buffer[i], sink)) return false;
     }
+    // A file shorter than the mark gives back what it held for it.
+    if (!ReplayHead(sink)) return false;
     return Finish(sink);
   }
 
+  // The text is UTF-8: it began with the byte order mark, or every field
+  // is well-formed UTF-8 and some field is not plain ASCII. Otherwise it is
+  // taken as code page 1252 bytes.
+  bool Utf8() const { return bom_ || (wellFormed_ && nonAscii_); }
+
  private:
+  static constexpr char kBom[] = "\xEF\xBB\xBF";
+
+  // The first bytes are held while they may be the byte order mark.
+  bool TakeFirst(char c, const RecordSink& sink) {
+    if (headDone_) return Take(c, sink);
+    head_ += c;
+    if (head_.size() <= 3 && head_.back() == kBom[head_.size() - 1]) {
+      if (head_.size() == 3) {
+        bom_ = true;
+        head_.clear();
+        headDone_ = true;
+      }
+      return true;
+    }
+    return ReplayHead(sink);
+  }
+
+  bool ReplayHead(const RecordSink& sink) {
+    headDone_ = true;
+    std::string held;
+    held.swap(head_);
+    for (char c : held)
+      if (!Take(c, sink)) return false;
+    return true;
+  }
+
   bool Take(char c, const RecordSink& sink) {
     const bool open = quoted_ && !closed_;
     if (quoted_ && c == '"') {
@@ -73,6 +150,14 @@ class CsvScanner {
     std::string& field = fields_[count_++];
     field.swap(raw_);
     raw_.clear();
+    if (wellFormed_) {
+      for (char c : field)
+        if (static_cast<unsigned char>(c) >= 0x80) {
+          nonAscii_ = true;
+          wellFormed_ = IsUtf8(field);
+          break;
+        }
+    }
     if (field.find_first_of("\"\n") != std::string::npos) QuoteCsvValue(field, kCleanFlags);
     quoted_ = closed_ = false;
     lastEnd_ = end;
@@ -100,13 +185,24 @@ class CsvScanner {
   bool quoted_ = false;
   bool closed_ = false;
   FieldEnd lastEnd_ = FieldEnd::None;
+  std::string head_;
+  bool headDone_ = false;
+  bool bom_ = false;
+  bool wellFormed_ = true;
+  bool nonAscii_ = false;
 };
+
+// A field as the table keeps it: code page 1252 bytes.
+std::string TableText(const std::string& field, bool utf8) {
+  return utf8 ? pm::cp1252::FromUtf8(field) : field;
+}
 
 struct ColumnGuess {
   std::string name;
   bool number = true;
   bool rowNumber = true;
-  bool wrap = false;
+  bool wrap = false;      // when the text is 1252 bytes
+  bool wrapUtf8 = false;  // when it is UTF-8
 };
 
 bool AllDigits(const std::string& text) {
@@ -155,8 +251,9 @@ bool FirstPass(const CsvRead& read, HRTM* table) {
       ColumnGuess& column = columns[i];
       static const std::string kEmpty;
       const std::string& field = i < count ? fields[i] : kEmpty;
-      if (field.size() > kCsvWrapLength || field.find('\r') != std::string::npos)
-        column.wrap = true;
+      const bool lineBreak = field.find('\r') != std::string::npos;
+      if (lineBreak || field.size() > kCsvWrapLength) column.wrap = true;
+      if (lineBreak || Utf8Length(field) > kCsvWrapLength) column.wrapUtf8 = true;
       long long value = -1;
       if (!field.empty()) {
         if (!AllDigits(field)) {
@@ -172,12 +269,14 @@ bool FirstPass(const CsvRead& read, HRTM* table) {
     return true;
   });
   if (!scanned || columns.empty() || records == 0) return false;
+  const bool utf8 = scanner.Utf8();
   const HRTM made = rtm_create("csv import", records, static_cast<int>(columns.size()));
   for (const ColumnGuess& column : columns) {
-    std::string name = column.name;
+    std::string name = TableText(column.name, utf8);
+    const bool wrap = utf8 ? column.wrapUtf8 : column.wrap;
     if (column.number && column.rowNumber) {
       name = kRowNumberPrefix + name;
-    } else if (column.wrap && (name.empty() || name[0] != '+')) {
+    } else if (wrap && (name.empty() || name[0] != '+')) {
       name = "+" + name;
     }
     const int index = rtm_col_add(made, column.number ? RTM_COL_LONG : RTM_COL_STRING, name.c_str());
@@ -218,7 +317,24 @@ bool SecondPass(const CsvRead& read, HRTM table) {
     }
     return true;
   });
-  return scanned && rows > 0;
+  if (!scanned || rows == 0) return false;
+  // Whether the text is UTF-8 is known once all of it is read: the texts
+  // kept as read are then turned into 1252.
+  if (scanner.Utf8()) {
+    for (HRTMROW row = rtm_nth_row(table, 0); row != 0; row = rtm_row_next(table, row))
+      for (int i = 0; i < columns; ++i) {
+        if (number[i] || rtm_is_null(i, row)) continue;
+        const char* text = rtm_row_val(i, row).AsText();
+        if (text == nullptr) continue;
+        bool ascii = true;
+        for (const char* c = text; *c != '\0' && ascii; ++c)
+          ascii = static_cast<unsigned char>(*c) < 0x80;
+        if (ascii) continue;
+        const std::string converted = pm::cp1252::FromUtf8(text);
+        rtm_row_set(table, row, i, RtmValue::Text(converted.c_str()));
+      }
+  }
+  return true;
 }
 
 bool EqualsNoCase(const char* a, const char* b) {

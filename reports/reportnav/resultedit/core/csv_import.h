@@ -5,6 +5,10 @@
 // row-number columns ("`<number>") and the wrapped ones ("+"); the second
 // fills the rows. Records end with CR LF or a bare line feed; a quoted
 // field keeps commas and line breaks, and a doubled quote is one quote.
+// The file is UTF-8 when it starts with the byte order mark, or when all
+// of it is well-formed UTF-8 with some text beyond ASCII; otherwise it is
+// code page 1252. The table holds 1252 either way (a character 1252 has
+// no byte for becomes '?').
 #include <cstdio>
 #include <functional>
 #include <string>

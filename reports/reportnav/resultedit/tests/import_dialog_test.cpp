@@ -85,6 +85,27 @@ TEST_F(ImportDialogTest, SourcesInOrderTheLastUsedPreselectedAndACsvFileImported
   EXPECT_EQ(shown->Parent()->GetSortGroup(), kGroupFolder) << "an import node holds it";
   EXPECT_EQ(shown->Parent()->Parent(), Folders().display);
 
+  // A file written as UTF-8 (with its mark) shows its text as written.
+  const std::string utf8 = Write("places.csv", "\xEF\xBB\xBFOrt,Amount\r\nZ\xC3\xBCrich Stra\xC3\x9F" "e,50\r\n");
+  CBrowseNode* place = nullptr;
+  {
+    CImportDlg dlg(nullptr, [&](CBrowseNode* child, bool) { place = child; });
+    dlg.SetFileChooser([&](const CImportSource&, std::string& chosen) {
+      chosen = utf8;
+      return true;
+    });
+    pm::platform::ui::SetDialogDriver([&](QDialog&) {
+      QTest::mouseClick(dlg.GetDlgItem(IDOK)->GetWidget(), Qt::LeftButton);
+    });
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+  }
+  ASSERT_NE(place, nullptr);
+  ASSERT_NE(place->GetReport(), nullptr);
+  const HRTM places = place->GetReport()->RowSet()->Table();
+  ASSERT_EQ(rtm_get_nrows(places), 1u);
+  EXPECT_STREQ(rtm_col_name(places, 0), "Ort");
+  EXPECT_STREQ(rtm_row_val(0, rtm_nth_row(places, 0)).AsText(), "Z\xFCrich Stra\xDF" "e");
+
   // The last source used comes back preselected: choose "BRS file", cancel.
   {
     CImportDlg dlg;

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFontMetrics>
+#include <QLabel>
 #include <QListWidget>
 #include <cstdlib>
 
@@ -133,6 +134,16 @@ void CJXRBrowser::ShowFolder() {
                  ("Directory: " + pm::rptdesigner::RemoveTrailingBackslash(
                                       Tpl()->GetReportsFolder()))
                      .c_str());
+  // One line: a folder too long for it loses its middle, not its end, and
+  // the whole folder shows as the line's tip.
+  CWnd* item = GetDlgItem(IDC_BROWSER_FOLDER);
+  auto* label = item != nullptr ? qobject_cast<QLabel*>(item->GetWidget()) : nullptr;
+  if (label == nullptr) return;
+  const QString full = label->text();
+  const QString shown = label->fontMetrics().elidedText(full, Qt::ElideMiddle, label->width());
+  label->setWordWrap(false);
+  label->setText(shown);
+  label->setToolTip(shown == full ? QString() : full);
 }
 
 void CJXRBrowser::EnableTemplateButtons(BOOL enable) {

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
@@ -267,6 +268,26 @@ TEST_F(BrowserTest, TheBrowserListsTheFolderAndShowsTheSelectedTemplate) {
     // The definition is written in red.
     const QPalette p = b.Definition().GetWidget()->palette();
     EXPECT_EQ(p.color(QPalette::Text), QColor(255, 0, 0));
+  });
+  // The "Directory:" line spans the dialog: a user's data folder fits it
+  // whole; a deeper one keeps its start and its end on the one line, with
+  // the whole folder as its tip.
+  RunBrowser([&](CJXRBrowser& b) {
+    auto* label = qobject_cast<QLabel*>(b.GetDlgItem(IDC_BROWSER_FOLDER)->GetWidget());
+    ASSERT_NE(label, nullptr);
+    const QString typical =
+        QStringLiteral("Directory: /home/a.user.name/.local/share/processmodeller/reports");
+    EXPECT_LE(label->fontMetrics().horizontalAdvance(typical), label->width());
+    EXPECT_GE(label->geometry().right(), b.GetDlgItem(IDOK)->GetWidget()->geometry().right() - 1);
+    const QString full = QString::fromStdString("Directory: " + folder_.string());
+    EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->width());
+    EXPECT_TRUE(label->text().startsWith("Directory: /")) << label->text().toStdString();
+    EXPECT_TRUE(label->text().endsWith(full.right(12))) << label->text().toStdString();
+    if (label->text() != full) EXPECT_EQ(label->toolTip(), full);
+    const char* dir = std::getenv("PM_SCREENSHOT_DIR");
+    b.GetWidget()->grab().save(
+        QString::fromStdString((dir ? std::string(dir) : ::testing::TempDir()) +
+                               "/report_templates_browser.png"));
   });
   std::vector<std::string> types;
   EXPECT_TRUE(Messages().empty());

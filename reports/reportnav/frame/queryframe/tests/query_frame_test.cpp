@@ -722,6 +722,81 @@ TEST_P(QueryFrameTest, ThePreviewAsksForOnePageAtATimeUntilTheJobEnds) {
   EXPECT_EQ(calls.back(), "end close");
 }
 
+// The preview covers the frame's client area with every button whole, at
+// the size the frame opened with and after the frame is resized; closed,
+// the result grid fills the report pane of the resized frame.
+TEST_P(QueryFrameTest, ThePreviewAndTheResultGridFollowAResizeOfTheFrame) {
+  if (GetParam() != Backend::kSQLite) GTEST_SKIP() << "one backend is enough for the windows";
+  pm::platform::ScopedService<pm::platform::PrintingService> printer(
+      std::make_shared<pm::reportnav::print::PdfPrinter>((data_ / "print.pdf").string()));
+  pm::reportnav::print::InstallPrintCommands();
+  CQueryFrame* frame = Open();
+  ASSERT_NE(frame, nullptr);
+  CBrowseNode* node = Node({"General", "Reports", "By Customer"});
+  ASSERT_NE(node, nullptr);
+  DialogScript script;
+  script.Then(Type("ACME"));
+  ASSERT_EQ(node->Execute(), 1);
+  Pump();
+  QMainWindow* main = frame->MainWindow();
+  QWidget* client = main->centralWidget();
+  ASSERT_NE(client, nullptr);
+  frame->FindMenuItem(ID_PREVIEW)->trigger();
+  Pump();
+  CPreviewView* preview = frame->PrintView()->PreviewWindow();
+  ASSERT_NE(preview, nullptr);
+  QWidget* shown = preview->GetWidget();
+  // The preview as the user sees it: where it stands in the frame and
+  // whether each of its buttons lies whole inside it.
+  auto check = [&](const std::string& when) {
+    const QRect area(client->mapTo(main, QPoint(0, 0)), client->size());
+    const QRect at(shown->mapTo(main, QPoint(0, 0)), shown->size());
+    EXPECT_EQ(at, area) << when;
+    const QList<QPushButton*> buttons = shown->findChildren<QPushButton*>();
+    EXPECT_EQ(buttons.size(), 3) << when;
+    for (QPushButton* b : buttons) {
+      EXPECT_TRUE(b->isVisible()) << when << ": " << b->text().toStdString();
+      EXPECT_TRUE(shown->rect().contains(b->geometry()))
+          << when << ": " << b->text().toStdString() << " at " << b->geometry().x() << "+"
+          << b->geometry().width() << " of " << shown->width();
+    }
+  };
+  check("as opened");
+  Grab(frame, "preview_as_opened");
+  const int folderWidth = frame->FolderPane()->GetWidget()->width();
+  main->resize(1300, 820);
+  Pump(50);
+  check("at 1300x820");
+  Grab(frame, "preview_resized");
+  for (QPushButton* b : shown->findChildren<QPushButton*>())
+    if (b->text() == "Close") QTest::mouseClick(b, Qt::LeftButton);
+  Pump(80);
+  EXPECT_FALSE(frame->PrintView()->GetWidget()->isVisible());
+  // The folder pane keeps its width, the report pane takes the rest, and
+  // the grid all of the pane.
+  QWidget* pane = frame->ReportPane()->GetWidget();
+  QWidget* output = frame->ReportPane()->OutputView()->GetWidget();
+  EXPECT_EQ(frame->FolderPane()->GetWidget()->width(), folderWidth);
+  EXPECT_EQ(pane->mapTo(main, QPoint(0, 0)).x() + pane->width(),
+            client->mapTo(main, QPoint(0, 0)).x() + client->width());
+  EXPECT_EQ(output->size(), pane->size());
+  // A smaller frame: the preview again, shrunk with the frame.
+  frame->FindMenuItem(ID_PREVIEW)->trigger();
+  Pump();
+  preview = frame->PrintView()->PreviewWindow();
+  ASSERT_NE(preview, nullptr);
+  shown = preview->GetWidget();
+  main->resize(700, 500);
+  Pump(50);
+  check("at 700x500");
+  for (QPushButton* b : shown->findChildren<QPushButton*>())
+    if (b->text() == "Close") QTest::mouseClick(b, Qt::LeftButton);
+  Pump(80);
+  main->resize(1300, 820);
+  Pump(50);
+  Grab(frame, "result_resized");
+}
+
 // File > Print Preview over a result, then the preview's Close: the result
 // pane is shown again (no blank view left over it), and so is a later run.
 // File > Print on the PDF printer says which file the pages went to.
@@ -743,9 +818,11 @@ TEST_P(QueryFrameTest, ClosingThePreviewGivesThePaneBackAndAPdfPrintNamesItsFile
   QWidget* pane = frame->ReportPane()->GetWidget();
   QWidget* output = frame->ReportPane()->OutputView()->GetWidget();
   ASSERT_NE(output, nullptr);
-  // What covers the middle of the pane: the output view or a child of it.
+  // What the frame shows in the middle of the pane: the output view or a
+  // child of it.
   auto showsResult = [&] {
-    QWidget* at = pane->childAt(pane->rect().center());
+    QWidget* main = frame->MainWindow();
+    QWidget* at = main->childAt(pane->mapTo(main, pane->rect().center()));
     for (QWidget* w = at; w != nullptr; w = w->parentWidget())
       if (w == output) return true;
     return false;

@@ -108,7 +108,7 @@ xdotool key alt+a            # All pages
 xdotool key alt+v            # Print Preview
 sleep 2.5
 shot 7-preview-page1
-click 1019 103               # Next Page
+click 188 103                # Next Page (the preview covers both panes)
 sleep 1.5
 shot 8-preview-page2
 xdotool key Escape
