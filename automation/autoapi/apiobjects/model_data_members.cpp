@@ -284,8 +284,14 @@ HRESULT ULModelObject::CollectProperties(VARIANT ClassIds, VARIANT MustBeOn, VAR
   if (!ppVal) return ReportError(ULMEC_E_POINTER, 0, {"Properties"});
   *ppVal = nullptr;
   PtUCObjectId objectId;
-  HRESULT hr = ProxyCall<T>([&] { objectId = m_spProxy->GetObjectId(); });
+  bool exists = false;
+  HRESULT hr = ProxyCall<T>([&] {
+    objectId = m_spProxy->GetObjectId();
+    exists = m_spProxy->IsValid();
+  });
   if (FAILED(hr)) return hr;
+  // A removed or rolled-back object has no properties to hand out.
+  if (!exists) return ReportError(ULMEC_E_MOC_ID, 0, {IdText(objectId)});
   std::vector<PtUCClassId> classes;
   if (!IsMissing(ClassIds)) {
     // An unfiltered property collection provider resolves and checks the
@@ -466,7 +472,8 @@ HRESULT ULModelObjectCollection::get_Item(VARIANT nIndex, VARIANT Class, IULMode
     if (FAILED(hr)) return hr;
     if (id == PtUCObjectId()) return ReportError(ULMEC_E_MOC_OBJECT, 0, {text, classText});
   }
-  if (id == PtUCObjectId()) return S_OK;
+  // No object has the null id: it is as unknown as any other id.
+  if (id == PtUCObjectId()) return ReportError(ULMEC_E_MOC_ID, 0, {IdText(id)});
   hr = MakeObject(id, ppVal);
   if (FAILED(hr)) return hr;
   VARIANT_BOOL valid = VARIANT_FALSE;
@@ -731,12 +738,25 @@ HRESULT ULModelProperty::get_PropertyValues(IULPropertyValueCollection** ppVal) 
                                                                "PropertyValues");
 }
 
+HRESULT ULModelProperty::ObjectGone() {
+  bool valid = false;
+  PtUCObjectId objectId;
+  HRESULT hr = ProxyCall<ULModelProperty>([&] {
+    valid = m_spProxy->IsValid();
+    if (!valid) objectId = m_spProxy->GetObjectId();
+  });
+  if (FAILED(hr)) return hr;
+  return valid ? S_OK : ReportError(ULMEC_E_MOC_ID, 0, {IdText(objectId)});
+}
+
 HRESULT ULModelProperty::get_Value(VARIANT ValueId, VARIANT ValueType, VARIANT* ppVal) {
   using T = ULModelProperty;
   if (!ppVal) return ReportError(ULMEC_E_POINTER, 0, {"Value"});
   VariantInit(ppVal);
   LONG type = kValueTypeDefault;
-  HRESULT hr = ReadValueType<T>(ValueType, type);
+  HRESULT hr = ObjectGone();
+  if (FAILED(hr)) return hr;
+  hr = ReadValueType<T>(ValueType, type);
   if (FAILED(hr)) return hr;
   pm::com::Variant id;
   if (!IsMissing(ValueId)) id = pm::com::Variant(ValueId);
@@ -748,7 +768,9 @@ HRESULT ULModelProperty::get_Value(VARIANT ValueId, VARIANT ValueType, VARIANT* 
 HRESULT ULModelProperty::put_Value(VARIANT ValueId, VARIANT ValueType, VARIANT value) {
   using T = ULModelProperty;
   LONG type = kValueTypeDefault;
-  HRESULT hr = ReadValueType<T>(ValueType, type);
+  HRESULT hr = ObjectGone();
+  if (FAILED(hr)) return hr;
+  hr = ReadValueType<T>(ValueType, type);
   if (FAILED(hr)) return hr;
   pm::com::Variant id;
   if (!IsMissing(ValueId)) id = pm::com::Variant(ValueId);
@@ -769,7 +791,9 @@ HRESULT ULModelProperty::FormatAsString(BSTR* pVal) {
   if (!pVal) return ReportError(ULMEC_E_POINTER, 0, {"FormatAsString"});
   *pVal = nullptr;
   std::string text;
-  HRESULT hr = ProxyCall<ULModelProperty>([&] { text = m_spProxy->FormatAsString(); });
+  HRESULT hr = ObjectGone();
+  if (FAILED(hr)) return hr;
+  hr = ProxyCall<ULModelProperty>([&] { text = m_spProxy->FormatAsString(); });
   if (FAILED(hr)) return hr;
   hr = TextOut<ULModelProperty>(text, pVal);
   if (FAILED(hr)) return hr;
@@ -779,6 +803,7 @@ HRESULT ULModelProperty::FormatAsString(BSTR* pVal) {
 HRESULT ULModelProperty::RemoveValue(VARIANT ValueId, VARIANT_BOOL* pVal) {
   if (!pVal) return ReportError(ULMEC_E_POINTER, 0, {"RemoveValue"});
   *pVal = VARIANT_FALSE;
+  if (HRESULT gone = ObjectGone(); FAILED(gone)) return gone;
   pm::com::Variant id;
   if (!IsMissing(ValueId)) id = pm::com::Variant(ValueId);
   return ProxyCall<ULModelProperty>(
@@ -788,6 +813,7 @@ HRESULT ULModelProperty::RemoveValue(VARIANT ValueId, VARIANT_BOOL* pVal) {
 HRESULT ULModelProperty::RemoveAllValues(VARIANT_BOOL* pVal) {
   if (!pVal) return ReportError(ULMEC_E_POINTER, 0, {"RemoveAllValues"});
   *pVal = VARIANT_FALSE;
+  if (HRESULT gone = ObjectGone(); FAILED(gone)) return gone;
   return ProxyCall<ULModelProperty>(
       [&] { *pVal = m_spProxy->RemoveAllValues() ? VARIANT_TRUE : VARIANT_FALSE; });
 }

@@ -287,7 +287,10 @@ void CQuorbaProxy::CloseModel(ZQModel* model) {
 
 ZQBase* CQuorbaProxy::FindObject(const PtUCObjectId& tag, const PtUCObjectId& id) const {
   ZQModel* model = FindModel(tag);
-  return model ? model->GetObjectFromOriginID(&id) : nullptr;
+  ZQBase* object = model ? model->GetObjectFromOriginID(&id) : nullptr;
+  // An object removed in the open transaction is gone for every caller:
+  // it is neither read, written, nor removed again.
+  return object && !object->ToDelete() ? object : nullptr;
 }
 
 bool CQuorbaProxy::FindOpenModel(const std::string& path, PtUCObjectId& tag) const {

@@ -212,14 +212,15 @@ bool CQuorbaSessionImpl::BeginTransaction(VARIANT* id) {
 
 bool CQuorbaSessionImpl::CommitTransaction(const VARIANT& id) {
   if (PtUCObjectId(id) != m_unitTag) return false;
-  // A matching id without a transaction writes nothing and is no failure;
-  // a commit whose unit is gone is.
-  if (!m_bInTransaction) return true;
+  // A transaction already committed or rolled back has nothing to commit:
+  // the script is told so rather than given a success that wrote nothing.
+  if (!m_bInTransaction) ThrowProxyError(ProxyError(2027, Ulmec::ULMEC_E_SS_TRANSACTION, {}));
   return CommitModel();
 }
 
 bool CQuorbaSessionImpl::RollbackTransaction(const VARIANT& id) {
   if (PtUCObjectId(id) != m_unitTag) return false;
+  if (!m_bInTransaction) ThrowProxyError(ProxyError(2027, Ulmec::ULMEC_E_SS_TRANSACTION, {}));
   return RefreshModel();
 }
 

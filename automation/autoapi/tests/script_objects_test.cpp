@@ -465,10 +465,65 @@ TEST_F(ScriptObjectsTest, AddAndRemoveNeedATransactionAndAValidClass) {
   Result badText = Call(all.pdispVal, "Remove", {Text("xyz")});
   EXPECT_EQ(badText.hr, ULMEC_E_ARGRANGE);
   ASSERT_EQ(Call(Session(), "CommitTransaction", {tx}).hr, S_OK);
-  // Kept after its model object went: invalid with an empty name.
+  // Kept after its model object went: invalid, and its name is an error.
   EXPECT_EQ(Call(made.object(), "IsValid").value.boolVal, VARIANT_FALSE);
-  EXPECT_EQ(TextOf(Call(made.object(), "Name")), "");
+  EXPECT_EQ(Call(made.object(), "Name").hr, ULMEC_E_MOC_ID);
   EXPECT_EQ(TextOf(Call(made.object(), "ClassName")), "ZQActivity");
+}
+
+TEST_F(ScriptObjectsTest, ARemovedOrRolledBackObjectAndAFinishedTransactionAnswerWithErrors) {
+  OpenSample();
+  Variant all = Objects();
+  Variant tx = Begin();
+  std::vector<Variant> activities = Each(Activities().pdispVal);
+  ASSERT_GE(activities.size(), 2u);
+  IDispatch* gone = activities[1].pdispVal;
+  const std::string name = TextOf(Call(gone, "Name"));
+  const std::string id = TextOf(Call(gone, "ObjectId"));
+  Result nameProperty = Call(Call(gone, "Properties").object(), "Item", {Text("Name")});
+  ASSERT_EQ(nameProperty.hr, S_OK);
+  Result removed = Call(all.pdispVal, "Remove", {activities[1]});
+  ASSERT_EQ(removed.hr, S_OK) << removed.error;
+  EXPECT_EQ(removed.value.boolVal, VARIANT_TRUE);
+
+  const std::string goneText = "Model Object Component ! Failed to locate an object with " + id + " id";
+  EXPECT_EQ(Call(gone, "IsValid").value.boolVal, VARIANT_FALSE);
+  Result readName = Call(gone, "Name");
+  EXPECT_EQ(readName.hr, ULMEC_E_MOC_ID);
+  EXPECT_EQ(readName.error, goneText);
+  EXPECT_TRUE(FAILED(Call(gone, "Properties").hr));
+  EXPECT_TRUE(FAILED(Put(nameProperty.object(), "Value", {Text("Renamed")}).hr));
+  EXPECT_TRUE(FAILED(Call(nameProperty.object(), "Value").hr));
+  Result again = Call(all.pdispVal, "Remove", {activities[1]});
+  EXPECT_EQ(again.hr, ULMEC_E_MOC_ID);
+  EXPECT_NE(again.error.find(id), std::string::npos) << again.error;
+  Result byId = Call(all.pdispVal, "Item", {Text(id)});
+  EXPECT_EQ(byId.hr, ULMEC_E_MOC_ID) << "a removed object is not found by its id";
+  EXPECT_EQ(byId.object(), nullptr);
+  EXPECT_EQ(Each(Activities().pdispVal).size(), activities.size() - 1) << "nor walked";
+  Result added = Call(all.pdispVal, "Add", {Text("ZQActivity")});
+  ASSERT_EQ(added.hr, S_OK) << added.error;
+
+  // The rollback brings the removed activity back and drops the added one.
+  ASSERT_EQ(Call(Session(), "RollbackTransaction", {tx}).hr, S_OK);
+  Result back = Call(all.pdispVal, "Item", {Text(id)});
+  ASSERT_EQ(back.hr, S_OK) << back.error;
+  EXPECT_EQ(TextOf(Call(back.object(), "Name")), name);
+  EXPECT_EQ(Call(added.object(), "IsValid").value.boolVal, VARIANT_FALSE);
+  EXPECT_EQ(Call(added.object(), "Name").hr, ULMEC_E_MOC_ID);
+  for (const char* finish : {"CommitTransaction", "RollbackTransaction"}) {
+    SCOPED_TRACE(finish);
+    Result late = Call(Session(), finish, {tx});
+    EXPECT_EQ(late.hr, ULMEC_E_SS_TRANSACTION);
+    EXPECT_NE(late.error.find("There is no transaction activated"), std::string::npos)
+        << late.error;
+    EXPECT_NE(late.value.boolVal, VARIANT_TRUE);
+  }
+
+  // An id that names no object of the model.
+  Result unknown = Call(all.pdispVal, "Item", {Text("{12345678-1234-1234-1234-123456789ABC}+00000007")});
+  EXPECT_EQ(unknown.hr, ULMEC_E_MOC_ID) << unknown.error;
+  EXPECT_EQ(unknown.object(), nullptr);
 }
 
 TEST_F(ScriptObjectsTest, UserDefinedPropertyObjectsCarryTheirFlag) {
