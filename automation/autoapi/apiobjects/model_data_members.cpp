@@ -556,7 +556,10 @@ HRESULT ULModelPropertyCollection::get_Item(VARIANT Class, IULModelProperty** pp
   if (!ppVal) return ReportError(ULMEC_E_POINTER, 0, {"Item"});
   *ppVal = nullptr;
   PtUCClassId classId;
-  HRESULT hr = ReadClass(Class, false, classId);
+  std::string given;
+  HRESULT hr = ClassText<T>(Class, false, given);
+  if (FAILED(hr)) return hr;
+  hr = ResolveClass<T>(m_spProxy.get(), given, classId);
   if (FAILED(hr)) return hr;
   bool valid = false;
   hr = ProxyCall<T>([&] { valid = m_spProxy->IsValidClass(classId, 0); });
@@ -569,6 +572,9 @@ HRESULT ULModelPropertyCollection::get_Item(VARIANT Class, IULModelProperty** pp
       propertyName = m_spProxy->GetClassName(classId);
     });
     if (FAILED(failed)) return failed;
+    // A class that names no property (a number, a misspelt name) is shown
+    // as the script gave it.
+    if (propertyName.empty() || classId == PtUCClassId()) propertyName = given;
     return ReportError(ULMEC_E_MOC_PROPERTY, 0, {objectId, className, propertyName});
   };
   if (!valid) return refuse();

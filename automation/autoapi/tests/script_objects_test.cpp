@@ -340,6 +340,47 @@ TEST_F(ScriptObjectsTest, AUnitReportsItsBagDirtyBitAndValidity) {
   EXPECT_EQ(Call(unit, "IsValid").value.boolVal, VARIANT_FALSE);
   EXPECT_EQ(TextOf(Call(unit, "Name")), "");
   EXPECT_EQ(Call(Units(), "Count").value.lVal, 0);
+  // Nothing left to save: an error, not FALSE with success.
+  Result save = Call(unit, "Save");
+  EXPECT_EQ(save.hr, ULMEC_E_UC_NOTINCOLLECTION);
+  EXPECT_NE(save.error.find(TextOf(Call(unit, "GetPersistenceUnitTag"))), std::string::npos)
+      << save.error;
+  EXPECT_NE(save.value.boolVal, VARIANT_TRUE);
+}
+
+TEST_F(ScriptObjectsTest, AUnitThatCannotBeAddedSaysWhy) {
+  const std::filesystem::path dir = pm::test::TempDir();
+  const std::string missing = (dir / "nothing-here.xv1").string();
+  const std::string folder = (dir / "a-folder.xv1").string();
+  std::filesystem::create_directories(folder);
+  const std::string damaged = (dir / "damaged.xv1").string();
+  {
+    // The first half of a model file the program wrote.
+    std::ifstream in(Sample("whole.xv1"), std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::ofstream(damaged, std::ios::binary) << bytes.substr(0, bytes.size() / 2);
+  }
+  struct Case {
+    std::string path;
+    HRESULT code;
+    std::string text;
+  };
+  const Case cases[] = {
+      {missing, static_cast<HRESULT>(0x800407DDu),
+       "Failed to open a file or directory '" + missing +
+           "'. File or sub-directory with such name does not exist in the specified directory"},
+      {folder, static_cast<HRESULT>(0x80040816u),
+       "File located at " + folder + " is not Tevro model file."},
+      {damaged, static_cast<HRESULT>(0x800407DEu), "Failed while reading a file '" + damaged + "'"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    Result r = Call(Units(), "Add", {Text("tevro://" + c.path)});
+    EXPECT_EQ(r.hr, c.code);
+    EXPECT_EQ(r.error, "Persistence Units Component ! " + c.text);
+    EXPECT_EQ(r.object(), nullptr);
+  }
+  EXPECT_EQ(Call(Units(), "Count").value.lVal, 0);
 }
 
 TEST_F(ScriptObjectsTest, RemoveSavesFirstAndKeepsTheUnitWhenTheSaveFails) {
@@ -650,6 +691,30 @@ TEST_F(ScriptObjectsTest, PropertiesListFilterAndReadValues) {
   EXPECT_EQ(TakeError().description,
             "Model Properties Component ! Pointer to the return value of the Properties call is "
             "NULL. Can't return the value.");
+}
+
+TEST_F(ScriptObjectsTest, PropertiesItemOfAClassTheObjectLacksNamesTheClassAsGiven) {
+  OpenSample();
+  std::vector<Variant> activities = Each(Activities().pdispVal);
+  ASSERT_FALSE(activities.empty());
+  IDispatch* activity = activities.front().pdispVal;
+  const std::string id = TextOf(Call(activity, "ObjectId"));
+  Variant properties = Call(activity, "Properties").value;
+  const std::pair<Variant, std::string> cases[] = {
+      {Variant(LONG{0}), "0"},
+      {Variant(LONG{3}), "3"},
+      {Text("Nmae"), "Nmae"},
+      {Text("ZQArrowRef"), "ZQArrowRef"},  // a property of other classes
+  };
+  for (const auto& [given, text] : cases) {
+    SCOPED_TRACE(text);
+    Result r = Call(properties.pdispVal, "Item", {given});
+    EXPECT_EQ(r.hr, ULMEC_E_MOC_PROPERTY);
+    EXPECT_EQ(r.error, "Model Properties Component ! Model object " + id +
+                           " of ZQActivity class does not have " + text +
+                           " property or the property failed to satisfy a property collection "
+                           "filter conditions");
+  }
 }
 
 TEST_F(ScriptObjectsTest, AValuePutTheProviderRefusesFailsWithItsCodeAndText) {
