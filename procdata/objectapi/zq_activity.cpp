@@ -1,9 +1,15 @@
 #include "procdata/objectapi/zq_activity.h"
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "procdata/core/heap.h"
 #include "procdata/core/objects.h"
+#include "procdata/objectapi/zq_box.h"
+#include "procdata/objectapi/zq_diagram.h"
+#include "procdata/objectapi/zq_labels.h"
+#include "procdata/objectapi/zq_segment.h"
 #include "procdata/objectapi/zq_property_ids.h"
 #include "procdata/objectapi/zq_record_util.h"
 #include "procdata/objectapi/zq_vocabulary.h"
@@ -317,6 +323,82 @@ int ZQBaseActivity::GetProperty(LONG id, uProp& value, DWORD& flags) {
   }
   flags = loaded;
   return 1;
+}
+
+namespace {
+
+ZQBase* RefOf(ZQBase* object, LONG id) {
+  uProp v = ZQNullValue();
+  DWORD flags = 0;
+  return object->GetProperty(id, v, flags) && flags != PROP_REMOVED ? v.pRef : nullptr;
+}
+
+// The arrows of a diagram with an end at one of the boxes.
+void MarkLinksAt(ZQDiagram* diagram, const std::vector<ZQBase*>& boxes) {
+  for (ZQBase* item : diagram->GetChildArray()) {
+    auto* label = dynamic_cast<ZQArrowLabel*>(item);
+    if (!label) continue;
+    bool any = false, all = true;
+    for (ZQBase* segment : label->GetChildArray()) {
+      if (!segment || segment->GetObjectType() != ZQArrowSegment::kClassId) continue;
+      if (!segment->ToDelete())
+        for (LONG end : {ZQProperty::kSourceConnectionRef, ZQProperty::kSinkConnectionRef}) {
+          ZQBase* at = RefOf(segment, end);
+          if (at && std::find(boxes.begin(), boxes.end(), at) != boxes.end()) {
+            segment->DeleteThisObject(TRUE);
+            any = true;
+            break;
+          }
+        }
+      all = all && segment->ToDelete();
+    }
+    // A label left without a link goes with its last one.
+    if (any && all) label->DeleteThisObject(TRUE);
+  }
+}
+
+}  // namespace
+
+bool ZQBaseActivity::DeleteThisObject(int bDelete) {
+  const bool marking = bDelete && !ToDelete();
+  ZQModel* zq = marking ? GetModel() : nullptr;
+  // The activity of the context diagram is the model's top: without it the
+  // model would have no page left. It is refused, as the model itself is.
+  if (sModel* m = zq ? zq->GetXVModel() : nullptr; m && m_lKey >= 0)
+    for (int i = 0; m->dgrs && i < m->dgrslots; ++i)
+      if (m->dgrs[i].inuse && m->dgrs[i].kind == kDiagContext && m->dgrs[i].actid == m_lKey)
+        return false;
+  ZQBase::DeleteThisObject(bDelete);
+  if (!zq) return true;
+  // A copy: the walk below marks, it never adds or takes children.
+  const std::vector<ZQBase*> children = zq->GetChildArray();
+  for (ZQBase* child : children) {
+    auto* diagram = dynamic_cast<ZQDiagram*>(child);
+    if (!diagram) continue;
+    std::vector<ZQBase*> boxes;
+    for (ZQBase* item : diagram->GetChildArray())
+      if (item && !item->ToDelete() && item->GetObjectType() == ZQBox::kClassId &&
+          RefOf(item, ZQProperty::kActivityRef) == this)
+        boxes.push_back(item);
+    if (!boxes.empty()) MarkLinksAt(diagram, boxes);
+    for (ZQBase* box : boxes) box->DeleteThisObject(TRUE);
+    const sDiagr* d = diagram->Record();
+    if (m_lKey < 0 || diagram->ToDelete() || !d || !d->inuse || d->kind != kDiagDecomposition ||
+        d->actid != m_lKey)
+      continue;
+    // The decomposition goes, and with it the activities and junctions
+    // drawn on it; data stores, externals and referents stay in the model.
+    diagram->DeleteThisObject(TRUE);
+    for (ZQBase* item : diagram->GetChildArray()) {
+      if (!item || item->GetObjectType() != ZQBox::kClassId) continue;
+      ZQBase* shown = RefOf(item, ZQProperty::kActivityRef);
+      if (shown && shown != this &&
+          (shown->GetObjectType() == ZQActivity::kClassId ||
+           shown->GetObjectType() == ZQJunction::kClassId))
+        shown->DeleteThisObject(TRUE);
+    }
+  }
+  return true;
 }
 
 void ZQBaseActivity::DeleteArdelObject(sModel* model) {

@@ -541,7 +541,9 @@ TEST_F(ScriptObjectsTest, ARemovedOrRolledBackObjectAndAFinishedTransactionAnswe
   Result byId = Call(all.pdispVal, "Item", {Text(id)});
   EXPECT_EQ(byId.hr, ULMEC_E_MOC_ID) << "a removed object is not found by its id";
   EXPECT_EQ(byId.object(), nullptr);
-  EXPECT_EQ(Each(Activities().pdispVal).size(), activities.size() - 1) << "nor walked";
+  std::vector<Variant> walked = Each(Activities().pdispVal);
+  EXPECT_LT(walked.size(), activities.size());
+  for (const Variant& a : walked) EXPECT_NE(TextOf(Call(a.pdispVal, "ObjectId")), id) << "nor walked";
   Result added = Call(all.pdispVal, "Add", {Text("ZQActivity")});
   ASSERT_EQ(added.hr, S_OK) << added.error;
 
@@ -748,6 +750,46 @@ TEST_F(ScriptObjectsTest, AValuePutTheProviderRefusesFailsWithItsCodeAndText) {
   EXPECT_EQ(TextOf(Call(name.object(), "Value")), "Renamed");
   EXPECT_EQ(Call(Session(), "RollbackTransaction", {tx}).hr, S_OK);
   EXPECT_EQ(TextOf(Call(name.object(), "Value")), pm::com::BstrToText(before.bstrVal));
+}
+
+}  // namespace
+}  // namespace Ulmec::test
+namespace Ulmec::test {
+namespace {
+
+// The context diagram's activity is the model's top: a script cannot take
+// it (nor, with it, every page of the model); an activity below it goes
+// with its box, and the next walk no longer finds either.
+TEST_F(ScriptObjectsTest, TheTopActivityIsKeptAndAnotherGoesWithItsBox) {
+  OpenSample();
+  Variant all = Objects();
+  Variant tx = Begin();
+  Result top = Call(all.pdispVal, "Item", {Text("Handle orders"), Text("ZQActivity")});
+  ASSERT_EQ(top.hr, S_OK) << top.error;
+  Result refused = Call(all.pdispVal, "Remove", {top.value});
+  EXPECT_EQ(refused.hr, S_OK);
+  EXPECT_EQ(refused.value.boolVal, VARIANT_FALSE);
+  EXPECT_EQ(Call(top.object(), "IsValid").value.boolVal, VARIANT_TRUE);
+
+  Variant root = Call(all.pdispVal, "Root").value;
+  const std::size_t boxes = Each(Call(all.pdispVal, "Collect", {root, Text("ZQBox")}).object()).size();
+  Result ship = Call(all.pdispVal, "Item", {Text("Ship goods"), Text("ZQActivity")});
+  ASSERT_EQ(ship.hr, S_OK) << ship.error;
+  ASSERT_EQ(Call(all.pdispVal, "Remove", {ship.value}).value.boolVal, VARIANT_TRUE);
+  EXPECT_EQ(Each(Call(all.pdispVal, "Collect", {root, Text("ZQBox")}).object()).size(), boxes - 1)
+      << "its box is gone with it";
+  ASSERT_EQ(Call(Session(), "CommitTransaction", {tx}).hr, S_OK);
+  std::vector<Variant> after = Each(Call(all.pdispVal, "Collect", {root, Text("ZQBox")}).object());
+  EXPECT_EQ(after.size(), boxes - 1);
+  for (const Variant& box : after) {
+    Result shown = Call(Call(box.pdispVal, "Properties").object(), "Item", {Text("ZQActivityRef")});
+    ASSERT_EQ(shown.hr, S_OK) << shown.error;
+    Result value = Call(shown.object(), "Value");
+    ASSERT_EQ(value.hr, S_OK) << value.error;
+    // A reference reads as its object's id text.
+    Result activity = Call(all.pdispVal, "Item", {value.value});
+    EXPECT_EQ(activity.hr, S_OK) << "every box shows a live activity: " << activity.error;
+  }
 }
 
 }  // namespace
