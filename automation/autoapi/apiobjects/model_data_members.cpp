@@ -507,8 +507,24 @@ HRESULT ULModelObjectCollection::Add(VARIANT Class, VARIANT ObjectId, IULModelOb
   hr = ProxyCall<T>([&] { made = m_spProxy->AddObject(classId, requested); });
   if (FAILED(hr)) return hr;
   // The provider refused the class under the root (after its message box):
-  // nothing was made, so nothing is handed out.
-  if (made == PtUCObjectId()) return ReportError(ULMEC_TEVRO_CLASS1);
+  // nothing was made, so nothing is handed out. The message names the
+  // class asked for and the root's class.
+  if (made == PtUCObjectId()) {
+    std::string child = classText, parent;
+    PtUCObjectId root;
+    hr = ProxyCall<T>([&] {
+      if (std::string name = m_spProxy->GetClassName(classId); !name.empty()) child = name;
+      root = m_spProxy->GetRoot();
+    });
+    if (FAILED(hr)) return hr;
+    pm::com::ComPtr<IULModelObject> owner;
+    if (root != PtUCObjectId() && SUCCEEDED(MakeObject(root, owner.put()))) {
+      pm::com::Bstr name;
+      if (SUCCEEDED(owner->get_ClassName(name.put()))) parent = name.Text();
+    }
+    ClearErrorInfo(1);
+    return ReportError(ULMEC_TEVRO_CLASS1, 0, {child, parent});
+  }
   return MakeObject(made, pVal);
 }
 

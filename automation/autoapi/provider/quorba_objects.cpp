@@ -187,7 +187,10 @@ PtUCObjectId CQuorbaModelObjectCollection::AddObject(const PtUCClassId& classId,
     }
   }
   ZQBase* made = CreateZQObject(root, code, requested);
-  return made ? OriginIdOf(made) : PtUCObjectId();
+  if (!made) return {};
+  const PtUCObjectId id = OriginIdOf(made);
+  session->NoteAdded(id, code);
+  return id;
 }
 
 bool CQuorbaModelObjectCollection::DeleteObject(const PtUCObjectId& id) {

@@ -4,6 +4,7 @@
 #include "automation/autoapi/provider/quorba_proxy.h"
 #include "platform/core/codepage.h"
 #include "procdata/core/globals.h"
+#include "procdata/objectapi/zq_base.h"
 #include "procdata/objectapi/zq_model.h"
 
 namespace QuorbaProxy {
@@ -207,6 +208,7 @@ bool CQuorbaSessionImpl::BeginTransaction(VARIANT* id) {
     m_unitTag.ToVariant(id);
   }
   m_bInTransaction = true;
+  m_added.clear();
   return true;
 }
 
@@ -240,8 +242,27 @@ bool CQuorbaSessionImpl::CommitModel() {
   ZQModel* model = GetModel();
   IZQConnection* connection = Root().GetConnection();
   if (!model || !connection) return false;
+  // The objects added and still wanted (not removed again) must be in the
+  // committed model; one that its class could not make from what was set
+  // (a diagram that decomposes nothing, a font without its LOGFONT) is
+  // the client's error rather than a silent loss.
+  std::vector<std::pair<PtUCObjectId, long>> wanted;
+  for (const auto& added : m_added)
+    if (Root().FindObject(m_unitTag, added.first)) wanted.push_back(added);
+  m_added.clear();
   ReplaceModel(connection->CommitZQModel(model));
   m_bInTransaction = false;
+  for (const auto& [id, code] : wanted) {
+    // Made as another class (a junction without its box type comes back
+    // as an activity) is not what was asked either.
+    if (ZQBase* made = Root().FindObject(m_unitTag, id); made && made->GetObjectType() == code)
+      continue;
+    ZQModel* now = GetModel();
+    const char* child = ZQBase::GetObjectClassName(code);
+    const char* parent = now ? ZQBase::GetObjectClassName(now->GetObjectType()) : nullptr;
+    ThrowProxyError(ProxyError(2029, Ulmec::ULMEC_TEVRO_CLASS1,
+                               {child ? child : "", parent ? parent : ""}));
+  }
   return true;
 }
 
@@ -250,6 +271,7 @@ bool CQuorbaSessionImpl::RefreshModel() {
   IZQConnection* connection = Root().GetConnection();
   if (!model || !connection) return false;
   m_bInTransaction = false;
+  m_added.clear();
   ReplaceModel(connection->RefreshZQModel(model));
   return true;
 }

@@ -18,6 +18,7 @@
 #include "automation/autoapi/tests/provider_fixture.h"
 #include "platform/com/activation.h"
 #include "platform/core/services.h"
+#include "procdata/objectapi/zq_base.h"
 
 namespace Ulmec::test {
 namespace {
@@ -495,6 +496,9 @@ TEST_F(ScriptObjectsTest, AddAndRemoveNeedATransactionAndAValidClass) {
   // A class the root does not take: nothing is made and nothing handed out.
   Result refused = Call(all.pdispVal, "Add", {Text("ZQUDPValue")});
   EXPECT_EQ(refused.hr, ULMEC_TEVRO_CLASS1);
+  EXPECT_EQ(refused.error,
+            "Model Objects Component ! Object of ZQUDPValue class cannot be accepted as a child "
+            "for an object of ZQModel class.");
   EXPECT_EQ(refused.object(), nullptr);
 
   Result made = Call(all.pdispVal, "Add", {Text("ZQActivity")});
@@ -789,6 +793,133 @@ TEST_F(ScriptObjectsTest, TheTopActivityIsKeptAndAnotherGoesWithItsBox) {
     // A reference reads as its object's id text.
     Result activity = Call(all.pdispVal, "Item", {value.value});
     EXPECT_EQ(activity.hr, S_OK) << "every box shows a live activity: " << activity.error;
+  }
+}
+
+}  // namespace
+}  // namespace Ulmec::test
+namespace Ulmec::test {
+namespace {
+
+// Every class the model takes as a child, added by a script with what a
+// script sets on it: after the commit and a save, the file opened again
+// holds one more object of that class; or, where what was set does not let
+// the class make its record, the commit says so naming both classes. No
+// Add is reported done and then dropped or made as something else.
+TEST_F(ScriptObjectsTest, EachClassTheModelTakesIsMadeOrItsCommitSaysWhy) {
+  struct Write {
+    std::string property;
+    Variant value;
+    Variant valueId = Variant();
+  };
+  struct Case {
+    std::string name;
+    std::vector<Write> puts;
+    bool made;
+  };
+  // The box of "Ship goods", which has no decomposition, by its id text.
+  auto shipBox = [this]() {
+    Variant all = Objects();
+    Variant root = Call(all.pdispVal, "Root").value;
+    const std::string ship =
+        TextOf(Call(Call(all.pdispVal, "Item", {Text("Ship goods"), Text("ZQActivity")}).object(),
+                    "ObjectId"));
+    for (const Variant& box : Each(Call(all.pdispVal, "Collect", {root, Text("ZQBox")}).object())) {
+      Result ref = Call(Call(Call(box.pdispVal, "Properties").object(), "Item",
+                             {Text("ZQActivityRef")}).object(), "Value");
+      if (TextOf(ref) == ship) return TextOf(Call(box.pdispVal, "ObjectId"));
+    }
+    return std::string();
+  };
+  const std::vector<Case> cases = {
+      {"ZQActivity", {{"Name", Text("Added")}}, true},
+      {"ZQArrow", {{"Name", Text("Added")}}, true},
+      {"ZQCostCenter", {{"Name", Text("Added")}}, true},
+      {"ZQDataStore", {{"Name", Text("Added")}}, true},
+      {"ZQExternal", {{"Name", Text("Added")}}, true},
+      {"ZQReferent", {{"Name", Text("Added")}}, true},
+      {"ZQTevroEntity", {{"Name", Text("Added")}}, true},
+      {"ZQJunction", {{"ZQJunctionBoxTypeString", Text("Junction Box XOR")}}, true},
+      {"ZQFont",
+       {{"ZQLogfont", Text("Added Face"), Text("lfFaceName")}, {"ZQFontSize", Variant(LONG{13})}},
+       true},
+      {"ZQDiagram", {{"ZQDecompositionOfRef", Variant()}}, true},
+      {"ZQBitmap", {{"NameCopy", Text("Added")}, {"ZQBitmapData", Variant()}}, true},
+      {"ZQRoleGroup", {{"NameCopy", Text("Added")}}, true},
+      {"ZQRRGAssociation", {}, true},
+      // Without what their records need:
+      {"ZQDiagram", {}, false},
+      {"ZQFont", {}, false},
+      {"ZQJunction", {}, false},
+      {"ZQBitmap", {{"NameCopy", Text("No image")}}, false},
+  };
+  // The image of the sample's bitmap, as its text.
+  auto image = [this]() {
+    Variant all = Objects();
+    Variant root = Call(all.pdispVal, "Root").value;
+    for (const Variant& b : Each(Call(all.pdispVal, "Collect", {root, Text("ZQBitmap")}).object()))
+      return Call(Call(Call(b.pdispVal, "Properties").object(), "Item", {Text("ZQBitmapData")}).object(),
+                  "Value")
+          .value;
+    return Variant();
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name + (c.made ? " made" : " bare"));
+    OpenSample();
+    Variant all = Objects();
+    Variant root = Call(all.pdispVal, "Root").value;
+    const std::size_t before =
+        Each(Call(all.pdispVal, "Collect", {root, Text(c.name)}).object()).size();
+    Variant tx = Begin();
+    Result added = Call(all.pdispVal, "Add", {Text(c.name)});
+    ASSERT_EQ(added.hr, S_OK) << added.error;
+    EXPECT_EQ(TextOf(Call(added.object(), "ClassName")), c.name);
+    for (const Write& put : c.puts) {
+      Variant value = put.property == "ZQDecompositionOfRef" ? Text(shipBox())
+                      : put.property == "ZQBitmapData"       ? image()
+                                                             : put.value;
+      Result property = Call(Call(added.object(), "Properties").object(), "Item", {Text(put.property)});
+      ASSERT_EQ(property.hr, S_OK) << property.error;
+      std::vector<Variant> args;
+      if (put.valueId.vt != VT_EMPTY) args.push_back(put.valueId);
+      args.push_back(value);
+      Result written = Put(property.object(), "Value", args);
+      ASSERT_EQ(written.hr, S_OK) << put.property << ": " << written.error;
+    }
+    if (c.name == "ZQFont" && c.made) {
+      // The save keeps the fonts that something uses, as the program's own
+      // save does: a box of the page takes the new one.
+      Result box = Call(all.pdispVal, "Item", {Text(shipBox())});
+      ASSERT_EQ(box.hr, S_OK) << box.error;
+      Result font = Call(Call(box.object(), "Properties").object(), "Item",
+                         {Text("ZQObjectFontReference")});
+      ASSERT_EQ(Put(font.object(), "Value", {Call(added.object(), "ObjectId").value}).hr, S_OK);
+    }
+    Result committed = Call(Session(), "CommitTransaction", {tx});
+    if (!c.made) {
+      EXPECT_EQ(committed.hr, ULMEC_TEVRO_CLASS1);
+      EXPECT_EQ(committed.error, "Session Component ! Object of " + c.name +
+                                     " class cannot be accepted as a child for an object of "
+                                     "ZQModel class.");
+    } else {
+      ASSERT_EQ(committed.hr, S_OK) << committed.error;
+    }
+    Call(Session(), "Close");
+    ASSERT_EQ(Call(unit_.pdispVal, "Save").value.boolVal, VARIANT_TRUE);
+    ASSERT_EQ(Call(Units(), "Remove", {unit_, Variant(false)}).hr, S_OK);
+    // The saved file, opened again.
+    Result unit = Call(Units(), "Add", {Text("tevro://" + path_)});
+    ASSERT_EQ(unit.hr, S_OK) << unit.error;
+    unit_ = unit.value;
+    session_ = Call(Call(app_.get(), "Sessions").object(), "Add").value;
+    ASSERT_EQ(Call(Session(), "Open", {unit_}).hr, S_OK);
+    all = Objects();
+    root = Call(all.pdispVal, "Root").value;
+    EXPECT_EQ(Each(Call(all.pdispVal, "Collect", {root, Text(c.name)}).object()).size(),
+              before + (c.made ? 1 : 0));
+    Call(Session(), "Close");
+    ASSERT_EQ(Call(Units(), "Remove", {unit_, Variant(false)}).hr, S_OK);
+    session_ = unit_ = Variant();
   }
 }
 
