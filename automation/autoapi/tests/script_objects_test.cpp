@@ -723,6 +723,47 @@ TEST_F(ScriptObjectsTest, PropertiesItemOfAClassTheObjectLacksNamesTheClassAsGiv
   }
 }
 
+// A second instance of one definition on an object is refused with the
+// reason: the object has an instance of that property already.
+TEST_F(ScriptObjectsTest, ASecondInstanceOfOneDefinitionIsRefusedForWhatItIs) {
+  path_ = (pm::test::TempDir() / "rich.xv1").string();
+  ASSERT_TRUE(pm::samples::WriteRichSampleModel(path_));
+  gp_cm = nullptr;
+  Result unit = Call(Units(), "Add", {Text(path_)});
+  ASSERT_EQ(unit.hr, S_OK);
+  unit_ = unit.value;
+  session_ = Call(Call(app_.get(), "Sessions").object(), "Add").value;
+  ASSERT_EQ(Call(Session(), "Open", {unit_}).hr, S_OK);
+  Variant all = Objects();
+  Variant tx = Begin();
+  Variant owner, instance;
+  for (const Variant& a : Each(Activities().pdispVal)) {
+    std::vector<Variant> instances = Each(
+        Call(all.pdispVal, "Collect", {a, Text("ZQUDPInstance"), Variant(LONG{1})}).object());
+    if (instances.empty()) continue;
+    owner = a;
+    instance = instances.front();
+    break;
+  }
+  ASSERT_EQ(owner.vt, VT_DISPATCH);
+  Variant definition = Call(Call(Call(instance.pdispVal, "Properties").object(), "Item",
+                                 {Text("ZQDefinedByRef")}).object(),
+                            "Value")
+                           .value;
+  Result defined = Call(all.pdispVal, "Item", {definition});
+  ASSERT_EQ(defined.hr, S_OK) << defined.error;
+  Variant children = Call(all.pdispVal, "Collect", {owner, Variant(), Variant(LONG{1})}).value;
+  Result added = Call(children.pdispVal, "Add", {Text("ZQUDPInstance")});
+  ASSERT_EQ(added.hr, S_OK) << added.error;
+  Result property = Call(Call(added.object(), "Properties").object(), "Item", {Text("ZQDefinedByRef")});
+  Result refused = Put(property.object(), "Value", {definition});
+  EXPECT_EQ(refused.hr, ULMEC_TEVRO_ADD_PROPERTY);
+  EXPECT_EQ(refused.error, "Model Property Component ! Failed to create " +
+                               TextOf(Call(defined.object(), "Name")) + " property. Object " +
+                               TextOf(Call(owner.pdispVal, "Name")) +
+                               "(ZQActivity) has an instance of the property.");
+}
+
 TEST_F(ScriptObjectsTest, AValuePutTheProviderRefusesFailsWithItsCodeAndText) {
   OpenSample();
   std::vector<Variant> activities = Each(Activities().pdispVal);
