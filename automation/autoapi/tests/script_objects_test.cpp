@@ -764,6 +764,36 @@ TEST_F(ScriptObjectsTest, ASecondInstanceOfOneDefinitionIsRefusedForWhatItIs) {
                                "(ZQActivity) has an instance of the property.");
 }
 
+// A text goes into the model in its code page: one the code page holds
+// whole is kept as given; one with characters it lacks is refused, and the
+// old text stays.
+TEST_F(ScriptObjectsTest, ATextTheCodePageCannotHoldIsRefusedNotMangled) {
+  OpenSample();
+  Variant tx = Begin();
+  const std::vector<Variant> activities = Each(Activities().pdispVal);
+  ASSERT_FALSE(activities.empty());
+  IDispatch* activity = activities.front().pdispVal;
+  Result name = Call(Call(activity, "Properties").object(), "Item", {Text("Name")});
+  ASSERT_EQ(name.hr, S_OK);
+  const std::string before = TextOf(Call(name.object(), "Value"));
+  // What a script passes: UTF-16.
+  auto wide = [](const char16_t* text) {
+    Variant v;
+    v.vt = VT_BSTR;
+    v.bstrVal = SysAllocString(text);
+    return v;
+  };
+  Result refused = Put(name.object(), "Value", {wide(u"Gr\u00F6\u00DFe \u65E5\u672C \u20AC")});
+  EXPECT_EQ(refused.hr, ULMEC_TEVRO_NOCONVERSION) << refused.error;
+  EXPECT_NE(refused.error.find("Name property"), std::string::npos) << refused.error;
+  EXPECT_EQ(TextOf(Call(name.object(), "Value")), before);
+  Result kept = Put(name.object(), "Value", {wide(u"Gr\u00F6\u00DFe \u20AC")});
+  ASSERT_EQ(kept.hr, S_OK) << kept.error;
+  ASSERT_EQ(Call(Session(), "CommitTransaction", {tx}).hr, S_OK);
+  // Read back in the model's code page (1252): every character kept.
+  EXPECT_EQ(TextOf(Call(name.object(), "Value")), "Gr\xF6\xDF" "e \x80");
+}
+
 TEST_F(ScriptObjectsTest, AValuePutTheProviderRefusesFailsWithItsCodeAndText) {
   OpenSample();
   std::vector<Variant> activities = Each(Activities().pdispVal);
