@@ -567,10 +567,14 @@ TEST_F(ScriptObjectsTest, ARemovedOrRolledBackObjectAndAFinishedTransactionAnswe
     EXPECT_NE(late.value.boolVal, VARIANT_TRUE);
   }
 
-  // An id that names no object of the model.
-  Result unknown = Call(all.pdispVal, "Item", {Text("{12345678-1234-1234-1234-123456789ABC}+00000007")});
-  EXPECT_EQ(unknown.hr, ULMEC_E_MOC_ID) << unknown.error;
-  EXPECT_EQ(unknown.object(), nullptr);
+  // Ids that name no object of the model, the null id among them.
+  for (const char* text : {"{12345678-1234-1234-1234-123456789ABC}+00000007",
+                           "{00000000-0000-0000-0000-000000000000}+00000000"}) {
+    SCOPED_TRACE(text);
+    Result unknown = Call(all.pdispVal, "Item", {Text(text)});
+    EXPECT_EQ(unknown.hr, ULMEC_E_MOC_ID) << unknown.error;
+    EXPECT_EQ(unknown.object(), nullptr);
+  }
 }
 
 TEST_F(ScriptObjectsTest, UserDefinedPropertyObjectsCarryTheirFlag) {
