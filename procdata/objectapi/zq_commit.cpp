@@ -304,6 +304,14 @@ void ZQRepairAfterCommit(sModel* m) {
     } else if (d.page) {
       fix_restored_call_arrows(m, i);
       ZQSortBoxesLeftToRight(ww);
+      // The boxes a commit deleted leave free slots, sorted to the end of
+      // the activity boxes: the count of activity boxes covers those in use,
+      // as the editor's own delete leaves it.
+      if (sPage* p = d.page; p->dabs) {
+        int n = std::clamp(p->ndabs, 0, p->dabslots);
+        while (n > 0 && !p->dabs[n - 1].inuse) --n;
+        p->ndabs = n;
+      }
       fix_priors();
       g_relink = -1;
       cleanup_cnts();

@@ -275,6 +275,8 @@ std::vector<std::string> DanglingParts(const sModel& m) {
       out.push_back(where + "decomposes a freed activity " + std::to_string(d.actid));
     if (d.kind == kDiagContext && live(d.actid)) shown[static_cast<std::size_t>(d.actid)] = 1;
     const sPage& p = *d.page;
+    for (int b = 0; p.dabs && b < std::min(p.ndabs, p.dabslots); ++b)
+      if (!p.dabs[b].inuse) out.push_back(where + "the activity boxes hold a free slot " + std::to_string(b));
     std::set<int> onPage;
     for (int b = 0; p.dabs && b < p.dabslots; ++b) {
       if (!p.dabs[b].inuse) continue;
