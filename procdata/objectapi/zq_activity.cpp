@@ -6,6 +6,7 @@
 
 #include "procdata/core/heap.h"
 #include "procdata/core/objects.h"
+#include "procdata/objectapi/zq_arrow.h"
 #include "procdata/objectapi/zq_box.h"
 #include "procdata/objectapi/zq_diagram.h"
 #include "procdata/objectapi/zq_labels.h"
@@ -333,26 +334,62 @@ ZQBase* RefOf(ZQBase* object, LONG id) {
   return object->GetProperty(id, v, flags) && flags != PROP_REMOVED ? v.pRef : nullptr;
 }
 
-// The arrows of a diagram with an end at one of the boxes.
+// The arrow segments (links) of a diagram, with the label each is under.
+std::vector<std::pair<ZQBase*, ZQBase*>> LinksOf(ZQDiagram* diagram) {
+  std::vector<std::pair<ZQBase*, ZQBase*>> out;
+  for (ZQBase* item : diagram->GetChildArray())
+    if (auto* label = dynamic_cast<ZQArrowLabel*>(item))
+      for (ZQBase* segment : label->GetChildArray())
+        if (segment && segment->GetObjectType() == ZQArrowSegment::kClassId)
+          out.emplace_back(segment, label);
+  return out;
+}
+
+// The arrows of a diagram with an end at one of the boxes, and what of
+// their networks is left hanging without them: at a branch or join point
+// where the links that remain all start (or all end), those go too, and so
+// on from their other ends. A label left without a link goes with it.
 void MarkLinksAt(ZQDiagram* diagram, const std::vector<ZQBase*>& boxes) {
+  const auto links = LinksOf(diagram);
+  std::vector<ZQBase*> marked;
+  for (const auto& [segment, label] : links) {
+    if (segment->ToDelete()) continue;
+    for (LONG end : {ZQProperty::kSourceConnectionRef, ZQProperty::kSinkConnectionRef}) {
+      ZQBase* at = RefOf(segment, end);
+      if (at && std::find(boxes.begin(), boxes.end(), at) != boxes.end()) {
+        segment->DeleteThisObject(TRUE);
+        marked.push_back(segment);
+        break;
+      }
+    }
+  }
+  for (std::size_t next = 0; next < marked.size(); ++next) {
+    for (LONG end : {ZQProperty::kSourceConnectionRef, ZQProperty::kSinkConnectionRef}) {
+      ZQBase* node = RefOf(marked[next], end);
+      if (!node || node->GetObjectType() != ZQNode::kClassId) continue;
+      std::vector<ZQBase*> starting, ending;
+      for (const auto& [segment, label] : links) {
+        if (segment->ToDelete()) continue;
+        if (RefOf(segment, ZQProperty::kSourceConnectionRef) == node) starting.push_back(segment);
+        if (RefOf(segment, ZQProperty::kSinkConnectionRef) == node) ending.push_back(segment);
+      }
+      if (!starting.empty() && !ending.empty()) continue;
+      for (ZQBase* segment : starting.empty() ? ending : starting) {
+        segment->DeleteThisObject(TRUE);
+        marked.push_back(segment);
+      }
+    }
+  }
+  if (marked.empty()) return;
   for (ZQBase* item : diagram->GetChildArray()) {
     auto* label = dynamic_cast<ZQArrowLabel*>(item);
-    if (!label) continue;
+    if (!label || label->ToDelete()) continue;
     bool any = false, all = true;
     for (ZQBase* segment : label->GetChildArray()) {
       if (!segment || segment->GetObjectType() != ZQArrowSegment::kClassId) continue;
-      if (!segment->ToDelete())
-        for (LONG end : {ZQProperty::kSourceConnectionRef, ZQProperty::kSinkConnectionRef}) {
-          ZQBase* at = RefOf(segment, end);
-          if (at && std::find(boxes.begin(), boxes.end(), at) != boxes.end()) {
-            segment->DeleteThisObject(TRUE);
-            any = true;
-            break;
-          }
-        }
+      any = any || std::find(marked.begin(), marked.end(), segment) != marked.end();
       all = all && segment->ToDelete();
     }
-    // A label left without a link goes with its last one.
     if (any && all) label->DeleteThisObject(TRUE);
   }
 }

@@ -296,16 +296,32 @@ std::vector<std::string> DanglingParts(const sModel& m) {
         out.push_back(where + "link " + std::to_string(link) + " ends at " + named(actid) +
                       ", which no box of the page shows");
     };
+    // Branch and join points: links that start there and links that end
+    // there, by point.
+    std::map<std::pair<int, int>, std::pair<int, int>> nodes;
+    auto node = [&](int link, int conn, bool border, int x, int y, bool starts) {
+      if (border || conn != -1 || link < 0 || link >= p.linkslots || !p.links[link].inuse) return;
+      auto& n = nodes[{x, y}];
+      (starts ? n.first : n.second) += 1;
+    };
     for (int s = 0; p.hsegs && s < p.nhsegs; ++s) {
       const sHseg& h = p.hsegs[s];
       end(h.lnk, h.src_conn, h.src_actid, h.labd & 0x20);
       end(h.lnk, h.snk_conn, h.snk_actid, h.labd & 0x40);
+      node(h.lnk, h.src_conn, h.labd & 0x20, h.x1, h.y, true);
+      node(h.lnk, h.snk_conn, h.labd & 0x40, h.x2, h.y, false);
     }
     for (int s = 0; p.vsegs && s < p.nvsegs; ++s) {
       const sVseg& v = p.vsegs[s];
       end(v.lnk, v.src_conn, v.src_actid, v.labd & 0x20);
       end(v.lnk, v.snk_conn, v.snk_actid, v.labd & 0x40);
+      node(v.lnk, v.src_conn, v.labd & 0x20, v.x, v.y1, true);
+      node(v.lnk, v.snk_conn, v.labd & 0x40, v.x, v.y2, false);
     }
+    for (const auto& [at, n] : nodes)
+      if ((n.first == 0) != (n.second == 0))
+        out.push_back(where + "the point " + std::to_string(at.first) + "," +
+                      std::to_string(at.second) + " has links on one side only");
   }
   for (int a = 0; a < m.actslots; ++a)
     if (live(a) && m.acts[a].kind == 0 && m.acts[a].boxtype < 4 && !shown[static_cast<std::size_t>(a)])
@@ -330,6 +346,52 @@ TEST_F(UserPathTest, RemovingAnActivityTakesItsBoxesArrowsAndDecompositionAlong)
       {"Bill customer", {"Write invoice", "Post invoice"}, 3},
       {"Ship goods", {}, 4},
   };
+  // A model of every class: the arrow that leaves Pick goods branches at
+  // a point to the border and into Ship goods.
+  const std::string every = (pm::test::TempDir() / "every.xv1").string();
+  ASSERT_EQ(NGInit1(), 1);
+  ASSERT_TRUE(pm::samples::WriteEveryClassModel(every));
+  NGUnInit1();
+  gp_cm = nullptr;
+  struct Branch {
+    std::string name;
+    std::vector<std::string> gone;
+    int diagrams;
+  };
+  const Branch branches[] = {
+      {"Pick goods", {"Find stock", "Reserve stock"}, 3},
+      {"Ship goods", {}, 4},
+  };
+  for (const Branch& b : branches) {
+    SCOPED_TRACE("every class: " + b.name);
+    const std::string copy = (pm::test::TempDir() / "removed-every.xv1").string();
+    std::filesystem::copy_file(every, copy, std::filesystem::copy_options::overwrite_existing);
+    ASSERT_EQ(RunClient({"remove", copy, b.name}), 0u) << "the run failed at that step";
+    ASSERT_EQ(NGInit1(), 1);
+    ASSERT_EQ(xvpp_read_model(copy.c_str()), 1);
+    std::string lines;
+    for (const std::string& line : DanglingParts(*gp_cm)) lines += "\n  " + line;
+    EXPECT_TRUE(lines.empty()) << lines;
+    int diagrams = 0;
+    for (int i = 0; i < gp_cm->dgrslots; ++i)
+      diagrams += gp_cm->dgrs[i].inuse && gp_cm->dgrs[i].kind != kDiagNodeTree;
+    EXPECT_EQ(diagrams, b.diagrams);
+    for (int a = 0; a < gp_cm->actslots; ++a)
+      if (gp_cm->acts[a].inuse && gp_cm->acts[a].name)
+        for (const std::string& other : b.gone) EXPECT_NE(other, gp_cm->acts[a].name);
+    while (gp_modelhead) gp_modelhead = free_model(gp_modelhead);
+    gp_cm = nullptr;
+    NGUnInit1();
+  }
+  {
+    // The untouched model passes the same checks.
+    ASSERT_EQ(NGInit1(), 1);
+    ASSERT_EQ(xvpp_read_model(every.c_str()), 1);
+    EXPECT_TRUE(DanglingParts(*gp_cm).empty());
+    while (gp_modelhead) gp_modelhead = free_model(gp_modelhead);
+    gp_cm = nullptr;
+    NGUnInit1();
+  }
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string copy = (pm::test::TempDir() / "removed.xv1").string();
