@@ -440,6 +440,15 @@ bool ZQBaseActivity::DeleteThisObject(int bDelete) {
 
 void ZQBaseActivity::DeleteArdelObject(sModel* model) {
   if (m_lKey < 0) return;
+  // A data store, external or referent goes whole: the records of its
+  // further showings (whose boxes went with it) first, so that none is
+  // handed the master's record and left without a box.
+  if (model && model->acts && m_lKey < model->actslots && model->acts[m_lKey].boxtype >= 4 &&
+      model->acts[m_lKey].boxtype <= 6 && model->acts[m_lKey].orig < 0)
+    for (int a = 0; a < model->actslots; ++a)
+      if (a != m_lKey && model->acts[a].inuse && model->acts[a].orig == m_lKey &&
+          model->acts[a].boxtype == model->acts[m_lKey].boxtype)
+        zq_del_activ(model, a);
   // The record's identifier is this object's; the library frees it.
   if (model) zq_del_activ(model, m_lKey);
   m_pOriginId = nullptr;

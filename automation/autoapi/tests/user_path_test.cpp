@@ -384,6 +384,26 @@ TEST_F(UserPathTest, RemovingAnActivityTakesItsBoxesArrowsAndDecompositionAlong)
     NGUnInit1();
   }
   {
+    // A data store shown twice on the data flow page: both its boxes go,
+    // and so do the record of its second showing and the store itself.
+    SCOPED_TRACE("every class: Stock file");
+    const std::string copy = (pm::test::TempDir() / "removed-store.xv1").string();
+    std::filesystem::copy_file(every, copy, std::filesystem::copy_options::overwrite_existing);
+    ASSERT_EQ(RunClient({"remove", copy, "Stock file", "ZQDataStore"}), 0u);
+    ASSERT_EQ(NGInit1(), 1);
+    ASSERT_EQ(xvpp_read_model(copy.c_str()), 1);
+    std::string lines;
+    for (const std::string& line : DanglingParts(*gp_cm)) lines += "\n  " + line;
+    EXPECT_TRUE(lines.empty()) << lines;
+    int stores = 0;
+    for (int a = 0; a < gp_cm->actslots; ++a)
+      stores += gp_cm->acts[a].inuse && gp_cm->acts[a].boxtype == 4;
+    EXPECT_EQ(stores, 0) << "no record of the store is left";
+    while (gp_modelhead) gp_modelhead = free_model(gp_modelhead);
+    gp_cm = nullptr;
+    NGUnInit1();
+  }
+  {
     // The untouched model passes the same checks.
     ASSERT_EQ(NGInit1(), 1);
     ASSERT_EQ(xvpp_read_model(every.c_str()), 1);
