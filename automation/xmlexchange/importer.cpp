@@ -39,10 +39,11 @@ std::string Where(unsigned id, pm::xml::Node node, const std::string& more = {})
 bool HoldsText(IULModelProperty* property) {
   LONG type = 0;
   Variant current;
-  const bool text = SUCCEEDED(property->get_DataType(MissingArgument(), &type)) &&
-                    (type == kValueTypeText || type == VT_BSTR) &&
-                    SUCCEEDED(property->get_Value(MissingArgument(), MissingArgument(), &current)) &&
-                    current.vt == VT_BSTR && SysStringLen(current.bstrVal) > 0;
+  const bool text =
+      SUCCEEDED(property->get_DataType(MissingArgument(), &type)) &&
+      (type == kValueTypeText || type == VT_BSTR) &&
+      SUCCEEDED(property->get_Value(MissingArgument(), MissingArgument(), &current)) &&
+      current.vt == VT_BSTR && SysStringLen(current.bstrVal) > 0;
   SetErrorInfo(0, nullptr);
   return text;
 }

@@ -10,9 +10,9 @@
 #include "procdata/objectapi/zq_box.h"
 #include "procdata/objectapi/zq_diagram.h"
 #include "procdata/objectapi/zq_labels.h"
-#include "procdata/objectapi/zq_segment.h"
 #include "procdata/objectapi/zq_property_ids.h"
 #include "procdata/objectapi/zq_record_util.h"
+#include "procdata/objectapi/zq_segment.h"
 #include "procdata/objectapi/zq_vocabulary.h"
 
 using namespace pm::procdata::zq;

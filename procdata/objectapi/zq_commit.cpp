@@ -129,9 +129,12 @@ void OrderDiagramDeletes(ZQModel* zq, sModel* m) {
   if (!m || !m->dgrs) return;
   std::vector<ZQBaseDiagram*> byIndex(static_cast<std::size_t>(m->dgrslots), nullptr);
   for (ZQBase* child : zq->GetChildArray())
-    if (auto* d = dynamic_cast<ZQBaseDiagram*>(child); d && d->GetKey() >= 0 && d->GetKey() < m->dgrslots)
+    if (auto* d = dynamic_cast<ZQBaseDiagram*>(child);
+        d && d->GetKey() >= 0 && d->GetKey() < m->dgrslots)
       byIndex[static_cast<std::size_t>(d->GetKey())] = d;
-  auto marked = [&](int i) { return i >= 0 && i < m->dgrslots && byIndex[i] && byIndex[i]->ToDelete(); };
+  auto marked = [&](int i) {
+    return i >= 0 && i < m->dgrslots && byIndex[i] && byIndex[i]->ToDelete();
+  };
   for (bool more = true; more;) {
     more = false;
     for (int j = 0; j < m->dgrslots; ++j) {
@@ -156,7 +159,9 @@ void OrderDiagramDeletes(ZQModel* zq, sModel* m) {
     return level;
   };
   std::vector<ZQBase*>& children = zq->GetChildArray();
-  auto isMarkedDiagram = [](ZQBase* c) { return c && c->ToDelete() && dynamic_cast<ZQBaseDiagram*>(c); };
+  auto isMarkedDiagram = [](ZQBase* c) {
+    return c && c->ToDelete() && dynamic_cast<ZQBaseDiagram*>(c);
+  };
   auto tail = std::stable_partition(children.begin(), children.end(),
                                     [&](ZQBase* c) { return !isMarkedDiagram(c); });
   std::stable_sort(tail, children.end(), [&](ZQBase* a, ZQBase* b) { return depth(a) < depth(b); });

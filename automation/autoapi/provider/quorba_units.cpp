@@ -260,8 +260,8 @@ bool CQuorbaSessionImpl::CommitModel() {
     ZQModel* now = GetModel();
     const char* child = ZQBase::GetObjectClassName(code);
     const char* parent = now ? ZQBase::GetObjectClassName(now->GetObjectType()) : nullptr;
-    ThrowProxyError(ProxyError(2029, Ulmec::ULMEC_TEVRO_CLASS1,
-                               {child ? child : "", parent ? parent : ""}));
+    ThrowProxyError(
+        ProxyError(2029, Ulmec::ULMEC_TEVRO_CLASS1, {child ? child : "", parent ? parent : ""}));
   }
   return true;
 }

@@ -531,7 +531,8 @@ TEST_F(ScriptObjectsTest, ARemovedOrRolledBackObjectAndAFinishedTransactionAnswe
   ASSERT_EQ(removed.hr, S_OK) << removed.error;
   EXPECT_EQ(removed.value.boolVal, VARIANT_TRUE);
 
-  const std::string goneText = "Model Object Component ! Failed to locate an object with " + id + " id";
+  const std::string goneText =
+      "Model Object Component ! Failed to locate an object with " + id + " id";
   EXPECT_EQ(Call(gone, "IsValid").value.boolVal, VARIANT_FALSE);
   Result readName = Call(gone, "Name");
   EXPECT_EQ(readName.hr, ULMEC_E_MOC_ID);
@@ -547,7 +548,8 @@ TEST_F(ScriptObjectsTest, ARemovedOrRolledBackObjectAndAFinishedTransactionAnswe
   EXPECT_EQ(byId.object(), nullptr);
   std::vector<Variant> walked = Each(Activities().pdispVal);
   EXPECT_LT(walked.size(), activities.size());
-  for (const Variant& a : walked) EXPECT_NE(TextOf(Call(a.pdispVal, "ObjectId")), id) << "nor walked";
+  for (const Variant& a : walked)
+    EXPECT_NE(TextOf(Call(a.pdispVal, "ObjectId")), id) << "nor walked";
   Result added = Call(all.pdispVal, "Add", {Text("ZQActivity")});
   ASSERT_EQ(added.hr, S_OK) << added.error;
 
@@ -742,24 +744,26 @@ TEST_F(ScriptObjectsTest, ASecondInstanceOfOneDefinitionIsRefusedForWhatItIs) {
   Variant tx = Begin();
   Variant owner, instance;
   for (const Variant& a : Each(Activities().pdispVal)) {
-    std::vector<Variant> instances = Each(
-        Call(all.pdispVal, "Collect", {a, Text("ZQUDPInstance"), Variant(LONG{1})}).object());
+    std::vector<Variant> instances =
+        Each(Call(all.pdispVal, "Collect", {a, Text("ZQUDPInstance"), Variant(LONG{1})}).object());
     if (instances.empty()) continue;
     owner = a;
     instance = instances.front();
     break;
   }
   ASSERT_EQ(owner.vt, VT_DISPATCH);
-  Variant definition = Call(Call(Call(instance.pdispVal, "Properties").object(), "Item",
-                                 {Text("ZQDefinedByRef")}).object(),
-                            "Value")
-                           .value;
+  Variant definition =
+      Call(Call(Call(instance.pdispVal, "Properties").object(), "Item", {Text("ZQDefinedByRef")})
+               .object(),
+           "Value")
+          .value;
   Result defined = Call(all.pdispVal, "Item", {definition});
   ASSERT_EQ(defined.hr, S_OK) << defined.error;
   Variant children = Call(all.pdispVal, "Collect", {owner, Variant(), Variant(LONG{1})}).value;
   Result added = Call(children.pdispVal, "Add", {Text("ZQUDPInstance")});
   ASSERT_EQ(added.hr, S_OK) << added.error;
-  Result property = Call(Call(added.object(), "Properties").object(), "Item", {Text("ZQDefinedByRef")});
+  Result property =
+      Call(Call(added.object(), "Properties").object(), "Item", {Text("ZQDefinedByRef")});
   Result refused = Put(property.object(), "Value", {definition});
   EXPECT_EQ(refused.hr, ULMEC_TEVRO_ADD_PROPERTY);
   EXPECT_EQ(refused.error, "Model Property Component ! Failed to create " +
@@ -795,7 +799,9 @@ TEST_F(ScriptObjectsTest, ATextTheCodePageCannotHoldIsRefusedNotMangled) {
   ASSERT_EQ(kept.hr, S_OK) << kept.error;
   ASSERT_EQ(Call(Session(), "CommitTransaction", {tx}).hr, S_OK);
   // Read back in the model's code page (1252): every character kept.
-  EXPECT_EQ(TextOf(Call(name.object(), "Value")), "Gr\xF6\xDF" "e \x80");
+  EXPECT_EQ(TextOf(Call(name.object(), "Value")),
+            "Gr\xF6\xDF"
+            "e \x80");
 }
 
 TEST_F(ScriptObjectsTest, AValuePutTheProviderRefusesFailsWithItsCodeAndText) {
@@ -851,7 +857,8 @@ TEST_F(ScriptObjectsTest, TheTopActivityIsKeptAndAnotherGoesWithItsBox) {
   EXPECT_EQ(Call(top.object(), "IsValid").value.boolVal, VARIANT_TRUE);
 
   Variant root = Call(all.pdispVal, "Root").value;
-  const std::size_t boxes = Each(Call(all.pdispVal, "Collect", {root, Text("ZQBox")}).object()).size();
+  const std::size_t boxes =
+      Each(Call(all.pdispVal, "Collect", {root, Text("ZQBox")}).object()).size();
   Result ship = Call(all.pdispVal, "Item", {Text("Ship goods"), Text("ZQActivity")});
   ASSERT_EQ(ship.hr, S_OK) << ship.error;
   ASSERT_EQ(Call(all.pdispVal, "Remove", {ship.value}).value.boolVal, VARIANT_TRUE);
@@ -896,12 +903,12 @@ TEST_F(ScriptObjectsTest, EachClassTheModelTakesIsMadeOrItsCommitSaysWhy) {
   auto shipBox = [this]() {
     Variant all = Objects();
     Variant root = Call(all.pdispVal, "Root").value;
-    const std::string ship =
-        TextOf(Call(Call(all.pdispVal, "Item", {Text("Ship goods"), Text("ZQActivity")}).object(),
-                    "ObjectId"));
+    const std::string ship = TextOf(Call(
+        Call(all.pdispVal, "Item", {Text("Ship goods"), Text("ZQActivity")}).object(), "ObjectId"));
     for (const Variant& box : Each(Call(all.pdispVal, "Collect", {root, Text("ZQBox")}).object())) {
-      Result ref = Call(Call(Call(box.pdispVal, "Properties").object(), "Item",
-                             {Text("ZQActivityRef")}).object(), "Value");
+      Result ref = Call(
+          Call(Call(box.pdispVal, "Properties").object(), "Item", {Text("ZQActivityRef")}).object(),
+          "Value");
       if (TextOf(ref) == ship) return TextOf(Call(box.pdispVal, "ObjectId"));
     }
     return std::string();
@@ -933,7 +940,8 @@ TEST_F(ScriptObjectsTest, EachClassTheModelTakesIsMadeOrItsCommitSaysWhy) {
     Variant all = Objects();
     Variant root = Call(all.pdispVal, "Root").value;
     for (const Variant& b : Each(Call(all.pdispVal, "Collect", {root, Text("ZQBitmap")}).object()))
-      return Call(Call(Call(b.pdispVal, "Properties").object(), "Item", {Text("ZQBitmapData")}).object(),
+      return Call(Call(Call(b.pdispVal, "Properties").object(), "Item", {Text("ZQBitmapData")})
+                      .object(),
                   "Value")
           .value;
     return Variant();
@@ -953,7 +961,8 @@ TEST_F(ScriptObjectsTest, EachClassTheModelTakesIsMadeOrItsCommitSaysWhy) {
       Variant value = put.property == "ZQDecompositionOfRef" ? Text(shipBox())
                       : put.property == "ZQBitmapData"       ? image()
                                                              : put.value;
-      Result property = Call(Call(added.object(), "Properties").object(), "Item", {Text(put.property)});
+      Result property =
+          Call(Call(added.object(), "Properties").object(), "Item", {Text(put.property)});
       ASSERT_EQ(property.hr, S_OK) << property.error;
       std::vector<Variant> args;
       if (put.valueId.vt != VT_EMPTY) args.push_back(put.valueId);
@@ -966,8 +975,8 @@ TEST_F(ScriptObjectsTest, EachClassTheModelTakesIsMadeOrItsCommitSaysWhy) {
       // save does: a box of the page takes the new one.
       Result box = Call(all.pdispVal, "Item", {Text(shipBox())});
       ASSERT_EQ(box.hr, S_OK) << box.error;
-      Result font = Call(Call(box.object(), "Properties").object(), "Item",
-                         {Text("ZQObjectFontReference")});
+      Result font =
+          Call(Call(box.object(), "Properties").object(), "Item", {Text("ZQObjectFontReference")});
       ASSERT_EQ(Put(font.object(), "Value", {Call(added.object(), "ObjectId").value}).hr, S_OK);
     }
     Result committed = Call(Session(), "CommitTransaction", {tx});

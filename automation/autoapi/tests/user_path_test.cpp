@@ -276,7 +276,8 @@ std::vector<std::string> DanglingParts(const sModel& m) {
     if (d.kind == kDiagContext && live(d.actid)) shown[static_cast<std::size_t>(d.actid)] = 1;
     const sPage& p = *d.page;
     for (int b = 0; p.dabs && b < std::min(p.ndabs, p.dabslots); ++b)
-      if (!p.dabs[b].inuse) out.push_back(where + "the activity boxes hold a free slot " + std::to_string(b));
+      if (!p.dabs[b].inuse)
+        out.push_back(where + "the activity boxes hold a free slot " + std::to_string(b));
     std::set<int> onPage;
     for (int b = 0; p.dabs && b < p.dabslots; ++b) {
       if (!p.dabs[b].inuse) continue;
@@ -324,7 +325,8 @@ std::vector<std::string> DanglingParts(const sModel& m) {
                       std::to_string(at.second) + " has links on one side only");
   }
   for (int a = 0; a < m.actslots; ++a)
-    if (live(a) && m.acts[a].kind == 0 && m.acts[a].boxtype < 4 && !shown[static_cast<std::size_t>(a)])
+    if (live(a) && m.acts[a].kind == 0 && m.acts[a].boxtype < 4 &&
+        !shown[static_cast<std::size_t>(a)])
       out.push_back("activity " + named(a) + " is on no page");
   return out;
 }
@@ -430,7 +432,8 @@ TEST_F(UserPathTest, RemovingAnActivityTakesItsBoxesArrowsAndDecompositionAlong)
     EXPECT_EQ(names.count(c.name), 0u);
     for (const std::string& other : c.gone) EXPECT_EQ(names.count(other), 0u) << other;
     int diagrams = 0;
-    for (int i = 0; i < m->dgrslots; ++i) diagrams += m->dgrs[i].inuse && m->dgrs[i].kind != kDiagNodeTree;
+    for (int i = 0; i < m->dgrslots; ++i)
+      diagrams += m->dgrs[i].inuse && m->dgrs[i].kind != kDiagNodeTree;
     EXPECT_EQ(diagrams, c.diagrams);
     while (gp_modelhead) gp_modelhead = free_model(gp_modelhead);
     gp_cm = nullptr;

@@ -42,9 +42,11 @@ std::string FirstDifference(const std::string& a, const std::string& b) {
 // design, with the reason.
 const std::vector<pm::testing::FieldAllowance>& NotCarried() {
   static const std::vector<pm::testing::FieldAllowance> list = {
-      {R"(model\.(filename|revised|userrevised))", "the import's save names and dates the new file"},
+      {R"(model\.(filename|revised|userrevised))",
+       "the import's save names and dates the new file"},
       {R"(model\.id3)", "the import makes a new model, whose id is its own"},
-      {R"(model\.mflags)", "every commit through the object interface marks the model changed by it (0x400)"},
+      {R"(model\.mflags)",
+       "every commit through the object interface marks the model changed by it (0x400)"},
       {R"((ent|att)\{.*\.eflags)",
        "the document has no property for the record's flag byte; a record the object interface "
        "makes carries its mark 0x40 beside the in-use bit 0x10"},
@@ -53,11 +55,14 @@ const std::vector<pm::testing::FieldAllowance>& NotCarried() {
        "name field, else the parent name), alike for a one-name attribute kept in either field; "
        "the import keeps a one-name attribute in its parent name, as the object interface does"},
       {R"(act.*\.prior)",
-       "an activity's link to the one before it on its page has no property; the commit rebuilds it on IDEF0 pages only"},
+       "an activity's link to the one before it on its page has no property; the commit rebuilds "
+       "it on IDEF0 pages only"},
       {R"(act<4:.* of .*>\.number)",
-       "a further occurrence of a data store is made by its box from the master, whose number it shows"},
+       "a further occurrence of a data store is made by its box from the master, whose number it "
+       "shows"},
       {R"(dgr.*seg\[\d+\]\.label)",
-       "a link none of whose segments carries the label reads as labelled at its first (ZQLabeledSegment 0)",
+       "a link none of whose segments carries the label reads as labelled at its first "
+       "(ZQLabeledSegment 0)",
        "0 -> 1"},
 
   };

@@ -16,8 +16,8 @@
 #include "framework/procconvert/tests/procconvert_generated_model.h"
 #include "modelstudio/diagramwin/core/page_window_host.h"
 #include "modelstudio/diagramwin/diagram_windows.h"
-#include "modelstudio/drawing/core/drawing_install.h"
 #include "modelstudio/drawing/core/drawing_calls.h"
+#include "modelstudio/drawing/core/drawing_install.h"
 #include "modelstudio/modelfiles/core/model_load.h"
 #include "modelstudio/modelfiles/core/restored_model.h"
 #include "modelstudio/modelfiles/model_files_install.h"
@@ -26,6 +26,9 @@
 #include "modelstudio/shell/doc_templates.h"
 #include "modelstudio/shell/dock_explorer.h"
 #include "modelstudio/shell/tests/program_fixture.h"
+#include "platform/core/dynlib.h"
+#include "platform/core/module.h"
+#include "platform/core/process.h"
 #include "platform/core/testing/test_env.h"
 #include "procdata/core/dgr_numbering.h"
 #include "procdata/core/globals.h"
@@ -33,9 +36,6 @@
 #include "procdata/core/model_free.h"
 #include "procdata/core/model_open.h"
 #include "samples/sample_model.h"
-#include "platform/core/dynlib.h"
-#include "platform/core/module.h"
-#include "platform/core/process.h"
 
 namespace pm::test {
 namespace {
@@ -390,7 +390,8 @@ TEST_F(ModelFilesWindowTest, APageAScriptRemovedAnActivityFromIsDrawnWithoutIt) 
   client = client.substr(0, client.rfind('/') + 1) + "autoapi_model_client";
   DWORD status = 99;
   EXPECT_EQ(pm::platform::SpawnProgram(client, {"remove", path, "Take order"}, true, &status),
-            ERROR_SUCCESS) << client;
+            ERROR_SUCCESS)
+      << client;
   EXPECT_EQ(status, 0u) << "the script stopped at that step";
   EXPECT_EQ(entry("DllUnregisterServer"), S_OK);
   FreeLibrary(server);

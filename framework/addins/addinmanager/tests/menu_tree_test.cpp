@@ -211,9 +211,9 @@ TEST_F(MenuTreeTest, ComCommandsCallTheirMethodByNameAndReportWhatFails) {
 // message names the component and the library that would not load.
 TEST_F(MenuTreeTest, AComponentWhoseLibraryIsMissingIsNamedWithItsLibrary) {
   const char* clsid = "{5A1D0002-0001-0002-0102-030405060708}";
-  for (const auto& [path, value] : {std::pair<std::string, std::string>{"Demo.Gone\\CLSID", clsid},
-                                    {std::string("CLSID\\") + clsid + "\\InprocServer32",
-                                     "demo_gone_server"}}) {
+  for (const auto& [path, value] :
+       {std::pair<std::string, std::string>{"Demo.Gone\\CLSID", clsid},
+        {std::string("CLSID\\") + clsid + "\\InprocServer32", "demo_gone_server"}}) {
     HKEY key = nullptr;
     ASSERT_EQ(RegCreateKeyEx(HKEY_CLASSES_ROOT, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS,
                              nullptr, &key, nullptr),
