@@ -35,6 +35,19 @@ std::string Where(unsigned id, pm::xml::Node node, const std::string& more = {})
   return text;
 }
 
+// Whether a property is a text that holds something now.
+bool HoldsText(IULModelProperty* property) {
+  LONG type = 0;
+  Variant current;
+  const bool text =
+      SUCCEEDED(property->get_DataType(MissingArgument(), &type)) &&
+      (type == kValueTypeText || type == VT_BSTR) &&
+      SUCCEEDED(property->get_Value(MissingArgument(), MissingArgument(), &current)) &&
+      current.vt == VT_BSTR && SysStringLen(current.bstrVal) > 0;
+  SetErrorInfo(0, nullptr);
+  return text;
+}
+
 bool FileExists(const std::string& path) {
   std::error_code ec;
   return std::filesystem::exists(pm::cp1252::ToUtf8(path), ec);
@@ -324,8 +337,8 @@ void CXmlImporter::SetObjectProperties(pm::xml::Node node) {
       std::string text = child.Text();
       pm::xml::Node current = child;
       child = elements.empty() ? current.Next() : next;
-      // An empty scalar leaves the property as it is.
-      if (elements.empty() && text.empty() && valueId.empty()) continue;
+      // A property element present and empty is an empty value.
+      const bool emptyScalar = elements.empty() && text.empty() && valueId.empty();
       auto owner = m_objectMap.find(ownerKey);
       if (owner == m_objectMap.end()) {
         m_failed = true;
@@ -336,10 +349,18 @@ void CXmlImporter::SetObjectProperties(pm::xml::Node node) {
       ComPtr<IULModelProperty> property;
       if (FAILED(props->get_Item(Text(name), property.put()))) {
         SetErrorInfo(0, nullptr);
+        if (emptyScalar) continue;
         ShowMessage(Where(IDS_UNKNOWN_PROPERTY, current,
                           StripPrefix(node.Parent().Name())));
         m_failed = true;
         return;
+      }
+      if (emptyScalar) {
+        // Only a text can be empty: a text the new object holds by default
+        // ("$", "WORKING") is cleared; other kinds keep what they hold.
+        if (property && HoldsText(property.get()))
+          Check(property->put_Value(MissingArgument(), Long(kValueTypeText), Text("")));
+        continue;
       }
       if (elements.empty()) {
         // A null reference onto a property that holds none changes nothing;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <new>
 #include <vector>
 
 namespace pm::procdata {
@@ -11,9 +12,13 @@ namespace {
 // unregistered observer's slot is cleared rather than erased, so the loop's
 // indices stay valid; the slots are compacted when the outermost report ends.
 // Never destroyed: an observer with static storage unregisters itself at
-// exit, after any static list would be gone.
+// exit, after any static list would be gone. The list lives in the
+// library's own storage, so that a library unloaded by its client leaves no
+// heap block behind (only the observers' array, while there are any).
 std::vector<ModelObserver*>& Observers() {
-  static auto* observers = new std::vector<ModelObserver*>;
+  using List = std::vector<ModelObserver*>;
+  alignas(List) static unsigned char storage[sizeof(List)];
+  static List* observers = new (storage) List;
   return *observers;
 }
 int g_depth = 0;

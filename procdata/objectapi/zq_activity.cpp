@@ -1,11 +1,18 @@
 #include "procdata/objectapi/zq_activity.h"
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "procdata/core/heap.h"
 #include "procdata/core/objects.h"
+#include "procdata/objectapi/zq_arrow.h"
+#include "procdata/objectapi/zq_box.h"
+#include "procdata/objectapi/zq_diagram.h"
+#include "procdata/objectapi/zq_labels.h"
 #include "procdata/objectapi/zq_property_ids.h"
 #include "procdata/objectapi/zq_record_util.h"
+#include "procdata/objectapi/zq_segment.h"
 #include "procdata/objectapi/zq_vocabulary.h"
 
 using namespace pm::procdata::zq;
@@ -319,8 +326,129 @@ int ZQBaseActivity::GetProperty(LONG id, uProp& value, DWORD& flags) {
   return 1;
 }
 
+namespace {
+
+ZQBase* RefOf(ZQBase* object, LONG id) {
+  uProp v = ZQNullValue();
+  DWORD flags = 0;
+  return object->GetProperty(id, v, flags) && flags != PROP_REMOVED ? v.pRef : nullptr;
+}
+
+// The arrow segments (links) of a diagram, with the label each is under.
+std::vector<std::pair<ZQBase*, ZQBase*>> LinksOf(ZQDiagram* diagram) {
+  std::vector<std::pair<ZQBase*, ZQBase*>> out;
+  for (ZQBase* item : diagram->GetChildArray())
+    if (auto* label = dynamic_cast<ZQArrowLabel*>(item))
+      for (ZQBase* segment : label->GetChildArray())
+        if (segment && segment->GetObjectType() == ZQArrowSegment::kClassId)
+          out.emplace_back(segment, label);
+  return out;
+}
+
+// The arrows of a diagram with an end at one of the boxes, and what of
+// their networks is left hanging without them: at a branch or join point
+// where the links that remain all start (or all end), those go too, and so
+// on from their other ends. A label left without a link goes with it.
+void MarkLinksAt(ZQDiagram* diagram, const std::vector<ZQBase*>& boxes) {
+  const auto links = LinksOf(diagram);
+  std::vector<ZQBase*> marked;
+  for (const auto& [segment, label] : links) {
+    if (segment->ToDelete()) continue;
+    for (LONG end : {ZQProperty::kSourceConnectionRef, ZQProperty::kSinkConnectionRef}) {
+      ZQBase* at = RefOf(segment, end);
+      if (at && std::find(boxes.begin(), boxes.end(), at) != boxes.end()) {
+        segment->DeleteThisObject(TRUE);
+        marked.push_back(segment);
+        break;
+      }
+    }
+  }
+  for (std::size_t next = 0; next < marked.size(); ++next) {
+    for (LONG end : {ZQProperty::kSourceConnectionRef, ZQProperty::kSinkConnectionRef}) {
+      ZQBase* node = RefOf(marked[next], end);
+      if (!node || node->GetObjectType() != ZQNode::kClassId) continue;
+      std::vector<ZQBase*> starting, ending;
+      for (const auto& [segment, label] : links) {
+        if (segment->ToDelete()) continue;
+        if (RefOf(segment, ZQProperty::kSourceConnectionRef) == node) starting.push_back(segment);
+        if (RefOf(segment, ZQProperty::kSinkConnectionRef) == node) ending.push_back(segment);
+      }
+      if (!starting.empty() && !ending.empty()) continue;
+      for (ZQBase* segment : starting.empty() ? ending : starting) {
+        segment->DeleteThisObject(TRUE);
+        marked.push_back(segment);
+      }
+    }
+  }
+  if (marked.empty()) return;
+  for (ZQBase* item : diagram->GetChildArray()) {
+    auto* label = dynamic_cast<ZQArrowLabel*>(item);
+    if (!label || label->ToDelete()) continue;
+    bool any = false, all = true;
+    for (ZQBase* segment : label->GetChildArray()) {
+      if (!segment || segment->GetObjectType() != ZQArrowSegment::kClassId) continue;
+      any = any || std::find(marked.begin(), marked.end(), segment) != marked.end();
+      all = all && segment->ToDelete();
+    }
+    if (any && all) label->DeleteThisObject(TRUE);
+  }
+}
+
+}  // namespace
+
+bool ZQBaseActivity::DeleteThisObject(int bDelete) {
+  const bool marking = bDelete && !ToDelete();
+  ZQModel* zq = marking ? GetModel() : nullptr;
+  // The activity of the context diagram is the model's top: without it the
+  // model would have no page left. It is refused, as the model itself is.
+  if (sModel* m = zq ? zq->GetXVModel() : nullptr; m && m_lKey >= 0)
+    for (int i = 0; m->dgrs && i < m->dgrslots; ++i)
+      if (m->dgrs[i].inuse && m->dgrs[i].kind == kDiagContext && m->dgrs[i].actid == m_lKey)
+        return false;
+  ZQBase::DeleteThisObject(bDelete);
+  if (!zq) return true;
+  // A copy: the walk below marks, it never adds or takes children.
+  const std::vector<ZQBase*> children = zq->GetChildArray();
+  for (ZQBase* child : children) {
+    auto* diagram = dynamic_cast<ZQDiagram*>(child);
+    if (!diagram) continue;
+    std::vector<ZQBase*> boxes;
+    for (ZQBase* item : diagram->GetChildArray())
+      if (item && !item->ToDelete() && item->GetObjectType() == ZQBox::kClassId &&
+          RefOf(item, ZQProperty::kActivityRef) == this)
+        boxes.push_back(item);
+    if (!boxes.empty()) MarkLinksAt(diagram, boxes);
+    for (ZQBase* box : boxes) box->DeleteThisObject(TRUE);
+    const sDiagr* d = diagram->Record();
+    if (m_lKey < 0 || diagram->ToDelete() || !d || !d->inuse || d->kind != kDiagDecomposition ||
+        d->actid != m_lKey)
+      continue;
+    // The decomposition goes, and with it the activities and junctions
+    // drawn on it; data stores, externals and referents stay in the model.
+    diagram->DeleteThisObject(TRUE);
+    for (ZQBase* item : diagram->GetChildArray()) {
+      if (!item || item->GetObjectType() != ZQBox::kClassId) continue;
+      ZQBase* shown = RefOf(item, ZQProperty::kActivityRef);
+      if (shown && shown != this &&
+          (shown->GetObjectType() == ZQActivity::kClassId ||
+           shown->GetObjectType() == ZQJunction::kClassId))
+        shown->DeleteThisObject(TRUE);
+    }
+  }
+  return true;
+}
+
 void ZQBaseActivity::DeleteArdelObject(sModel* model) {
   if (m_lKey < 0) return;
+  // A data store, external or referent goes whole: the records of its
+  // further showings (whose boxes went with it) first, so that none is
+  // handed the master's record and left without a box.
+  if (model && model->acts && m_lKey < model->actslots && model->acts[m_lKey].boxtype >= 4 &&
+      model->acts[m_lKey].boxtype <= 6 && model->acts[m_lKey].orig < 0)
+    for (int a = 0; a < model->actslots; ++a)
+      if (a != m_lKey && model->acts[a].inuse && model->acts[a].orig == m_lKey &&
+          model->acts[a].boxtype == model->acts[m_lKey].boxtype)
+        zq_del_activ(model, a);
   // The record's identifier is this object's; the library frees it.
   if (model) zq_del_activ(model, m_lKey);
   m_pOriginId = nullptr;

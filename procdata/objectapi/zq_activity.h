@@ -17,6 +17,11 @@ class PROCDATA_API ZQBaseActivity : public ZQBase, public ZQChildren {
   // the concrete class finishes the commit.
   int Commit(ZQModel* zqModel, sModel* model) override;
   void DeleteArdelObject(sModel* model) override;
+  // Marking an activity for deletion also marks what shows it, as the
+  // program's own delete of its box does: the boxes on every page, the
+  // arrows that end at those boxes, and its decomposition with the
+  // activities drawn there (and so on below).
+  bool DeleteThisObject(int bDelete) override;
   int GetProperty(LONG id, uProp& value, DWORD& flags) override;
   const LONG* GetValidPropertyTypes() override;
   LONG GetValidPropertyCount() override;

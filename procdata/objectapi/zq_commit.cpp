@@ -108,6 +108,65 @@ void MergeDuplicates(sModel* m, Record* table, int slots, int& inUse, PtUCObject
 
 ZQSavedWorkspace g_savedWorkspace;
 
+bool DeletesWithParent(const sDiagr& d) {
+  return d.kind == kDiagDecomposition && (d.sub == 0 || d.meth == 2);
+}
+
+// The decomposition that a node tree's activity has, -1 none.
+int DecompositionOf(const sModel* m, int activity) {
+  for (int i = 0; activity >= 0 && i < m->dgrslots; ++i)
+    if (m->dgrs[i].inuse && m->dgrs[i].kind == kDiagDecomposition && m->dgrs[i].actid == activity)
+      return i;
+  return -1;
+}
+
+// Deleting a diagram deletes the decompositions and node trees below it
+// with their identifiers. Their objects are marked too, and every marked
+// diagram is taken before the ones above it (the deletion walk goes from
+// the last child to the first), so that no object is left naming an
+// identifier that went with a page above it.
+void OrderDiagramDeletes(ZQModel* zq, sModel* m) {
+  if (!m || !m->dgrs) return;
+  std::vector<ZQBaseDiagram*> byIndex(static_cast<std::size_t>(m->dgrslots), nullptr);
+  for (ZQBase* child : zq->GetChildArray())
+    if (auto* d = dynamic_cast<ZQBaseDiagram*>(child);
+        d && d->GetKey() >= 0 && d->GetKey() < m->dgrslots)
+      byIndex[static_cast<std::size_t>(d->GetKey())] = d;
+  auto marked = [&](int i) {
+    return i >= 0 && i < m->dgrslots && byIndex[i] && byIndex[i]->ToDelete();
+  };
+  for (bool more = true; more;) {
+    more = false;
+    for (int j = 0; j < m->dgrslots; ++j) {
+      const sDiagr& d = m->dgrs[j];
+      if (!d.inuse || !byIndex[j] || byIndex[j]->ToDelete()) continue;
+      const bool below = (DeletesWithParent(d) && d.parent != j && marked(d.parent)) ||
+                         (d.kind == kDiagNodeTree && marked(DecompositionOf(m, d.actid)));
+      if (below) {
+        byIndex[j]->DeleteThisObject(TRUE);
+        more = true;
+      }
+    }
+  }
+  auto depth = [&](ZQBase* object) {
+    int level = 0;
+    for (int i = object->GetKey(); i >= 0 && i < m->dgrslots && level <= m->dgrslots; ++level) {
+      const sDiagr& d = m->dgrs[i];
+      const int up = d.kind == kDiagNodeTree ? DecompositionOf(m, d.actid) : d.parent;
+      if (up == i) break;
+      i = up;
+    }
+    return level;
+  };
+  std::vector<ZQBase*>& children = zq->GetChildArray();
+  auto isMarkedDiagram = [](ZQBase* c) {
+    return c && c->ToDelete() && dynamic_cast<ZQBaseDiagram*>(c);
+  };
+  auto tail = std::stable_partition(children.begin(), children.end(),
+                                    [&](ZQBase* c) { return !isMarkedDiagram(c); });
+  std::stable_sort(tail, children.end(), [&](ZQBase* a, ZQBase* b) { return depth(a) < depth(b); });
+}
+
 }  // namespace
 
 ZQSavedWorkspace& ZQGetSavedWorkspace() { return g_savedWorkspace; }
@@ -250,6 +309,14 @@ void ZQRepairAfterCommit(sModel* m) {
     } else if (d.page) {
       fix_restored_call_arrows(m, i);
       ZQSortBoxesLeftToRight(ww);
+      // The boxes a commit deleted leave free slots, sorted to the end of
+      // the activity boxes: the count of activity boxes covers those in use,
+      // as the editor's own delete leaves it.
+      if (sPage* p = d.page; p->dabs) {
+        int n = std::clamp(p->ndabs, 0, p->dabslots);
+        while (n > 0 && !p->dabs[n - 1].inuse) --n;
+        p->ndabs = n;
+      }
       fix_priors();
       g_relink = -1;
       cleanup_cnts();
@@ -292,6 +359,7 @@ int ZQModel::Commit() {
   CommitModelProperties();
   ZQRunUdpValueRemovals(m);
   m->mflags |= kApiChangedOption;
+  OrderDiagramDeletes(this, m);
   CheckDeletes(m);
   ZQRunDeferredDeletes(m);
   pack_all_iudfs(m);

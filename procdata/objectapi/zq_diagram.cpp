@@ -590,6 +590,10 @@ int ZQDiagram::Commit(ZQModel* zqModel, sModel* m) {
     const int feo = GetProperty(ZQProperty::kFEOFlag, v, f) && f != PROP_REMOVED ? v.lVal : 0;
     ZQBase* parent = RefProperty(this, ZQProperty::kParentDiagramRef);
     ZQBase* box = RefProperty(this, ZQProperty::kDecompositionOfRef);
+    // A page that is neither the context (its own parent) nor placed under
+    // a diagram or a box would be an orphan that the repairs delete: it is
+    // not made, and the object stays as it was.
+    if (!parent && !box) return 0;
     const int kind = parent == this ? kDiagContext : kDiagDecomposition;
     ZQBase* act = BoxActivity(box);
     g_parentid = act ? act->GetKey() : -1;

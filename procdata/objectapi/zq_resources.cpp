@@ -380,6 +380,12 @@ int ZQBitmap::Commit(ZQModel* zqModel, sModel* m) {
   CRDBitmapList* list = Bitmaps(m);
   if (!list) return 0;
   if (m_lKey < 0) {
+    // A bitmap without an image is dropped by the next save and load: it
+    // is not made, and the object stays as it was.
+    const sProp* data = FindRecord(this, ZQProperty::kBitmapData);
+    if (!data || !IsPending(*data) || !data->value.pszVal ||
+        !CRDBitmapImage::ConvertStringtoDIB(data->value.pszVal))
+      return 0;
     CRDBitmapImage scratch;
     if (m_pOriginId) scratch.SetQuillonId(m_pOriginId);
     long at = -1;

@@ -159,6 +159,9 @@ class AUTOAPI_API ULModelProperty : public ApiObject<ULModelProperty, IULModelPr
   UlmecProxy::IModelPropertyProxy* Provider() const { return m_spProxy.get(); }
 
  private:
+  // S_OK while the property's object exists; otherwise the error that the
+  // object is gone (removed, or dropped by a rollback).
+  HRESULT ObjectGone();
   UlmecProxy::ProxyPtr<UlmecProxy::IModelPropertyProxy> m_spProxy;
 };
 

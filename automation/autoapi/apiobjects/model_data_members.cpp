@@ -284,8 +284,14 @@ HRESULT ULModelObject::CollectProperties(VARIANT ClassIds, VARIANT MustBeOn, VAR
   if (!ppVal) return ReportError(ULMEC_E_POINTER, 0, {"Properties"});
   *ppVal = nullptr;
   PtUCObjectId objectId;
-  HRESULT hr = ProxyCall<T>([&] { objectId = m_spProxy->GetObjectId(); });
+  bool exists = false;
+  HRESULT hr = ProxyCall<T>([&] {
+    objectId = m_spProxy->GetObjectId();
+    exists = m_spProxy->IsValid();
+  });
   if (FAILED(hr)) return hr;
+  // A removed or rolled-back object has no properties to hand out.
+  if (!exists) return ReportError(ULMEC_E_MOC_ID, 0, {IdText(objectId)});
   std::vector<PtUCClassId> classes;
   if (!IsMissing(ClassIds)) {
     // An unfiltered property collection provider resolves and checks the
@@ -466,7 +472,8 @@ HRESULT ULModelObjectCollection::get_Item(VARIANT nIndex, VARIANT Class, IULMode
     if (FAILED(hr)) return hr;
     if (id == PtUCObjectId()) return ReportError(ULMEC_E_MOC_OBJECT, 0, {text, classText});
   }
-  if (id == PtUCObjectId()) return S_OK;
+  // No object has the null id: it is as unknown as any other id.
+  if (id == PtUCObjectId()) return ReportError(ULMEC_E_MOC_ID, 0, {IdText(id)});
   hr = MakeObject(id, ppVal);
   if (FAILED(hr)) return hr;
   VARIANT_BOOL valid = VARIANT_FALSE;
@@ -500,8 +507,24 @@ HRESULT ULModelObjectCollection::Add(VARIANT Class, VARIANT ObjectId, IULModelOb
   hr = ProxyCall<T>([&] { made = m_spProxy->AddObject(classId, requested); });
   if (FAILED(hr)) return hr;
   // The provider refused the class under the root (after its message box):
-  // nothing was made, so nothing is handed out.
-  if (made == PtUCObjectId()) return ReportError(ULMEC_TEVRO_CLASS1);
+  // nothing was made, so nothing is handed out. The message names the
+  // class asked for and the root's class.
+  if (made == PtUCObjectId()) {
+    std::string child = classText, parent;
+    PtUCObjectId root;
+    hr = ProxyCall<T>([&] {
+      if (std::string name = m_spProxy->GetClassName(classId); !name.empty()) child = name;
+      root = m_spProxy->GetRoot();
+    });
+    if (FAILED(hr)) return hr;
+    pm::com::ComPtr<IULModelObject> owner;
+    if (root != PtUCObjectId() && SUCCEEDED(MakeObject(root, owner.put()))) {
+      pm::com::Bstr name;
+      if (SUCCEEDED(owner->get_ClassName(name.put()))) parent = name.Text();
+    }
+    ClearErrorInfo(1);
+    return ReportError(ULMEC_TEVRO_CLASS1, 0, {child, parent});
+  }
   return MakeObject(made, pVal);
 }
 
@@ -549,7 +572,10 @@ HRESULT ULModelPropertyCollection::get_Item(VARIANT Class, IULModelProperty** pp
   if (!ppVal) return ReportError(ULMEC_E_POINTER, 0, {"Item"});
   *ppVal = nullptr;
   PtUCClassId classId;
-  HRESULT hr = ReadClass(Class, false, classId);
+  std::string given;
+  HRESULT hr = ClassText<T>(Class, false, given);
+  if (FAILED(hr)) return hr;
+  hr = ResolveClass<T>(m_spProxy.get(), given, classId);
   if (FAILED(hr)) return hr;
   bool valid = false;
   hr = ProxyCall<T>([&] { valid = m_spProxy->IsValidClass(classId, 0); });
@@ -562,6 +588,9 @@ HRESULT ULModelPropertyCollection::get_Item(VARIANT Class, IULModelProperty** pp
       propertyName = m_spProxy->GetClassName(classId);
     });
     if (FAILED(failed)) return failed;
+    // A class that names no property (a number, a misspelt name) is shown
+    // as the script gave it.
+    if (propertyName.empty() || classId == PtUCClassId()) propertyName = given;
     return ReportError(ULMEC_E_MOC_PROPERTY, 0, {objectId, className, propertyName});
   };
   if (!valid) return refuse();
@@ -731,12 +760,25 @@ HRESULT ULModelProperty::get_PropertyValues(IULPropertyValueCollection** ppVal) 
                                                                "PropertyValues");
 }
 
+HRESULT ULModelProperty::ObjectGone() {
+  bool valid = false;
+  PtUCObjectId objectId;
+  HRESULT hr = ProxyCall<ULModelProperty>([&] {
+    valid = m_spProxy->IsValid();
+    if (!valid) objectId = m_spProxy->GetObjectId();
+  });
+  if (FAILED(hr)) return hr;
+  return valid ? S_OK : ReportError(ULMEC_E_MOC_ID, 0, {IdText(objectId)});
+}
+
 HRESULT ULModelProperty::get_Value(VARIANT ValueId, VARIANT ValueType, VARIANT* ppVal) {
   using T = ULModelProperty;
   if (!ppVal) return ReportError(ULMEC_E_POINTER, 0, {"Value"});
   VariantInit(ppVal);
   LONG type = kValueTypeDefault;
-  HRESULT hr = ReadValueType<T>(ValueType, type);
+  HRESULT hr = ObjectGone();
+  if (FAILED(hr)) return hr;
+  hr = ReadValueType<T>(ValueType, type);
   if (FAILED(hr)) return hr;
   pm::com::Variant id;
   if (!IsMissing(ValueId)) id = pm::com::Variant(ValueId);
@@ -748,7 +790,9 @@ HRESULT ULModelProperty::get_Value(VARIANT ValueId, VARIANT ValueType, VARIANT* 
 HRESULT ULModelProperty::put_Value(VARIANT ValueId, VARIANT ValueType, VARIANT value) {
   using T = ULModelProperty;
   LONG type = kValueTypeDefault;
-  HRESULT hr = ReadValueType<T>(ValueType, type);
+  HRESULT hr = ObjectGone();
+  if (FAILED(hr)) return hr;
+  hr = ReadValueType<T>(ValueType, type);
   if (FAILED(hr)) return hr;
   pm::com::Variant id;
   if (!IsMissing(ValueId)) id = pm::com::Variant(ValueId);
@@ -769,7 +813,9 @@ HRESULT ULModelProperty::FormatAsString(BSTR* pVal) {
   if (!pVal) return ReportError(ULMEC_E_POINTER, 0, {"FormatAsString"});
   *pVal = nullptr;
   std::string text;
-  HRESULT hr = ProxyCall<ULModelProperty>([&] { text = m_spProxy->FormatAsString(); });
+  HRESULT hr = ObjectGone();
+  if (FAILED(hr)) return hr;
+  hr = ProxyCall<ULModelProperty>([&] { text = m_spProxy->FormatAsString(); });
   if (FAILED(hr)) return hr;
   hr = TextOut<ULModelProperty>(text, pVal);
   if (FAILED(hr)) return hr;
@@ -779,6 +825,7 @@ HRESULT ULModelProperty::FormatAsString(BSTR* pVal) {
 HRESULT ULModelProperty::RemoveValue(VARIANT ValueId, VARIANT_BOOL* pVal) {
   if (!pVal) return ReportError(ULMEC_E_POINTER, 0, {"RemoveValue"});
   *pVal = VARIANT_FALSE;
+  if (HRESULT gone = ObjectGone(); FAILED(gone)) return gone;
   pm::com::Variant id;
   if (!IsMissing(ValueId)) id = pm::com::Variant(ValueId);
   return ProxyCall<ULModelProperty>(
@@ -788,6 +835,7 @@ HRESULT ULModelProperty::RemoveValue(VARIANT ValueId, VARIANT_BOOL* pVal) {
 HRESULT ULModelProperty::RemoveAllValues(VARIANT_BOOL* pVal) {
   if (!pVal) return ReportError(ULMEC_E_POINTER, 0, {"RemoveAllValues"});
   *pVal = VARIANT_FALSE;
+  if (HRESULT gone = ObjectGone(); FAILED(gone)) return gone;
   return ProxyCall<ULModelProperty>(
       [&] { *pVal = m_spProxy->RemoveAllValues() ? VARIANT_TRUE : VARIANT_FALSE; });
 }

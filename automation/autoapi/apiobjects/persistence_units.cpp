@@ -137,9 +137,20 @@ HRESULT ULPersistenceUnit::Save(VARIANT Locator, VARIANT Disposition, VARIANT_BO
   hr = OptionalText<T>(Disposition, "Disposition", disposition);
   if (FAILED(hr)) return hr;
   bool saved = false;
+  bool open = false;
+  PtUCObjectId tag;
   hr = ProxyCall<T>([&] {
-    saved = m_spCollection->Save(m_spProxy->GetUnitTag(), 1, locator, disposition);
+    open = m_spProxy->IsValid();
+    tag = m_spProxy->GetUnitTag();
   });
+  if (FAILED(hr)) return hr;
+  // A unit whose model was removed or closed has nothing to save.
+  if (!open) {
+    pm::com::Bstr id;
+    id.Attach(ObjectIdToText(tag));
+    return ReportError(ULMEC_E_UC_NOTINCOLLECTION, 0, {std::string(), id.Text()});
+  }
+  hr = ProxyCall<T>([&] { saved = m_spCollection->Save(tag, 1, locator, disposition); });
   if (FAILED(hr)) return hr;
   *pVal = saved ? VARIANT_TRUE : VARIANT_FALSE;
   return S_OK;
@@ -337,7 +348,9 @@ HRESULT ULPersistenceUnitCollection::Add(VARIANT Locator, VARIANT Disposition,
   HRESULT remembered = S_OK;
   const UlmecProxy::ProxyError& record = UlmecProxy::GetProxyError();
   if (record.code != 0) remembered = ReportProxyError(record.code, record.text);
-  if (!opened) return ReportError(ULMEC_E_UC_ADDPERSISTENCEUNIT);
+  // The provider's reason (no such file, a folder, a damaged model) is the
+  // script's message; without one the collection's general failure.
+  if (!opened) return FAILED(remembered) ? remembered : ReportError(ULMEC_E_UC_ADDPERSISTENCEUNIT);
   pm::com::ComPtr<IULPersistenceUnit> unit;
   hr = MakeUnit(*opened, "Add", unit);
   if (FAILED(hr)) return hr;

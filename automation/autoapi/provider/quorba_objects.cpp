@@ -2,6 +2,7 @@
 // objects, and the object-type index of the meta model.
 #include <cstring>
 
+#include "automation/autoapi/apiobjects/arguments.h"
 #include "automation/autoapi/apiobjects/message_text.h"
 #include "automation/autoapi/apiobjects/ulmec_codes.h"
 #include "automation/autoapi/provider/quorba_proxy.h"
@@ -35,6 +36,13 @@ CQuorbaSessionImpl* SessionOfCollection(UlmecProxy::IModelObjectCollectionProxy*
 
 ZQBase* FindInSession(CQuorbaSessionImpl* session, const PtUCObjectId& id) {
   return session ? Root().FindObject(session->GetUnitTag(), id) : nullptr;
+}
+
+std::string ObjectIdText(const PtUCObjectId& id) {
+  BSTR text = Ulmec::ObjectIdToText(id);
+  std::string out = pm::com::BstrToText(text);
+  SysFreeString(text);
+  return out;
 }
 
 void ShowNoTransaction() { ::AfxMessageBox(Ulmec::LoadModuleString(2027).c_str(), MB_OK); }
@@ -179,7 +187,10 @@ PtUCObjectId CQuorbaModelObjectCollection::AddObject(const PtUCClassId& classId,
     }
   }
   ZQBase* made = CreateZQObject(root, code, requested);
-  return made ? OriginIdOf(made) : PtUCObjectId();
+  if (!made) return {};
+  const PtUCObjectId id = OriginIdOf(made);
+  session->NoteAdded(id, code);
+  return id;
 }
 
 bool CQuorbaModelObjectCollection::DeleteObject(const PtUCObjectId& id) {
@@ -189,7 +200,10 @@ bool CQuorbaModelObjectCollection::DeleteObject(const PtUCObjectId& id) {
     return false;
   }
   ZQBase* object = FindInSession(session, id);
-  return object && object->DeleteThisObject(TRUE);
+  // An unknown id, or an object already removed, is the script's error.
+  if (!object)
+    ThrowProxyError(UlmecProxy::ProxyError(1101, Ulmec::ULMEC_E_MOC_ID, {ObjectIdText(id)}));
+  return object->DeleteThisObject(TRUE);
 }
 
 // --- Object iterator --------------------------------------------------------------------
@@ -244,7 +258,8 @@ void CQuorbaObjectIteratorImpl::Expand(ZQBase* object, long distance) {
   if (!children || (m_nDepth >= 0 && distance >= m_nDepth)) return;
   std::vector<ZQBase*>& list = children->GetChildArray();
   for (auto it = list.rbegin(); it != list.rend(); ++it) {
-    if (!*it) continue;
+    // Objects removed in the open transaction are no longer walked.
+    if (!*it || (*it)->ToDelete()) continue;
     OriginIdOf(*it);
     m_stack.push_back({*it, distance + 1});
   }
@@ -304,7 +319,7 @@ long CQuorbaObjectIteratorImpl::CountBelow(ZQBase* object, long level) const {
   if (!children) return 0;
   long count = 0;
   for (ZQBase* child : children->GetChildArray()) {
-    if (!child) continue;
+    if (!child || child->ToDelete()) continue;
     if (HasType(child)) ++count;
     count += CountBelow(child, level + 1);
   }
@@ -348,7 +363,11 @@ void CQuorbaModelObjectImpl::SetObjectId(const PtUCObjectId& id) {
 
 std::string CQuorbaModelObjectImpl::GetName() {
   ZQBase* object = Find();
-  return object ? CQuorbaProxy::ReadName(object) : std::string();
+  // A removed or rolled-back object has no name to give.
+  if (!object)
+    ThrowProxyError(
+        UlmecProxy::ProxyError(1101, Ulmec::ULMEC_E_MOC_ID, {ObjectIdText(m_objectId)}));
+  return CQuorbaProxy::ReadName(object);
 }
 
 bool CQuorbaModelObjectImpl::IsValid() { return Find() != nullptr; }

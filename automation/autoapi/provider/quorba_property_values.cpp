@@ -8,6 +8,8 @@
 #include "platform/core/services.h"
 #include "procdata/objectapi/zq_base.h"
 #include "procdata/objectapi/zq_model.h"
+#include "procdata/objectapi/zq_property_ids.h"
+#include "procdata/objectapi/zq_udp_values.h"
 
 namespace QuorbaProxy {
 
@@ -84,6 +86,34 @@ std::string CQuorbaModelPropertyImpl::FormatAsString() {
   return text;
 }
 
+namespace {
+
+// For a UDP instance given a definition (by id text) that a sibling
+// instance of the same owner already carries: that definition.
+ZQBase* SecondInstanceOf(ZQBase* instance, const VARIANT& value) {
+  constexpr LONG kUdpInstance = ZQUDPInstance::kClassId, kDefinedByRef = ZQProperty::kDefinedByRef;
+  if (instance->GetObjectType() != kUdpInstance || value.vt != VT_BSTR) return nullptr;
+  PtUCObjectId id;
+  ZQModel* model = instance->GetModel();
+  if (!model || !model->GetUnitTag() || FAILED(Ulmec::ObjectIdFromText(value.bstrVal, id)))
+    return nullptr;
+  ZQBase* definition = CQuorbaProxy::Instance().FindObject(*model->GetUnitTag(), id);
+  auto* siblings = dynamic_cast<ZQChildren*>(instance->GetOwner());
+  if (!definition || !siblings) return nullptr;
+  for (ZQBase* other : siblings->GetChildArray()) {
+    if (!other || other == instance || other->ToDelete() || other->GetObjectType() != kUdpInstance)
+      continue;
+    uProp def;
+    DWORD flags = 0;
+    if (other->GetProperty(kDefinedByRef, def, flags) && flags != PROP_REMOVED &&
+        def.pRef == definition)
+      return definition;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
 bool CQuorbaModelPropertyImpl::InTransaction() const {
   auto* session = dynamic_cast<CQuorbaSessionImpl*>(m_spSession.get());
   if (session && session->IsInTransaction()) return true;
@@ -105,6 +135,18 @@ bool CQuorbaModelPropertyImpl::SetValue(long, const VARIANT& valueId, const VARI
   BSTR id = Ulmec::ObjectIdToText(m_objectId);
   const char* name = ZQBase::GetPropertyName(PropertyId());
   const char* className = object ? ZQBase::GetObjectClassName(object->GetObjectType()) : nullptr;
+  if (ZQBase* definition = object ? SecondInstanceOf(object, value) : nullptr) {
+    // The value converts; the object already has a value of that
+    // definition, which is the reason it is refused.
+    ZQBase* owner = object->GetOwner();
+    const char* ownerClass = owner ? ZQBase::GetObjectClassName(owner->GetObjectType()) : nullptr;
+    UlmecProxy::SetProxyError(UlmecProxy::ProxyError(
+        2031, Ulmec::ULMEC_TEVRO_ADD_PROPERTY,
+        {CQuorbaProxy::ReadName(definition), owner ? CQuorbaProxy::ReadName(owner) : "",
+         ownerClass ? ownerClass : ""}));
+    SysFreeString(id);
+    return false;
+  }
   UlmecProxy::SetProxyError(UlmecProxy::ProxyError(
       2004, Ulmec::ULMEC_TEVRO_NOCONVERSION,
       {name ? name : "", className ? className : "", pm::com::BstrToText(id)}));

@@ -287,7 +287,10 @@ void CQuorbaProxy::CloseModel(ZQModel* model) {
 
 ZQBase* CQuorbaProxy::FindObject(const PtUCObjectId& tag, const PtUCObjectId& id) const {
   ZQModel* model = FindModel(tag);
-  return model ? model->GetObjectFromOriginID(&id) : nullptr;
+  ZQBase* object = model ? model->GetObjectFromOriginID(&id) : nullptr;
+  // An object removed in the open transaction is gone for every caller:
+  // it is neither read, written, nor removed again.
+  return object && !object->ToDelete() ? object : nullptr;
 }
 
 bool CQuorbaProxy::FindOpenModel(const std::string& path, PtUCObjectId& tag) const {
@@ -319,9 +322,24 @@ std::unique_ptr<IProxyConstructorContext> CQuorbaProxy::Add(const std::string& l
   if (parsed.kind == 2 || !m_connection) return nullptr;
   PtUCObjectId tag;
   if (FindOpenModel(parsed.path, tag)) return std::make_unique<Context>(tag);
+  // The reason a file cannot be opened is kept for the caller's message:
+  // nothing there, a folder, or a file the model reader refuses.
+  std::error_code ec;
+  const std::filesystem::file_status status = std::filesystem::status(parsed.path, ec);
+  if (!std::filesystem::exists(status)) {
+    UlmecProxy::SetProxyError(ProxyError(2013, Ulmec::ULMEC_TEVRO_FILE_NOTEXISTS, {parsed.path}));
+    return nullptr;
+  }
+  if (std::filesystem::is_directory(status)) {
+    UlmecProxy::SetProxyError(ProxyError(2070, Ulmec::ULMEC_TEVRO_FILE_VERSION, {parsed.path}));
+    return nullptr;
+  }
   ZQModel* model = m_bAppRunning ? m_connection->OpenZQModelInApp(parsed.path)
                                  : m_connection->OpenZQModelNoApp(parsed.path);
-  if (!model) return nullptr;
+  if (!model) {
+    UlmecProxy::SetProxyError(ProxyError(2014, Ulmec::ULMEC_TEVRO_FILE_READ, {parsed.path}));
+    return nullptr;
+  }
   return std::make_unique<Context>(Enter(model));
 }
 

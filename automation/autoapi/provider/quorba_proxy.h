@@ -331,6 +331,9 @@ class AUTOAPI_API CQuorbaSessionImpl : public UlmecProxy::ISessionProxy,
 
   const PtUCObjectId& GetUnitTag() const { return m_unitTag; }
   bool IsInTransaction() const { return m_bInTransaction; }
+  // An object a client added in the open transaction, by id and class: the
+  // commit tells the client of each one that the model did not take.
+  void NoteAdded(const PtUCObjectId& id, long classCode) { m_added.emplace_back(id, classCode); }
   ZQModel* GetModel() const;
   void SetSessionId(std::uint32_t id) { m_nSessionId = id; }
 
@@ -345,6 +348,7 @@ class AUTOAPI_API CQuorbaSessionImpl : public UlmecProxy::ISessionProxy,
   PtUCObjectId m_unitTag;
   ProxyPtr<UlmecProxy::ISessionCollectionProxy> m_spCollection;
   bool m_bInTransaction = false;
+  std::vector<std::pair<PtUCObjectId, long>> m_added;
 };
 
 class AUTOAPI_API CQuorbaSessionIteratorImpl : public UlmecProxy::ISessionIteratorProxy {

@@ -4,6 +4,7 @@
 #include "automation/autoapi/provider/quorba_proxy.h"
 #include "platform/core/codepage.h"
 #include "procdata/core/globals.h"
+#include "procdata/objectapi/zq_base.h"
 #include "procdata/objectapi/zq_model.h"
 
 namespace QuorbaProxy {
@@ -207,19 +208,21 @@ bool CQuorbaSessionImpl::BeginTransaction(VARIANT* id) {
     m_unitTag.ToVariant(id);
   }
   m_bInTransaction = true;
+  m_added.clear();
   return true;
 }
 
 bool CQuorbaSessionImpl::CommitTransaction(const VARIANT& id) {
   if (PtUCObjectId(id) != m_unitTag) return false;
-  // A matching id without a transaction writes nothing and is no failure;
-  // a commit whose unit is gone is.
-  if (!m_bInTransaction) return true;
+  // A transaction already committed or rolled back has nothing to commit:
+  // the script is told so rather than given a success that wrote nothing.
+  if (!m_bInTransaction) ThrowProxyError(ProxyError(2027, Ulmec::ULMEC_E_SS_TRANSACTION, {}));
   return CommitModel();
 }
 
 bool CQuorbaSessionImpl::RollbackTransaction(const VARIANT& id) {
   if (PtUCObjectId(id) != m_unitTag) return false;
+  if (!m_bInTransaction) ThrowProxyError(ProxyError(2027, Ulmec::ULMEC_E_SS_TRANSACTION, {}));
   return RefreshModel();
 }
 
@@ -239,8 +242,27 @@ bool CQuorbaSessionImpl::CommitModel() {
   ZQModel* model = GetModel();
   IZQConnection* connection = Root().GetConnection();
   if (!model || !connection) return false;
+  // The objects added and still wanted (not removed again) must be in the
+  // committed model; one that its class could not make from what was set
+  // (a diagram that decomposes nothing, a font without its LOGFONT) is
+  // the client's error rather than a silent loss.
+  std::vector<std::pair<PtUCObjectId, long>> wanted;
+  for (const auto& added : m_added)
+    if (Root().FindObject(m_unitTag, added.first)) wanted.push_back(added);
+  m_added.clear();
   ReplaceModel(connection->CommitZQModel(model));
   m_bInTransaction = false;
+  for (const auto& [id, code] : wanted) {
+    // Made as another class (a junction without its box type comes back
+    // as an activity) is not what was asked either.
+    if (ZQBase* made = Root().FindObject(m_unitTag, id); made && made->GetObjectType() == code)
+      continue;
+    ZQModel* now = GetModel();
+    const char* child = ZQBase::GetObjectClassName(code);
+    const char* parent = now ? ZQBase::GetObjectClassName(now->GetObjectType()) : nullptr;
+    ThrowProxyError(
+        ProxyError(2029, Ulmec::ULMEC_TEVRO_CLASS1, {child ? child : "", parent ? parent : ""}));
+  }
   return true;
 }
 
@@ -249,6 +271,7 @@ bool CQuorbaSessionImpl::RefreshModel() {
   IZQConnection* connection = Root().GetConnection();
   if (!model || !connection) return false;
   m_bInTransaction = false;
+  m_added.clear();
   ReplaceModel(connection->RefreshZQModel(model));
   return true;
 }

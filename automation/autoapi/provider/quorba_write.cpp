@@ -15,6 +15,7 @@
 #include "automation/autoapi/provider/quorba_proxy.h"
 #include "automation/autoapi/provider/quorba_value_types.h"
 #include "platform/com/bstr.h"
+#include "platform/core/codepage.h"
 #include "procdata/core/heap.h"
 #include "procdata/objectapi/zq_base.h"
 #include "procdata/objectapi/zq_model.h"
@@ -35,11 +36,14 @@ bool Coerce(const VARIANT& value, VARTYPE vt, pm::com::Variant& out) {
 }
 
 // The value's text (coerced to VT_BSTR, single-byte); false when it has none.
+// A text the model's code page cannot hold whole is refused rather than
+// stored with '?' in place of what it lacks.
 bool TextOf(const VARIANT& value, std::string& text) {
   pm::com::Variant b;
   if (!Coerce(value, VT_BSTR, b)) return false;
-  text = pm::com::BstrToText(b.bstrVal);
-  return true;
+  bool lossy = false;
+  text = pm::cp1252::FromUtf16(pm::com::BstrView(b.bstrVal), &lossy);
+  return !lossy;
 }
 
 bool IsInteger(const VARIANT& v) { return v.vt == VT_I2 || v.vt == VT_I4; }

@@ -310,7 +310,10 @@ TEST_F(ObjectsTest, AddAndDeleteNeedATransactionAndAddChecksTheRootsChildTypes) 
   EXPECT_TRUE(top->ToDelete());
   GUID absent{};
   absent.Data1 = 0x5151;
-  EXPECT_FALSE(c->DeleteObject(PtUCObjectId(reinterpret_cast<const BYTE*>(&absent), 1)));
+  // An unknown id, and an object already removed, are the caller's error.
+  EXPECT_THROW(c->DeleteObject(PtUCObjectId(reinterpret_cast<const BYTE*>(&absent), 1)),
+               UlmecProxy::ProxyException);
+  EXPECT_THROW(c->DeleteObject(OriginIdOf(top)), UlmecProxy::ProxyException);
   EXPECT_EQ(boxes_->Calls().size(), 2u) << "an unknown id shows nothing";
   EXPECT_TRUE(boxes_->Errors().empty());
 }
@@ -525,7 +528,7 @@ TEST_F(ObjectsTest, ModelObjectsReportClassFlagsNameAndOwnerOrEmptyWhenAbsent) {
   EXPECT_EQ(ghost->GetObjectId(), missing);
   EXPECT_EQ(ghost->GetClassId(), PtUCClassId());
   EXPECT_EQ(ghost->GetClassName(), "");
-  EXPECT_EQ(ghost->GetName(), "");
+  EXPECT_THROW(ghost->GetName(), UlmecProxy::ProxyException) << "no object, no name";
   EXPECT_EQ(ghost->GetFlags(), 0);
   EXPECT_FALSE(ghost->IsValid());
   EXPECT_EQ(ghost->GetContext(), PtUCObjectId());
@@ -535,7 +538,7 @@ TEST_F(ObjectsTest, ModelObjectsReportClassFlagsNameAndOwnerOrEmptyWhenAbsent) {
   session_->Close();
   units_->Remove(tag_);
   EXPECT_FALSE(r->IsValid());
-  EXPECT_EQ(r->GetName(), "");
+  EXPECT_THROW(r->GetName(), UlmecProxy::ProxyException);
   EXPECT_EQ(r->GetClassName(), ZQBase::GetObjectClassName(kActivity));
 }
 

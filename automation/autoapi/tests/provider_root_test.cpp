@@ -286,7 +286,9 @@ TEST_F(ProviderTest, EverySpellingOfOneFileOpensOneUnitAndARepositoryLocatorOpen
 
 TEST_F(ProviderTest, PathsThatDifferInCaseAreDifferentModels) {
   const std::string lower = Sample("a.xv1");
-  const std::string upper = Sample("A.xv1");
+  // Two files on disk whose names differ only in case.
+  const std::string upper = (pm::test::TempDir() / "A.xv1").string();
+  std::filesystem::copy_file(lower, upper, std::filesystem::copy_options::overwrite_existing);
   auto units = Units();
   const PtUCObjectId a = TagOf(units->Add(lower, ""));
   const PtUCObjectId b = TagOf(units->Add(upper, ""));

@@ -117,8 +117,9 @@ TEST_F(SessionTest, TheTransactionIdIsTheUnitTagAndOnlyThatArrayTypeCommits) {
   EXPECT_EQ(Calls("CommitZQModel"), 1);
   EXPECT_FALSE(static_cast<CQuorbaSessionImpl*>(s)->IsInTransaction());
 
-  // A matching id without a transaction answers true and writes nothing.
-  EXPECT_TRUE(s->CommitTransaction(id));
+  // A matching id without a transaction is an error and writes nothing.
+  EXPECT_THROW(s->CommitTransaction(id), UlmecProxy::ProxyException);
+  EXPECT_THROW(s->RollbackTransaction(id), UlmecProxy::ProxyException);
   EXPECT_FALSE(s->CommitModel());
   EXPECT_EQ(Calls("CommitZQModel"), 1);
 

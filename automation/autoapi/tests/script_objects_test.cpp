@@ -18,6 +18,7 @@
 #include "automation/autoapi/tests/provider_fixture.h"
 #include "platform/com/activation.h"
 #include "platform/core/services.h"
+#include "procdata/objectapi/zq_base.h"
 
 namespace Ulmec::test {
 namespace {
@@ -340,6 +341,47 @@ TEST_F(ScriptObjectsTest, AUnitReportsItsBagDirtyBitAndValidity) {
   EXPECT_EQ(Call(unit, "IsValid").value.boolVal, VARIANT_FALSE);
   EXPECT_EQ(TextOf(Call(unit, "Name")), "");
   EXPECT_EQ(Call(Units(), "Count").value.lVal, 0);
+  // Nothing left to save: an error, not FALSE with success.
+  Result save = Call(unit, "Save");
+  EXPECT_EQ(save.hr, ULMEC_E_UC_NOTINCOLLECTION);
+  EXPECT_NE(save.error.find(TextOf(Call(unit, "GetPersistenceUnitTag"))), std::string::npos)
+      << save.error;
+  EXPECT_NE(save.value.boolVal, VARIANT_TRUE);
+}
+
+TEST_F(ScriptObjectsTest, AUnitThatCannotBeAddedSaysWhy) {
+  const std::filesystem::path dir = pm::test::TempDir();
+  const std::string missing = (dir / "nothing-here.xv1").string();
+  const std::string folder = (dir / "a-folder.xv1").string();
+  std::filesystem::create_directories(folder);
+  const std::string damaged = (dir / "damaged.xv1").string();
+  {
+    // The first half of a model file the program wrote.
+    std::ifstream in(Sample("whole.xv1"), std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::ofstream(damaged, std::ios::binary) << bytes.substr(0, bytes.size() / 2);
+  }
+  struct Case {
+    std::string path;
+    HRESULT code;
+    std::string text;
+  };
+  const Case cases[] = {
+      {missing, static_cast<HRESULT>(0x800407DDu),
+       "Failed to open a file or directory '" + missing +
+           "'. File or sub-directory with such name does not exist in the specified directory"},
+      {folder, static_cast<HRESULT>(0x80040816u),
+       "File located at " + folder + " is not Tevro model file."},
+      {damaged, static_cast<HRESULT>(0x800407DEu), "Failed while reading a file '" + damaged + "'"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    Result r = Call(Units(), "Add", {Text("tevro://" + c.path)});
+    EXPECT_EQ(r.hr, c.code);
+    EXPECT_EQ(r.error, "Persistence Units Component ! " + c.text);
+    EXPECT_EQ(r.object(), nullptr);
+  }
+  EXPECT_EQ(Call(Units(), "Count").value.lVal, 0);
 }
 
 TEST_F(ScriptObjectsTest, RemoveSavesFirstAndKeepsTheUnitWhenTheSaveFails) {
@@ -454,6 +496,9 @@ TEST_F(ScriptObjectsTest, AddAndRemoveNeedATransactionAndAValidClass) {
   // A class the root does not take: nothing is made and nothing handed out.
   Result refused = Call(all.pdispVal, "Add", {Text("ZQUDPValue")});
   EXPECT_EQ(refused.hr, ULMEC_TEVRO_CLASS1);
+  EXPECT_EQ(refused.error,
+            "Model Objects Component ! Object of ZQUDPValue class cannot be accepted as a child "
+            "for an object of ZQModel class.");
   EXPECT_EQ(refused.object(), nullptr);
 
   Result made = Call(all.pdispVal, "Add", {Text("ZQActivity")});
@@ -465,10 +510,73 @@ TEST_F(ScriptObjectsTest, AddAndRemoveNeedATransactionAndAValidClass) {
   Result badText = Call(all.pdispVal, "Remove", {Text("xyz")});
   EXPECT_EQ(badText.hr, ULMEC_E_ARGRANGE);
   ASSERT_EQ(Call(Session(), "CommitTransaction", {tx}).hr, S_OK);
-  // Kept after its model object went: invalid with an empty name.
+  // Kept after its model object went: invalid, and its name is an error.
   EXPECT_EQ(Call(made.object(), "IsValid").value.boolVal, VARIANT_FALSE);
-  EXPECT_EQ(TextOf(Call(made.object(), "Name")), "");
+  EXPECT_EQ(Call(made.object(), "Name").hr, ULMEC_E_MOC_ID);
   EXPECT_EQ(TextOf(Call(made.object(), "ClassName")), "ZQActivity");
+}
+
+TEST_F(ScriptObjectsTest, ARemovedOrRolledBackObjectAndAFinishedTransactionAnswerWithErrors) {
+  OpenSample();
+  Variant all = Objects();
+  Variant tx = Begin();
+  std::vector<Variant> activities = Each(Activities().pdispVal);
+  ASSERT_GE(activities.size(), 2u);
+  IDispatch* gone = activities[1].pdispVal;
+  const std::string name = TextOf(Call(gone, "Name"));
+  const std::string id = TextOf(Call(gone, "ObjectId"));
+  Result nameProperty = Call(Call(gone, "Properties").object(), "Item", {Text("Name")});
+  ASSERT_EQ(nameProperty.hr, S_OK);
+  Result removed = Call(all.pdispVal, "Remove", {activities[1]});
+  ASSERT_EQ(removed.hr, S_OK) << removed.error;
+  EXPECT_EQ(removed.value.boolVal, VARIANT_TRUE);
+
+  const std::string goneText =
+      "Model Object Component ! Failed to locate an object with " + id + " id";
+  EXPECT_EQ(Call(gone, "IsValid").value.boolVal, VARIANT_FALSE);
+  Result readName = Call(gone, "Name");
+  EXPECT_EQ(readName.hr, ULMEC_E_MOC_ID);
+  EXPECT_EQ(readName.error, goneText);
+  EXPECT_TRUE(FAILED(Call(gone, "Properties").hr));
+  EXPECT_TRUE(FAILED(Put(nameProperty.object(), "Value", {Text("Renamed")}).hr));
+  EXPECT_TRUE(FAILED(Call(nameProperty.object(), "Value").hr));
+  Result again = Call(all.pdispVal, "Remove", {activities[1]});
+  EXPECT_EQ(again.hr, ULMEC_E_MOC_ID);
+  EXPECT_NE(again.error.find(id), std::string::npos) << again.error;
+  Result byId = Call(all.pdispVal, "Item", {Text(id)});
+  EXPECT_EQ(byId.hr, ULMEC_E_MOC_ID) << "a removed object is not found by its id";
+  EXPECT_EQ(byId.object(), nullptr);
+  std::vector<Variant> walked = Each(Activities().pdispVal);
+  EXPECT_LT(walked.size(), activities.size());
+  for (const Variant& a : walked)
+    EXPECT_NE(TextOf(Call(a.pdispVal, "ObjectId")), id) << "nor walked";
+  Result added = Call(all.pdispVal, "Add", {Text("ZQActivity")});
+  ASSERT_EQ(added.hr, S_OK) << added.error;
+
+  // The rollback brings the removed activity back and drops the added one.
+  ASSERT_EQ(Call(Session(), "RollbackTransaction", {tx}).hr, S_OK);
+  Result back = Call(all.pdispVal, "Item", {Text(id)});
+  ASSERT_EQ(back.hr, S_OK) << back.error;
+  EXPECT_EQ(TextOf(Call(back.object(), "Name")), name);
+  EXPECT_EQ(Call(added.object(), "IsValid").value.boolVal, VARIANT_FALSE);
+  EXPECT_EQ(Call(added.object(), "Name").hr, ULMEC_E_MOC_ID);
+  for (const char* finish : {"CommitTransaction", "RollbackTransaction"}) {
+    SCOPED_TRACE(finish);
+    Result late = Call(Session(), finish, {tx});
+    EXPECT_EQ(late.hr, ULMEC_E_SS_TRANSACTION);
+    EXPECT_NE(late.error.find("There is no transaction activated"), std::string::npos)
+        << late.error;
+    EXPECT_NE(late.value.boolVal, VARIANT_TRUE);
+  }
+
+  // Ids that name no object of the model, the null id among them.
+  for (const char* text : {"{12345678-1234-1234-1234-123456789ABC}+00000007",
+                           "{00000000-0000-0000-0000-000000000000}+00000000"}) {
+    SCOPED_TRACE(text);
+    Result unknown = Call(all.pdispVal, "Item", {Text(text)});
+    EXPECT_EQ(unknown.hr, ULMEC_E_MOC_ID) << unknown.error;
+    EXPECT_EQ(unknown.object(), nullptr);
+  }
 }
 
 TEST_F(ScriptObjectsTest, UserDefinedPropertyObjectsCarryTheirFlag) {
@@ -597,6 +705,105 @@ TEST_F(ScriptObjectsTest, PropertiesListFilterAndReadValues) {
             "NULL. Can't return the value.");
 }
 
+TEST_F(ScriptObjectsTest, PropertiesItemOfAClassTheObjectLacksNamesTheClassAsGiven) {
+  OpenSample();
+  std::vector<Variant> activities = Each(Activities().pdispVal);
+  ASSERT_FALSE(activities.empty());
+  IDispatch* activity = activities.front().pdispVal;
+  const std::string id = TextOf(Call(activity, "ObjectId"));
+  Variant properties = Call(activity, "Properties").value;
+  const std::pair<Variant, std::string> cases[] = {
+      {Variant(LONG{0}), "0"},
+      {Variant(LONG{3}), "3"},
+      {Text("Nmae"), "Nmae"},
+      {Text("ZQArrowRef"), "ZQArrowRef"},  // a property of other classes
+  };
+  for (const auto& [given, text] : cases) {
+    SCOPED_TRACE(text);
+    Result r = Call(properties.pdispVal, "Item", {given});
+    EXPECT_EQ(r.hr, ULMEC_E_MOC_PROPERTY);
+    EXPECT_EQ(r.error, "Model Properties Component ! Model object " + id +
+                           " of ZQActivity class does not have " + text +
+                           " property or the property failed to satisfy a property collection "
+                           "filter conditions");
+  }
+}
+
+// A second instance of one definition on an object is refused with the
+// reason: the object has an instance of that property already.
+TEST_F(ScriptObjectsTest, ASecondInstanceOfOneDefinitionIsRefusedForWhatItIs) {
+  path_ = (pm::test::TempDir() / "rich.xv1").string();
+  ASSERT_TRUE(pm::samples::WriteRichSampleModel(path_));
+  gp_cm = nullptr;
+  Result unit = Call(Units(), "Add", {Text(path_)});
+  ASSERT_EQ(unit.hr, S_OK);
+  unit_ = unit.value;
+  session_ = Call(Call(app_.get(), "Sessions").object(), "Add").value;
+  ASSERT_EQ(Call(Session(), "Open", {unit_}).hr, S_OK);
+  Variant all = Objects();
+  Variant tx = Begin();
+  Variant owner, instance;
+  for (const Variant& a : Each(Activities().pdispVal)) {
+    std::vector<Variant> instances =
+        Each(Call(all.pdispVal, "Collect", {a, Text("ZQUDPInstance"), Variant(LONG{1})}).object());
+    if (instances.empty()) continue;
+    owner = a;
+    instance = instances.front();
+    break;
+  }
+  ASSERT_EQ(owner.vt, VT_DISPATCH);
+  Variant definition =
+      Call(Call(Call(instance.pdispVal, "Properties").object(), "Item", {Text("ZQDefinedByRef")})
+               .object(),
+           "Value")
+          .value;
+  Result defined = Call(all.pdispVal, "Item", {definition});
+  ASSERT_EQ(defined.hr, S_OK) << defined.error;
+  Variant children = Call(all.pdispVal, "Collect", {owner, Variant(), Variant(LONG{1})}).value;
+  Result added = Call(children.pdispVal, "Add", {Text("ZQUDPInstance")});
+  ASSERT_EQ(added.hr, S_OK) << added.error;
+  Result property =
+      Call(Call(added.object(), "Properties").object(), "Item", {Text("ZQDefinedByRef")});
+  Result refused = Put(property.object(), "Value", {definition});
+  EXPECT_EQ(refused.hr, ULMEC_TEVRO_ADD_PROPERTY);
+  EXPECT_EQ(refused.error, "Model Property Component ! Failed to create " +
+                               TextOf(Call(defined.object(), "Name")) + " property. Object " +
+                               TextOf(Call(owner.pdispVal, "Name")) +
+                               "(ZQActivity) has an instance of the property.");
+}
+
+// A text goes into the model in its code page: one the code page holds
+// whole is kept as given; one with characters it lacks is refused, and the
+// old text stays.
+TEST_F(ScriptObjectsTest, ATextTheCodePageCannotHoldIsRefusedNotMangled) {
+  OpenSample();
+  Variant tx = Begin();
+  const std::vector<Variant> activities = Each(Activities().pdispVal);
+  ASSERT_FALSE(activities.empty());
+  IDispatch* activity = activities.front().pdispVal;
+  Result name = Call(Call(activity, "Properties").object(), "Item", {Text("Name")});
+  ASSERT_EQ(name.hr, S_OK);
+  const std::string before = TextOf(Call(name.object(), "Value"));
+  // What a script passes: UTF-16.
+  auto wide = [](const char16_t* text) {
+    Variant v;
+    v.vt = VT_BSTR;
+    v.bstrVal = SysAllocString(text);
+    return v;
+  };
+  Result refused = Put(name.object(), "Value", {wide(u"Gr\u00F6\u00DFe \u65E5\u672C \u20AC")});
+  EXPECT_EQ(refused.hr, ULMEC_TEVRO_NOCONVERSION) << refused.error;
+  EXPECT_NE(refused.error.find("Name property"), std::string::npos) << refused.error;
+  EXPECT_EQ(TextOf(Call(name.object(), "Value")), before);
+  Result kept = Put(name.object(), "Value", {wide(u"Gr\u00F6\u00DFe \u20AC")});
+  ASSERT_EQ(kept.hr, S_OK) << kept.error;
+  ASSERT_EQ(Call(Session(), "CommitTransaction", {tx}).hr, S_OK);
+  // Read back in the model's code page (1252): every character kept.
+  EXPECT_EQ(TextOf(Call(name.object(), "Value")),
+            "Gr\xF6\xDF"
+            "e \x80");
+}
+
 TEST_F(ScriptObjectsTest, AValuePutTheProviderRefusesFailsWithItsCodeAndText) {
   OpenSample();
   std::vector<Variant> activities = Each(Activities().pdispVal);
@@ -628,6 +835,176 @@ TEST_F(ScriptObjectsTest, AValuePutTheProviderRefusesFailsWithItsCodeAndText) {
   EXPECT_EQ(TextOf(Call(name.object(), "Value")), "Renamed");
   EXPECT_EQ(Call(Session(), "RollbackTransaction", {tx}).hr, S_OK);
   EXPECT_EQ(TextOf(Call(name.object(), "Value")), pm::com::BstrToText(before.bstrVal));
+}
+
+}  // namespace
+}  // namespace Ulmec::test
+namespace Ulmec::test {
+namespace {
+
+// The context diagram's activity is the model's top: a script cannot take
+// it (nor, with it, every page of the model); an activity below it goes
+// with its box, and the next walk no longer finds either.
+TEST_F(ScriptObjectsTest, TheTopActivityIsKeptAndAnotherGoesWithItsBox) {
+  OpenSample();
+  Variant all = Objects();
+  Variant tx = Begin();
+  Result top = Call(all.pdispVal, "Item", {Text("Handle orders"), Text("ZQActivity")});
+  ASSERT_EQ(top.hr, S_OK) << top.error;
+  Result refused = Call(all.pdispVal, "Remove", {top.value});
+  EXPECT_EQ(refused.hr, S_OK);
+  EXPECT_EQ(refused.value.boolVal, VARIANT_FALSE);
+  EXPECT_EQ(Call(top.object(), "IsValid").value.boolVal, VARIANT_TRUE);
+
+  Variant root = Call(all.pdispVal, "Root").value;
+  const std::size_t boxes =
+      Each(Call(all.pdispVal, "Collect", {root, Text("ZQBox")}).object()).size();
+  Result ship = Call(all.pdispVal, "Item", {Text("Ship goods"), Text("ZQActivity")});
+  ASSERT_EQ(ship.hr, S_OK) << ship.error;
+  ASSERT_EQ(Call(all.pdispVal, "Remove", {ship.value}).value.boolVal, VARIANT_TRUE);
+  EXPECT_EQ(Each(Call(all.pdispVal, "Collect", {root, Text("ZQBox")}).object()).size(), boxes - 1)
+      << "its box is gone with it";
+  ASSERT_EQ(Call(Session(), "CommitTransaction", {tx}).hr, S_OK);
+  std::vector<Variant> after = Each(Call(all.pdispVal, "Collect", {root, Text("ZQBox")}).object());
+  EXPECT_EQ(after.size(), boxes - 1);
+  for (const Variant& box : after) {
+    Result shown = Call(Call(box.pdispVal, "Properties").object(), "Item", {Text("ZQActivityRef")});
+    ASSERT_EQ(shown.hr, S_OK) << shown.error;
+    Result value = Call(shown.object(), "Value");
+    ASSERT_EQ(value.hr, S_OK) << value.error;
+    // A reference reads as its object's id text.
+    Result activity = Call(all.pdispVal, "Item", {value.value});
+    EXPECT_EQ(activity.hr, S_OK) << "every box shows a live activity: " << activity.error;
+  }
+}
+
+}  // namespace
+}  // namespace Ulmec::test
+namespace Ulmec::test {
+namespace {
+
+// Every class the model takes as a child, added by a script with what a
+// script sets on it: after the commit and a save, the file opened again
+// holds one more object of that class; or, where what was set does not let
+// the class make its record, the commit says so naming both classes. No
+// Add is reported done and then dropped or made as something else.
+TEST_F(ScriptObjectsTest, EachClassTheModelTakesIsMadeOrItsCommitSaysWhy) {
+  struct Write {
+    std::string property;
+    Variant value;
+    Variant valueId = Variant();
+  };
+  struct Case {
+    std::string name;
+    std::vector<Write> puts;
+    bool made;
+  };
+  // The box of "Ship goods", which has no decomposition, by its id text.
+  auto shipBox = [this]() {
+    Variant all = Objects();
+    Variant root = Call(all.pdispVal, "Root").value;
+    const std::string ship = TextOf(Call(
+        Call(all.pdispVal, "Item", {Text("Ship goods"), Text("ZQActivity")}).object(), "ObjectId"));
+    for (const Variant& box : Each(Call(all.pdispVal, "Collect", {root, Text("ZQBox")}).object())) {
+      Result ref = Call(
+          Call(Call(box.pdispVal, "Properties").object(), "Item", {Text("ZQActivityRef")}).object(),
+          "Value");
+      if (TextOf(ref) == ship) return TextOf(Call(box.pdispVal, "ObjectId"));
+    }
+    return std::string();
+  };
+  const std::vector<Case> cases = {
+      {"ZQActivity", {{"Name", Text("Added")}}, true},
+      {"ZQArrow", {{"Name", Text("Added")}}, true},
+      {"ZQCostCenter", {{"Name", Text("Added")}}, true},
+      {"ZQDataStore", {{"Name", Text("Added")}}, true},
+      {"ZQExternal", {{"Name", Text("Added")}}, true},
+      {"ZQReferent", {{"Name", Text("Added")}}, true},
+      {"ZQTevroEntity", {{"Name", Text("Added")}}, true},
+      {"ZQJunction", {{"ZQJunctionBoxTypeString", Text("Junction Box XOR")}}, true},
+      {"ZQFont",
+       {{"ZQLogfont", Text("Added Face"), Text("lfFaceName")}, {"ZQFontSize", Variant(LONG{13})}},
+       true},
+      {"ZQDiagram", {{"ZQDecompositionOfRef", Variant()}}, true},
+      {"ZQBitmap", {{"NameCopy", Text("Added")}, {"ZQBitmapData", Variant()}}, true},
+      {"ZQRoleGroup", {{"NameCopy", Text("Added")}}, true},
+      {"ZQRRGAssociation", {}, true},
+      // Without what their records need:
+      {"ZQDiagram", {}, false},
+      {"ZQFont", {}, false},
+      {"ZQJunction", {}, false},
+      {"ZQBitmap", {{"NameCopy", Text("No image")}}, false},
+  };
+  // The image of the sample's bitmap, as its text.
+  auto image = [this]() {
+    Variant all = Objects();
+    Variant root = Call(all.pdispVal, "Root").value;
+    for (const Variant& b : Each(Call(all.pdispVal, "Collect", {root, Text("ZQBitmap")}).object()))
+      return Call(Call(Call(b.pdispVal, "Properties").object(), "Item", {Text("ZQBitmapData")})
+                      .object(),
+                  "Value")
+          .value;
+    return Variant();
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name + (c.made ? " made" : " bare"));
+    OpenSample();
+    Variant all = Objects();
+    Variant root = Call(all.pdispVal, "Root").value;
+    const std::size_t before =
+        Each(Call(all.pdispVal, "Collect", {root, Text(c.name)}).object()).size();
+    Variant tx = Begin();
+    Result added = Call(all.pdispVal, "Add", {Text(c.name)});
+    ASSERT_EQ(added.hr, S_OK) << added.error;
+    EXPECT_EQ(TextOf(Call(added.object(), "ClassName")), c.name);
+    for (const Write& put : c.puts) {
+      Variant value = put.property == "ZQDecompositionOfRef" ? Text(shipBox())
+                      : put.property == "ZQBitmapData"       ? image()
+                                                             : put.value;
+      Result property =
+          Call(Call(added.object(), "Properties").object(), "Item", {Text(put.property)});
+      ASSERT_EQ(property.hr, S_OK) << property.error;
+      std::vector<Variant> args;
+      if (put.valueId.vt != VT_EMPTY) args.push_back(put.valueId);
+      args.push_back(value);
+      Result written = Put(property.object(), "Value", args);
+      ASSERT_EQ(written.hr, S_OK) << put.property << ": " << written.error;
+    }
+    if (c.name == "ZQFont" && c.made) {
+      // The save keeps the fonts that something uses, as the program's own
+      // save does: a box of the page takes the new one.
+      Result box = Call(all.pdispVal, "Item", {Text(shipBox())});
+      ASSERT_EQ(box.hr, S_OK) << box.error;
+      Result font =
+          Call(Call(box.object(), "Properties").object(), "Item", {Text("ZQObjectFontReference")});
+      ASSERT_EQ(Put(font.object(), "Value", {Call(added.object(), "ObjectId").value}).hr, S_OK);
+    }
+    Result committed = Call(Session(), "CommitTransaction", {tx});
+    if (!c.made) {
+      EXPECT_EQ(committed.hr, ULMEC_TEVRO_CLASS1);
+      EXPECT_EQ(committed.error, "Session Component ! Object of " + c.name +
+                                     " class cannot be accepted as a child for an object of "
+                                     "ZQModel class.");
+    } else {
+      ASSERT_EQ(committed.hr, S_OK) << committed.error;
+    }
+    Call(Session(), "Close");
+    ASSERT_EQ(Call(unit_.pdispVal, "Save").value.boolVal, VARIANT_TRUE);
+    ASSERT_EQ(Call(Units(), "Remove", {unit_, Variant(false)}).hr, S_OK);
+    // The saved file, opened again.
+    Result unit = Call(Units(), "Add", {Text("tevro://" + path_)});
+    ASSERT_EQ(unit.hr, S_OK) << unit.error;
+    unit_ = unit.value;
+    session_ = Call(Call(app_.get(), "Sessions").object(), "Add").value;
+    ASSERT_EQ(Call(Session(), "Open", {unit_}).hr, S_OK);
+    all = Objects();
+    root = Call(all.pdispVal, "Root").value;
+    EXPECT_EQ(Each(Call(all.pdispVal, "Collect", {root, Text(c.name)}).object()).size(),
+              before + (c.made ? 1 : 0));
+    Call(Session(), "Close");
+    ASSERT_EQ(Call(Units(), "Remove", {unit_, Variant(false)}).hr, S_OK);
+    session_ = unit_ = Variant();
+  }
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "platform/core/process.h"
 #include "procdata/core/model_free.h"
 #include "procdata/core/model_open.h"
+#include "procdata/core/xvpp.h"
 #include "procdata/objectapi/zq_base.h"
 #include "procdata/testing/model_fields.h"
 #include "samples/sample_model.h"
@@ -252,6 +253,192 @@ TEST_F(UserPathTest, ASecondValueForOneDefinitionIsRefusedAndAnUnchangedSaveWrit
             {R"(model\.mflags)", "a commit through the classes marks the model (0x400)"}}))
     lines += "\n  " + line;
   EXPECT_TRUE(lines.empty()) << "fields that changed:" << lines;
+  ASSERT_EQ(CallEntry("DllUnregisterServer"), S_OK);
+}
+
+// What a page shows that names no live record: a box on a freed activity,
+// an arrow end at an activity no box of the page shows, an activity of its
+// own that no page shows (an orphan), a decomposition of a freed activity.
+// One line each.
+std::vector<std::string> DanglingParts(const sModel& m) {
+  std::vector<std::string> out;
+  auto live = [&](int a) { return a >= 0 && a < m.actslots && m.acts[a].inuse; };
+  auto named = [&](int a) {
+    return std::string(live(a) && m.acts[a].name ? m.acts[a].name : "#" + std::to_string(a));
+  };
+  std::vector<char> shown(static_cast<std::size_t>(std::max(m.actslots, 0)), 0);
+  for (int i = 0; m.dgrs && i < m.dgrslots; ++i) {
+    const sDiagr& d = m.dgrs[i];
+    if (!d.inuse || d.kind == kDiagNodeTree || !d.page) continue;
+    const std::string where = "diagram " + std::to_string(i) + ": ";
+    if (d.kind == kDiagDecomposition && !live(d.actid))
+      out.push_back(where + "decomposes a freed activity " + std::to_string(d.actid));
+    if (d.kind == kDiagContext && live(d.actid)) shown[static_cast<std::size_t>(d.actid)] = 1;
+    const sPage& p = *d.page;
+    for (int b = 0; p.dabs && b < std::min(p.ndabs, p.dabslots); ++b)
+      if (!p.dabs[b].inuse)
+        out.push_back(where + "the activity boxes hold a free slot " + std::to_string(b));
+    std::set<int> onPage;
+    for (int b = 0; p.dabs && b < p.dabslots; ++b) {
+      if (!p.dabs[b].inuse) continue;
+      if (!live(p.dabs[b].actid)) {
+        out.push_back(where + "box " + std::to_string(b) + " shows a freed activity");
+        continue;
+      }
+      onPage.insert(p.dabs[b].actid);
+      shown[static_cast<std::size_t>(p.dabs[b].actid)] = 1;
+      const int master = m.acts[p.dabs[b].actid].orig;
+      if (master >= 0 && live(master)) shown[static_cast<std::size_t>(master)] = 1;
+    }
+    auto end = [&](int link, int conn, int actid, bool border) {
+      if (border || conn < 3 || conn > 6 || link < 0 || link >= p.linkslots || !p.links[link].inuse)
+        return;
+      if (!onPage.count(actid))
+        out.push_back(where + "link " + std::to_string(link) + " ends at " + named(actid) +
+                      ", which no box of the page shows");
+    };
+    // Branch and join points: links that start there and links that end
+    // there, by point.
+    std::map<std::pair<int, int>, std::pair<int, int>> nodes;
+    auto node = [&](int link, int conn, bool border, int x, int y, bool starts) {
+      if (border || conn != -1 || link < 0 || link >= p.linkslots || !p.links[link].inuse) return;
+      auto& n = nodes[{x, y}];
+      (starts ? n.first : n.second) += 1;
+    };
+    for (int s = 0; p.hsegs && s < p.nhsegs; ++s) {
+      const sHseg& h = p.hsegs[s];
+      end(h.lnk, h.src_conn, h.src_actid, h.labd & 0x20);
+      end(h.lnk, h.snk_conn, h.snk_actid, h.labd & 0x40);
+      node(h.lnk, h.src_conn, h.labd & 0x20, h.x1, h.y, true);
+      node(h.lnk, h.snk_conn, h.labd & 0x40, h.x2, h.y, false);
+    }
+    for (int s = 0; p.vsegs && s < p.nvsegs; ++s) {
+      const sVseg& v = p.vsegs[s];
+      end(v.lnk, v.src_conn, v.src_actid, v.labd & 0x20);
+      end(v.lnk, v.snk_conn, v.snk_actid, v.labd & 0x40);
+      node(v.lnk, v.src_conn, v.labd & 0x20, v.x, v.y1, true);
+      node(v.lnk, v.snk_conn, v.labd & 0x40, v.x, v.y2, false);
+    }
+    for (const auto& [at, n] : nodes)
+      if ((n.first == 0) != (n.second == 0))
+        out.push_back(where + "the point " + std::to_string(at.first) + "," +
+                      std::to_string(at.second) + " has links on one side only");
+  }
+  for (int a = 0; a < m.actslots; ++a)
+    if (live(a) && m.acts[a].kind == 0 && m.acts[a].boxtype < 4 &&
+        !shown[static_cast<std::size_t>(a)])
+      out.push_back("activity " + named(a) + " is on no page");
+  return out;
+}
+
+// A script removes an activity shown on a page, as a script does it (by
+// program id, late-bound, in its own process): the saved file, read back by
+// the model library, has no box or arrow end left on the freed record, and
+// the activities of the removed decomposition are gone with it.
+TEST_F(UserPathTest, RemovingAnActivityTakesItsBoxesArrowsAndDecompositionAlong) {
+  ASSERT_EQ(CallEntry("DllRegisterServer"), S_OK) << pm::platform::LastLoadError();
+  const std::string original = Sample("original.xv1");
+  struct Case {
+    std::string name;
+    std::vector<std::string> gone;  // with it: the activities of its decomposition
+    int diagrams;                   // diagrams left of the sample's four
+  };
+  const Case cases[] = {
+      {"Take order", {"Receive order", "Check credit"}, 3},
+      {"Bill customer", {"Write invoice", "Post invoice"}, 3},
+      {"Ship goods", {}, 4},
+  };
+  // A model of every class: the arrow that leaves Pick goods branches at
+  // a point to the border and into Ship goods.
+  const std::string every = (pm::test::TempDir() / "every.xv1").string();
+  ASSERT_EQ(NGInit1(), 1);
+  ASSERT_TRUE(pm::samples::WriteEveryClassModel(every));
+  NGUnInit1();
+  gp_cm = nullptr;
+  struct Branch {
+    std::string name;
+    std::vector<std::string> gone;
+    int diagrams;
+  };
+  const Branch branches[] = {
+      {"Pick goods", {"Find stock", "Reserve stock"}, 3},
+      {"Ship goods", {}, 4},
+  };
+  for (const Branch& b : branches) {
+    SCOPED_TRACE("every class: " + b.name);
+    const std::string copy = (pm::test::TempDir() / "removed-every.xv1").string();
+    std::filesystem::copy_file(every, copy, std::filesystem::copy_options::overwrite_existing);
+    ASSERT_EQ(RunClient({"remove", copy, b.name}), 0u) << "the run failed at that step";
+    ASSERT_EQ(NGInit1(), 1);
+    ASSERT_EQ(xvpp_read_model(copy.c_str()), 1);
+    std::string lines;
+    for (const std::string& line : DanglingParts(*gp_cm)) lines += "\n  " + line;
+    EXPECT_TRUE(lines.empty()) << lines;
+    int diagrams = 0;
+    for (int i = 0; i < gp_cm->dgrslots; ++i)
+      diagrams += gp_cm->dgrs[i].inuse && gp_cm->dgrs[i].kind != kDiagNodeTree;
+    EXPECT_EQ(diagrams, b.diagrams);
+    for (int a = 0; a < gp_cm->actslots; ++a)
+      if (gp_cm->acts[a].inuse && gp_cm->acts[a].name)
+        for (const std::string& other : b.gone) EXPECT_NE(other, gp_cm->acts[a].name);
+    while (gp_modelhead) gp_modelhead = free_model(gp_modelhead);
+    gp_cm = nullptr;
+    NGUnInit1();
+  }
+  {
+    // A data store shown twice on the data flow page: both its boxes go,
+    // and so do the record of its second showing and the store itself.
+    SCOPED_TRACE("every class: Stock file");
+    const std::string copy = (pm::test::TempDir() / "removed-store.xv1").string();
+    std::filesystem::copy_file(every, copy, std::filesystem::copy_options::overwrite_existing);
+    ASSERT_EQ(RunClient({"remove", copy, "Stock file", "ZQDataStore"}), 0u);
+    ASSERT_EQ(NGInit1(), 1);
+    ASSERT_EQ(xvpp_read_model(copy.c_str()), 1);
+    std::string lines;
+    for (const std::string& line : DanglingParts(*gp_cm)) lines += "\n  " + line;
+    EXPECT_TRUE(lines.empty()) << lines;
+    int stores = 0;
+    for (int a = 0; a < gp_cm->actslots; ++a)
+      stores += gp_cm->acts[a].inuse && gp_cm->acts[a].boxtype == 4;
+    EXPECT_EQ(stores, 0) << "no record of the store is left";
+    while (gp_modelhead) gp_modelhead = free_model(gp_modelhead);
+    gp_cm = nullptr;
+    NGUnInit1();
+  }
+  {
+    // The untouched model passes the same checks.
+    ASSERT_EQ(NGInit1(), 1);
+    ASSERT_EQ(xvpp_read_model(every.c_str()), 1);
+    EXPECT_TRUE(DanglingParts(*gp_cm).empty());
+    while (gp_modelhead) gp_modelhead = free_model(gp_modelhead);
+    gp_cm = nullptr;
+    NGUnInit1();
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string copy = (pm::test::TempDir() / "removed.xv1").string();
+    std::filesystem::copy_file(original, copy, std::filesystem::copy_options::overwrite_existing);
+    ASSERT_EQ(RunClient({"remove", copy, c.name}), 0u) << "the run failed at that step";
+    ASSERT_EQ(NGInit1(), 1);
+    ASSERT_EQ(xvpp_read_model(copy.c_str()), 1);
+    sModel* m = gp_cm;
+    ASSERT_NE(m, nullptr);
+    std::string lines;
+    for (const std::string& line : DanglingParts(*m)) lines += "\n  " + line;
+    EXPECT_TRUE(lines.empty()) << lines;
+    std::set<std::string> names;
+    for (int a = 0; a < m->actslots; ++a)
+      if (m->acts[a].inuse && m->acts[a].name) names.insert(m->acts[a].name);
+    EXPECT_EQ(names.count(c.name), 0u);
+    for (const std::string& other : c.gone) EXPECT_EQ(names.count(other), 0u) << other;
+    int diagrams = 0;
+    for (int i = 0; i < m->dgrslots; ++i)
+      diagrams += m->dgrs[i].inuse && m->dgrs[i].kind != kDiagNodeTree;
+    EXPECT_EQ(diagrams, c.diagrams);
+    while (gp_modelhead) gp_modelhead = free_model(gp_modelhead);
+    gp_cm = nullptr;
+    NGUnInit1();
+  }
   ASSERT_EQ(CallEntry("DllUnregisterServer"), S_OK);
 }
 

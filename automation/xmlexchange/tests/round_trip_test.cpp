@@ -29,28 +29,6 @@ std::string Neutral(std::string xml) {
   return std::regex_replace(xml, revision, "$1");
 }
 
-// What the import makes of the first document: an empty scalar text leaves
-// the new object's default, so an empty status arrives as "WORKING" and an
-// empty currency symbol as "$".
-std::string AsImported(std::string xml) {
-  static const std::regex status(R"(<((ZQ:)?)ZQStatusString></(ZQ:)?ZQStatusString>)");
-  static const std::regex currency(R"(<((ZQ:)?)ZQCurrencySymbol></(ZQ:)?ZQCurrencySymbol>)");
-  xml = std::regex_replace(xml, status, "<$1ZQStatusString>WORKING</$1ZQStatusString>");
-  return std::regex_replace(xml, currency, "<$1ZQCurrencySymbol>$$</$1ZQCurrencySymbol>");
-}
-
-// The same for a snapshot's property texts.
-std::string AsImportedTexts(std::string text) {
-  for (const char* empty : {"|ZQStatusString=|", "|ZQCurrencySymbol=|"}) {
-    const std::string from = empty;
-    const std::string to = from.substr(0, from.size() - 1) +
-                           (from == "|ZQStatusString=|" ? "WORKING|" : "$|");
-    for (std::size_t at = 0; (at = text.find(from, at)) != std::string::npos; at += to.size())
-      text.replace(at, from.size(), to);
-  }
-  return text;
-}
-
 // Where two documents part: the offset and the text around it in both.
 std::string FirstDifference(const std::string& a, const std::string& b) {
   std::size_t at = 0;
@@ -64,20 +42,27 @@ std::string FirstDifference(const std::string& a, const std::string& b) {
 // design, with the reason.
 const std::vector<pm::testing::FieldAllowance>& NotCarried() {
   static const std::vector<pm::testing::FieldAllowance> list = {
-      {R"(model\.(filename|revised|userrevised))", "the import's save names and dates the new file"},
+      {R"(model\.(filename|revised|userrevised))",
+       "the import's save names and dates the new file"},
       {R"(model\.id3)", "the import makes a new model, whose id is its own"},
-      {R"(model\.mflags)", "every commit through the object interface marks the model changed by it (0x400)"},
-      {R"(model\.(status|currency\.symbol))",
-       "an empty property element leaves the new model's default (\"WORKING\", \"$\")"},
-      {R"((ent|att)\{.*\.eflags)", "entities and attributes made through the object interface start with flags 0x50"},
+      {R"(model\.mflags)",
+       "every commit through the object interface marks the model changed by it (0x400)"},
+      {R"((ent|att)\{.*\.eflags)",
+       "the document has no property for the record's flag byte; a record the object interface "
+       "makes carries its mark 0x40 beside the in-use bit 0x10"},
       {R"(att\{.*\.(name|parentname))",
-       "the object interface reads an attribute's one name alike from either field and stores it as parent name"},
+       "the document holds an attribute's names as the object interface reads them (Name: the "
+       "name field, else the parent name), alike for a one-name attribute kept in either field; "
+       "the import keeps a one-name attribute in its parent name, as the object interface does"},
       {R"(act.*\.prior)",
-       "an activity's link to the one before it on its page has no property; the commit rebuilds it on IDEF0 pages only"},
+       "an activity's link to the one before it on its page has no property; the commit rebuilds "
+       "it on IDEF0 pages only"},
       {R"(act<4:.* of .*>\.number)",
-       "a further occurrence of a data store is made by its box from the master, whose number it shows"},
+       "a further occurrence of a data store is made by its box from the master, whose number it "
+       "shows"},
       {R"(dgr.*seg\[\d+\]\.label)",
-       "a link none of whose segments carries the label reads as labelled at its first (ZQLabeledSegment 0)",
+       "a link none of whose segments carries the label reads as labelled at its first "
+       "(ZQLabeledSegment 0)",
        "0 -> 1"},
 
   };
@@ -131,7 +116,7 @@ void RoundTripTest::RoundTrip(const std::string& source, std::size_t minObjects,
   const std::string second = Temp("second.xml");
   ASSERT_EQ(ExportFile(copy, second, prefix), 1) << ::testing::PrintToString(Messages());
   EXPECT_TRUE(Messages().empty()) << ::testing::PrintToString(Messages());
-  const std::string expected = AsImported(Neutral(bytes));
+  const std::string expected = Neutral(bytes);
   const std::string got = Neutral(pm::test::ReadFile(second));
   EXPECT_TRUE(expected == got) << FirstDifference(expected, got);
 
@@ -166,7 +151,7 @@ void RoundTripTest::RoundTrip(const std::string& source, std::size_t minObjects,
       ADD_FAILURE() << "missing " << id << " " << text.substr(0, 60);
       continue;
     }
-    EXPECT_EQ(AsImportedTexts(text), found->second) << id;
+    EXPECT_EQ(text, found->second) << id;
   }
 
   for (const std::string& file : {first, second}) {

@@ -5,6 +5,7 @@
 
 #include "platform/com/activation.h"
 #include "platform/com/dispatch.h"
+#include "platform/core/dynlib.h"
 #include "platform/core/module.h"
 #include "platform/core/process.h"
 #include "platform/core/resources.h"
@@ -57,10 +58,18 @@ void RunComCommand(const VCAddinItem& item) {
   IDispatch* object = nullptr;
   if (FAILED(CLSIDFromProgID(wide.get(), &clsid))) {
     Show(ModuleString(25162, item.command));
-  } else if (FAILED(CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER | CLSCTX_LOCAL_SERVER,
-                                     IID_IDispatch, reinterpret_cast<void**>(&object))) ||
-             object == nullptr) {
-    Show(ModuleString(25138));
+  } else if (const HRESULT hr =
+                 CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER | CLSCTX_LOCAL_SERVER,
+                                  IID_IDispatch, reinterpret_cast<void**>(&object));
+             FAILED(hr) || object == nullptr) {
+    // The component, and for a server library that would not load the
+    // loader's reason naming the library, follow the message.
+    std::string text = ModuleString(25138) + "\n" + item.command;
+    if (hr == CO_E_DLLNOTFOUND || hr == CO_E_ERRORINDLL) {
+      const std::string reason = pm::platform::LastLoadError();
+      if (!reason.empty()) text += ": " + reason;
+    }
+    Show(text);
   } else {
     const pm::com::Bstr method(item.secondText);
     LPOLESTR names[] = {const_cast<LPOLESTR>(method.get())};

@@ -16,8 +16,8 @@
 #include "framework/procconvert/tests/procconvert_generated_model.h"
 #include "modelstudio/diagramwin/core/page_window_host.h"
 #include "modelstudio/diagramwin/diagram_windows.h"
-#include "modelstudio/drawing/core/drawing_install.h"
 #include "modelstudio/drawing/core/drawing_calls.h"
+#include "modelstudio/drawing/core/drawing_install.h"
 #include "modelstudio/modelfiles/core/model_load.h"
 #include "modelstudio/modelfiles/core/restored_model.h"
 #include "modelstudio/modelfiles/model_files_install.h"
@@ -26,6 +26,9 @@
 #include "modelstudio/shell/doc_templates.h"
 #include "modelstudio/shell/dock_explorer.h"
 #include "modelstudio/shell/tests/program_fixture.h"
+#include "platform/core/dynlib.h"
+#include "platform/core/module.h"
+#include "platform/core/process.h"
 #include "platform/core/testing/test_env.h"
 #include "procdata/core/dgr_numbering.h"
 #include "procdata/core/globals.h"
@@ -357,6 +360,77 @@ TEST_F(ModelFilesWindowTest, AModelOfEveryPageKindSavedAfterASecondLoadKeepsItsB
   }
   ASSERT_EQ(saves.size(), 2u);
   EXPECT_TRUE(saves[0] == saves[1]) << "the second load changed what the first gave";
+}
+
+// A script in its own process (by program id, late-bound) removes an
+// activity of the sample's A0 page that has a decomposition, and saves. The
+// program opens the file and draws the page: the box is gone with its
+// arrows and its IDEF3 decomposition, and every box left shows a live
+// activity with its name.
+TEST_F(ModelFilesWindowTest, APageAScriptRemovedAnActivityFromIsDrawnWithoutIt) {
+  ASSERT_TRUE(started_);
+  const std::string path = (TempDir() / "scripted.xv1").string();
+  ASSERT_TRUE(pm::samples::WriteSampleModel(path));
+  while (gp_modelhead) gp_modelhead = free_model(gp_modelhead);
+  gp_cm = nullptr;
+  g_cww = gp_cww = nullptr;
+  // The automation server registered as its installer does, the script run
+  // beside this program.
+  HMODULE server = LoadLibrary("autoapi");
+  ASSERT_NE(server, nullptr) << pm::platform::LastLoadError();
+  using Entry = HRESULT (*)();
+  auto entry = [&](const char* name) {
+    auto fn = reinterpret_cast<Entry>(GetProcAddress(server, name));
+    return fn ? fn() : CO_E_ERRORINDLL;
+  };
+  ASSERT_EQ(entry("DllRegisterServer"), S_OK);
+  char self[4096] = {};
+  ASSERT_GT(GetModuleFileName(nullptr, self, sizeof self), 0u);
+  std::string client(self);
+  client = client.substr(0, client.rfind('/') + 1) + "autoapi_model_client";
+  DWORD status = 99;
+  EXPECT_EQ(pm::platform::SpawnProgram(client, {"remove", path, "Take order"}, true, &status),
+            ERROR_SUCCESS)
+      << client;
+  EXPECT_EQ(status, 0u) << "the script stopped at that step";
+  EXPECT_EQ(entry("DllUnregisterServer"), S_OK);
+  FreeLibrary(server);
+
+  EXPECT_TRUE(pm::shell::HandleStartupArgument("-m " + path));
+  QApplication::processEvents();
+  sModel* m = gp_cm;
+  ASSERT_NE(m, nullptr);
+  int pages = 0, a0 = -1;
+  for (int i = 0; i < m->dgrslots; ++i) {
+    if (!DiagSlotInUse(m->dgrs[i]) || m->dgrs[i].kind == kDiagNodeTree) continue;
+    ++pages;
+    if (m->dgrs[i].kind == kDiagDecomposition && m->dgrs[i].meth == kMethIdef0) a0 = i;
+  }
+  EXPECT_EQ(pages, 3) << "the IDEF3 decomposition went with its activity";
+  ASSERT_GE(a0, 0);
+  const sPage& p = *m->dgrs[a0].page;
+  std::vector<std::string> shown;
+  for (int b = 0; b < p.dabslots; ++b) {
+    if (!p.dabs[b].inuse) continue;
+    const int act = p.dabs[b].actid;
+    ASSERT_TRUE(act >= 0 && act < m->actslots && m->acts[act].inuse) << "box " << b;
+    shown.push_back(m->acts[act].name ? m->acts[act].name : "");
+  }
+  EXPECT_EQ(shown, (std::vector<std::string>{"Ship goods", "Bill customer"}));
+  CDgrExplorer* tree = frame_->GetDockExplorer()->GetDiagramExplorer();
+  ASSERT_NE(tree, nullptr);
+  const int item = tree->FindDiagramItem(m, a0);
+  ASSERT_GE(item, 0);
+  tree->OpenItem(item);
+  QApplication::processEvents();
+  ASSERT_NE(m->dgrs[a0].hwnd, nullptr);
+  frame_->GetWidget()->resize(1600, 1200);
+  QApplication::processEvents();
+  const QImage shot = frame_->GetWidget()->grab().toImage();
+  EXPECT_FALSE(shot.isNull());
+  shot.save(QString::fromStdString((TempDir() / "scripted_a0.png").string()));
+  if (const char* keep = std::getenv("PM_KEEP_PNG")) shot.save(keep);
+  EXPECT_TRUE((*boxes_)->Calls().empty()) << (*boxes_)->Calls().front().text;
 }
 
 }  // namespace

@@ -11,7 +11,9 @@
 //       "Second value", commits and saves; exit 0 when the definition was
 //       refused with an error (printed), 90 when it was taken;
 //   model_client resave <model file> <target>  opens the model, commits a
-//       transaction that changes nothing and saves it as target.
+//       transaction that changes nothing and saves it as target;
+//   model_client remove <model file> <name> [class]  removes the object of
+//       that name and class (by default ZQActivity), commits and saves.
 // The exit status names the first step that failed (0: all passed).
 #include <cstdio>
 #include <string>
@@ -237,6 +239,26 @@ void Resave(IDispatch* app, const std::string& path, const std::string& target) 
   Call(105, units.pdispVal, "Remove", {unit, Variant(false)});
 }
 
+void RemoveActivity(IDispatch* app, const std::string& path, const std::string& name,
+                    const std::string& className) {
+  Variant units = Call(110, app, "PersistenceUnits");
+  Variant unit = Call(111, Object(110, units), "Add", {Text(path)});
+  Variant transaction;
+  Variant session = OpenSession(app, unit, transaction);
+  Variant objects = Call(112, session.pdispVal, "ModelObjects");
+  Variant activity = Call(113, Object(112, objects), "Item", {Text(name), Text(className)});
+  Variant removed = Call(114, objects.pdispVal, "Remove", {activity});
+  if (removed.vt != VT_BOOL || removed.boolVal != VARIANT_TRUE) throw Failed{114};
+  Variant valid = Call(115, Object(113, activity), "IsValid");
+  if (valid.vt != VT_BOOL || valid.boolVal != VARIANT_FALSE) throw Failed{115};
+  Variant committed = Call(116, session.pdispVal, "CommitTransaction", {transaction});
+  if (committed.boolVal != VARIANT_TRUE) throw Failed{116};
+  Call(117, session.pdispVal, "Close");
+  Variant saved = Call(118, unit.pdispVal, "Save");
+  if (saved.vt != VT_BOOL || saved.boolVal != VARIANT_TRUE) throw Failed{118};
+  Call(119, units.pdispVal, "Remove", {unit, Variant(false)});
+}
+
 void Create(IDispatch* app, const std::string& locator) {
   pm::com::ComPtr<IDispatch> bag;
   if (FAILED(pm::com::CreateInstanceByProgId("Quorba.Ulmec.PropertyBag", CLSCTX_INPROC_SERVER,
@@ -256,7 +278,7 @@ void Create(IDispatch* app, const std::string& locator) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3 && argc != 4) return 1;
+  if (argc < 3 || argc > 5) return 1;
   if (FAILED(CoInitialize(nullptr))) return 2;
   int status = 0;
   try {
@@ -276,6 +298,8 @@ int main(int argc, char** argv) {
       status = Second(app.get(), argv[2]);
     else if (mode == "resave" && argc == 4)
       Resave(app.get(), argv[2], argv[3]);
+    else if (mode == "remove" && argc >= 4)
+      RemoveActivity(app.get(), argv[2], argv[3], argc == 5 ? argv[4] : "ZQActivity");
     else
       status = 5;
   } catch (const Failed& f) {

@@ -207,6 +207,32 @@ TEST_F(MenuTreeTest, ComCommandsCallTheirMethodByNameAndReportWhatFails) {
   CoUninitialize();
 }
 
+// A component registered with a server library that is not there: the
+// message names the component and the library that would not load.
+TEST_F(MenuTreeTest, AComponentWhoseLibraryIsMissingIsNamedWithItsLibrary) {
+  const char* clsid = "{5A1D0002-0001-0002-0102-030405060708}";
+  for (const auto& [path, value] :
+       {std::pair<std::string, std::string>{"Demo.Gone\\CLSID", clsid},
+        {std::string("CLSID\\") + clsid + "\\InprocServer32", "demo_gone_server"}}) {
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyEx(HKEY_CLASSES_ROOT, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS,
+                             nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    SetText(key, "", value);
+    RegCloseKey(key);
+  }
+  ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));
+  Item("Gone", 1, "Demo.Gone", "Run", 0);
+  const VCAddinItemArray items = Read();
+  box_->Answer(IDOK);
+  RunAddInMgr(kBase + 1, "Ardel", kBase, const_cast<VCAddinItemArray*>(&items));
+  ASSERT_EQ(box_->Calls().size(), 1u);
+  const std::string text = box_->Calls()[0].text;
+  EXPECT_EQ(text.rfind("Failed to instantiate COM Component.\nDemo.Gone: ", 0), 0u) << text;
+  EXPECT_NE(text.find("demo_gone_server"), std::string::npos) << text;
+  CoUninitialize();
+}
+
 TEST_F(MenuTreeTest, ProgramCommandsStartInTheirFolderOrTheCurrentOne) {
   const fs::path out = pm::test::TempDir() / "args.out";
   setenv("ARGDUMP_OUT", out.c_str(), 1);
