@@ -190,6 +190,42 @@ TVRRC CQNRepository::UpdateQuillon(bool create) {
                                name.c_str());
     return kTvrProcedureFailed;
   }
+  // The procedures and the queries: every script may run again.
+  auto runProcedures = [this](const ScriptArguments& args) -> TVRRC {
+    const WORD dbms = args.dbms;
+    TVRRC rc = 0;
+    Status(LayerText(kIdsProcedures));
+    const char* m = args.master.c_str();
+    if (dbms == kDbmsSqlServer) {
+      rc = ServerExecuteBatchFile("QuillonStoredProc1", m, "qnObject", "@@fetch_status",
+                                  "deallocate");
+      if (rc == 0)
+        rc = ServerExecuteBatchFile("QuillonMaintenance", m, "qnObject", "@@fetch_status",
+                                    "deallocate");
+    } else if (dbms == kDbmsSybase) {
+      rc = ServerExecuteBatchFile("QuillonStoredProc1", m, "o1", "@@sqlstatus",
+                                  "deallocate cursor");
+      if (rc == 0)
+        rc = ServerExecuteBatchFile("QuillonMaintenance", m, "o1", "@@sqlstatus",
+                                    "deallocate cursor");
+    } else if (dbms == kDbmsInformix) {
+      rc = ServerExecuteBatchFile("QuillonStoredProc1", m);
+      if (rc == 0) rc = ServerExecuteBatchFile("QuillonMaintenance", m);
+    } else {
+      rc = ServerExecuteBatchFile("QuillonStoredProc1", args.role.c_str());
+    }
+    if (rc == 0) rc = ServerExecuteBatchFile("QuillonStoredProc", m);
+    // The procedure host keeps the security, library, unit and report (with
+    // the build check and the user synchronisation) procedures in scripts of
+    // their own, run with the others.
+    for (const char* own : {"QuillonSecurity", "QuillonLibrary", "QuillonUnits", "QuillonReports"}) {
+      if (rc != 0 || (dbms != kDbmsPostgreSql && dbms != kDbmsSqlite)) break;
+      if (BatchFileExists(own)) rc = ServerExecuteBatchFile(own, m);
+    }
+    if (rc != 0) return rc;
+    Status(LayerText(kIdsQueries));
+    return ServerLoadQueries("QuillonQuery");
+  };
   // 2. What the repository records.
   bool schema = true, client = true;
   CString display = name, application;
@@ -205,6 +241,18 @@ TVRRC CQNRepository::UpdateQuillon(bool create) {
                      client))
       return kTvrNotApplied;
     if (!schema && !client) {
+      // Nothing to upgrade; on PostgreSQL the procedures, the queries and the
+      // grants are made again all the same, so that a repository keeps no
+      // rights a former build granted (to PUBLIC among others).
+      CQNServerProc* current = GetServerProc();
+      if (current != nullptr && current->GetDbmsType() == kDbmsPostgreSql) {
+        UseDB();
+        const ScriptArguments args{kDbmsPostgreSql, name, m_strIndexTablespace, m_strRoleName,
+                                   masterName != nullptr ? masterName : ""};
+        TVRRC rc = runProcedures(args);
+        if (rc == 0) rc = GrantRepositoryAccess(args.role, args.master);
+        if (rc != 0) return rc;
+      }
       const std::string text = pm::platform::FormatMessageTextF(
           LayerText(kIdsCurrent).c_str(), display.c_str(), static_cast<int>(storedBuild));
       CMessage message("%s", kTvrCancelled, kSeverityInfo, text.c_str());
@@ -284,39 +332,7 @@ TVRRC CQNRepository::UpdateQuillon(bool create) {
       return rc;
   }
   // 7. The procedures and the queries.
-  if (schema) {
-    Status(LayerText(kIdsProcedures));
-    const char* m = args.master.c_str();
-    if (dbms == kDbmsSqlServer) {
-      rc = ServerExecuteBatchFile("QuillonStoredProc1", m, "qnObject", "@@fetch_status",
-                                  "deallocate");
-      if (rc == 0)
-        rc = ServerExecuteBatchFile("QuillonMaintenance", m, "qnObject", "@@fetch_status",
-                                    "deallocate");
-    } else if (dbms == kDbmsSybase) {
-      rc = ServerExecuteBatchFile("QuillonStoredProc1", m, "o1", "@@sqlstatus",
-                                  "deallocate cursor");
-      if (rc == 0)
-        rc = ServerExecuteBatchFile("QuillonMaintenance", m, "o1", "@@sqlstatus",
-                                    "deallocate cursor");
-    } else if (dbms == kDbmsInformix) {
-      rc = ServerExecuteBatchFile("QuillonStoredProc1", m);
-      if (rc == 0) rc = ServerExecuteBatchFile("QuillonMaintenance", m);
-    } else {
-      rc = ServerExecuteBatchFile("QuillonStoredProc1", args.role.c_str());
-    }
-    if (rc == 0) rc = ServerExecuteBatchFile("QuillonStoredProc", m);
-    // The procedure host keeps the security, library, unit and report (with
-    // the build check and the user synchronisation) procedures in scripts of
-    // their own, run with the others.
-    for (const char* own : {"QuillonSecurity", "QuillonLibrary", "QuillonUnits", "QuillonReports"}) {
-      if (rc != 0 || (dbms != kDbmsPostgreSql && dbms != kDbmsSqlite)) break;
-      if (BatchFileExists(own)) rc = ServerExecuteBatchFile(own, m);
-    }
-    if (rc != 0) return rc;
-    Status(LayerText(kIdsQueries));
-    if ((rc = ServerLoadQueries("QuillonQuery")) != 0) return rc;
-  }
+  if (schema && (rc = runProcedures(args)) != 0) return rc;
   // The grants cover every table, also those a client script just made.
   if (dbms == kDbmsPostgreSql && (rc = GrantRepositoryAccess(args.role, args.master)) != 0)
     return rc;
