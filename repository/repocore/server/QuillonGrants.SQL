@@ -143,6 +143,9 @@ DECLARE
     'qnclasshierarchy'];
   -- Written by administrators only: who is a user and what each may do.
   rights TEXT[] := ARRAY['qnuser', 'qnpermissionprofile', 'qnprofileassignment', 'qnpermission'];
+  -- Rows that belong to one session: written by its login only.
+  bysession TEXT[] := ARRAY['qnlock', 'qnsessionread', 'qnscriptrun', 'qncachedid',
+    'qnversionmap'];
 BEGIN
   grp := lower(btrim(COALESCE(named, '')));
   IF grp = '' OR grp = 'public' THEN
@@ -211,12 +214,13 @@ BEGIN
       EXECUTE format('GRANT INSERT, UPDATE, DELETE ON %I.%I TO %I', repo, t, adm);
     END IF;
   END LOOP;
-  -- Rows: a session and its locks are written by their own login (or an
-  -- administrator); the numbering rows other than the log's by writers; the
-  -- profile assignments that a writer may drop are those on models and
-  -- libraries.
-  FOREACH t IN ARRAY ARRAY['qnsession', 'qnlock', 'qnnextid', 'qnprofileassignment',
-      'qnpermission'] LOOP
+  -- Rows: a session, its locks, the versions it read and its scratch rows
+  -- are written by their own login (or an administrator); the numbering
+  -- rows other than the log's by writers; the profile assignments that a
+  -- writer may drop are those on models and libraries.
+  FOREACH t IN ARRAY ARRAY['qnsession', 'qnnextid', 'qnprofileassignment', 'qnpermission']
+      || bysession LOOP
+    CONTINUE WHEN to_regclass(quote_ident(repo) || '.' || t) IS NULL;
     EXECUTE format('ALTER TABLE %I.%I ENABLE ROW LEVEL SECURITY', repo, t);
     EXECUTE format('DROP POLICY IF EXISTS qnSeen ON %I.%I', repo, t);
     EXECUTE format('DROP POLICY IF EXISTS qnOwn ON %I.%I', repo, t);
@@ -228,11 +232,14 @@ BEGIN
   END LOOP;
   EXECUTE format('CREATE POLICY qnOwn ON %I.qnSession FOR ALL TO %I '
                  'USING (Login = current_user) WITH CHECK (Login = current_user)', repo, grp);
-  EXECUTE format('CREATE POLICY qnOwn ON %I.qnLock FOR ALL TO %I '
-                 'USING (EXISTS (SELECT 1 FROM %I.qnSession s WHERE s.SessionId = qnLock.SessionId '
-                 'AND s.Login = current_user)) '
-                 'WITH CHECK (EXISTS (SELECT 1 FROM %I.qnSession s WHERE s.SessionId = qnLock.SessionId '
-                 'AND s.Login = current_user))', repo, grp, repo, repo);
+  FOREACH t IN ARRAY bysession LOOP
+    CONTINUE WHEN to_regclass(quote_ident(repo) || '.' || t) IS NULL;
+    EXECUTE format('CREATE POLICY qnOwn ON %I.%I FOR ALL TO %I '
+                   'USING (EXISTS (SELECT 1 FROM %I.qnSession s WHERE s.SessionId = %I.SessionId '
+                   'AND s.Login = current_user)) '
+                   'WITH CHECK (EXISTS (SELECT 1 FROM %I.qnSession s WHERE s.SessionId = %I.SessionId '
+                   'AND s.Login = current_user))', repo, t, grp, repo, t, repo, t);
+  END LOOP;
   EXECUTE format('CREATE POLICY qnOwn ON %I.qnNextId FOR ALL TO %I '
                  'USING (Kind = %L) WITH CHECK (Kind = %L)', repo, grp, 'trace', 'trace');
   EXECUTE format('CREATE POLICY qnWrite ON %I.qnNextId FOR ALL TO %I USING (true) WITH CHECK (true)',

@@ -52,10 +52,9 @@ class SharedLoginsTest : public RepoCoreTest {
     if (!pm::dbtest::MakeFreshDatabase(pm::dbtest::Backend::kPostgreSQL, &db_, &why))
       GTEST_SKIP() << why;
     folder_ = std::make_unique<ScopedQueryFolder>();
-    for (const char* name :
-         {"QuillonSchema.SQL", "QuillonMetaData.SQL", "QuillonStoredProc.SQL",
-          "QuillonStoredProc1.SQL", "QuillonSecurity.SQL", "QuillonLibrary.SQL",
-          "QuillonUnits.SQL", "QuillonReports.SQL", "QuillonGrants.SQL"})
+    for (const char* name : {"QuillonSchema.SQL", "QuillonMetaData.SQL", "QuillonStoredProc.SQL",
+                             "QuillonStoredProc1.SQL", "QuillonSecurity.SQL", "QuillonLibrary.SQL",
+                             "QuillonUnits.SQL", "QuillonReports.SQL", "QuillonGrants.SQL"})
       std::filesystem::copy_file(shipped / name, folder_->Folder() / name);
     // The cluster's administrator makes the logins; nothing else below runs
     // as a superuser.
@@ -63,8 +62,13 @@ class SharedLoginsTest : public RepoCoreTest {
     ASSERT_NE(su_, nullptr) << g_said;
     const std::string tag = std::to_string(std::rand() % 100000);
     for (std::string* l : {&owner_, &a_, &b_, &c_, &stranger_, &later_}) {
-      *l = std::string(l == &owner_ ? "pmowner" : l == &a_ ? "pma" : l == &b_ ? "pmb"
-                       : l == &c_ ? "pmc" : l == &stranger_ ? "pmstranger" : "pmlater") + tag;
+      *l = std::string(l == &owner_      ? "pmowner"
+                       : l == &a_        ? "pma"
+                       : l == &b_        ? "pmb"
+                       : l == &c_        ? "pmc"
+                       : l == &stranger_ ? "pmstranger"
+                                         : "pmlater") +
+           tag;
       ASSERT_TRUE(Run(su_.get(), "CREATE ROLE " + *l + " LOGIN PASSWORD '" + kPassword + "'" +
                                      (l == &owner_ ? " CREATEROLE" : "")));
     }
@@ -94,8 +98,8 @@ class SharedLoginsTest : public RepoCoreTest {
     // "Edit Model" (Set Property on models in a library) for the modellers;
     // the viewers' profile grants nothing.
     ASSERT_EQ(Call(owner_conn_.get(), "qn_Profile_Edit2", {modelers_, 6, 2, 6, 1, 0}, true), 0);
-    for (const auto& [login, profile] :
-         std::vector<std::pair<std::string, LONG>>{{a_, modelers_}, {b_, modelers_}, {c_, viewers_}})
+    for (const auto& [login, profile] : std::vector<std::pair<std::string, LONG>>{
+             {a_, modelers_}, {b_, modelers_}, {c_, viewers_}})
       ASSERT_EQ(Call(owner_conn_.get(), "qn_User_AssignProfile", {UserId(login), 0, profile}), 0);
   }
   void TearDown() override {
@@ -227,9 +231,9 @@ class SharedLoginsTest : public RepoCoreTest {
     return rc == 0 ? id : 0;
   }
   LONG UserId(const std::string& login) {
-    return std::atol(Text(owner_conn_.get(), "SELECT UserId FROM qnUser WHERE ServerName = '" +
-                                                 login + "'")
-                         .c_str());
+    return std::atol(
+        Text(owner_conn_.get(), "SELECT UserId FROM qnUser WHERE ServerName = '" + login + "'")
+            .c_str());
   }
   // The repository roles the login holds directly, as "group", "write",
   // "admin" joined by commas.
@@ -237,9 +241,11 @@ class SharedLoginsTest : public RepoCoreTest {
     std::string out;
     for (const char* suffix : {"", "_write", "_admin"}) {
       const std::string role = group_ + suffix;
-      if (Text(su_.get(), "SELECT CAST(COUNT(*) AS INTEGER) FROM pg_auth_members m JOIN pg_roles g "
-                          "ON g.oid = m.roleid JOIN pg_roles r ON r.oid = m.member WHERE g.rolname "
-                          "= '" + role + "' AND r.rolname = '" + login + "'") == "1")
+      if (Text(su_.get(),
+               "SELECT CAST(COUNT(*) AS INTEGER) FROM pg_auth_members m JOIN pg_roles g "
+               "ON g.oid = m.roleid JOIN pg_roles r ON r.oid = m.member WHERE g.rolname "
+               "= '" +
+                   role + "' AND r.rolname = '" + login + "'") == "1")
         out += std::string(out.empty() ? "" : ",") + (*suffix ? suffix + 1 : "group");
     }
     return out;
@@ -274,17 +280,29 @@ TEST_F(SharedLoginsTest, TheUsersRightsDecideTheirRoles) {
   EXPECT_EQ(Roles(owner_), "") << "the owner owns the tables";
   // Making C an administrator moves it; taking its profile back does not
   // make it a writer.
-  ASSERT_TRUE(Run(owner_conn_.get(), "UPDATE qnUser SET IsAdministrator = 1 WHERE ServerName = '" +
-                                         c_ + "'"));
+  ASSERT_TRUE(Run(owner_conn_.get(),
+                  "UPDATE qnUser SET IsAdministrator = 1 WHERE ServerName = '" + c_ + "'"));
   EXPECT_EQ(Roles(c_), "admin");
-  ASSERT_TRUE(Run(owner_conn_.get(), "UPDATE qnUser SET IsAdministrator = 0 WHERE ServerName = '" +
-                                         c_ + "'"));
+  ASSERT_TRUE(Run(owner_conn_.get(),
+                  "UPDATE qnUser SET IsAdministrator = 0 WHERE ServerName = '" + c_ + "'"));
   EXPECT_EQ(Roles(c_), "group");
   // The program's own path: a modeller's profile given to C, then taken.
   ASSERT_EQ(Call(owner_conn_.get(), "qn_User_AssignProfile", {UserId(c_), 0, modelers_}), 0);
   EXPECT_EQ(Roles(c_), "write");
   ASSERT_EQ(Call(owner_conn_.get(), "qn_User_RemoveProfiles", {UserId(c_)}), 0);
   EXPECT_EQ(Roles(c_), "group");
+  // An administrator who does not own the repository does the same work
+  // through the program's procedures.
+  ASSERT_TRUE(Run(owner_conn_.get(), "UPDATE qnUser SET IsAdministrator = 1 WHERE ServerName = '" +
+                                         c_ + "'"));
+  c_conn_ = Login(c_, kPassword, "rep");
+  ASSERT_NE(c_conn_, nullptr);
+  EXPECT_EQ(Call(c_conn_.get(), "qn_User_RemoveProfiles", {UserId(b_)}), 0) << g_said;
+  EXPECT_EQ(Roles(b_), "group");
+  EXPECT_EQ(Call(c_conn_.get(), "qn_User_AssignProfile", {UserId(b_), 0, modelers_}), 0) << g_said;
+  EXPECT_EQ(Roles(b_), "write");
+  EXPECT_GT(AddUser(c_conn_.get(), later_), 0) << g_said;
+  EXPECT_EQ(Roles(later_), "group");
 }
 
 TEST_F(SharedLoginsTest, AnotherLoginsLiveLockStaysAndADeadOnesLocksAreCleaned) {
@@ -309,11 +327,10 @@ TEST_F(SharedLoginsTest, AnotherLoginsLiveLockStaysAndADeadOnesLocksAreCleaned) 
   repo_->UseQuery("Retrieve Session Information",
                   "SELECT SessionId AS \"Id\", Login AS \"UserName\" FROM qnSession WHERE "
                   "SessionId = %SessionId");
-  repo_->UseQuery(
-      "Object Get All Locks",
-      "SELECT ObjectId AS \"Locked Object Id\", SessionId AS \"Session Id\", "
-      "LockGroup AS \"Lock Group\", LockType AS \"Lock Type\", IsolationLevel AS "
-      "\"Isolation Level\" FROM qnLock WHERE ObjectId = %ObjectId ORDER BY LockGroup");
+  repo_->UseQuery("Object Get All Locks",
+                  "SELECT ObjectId AS \"Locked Object Id\", SessionId AS \"Session Id\", "
+                  "LockGroup AS \"Lock Group\", LockType AS \"Lock Type\", IsolationLevel AS "
+                  "\"Isolation Level\" FROM qnLock WHERE ObjectId = %ObjectId ORDER BY LockGroup");
   CQNObject::SetCurrentRepository(repo_);
   auto lockAs = [&](CQNServerProc* proc, LONG session, LockType_e type) {
     CQNObject::m_CurrentServer = proc;
@@ -330,8 +347,9 @@ TEST_F(SharedLoginsTest, AnotherLoginsLiveLockStaysAndADeadOnesLocksAreCleaned) 
   EXPECT_EQ(std::string(holder), a_) << "B is told who holds the model";
   EXPECT_EQ(lockAs(c_conn_.get(), sessionC, kLockU), 0u) << "C's locked open";
   for (CQNServerProc* reader : {b_conn_.get(), c_conn_.get(), owner_conn_.get()}) {
-    EXPECT_EQ(Text(reader, "SELECT CASE WHEN SessionEnd IS NULL THEN 'live' ELSE 'ended' END" + ofA),
-              "live");
+    EXPECT_EQ(
+        Text(reader, "SELECT CASE WHEN SessionEnd IS NULL THEN 'live' ELSE 'ended' END" + ofA),
+        "live");
     EXPECT_EQ(Text(reader, locksOfA), "2");
   }
   // A's session still works: the start of a save is not refused.
@@ -348,11 +366,13 @@ TEST_F(SharedLoginsTest, AnotherLoginsLiveLockStaysAndADeadOnesLocksAreCleaned) 
   }
   EXPECT_NE(granted, 0u);
   EXPECT_EQ(Text(b_conn_.get(), locksOfA), "0");
-  EXPECT_EQ(Text(b_conn_.get(), "SELECT CASE WHEN SessionEnd IS NULL THEN 'live' ELSE 'ended' END" +
-                                    ofA),
-            "ended");
-  EXPECT_EQ(Text(b_conn_.get(), "SELECT CASE WHEN SessionEnd IS NULL THEN 'live' ELSE 'ended' END "
-                                "FROM qnSession WHERE SessionId = " + std::to_string(sessionC)),
+  EXPECT_EQ(
+      Text(b_conn_.get(), "SELECT CASE WHEN SessionEnd IS NULL THEN 'live' ELSE 'ended' END" + ofA),
+      "ended");
+  EXPECT_EQ(Text(b_conn_.get(),
+                 "SELECT CASE WHEN SessionEnd IS NULL THEN 'live' ELSE 'ended' END "
+                 "FROM qnSession WHERE SessionId = " +
+                     std::to_string(sessionC)),
             "live")
       << "C lives on";
 }
@@ -366,11 +386,20 @@ TEST_F(SharedLoginsTest, NoMemberWritesWhatOthersRunOrTheRights) {
   ASSERT_GT(sessionB, 0);
   const LONG sessionC = OpenSession(c_conn_.get());
   ASSERT_GT(sessionC, 0);
-  // B's own lock row: a session writes its own.
-  ASSERT_EQ(Try(b_conn_.get(), "INSERT INTO qnLock (LockGroup, ObjectId, SessionId, LockType) "
-                               "VALUES (900, 30, " + std::to_string(sessionB) + ", 'X')", true),
+  // B's own lock and read-version rows: a session writes its own.
+  ASSERT_EQ(Try(b_conn_.get(),
+                "INSERT INTO qnLock (LockGroup, ObjectId, SessionId, LockType) "
+                "VALUES (900, 30, " +
+                    std::to_string(sessionB) + ", 'X')",
+                true),
             "1 rows");
-  const std::string before = Text(owner_conn_.get(),
+  ASSERT_EQ(Try(b_conn_.get(),
+                "INSERT INTO qnSessionRead (SessionId, ObjectId, Version) VALUES (" +
+                    std::to_string(sessionB) + ", 30, 1)",
+                true),
+            "1 rows");
+  const std::string before = Text(
+      owner_conn_.get(),
       "SELECT md5(string_agg(Name || Body, '' ORDER BY Name)) || md5((SELECT string_agg(Name || "
       "COALESCE(Text, ''), '' ORDER BY Name) FROM qnQuery)) FROM qnProcedure");
   const std::string planted = "; CREATE TABLE public.planted AS SELECT current_user AS who";
@@ -385,38 +414,55 @@ TEST_F(SharedLoginsTest, NoMemberWritesWhatOthersRunOrTheRights) {
   const std::vector<Case> cases = {
       // What other clients run.
       {c_conn_.get(), "UPDATE qnQuery SET Text = Text || '" + planted + "'", true, "refused"},
-      {c_conn_.get(), "INSERT INTO qnQuery (Name, Text) VALUES ('Planted', 'SELECT 1')", true, "refused"},
+      {c_conn_.get(), "INSERT INTO qnQuery (Name, Text) VALUES ('Planted', 'SELECT 1')", true,
+       "refused"},
       {c_conn_.get(), "UPDATE qnProcedure SET Body = Body || '" + planted + "'", true, "refused"},
       {b_conn_.get(), "UPDATE qnProcedure SET Body = Body || '" + planted + "'", true, "refused"},
       {b_conn_.get(), "DELETE FROM qnQuery", true, "refused"},
       {c_conn_.get(), "UPDATE qnClass SET ClassName = ClassName", true, "refused"},
       {c_conn_.get(), "CREATE TABLE rep.qnPlanted (x INTEGER)", false, "refused"},
-      {c_conn_.get(), "CREATE OR REPLACE FUNCTION rep.qnTokenAlive(token TEXT) RETURNS BOOLEAN "
-                      "AS 'SELECT TRUE' LANGUAGE sql", false, "refused"},
+      {c_conn_.get(),
+       "CREATE OR REPLACE FUNCTION rep.qnTokenAlive(token TEXT) RETURNS BOOLEAN "
+       "AS 'SELECT TRUE' LANGUAGE sql",
+       false, "refused"},
       // The rights.
       {c_conn_.get(), "UPDATE qnUser SET IsDBO = 1 WHERE UserId = " + cId, true, "refused"},
-      {b_conn_.get(), "UPDATE qnUser SET IsAdministrator = 1 WHERE UserId = " + bId, true, "refused"},
-      {c_conn_.get(), "INSERT INTO qnProfileAssignment (ObjectId, UserId, ProfileId) VALUES (0, " +
-                          cId + ", " + std::to_string(modelers_) + ")", true, "refused"},
-      {b_conn_.get(), "INSERT INTO qnPermission (ProfileId, ActionId, ContextClassId, "
-                      "TargetClassId, Granted, ClientId) VALUES (" + std::to_string(modelers_) +
-                          ", 12, 1, 1, 1, 0)", true, "refused"},
+      {b_conn_.get(), "UPDATE qnUser SET IsAdministrator = 1 WHERE UserId = " + bId, true,
+       "refused"},
+      {c_conn_.get(),
+       "INSERT INTO qnProfileAssignment (ObjectId, UserId, ProfileId) VALUES (0, " + cId + ", " +
+           std::to_string(modelers_) + ")",
+       true, "refused"},
+      {b_conn_.get(),
+       "INSERT INTO qnPermission (ProfileId, ActionId, ContextClassId, "
+       "TargetClassId, Granted, ClientId) VALUES (" +
+           std::to_string(modelers_) + ", 12, 1, 1, 1, 0)",
+       true, "refused"},
       {b_conn_.get(), "DELETE FROM qnProfileAssignment", true, "0 rows"},
       {b_conn_.get(), "DELETE FROM qnPermission", true, "0 rows"},
-      {c_conn_.get(), "UPDATE qnPermissionProfile SET ProfileName = 'Administrator'", true, "refused"},
+      {c_conn_.get(), "UPDATE qnPermissionProfile SET ProfileName = 'Administrator'", true,
+       "refused"},
       {c_conn_.get(), "DELETE FROM qnAccessRole", true, "refused"},
       {c_conn_.get(), "GRANT " + adm + " TO " + c_, false, "refused"},
       {c_conn_.get(), "SELECT qnMembership(TRUE, '" + adm + "', '" + c_ + "')", false, "refused"},
       {c_conn_.get(), "SELECT qnGrantAccess('', '')", false, "refused"},
       // Other logins' sessions and locks, the numbering, the models, the log.
-      {c_conn_.get(), "UPDATE qnSession SET SessionEnd = CURRENT_TIMESTAMP WHERE SessionId <> " +
-                          std::to_string(sessionC), true, "0 rows"},
+      {c_conn_.get(),
+       "UPDATE qnSession SET SessionEnd = CURRENT_TIMESTAMP WHERE SessionId <> " +
+           std::to_string(sessionC),
+       true, "0 rows"},
       {c_conn_.get(), "DELETE FROM qnLock", true, "0 rows"},
-      {c_conn_.get(), "INSERT INTO qnLock (LockGroup, ObjectId, SessionId, LockType) VALUES (901, "
-                      "31, " + std::to_string(sessionB) + ", 'X')", true, "refused"},
-      {c_conn_.get(), "UPDATE qnSession SET Login = '" + b_ + "' WHERE SessionId = " +
-                          std::to_string(sessionC), true, "refused"},
+      {c_conn_.get(),
+       "INSERT INTO qnLock (LockGroup, ObjectId, SessionId, LockType) VALUES (901, "
+       "31, " +
+           std::to_string(sessionB) + ", 'X')",
+       true, "refused"},
+      {c_conn_.get(),
+       "UPDATE qnSession SET Login = '" + b_ + "' WHERE SessionId = " + std::to_string(sessionC),
+       true, "refused"},
       {c_conn_.get(), "UPDATE qnNextId SET NextId = 999999 WHERE Kind = 'object'", true, "0 rows"},
+      // A save holds the version its session read against the stored one.
+      {c_conn_.get(), "UPDATE qnSessionRead SET Version = 999", true, "0 rows"},
       {c_conn_.get(), "UPDATE qnObject SET ObjectName = 'changed'", true, "refused"},
       {c_conn_.get(), "DELETE FROM qnTrace", true, "refused"},
       {b_conn_.get(), "DELETE FROM qnTrace", true, "refused"},
@@ -438,8 +484,9 @@ TEST_F(SharedLoginsTest, NoMemberWritesWhatOthersRunOrTheRights) {
   auto owner = Login(owner_, kPassword, "rep");
   ASSERT_NE(owner, nullptr);
   EXPECT_GT(OpenSession(owner.get()), 0) << g_said;
-  EXPECT_EQ(Text(owner.get(), "SELECT CAST(COUNT(*) AS INTEGER) FROM pg_catalog.pg_class WHERE "
-                              "relname IN ('planted', 'qnplanted')"),
+  EXPECT_EQ(Text(owner.get(),
+                 "SELECT CAST(COUNT(*) AS INTEGER) FROM pg_catalog.pg_class WHERE "
+                 "relname IN ('planted', 'qnplanted')"),
             "0");
   EXPECT_EQ(Text(owner_conn_.get(),
                  "SELECT md5(string_agg(Name || Body, '' ORDER BY Name)) || md5((SELECT "
@@ -486,14 +533,16 @@ TEST_F(SharedLoginsTest, UsersComeAndGoWithTheirMembership) {
   // Rights granted by hand (to PUBLIC, and the group to a login that is no
   // user) are gone after the grants run again, as every update runs them.
   ASSERT_TRUE(Run(su_.get(), "GRANT USAGE ON SCHEMA rep TO PUBLIC"));
-  ASSERT_TRUE(Run(su_.get(), "GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA rep TO "
-                             "PUBLIC"));
+  ASSERT_TRUE(Run(su_.get(),
+                  "GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA rep TO "
+                  "PUBLIC"));
   ASSERT_TRUE(Run(su_.get(), "GRANT " + group_ + "_admin TO " + stranger_));
   EXPECT_EQ(canRead(stranger_), "ran, no session");
   CQNObject::m_CurrentServer = owner_conn_.get();
   ASSERT_EQ(Grant(), 0) << g_said;
-  EXPECT_EQ(Text(su_.get(), "SELECT CAST(COUNT(*) AS INTEGER) FROM information_schema."
-                            "role_table_grants WHERE table_schema = 'rep' AND grantee = 'PUBLIC'"),
+  EXPECT_EQ(Text(su_.get(),
+                 "SELECT CAST(COUNT(*) AS INTEGER) FROM information_schema."
+                 "role_table_grants WHERE table_schema = 'rep' AND grantee = 'PUBLIC'"),
             "0");
   EXPECT_EQ(Roles(stranger_), "");
   EXPECT_EQ(canRead(stranger_), "refused, no session");
