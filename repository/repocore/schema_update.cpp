@@ -91,6 +91,20 @@ struct ScriptArguments {
 // PostgreSQL: the repository's tables go to its group role alone (the role
 // the settings name, else the repository's own) and nothing to PUBLIC; the
 // users' logins join the group. The names reach the server as bound values.
+// PostgreSQL: whether the connected login owns the repository's procedure
+// table (the scripts and the grants are the owner's to run).
+bool OwnsRepository() {
+  HRTM table = 0;
+  const TVRRC rc = CQNObject::ServerExecuteQueryText(
+      "SELECT CAST(COUNT(*) AS INTEGER) AS \"Owns\" FROM pg_catalog.pg_class c "
+      "WHERE c.oid = to_regclass('qnprocedure') AND pg_catalog.pg_has_role(c.relowner, 'USAGE')",
+      "Owns", &table, 1, nullptr, nullptr, nullptr, 0);
+  const bool owns = rc == 0 && table != 0 && rtm_get_nrows(table) == 1 &&
+                    rtm_row_val(0, rtm_nth_row(table, 0)).AsLong() == 1;
+  if (table != 0) rtm_delete(table);
+  return owns;
+}
+
 TVRRC GrantRepositoryAccess(const std::string& role, const std::string& master) {
   if (!BatchFileExists("QuillonGrants")) return 0;
   TVRRC rc = CQNObject::ServerExecuteBatchFile("QuillonGrants");
@@ -242,16 +256,19 @@ TVRRC CQNRepository::UpdateQuillon(bool create) {
       return kTvrNotApplied;
     if (!schema && !client) {
       // Nothing to upgrade; on PostgreSQL the procedures, the queries and the
-      // grants are made again all the same, so that a repository keeps no
-      // rights a former build granted (to PUBLIC among others).
+      // grants are made again all the same when the repository's owner asks,
+      // so that a repository keeps no rights a former build granted (to
+      // PUBLIC among others).
       CQNServerProc* current = GetServerProc();
       if (current != nullptr && current->GetDbmsType() == kDbmsPostgreSql) {
         UseDB();
-        const ScriptArguments args{kDbmsPostgreSql, name, m_strIndexTablespace, m_strRoleName,
-                                   masterName != nullptr ? masterName : ""};
-        TVRRC rc = runProcedures(args);
-        if (rc == 0) rc = GrantRepositoryAccess(args.role, args.master);
-        if (rc != 0) return rc;
+        if (OwnsRepository()) {
+          const ScriptArguments args{kDbmsPostgreSql, name, m_strIndexTablespace, m_strRoleName,
+                                     masterName != nullptr ? masterName : ""};
+          TVRRC rc = runProcedures(args);
+          if (rc == 0) rc = GrantRepositoryAccess(args.role, args.master);
+          if (rc != 0) return rc;
+        }
       }
       const std::string text = pm::platform::FormatMessageTextF(
           LayerText(kIdsCurrent).c_str(), display.c_str(), static_cast<int>(storedBuild));
