@@ -88,9 +88,6 @@ struct ScriptArguments {
   }
 };
 
-// PostgreSQL: the repository's tables go to its group role alone (the role
-// the settings name, else the repository's own) and nothing to PUBLIC; the
-// users' logins join the group. The names reach the server as bound values.
 // PostgreSQL: whether the connected login owns the repository's procedure
 // table (the scripts and the grants are the owner's to run).
 bool OwnsRepository() {
@@ -105,6 +102,10 @@ bool OwnsRepository() {
   return owns;
 }
 
+// PostgreSQL: the repository's tables go to its three roles alone (the group
+// the settings name, else the repository's own, its writers and its
+// administrators) and nothing to PUBLIC; the users' logins join them. The
+// names reach the server as bound values.
 TVRRC GrantRepositoryAccess(const std::string& role, const std::string& master) {
   if (!BatchFileExists("QuillonGrants")) return 0;
   TVRRC rc = CQNObject::ServerExecuteBatchFile("QuillonGrants");
