@@ -88,9 +88,24 @@ struct ScriptArguments {
   }
 };
 
-// PostgreSQL: the repository's tables go to its group role alone (the role
-// the settings name, else the repository's own) and nothing to PUBLIC; the
-// users' logins join the group. The names reach the server as bound values.
+// PostgreSQL: whether the connected login owns the repository's procedure
+// table (the scripts and the grants are the owner's to run).
+bool OwnsRepository() {
+  HRTM table = 0;
+  const TVRRC rc = CQNObject::ServerExecuteQueryText(
+      "SELECT CAST(COUNT(*) AS INTEGER) AS \"Owns\" FROM pg_catalog.pg_class c "
+      "WHERE c.oid = to_regclass('qnprocedure') AND pg_catalog.pg_has_role(c.relowner, 'USAGE')",
+      "Owns", &table, 1, nullptr, nullptr, nullptr, 0);
+  const bool owns = rc == 0 && table != 0 && rtm_get_nrows(table) == 1 &&
+                    rtm_row_val(0, rtm_nth_row(table, 0)).AsLong() == 1;
+  if (table != 0) rtm_delete(table);
+  return owns;
+}
+
+// PostgreSQL: the repository's tables go to its three roles alone (the group
+// the settings name, else the repository's own, its writers and its
+// administrators) and nothing to PUBLIC; the users' logins join them. The
+// names reach the server as bound values.
 TVRRC GrantRepositoryAccess(const std::string& role, const std::string& master) {
   if (!BatchFileExists("QuillonGrants")) return 0;
   TVRRC rc = CQNObject::ServerExecuteBatchFile("QuillonGrants");
@@ -190,6 +205,42 @@ TVRRC CQNRepository::UpdateQuillon(bool create) {
                                name.c_str());
     return kTvrProcedureFailed;
   }
+  // The procedures and the queries: every script may run again.
+  auto runProcedures = [this](const ScriptArguments& args) -> TVRRC {
+    const WORD dbms = args.dbms;
+    TVRRC rc = 0;
+    Status(LayerText(kIdsProcedures));
+    const char* m = args.master.c_str();
+    if (dbms == kDbmsSqlServer) {
+      rc = ServerExecuteBatchFile("QuillonStoredProc1", m, "qnObject", "@@fetch_status",
+                                  "deallocate");
+      if (rc == 0)
+        rc = ServerExecuteBatchFile("QuillonMaintenance", m, "qnObject", "@@fetch_status",
+                                    "deallocate");
+    } else if (dbms == kDbmsSybase) {
+      rc = ServerExecuteBatchFile("QuillonStoredProc1", m, "o1", "@@sqlstatus",
+                                  "deallocate cursor");
+      if (rc == 0)
+        rc = ServerExecuteBatchFile("QuillonMaintenance", m, "o1", "@@sqlstatus",
+                                    "deallocate cursor");
+    } else if (dbms == kDbmsInformix) {
+      rc = ServerExecuteBatchFile("QuillonStoredProc1", m);
+      if (rc == 0) rc = ServerExecuteBatchFile("QuillonMaintenance", m);
+    } else {
+      rc = ServerExecuteBatchFile("QuillonStoredProc1", args.role.c_str());
+    }
+    if (rc == 0) rc = ServerExecuteBatchFile("QuillonStoredProc", m);
+    // The procedure host keeps the security, library, unit and report (with
+    // the build check and the user synchronisation) procedures in scripts of
+    // their own, run with the others.
+    for (const char* own : {"QuillonSecurity", "QuillonLibrary", "QuillonUnits", "QuillonReports"}) {
+      if (rc != 0 || (dbms != kDbmsPostgreSql && dbms != kDbmsSqlite)) break;
+      if (BatchFileExists(own)) rc = ServerExecuteBatchFile(own, m);
+    }
+    if (rc != 0) return rc;
+    Status(LayerText(kIdsQueries));
+    return ServerLoadQueries("QuillonQuery");
+  };
   // 2. What the repository records.
   bool schema = true, client = true;
   CString display = name, application;
@@ -205,6 +256,21 @@ TVRRC CQNRepository::UpdateQuillon(bool create) {
                      client))
       return kTvrNotApplied;
     if (!schema && !client) {
+      // Nothing to upgrade; on PostgreSQL the procedures, the queries and the
+      // grants are made again all the same when the repository's owner asks,
+      // so that a repository keeps no rights a former build granted (to
+      // PUBLIC among others).
+      CQNServerProc* current = GetServerProc();
+      if (current != nullptr && current->GetDbmsType() == kDbmsPostgreSql) {
+        UseDB();
+        if (OwnsRepository()) {
+          const ScriptArguments args{kDbmsPostgreSql, name, m_strIndexTablespace, m_strRoleName,
+                                     masterName != nullptr ? masterName : ""};
+          TVRRC rc = runProcedures(args);
+          if (rc == 0) rc = GrantRepositoryAccess(args.role, args.master);
+          if (rc != 0) return rc;
+        }
+      }
       const std::string text = pm::platform::FormatMessageTextF(
           LayerText(kIdsCurrent).c_str(), display.c_str(), static_cast<int>(storedBuild));
       CMessage message("%s", kTvrCancelled, kSeverityInfo, text.c_str());
@@ -284,39 +350,7 @@ TVRRC CQNRepository::UpdateQuillon(bool create) {
       return rc;
   }
   // 7. The procedures and the queries.
-  if (schema) {
-    Status(LayerText(kIdsProcedures));
-    const char* m = args.master.c_str();
-    if (dbms == kDbmsSqlServer) {
-      rc = ServerExecuteBatchFile("QuillonStoredProc1", m, "qnObject", "@@fetch_status",
-                                  "deallocate");
-      if (rc == 0)
-        rc = ServerExecuteBatchFile("QuillonMaintenance", m, "qnObject", "@@fetch_status",
-                                    "deallocate");
-    } else if (dbms == kDbmsSybase) {
-      rc = ServerExecuteBatchFile("QuillonStoredProc1", m, "o1", "@@sqlstatus",
-                                  "deallocate cursor");
-      if (rc == 0)
-        rc = ServerExecuteBatchFile("QuillonMaintenance", m, "o1", "@@sqlstatus",
-                                    "deallocate cursor");
-    } else if (dbms == kDbmsInformix) {
-      rc = ServerExecuteBatchFile("QuillonStoredProc1", m);
-      if (rc == 0) rc = ServerExecuteBatchFile("QuillonMaintenance", m);
-    } else {
-      rc = ServerExecuteBatchFile("QuillonStoredProc1", args.role.c_str());
-    }
-    if (rc == 0) rc = ServerExecuteBatchFile("QuillonStoredProc", m);
-    // The procedure host keeps the security, library, unit and report (with
-    // the build check and the user synchronisation) procedures in scripts of
-    // their own, run with the others.
-    for (const char* own : {"QuillonSecurity", "QuillonLibrary", "QuillonUnits", "QuillonReports"}) {
-      if (rc != 0 || (dbms != kDbmsPostgreSql && dbms != kDbmsSqlite)) break;
-      if (BatchFileExists(own)) rc = ServerExecuteBatchFile(own, m);
-    }
-    if (rc != 0) return rc;
-    Status(LayerText(kIdsQueries));
-    if ((rc = ServerLoadQueries("QuillonQuery")) != 0) return rc;
-  }
+  if (schema && (rc = runProcedures(args)) != 0) return rc;
   // The grants cover every table, also those a client script just made.
   if (dbms == kDbmsPostgreSql && (rc = GrantRepositoryAccess(args.role, args.master)) != 0)
     return rc;

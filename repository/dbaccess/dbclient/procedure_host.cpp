@@ -579,18 +579,33 @@ std::string MakeSqliteToken(SqlStruct* conn) {
   return token;
 }
 
+// PostgreSQL liveness: a session-level advisory lock on a random key pair
+// that this connection holds until its backend ends. Every login reads the
+// advisory locks of every backend in pg_locks (unlike the backends of other
+// roles in pg_stat_activity), so any member can tell a live session from a
+// dead one.
 std::string MakePostgresToken(SqlStruct* conn) {
-  std::string token;
-  const char* sql =
-      "SELECT 'pg:' || CAST(pid AS VARCHAR) || ':' || "
-      "CAST(CAST(EXTRACT(EPOCH FROM backend_start) * 1000000 AS BIGINT) AS VARCHAR) "
-      "FROM pg_catalog.pg_stat_activity WHERE pid = pg_catalog.pg_backend_pid()";
-  if (serverCommand(conn, sql, 0) == 0 && serverExec(conn) == 0 && serverFetchRow(conn) == 0) {
-    bool isNull = false;
-    odbc::GetCellText(conn, 1, &token, &isNull);
+  std::random_device rd;
+  for (int attempt = 0; attempt < 8; ++attempt) {
+    // Keys 1 .. 2^31-1: pg_locks shows them unchanged as classid and objid.
+    const LONG first = static_cast<LONG>(rd() % 2147483646u) + 1;
+    const LONG second = static_cast<LONG>(rd() % 2147483646u) + 1;
+    LONG a = first, b = second;
+    SqlIndicator ia = 0, ib = 0;
+    LONG taken = 0;
+    const char* sql =
+        "SELECT CASE WHEN pg_catalog.pg_try_advisory_lock(CAST(? AS INTEGER), CAST(? AS INTEGER)) "
+        "THEN 1 ELSE 0 END";
+    if (serverCommand(conn, sql, 0) == 0 && serverBindIntParam(conn, &a, 1, &ia) == 0 &&
+        serverBindIntParam(conn, &b, 2, &ib) == 0 && serverExec(conn) == 0 &&
+        serverFetchRow(conn) == 0) {
+      bool isNull = false;
+      odbc::GetCellLong(conn, 1, &taken, &isNull);
+    }
+    odbc::FreeStatement(conn);
+    if (taken == 1) return "pgl:" + std::to_string(first) + ":" + std::to_string(second);
   }
-  odbc::FreeStatement(conn);
-  return token;
+  return {};
 }
 
 const std::string& Token(SqlStruct* conn) {
@@ -1041,14 +1056,18 @@ const char* AppServerHostToken(HSQL conn) {
 int AppServerTokenAlive(HSQL conn, const char* token) {
   if (!conn || !token) return 0;
   std::string t = token;
-  if (conn->DbmsKind == 200 && t.rfind("pg:", 0) == 0) {
-    std::string sql =
-        "SELECT CAST(count(*) AS INTEGER) FROM pg_catalog.pg_stat_activity WHERE 'pg:' || "
-        "CAST(pid AS VARCHAR) || ':' || CAST(CAST(EXTRACT(EPOCH FROM backend_start) * 1000000 AS "
-        "BIGINT) AS VARCHAR) = ?";
+  if (conn->DbmsKind == 200 && t.rfind("pgl:", 0) == 0) {
+    // The same test as the repository's qnTokenAlive: the key pair is held
+    // as an advisory lock in this database.
+    const char* sql =
+        "SELECT CAST(count(*) AS INTEGER) FROM pg_catalog.pg_locks l "
+        "WHERE l.locktype = 'advisory' AND l.granted AND l.objsubid = 2 "
+        "AND l.database = (SELECT d.oid FROM pg_catalog.pg_database d "
+        "WHERE d.datname = pg_catalog.current_database()) "
+        "AND 'pgl:' || CAST(l.classid AS VARCHAR) || ':' || CAST(l.objid AS VARCHAR) = ?";
     LONG n = 0;
     SqlIndicator ind = -3;
-    if (serverCommand(conn, sql.c_str(), 0) == 0) {
+    if (serverCommand(conn, sql, 0) == 0) {
       serverBindStringParam(conn, t.data(), static_cast<int>(t.size() + 1), 1, &ind);
       if (serverExec(conn) == 0 && serverFetchRow(conn) == 0) {
         bool isNull = false;

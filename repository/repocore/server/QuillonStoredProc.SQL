@@ -261,8 +261,42 @@ SELECT CAST(:$login AS VARCHAR(128)), CURRENT_TIMESTAMP,
 go
 -- The first user of a new repository, added by its creation before any
 -- session exists (session 0), is the one who made it: its owner.
+-- A user of the repository for a server login. The caller's own (the first
+-- user owns the repository); on PostgreSQL, when the name given is another
+-- login of the server, that login's, added by an owner or administrator
+-- only. The user's id is answered; a login that is a user keeps its row.
 DELETE FROM qnProcedure WHERE Name = 'qn_User_New'
 go
+#IF DBMS == POSTGRESQL
+INSERT INTO qnProcedure (Name, Family, Params, Body) VALUES ('qn_User_New', 'qnUser',
+'zero int4
+loginid int4
+loginname text
+userid int4 out',
+'INSERT INTO qnRefusal (Reason) SELECT ''Refused: only an administrator adds another login''
+ WHERE EXISTS (SELECT 1 FROM pg_catalog.pg_roles WHERE rolname = CAST(:loginname AS VARCHAR(128))
+   AND rolname <> :$login AND rolcanlogin)
+  AND EXISTS (SELECT 1 FROM qnUser)
+  AND NOT EXISTS (SELECT 1 FROM qnUser u WHERE u.ServerName = :$login
+   AND (u.IsDBO = 1 OR u.IsAdministrator = 1));
+SELECT CASE WHEN CAST(:userid AS INTEGER) IS NULL OR CAST(:userid AS INTEGER) = 0
+  THEN (SELECT COALESCE(MAX(UserId), 0) + 1 FROM qnUser) ELSE CAST(:userid AS INTEGER) END
+ INTO :userid;
+INSERT INTO qnUser (UserId, ObjectName, ServerUserId, ServerName, IsDBO, IsAdministrator, IsNavigator)
+ SELECT CAST(:userid AS INTEGER), w.Login, CAST(:loginid AS INTEGER), w.Login,
+  CASE WHEN CAST(:zero AS INTEGER) = 0 AND w.Login = :$login AND NOT EXISTS (SELECT 1 FROM qnUser)
+   THEN 1 ELSE 0 END, 0, 0
+ FROM (SELECT CASE WHEN EXISTS (SELECT 1 FROM pg_catalog.pg_roles WHERE rolname = CAST(:loginname AS VARCHAR(128))
+   AND rolname <> :$login AND rolcanlogin) AND EXISTS (SELECT 1 FROM qnUser)
+   THEN CAST(:loginname AS VARCHAR(128)) ELSE CAST(:$login AS VARCHAR(128)) END AS Login) w
+ WHERE NOT EXISTS (SELECT 1 FROM qnUser WHERE ServerName = w.Login);
+SELECT UserId INTO :userid FROM qnUser
+ WHERE ServerName = CASE WHEN EXISTS (SELECT 1 FROM pg_catalog.pg_roles WHERE rolname = CAST(:loginname AS VARCHAR(128))
+   AND rolname <> :$login AND rolcanlogin)
+   AND EXISTS (SELECT 1 FROM qnUser WHERE ServerName = CAST(:loginname AS VARCHAR(128)))
+  THEN CAST(:loginname AS VARCHAR(128)) ELSE CAST(:$login AS VARCHAR(128)) END')
+go
+#ELSE
 INSERT INTO qnProcedure (Name, Family, Params, Body) VALUES ('qn_User_New', 'qnUser',
 'zero int4
 loginid int4
@@ -278,6 +312,7 @@ INSERT INTO qnUser (UserId, ObjectName, ServerUserId, ServerName, IsDBO, IsAdmin
  WHERE NOT EXISTS (SELECT 1 FROM qnUser WHERE ServerName = :$login);
 SELECT UserId INTO :userid FROM qnUser WHERE ServerName = :$login')
 go
+#ENDIF
 DELETE FROM qnProcedure WHERE Name = 'qn_User_GetType'
 go
 INSERT INTO qnProcedure (Name, Family, Params, Body) VALUES ('qn_User_GetType', NULL,

@@ -68,8 +68,71 @@ third int2 out',
   OR EXISTS (SELECT 1 FROM qnSession ms WHERE ms.Login = :$login AND ms.CanManage = 1
    AND ms.SessionEnd IS NULL))')
 go
+#IF DBMS == POSTGRESQL
+-- Whether the connection of a liveness token still lives: it holds the
+-- token's key pair as a session-level advisory lock in this database. Every
+-- login reads pg_locks, so this answers alike for every member.
+CREATE OR REPLACE FUNCTION qnTokenAlive(token TEXT) RETURNS BOOLEAN AS $$
+  SELECT EXISTS (
+    SELECT 1 FROM pg_catalog.pg_locks l
+     WHERE l.locktype = 'advisory' AND l.granted AND l.objsubid = 2
+       AND l.database = (SELECT d.oid FROM pg_catalog.pg_database d
+                          WHERE d.datname = pg_catalog.current_database())
+       AND 'pgl:' || CAST(l.classid AS VARCHAR) || ':' || CAST(l.objid AS VARCHAR) = token)
+$$ LANGUAGE sql STABLE
+go
+-- Ends the sessions that hold a lock on the object and whose connection is
+-- gone, and drops their locks. A member may not write another login's
+-- session or lock rows: the repository's grants make this function run
+-- with its owner's rights. It ends nothing that lives, whoever calls it.
+CREATE OR REPLACE FUNCTION qnSweepLocks(target INTEGER) RETURNS INTEGER AS $$
+DECLARE
+  dead TEXT;
+  ended INTEGER := 0;
+BEGIN
+  FOR dead IN SELECT DISTINCT l.Token FROM qnLock l
+               WHERE l.ObjectId = target AND l.Token IS NOT NULL LOOP
+    IF NOT qnTokenAlive(dead) THEN
+      UPDATE qnSession SET SessionEnd = CURRENT_TIMESTAMP WHERE Token = dead AND SessionEnd IS NULL;
+      DELETE FROM qnLock WHERE Token = dead;
+      ended := ended + 1;
+    END IF;
+  END LOOP;
+  RETURN ended;
+END
+$$ LANGUAGE plpgsql
+go
+#ENDIF
 DELETE FROM qnProcedure WHERE Name = 'qn_Object_Lock'
 go
+#IF DBMS == POSTGRESQL
+INSERT INTO qnProcedure (Name, Family, Params, Body) VALUES ('qn_Object_Lock', 'qnLock',
+'session int4
+object int4
+locktype text
+isolation text
+status int2 out
+lockid int4 out
+lockedobject int4 out',
+'INSERT INTO qnRefusal (Reason) SELECT ''Refused: this session was ended; connect again''
+ WHERE CAST(:session AS INTEGER) <> 0 AND NOT EXISTS (SELECT 1 FROM qnSession
+  WHERE SessionId = CAST(:session AS INTEGER) AND SessionEnd IS NULL);
+SELECT qnSweepLocks(CAST(:object AS INTEGER)) INTO :lockedobject;
+SELECT c.Granted, CASE WHEN c.Granted = 1 THEN (SELECT COALESCE(MAX(LockGroup), 0) + 1 FROM qnLock)
+   ELSE 0 END, CAST(:object AS INTEGER)
+ INTO :status, :lockid, :lockedobject
+ FROM (SELECT CASE WHEN EXISTS (SELECT 1 FROM qnLock l WHERE l.ObjectId = CAST(:object AS INTEGER)
+   AND l.SessionId <> CAST(:session AS INTEGER)
+   AND (l.LockType = ''X'' OR CAST(:locktype AS VARCHAR(1)) = ''X''
+    OR (l.LockType = ''U'' AND CAST(:locktype AS VARCHAR(1)) = ''U'')))
+  THEN 0 ELSE 1 END AS Granted) c;
+INSERT INTO qnLock (LockGroup, ObjectId, SessionId, LockType, IsolationLevel, Token)
+ SELECT CAST(:lockid AS INTEGER), CAST(:object AS INTEGER), CAST(:session AS INTEGER),
+  CAST(:locktype AS VARCHAR(1)), CAST(:isolation AS VARCHAR(1)),
+  (SELECT Token FROM qnSession WHERE SessionId = CAST(:session AS INTEGER))
+ WHERE CAST(:status AS INTEGER) = 1')
+go
+#ELSE
 INSERT INTO qnProcedure (Name, Family, Params, Body) VALUES ('qn_Object_Lock', 'qnLock',
 'session int4
 object int4
@@ -96,6 +159,7 @@ INSERT INTO qnLock (LockGroup, ObjectId, SessionId, LockType, IsolationLevel, To
   (SELECT Token FROM qnSession WHERE SessionId = CAST(:session AS INTEGER))
  WHERE CAST(:status AS INTEGER) = 1')
 go
+#ENDIF
 DELETE FROM qnProcedure WHERE Name = 'qn_Object_Unlock'
 go
 INSERT INTO qnProcedure (Name, Family, Params, Body) VALUES ('qn_Object_Unlock', 'qnLock',

@@ -939,13 +939,26 @@ TEST_P(ShippedRepositoryTest, ARepositoryMadeForAGranteeOpensForThatRole) {
             19)
       << "the search path is still the master's";
   ASSERT_EQ(other->OpenDatabase("Rep"), kTvrOk);
-  ASSERT_EQ(CQNObject::ServerCall("qn_User_New", nullptr, 4, pm::repocore::kParamInteger,
+  // A member cannot make itself a user; the repository's owner adds the
+  // login by its name.
+  EXPECT_NE(CQNObject::ServerCall("qn_User_New", nullptr, 4, pm::repocore::kParamInteger,
                                   static_cast<void*>(&zero), 4, pm::repocore::kParamInteger,
                                   static_cast<void*>(&loginId), 4, 0x2, static_cast<void*>(typed),
                                   7, pm::repocore::kParamInteger | pm::repocore::kParamOutput,
                                   static_cast<void*>(&userId), 4),
             0);
+  CQNObject::m_CurrentServer = r_->proc_.get();
+  ASSERT_TRUE(r_->Run("UPDATE qnUser SET IsDBO = 1 WHERE UserId = 1"));
+  std::string login = role;
+  ASSERT_EQ(CQNObject::ServerCall("qn_User_New", nullptr, 4, pm::repocore::kParamInteger,
+                                  static_cast<void*>(&zero), 4, pm::repocore::kParamInteger,
+                                  static_cast<void*>(&loginId), 4, 0x2,
+                                  static_cast<void*>(login.data()), static_cast<int>(login.size()),
+                                  pm::repocore::kParamInteger | pm::repocore::kParamOutput,
+                                  static_cast<void*>(&userId), 4),
+            0);
   EXPECT_EQ(userId, 2);
+  CQNObject::m_CurrentServer = other.get();
   CQNObject::ServerClearMasterInfo();
   CMessage::ClearEventLog();
   const TVRRC opened = Open();

@@ -506,11 +506,27 @@ TEST_P(RepositoryManagerBackendTest, TheCreatedRepositoryIsGrantedToItsGroupAndN
                  "' AND table_name = 'qnprocedure'"),
             std::vector<std::string>{"SELECT"})
       << "the procedures every client runs are read only";
-  EXPECT_EQ(rows("SELECT CAST(COUNT(DISTINCT table_name) AS INTEGER)" + where + " AND grantee = '" +
-                 grp + "' AND privilege_type = 'UPDATE'"),
-            rows("SELECT CAST(COUNT(*) - 2 AS INTEGER) FROM information_schema.tables WHERE "
-                 "table_schema = '" + schema + "'"))
-      << "every other table is written by the client";
+  EXPECT_EQ(rows("SELECT CAST(table_name AS VARCHAR(128))" + where + " AND grantee = '" + grp +
+                 "' AND privilege_type = 'UPDATE' ORDER BY table_name"),
+            (std::vector<std::string>{"qnlock", "qnnextid", "qnsession", "qnsessionread"}))
+      << "every member writes only what every session writes";
+  // Writers write the models but neither what clients run nor the rights;
+  // administrators write the rights.
+  const std::string writers = grp + "_write", admins = grp + "_admin";
+  for (const char* table : {"qnprocedure", "qnquery", "qnuser", "qnprofileassignment",
+                            "qnpermissionprofile", "qnclass", "qnaccessrole"}) {
+    SCOPED_TRACE(table);
+    EXPECT_EQ(rows("SELECT CAST(COUNT(*) AS INTEGER)" + where + " AND grantee = '" + writers +
+                   "' AND privilege_type IN ('INSERT', 'UPDATE') AND table_name = '" + table + "'"),
+              std::vector<std::string>{"0"});
+  }
+  EXPECT_EQ(rows("SELECT CAST(COUNT(*) AS INTEGER)" + where + " AND grantee = '" + writers +
+                 "' AND privilege_type = 'UPDATE' AND table_name = 'qnobject'"),
+            std::vector<std::string>{"1"});
+  EXPECT_EQ(rows("SELECT CAST(table_name AS VARCHAR(128))" + where + " AND grantee = '" + admins +
+                 "' AND privilege_type = 'INSERT' ORDER BY table_name"),
+            (std::vector<std::string>{"qnpermission", "qnpermissionprofile", "qnprofileassignment",
+                                      "qntrace", "qnuser"}));
 
   // Two logins of the cluster: one that is no user of the repository, and
   // a member of its group.
@@ -578,6 +594,32 @@ TEST_P(RepositoryManagerBackendTest, TheCreatedRepositoryIsGrantedToItsGroupAndN
             std::string::npos);
   EXPECT_EQ(as(later, "later-pw", "SELECT ObjectName FROM " + schema + ".qnObject"), "ran")
       << "the user's login became a member";
+  EXPECT_NE(as(member, "member-pw", "SELECT ObjectName FROM " + schema + ".qnObject")
+                .find("permission denied"),
+            std::string::npos)
+      << "a login granted the group by hand, no user, is no member after the update";
+
+  // A repository at the current build: the update finds nothing to do, and
+  // makes the grants again all the same.
+  ASSERT_TRUE(run("GRANT USAGE ON SCHEMA " + schema + " TO PUBLIC"));
+  ASSERT_TRUE(run("GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA " + schema +
+                  " TO PUBLIC"));
+  EXPECT_EQ(as(stranger, "stranger-pw", "SELECT ObjectName FROM " + schema + ".qnObject"), "ran");
+  const std::string builds = "SELECT CAST(ClientId AS VARCHAR(5)) || ':' || CAST(SchemaGeneration "
+                             "AS VARCHAR(9)) || ':' || CAST(ClientBuild AS VARCHAR(9)) FROM " +
+                             schema + ".qnClientInfo ORDER BY ClientId";
+  const std::vector<std::string> current = rows(builds);
+  CQNObject::m_CurrentServer = was;
+  Manager([&](CQNRepositoryMgrDlg& d) { Click(d, 30090); });
+  CQNObject::m_CurrentServer = admin.get();
+  EXPECT_EQ(rows(builds), current) << "nothing was upgraded";
+  CQNObject::m_CurrentServer = admin.get();
+  EXPECT_EQ(rows("SELECT CAST(COUNT(*) AS INTEGER)" + where + " AND grantee = 'PUBLIC'"),
+            std::vector<std::string>{"0"})
+      << LastLogged();
+  EXPECT_NE(as(stranger, "stranger-pw", "SELECT ObjectName FROM " + schema + ".qnObject")
+                .find("permission denied"),
+            std::string::npos);
   for (const std::string& role : {stranger, member, later}) {
     run("DROP OWNED BY " + role);
     run("DROP ROLE " + role);

@@ -411,6 +411,76 @@ TEST_P(SecurityTest, WithoutAGuestProfileEveryProfileIsAnOrdinaryOne) {
   EXPECT_EQ(Table(), (std::vector<std::string>{"2:0:3", "2:100:2"}));
 }
 
+// PostgreSQL: a login the server's administrator let into the database
+// becomes a user when an administrator opens the security manager, and
+// a member of the repository's roles as the profile dragged onto it
+// grants: it connects without any grant made by hand.
+TEST_P(SecurityTest, ALoginLetIntoTheDatabaseBecomesAUserAndAMember) {
+  if (GetParam() != Backend::kPostgreSQL) GTEST_SKIP() << "logins of a PostgreSQL cluster";
+  ASSERT_EQ(CQNObject::ServerExecuteBatchFile("QuillonReports"), 0);
+  ASSERT_EQ(CQNObject::ServerExecuteBatchFile("QuillonGrants"), 0);
+  {
+    std::string named, master = "public";
+    char grantee[129] = {};
+    ASSERT_EQ(CQNObject::ServerCall("qn_Repository_Grant", nullptr, 3, 0x2,
+                                    static_cast<void*>(named.data()), 0, 0x2,
+                                    static_cast<void*>(master.data()),
+                                    static_cast<int>(master.size()),
+                                    static_cast<int>(0xFFFF8002u), static_cast<void*>(grantee), 128),
+              0);
+  }
+  const std::vector<std::string> group = Rows("SELECT RoleName FROM qnAccessRole");
+  ASSERT_EQ(group.size(), 1u);
+  const std::string login = "pmcarol" + std::to_string(std::rand() % 100000);
+  ASSERT_TRUE(Sql("CREATE ROLE " + login + " LOGIN PASSWORD 'carol-pw'"));
+  ASSERT_TRUE(Sql("GRANT CONNECT ON DATABASE " + db_.dataSource + " TO " + login));
+  // The modellers' profile lets its holders edit models.
+  ASSERT_TRUE(Sql("INSERT INTO qnPermission (ProfileId, ActionId, ContextClassId, TargetClassId, "
+                  "Granted, ClientId) VALUES (" + std::to_string(kModeler) + ", 6, 2, 6, 1, 0)"));
+  auto roleOf = [&] {
+    const std::vector<std::string> held =
+        Rows("SELECT g.rolname FROM pg_auth_members m JOIN pg_roles g ON g.oid = m.roleid JOIN "
+             "pg_roles r ON r.oid = m.member WHERE r.rolname = '" + login + "'");
+    return held.size() == 1 ? held[0] : std::to_string(held.size()) + " roles";
+  };
+  auto opens = [&] {
+    pm::dbtest::FreshDatabase as = db_;
+    as.user = login;
+    as.password = "carol-pw";
+    std::unique_ptr<CQNServerProc> conn = repocore_test::ConnectBackend(GetParam(), as);
+    if (conn == nullptr || conn->OpenDatabase("Rep") != 0) return std::string("no connection");
+    CQNServerProc* was = CQNObject::m_CurrentServer;
+    CQNObject::m_CurrentServer = conn.get();
+    CMessage::m_nMessageFlags |= kMsgNeverDisplay;
+    char application[] = "Quillon";
+    LONG session = 0;
+    const TVRRC rc = CQNObject::ServerCall("qn_Repository_Open", nullptr, 2, 0x2,
+                                           static_cast<void*>(application), 7, 0x8001,
+                                           static_cast<void*>(&session), 4);
+    CMessage::m_nMessageFlags &= ~kMsgNeverDisplay;
+    CQNObject::m_CurrentServer = was;
+    conn->Close();
+    return rc == 0 && session > 0 ? std::string("session") : std::string("refused");
+  };
+  EXPECT_EQ(opens(), "refused") << "not a user yet";
+  EXPECT_EQ(roleOf(), "0 roles");
+  QNUIPermissionsDlg dialog(nullptr, nullptr);
+  const INT_PTR result = Run(dialog, {[&](QDialog&) {
+    ASSERT_GE(UserLine(dialog, login), 0) << "the login is a user now";
+    SelectObject(dialog, 0);
+    DragUserOntoProfile(dialog, login, kModeler);
+    EXPECT_EQ(UnderProfile(dialog, kModeler), std::vector<std::string>{login});
+    Grab(&dialog, "security_login_brought_in");
+    Click(dialog, IDOK);
+  }});
+  EXPECT_EQ(result, IDOK);
+  EXPECT_EQ(roleOf(), group[0] + "_write");
+  EXPECT_EQ(opens(), "session");
+  CMessage::ClearEventLog();
+  Sql("DROP OWNED BY " + login);
+  Sql("DROP ROLE " + login);
+}
+
 TEST_P(SecurityTest, AUserWhoCannotManageOnlyLooks) {
   Assign(kAlice, 0, kModeler);
   Assign(kBob, 0, kModeler);

@@ -1,0 +1,553 @@
+// Logins that share one PostgreSQL repository, none of them a superuser or
+// a member of one: the repository's owner (who may create roles), two
+// modellers A and B, a viewer C, and a stranger. A runs in a process of its
+// own (repo_peer). What each login may write is what the server allows, not
+// what the program chooses to send.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "repository/dbaccess/testing/db_backends.h"
+#include "repository/repocore/lock_manager.h"
+#include "repository/repocore/server_road.h"
+#include "repository/repocore/tests/peer_process.h"
+#include "repository/repocore/tests/query_test_support.h"
+#include "repository/repocore/tests/repocore_fixture.h"
+#include "repository/repocore/tests/repository_test_support.h"
+
+namespace repocore_test {
+namespace {
+
+std::string g_said;
+
+// What the layer logged last (the server's reason for a refused call).
+std::string Logged() {
+  std::string text;
+  for (CMessage* m : CMessage::m_EventLog)
+    if (m != nullptr) text += std::string(m->GetMessageText()) + " / ";
+  return text;
+}
+int NoteServer(SqlStruct*, const char* text, int, const char*) {
+  if (text != nullptr) g_said += std::string(text) + "\n";
+  return 0;
+}
+
+constexpr char kPassword[] = "login-pw";
+
+class SharedLoginsTest : public RepoCoreTest {
+ protected:
+  void SetUp() override {
+    RepoCoreTest::SetUp();
+    const std::filesystem::path shipped =
+        std::filesystem::path(pm::platform::LibraryFile("repoobjects")).parent_path();
+    pm::dbtest::UsePrivateOdbcConfiguration();
+    std::string why;
+    if (!pm::dbtest::MakeFreshDatabase(pm::dbtest::Backend::kPostgreSQL, &db_, &why))
+      GTEST_SKIP() << why;
+    folder_ = std::make_unique<ScopedQueryFolder>();
+    for (const char* name : {"QuillonSchema.SQL", "QuillonMetaData.SQL", "QuillonStoredProc.SQL",
+                             "QuillonStoredProc1.SQL", "QuillonSecurity.SQL", "QuillonLibrary.SQL",
+                             "QuillonUnits.SQL", "QuillonReports.SQL", "QuillonGrants.SQL"})
+      std::filesystem::copy_file(shipped / name, folder_->Folder() / name);
+    // The cluster's administrator makes the logins; nothing else below runs
+    // as a superuser.
+    su_ = Login(db_.user, db_.password, "public");
+    ASSERT_NE(su_, nullptr) << g_said;
+    const std::string tag = std::to_string(std::rand() % 100000);
+    for (std::string* l : {&owner_, &a_, &b_, &c_, &stranger_, &later_}) {
+      *l = std::string(l == &owner_      ? "pmowner"
+                       : l == &a_        ? "pma"
+                       : l == &b_        ? "pmb"
+                       : l == &c_        ? "pmc"
+                       : l == &stranger_ ? "pmstranger"
+                                         : "pmlater") +
+           tag;
+      ASSERT_TRUE(Run(su_.get(), "CREATE ROLE " + *l + " LOGIN PASSWORD '" + kPassword + "'" +
+                                     (l == &owner_ ? " CREATEROLE" : "")));
+    }
+    ASSERT_TRUE(Run(su_.get(), "GRANT CREATE ON DATABASE " + db_.dataSource + " TO " + owner_));
+    // The owner makes the repository with the shipped scripts.
+    owner_conn_ = Login(owner_, kPassword, "public");
+    ASSERT_NE(owner_conn_, nullptr) << g_said;
+    ASSERT_TRUE(Run(owner_conn_.get(), "CREATE SCHEMA rep"));
+    ASSERT_EQ(owner_conn_->OpenDatabase("rep"), kTvrOk);
+    CQNObject::m_CurrentServer = owner_conn_.get();
+    for (const char* script :
+         {"QuillonSchema", "QuillonMetaData", "QuillonStoredProc1", "QuillonStoredProc",
+          "QuillonSecurity", "QuillonLibrary", "QuillonUnits", "QuillonReports"})
+      ASSERT_EQ(CQNObject::ServerExecuteBatchFile(script), 0) << script;
+    ASSERT_EQ(Grant(), 0) << g_said;
+    group_ = Text(owner_conn_.get(), "SELECT CAST(RoleName AS VARCHAR(128)) FROM qnAccessRole");
+    ASSERT_FALSE(group_.empty());
+    // Users: the owner first (it owns the repository), then the others by
+    // their login names, as the owner adds them.
+    ASSERT_GT(AddUser(owner_conn_.get(), ""), 0) << g_said;
+    for (const std::string& l : {a_, b_, c_})
+      ASSERT_GT(AddUser(owner_conn_.get(), l), 0) << l << ": " << Logged() << g_said;
+    modelers_ = NewProfile("Modelers");
+    viewers_ = NewProfile("Viewers");
+    ASSERT_GT(modelers_, 0);
+    ASSERT_GT(viewers_, 0);
+    // "Edit Model" (Set Property on models in a library) for the modellers;
+    // the viewers' profile grants nothing.
+    ASSERT_EQ(Call(owner_conn_.get(), "qn_Profile_Edit2", {modelers_, 6, 2, 6, 1, 0}, true), 0);
+    for (const auto& [login, profile] : std::vector<std::pair<std::string, LONG>>{
+             {a_, modelers_}, {b_, modelers_}, {c_, viewers_}})
+      ASSERT_EQ(Call(owner_conn_.get(), "qn_User_AssignProfile", {UserId(login), 0, profile}), 0);
+  }
+  void TearDown() override {
+    peer_.reset();
+    CQNObject::SetCurrentRepository(nullptr);
+    delete repo_;
+    repo_ = nullptr;
+    CQNObject::m_CurrentServer = nullptr;
+    for (auto* c : {&b_conn_, &c_conn_, &owner_conn_})
+      if (*c != nullptr) (*c)->Close();
+    if (su_ != nullptr) {
+      for (const std::string& l : {owner_, a_, b_, c_, stranger_, later_}) {
+        if (l.empty()) continue;
+        Run(su_.get(), "DROP OWNED BY " + l);
+        Run(su_.get(), "DROP ROLE IF EXISTS " + l);
+      }
+      su_->Close();
+    }
+    folder_.reset();
+    RepoCoreTest::TearDown();
+  }
+
+  std::unique_ptr<CQNServerProc> Login(const std::string& user, const std::string& password,
+                                       const char* schema) {
+    auto proc = std::make_unique<CQNServerProc>(ServerTypeOfKind(200));
+    g_said.clear();
+    if (proc->Init(&NoteServer, &NoteServer) != kTvrOk ||
+        proc->Connect(0, user.c_str(), password.c_str(), db_.dataSource.c_str()) != kTvrOk ||
+        proc->OpenDatabase(schema) != kTvrOk)
+      return nullptr;
+    return proc;
+  }
+  static bool Run(CQNServerProc* proc, const std::string& sql) {
+    g_said.clear();
+    CQNServerProc::m_nLastServerError = 0;
+    const TVRRC rc = proc->ExecuteCommand(sql.c_str(), 0, 0);
+    proc->FlushResults();
+    proc->Commit();
+    return rc == kTvrOk && CQNServerProc::m_nLastServerError == 0 && g_said.empty();
+  }
+  // What a plain client on the login's connection gets for a statement:
+  // "refused" when the server refuses it, else "ran" or the number of rows
+  // it changed.
+  std::string Try(CQNServerProc* proc, const std::string& sql, bool count) {
+    CQNServerProc* was = CQNObject::m_CurrentServer;
+    CQNObject::m_CurrentServer = proc;
+    g_said.clear();
+    CQNServerProc::m_nLastServerError = 0;
+    std::string answer;
+    if (count) {
+      // The count of the rows the statement changed, kept in a temporary
+      // table of the login's own session.
+      Run(proc, "CREATE TEMP TABLE IF NOT EXISTS pmcount (n INTEGER)");
+      Run(proc, "DELETE FROM pg_temp.pmcount");
+      if (Run(proc, "DO $$ DECLARE n INTEGER; BEGIN " + sql +
+                        "; GET DIAGNOSTICS n = ROW_COUNT; INSERT INTO pg_temp.pmcount VALUES (n); "
+                        "END $$")) {
+        const std::string said = g_said;
+        answer = Text(proc, "SELECT n FROM pg_temp.pmcount") + " rows";
+        g_said = said;
+      } else {
+        answer = "refused";
+      }
+    } else {
+      answer = Run(proc, sql) ? "ran" : "refused";
+    }
+    proc->Commit();
+    if (answer == "refused" && g_said.find("permission denied") == std::string::npos &&
+        g_said.find("must be owner") == std::string::npos &&
+        g_said.find("admin option") == std::string::npos &&
+        g_said.find("row-level security") == std::string::npos)
+      answer = "failed otherwise: " + g_said;
+    CQNObject::m_CurrentServer = was;
+    return answer;
+  }
+  std::string Text(CQNServerProc* proc, const std::string& sql) {
+    CQNServerProc* was = CQNObject::m_CurrentServer;
+    CQNObject::m_CurrentServer = proc;
+    const std::vector<std::string> rows = QueryRows(sql);
+    CQNObject::m_CurrentServer = was;
+    return rows.size() == 1 ? rows[0] : std::string();
+  }
+  TVRRC Grant() {
+    std::string named, master = "public";
+    char grantee[129] = {};
+    if (CQNObject::ServerExecuteBatchFile("QuillonGrants") != 0) return kTvrFailure;
+    return CQNObject::ServerCall("qn_Repository_Grant", nullptr, 3, 0x2,
+                                 static_cast<void*>(named.data()), 0, 0x2,
+                                 static_cast<void*>(master.data()), static_cast<int>(master.size()),
+                                 static_cast<int>(0xFFFF8002u), static_cast<void*>(grantee), 128);
+  }
+  // qn_User_New as the program's user objects call it; the user's id (0:
+  // refused).
+  LONG AddUser(CQNServerProc* proc, std::string name) {
+    CQNObject::m_CurrentServer = proc;
+    LONG zero = 0, login = 0, id = 0;
+    const TVRRC rc = CQNObject::ServerCall(
+        "qn_User_New", nullptr, 4, 0x1, static_cast<void*>(&zero), 4, 0x1,
+        static_cast<void*>(&login), 4, 0x2, static_cast<void*>(name.data()),
+        static_cast<int>(name.size()), static_cast<int>(0xFFFF8001u), static_cast<void*>(&id), 4);
+    return rc == 0 ? id : 0;
+  }
+  TVRRC Call(CQNServerProc* proc, const char* procedure, std::vector<LONG> values,
+             bool lastShort = false) {
+    CQNObject::m_CurrentServer = proc;
+    std::vector<pm::repocore::ServerCallParam> params;
+    std::vector<SHORT> shorts(values.size());
+    for (std::size_t i = 0; i < values.size(); ++i) {
+      // qn_Profile_Edit2 takes its "granted" as a 2-byte number.
+      if (lastShort && i + 2 == values.size()) {
+        shorts[i] = static_cast<SHORT>(values[i]);
+        params.push_back({1, &shorts[i], 2});
+      } else {
+        params.push_back({1, &values[i], 4});
+      }
+    }
+    return pm::repocore::GateCall(procedure, params);
+  }
+  LONG NewProfile(const char* name) {
+    CQNObject::m_CurrentServer = owner_conn_.get();
+    std::string text = name, description;
+    BYTE origin[21] = {};
+    origin[0] = static_cast<BYTE>(name[0]);
+    LONG id = 0;
+    const TVRRC rc = CQNObject::ServerCall(
+        "qn_Profile_New2", nullptr, 4, 0x2, static_cast<void*>(text.data()),
+        static_cast<int>(text.size()), 0x2, static_cast<void*>(description.data()), 0, 0x40,
+        static_cast<void*>(origin), 21, static_cast<int>(0xFFFF8001u), static_cast<void*>(&id), 4);
+    return rc == 0 ? id : 0;
+  }
+  LONG UserId(const std::string& login) {
+    return std::atol(
+        Text(owner_conn_.get(), "SELECT UserId FROM qnUser WHERE ServerName = '" + login + "'")
+            .c_str());
+  }
+  // The repository roles the login holds directly, as "group", "write",
+  // "admin" joined by commas.
+  std::string Roles(const std::string& login) {
+    std::string out;
+    for (const char* suffix : {"", "_write", "_admin"}) {
+      const std::string role = group_ + suffix;
+      if (Text(su_.get(),
+               "SELECT CAST(COUNT(*) AS INTEGER) FROM pg_auth_members m JOIN pg_roles g "
+               "ON g.oid = m.roleid JOIN pg_roles r ON r.oid = m.member WHERE g.rolname "
+               "= '" +
+                   role + "' AND r.rolname = '" + login + "'") == "1")
+        out += std::string(out.empty() ? "" : ",") + (*suffix ? suffix + 1 : "group");
+    }
+    return out;
+  }
+  // A session of the login's connection; 0 when the open is refused.
+  LONG OpenSession(CQNServerProc* proc) {
+    CQNObject::m_CurrentServer = proc;
+    g_said.clear();
+    char application[] = "Quillon";
+    LONG session = 0;
+    if (CQNObject::ServerCall("qn_Repository_Open", nullptr, 2, 0x2,
+                              static_cast<void*>(application), 7, 0x8001,
+                              static_cast<void*>(&session), 4) != 0)
+      return 0;
+    return session;
+  }
+
+  pm::dbtest::FreshDatabase db_;
+  std::unique_ptr<ScopedQueryFolder> folder_;
+  std::unique_ptr<CQNServerProc> su_, owner_conn_, b_conn_, c_conn_;
+  std::string owner_, a_, b_, c_, stranger_, later_, group_;
+  LONG modelers_ = 0, viewers_ = 0;
+  TestRepository* repo_ = nullptr;
+  std::unique_ptr<PeerProcess> peer_;
+};
+
+TEST_F(SharedLoginsTest, TheUsersRightsDecideTheirRoles) {
+  EXPECT_EQ(Roles(a_), "write");
+  EXPECT_EQ(Roles(b_), "write");
+  EXPECT_EQ(Roles(c_), "group") << "a login whose profiles only read";
+  EXPECT_EQ(Roles(stranger_), "");
+  EXPECT_EQ(Roles(owner_), "") << "the owner owns the tables";
+  // Making C an administrator moves it; taking its profile back does not
+  // make it a writer.
+  ASSERT_TRUE(Run(owner_conn_.get(),
+                  "UPDATE qnUser SET IsAdministrator = 1 WHERE ServerName = '" + c_ + "'"));
+  EXPECT_EQ(Roles(c_), "admin");
+  ASSERT_TRUE(Run(owner_conn_.get(),
+                  "UPDATE qnUser SET IsAdministrator = 0 WHERE ServerName = '" + c_ + "'"));
+  EXPECT_EQ(Roles(c_), "group");
+  // The program's own path: a modeller's profile given to C, then taken.
+  ASSERT_EQ(Call(owner_conn_.get(), "qn_User_AssignProfile", {UserId(c_), 0, modelers_}), 0);
+  EXPECT_EQ(Roles(c_), "write");
+  ASSERT_EQ(Call(owner_conn_.get(), "qn_User_RemoveProfiles", {UserId(c_)}), 0);
+  EXPECT_EQ(Roles(c_), "group");
+  // An administrator who does not own the repository does the same work
+  // through the program's procedures.
+  ASSERT_TRUE(Run(owner_conn_.get(), "UPDATE qnUser SET IsAdministrator = 1 WHERE ServerName = '" +
+                                         c_ + "'"));
+  c_conn_ = Login(c_, kPassword, "rep");
+  ASSERT_NE(c_conn_, nullptr);
+  EXPECT_EQ(Call(c_conn_.get(), "qn_User_RemoveProfiles", {UserId(b_)}), 0) << g_said;
+  EXPECT_EQ(Roles(b_), "group");
+  EXPECT_EQ(Call(c_conn_.get(), "qn_User_AssignProfile", {UserId(b_), 0, modelers_}), 0) << g_said;
+  EXPECT_EQ(Roles(b_), "write");
+  EXPECT_GT(AddUser(c_conn_.get(), later_), 0) << g_said;
+  EXPECT_EQ(Roles(later_), "group");
+}
+
+TEST_F(SharedLoginsTest, AnotherLoginsLiveLockStaysAndADeadOnesLocksAreCleaned) {
+  // A: another process, with a model (object 20) open locked.
+  peer_ = std::make_unique<PeerProcess>(
+      std::vector<std::string>{"200", db_.dataSource, a_, kPassword, "rep"});
+  ASSERT_TRUE(peer_->Started());
+  const long sessionA = peer_->Value("session");
+  ASSERT_GT(sessionA, 0);
+  ASSERT_GT(peer_->Value("lock 20 U"), 0);
+  ASSERT_GT(peer_->Value("lock 20 X"), 0);
+  // B and C: plain logins in this process.
+  b_conn_ = Login(b_, kPassword, "rep");
+  c_conn_ = Login(c_, kPassword, "rep");
+  ASSERT_NE(b_conn_, nullptr);
+  ASSERT_NE(c_conn_, nullptr);
+  const LONG sessionB = OpenSession(b_conn_.get()), sessionC = OpenSession(c_conn_.get());
+  ASSERT_GT(sessionB, 0) << g_said;
+  ASSERT_GT(sessionC, 0) << g_said;
+  repo_ = new TestRepository("Rep");
+  repo_->SetNoQueryConnection(true);
+  repo_->UseQuery("Retrieve Session Information",
+                  "SELECT SessionId AS \"Id\", Login AS \"UserName\" FROM qnSession WHERE "
+                  "SessionId = %SessionId");
+  repo_->UseQuery("Object Get All Locks",
+                  "SELECT ObjectId AS \"Locked Object Id\", SessionId AS \"Session Id\", "
+                  "LockGroup AS \"Lock Group\", LockType AS \"Lock Type\", IsolationLevel AS "
+                  "\"Isolation Level\" FROM qnLock WHERE ObjectId = %ObjectId ORDER BY LockGroup");
+  CQNObject::SetCurrentRepository(repo_);
+  auto lockAs = [&](CQNServerProc* proc, LONG session, LockType_e type) {
+    CQNObject::m_CurrentServer = proc;
+    repo_->SetSessionId(static_cast<DWORD>(session));
+    return repo_->GetLockManager().Lock(20, type, kIsolationC).lockId;
+  };
+  const std::string ofA = " FROM qnSession WHERE SessionId = " + std::to_string(sessionA);
+  const std::string locksOfA =
+      "SELECT CAST(COUNT(*) AS INTEGER) FROM qnLock WHERE SessionId = " + std::to_string(sessionA);
+  EXPECT_EQ(lockAs(b_conn_.get(), sessionB, kLockX), 0u) << "B's locked open";
+  char holder[64] = "";
+  CQNObject::m_CurrentServer = b_conn_.get();
+  EXPECT_EQ(repo_->LockedBy(20, holder), static_cast<DWORD>(sessionA));
+  EXPECT_EQ(std::string(holder), a_) << "B is told who holds the model";
+  EXPECT_EQ(lockAs(c_conn_.get(), sessionC, kLockU), 0u) << "C's locked open";
+  for (CQNServerProc* reader : {b_conn_.get(), c_conn_.get(), owner_conn_.get()}) {
+    EXPECT_EQ(
+        Text(reader, "SELECT CASE WHEN SessionEnd IS NULL THEN 'live' ELSE 'ended' END" + ofA),
+        "live");
+    EXPECT_EQ(Text(reader, locksOfA), "2");
+  }
+  // A's session still works: the start of a save is not refused.
+  EXPECT_EQ(peer_->Ask("call qn_Script_Start " + std::to_string(sessionA)), "call 0");
+  EXPECT_EQ(peer_->Ask("call qn_Script_Close " + std::to_string(sessionA)), "call 0");
+
+  peer_->Kill();
+  // B's next lock finds A dead (its backend goes soon after the kill).
+  DWORD granted = 0;
+  const auto start = std::chrono::steady_clock::now();
+  while (granted == 0 && std::chrono::steady_clock::now() - start < std::chrono::seconds(5)) {
+    granted = lockAs(b_conn_.get(), sessionB, kLockX);
+    if (granted == 0) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  EXPECT_NE(granted, 0u);
+  EXPECT_EQ(Text(b_conn_.get(), locksOfA), "0");
+  EXPECT_EQ(
+      Text(b_conn_.get(), "SELECT CASE WHEN SessionEnd IS NULL THEN 'live' ELSE 'ended' END" + ofA),
+      "ended");
+  EXPECT_EQ(Text(b_conn_.get(),
+                 "SELECT CASE WHEN SessionEnd IS NULL THEN 'live' ELSE 'ended' END "
+                 "FROM qnSession WHERE SessionId = " +
+                     std::to_string(sessionC)),
+            "live")
+      << "C lives on";
+}
+
+TEST_F(SharedLoginsTest, NoMemberWritesWhatOthersRunOrTheRights) {
+  c_conn_ = Login(c_, kPassword, "rep");
+  b_conn_ = Login(b_, kPassword, "rep");
+  ASSERT_NE(c_conn_, nullptr);
+  ASSERT_NE(b_conn_, nullptr);
+  const LONG sessionB = OpenSession(b_conn_.get());
+  ASSERT_GT(sessionB, 0);
+  const LONG sessionC = OpenSession(c_conn_.get());
+  ASSERT_GT(sessionC, 0);
+  // B's own lock and read-version rows: a session writes its own.
+  ASSERT_EQ(Try(b_conn_.get(),
+                "INSERT INTO qnLock (LockGroup, ObjectId, SessionId, LockType) "
+                "VALUES (900, 30, " +
+                    std::to_string(sessionB) + ", 'X')",
+                true),
+            "1 rows");
+  ASSERT_EQ(Try(b_conn_.get(),
+                "INSERT INTO qnSessionRead (SessionId, ObjectId, Version) VALUES (" +
+                    std::to_string(sessionB) + ", 30, 1)",
+                true),
+            "1 rows");
+  const std::string before = Text(
+      owner_conn_.get(),
+      "SELECT md5(string_agg(Name || Body, '' ORDER BY Name)) || md5((SELECT string_agg(Name || "
+      "COALESCE(Text, ''), '' ORDER BY Name) FROM qnQuery)) FROM qnProcedure");
+  const std::string planted = "; CREATE TABLE public.planted AS SELECT current_user AS who";
+  const std::string cId = std::to_string(UserId(c_)), bId = std::to_string(UserId(b_));
+  const std::string adm = group_ + "_admin";
+  struct Case {
+    CQNServerProc* who;
+    std::string sql;
+    bool count;
+    std::string expected;
+  };
+  const std::vector<Case> cases = {
+      // What other clients run.
+      {c_conn_.get(), "UPDATE qnQuery SET Text = Text || '" + planted + "'", true, "refused"},
+      {c_conn_.get(), "INSERT INTO qnQuery (Name, Text) VALUES ('Planted', 'SELECT 1')", true,
+       "refused"},
+      {c_conn_.get(), "UPDATE qnProcedure SET Body = Body || '" + planted + "'", true, "refused"},
+      {b_conn_.get(), "UPDATE qnProcedure SET Body = Body || '" + planted + "'", true, "refused"},
+      {b_conn_.get(), "DELETE FROM qnQuery", true, "refused"},
+      {c_conn_.get(), "UPDATE qnClass SET ClassName = ClassName", true, "refused"},
+      {c_conn_.get(), "CREATE TABLE rep.qnPlanted (x INTEGER)", false, "refused"},
+      {c_conn_.get(),
+       "CREATE OR REPLACE FUNCTION rep.qnTokenAlive(token TEXT) RETURNS BOOLEAN "
+       "AS 'SELECT TRUE' LANGUAGE sql",
+       false, "refused"},
+      // The rights.
+      {c_conn_.get(), "UPDATE qnUser SET IsDBO = 1 WHERE UserId = " + cId, true, "refused"},
+      {b_conn_.get(), "UPDATE qnUser SET IsAdministrator = 1 WHERE UserId = " + bId, true,
+       "refused"},
+      {c_conn_.get(),
+       "INSERT INTO qnProfileAssignment (ObjectId, UserId, ProfileId) VALUES (0, " + cId + ", " +
+           std::to_string(modelers_) + ")",
+       true, "refused"},
+      {b_conn_.get(),
+       "INSERT INTO qnPermission (ProfileId, ActionId, ContextClassId, "
+       "TargetClassId, Granted, ClientId) VALUES (" +
+           std::to_string(modelers_) + ", 12, 1, 1, 1, 0)",
+       true, "refused"},
+      {b_conn_.get(), "DELETE FROM qnProfileAssignment", true, "0 rows"},
+      {b_conn_.get(), "DELETE FROM qnPermission", true, "0 rows"},
+      {c_conn_.get(), "UPDATE qnPermissionProfile SET ProfileName = 'Administrator'", true,
+       "refused"},
+      {c_conn_.get(), "DELETE FROM qnAccessRole", true, "refused"},
+      {c_conn_.get(), "GRANT " + adm + " TO " + c_, false, "refused"},
+      {c_conn_.get(), "SELECT qnMembership(TRUE, '" + adm + "', '" + c_ + "')", false, "refused"},
+      {c_conn_.get(), "SELECT qnGrantAccess('', '')", false, "refused"},
+      // Other logins' sessions and locks, the numbering, the models, the log.
+      {c_conn_.get(),
+       "UPDATE qnSession SET SessionEnd = CURRENT_TIMESTAMP WHERE SessionId <> " +
+           std::to_string(sessionC),
+       true, "0 rows"},
+      {c_conn_.get(), "DELETE FROM qnLock", true, "0 rows"},
+      {c_conn_.get(),
+       "INSERT INTO qnLock (LockGroup, ObjectId, SessionId, LockType) VALUES (901, "
+       "31, " +
+           std::to_string(sessionB) + ", 'X')",
+       true, "refused"},
+      {c_conn_.get(),
+       "UPDATE qnSession SET Login = '" + b_ + "' WHERE SessionId = " + std::to_string(sessionC),
+       true, "refused"},
+      {c_conn_.get(), "UPDATE qnNextId SET NextId = 999999 WHERE Kind = 'object'", true, "0 rows"},
+      // A save holds the version its session read against the stored one.
+      {c_conn_.get(), "UPDATE qnSessionRead SET Version = 999", true, "0 rows"},
+      {c_conn_.get(), "UPDATE qnObject SET ObjectName = 'changed'", true, "refused"},
+      {c_conn_.get(), "DELETE FROM qnTrace", true, "refused"},
+      {b_conn_.get(), "DELETE FROM qnTrace", true, "refused"},
+      // A temporary table in front of the repository's: the functions that
+      // run with the owner's rights read the repository's own tables only.
+      {c_conn_.get(), "CREATE TEMP TABLE qnUser AS SELECT * FROM rep.qnUser", false, "ran"},
+      {c_conn_.get(), "UPDATE pg_temp.qnUser SET IsDBO = 1, IsAdministrator = 1", true, "4 rows"},
+      {c_conn_.get(), "SELECT qnSyncMembers()", false, "ran"},
+      {c_conn_.get(), "SELECT qnSyncUsers()", false, "ran"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sql);
+    EXPECT_EQ(Try(c.who, c.sql, c.count), c.expected);
+  }
+  EXPECT_EQ(Roles(c_), "group") << "C gained no role";
+  EXPECT_EQ(Roles(b_), "write");
+  // The owner's program connects and opens a session: only the shipped
+  // statements run.
+  auto owner = Login(owner_, kPassword, "rep");
+  ASSERT_NE(owner, nullptr);
+  EXPECT_GT(OpenSession(owner.get()), 0) << g_said;
+  EXPECT_EQ(Text(owner.get(),
+                 "SELECT CAST(COUNT(*) AS INTEGER) FROM pg_catalog.pg_class WHERE "
+                 "relname IN ('planted', 'qnplanted')"),
+            "0");
+  EXPECT_EQ(Text(owner_conn_.get(),
+                 "SELECT md5(string_agg(Name || Body, '' ORDER BY Name)) || md5((SELECT "
+                 "string_agg(Name || COALESCE(Text, ''), '' ORDER BY Name) FROM qnQuery)) FROM "
+                 "qnProcedure"),
+            before);
+  owner->Close();
+}
+
+TEST_F(SharedLoginsTest, UsersComeAndGoWithTheirMembership) {
+  auto canRead = [&](const std::string& login) {
+    auto conn = Login(login, kPassword, "rep");
+    if (conn == nullptr) return std::string("no connection");
+    const std::string answer = Try(conn.get(), "SELECT 1 FROM rep.qnObject LIMIT 1", false);
+    const LONG session = OpenSession(conn.get());
+    conn->Close();
+    return answer + (session > 0 ? ", session" : ", no session");
+  };
+  EXPECT_EQ(canRead(stranger_), "refused, no session");
+  // The server's administrator lets two logins into the database; an
+  // administrator of the repository brings them in through the program
+  // (the security manager synchronises the users first). A viewer's
+  // synchronisation brings nobody in.
+  ASSERT_TRUE(Run(su_.get(), "GRANT CONNECT ON DATABASE " + db_.dataSource + " TO " + stranger_ +
+                                 ", " + later_));
+  c_conn_ = Login(c_, kPassword, "rep");
+  ASSERT_NE(c_conn_, nullptr);
+  EXPECT_EQ(Call(c_conn_.get(), "qn_User_SynchronizeAll", {}), 0) << g_said;
+  EXPECT_EQ(UserId(stranger_), 0);
+  EXPECT_EQ(AddUser(c_conn_.get(), later_), 0) << "only an administrator adds another login";
+  EXPECT_EQ(Call(owner_conn_.get(), "qn_User_SynchronizeAll", {}), 0) << g_said;
+  EXPECT_GT(UserId(stranger_), 0);
+  EXPECT_GT(UserId(later_), 0);
+  EXPECT_EQ(Roles(stranger_), "group");
+  EXPECT_EQ(canRead(stranger_), "ran, session") << "no hand-made grant of the role";
+  // A name that is no login of the server makes no user of it.
+  AddUser(owner_conn_.get(), "pmnosuchlogin");
+  EXPECT_EQ(UserId("pmnosuchlogin"), 0);
+  // The user's row removed: the membership goes with it.
+  ASSERT_TRUE(Run(owner_conn_.get(), "DELETE FROM qnUser WHERE ServerName = '" + stranger_ + "'"));
+  EXPECT_EQ(Roles(stranger_), "");
+  EXPECT_EQ(canRead(stranger_), "refused, no session");
+
+  // Rights granted by hand (to PUBLIC, and the group to a login that is no
+  // user) are gone after the grants run again, as every update runs them.
+  ASSERT_TRUE(Run(su_.get(), "GRANT USAGE ON SCHEMA rep TO PUBLIC"));
+  ASSERT_TRUE(Run(su_.get(),
+                  "GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA rep TO "
+                  "PUBLIC"));
+  ASSERT_TRUE(Run(su_.get(), "GRANT " + group_ + "_admin TO " + stranger_));
+  EXPECT_EQ(canRead(stranger_), "ran, no session");
+  CQNObject::m_CurrentServer = owner_conn_.get();
+  ASSERT_EQ(Grant(), 0) << g_said;
+  EXPECT_EQ(Text(su_.get(),
+                 "SELECT CAST(COUNT(*) AS INTEGER) FROM information_schema."
+                 "role_table_grants WHERE table_schema = 'rep' AND grantee = 'PUBLIC'"),
+            "0");
+  EXPECT_EQ(Roles(stranger_), "");
+  EXPECT_EQ(canRead(stranger_), "refused, no session");
+  EXPECT_EQ(Roles(later_), "group") << "a user keeps its membership";
+}
+
+}  // namespace
+}  // namespace repocore_test
