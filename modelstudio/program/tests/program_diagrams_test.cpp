@@ -20,6 +20,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QLabel>
 #include <QPushButton>
 #include <algorithm>
 #include <cstdint>
@@ -410,6 +411,117 @@ TEST_F(ProgramDiagramsTest, ASpellingChangeOfANameRepaintsTheDiagramShowingIt) {
   EXPECT_GT(count.paints, 0) << "the renamed box is painted again";
   diagram->removeEventFilter(&count);
   diagram->grab().save(QString::fromStdString(ShotPath("spelling_diagram.png")));
+  pm::procdata::ResetSpellState();
+}
+
+// Spelling Options with "Diagram Objects > Name" ticked from the keyboard,
+// then Tools > Spelling on the rich sample whose "Receive order" was
+// misspelt: the check asks about the name's words (names come first), then
+// the definitions'. The question's "Change to:" label shows its mnemonic,
+// not an ampersand: the label names its field as its buddy.
+TEST_F(ProgramDiagramsTest, ASpellingCheckWithNamesTickedAsksAboutMisspeltActivityNames) {
+  ASSERT_TRUE(started_);
+  pm::procdata::ResetSpellState();
+  const auto dir = pm::test::TempDir() / "dict";
+  std::filesystem::create_directories(dir);
+  pm::test::WriteTempFile("dict/en_US.aff", "SET ISO8859-1\nTRY esianrtolcdugmphbyfvkw\n");
+  pm::test::WriteTempFile("dict/en_US.dic", "3\nreceive\norder\nchecks\n");
+  WriteDefaultSectProfileString(pm::procdata::kSpellFolderSetting, dir.c_str());
+  pm::procdata::SetSpellDialog(&pm::procdata::ui::RunSpellDialog);
+  ASSERT_EQ(SSCE_SetRegTreeName("SOFTWARE\\Halvane\\Norvex Quorba\\4.1\\SSCE"), 0);
+  pm::dictionaries::InstallSpellCheck();
+  // The activity fields as they are by default: names not ticked.
+  WriteDefaultSectProfileString("ActivSpellSelect", "9 nyynyyyyy");
+  path_ = (TempDir() / "rich.xv1").string();
+  ASSERT_TRUE(pm::samples::WriteRichSampleModel(path_));
+  while (gp_modelhead) gp_modelhead = free_model(gp_modelhead);
+  gp_cm = nullptr;
+  g_cww = gp_cww = nullptr;
+  ASSERT_TRUE(pm::shell::HandleStartupArgument("-m " + path_));
+  QApplication::processEvents();
+  sModel* model = gp_cm;
+  ASSERT_NE(model, nullptr);
+  int receive = -1;
+  for (int a = 0; a < model->actslots; ++a)
+    if (model->acts[a].inuse && model->acts[a].name &&
+        std::string(model->acts[a].name) == "Receive order")
+      receive = a;
+  ASSERT_GE(receive, 0);
+  farzfree(model->acts[receive].name);
+  model->acts[receive].name = pm::procdata::DupText("Recieve ordr");
+
+  std::vector<std::string> asked;
+  bool mnemonicChecked = false;
+  pm::platform::ui::SetDialogDriver([&](QDialog& d) {
+    const std::string title = d.windowTitle().toStdString();
+    if (title == "Spelling Checker Options") {
+      auto& dialog = static_cast<CSpellCheckOptions&>(*CWnd::FromOwnWidget(&d));
+      CCkTreeCtl& tree = dialog.Tree();
+      int under = -1, name = -1;
+      for (int i = 0; i < tree.GetCount() && name < 0; ++i) {
+        if (tree.GetItemLevel(i) == 0) under = tree.GetItemText(i) == "Diagram Objects" ? i : -1;
+        if (under >= 0 && tree.GetItemLevel(i) == 1 && tree.GetItemText(i) == "Name") name = i;
+      }
+      ASSERT_GE(name, 0);
+      EXPECT_EQ(tree.GetCheckState(name), 0);
+      QWidget* widget = tree.GetWidget();
+      widget->setFocus();
+      tree.SetSelection(name);
+      PressKey(widget, Qt::Key_Space, QStringLiteral(" "));
+      EXPECT_EQ(tree.GetCheckState(name), 1);
+      static_cast<CButton*>(dialog.GetDlgItem(IDOK))->Click();
+      return;
+    }
+    if (title == "Model Spelling Checker") {
+      SendMessage(CWnd::FromOwnWidget(&d)->GetSafeHwnd(), WM_TIMER, kSpellCheckTimerId, 0);
+      return;
+    }
+    if (title == "Check Spelling") {
+      auto* word = d.findChild<QLabel*>(QStringLiteral("word"));
+      ASSERT_NE(word, nullptr);
+      asked.push_back(word->text().toStdString());
+      if (!mnemonicChecked) {
+        mnemonicChecked = true;
+        auto* label = d.findChild<QLabel*>(QStringLiteral("changeToLabel"));
+        auto* field = d.findChild<QLineEdit*>(QStringLiteral("changeTo"));
+        ASSERT_NE(label, nullptr);
+        ASSERT_NE(field, nullptr);
+        EXPECT_EQ(label->buddy(), field) << "a label without its field shows the ampersand";
+        d.show();
+        QApplication::processEvents();
+        d.grab().save(QString::fromStdString(ShotPath("spelling_question.png")));
+      }
+      auto* ignore = d.findChild<QPushButton*>(QStringLiteral("ignore"));
+      ASSERT_NE(ignore, nullptr);
+      PressKey(ignore, Qt::Key_Space, QStringLiteral(" "));
+      return;
+    }
+    d.reject();
+  });
+  (*boxes_)->Answer(IDOK);  // "The spelling check is complete."
+  frame_->SendMessage(WM_COMMAND, 25377, 0);  // Tools > Spelling Options...
+  EXPECT_EQ(GetDefaultSectProfileString("ActivSpellSelect", ""), "9 yyynyyyyy");
+  auto* main = qobject_cast<QMainWindow*>(frame_->GetWidget());
+  ASSERT_NE(main, nullptr);
+  QAction* spelling = nullptr;
+  for (QAction* top : main->menuBar()->actions())
+    if (top->menu() != nullptr)
+      for (QAction* a : top->menu()->actions())
+        if (a->text().remove('&').startsWith("Spelling\t")) spelling = a;
+  ASSERT_NE(spelling, nullptr);
+  spelling->trigger();
+  QApplication::processEvents();
+  pm::platform::ui::SetDialogDriver([](QDialog& d) { d.reject(); });
+  // The name's two words come in the first pass, before any definition's
+  // ("Takes the order and checks it." asks about "Takes", "the", "and").
+  const auto at = [&](const std::string& w) {
+    return std::find(asked.begin(), asked.end(), w) - asked.begin();
+  };
+  ASSERT_LT(at("Recieve"), static_cast<long>(asked.size()));
+  EXPECT_EQ(at("ordr"), at("Recieve") + 1);
+  ASSERT_LT(at("Takes"), static_cast<long>(asked.size()));
+  EXPECT_LT(at("ordr"), at("Takes"));
+  EXPECT_TRUE(mnemonicChecked);
   pm::procdata::ResetSpellState();
 }
 
