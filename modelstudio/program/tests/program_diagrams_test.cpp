@@ -631,6 +631,148 @@ TEST_F(ProgramDiagramsTest, ABoxToolBoxOnTheFlowDiagramTakesAFreeUnitOfWorkNumbe
   for (int n : after) EXPECT_EQ(after.count(n), before.count(n) ? before.count(n) : 1u) << n;
 }
 
+// On a new organization chart the top box clicked (selected), then
+// "Add subordinates..." for it with two boxes: the chart is laid out
+// again and what the window shows is what a full repaint shows; no
+// selection mark stays behind where the box was.
+TEST_F(ProgramDiagramsTest, AddSubordinatesRepaintsTheChartWhereTheSelectedBoxWas) {
+  ASSERT_TRUE(started_);
+  sModel* m = OpenSample();
+  ASSERT_NE(m, nullptr);
+  Activate(m, get_context_dgrid(m));
+  pm::platform::ui::SetDialogDriver([&](QDialog& d) {
+    if (QLineEdit* e = EmptyEdit(d)) {
+      e->setFocus();
+      TypeText(e, "Staff chart");
+    }
+    Finish(d);
+  });
+  ASSERT_TRUE(ChooseFromMenu("Diagram", Qt::Key_O));
+  CChildFrame* f = Active();
+  ASSERT_NE(f, nullptr);
+  _sCww* ww = f->GetWorkspace();
+  ASSERT_NE(ww, nullptr);
+  ASSERT_NE(ww->page->ntree, nullptr);
+  ASSERT_GE(ww->page->ntree->nboxes, 1);
+  QWidget* view = f->GetView()->GetWidget();
+  QApplication::processEvents();
+  const int* r = ww->page->ntree->boxes[0].rect;
+  const int before[4] = {r[0], r[1], r[2], r[3]};
+  const QPointF at(((r[0] + r[2]) / 2 - ww->dispoff[0]) * ww->sclnum / ww->sclden,
+                   ((r[1] + r[3]) / 2 - ww->dispoff[1]) * ww->sclnum / ww->sclden);
+  for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+    QMouseEvent e(type, at, view->mapToGlobal(at), Qt::LeftButton,
+                  type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                  Qt::NoModifier);
+    QApplication::sendEvent(view, &e);
+    QApplication::processEvents();
+  }
+  // The box's menu names the box it was opened on.
+  g_editidx = 0;
+  int asked = 0;
+  pm::platform::ui::SetDialogDriver([&](QDialog& d) {
+    ++asked;
+    for (QLineEdit* e : d.findChildren<QLineEdit*>()) {
+      if (!e->isVisible()) continue;
+      e->selectAll();
+      e->setFocus();
+      TypeText(e, "2");
+      break;
+    }
+    Finish(d);
+  });
+  f->SendMessage(WM_COMMAND, 25297, 0);
+  pm::platform::ui::SetDialogDriver([](QDialog& d) { d.reject(); });
+  QApplication::processEvents();
+  EXPECT_EQ(asked, 1);
+  ASSERT_EQ(ww->page->ntree->nboxes, 3) << "two subordinates";
+  r = ww->page->ntree->boxes[0].rect;
+  EXPECT_NE(std::vector<int>(before, before + 4), std::vector<int>(r, r + 4))
+      << "the laid-out chart moved the top box";
+  const QImage shown = view->grab().toImage();
+  ::InvalidateRect(f->DiagramHwnd(), nullptr, TRUE);
+  ::UpdateWindow(f->DiagramHwnd());
+  QApplication::processEvents();
+  const QImage repainted = view->grab().toImage();
+  shown.save(QString::fromStdString(ShotPath("org_add_subordinates.png")));
+  EXPECT_TRUE(shown == repainted) << "the window shows what a full repaint shows";
+}
+
+// A new IDEF3 scenario of the rich sample's "Receive order" page, made with
+// Diagram > IDEF3 scenario, gets three units of work from the box tool:
+// they are numbered on from the model's next number without gaps, although
+// the source page's junction and referent records hold numbers in the same
+// field, and no other unit of work carries them.
+TEST_F(ProgramDiagramsTest, UnitsOfWorkOfANewScenarioAreNumberedWithoutGaps) {
+  ASSERT_TRUE(started_);
+  path_ = (TempDir() / "rich.xv1").string();
+  ASSERT_TRUE(pm::samples::WriteRichSampleModel(path_));
+  while (gp_modelhead) gp_modelhead = free_model(gp_modelhead);
+  gp_cm = nullptr;
+  g_cww = gp_cww = nullptr;
+  ASSERT_TRUE(pm::shell::HandleStartupArgument("-m " + path_));
+  QApplication::processEvents();
+  sModel* m = gp_cm;
+  ASSERT_NE(m, nullptr);
+  int idef3 = -1;
+  for (int i : Diagrams(m))
+    if (m->dgrs[i].meth == kMethIdef3) idef3 = i;
+  ASSERT_GE(idef3, 0);
+  auto unitsOf = [&](int i) {
+    std::vector<int> out;
+    const sPage* p = m->dgrs[i].page;
+    for (int b = 0; p && b < p->ndabs && b < p->dabslots; ++b)
+      if (p->dabs[b].inuse) out.push_back(p->dabs[b].boxnum);
+    return out;
+  };
+  std::set<int> units, others;
+  for (int i : Diagrams(m)) {
+    if (m->dgrs[i].meth != kMethIdef3) continue;
+    for (int n : unitsOf(i)) units.insert(n);
+    const sPage* p = m->dgrs[i].page;
+    for (int b = p->ndabs; b < p->dabslots; ++b)
+      if (p->dabs[b].inuse) others.insert(p->dabs[b].boxnum);
+  }
+  const int start = m->nextuow;
+  EXPECT_FALSE(units.count(start));
+  EXPECT_TRUE(others.count(start + 1)) << "the sample's records hold the next numbers";
+
+  Activate(m, idef3);
+  const std::set<int> before = Diagrams(m);
+  pm::platform::ui::SetDialogDriver([&](QDialog& d) {
+    if (QLineEdit* e = EmptyEdit(d)) {
+      e->setFocus();
+      TypeText(e, "Rush order");
+    }
+    Finish(d);
+  });
+  ASSERT_TRUE(ChooseFromMenu("Diagram", Qt::Key_I));
+  pm::platform::ui::SetDialogDriver([](QDialog& d) { d.reject(); });
+  int made = -1;
+  for (int i : Diagrams(m))
+    if (!before.count(i)) made = i;
+  ASSERT_GE(made, 0);
+  CChildFrame* f = Active();
+  ASSERT_NE(f, nullptr);
+  ASSERT_EQ(f->GetWorkspace(), m->dgrs[made].ww);
+  frame_->SendMessage(WM_COMMAND, 25915, 0);  // the IDEF3 box tool
+  QWidget* view = f->GetView()->GetWidget();
+  for (const double x : {0.2, 0.5, 0.8}) {
+    const QPointF at(view->width() * x, view->height() * 0.4);
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+      QMouseEvent e(type, at, view->mapToGlobal(at), Qt::LeftButton,
+                    type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                    Qt::NoModifier);
+      QApplication::sendEvent(view, &e);
+      QApplication::processEvents();
+    }
+  }
+  std::vector<int> numbers = unitsOf(made);
+  std::sort(numbers.begin(), numbers.end());
+  EXPECT_EQ(numbers, (std::vector<int>{start, start + 1, start + 2}));
+  for (int n : numbers) EXPECT_FALSE(units.count(n)) << n << " is another unit's";
+}
+
 TEST_F(ProgramDiagramsTest, ExplorerFollowsObjectsDeletionsPurgesAndRenames) {
   ASSERT_TRUE(started_);
   sModel* m = OpenSample();
