@@ -2,8 +2,6 @@
 // The arrow ends attached to a box that was resized in place follow its
 // sides: the box g_editidx of the current page (g_cww) against its old
 // rectangle g_svdab.
-#include <vector>
-
 #include "platform/core/wintypes.h"
 
 // Nothing when no side moved; repaints the old rectangle, each changed
@@ -21,8 +19,3 @@ void reroute_stretched_box_arrows(HWND window);
 // skip_own, the arrows with an end at the box are left as they are: after
 // a move or a resize their ends have followed the box already.
 void reroute_arrows_under_box(HWND window, int box, bool skip_own);
-
-// The same for several boxes moved together: an arrow under any of them is
-// routed anew once; with skip_own an arrow with an end at any of them is
-// left as it is.
-void reroute_arrows_under_boxes(HWND window, const std::vector<int>& boxes, bool skip_own);

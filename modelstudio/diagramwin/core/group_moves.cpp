@@ -1,8 +1,6 @@
 // The group move of a selection and the whole-link and label moves.
 #include "modelstudio/diagramwin/core/group_moves.h"
 
-#include "modelstudio/diagramwin/core/box_stretch.h"
-
 #include <algorithm>
 #include <cmath>
 #include <unordered_map>
@@ -12,7 +10,6 @@
 #include "modelstudio/arrows/core/lane_membership.h"
 #include "modelstudio/arrows/core/segment_moves.h"
 #include "modelstudio/arrows/core/upkeep_calls.h"
-#include "modelstudio/diagramwin/core/box_stretch.h"
 #include "modelstudio/diagramwin/core/editor_calls.h"
 #include "modelstudio/diagramwin/core/link_reroute.h"
 #include "modelstudio/diagramwin/core/link_stack.h"
@@ -533,11 +530,6 @@ void move_selected_objects(_sCww* ww, int dx, int dy) {
   g_lkstkcnt = 0;
   renum_model_dgrs(ww);
   FinishMove(d->hwnd, d);
-  // The arrows of other boxes that the moved boxes now cover.
-  std::vector<int> moved;
-  for (int b = 0; p->dabs && b < p->dabslots; ++b)
-    if (p->dabs[b].inuse == 8) moved.push_back(b);
-  reroute_arrows_under_boxes(d->hwnd, moved, true);
   pm::arrows::InvalidateWindow(d->hwnd, TRUE);
   pm::arrows::UpdateDiagramWindow(d->hwnd);
   g_cww = saved;

@@ -7,7 +7,6 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QMouseEvent>
-#include <QTimer>
 #include <cstdlib>
 #include <filesystem>
 
@@ -66,11 +65,11 @@ class BoxMoveWindowTest : public StartedProgramTest {
     return QPoint((x - ww->dispoff[0]) * ww->sclnum / ww->sclden,
                   (y - ww->dispoff[1]) * ww->sclnum / ww->sclden);
   }
-  static void Mouse(QWidget* w, QEvent::Type type, QPoint at,
-                    Qt::KeyboardModifiers keys = Qt::NoModifier) {
+  static void Mouse(QWidget* w, QEvent::Type type, QPoint at) {
     const Qt::MouseButtons held =
         type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
-    QMouseEvent e(type, QPointF(at), w->mapToGlobal(QPointF(at)), Qt::LeftButton, held, keys);
+    QMouseEvent e(type, QPointF(at), w->mapToGlobal(QPointF(at)), Qt::LeftButton, held,
+                  Qt::NoModifier);
     QApplication::sendEvent(w, &e);
     QApplication::processEvents();
   }
@@ -245,8 +244,7 @@ int BoxOf(const sPage* page, int act) {
 }
 
 // A third box, below the straight arrow between two others, dragged onto
-// it by its middle (alone, or selected with a fourth box that it takes
-// along) or stretched onto it by its top edge: the arrow is routed
+// it by its middle or stretched onto it by its top edge: the arrow is routed
 // anew round it, from the one box's side into the other's, clear of every
 // box; the model saved with File > Save As and read back from the file
 // shows the same.
@@ -257,18 +255,16 @@ TEST_F(BoxMoveWindowTest, ABoxMovedOrResizedOntoAnotherArrowGetsItRoutedRoundIt)
     int top, bottom;  // the third box's rows before
     int pressY;       // the press, at x 470
     int releaseY;     // the release
-    bool group;       // a fourth box selected with it moves along
   };
   const Case cases[] = {
-      {"moved", 400, 500, 450, 150, false},
-      {"resized", 265, 365, 267, 150, false},
-      {"moved with another", 400, 500, 450, 200, true},
+      {"moved", 400, 500, 450, 150},
+      {"resized", 265, 365, 267, 150},
   };
   int run = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     g_extype = 0;
-    frame_->CreateNewModel(("Case" + std::to_string(run++)).c_str());
+    frame_->CreateNewModel(run++ == 0 ? "Moved" : "Resized");
     QApplication::processEvents();
     auto* f = dynamic_cast<CChildFrame*>(frame_->MDIGetActive());
     ASSERT_NE(f, nullptr);
@@ -294,64 +290,30 @@ TEST_F(BoxMoveWindowTest, ABoxMovedOrResizedOntoAnotherArrowGetsItRoutedRoundIt)
     QApplication::processEvents();
     ASSERT_EQ(link_crosses_box(page, link), 0);
     const int hsegs = page->nhsegs;
+    // The boxes made on the context page as on a decomposition leave the
+    // top activity its own parent, a ring the model file reader refuses:
+    // the three are top activities of the one page here.
+    for (const int a : {from, to, act}) ww->model->acts[a].orig = -1;
+
     QWidget* view = f->GetView()->GetWidget();
     g_tool = 25900;
-    int along = -1;
-    if (c.group) {
-      // The fourth box, below the first; a click on the third and a
-      // Shift+click on the fourth select both.
-      ww->dgrs[ww->dgrid].kind = kDiagDecomposition;
-      const int fourth = new_dab_at(f->GetSafeHwnd(), 1200, 200, 0, 1, -1);
-      ww->dgrs[ww->dgrid].kind = kDiagContext;
-      ASSERT_GE(fourth, 0);
-      along = page->dabs[fourth].actid;
-      int* q = page->dabs[fourth].rect;
-      q[0] = 100, q[1] = 550, q[2] = 240, q[3] = 650;
-      ::InvalidateRect(f->GetSafeHwnd(), nullptr, TRUE);
-      QApplication::processEvents();
-      Click(view, Client(f, 470, 450));
-      Mouse(view, QEvent::MouseButtonPress, Client(f, 170, 600), Qt::ShiftModifier);
-      Mouse(view, QEvent::MouseButtonRelease, Client(f, 170, 600), Qt::ShiftModifier);
-      ASSERT_EQ(page->dabs[BoxOf(page, act)].inuse, 8);
-      ASSERT_EQ(page->dabs[BoxOf(page, along)].inuse, 8);
-    }
-
     const QPoint press = Client(f, 470, c.pressY), release = Client(f, 470, c.releaseY);
-    auto drag = [&] {
-      for (int step = 1; step <= 5; ++step)
-        Mouse(view, QEvent::MouseMove, press + (release - press) * step / 5);
-      Mouse(view, QEvent::MouseButtonRelease, release);
-    };
-    if (c.group) {
-      // The press on a box of a selection of two tracks the selection's
-      // outline until the release: the drag comes while it tracks.
-      QTimer::singleShot(0, view, drag);
-      Mouse(view, QEvent::MouseButtonPress, press);
-    } else {
-      Mouse(view, QEvent::MouseButtonPress, press);
-      ASSERT_EQ(g_substate, c.pressY == 450 ? 8 : 6);
-      drag();
-    }
+    Mouse(view, QEvent::MouseButtonPress, press);
+    ASSERT_EQ(g_substate, c.pressY == 450 ? 8 : 6);
+    for (int step = 1; step <= 5; ++step)
+      Mouse(view, QEvent::MouseMove, press + (release - press) * step / 5);
+    Mouse(view, QEvent::MouseButtonRelease, release);
     EXPECT_EQ(g_substate, 0);
     const int moved = BoxOf(page, act);
     ASSERT_GE(moved, 0);
     r = page->dabs[moved].rect;
     ASSERT_TRUE(r[1] < y && y < r[3]) << "the box lies on the arrow's row: " << r[1] << "-" << r[3];
     EXPECT_GT(page->nhsegs + page->nvsegs, hsegs) << "the arrow bends";
-    if (c.group) {
-      const int* q = page->dabs[BoxOf(page, along)].rect;
-      EXPECT_EQ(q[1] - 550, r[1] - c.top) << "the fourth box moved with the third";
-    }
     ExpectOneChain(page, link, BoxOf(page, from), BoxOf(page, to));
-    Grab(view, (std::string("box_") + std::to_string(run) + "_onto_arrow.png").c_str());
+    Grab(view, c.pressY == 450 ? "box_moved_onto_arrow.png" : "box_resized_onto_arrow.png");
 
-    // File > Save As, then the file read back with the model library. The
-    // boxes made on the context page as on a decomposition leave the top
-    // activity its own parent, a ring the model file reader refuses: they
-    // are all top activities of the one page here.
+    // File > Save As, then the file read back with the model library.
     sModel* model = ww->model;
-    for (int a = 0; a < model->actslots; ++a)
-      if (model->acts[a].inuse) model->acts[a].orig = -1;
     const int dgrid = ww->dgrid;
     const std::string path = (TempDir() / (std::string(c.name) + ".xv1")).string();
     pm::platform::ui::SetDialogDriver([&](QDialog& q) {
