@@ -554,6 +554,12 @@ void COrgChartBoxNamePPage::LoadObject(XVBaseWrapper* wrapper) {
   if (const CRDAssociation* r = AssociationOf(dict, reference)) {
     m_nRoleGroup = r->GetRoleGroupID();
     m_candidates = pm::diagramkinds::BoxNameCandidates(dict, m_nRoleGroup, m_used, m_nCurrent);
+  } else if (const int row = m_roleGroups.GetCurSel(); row >= 0) {
+    // Neither the box nor a sibling stands for anything yet (a chart made
+    // with a role group and no role): the roles offered are those of the
+    // group the list shows, as if it had been picked.
+    m_nRoleGroup = DataOf(m_roleGroups, row);
+    m_candidates = pm::diagramkinds::BoxNameCandidates(dict, m_nRoleGroup, m_used, m_nCurrent);
   }
   FillRoleTree();
 }

@@ -640,6 +640,12 @@ BOOL AddSubordinates(CChildFrame& f, UINT) {
     CurrentBoxCountDialogHost().activityBoxCount(f.m_hWnd);
     g_editidx = -1;
     CurrentChartCommandHost().layoutNodeTree(g_cww);
+    // The layout moves boxes: the whole chart is painted again, so that
+    // nothing drawn at a box's old place (its selection mark) stays.
+    if (const HWND window = f.DiagramHwnd()) {
+      ::InvalidateRect(window, nullptr, TRUE);
+      ::UpdateWindow(window);
+    }
   } else {
     g_editidx = -1;
   }

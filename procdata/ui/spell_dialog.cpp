@@ -30,7 +30,12 @@ pm::procdata::SpellAnswer RunSpellDialog(HWND parent, const pm::procdata::SpellQ
   auto* changeTo =
       new QLineEdit(ToQ(q.suggestions.empty() ? q.word : q.suggestions.front()), &dialog);
   changeTo->setObjectName(QStringLiteral("changeTo"));
-  grid->addWidget(new QLabel(QStringLiteral("Change &to:"), &dialog), 1, 0);
+  // The label's mnemonic takes the keyboard to the field (and is not
+  // shown as an ampersand).
+  auto* changeLabel = new QLabel(QStringLiteral("Change &to:"), &dialog);
+  changeLabel->setObjectName(QStringLiteral("changeToLabel"));
+  changeLabel->setBuddy(changeTo);
+  grid->addWidget(changeLabel, 1, 0);
   grid->addWidget(changeTo, 1, 1);
   auto* list = new QListWidget(&dialog);
   list->setObjectName(QStringLiteral("suggestions"));
@@ -91,7 +96,9 @@ bool RunSpellWordListDialog(HWND parent, std::vector<std::string>& words) {
   auto* grid = new QGridLayout(&dialog);
   auto* word = new QLineEdit(&dialog);
   word->setObjectName(QStringLiteral("word"));
-  grid->addWidget(new QLabel(QStringLiteral("&Word:"), &dialog), 0, 0);
+  auto* wordLabel = new QLabel(QStringLiteral("&Word:"), &dialog);
+  wordLabel->setBuddy(word);
+  grid->addWidget(wordLabel, 0, 0);
   grid->addWidget(word, 0, 1);
   auto* list = new QListWidget(&dialog);
   list->setObjectName(QStringLiteral("words"));

@@ -144,13 +144,18 @@ class XVTextFieldEditorDlg::FindDialogHolder {
     auto* grid = new QGridLayout(dialog_);
     findWhat_ = new QLineEdit(ToQ(initial), dialog_);
     findWhat_->setObjectName(QStringLiteral("findWhat"));
-    grid->addWidget(new QLabel(QStringLiteral("Fi&nd what:"), dialog_), 0, 0);
+    // Each label's mnemonic takes the keyboard to its field.
+    auto* findLabel = new QLabel(QStringLiteral("Fi&nd what:"), dialog_);
+    findLabel->setBuddy(findWhat_);
+    grid->addWidget(findLabel, 0, 0);
     grid->addWidget(findWhat_, 0, 1);
     int row = 1;
     if (replace) {
       replaceWith_ = new QLineEdit(dialog_);
       replaceWith_->setObjectName(QStringLiteral("replaceWith"));
-      grid->addWidget(new QLabel(QStringLiteral("Re&place with:"), dialog_), row, 0);
+      auto* replaceLabel = new QLabel(QStringLiteral("Re&place with:"), dialog_);
+      replaceLabel->setBuddy(replaceWith_);
+      grid->addWidget(replaceLabel, row, 0);
       grid->addWidget(replaceWith_, row++, 1);
     }
     wholeWord_ = new QCheckBox(QStringLiteral("Match &whole word only"), dialog_);

@@ -282,6 +282,48 @@ TEST_F(BoxPagesTest, AnotherGroupOffersAllItsRolesAndLeavesTheBoxWithoutAssociat
   EXPECT_EQ(COrgChart(ww).GetBoxAssociation(box), r1) << "nothing stored";
 }
 
+// A box that stands for nothing, with no sibling that does (the top box of
+// a chart made with a role group but no role, a subordinate among empty
+// ones): the page shows the first group with its roles to pick from at
+// once, not an empty list until the same group is picked again.
+TEST_F(BoxPagesTest, ABoxWithoutAnyAssociationNearItOffersTheRolesOfTheGroupShown) {
+  struct Case {
+    const char* name;
+    bool subordinate;
+  };
+  for (const Case c : {Case{"top box", false}, Case{"subordinate", true}}) {
+    SCOPED_TRACE(c.name);
+    const int b0 = BoxOf(r0), b1 = BoxOf(r1);
+    COrgChart chart(ww);
+    chart.SetBoxAssociation(top, c.subordinate ? r3 : -1);
+    chart.SetBoxAssociation(b0, c.subordinate ? -1 : r0);
+    chart.SetBoxAssociation(b1, c.subordinate ? -1 : r1);
+    CXVOrgChartBoxWrapper wrapper(nullptr, 0, m, &m->dgrs[d], ww, c.subordinate ? b0 : top);
+    COrgChartBoxNamePPage page;
+    CXVPropertySheet sheet(&wrapper, 14139, 0);
+    sheet.AddObjectPage(&page);
+    std::string group;
+    std::vector<std::string> roles, resources;
+    int pending = -2;
+    Run(sheet, [&](QDialog& dlg) {
+      page.RoleGroups().GetLBText(page.RoleGroups().GetCurSel(), group);
+      roles = Items(page.RoleTree());
+      if (!c.subordinate) GrabDialog(dlg, "org_box_name_page_no_role.png");
+      ClickItem(page.RoleTree(), 0);
+      resources = Items(page.ResourceTree());
+      pending = wrapper.GetPendingAssociation();
+      ButtonOf(sheet, IDCANCEL).Click();
+    });
+    EXPECT_EQ(group, "Kitchen") << "the first group in name order";
+    EXPECT_EQ(roles, (std::vector<std::string>{"R3"}));
+    EXPECT_EQ(resources, (std::vector<std::string>{"< None >"}));
+    EXPECT_EQ(pending, r3) << "the role clicked is what the box would stand for";
+    // Back as the fixture made it.
+    for (auto [box, a] : {std::pair{top, r3}, std::pair{b0, r0}, std::pair{b1, r1}})
+      COrgChart(ww).SetBoxAssociation(box, a);
+  }
+}
+
 TEST_F(BoxPagesTest, TopBoxShowsTheGroupOfItsOwnAssociation) {
   COrgChart(ww).SetBoxAssociation(top, r2);  // Sales is not the first group
   CXVOrgChartBoxWrapper wrapper(nullptr, 0, m, &m->dgrs[d], ww, top);

@@ -117,3 +117,50 @@ void reroute_stretched_box_arrows(HWND window) {
   if (g_lkstkcnt > 0) reroute_link_stack(window, -1, 0);
   g_lkstkcnt = 0;
 }
+
+void reroute_arrows_under_box(HWND window, int box, bool skip_own) {
+  const _sCww* ww = g_cww;
+  const sPage* p = ww ? ww->page : nullptr;
+  if (!p || !p->dabs || box < 0 || box >= p->dabslots || !p->dabs[box].inuse) return;
+  const int* r = p->dabs[box].rect;
+  const int act = p->dabs[box].actid;
+  const int slots = p->linkslots > 0 ? p->linkslots : 0;
+  // 1 an arrow of the box, 2 one under it; one pass over each segment table.
+  std::vector<unsigned char> state(static_cast<size_t>(slots), 0);
+  std::vector<int> under;
+  auto note = [&](int link, bool horizontal, int fixed, int a, int b, bool own) {
+    if (link < 0 || link >= slots) return;
+    unsigned char& s = state[static_cast<size_t>(link)];
+    if (own && skip_own) {
+      s = 1;
+      return;
+    }
+    if (s != 0) return;
+    const int lo = std::min(a, b), hi = std::max(a, b);
+    const int along_lo = (horizontal ? r[0] : r[1]) - 5, along_hi = (horizontal ? r[2] : r[3]) + 5;
+    const int across_lo = (horizontal ? r[1] : r[0]) - 5, across_hi = (horizontal ? r[3] : r[2]) + 5;
+    if (across_lo <= fixed && fixed <= across_hi && lo <= along_hi && along_lo <= hi) {
+      s = 2;
+      under.push_back(link);
+    }
+  };
+  for (int i = 0; p->hsegs && i < p->nhsegs; ++i) {
+    const sHseg& s = p->hsegs[i];
+    if (s.live)
+      note(s.lnk, true, s.y, s.x1, s.x2,
+           AtBox(s.snk_conn, s.snk_actid, act) || AtBox(s.src_conn, s.src_actid, act));
+  }
+  for (int i = 0; p->vsegs && i < p->nvsegs; ++i) {
+    const sVseg& s = p->vsegs[i];
+    if (s.live)
+      note(s.lnk, false, s.x, s.y1, s.y2,
+           AtBox(s.snk_conn, s.snk_actid, act) || AtBox(s.src_conn, s.src_actid, act));
+  }
+  g_lkstkcnt = 0;
+  // A link of the box met after one of its segments was noted as under it
+  // stays the box's own.
+  for (const int link : under)
+    if (state[static_cast<size_t>(link)] == 2) push_link_stack(link, 0, 0);
+  if (g_lkstkcnt > 0) reroute_link_stack(window, -1, 0);
+  g_lkstkcnt = 0;
+}

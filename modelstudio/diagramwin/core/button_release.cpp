@@ -11,6 +11,7 @@
 #include "modelstudio/arrows/core/upkeep_calls.h"
 #include "modelstudio/arrows/core/workspace.h"
 #include "modelstudio/diagramwin/core/border_icoms.h"
+#include "modelstudio/diagramwin/core/box_stretch.h"
 #include "modelstudio/diagramwin/core/drag_completion.h"
 #include "modelstudio/diagramwin/core/drag_ranges.h"
 #include "modelstudio/diagramwin/core/edit_state.h"
@@ -75,36 +76,9 @@ void SubStateDispatch(MouseWindow& w, UINT flags, POINT exact, POINT snapped, in
 using pm::arrows::invalid_dab;
 using pm::arrows::invalid_lrect;
 
-// The arrows a new box lands on (a segment touching the box grown by 5,
-// where the router keeps every path off) are routed anew round it; every
-// other arrow keeps its path.
-void RerouteArrowsUnder(HWND window, int box) {
-  const sPage* p = Page();
-  if (!p || !p->dabs || box < 0 || box >= p->dabslots || !p->dabs[box].inuse) return;
-  const int* r = p->dabs[box].rect;
-  std::vector<int> under;
-  auto note = [&](int link, bool horizontal, int fixed, int a, int b) {
-    const int lo = std::min(a, b), hi = std::max(a, b);
-    const int along_lo = (horizontal ? r[0] : r[1]) - 5, along_hi = (horizontal ? r[2] : r[3]) + 5;
-    const int across_lo = (horizontal ? r[1] : r[0]) - 5, across_hi = (horizontal ? r[3] : r[2]) + 5;
-    if (across_lo <= fixed && fixed <= across_hi && lo <= along_hi && along_lo <= hi &&
-        std::find(under.begin(), under.end(), link) == under.end())
-      under.push_back(link);
-  };
-  for (int i = 0; p->hsegs && i < p->nhsegs; ++i) {
-    const sHseg& s = p->hsegs[i];
-    if (s.live) note(s.lnk, true, s.y, s.x1, s.x2);
-  }
-  for (int i = 0; p->vsegs && i < p->nvsegs; ++i) {
-    const sVseg& s = p->vsegs[i];
-    if (s.live) note(s.lnk, false, s.x, s.y1, s.y2);
-  }
-  if (under.empty()) return;
-  g_lkstkcnt = 0;
-  for (const int link : under) push_link_stack(link, 0, 0);
-  if (g_lkstkcnt > 0) reroute_link_stack(window, -1, 0);
-  g_lkstkcnt = 0;
-}
+// The arrows a new box lands on are routed anew round it; every other
+// arrow keeps its path.
+void RerouteArrowsUnder(HWND window, int box) { reroute_arrows_under_box(window, box, false); }
 
 void BoxTool(MouseWindow& w, POINT p, int subtype) {
   sModel* m = Model();

@@ -225,6 +225,7 @@ void BoxResize(MouseWindow& w, POINT p) {
   assign_dab_lane(Entry(g_cww), box, 0);
   pm::drawing::stretch_box_arrow_ends(window);
   reroute_stretched_box_arrows(window);
+  reroute_arrows_under_box(window, box, true);
   sDab& b = *Box(box);
   if (g_substate == pm::procdata::kSubBoxResizeSide && m->acttextinbox == 1) RewrapName(b);
   dirty_cdgr();
@@ -270,6 +271,14 @@ void BoxClick(HWND window, UINT flags, int box, POINT p) {
   free_page_snapshot();
 }
 
+// The box of the current page that shows the activity, -1 when none does.
+int BoxShowing(int act) {
+  const sPage* p = Page();
+  for (int i = 0; p && p->dabs && i < p->dabslots; ++i)
+    if (p->dabs[i].inuse && p->dabs[i].actid == act) return i;
+  return -1;
+}
+
 void BoxMove(MouseWindow& w, UINT flags, POINT p) {
   const HWND window = w.Handle();
   if (IsClick(p)) {
@@ -279,7 +288,11 @@ void BoxMove(MouseWindow& w, UINT flags, POINT p) {
     sModel* m = Model();
     if (m != nullptr && m->movable == 1 && Box(g_editidx) != nullptr) {
       assign_dab_lane(Entry(g_cww), g_editidx, 0);
+      // The move keeps the boxes in the order of their centres: the box is
+      // found again by its activity.
+      const int act = Box(g_editidx)->actid;
       move_dab_with_arrows(window);
+      reroute_arrows_under_box(window, BoxShowing(act), true);
       dirty_dgr_graphic(m, g_cww->dgrid);
     }
     w.Update();

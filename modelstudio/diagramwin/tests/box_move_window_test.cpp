@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QMouseEvent>
 #include <cstdlib>
 #include <filesystem>
@@ -24,7 +25,11 @@
 #include "modelstudio/drawing/core/highlight_feedback.h"
 #include "modelstudio/shell/core/activity_move.h"
 #include "modelstudio/shell/tests/program_fixture.h"
+#include "platform/core/testing/test_env.h"
+#include "platform/qt/qt_commondlg.h"
 #include "procdata/core/globals.h"
+#include "procdata/core/model_free.h"
+#include "procdata/core/model_open.h"
 #include "procdata/geometry/segstore.h"
 
 namespace pm::test {
@@ -229,6 +234,119 @@ TEST_F(BoxMoveWindowTest, BoxDrawnOntoAStraightArrowGetsTheArrowRoutedRoundIt) {
   // was box 1 and is now box 2, round the new box.
   ExpectOneChain(page, link, 0, 2);
   Grab(view, "box_drawn_on_arrow.png");
+}
+
+// The box showing the activity, -1 when none does.
+int BoxOf(const sPage* page, int act) {
+  for (int i = 0; i < page->dabslots; ++i)
+    if (page->dabs[i].inuse && page->dabs[i].actid == act) return i;
+  return -1;
+}
+
+// A third box, below the straight arrow between two others, dragged onto
+// it by its middle or stretched onto it by its top edge: the arrow is routed
+// anew round it, from the one box's side into the other's, clear of every
+// box; the model saved with File > Save As and read back from the file
+// shows the same.
+TEST_F(BoxMoveWindowTest, ABoxMovedOrResizedOntoAnotherArrowGetsItRoutedRoundIt) {
+  ASSERT_TRUE(started_);
+  struct Case {
+    const char* name;
+    int top, bottom;  // the third box's rows before
+    int pressY;       // the press, at x 470
+    int releaseY;     // the release
+  };
+  const Case cases[] = {
+      {"moved", 400, 500, 450, 150},
+      {"resized", 265, 365, 267, 150},
+  };
+  int run = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    g_extype = 0;
+    frame_->CreateNewModel(run++ == 0 ? "Moved" : "Resized");
+    QApplication::processEvents();
+    auto* f = dynamic_cast<CChildFrame*>(frame_->MDIGetActive());
+    ASSERT_NE(f, nullptr);
+    f->SetZoom(100);
+    QApplication::processEvents();
+    _sCww* ww = f->GetWorkspace();
+    sPage* page = ww->page;
+    ww->model->movable = 1;
+    ww->model->growable = 1;
+    int y = 0, link = -1;
+    ASSERT_NO_FATAL_FAILURE(TwoBoxesJoinedStraight(f, 400, 700, 50, &y, &link));
+    ASSERT_EQ(y, 200);
+    // The third box, made right of the others and put between them below
+    // the arrow.
+    ww->dgrs[ww->dgrid].kind = kDiagDecomposition;
+    const int third = new_dab_at(f->GetSafeHwnd(), 1000, 200, 0, 1, -1);
+    ww->dgrs[ww->dgrid].kind = kDiagContext;
+    ASSERT_EQ(third, 2);
+    const int from = page->dabs[0].actid, to = page->dabs[1].actid, act = page->dabs[2].actid;
+    int* r = page->dabs[2].rect;
+    r[0] = 400, r[1] = c.top, r[2] = 540, r[3] = c.bottom;
+    ::InvalidateRect(f->GetSafeHwnd(), nullptr, TRUE);
+    QApplication::processEvents();
+    ASSERT_EQ(link_crosses_box(page, link), 0);
+    const int hsegs = page->nhsegs;
+    // The boxes made on the context page as on a decomposition leave the
+    // top activity its own parent, a ring the model file reader refuses:
+    // the three are top activities of the one page here.
+    for (const int a : {from, to, act}) ww->model->acts[a].orig = -1;
+
+    QWidget* view = f->GetView()->GetWidget();
+    g_tool = 25900;
+    const QPoint press = Client(f, 470, c.pressY), release = Client(f, 470, c.releaseY);
+    Mouse(view, QEvent::MouseButtonPress, press);
+    ASSERT_EQ(g_substate, c.pressY == 450 ? 8 : 6);
+    for (int step = 1; step <= 5; ++step)
+      Mouse(view, QEvent::MouseMove, press + (release - press) * step / 5);
+    Mouse(view, QEvent::MouseButtonRelease, release);
+    EXPECT_EQ(g_substate, 0);
+    const int moved = BoxOf(page, act);
+    ASSERT_GE(moved, 0);
+    r = page->dabs[moved].rect;
+    ASSERT_TRUE(r[1] < y && y < r[3]) << "the box lies on the arrow's row: " << r[1] << "-" << r[3];
+    EXPECT_GT(page->nhsegs + page->nvsegs, hsegs) << "the arrow bends";
+    ExpectOneChain(page, link, BoxOf(page, from), BoxOf(page, to));
+    Grab(view, c.pressY == 450 ? "box_moved_onto_arrow.png" : "box_resized_onto_arrow.png");
+
+    // File > Save As, then the file read back with the model library.
+    sModel* model = ww->model;
+    const int dgrid = ww->dgrid;
+    const std::string path = (TempDir() / (std::string(c.name) + ".xv1")).string();
+    pm::platform::ui::SetDialogDriver([&](QDialog& q) {
+      auto* files = dynamic_cast<QFileDialog*>(&q);
+      if (!files) return q.reject();
+      files->selectFile(QString::fromStdString(path));
+      q.accept();
+    });
+    frame_->SendMessage(WM_COMMAND, 25204, 0);
+    pm::platform::ui::SetDialogDriver([](QDialog& d) { d.reject(); });
+    ASSERT_STREQ(model->filename, path.c_str());
+    _sCww* const cww = g_cww;
+    _sCww* const pww = gp_cww;
+    sModel* const cm = gp_cm;
+    std::string name = path;
+    sModel* read = pm::procdata::LoadModelFile(name.data(), 0);
+    g_cww = cww, gp_cww = pww, gp_cm = cm;
+    ASSERT_NE(read, nullptr);
+    pm::procdata::UnlinkModel(read);
+    ASSERT_LT(dgrid, read->dgrslots);
+    const sPage* back = read->dgrs[dgrid].page;
+    ASSERT_NE(back, nullptr);
+    int segs = 0;
+    for (int i = 0; i < back->nhsegs; ++i) segs += back->hsegs[i].lnk == link;
+    for (int i = 0; i < back->nvsegs; ++i) segs += back->vsegs[i].lnk == link;
+    EXPECT_GT(segs, 1) << "the file holds the routed arrow";
+    EXPECT_EQ(link_crosses_box(back, link), 0) << "the file's arrow runs clear of every box";
+    const int backBox = BoxOf(back, act);
+    ASSERT_GE(backBox, 0);
+    EXPECT_EQ(std::vector<int>(back->dabs[backBox].rect, back->dabs[backBox].rect + 4),
+              std::vector<int>(r, r + 4));
+    free_model(read);
+  }
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QLabel>
 #include <QPushButton>
 #include <algorithm>
 #include <cstdint>
@@ -413,6 +414,117 @@ TEST_F(ProgramDiagramsTest, ASpellingChangeOfANameRepaintsTheDiagramShowingIt) {
   pm::procdata::ResetSpellState();
 }
 
+// Spelling Options with "Diagram Objects > Name" ticked from the keyboard,
+// then Tools > Spelling on the rich sample whose "Receive order" was
+// misspelt: the check asks about the name's words (names come first), then
+// the definitions'. The question's "Change to:" label shows its mnemonic,
+// not an ampersand: the label names its field as its buddy.
+TEST_F(ProgramDiagramsTest, ASpellingCheckWithNamesTickedAsksAboutMisspeltActivityNames) {
+  ASSERT_TRUE(started_);
+  pm::procdata::ResetSpellState();
+  const auto dir = pm::test::TempDir() / "dict";
+  std::filesystem::create_directories(dir);
+  pm::test::WriteTempFile("dict/en_US.aff", "SET ISO8859-1\nTRY esianrtolcdugmphbyfvkw\n");
+  pm::test::WriteTempFile("dict/en_US.dic", "3\nreceive\norder\nchecks\n");
+  WriteDefaultSectProfileString(pm::procdata::kSpellFolderSetting, dir.c_str());
+  pm::procdata::SetSpellDialog(&pm::procdata::ui::RunSpellDialog);
+  ASSERT_EQ(SSCE_SetRegTreeName("SOFTWARE\\Halvane\\Norvex Quorba\\4.1\\SSCE"), 0);
+  pm::dictionaries::InstallSpellCheck();
+  // The activity fields as they are by default: names not ticked.
+  WriteDefaultSectProfileString("ActivSpellSelect", "9 nyynyyyyy");
+  path_ = (TempDir() / "rich.xv1").string();
+  ASSERT_TRUE(pm::samples::WriteRichSampleModel(path_));
+  while (gp_modelhead) gp_modelhead = free_model(gp_modelhead);
+  gp_cm = nullptr;
+  g_cww = gp_cww = nullptr;
+  ASSERT_TRUE(pm::shell::HandleStartupArgument("-m " + path_));
+  QApplication::processEvents();
+  sModel* model = gp_cm;
+  ASSERT_NE(model, nullptr);
+  int receive = -1;
+  for (int a = 0; a < model->actslots; ++a)
+    if (model->acts[a].inuse && model->acts[a].name &&
+        std::string(model->acts[a].name) == "Receive order")
+      receive = a;
+  ASSERT_GE(receive, 0);
+  farzfree(model->acts[receive].name);
+  model->acts[receive].name = pm::procdata::DupText("Recieve ordr");
+
+  std::vector<std::string> asked;
+  bool mnemonicChecked = false;
+  pm::platform::ui::SetDialogDriver([&](QDialog& d) {
+    const std::string title = d.windowTitle().toStdString();
+    if (title == "Spelling Checker Options") {
+      auto& dialog = static_cast<CSpellCheckOptions&>(*CWnd::FromOwnWidget(&d));
+      CCkTreeCtl& tree = dialog.Tree();
+      int under = -1, name = -1;
+      for (int i = 0; i < tree.GetCount() && name < 0; ++i) {
+        if (tree.GetItemLevel(i) == 0) under = tree.GetItemText(i) == "Diagram Objects" ? i : -1;
+        if (under >= 0 && tree.GetItemLevel(i) == 1 && tree.GetItemText(i) == "Name") name = i;
+      }
+      ASSERT_GE(name, 0);
+      EXPECT_EQ(tree.GetCheckState(name), 0);
+      QWidget* widget = tree.GetWidget();
+      widget->setFocus();
+      tree.SetSelection(name);
+      PressKey(widget, Qt::Key_Space, QStringLiteral(" "));
+      EXPECT_EQ(tree.GetCheckState(name), 1);
+      static_cast<CButton*>(dialog.GetDlgItem(IDOK))->Click();
+      return;
+    }
+    if (title == "Model Spelling Checker") {
+      SendMessage(CWnd::FromOwnWidget(&d)->GetSafeHwnd(), WM_TIMER, kSpellCheckTimerId, 0);
+      return;
+    }
+    if (title == "Check Spelling") {
+      auto* word = d.findChild<QLabel*>(QStringLiteral("word"));
+      ASSERT_NE(word, nullptr);
+      asked.push_back(word->text().toStdString());
+      if (!mnemonicChecked) {
+        mnemonicChecked = true;
+        auto* label = d.findChild<QLabel*>(QStringLiteral("changeToLabel"));
+        auto* field = d.findChild<QLineEdit*>(QStringLiteral("changeTo"));
+        ASSERT_NE(label, nullptr);
+        ASSERT_NE(field, nullptr);
+        EXPECT_EQ(label->buddy(), field) << "a label without its field shows the ampersand";
+        d.show();
+        QApplication::processEvents();
+        d.grab().save(QString::fromStdString(ShotPath("spelling_question.png")));
+      }
+      auto* ignore = d.findChild<QPushButton*>(QStringLiteral("ignore"));
+      ASSERT_NE(ignore, nullptr);
+      PressKey(ignore, Qt::Key_Space, QStringLiteral(" "));
+      return;
+    }
+    d.reject();
+  });
+  (*boxes_)->Answer(IDOK);  // "The spelling check is complete."
+  frame_->SendMessage(WM_COMMAND, 25377, 0);  // Tools > Spelling Options...
+  EXPECT_EQ(GetDefaultSectProfileString("ActivSpellSelect", ""), "9 yyynyyyyy");
+  auto* main = qobject_cast<QMainWindow*>(frame_->GetWidget());
+  ASSERT_NE(main, nullptr);
+  QAction* spelling = nullptr;
+  for (QAction* top : main->menuBar()->actions())
+    if (top->menu() != nullptr)
+      for (QAction* a : top->menu()->actions())
+        if (a->text().remove('&').startsWith("Spelling\t")) spelling = a;
+  ASSERT_NE(spelling, nullptr);
+  spelling->trigger();
+  QApplication::processEvents();
+  pm::platform::ui::SetDialogDriver([](QDialog& d) { d.reject(); });
+  // The name's two words come in the first pass, before any definition's
+  // ("Takes the order and checks it." asks about "Takes", "the", "and").
+  const auto at = [&](const std::string& w) {
+    return std::find(asked.begin(), asked.end(), w) - asked.begin();
+  };
+  ASSERT_LT(at("Recieve"), static_cast<long>(asked.size()));
+  EXPECT_EQ(at("ordr"), at("Recieve") + 1);
+  ASSERT_LT(at("Takes"), static_cast<long>(asked.size()));
+  EXPECT_LT(at("ordr"), at("Takes"));
+  EXPECT_TRUE(mnemonicChecked);
+  pm::procdata::ResetSpellState();
+}
+
 // The program started with "-m FILE", as main() starts it: the model's
 // window is the active one and its commands (Save, Print, the zoom box of
 // the tool bar) are there before any click into it, as after File > Open.
@@ -517,6 +629,148 @@ TEST_F(ProgramDiagramsTest, ABoxToolBoxOnTheFlowDiagramTakesAFreeUnitOfWorkNumbe
   }
   ASSERT_EQ(after.size(), before.size() + 1);
   for (int n : after) EXPECT_EQ(after.count(n), before.count(n) ? before.count(n) : 1u) << n;
+}
+
+// On a new organization chart the top box clicked (selected), then
+// "Add subordinates..." for it with two boxes: the chart is laid out
+// again and what the window shows is what a full repaint shows; no
+// selection mark stays behind where the box was.
+TEST_F(ProgramDiagramsTest, AddSubordinatesRepaintsTheChartWhereTheSelectedBoxWas) {
+  ASSERT_TRUE(started_);
+  sModel* m = OpenSample();
+  ASSERT_NE(m, nullptr);
+  Activate(m, get_context_dgrid(m));
+  pm::platform::ui::SetDialogDriver([&](QDialog& d) {
+    if (QLineEdit* e = EmptyEdit(d)) {
+      e->setFocus();
+      TypeText(e, "Staff chart");
+    }
+    Finish(d);
+  });
+  ASSERT_TRUE(ChooseFromMenu("Diagram", Qt::Key_O));
+  CChildFrame* f = Active();
+  ASSERT_NE(f, nullptr);
+  _sCww* ww = f->GetWorkspace();
+  ASSERT_NE(ww, nullptr);
+  ASSERT_NE(ww->page->ntree, nullptr);
+  ASSERT_GE(ww->page->ntree->nboxes, 1);
+  QWidget* view = f->GetView()->GetWidget();
+  QApplication::processEvents();
+  const int* r = ww->page->ntree->boxes[0].rect;
+  const int before[4] = {r[0], r[1], r[2], r[3]};
+  const QPointF at(((r[0] + r[2]) / 2 - ww->dispoff[0]) * ww->sclnum / ww->sclden,
+                   ((r[1] + r[3]) / 2 - ww->dispoff[1]) * ww->sclnum / ww->sclden);
+  for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+    QMouseEvent e(type, at, view->mapToGlobal(at), Qt::LeftButton,
+                  type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                  Qt::NoModifier);
+    QApplication::sendEvent(view, &e);
+    QApplication::processEvents();
+  }
+  // The box's menu names the box it was opened on.
+  g_editidx = 0;
+  int asked = 0;
+  pm::platform::ui::SetDialogDriver([&](QDialog& d) {
+    ++asked;
+    for (QLineEdit* e : d.findChildren<QLineEdit*>()) {
+      if (!e->isVisible()) continue;
+      e->selectAll();
+      e->setFocus();
+      TypeText(e, "2");
+      break;
+    }
+    Finish(d);
+  });
+  f->SendMessage(WM_COMMAND, 25297, 0);
+  pm::platform::ui::SetDialogDriver([](QDialog& d) { d.reject(); });
+  QApplication::processEvents();
+  EXPECT_EQ(asked, 1);
+  ASSERT_EQ(ww->page->ntree->nboxes, 3) << "two subordinates";
+  r = ww->page->ntree->boxes[0].rect;
+  EXPECT_NE(std::vector<int>(before, before + 4), std::vector<int>(r, r + 4))
+      << "the laid-out chart moved the top box";
+  const QImage shown = view->grab().toImage();
+  ::InvalidateRect(f->DiagramHwnd(), nullptr, TRUE);
+  ::UpdateWindow(f->DiagramHwnd());
+  QApplication::processEvents();
+  const QImage repainted = view->grab().toImage();
+  shown.save(QString::fromStdString(ShotPath("org_add_subordinates.png")));
+  EXPECT_TRUE(shown == repainted) << "the window shows what a full repaint shows";
+}
+
+// A new IDEF3 scenario of the rich sample's "Receive order" page, made with
+// Diagram > IDEF3 scenario, gets three units of work from the box tool:
+// they are numbered on from the model's next number without gaps, although
+// the source page's junction and referent records hold numbers in the same
+// field, and no other unit of work carries them.
+TEST_F(ProgramDiagramsTest, UnitsOfWorkOfANewScenarioAreNumberedWithoutGaps) {
+  ASSERT_TRUE(started_);
+  path_ = (TempDir() / "rich.xv1").string();
+  ASSERT_TRUE(pm::samples::WriteRichSampleModel(path_));
+  while (gp_modelhead) gp_modelhead = free_model(gp_modelhead);
+  gp_cm = nullptr;
+  g_cww = gp_cww = nullptr;
+  ASSERT_TRUE(pm::shell::HandleStartupArgument("-m " + path_));
+  QApplication::processEvents();
+  sModel* m = gp_cm;
+  ASSERT_NE(m, nullptr);
+  int idef3 = -1;
+  for (int i : Diagrams(m))
+    if (m->dgrs[i].meth == kMethIdef3) idef3 = i;
+  ASSERT_GE(idef3, 0);
+  auto unitsOf = [&](int i) {
+    std::vector<int> out;
+    const sPage* p = m->dgrs[i].page;
+    for (int b = 0; p && b < p->ndabs && b < p->dabslots; ++b)
+      if (p->dabs[b].inuse) out.push_back(p->dabs[b].boxnum);
+    return out;
+  };
+  std::set<int> units, others;
+  for (int i : Diagrams(m)) {
+    if (m->dgrs[i].meth != kMethIdef3) continue;
+    for (int n : unitsOf(i)) units.insert(n);
+    const sPage* p = m->dgrs[i].page;
+    for (int b = p->ndabs; b < p->dabslots; ++b)
+      if (p->dabs[b].inuse) others.insert(p->dabs[b].boxnum);
+  }
+  const int start = m->nextuow;
+  EXPECT_FALSE(units.count(start));
+  EXPECT_TRUE(others.count(start + 1)) << "the sample's records hold the next numbers";
+
+  Activate(m, idef3);
+  const std::set<int> before = Diagrams(m);
+  pm::platform::ui::SetDialogDriver([&](QDialog& d) {
+    if (QLineEdit* e = EmptyEdit(d)) {
+      e->setFocus();
+      TypeText(e, "Rush order");
+    }
+    Finish(d);
+  });
+  ASSERT_TRUE(ChooseFromMenu("Diagram", Qt::Key_I));
+  pm::platform::ui::SetDialogDriver([](QDialog& d) { d.reject(); });
+  int made = -1;
+  for (int i : Diagrams(m))
+    if (!before.count(i)) made = i;
+  ASSERT_GE(made, 0);
+  CChildFrame* f = Active();
+  ASSERT_NE(f, nullptr);
+  ASSERT_EQ(f->GetWorkspace(), m->dgrs[made].ww);
+  frame_->SendMessage(WM_COMMAND, 25915, 0);  // the IDEF3 box tool
+  QWidget* view = f->GetView()->GetWidget();
+  for (const double x : {0.2, 0.5, 0.8}) {
+    const QPointF at(view->width() * x, view->height() * 0.4);
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+      QMouseEvent e(type, at, view->mapToGlobal(at), Qt::LeftButton,
+                    type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                    Qt::NoModifier);
+      QApplication::sendEvent(view, &e);
+      QApplication::processEvents();
+    }
+  }
+  std::vector<int> numbers = unitsOf(made);
+  std::sort(numbers.begin(), numbers.end());
+  EXPECT_EQ(numbers, (std::vector<int>{start, start + 1, start + 2}));
+  for (int n : numbers) EXPECT_FALSE(units.count(n)) << n << " is another unit's";
 }
 
 TEST_F(ProgramDiagramsTest, ExplorerFollowsObjectsDeletionsPurgesAndRenames) {

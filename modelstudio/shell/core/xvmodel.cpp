@@ -42,16 +42,20 @@ void ResetXVModelState() {
 
 void AdjustNextUowNumber(sModel* model) {
   if (!model || !model->dgrs) return;
-  // The numbers at or above the start that IDEF3 boxes carry, sorted; the
-  // answer is the first gap from the start on. One sort, not a pass over
-  // every box for each number taken.
+  // The numbers at or above the start that the units of work of IDEF3
+  // pages carry, sorted; the answer is the first gap from the start on. One
+  // sort, not a pass over every box for each number taken. Only the
+  // activity boxes (the page's first ndabs slots) are units of work: a
+  // junction or referent record behind them keeps a number of its own kind
+  // in the same field.
   const int start = model->nextuow;
   std::vector<int> used;
   for (int d = 0; d < model->dgrslots; ++d) {
     const sDiagr& diagram = model->dgrs[d];
     if (!DiagSlotInUse(diagram) || diagram.meth != kMethIdef3 || !diagram.page) continue;
     const sPage& page = *diagram.page;
-    for (int b = 0; page.dabs && b < page.dabslots; ++b) {
+    const int units = page.ndabs < page.dabslots ? page.ndabs : page.dabslots;
+    for (int b = 0; page.dabs && b < units; ++b) {
       if (page.dabs[b].inuse && page.dabs[b].boxnum >= start) used.push_back(page.dabs[b].boxnum);
     }
   }

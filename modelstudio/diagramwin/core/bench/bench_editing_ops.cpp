@@ -10,11 +10,18 @@
 // across them by (0, 5) (`across` 1), which moves each such segment to
 // another row through the arrow engine. `ns_per_link` stays flat when the
 // move is linear in the links.
+// BM_CoveredArrows: after a box was moved or resized, the arrows it now
+// covers are looked up in the page's segment tables: `links` three-segment
+// arrows on a page of 1000 boxes; the box looked at has arrows of its own
+// (left out) and covers no other, so nothing is routed: the scan a move pays
+// on every page. BM_SegmentTablesFloor walks the same tables
+// reading the same fields and nothing else, the floor beside it.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <string>
 
+#include "modelstudio/diagramwin/core/box_stretch.h"
 #include "modelstudio/diagramwin/core/deletion.h"
 #include "modelstudio/diagramwin/core/editor_calls.h"
 #include "modelstudio/diagramwin/core/group_moves.h"
@@ -180,6 +187,67 @@ BENCHMARK(BM_GroupMove)
     ->Unit(benchmark::kMillisecond);
 #else
 BENCHMARK(BM_GroupMove)->Args({100, 1})->Unit(benchmark::kMillisecond)->Iterations(1);
+#endif
+
+// Arrow k from the right side of box 2 * (k % 500) over a bend to the left
+// side of the box right of it, as in BM_GroupMove.
+void ArrowsBetweenColumns(BigModel& m, int links) {
+  sPage* p = m.Page();
+  for (int k = 0; k < links; ++k) {
+    const int from = 2 * (k % 500), to = from + 1, j = k / 500;
+    const int* a = p->dabs[from].rect;
+    const int y1 = a[1] + 5 + 5 * j, y2 = y1 + 10, mid = a[2] + 10 + 10 * j;
+    const int right = p->dabs[to].rect[0];
+    const int l = mk_hseg(y1, a[2], mid, 0, 0, -1, -1);
+    p = m.Page();
+    p->hsegs[g_newidx].src_conn = 5, p->hsegs[g_newidx].src_actid = p->dabs[from].actid;
+    mk_vseg(mid, y1, y2, 0, 0, l, -1);
+    mk_hseg(y2, mid, right, 0, 0, l, -1);
+    p = m.Page();
+    p->hsegs[g_newidx].snk_conn = 3, p->hsegs[g_newidx].snk_actid = p->dabs[to].actid;
+  }
+  sDiagr* d = &m.model->dgrs[m.ww.dgrid];
+  sort_hsegs(d);
+  sort_vsegs(d);
+}
+
+void BM_CoveredArrows(benchmark::State& state) {
+  const int links = static_cast<int>(state.range(0));
+  BigModel m(1000, 2);
+  ArrowsBetweenColumns(m, links);
+  const int box = 999;
+  for (auto _ : state) reroute_arrows_under_box(nullptr, box, true);
+  benchmark::DoNotOptimize(g_lkstkcnt);
+  state.counters["ns_per_link"] = benchmark::Counter(
+      links * 1e-9, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+void BM_SegmentTablesFloor(benchmark::State& state) {
+  const int links = static_cast<int>(state.range(0));
+  BigModel m(1000, 2);
+  ArrowsBetweenColumns(m, links);
+  const sPage* p = m.Page();
+  for (auto _ : state) {
+    long sum = 0;
+    for (int i = 0; i < p->nhsegs; ++i) {
+      const sHseg& s = p->hsegs[i];
+      if (s.live) sum += s.lnk + s.y + s.x1 + s.x2 + s.snk_conn + s.src_actid;
+    }
+    for (int i = 0; i < p->nvsegs; ++i) {
+      const sVseg& s = p->vsegs[i];
+      if (s.live) sum += s.lnk + s.x + s.y1 + s.y2 + s.snk_conn + s.src_actid;
+    }
+    benchmark::DoNotOptimize(sum);
+  }
+  state.counters["ns_per_link"] = benchmark::Counter(
+      links * 1e-9, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+#ifdef NDEBUG
+BENCHMARK(BM_CoveredArrows)->Arg(1000)->Arg(4000)->Arg(16000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SegmentTablesFloor)->Arg(1000)->Arg(4000)->Arg(16000)->Unit(benchmark::kMicrosecond);
+#else
+BENCHMARK(BM_CoveredArrows)->Arg(100)->Unit(benchmark::kMicrosecond)->Iterations(1);
+BENCHMARK(BM_SegmentTablesFloor)->Arg(100)->Unit(benchmark::kMicrosecond)->Iterations(1);
 #endif
 
 }  // namespace
