@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/core/process.h"
+#include "platform/core/services.h"
 #include "platform/core/testing/test_env.h"
 #include "reports/reportnav/folders/core/log_filter.h"
 #include "reports/reportnav/folders/core/table_cells.h"
@@ -375,6 +376,44 @@ TEST_P(LayerHostTest, ReadOnlyResultsRunOnlyTextsThatRead) {
   Browser().flags &= ~KWBR_READ_ONLY_RESULTS;
   repo.queryExecuteText(session_, "Ad hoc", "DELETE FROM Orders WHERE OrderId = 5", nullptr);
   EXPECT_EQ(count(), "4");
+}
+
+// reportbrowser's connect refused: a SQLite repository file that is not
+// there is named so and no file is made (a new repository is still made
+// in a new file); a wrong PostgreSQL password shows one message with the
+// server's reason, which the program also prints.
+TEST_P(LayerHostTest, ARefusedConnectSaysWhyOnceAndMakesNoFile) {
+  host::DisconnectLayer();
+  pm::platform::ScopedService<pm::platform::ScriptedMessageBox> box;
+  CMessage::m_nMessageFlags &= ~kMsgNeverDisplay;
+  struct Quiet {
+    ~Quiet() {
+      CMessage::m_nMessageFlags |= kMsgNeverDisplay;
+      CMessage::ClearEventLog();
+    }
+  } quiet;
+  host::LayerConnection c = connection_;
+  std::string expected;
+  if (Sqlite()) {
+    c.dataSource = (std::filesystem::path(db_.dataSource).parent_path() / "no-such.db").string();
+    expected = "There is no repository file " + c.dataSource;
+  } else {
+    c.password = "not-the-password";
+    expected = "password authentication failed";
+  }
+  box->Answer(IDOK);
+  std::string why;
+  EXPECT_FALSE(host::ConnectLayer(c, &why));
+  EXPECT_NE(why.find(expected), std::string::npos) << why;
+  ASSERT_EQ(box->Calls().size(), 1u);
+  EXPECT_NE(box->Calls()[0].text.find(expected), std::string::npos) << box->Calls()[0].text;
+  if (Sqlite()) {
+    EXPECT_FALSE(std::filesystem::exists(c.dataSource)) << "no file is made";
+    host::LayerConnection fresh = c;
+    ASSERT_TRUE(host::CreateLayerRepository(fresh, "Fresh", &why)) << why;
+    EXPECT_TRUE(std::filesystem::exists(c.dataSource)) << "a new repository makes its file";
+    std::filesystem::remove(c.dataSource);
+  }
 }
 
 // The second process of the edit test: reads order 4's amount.
