@@ -234,7 +234,8 @@ TEST_P(ConnectFlowTest, EachRefusedConnectShowsOneMessageWithTheRealReason) {
     ASSERT_TRUE(Run("GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA public TO " +
                     member));
     cases.push_back({"stranger", stranger, "stranger-pw", "has no access to this Quillon"});
-    cases.push_back({"member without a user row", member, "member-pw", ""});
+    cases.push_back({"member without a user row", member, "member-pw",
+                     "has no profile assigned to it in Quillon"});
     cases.push_back({"wrong password", db_.user, "not-the-password", "password authentication failed"});
     cases.push_back({"unknown login", "pmnobody" + tag, "pw", "pmnobody" + tag});
     cases.push_back({"stopped server", db_.user, db_.password, "The log on to server", true});
@@ -275,10 +276,33 @@ TEST_P(ConnectFlowTest, EachRefusedConnectShowsOneMessageWithTheRealReason) {
     EXPECT_EQ(app_.GetCurrentRepository(), 0u);
     if (QNIsConnected()) QNShutdown();
     CQNObject::ServerExit();
-    if (c.halt) ASSERT_TRUE(pm::dbtest::ResumeCluster());
-    // (The restarted server ended the setup's connection.)
-    if (!c.halt)
-      EXPECT_EQ(Text("SELECT CAST(COUNT(*) AS INTEGER) FROM qnSession"), "0") << "no session row";
+    if (c.halt) {
+      ASSERT_TRUE(pm::dbtest::ResumeCluster());
+      // The restarted server ended the setup's connection.
+      setup_->Close();
+      setup_ = repocore_test::ConnectBackend(GetParam(), db_);
+      ASSERT_NE(setup_, nullptr);
+    }
+    EXPECT_EQ(Text("SELECT CAST(COUNT(*) AS INTEGER) FROM qnSession"), "0") << "no session row";
+  }
+  if (GetParam() == Backend::kPostgreSQL) {
+    // A profile for everybody lets the member past the profile check: it is
+    // told once that it is no user of the repository.
+    ASSERT_TRUE(Run("INSERT INTO qnProfileAssignment VALUES (0, 0, 30)"));
+    const std::size_t from = box->Calls().size();
+    box->Answer(IDOK);
+    char server[256] = {};
+    db_.dataSource.copy(server, 255);
+    char master[256] = "public";
+    EXPECT_NE(app_.ConnectToQN(server, false, member.c_str(), "member-pw", master, type_), 0);
+    std::vector<std::string> shown;
+    for (std::size_t i = from; i < box->Calls().size(); ++i) shown.push_back(box->Calls()[i].text);
+    ASSERT_EQ(shown.size(), 1u) << ::testing::PrintToString(shown);
+    EXPECT_NE(box->Calls()[from].text.find("is not a user of the Quillon"), std::string::npos)
+        << box->Calls()[from].text;
+    if (QNIsConnected()) QNShutdown();
+    EXPECT_EQ(Text("SELECT CAST(COUNT(*) AS INTEGER) FROM qnSession"), "0") << "no session row";
+    ASSERT_TRUE(Run("DELETE FROM qnProfileAssignment WHERE UserId = 0"));
   }
   CMessage::m_nMessageFlags |= kMsgNeverDisplay;
   ASSERT_EQ(Connect(db_.dataSource), 0) << LastLogged() << " / " << LastBoxText();
