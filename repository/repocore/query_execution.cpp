@@ -5,6 +5,7 @@
 
 #include <cctype>
 #include <cstring>
+#include <optional>
 
 #include "repository/dbaccess/dbclient/dbclient.h"
 #include "repository/repocore/library_tree.h"
@@ -13,6 +14,7 @@
 #include "repository/repocore/qn_timer.h"
 #include "repository/repocore/qn_user.h"
 #include "repository/repocore/query_file.h"
+#include "repository/repocore/server_road.h"
 #include "repository/repomodels/log_reports.h"
 
 namespace pm::repocore {
@@ -365,8 +367,12 @@ TVRRC CQNObject::ServerExecuteQueryText(const char* text, const char* name, HRTM
     ~Restore() { g_readOnlyNext = value; }
   } restore{readOnly};
   const bool postgres = kind == kDbmsPostgreSql, sqlite = kind == kDbmsSqlite;
+  // Its messages are logged, not shown: the caller shows what was logged
+  // when no result came back (one box for the user).
+  std::optional<HeldServerErrors> held;
+  if (readOnly) held.emplace();
   if (readOnly && (!IsSingleReadingStatement(sql) || (postgres && server->m_bInTransaction != 0))) {
-    ReportString(kIdsQueryReadOnlyRefused, kTvrQueryFailed, kSeverityError);
+    (new CMessage(kIdsQueryReadOnlyRefused, kTvrQueryFailed, kSeverityError))->Log();
     m_QueryServer = nullptr;
     return kTvrQueryFailed;
   }

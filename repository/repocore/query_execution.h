@@ -32,7 +32,9 @@ namespace pm::repocore {
 // refused with message 33840 before it reaches the server; and it runs so
 // that the server itself refuses any write (PostgreSQL: in a read-only
 // transaction rolled back afterwards; SQLite: with the connection in
-// query-only mode).
+// query-only mode). Its messages, the refusal and the server's, are logged
+// and not shown: the caller shows them (the browser does, once, when no
+// result came back).
 class REPOOBJECTS_API ReadOnlyQuery {
  public:
   ReadOnlyQuery();
