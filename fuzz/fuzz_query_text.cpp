@@ -1,8 +1,9 @@
 // Arbitrary query texts: the Informix select-list rewriting ends with an
 // output of bounded size and column names for what it saw, and the keyword
 // substitution over a catalogue text answers 0, 1 or 20 whatever the text,
-// the object argument and the callback's answers. The first byte picks
-// the path and the callback's behaviour.
+// the object argument and the callback's answers; the read-only check of an
+// ad hoc text ends whatever the text. The first byte picks the path and the
+// callback's behaviour.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -31,6 +32,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   pm::fuzz::InstallSilentMessageBox();
   if (size == 0) return 0;
   const std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
+  if ((data[0] & 0xC0) == 0xC0) {
+    // The read-only check: a text it passes still fails with a statement
+    // after it that is plainly outside every quote and comment.
+    const bool reads = pm::repocore::IsSingleReadingStatement(text);
+    if (reads && text.find_first_of("'\"`[$-/") == std::string::npos &&
+        pm::repocore::IsSingleReadingStatement(text + ";DELETE FROM x"))
+      std::abort();
+    return 0;
+  }
   if ((data[0] & 1) == 0) {
     std::vector<std::string> names(30);
     const std::string sent = pm::repocore::RewriteSelectList(text, names);

@@ -5,6 +5,7 @@
 #include "platform/qt/qt_app.h"
 #include "platform/core/services.h"
 #include "procdata/core/message_strings.h"
+#include "repository/repocore/lock_manager.h"
 #include "repository/repodialogs/qn_base_app.h"
 #include "repository/repodialogs/repodialogs_module.h"
 #include "repository/repomodels/flat_functions/flat_functions.h"
@@ -52,6 +53,8 @@ std::string RepositoryText(UINT id) {
 }
 
 void ShowLockRefused(DWORD objectId, UINT id) {
+  // A lock refused because the session was ended has said so already.
+  if (pm::repocore::LastCallFoundSessionEnded()) return;
   CString text = RepositoryText(id);
   QNLockFailAddMessage(objectId, &text);
   ShowBox(text, MB_OK | MB_ICONEXCLAMATION);

@@ -36,6 +36,10 @@ REPOOBJECTS_API bool ReportIfSessionEnded(DWORD sessionId);
 // it fails, one message says why: that another connection ended the
 // session, else the procedure's own refusal when it gave one.
 REPOOBJECTS_API TVRRC CallUnderSession(DWORD sessionId, const std::function<TVRRC()>& call);
+// Whether the last call made under a session was refused because its
+// session was ended (and the user told so): a caller then adds no message
+// of its own about the refusal.
+REPOOBJECTS_API bool LastCallFoundSessionEnded();
 }  // namespace pm::repocore
 
 class REPOOBJECTS_API QNLockManager {

@@ -19,6 +19,13 @@ HGLOBAL CMessage::m_hClipboardBuffer = nullptr;
 std::size_t CMessage::m_nClipboardBufferSize = 0;
 HWND CMessage::m_hWnd = nullptr;
 
+namespace {
+// The logged messages go with the process: freed before the log itself.
+struct EventLogRelease {
+  ~EventLogRelease() { CMessage::ClearEventLog(); }
+} g_eventLogRelease;
+}  // namespace
+
 namespace pm::repocore {
 
 bool LoadLayerString(UINT id, std::string& text) {

@@ -3,7 +3,9 @@
 // substitution, column aliases, row callbacks and retrieve functions.
 #include "repository/repocore/query_execution.h"
 
+#include <cctype>
 #include <cstring>
+#include <optional>
 
 #include "repository/dbaccess/dbclient/dbclient.h"
 #include "repository/repocore/library_tree.h"
@@ -12,6 +14,7 @@
 #include "repository/repocore/qn_timer.h"
 #include "repository/repocore/qn_user.h"
 #include "repository/repocore/query_file.h"
+#include "repository/repocore/server_road.h"
 #include "repository/repomodels/log_reports.h"
 
 namespace pm::repocore {
@@ -53,7 +56,90 @@ void FreeTable(HRTM& table) {
   table = 0;
 }
 
+// Set while the next query text must only read (ReadOnlyQuery).
+bool g_readOnlyNext = false;
+
+// Past blanks and comments from at; the end when only those follow.
+std::size_t SkipBlanks(const std::string& text, std::size_t at) {
+  while (at < text.size()) {
+    const char c = text[at];
+    if (c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f') {
+      ++at;
+    } else if (text.compare(at, 2, "--") == 0) {
+      const std::size_t end = text.find('\n', at);
+      at = end == std::string::npos ? text.size() : end + 1;
+    } else if (text.compare(at, 2, "/*") == 0) {
+      const std::size_t end = text.find("*/", at + 2);
+      at = end == std::string::npos ? text.size() : end + 2;
+    } else {
+      break;
+    }
+  }
+  return at;
+}
+
+// The end of the first statement: its ";" outside literals, quoted names,
+// comments and dollar quotes, or the end of the text.
+std::size_t StatementEnd(const std::string& text) {
+  std::size_t at = 0;
+  while (at < text.size()) {
+    const char c = text[at];
+    if (c == '\'' || c == '"' || c == '`') {
+      const std::size_t end = text.find(c, at + 1);
+      // A doubled delimiter is one character of the text: the scan goes on.
+      at = end == std::string::npos ? text.size() : end + 1;
+    } else if (c == '[') {
+      const std::size_t end = text.find(']', at + 1);
+      at = end == std::string::npos ? text.size() : end + 1;
+    } else if (text.compare(at, 2, "--") == 0 || text.compare(at, 2, "/*") == 0) {
+      at = SkipBlanks(text, at);
+    } else if (c == '$') {
+      // $tag$ ... $tag$ (the tag may be empty).
+      std::size_t close = at + 1;
+      while (close < text.size() &&
+             (std::isalnum(static_cast<unsigned char>(text[close])) != 0 || text[close] == '_'))
+        ++close;
+      if (close < text.size() && text[close] == '$') {
+        const std::string tag = text.substr(at, close - at + 1);
+        const std::size_t end = text.find(tag, close + 1);
+        at = end == std::string::npos ? text.size() : end + tag.size();
+      } else {
+        at = close;
+      }
+    } else if (c == ';') {
+      return at;
+    } else {
+      ++at;
+    }
+  }
+  return at;
+}
+
 }  // namespace
+
+ReadOnlyQuery::ReadOnlyQuery() : outer_(g_readOnlyNext) { g_readOnlyNext = true; }
+ReadOnlyQuery::~ReadOnlyQuery() { g_readOnlyNext = outer_; }
+
+bool IsSingleReadingStatement(const std::string& text) {
+  std::size_t at = SkipBlanks(text, 0);
+  while (at < text.size() && text[at] == '(') at = SkipBlanks(text, at + 1);
+  std::size_t end = at;
+  while (end < text.size() && std::isalpha(static_cast<unsigned char>(text[end])) != 0) ++end;
+  std::string word = text.substr(at, end - at);
+  for (char& c : word) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  static const char* const kReading[] = {"SELECT", "WITH", "VALUES", "TABLE", "EXPLAIN", "SHOW"};
+  bool reading = false;
+  for (const char* k : kReading) reading = reading || word == k;
+  if (!reading) return false;
+  // Nothing but blanks, comments and semicolons after the statement's end.
+  std::size_t rest = StatementEnd(text);
+  while (rest < text.size()) {
+    rest = SkipBlanks(text, rest);
+    if (rest < text.size() && text[rest] != ';') return false;
+    if (rest < text.size()) ++rest;
+  }
+  return true;
+}
 
 TVRRC BuiltQueryPartners::connectForQuery(CQNRepository* repository) {
   return repository->ConnectForQuery();
@@ -272,6 +358,38 @@ TVRRC CQNObject::ServerExecuteQueryText(const char* text, const char* name, HRTM
                               : std::string(text != nullptr ? text : "");
   server->ResetColmCount();
   CQNServerProc::m_nLastServerError = 0;
+  // A text that may only read: refused unless it reads, and run so that
+  // the server refuses a write too. Queries run inside it are not bound.
+  const bool readOnly = g_readOnlyNext;
+  g_readOnlyNext = false;
+  struct Restore {
+    bool value;
+    ~Restore() { g_readOnlyNext = value; }
+  } restore{readOnly};
+  const bool postgres = kind == kDbmsPostgreSql, sqlite = kind == kDbmsSqlite;
+  // Its messages are logged, not shown: the caller shows what was logged
+  // when no result came back (one box for the user).
+  std::optional<HeldServerErrors> held;
+  if (readOnly) held.emplace();
+  if (readOnly && (!IsSingleReadingStatement(sql) || (postgres && server->m_bInTransaction != 0))) {
+    (new CMessage(kIdsQueryReadOnlyRefused, kTvrQueryFailed, kSeverityError))->Log();
+    m_QueryServer = nullptr;
+    return kTvrQueryFailed;
+  }
+  bool readOnlyBracket = false;
+  if (readOnly && (postgres || sqlite)) {
+    if (postgres) server->StartTransaction();
+    const TVRRC set = server->ExecuteCommand(
+        postgres ? "SET TRANSACTION READ ONLY" : "PRAGMA query_only = 1", 0, 0);
+    server->FlushResults();
+    readOnlyBracket = true;
+    if (set != 0) {
+      if (postgres) server->Rollback();
+      server->ResetColmCount();
+      m_QueryServer = nullptr;
+      return kTvrQueryFailed;
+    }
+  }
   bool began = false;
   if (informix && server->m_bInTransaction == 0) {
     server->m_bInTransaction = 1;
@@ -323,6 +441,16 @@ TVRRC CQNObject::ServerExecuteQueryText(const char* text, const char* name, HRTM
       AppServerCommit(server->m_pConnection);
     } else {
       AppServerRollback(server->m_pConnection);
+    }
+  }
+  if (readOnlyBracket) {
+    // Whatever the text did, nothing of it stays.
+    server->FlushResults();
+    if (postgres) {
+      server->Rollback();
+    } else {
+      server->ExecuteCommand("PRAGMA query_only = 0", 0, 0);
+      server->FlushResults();
     }
   }
   server->ResetColmCount();

@@ -20,7 +20,35 @@ inline constexpr UINT kIdsUnknownQuery = 21554;
 // A caller's value that would change what the query does (our own text).
 inline constexpr UINT kIdsQueryValueRefused = 33802;
 
+// A query text refused because it could change data while only reading is
+// allowed (our own text).
+inline constexpr UINT kIdsQueryReadOnlyRefused = 33840;
+
 namespace pm::repocore {
+
+// While one lives, the next query text run on a connection (not the queries
+// that run inside it) may only read: it must be one statement that starts
+// as a reading one (SELECT, WITH, VALUES, TABLE, EXPLAIN, SHOW), else it is
+// refused with message 33840 before it reaches the server; and it runs so
+// that the server itself refuses any write (PostgreSQL: in a read-only
+// transaction rolled back afterwards; SQLite: with the connection in
+// query-only mode). Its messages, the refusal and the server's, are logged
+// and not shown: the caller shows them (the browser does, once, when no
+// result came back).
+class REPOOBJECTS_API ReadOnlyQuery {
+ public:
+  ReadOnlyQuery();
+  ~ReadOnlyQuery();
+  ReadOnlyQuery(const ReadOnlyQuery&) = delete;
+  ReadOnlyQuery& operator=(const ReadOnlyQuery&) = delete;
+
+ private:
+  bool outer_;
+};
+// Whether a text is one statement that begins as a reading one (comments,
+// blanks and opening parentheses before it and a closing ";" after it
+// aside).
+REPOOBJECTS_API bool IsSingleReadingStatement(const std::string& text);
 
 // What query execution asks of the repository and of the log reports.
 class REPOOBJECTS_API QueryPartnerHost {

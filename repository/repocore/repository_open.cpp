@@ -95,10 +95,14 @@ TVRRC CQNRepository::Open(unsigned short mode, bool integratedLogin, const char*
   CQNMasterInfo* master = ServerGetMasterInfo(nullptr);
   if (master == nullptr || master->GetRepositoryName().empty()) return kTvrDatabaseNotOpened;
   LONG session = 0;
+  // The procedure's refusal is held: for a login that is no user one
+  // message below says so and what to do.
+  pm::repocore::HeldRefusal refusal;
   TVRRC rc = ServerCall("qn_Repository_Open", nullptr, 2, 0x0002, static_cast<void*>(application),
                         static_cast<int>(std::strlen(application)),
                         pm::repocore::kParamInteger | pm::repocore::kParamOutput,
                         static_cast<void*>(&session), 4);
+  refusal.Release();
   if (rc != 0) {
     // The server refuses a login that is no user of the repository and
     // writes no session for it: the user is told so, not a lock story.
@@ -115,6 +119,7 @@ TVRRC CQNRepository::Open(unsigned short mode, bool integratedLogin, const char*
                               kTvrPermissionRefused, kSeverityError, login.c_str(), GetName()));
       return kTvrPermissionRefused;
     }
+    refusal.Show();
     return rc;
   }
   m_nSessionId = static_cast<DWORD>(session);

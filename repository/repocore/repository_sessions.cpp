@@ -63,13 +63,23 @@ bool ReportIfSessionEnded(DWORD sessionId) {
   return true;
 }
 
+namespace {
+bool g_lastCallFoundSessionEnded = false;
+}  // namespace
+
 TVRRC CallUnderSession(DWORD sessionId, const std::function<TVRRC()>& call) {
+  g_lastCallFoundSessionEnded = false;
   HeldRefusal held;
   const TVRRC rc = call();
   held.Release();
-  if (rc != 0 && !ReportIfSessionEnded(sessionId)) held.Show();
+  if (rc != 0) {
+    g_lastCallFoundSessionEnded = ReportIfSessionEnded(sessionId);
+    if (!g_lastCallFoundSessionEnded) held.Show();
+  }
   return rc;
 }
+
+bool LastCallFoundSessionEnded() { return g_lastCallFoundSessionEnded; }
 
 }  // namespace pm::repocore
 

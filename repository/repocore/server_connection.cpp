@@ -8,7 +8,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "platform/core/registry.h"
 #include "platform/core/services.h"
@@ -108,6 +110,25 @@ void UseRepositorySchema(CQNServerProc* conn, WORD dbms) {
   conn->FlushResults();
 }
 
+// Whether the connection's login may read the repository tables a connect
+// reads (PostgreSQL; asked so that the server reports no error): a name
+// the search path does not reach, or reaches without the right to read it,
+// answers false.
+bool ReadsRepositoryTables() {
+  const char* sql =
+      "SELECT CAST(COUNT(*) AS INTEGER) FROM (VALUES ('qnprocedure'), ('qnuser'), "
+      "('qnprofileassignment'), ('qnsession')) AS t(n) WHERE to_regclass(t.n) IS NULL OR NOT "
+      "has_table_privilege(to_regclass(t.n), 'SELECT')";
+  HRTM table = 0;
+  const TVRRC rc =
+      CQNObject::ServerExecuteQueryText(sql, nullptr, &table, 1, nullptr, nullptr, nullptr, 0);
+  LONG missing = -1;
+  if (rc == 0 && table != 0 && rtm_get_nrows(table) == 1)
+    missing = rtm_row_val(0, rtm_nth_row(table, 0)).AsLong();
+  if (table != 0) rtm_delete(table);
+  return missing == 0;
+}
+
 }  // namespace
 
 // --- The handlers ---
@@ -115,9 +136,39 @@ void UseRepositorySchema(CQNServerProc* conn, WORD dbms) {
 namespace {
 // The innermost live holder of refusals (the layer runs on one thread).
 pm::repocore::HeldRefusal* g_pHeldRefusal = nullptr;
+
+// A driver's text without its bracketed prefixes ("[unixODBC][Driver]...")
+// and the blanks around it.
+std::string TrimmedDriverText(const std::string& text) {
+  std::size_t at = 0;
+  while (at < text.size() && text[at] == '[') {
+    const std::size_t close = text.find(']', at);
+    if (close == std::string::npos) break;
+    at = close + 1;
+  }
+  return Trim(text.substr(at));
+}
+
+pm::repocore::HeldServerErrors* g_pHeldServerErrors = nullptr;
 }  // namespace
 
 namespace pm::repocore {
+
+HeldServerErrors::HeldServerErrors(bool logged) : m_pOuter(g_pHeldServerErrors), m_bLogged(logged) {
+  g_pHeldServerErrors = this;
+}
+
+bool HeldServerErrors::Unlogged() {
+  return g_pHeldServerErrors != nullptr && !g_pHeldServerErrors->m_bLogged;
+}
+HeldServerErrors::~HeldServerErrors() { g_pHeldServerErrors = m_pOuter; }
+
+bool HeldServerErrors::Take(const std::string& text) {
+  HeldServerErrors* holder = g_pHeldServerErrors;
+  if (holder == nullptr) return false;
+  if (holder->m_strFirst.empty()) holder->m_strFirst = TrimmedDriverText(text);
+  return true;
+}
 
 HeldRefusal::HeldRefusal() : m_pOuter(g_pHeldRefusal) { g_pHeldRefusal = this; }
 
@@ -238,8 +289,17 @@ int ServerMessageHandler(SqlStruct*, const char* text, LONG number, const char* 
                          server.c_str(), static_cast<long>(number), static_cast<long>(severity),
                          message.c_str());
   }
-  if (severity > 10 || sybase7415) built->Display(CQNObject::m_hWndClient);
+  bool held = false;
+  if (severity > 10 || sybase7415) {
+    const std::string words = odbc ? TrimmedDriverText(message) : message;
+    held = pm::repocore::HeldServerErrors::Take(words);
+    if (!held) built->Display(CQNObject::m_hWndClient);
+  }
   if (number != 0 && !sybase7415) CQNServerProc::m_nLastServerError = number;
+  if (held && pm::repocore::HeldServerErrors::Unlogged()) {
+    delete built;
+    return 0;
+  }
   built->Log();
   if (severity == 0) CQNServerProc::m_nLastServerError = 0;
   return 0;
@@ -255,9 +315,18 @@ int ServerErrorHandler(SqlStruct* sql, const char* text, LONG number, const char
       (number == 0 && severity == 0))
     return 0;
   const std::string server = ServerNameOf(conn);
-  ShowAndLog(new CMessage(kIdsServerError, static_cast<DWORD>(number), static_cast<UINT>(severity),
-                          server.c_str(), static_cast<long>(number), static_cast<long>(severity),
-                          text != nullptr ? text : ""));
+  CMessage* built = new CMessage(kIdsServerError, static_cast<DWORD>(number),
+                                 static_cast<UINT>(severity), server.c_str(),
+                                 static_cast<long>(number), static_cast<long>(severity),
+                                 text != nullptr ? text : "");
+  if (!pm::repocore::HeldServerErrors::Take(text != nullptr ? text : "")) {
+    built->Display(CQNObject::m_hWndClient);
+  } else if (pm::repocore::HeldServerErrors::Unlogged()) {
+    delete built;
+    CQNServerProc::m_nLastServerError = number;
+    return 0;
+  }
+  built->Log();
   CQNServerProc::m_nLastServerError = number;
   return 0;
 }
@@ -282,6 +351,8 @@ TVRRC CQNObject::ServerInit(DisplayStatusProc status, const char* server, bool w
   const char* pass = password;
   auto fail = [&](TVRRC rc) {
     if (created && m_CurrentServer != nullptr) {
+      // The failure was told; closing what never opened adds nothing.
+      pm::repocore::HeldServerErrors quiet(false);
       m_CurrentServer->Close();
       delete m_CurrentServer;
       m_CurrentServer = nullptr;
@@ -317,13 +388,38 @@ TVRRC CQNObject::ServerInit(DisplayStatusProc status, const char* server, bool w
     }
   }
   CQNServerProc* conn = m_CurrentServer;
+  // A SQLite repository named by its file: outside an installation (which
+  // makes a new one) the file must be there; the driver would make an
+  // empty one.
+  if (!m_bInstalling && conn->GetDbmsType() == kDbmsSqlite &&
+      serverName.find('/') != std::string::npos) {
+    std::error_code ec;
+    if (!std::filesystem::exists(serverName, ec)) {
+      ShowAndLog(new CMessage(kIdsNoRepositoryFile, kTvrNoDatabase, kSeverityError,
+                              serverName.c_str()));
+      return fail(kTvrNoDatabase);
+    }
+  }
   { CMessage connecting(kIdsConnectingToServer, 0, 0, serverName.c_str()); }
   CQNServerProc::m_nLastServerError = 0;
-  if (conn->Connect(windowsAuth ? 1 : 0, userName.c_str(), pass != nullptr ? pass : "",
-                    serverName.c_str()) != 0) {
-    ShowAndLog(new CMessage(kIdsLogonFailed, kTvrNoDatabase, kSeverityError,
-                            static_cast<int>(CQNServerProc::m_nLastServerError)));
-    return fail(kTvrNoDatabase);
+  {
+    // One message for a failed logon, with the server's (or the file's)
+    // own reason when it gave one.
+    pm::repocore::HeldServerErrors held;
+    if (conn->Connect(windowsAuth ? 1 : 0, userName.c_str(), pass != nullptr ? pass : "",
+                      serverName.c_str()) != 0) {
+      if (!held.Any()) {
+        ShowAndLog(new CMessage(kIdsLogonFailed, kTvrNoDatabase, kSeverityError,
+                                static_cast<int>(CQNServerProc::m_nLastServerError)));
+      } else if (conn->GetDbmsType() == kDbmsSqlite) {
+        ShowAndLog(new CMessage(kIdsRepositoryFileFailed, kTvrNoDatabase, kSeverityError,
+                                serverName.c_str(), held.First().c_str()));
+      } else {
+        ShowAndLog(new CMessage(kIdsLogonFailedBecause, kTvrNoDatabase, kSeverityError,
+                                serverName.c_str(), held.First().c_str()));
+      }
+      return fail(kTvrNoDatabase);
+    }
   }
   const AppServerInfo* type = conn->GetDbmsSql();
   const WORD dbms = static_cast<WORD>(conn->GetDbmsType());
@@ -350,7 +446,11 @@ TVRRC CQNObject::ServerInit(DisplayStatusProc status, const char* server, bool w
     if (at != std::string::npos) defaultDb.resize(at);
     if (defaultDb.size() > 31) defaultDb.resize(31);
   }
-  const std::string given = masterDb != nullptr ? masterDb : "";
+  // PostgreSQL: a blank master database is the database's own schema
+  // "public", where a repository made without naming one keeps its master
+  // information.
+  if (dbms == kDbmsPostgreSql) defaultDb = "public";
+  const std::string given = masterDb != nullptr ? Trim(masterDb) : "";
   SetUJMMasterDB(!given.empty() ? given.c_str() : defaultDb.c_str());
   const bool sqlServerKind = dbms == kDbmsSqlServer || dbms == kDbmsSybase;
   if (m_bInstalling && sqlServerKind) {
@@ -391,11 +491,36 @@ TVRRC CQNObject::ServerInit(DisplayStatusProc status, const char* server, bool w
   if (!m_bInstalling && dbms == kDbmsPostgreSql) UseRepositorySchema(conn, dbms);
   if (!m_bInstalling) {
     SHORT hasProfile = 0;
-    const TVRRC rc = ServerCall("qn_User_HasProfile2", nullptr, 2, 0x2,
-                                const_cast<char*>(userName.c_str()),
-                                static_cast<int>(userName.size()), static_cast<int>(0xFFFF8001u),
-                                static_cast<void*>(&hasProfile), 2);
-    if (rc != 0 || hasProfile == 0) {
+    TVRRC rc = 0;
+    {
+      // A login that cannot read the repository's tables (no member of its
+      // group, a stranger to it, a file that is no repository) is told once
+      // that it has no access, not the server's words for each table.
+      pm::repocore::HeldServerErrors held;
+      pm::repocore::HeldRefusal refusal;
+      rc = dbms == kDbmsPostgreSql && !ReadsRepositoryTables() ? kTvrProcedureFailed : 0;
+      if (rc == 0)
+        rc = ServerCall("qn_User_HasProfile2", nullptr, 2, 0x2,
+                        const_cast<char*>(userName.c_str()), static_cast<int>(userName.size()),
+                        static_cast<int>(0xFFFF8001u), static_cast<void*>(&hasProfile), 2);
+      refusal.Release();
+      if (rc != 0) {
+        std::string login = conn->GetUserName();
+        if (login.empty()) login = userName;
+        if (dbms == kDbmsSqlite) {
+          // A file has no logins: what could not be read is the file.
+          const std::string reason = held.Any() ? held.First() : std::string("no Quillon in it");
+          ShowAndLog(new CMessage(kIdsRepositoryFileFailed, kTvrNoProfile, kSeverityError,
+                                  serverName.c_str(), reason.c_str()));
+        } else {
+          ShowAndLog(new CMessage(kIdsNoRepositoryAccess, kTvrNoProfile, kSeverityError,
+                                  login.c_str()));
+        }
+        master.forgetServerName();
+        return fail(kTvrNoProfile);
+      }
+    }
+    if (hasProfile == 0) {
       CMessage box(kIdsNoProfile, kTvrNoProfile, kSeverityInfo);
       MessageBox(m_hWndClient, box.GetMessageText().c_str(), CMessage::m_pMessageCaption,
                  MB_OK | MB_ICONINFORMATION);

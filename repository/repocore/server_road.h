@@ -41,6 +41,13 @@ inline constexpr UINT kIdsRefusedName = 33803;
 inline constexpr UINT kIdsDeleteWithoutMaster = 33804;
 // Our own: a procedure's refusal, with the reason it gave.
 inline constexpr UINT kIdsRepositoryRefused = 33820;
+// Our own: a connect that failed, with the server's or the file's reason.
+inline constexpr UINT kIdsLogonFailedBecause = 33841;
+inline constexpr UINT kIdsRepositoryFileFailed = 33842;
+// Our own: the login reaches the server but not the repository's tables.
+inline constexpr UINT kIdsNoRepositoryAccess = 33843;
+// Our own: a SQLite repository file that is not there.
+inline constexpr UINT kIdsNoRepositoryFile = 33844;
 
 // The connection's two handlers (server_connection.cpp).
 REPOOBJECTS_API int ServerMessageHandler(SqlStruct* conn, const char* text, LONG number,
@@ -144,6 +151,32 @@ class REPOOBJECTS_API HeldRefusal {
   bool m_bKept = false;
   std::string m_strReason;
   LONG m_nNumber = 0;
+};
+
+// While one lives, the server's errors are not shown (they are still
+// logged): the first one's words are kept, for one message of the caller's
+// that says what failed and why. Holders nest; the innermost keeps them.
+class REPOOBJECTS_API HeldServerErrors {
+ public:
+  // kept false: the errors are not logged either (the close of a
+  // connection that never opened).
+  explicit HeldServerErrors(bool logged = true);
+  ~HeldServerErrors();
+  HeldServerErrors(const HeldServerErrors&) = delete;
+  HeldServerErrors& operator=(const HeldServerErrors&) = delete;
+
+  bool Any() const { return !m_strFirst.empty(); }
+  // The first error's text without the driver's bracketed prefixes.
+  const std::string& First() const { return m_strFirst; }
+  // The handlers' hand-over: true when a live holder took the error.
+  static bool Take(const std::string& text);
+  // Whether the live holder keeps the errors out of the log.
+  static bool Unlogged();
+
+ private:
+  HeldServerErrors* m_pOuter = nullptr;
+  bool m_bLogged = true;
+  std::string m_strFirst;
 };
 
 }  // namespace pm::repocore

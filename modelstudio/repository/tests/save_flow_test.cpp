@@ -739,6 +739,36 @@ TEST_P(SaveFlowTest, AProfileAssignedWhileTheModelIsOpenHoldsForItsNextSave) {
   EXPECT_EQ(during.boxes, after.boxes);
 }
 
+// A save after another connection ended the session (as the session
+// manager does) shows one message, the one that says why; the save's
+// first step, the lock of the user record, adds none of its own, and
+// nothing is stored.
+TEST_P(SaveFlowTest, ASaveUnderAnEndedSessionShowsOneMessage) {
+  sModel* model = SavedSample();
+  ASSERT_NE(model, nullptr);
+  LONG session = static_cast<LONG>(repo_->GetSessionId());
+  ASSERT_NE(session, 0);
+  ASSERT_EQ(CQNObject::ServerCall("qn_Session_Close", nullptr, 1, 0x1, static_cast<void*>(&session),
+                                  4),
+            0)
+      << LastLogged();
+  proc_->Commit();
+  const std::string values =
+      "SELECT ObjectId, PropertyId, StringValue, IntValue FROM qnObjectProperty ORDER BY 1, 2, 3, 4";
+  const std::vector<std::string> before = Rows(values);
+  EXPECT_NE(MoveABox(model), nullptr);
+  const std::size_t shown = box->Calls().size();
+  box->Answer(IDOK);
+  sModel* saved = nullptr;
+  EXPECT_NE(save_model_to_repository(nullptr, model, &saved, 0, 0), 0);
+  std::vector<std::string> texts;
+  for (std::size_t i = shown; i < box->Calls().size(); ++i) texts.push_back(box->Calls()[i].text);
+  ASSERT_EQ(texts.size(), 1u) << ::testing::PrintToString(texts);
+  EXPECT_EQ(texts[0].rfind("Your Quillon session was ended from another connection", 0), 0u)
+      << texts[0];
+  EXPECT_EQ(Rows(values), before) << "nothing is stored";
+}
+
 TEST_P(SaveFlowTest, AModelWithoutBlockAndIdAnswers36AndShowsNothing) {
   sModel* m = Sample();
   ASSERT_NE(m, nullptr);

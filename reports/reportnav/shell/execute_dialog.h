@@ -34,6 +34,7 @@ class CExecuteDlg : public CDialog {
   void MarkCancelled() { m_run.MarkCancelled(); }
   BOOL CancelRequested() const { return m_run.CancelRequested(); }
   BOOL IsCancelled() const { return m_run.Cancelled(); }
+  bool ShowedFailure() const { return m_run.ShowedFailure(); }
   const std::string& Title() const { return m_title; }
 
  private:

@@ -201,9 +201,11 @@ TEST_P(ConnectionTest, AWrongPasswordGives7AndLeavesNoConnection) {
   EXPECT_EQ(Init(db_.dataSource.c_str(), db_.user.c_str(), "wrong password", nullptr), 7);
   EXPECT_EQ(CQNObject::m_CurrentServer, nullptr);
   bool found = false;
+  // One message: the failed logon with the server's own reason.
   for (const std::string& text : Logged())
-    found = found || text.find("An error occurred while attempting to log on") == 0;
-  EXPECT_TRUE(found);
+    found = found || (text.find("The log on to server " + db_.dataSource + " failed") == 0 &&
+                      text.find("password authentication failed") != std::string::npos);
+  EXPECT_TRUE(found) << ::testing::PrintToString(Logged());
   for (const std::string& text : Logged()) EXPECT_EQ(text.find("wrong password"), std::string::npos);
 }
 

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -213,6 +214,107 @@ TEST_P(ConnectFlowTest, ALoginThatIsNoUserIsToldSoAndGetsNoSession) {
   EXPECT_EQ(app_.GetCurrentRepository(), 0u);
 }
 
+// Each refused connect shows one message that says why, and writes no
+// session: a login of the server that is no user of the repository and
+// cannot read its tables, one that reads them but has no user row, a
+// wrong password, a stopped server; a damaged SQLite file. The program goes
+// on: the right login connects afterwards.
+TEST_P(ConnectFlowTest, EachRefusedConnectShowsOneMessageWithTheRealReason) {
+  struct Case {
+    std::string name, login, password, expected;
+    bool halt = false;
+    bool damage = false;
+  };
+  std::vector<Case> cases;
+  const std::string tag = std::to_string(std::rand() % 100000);
+  const std::string stranger = "pmstranger" + tag, member = "pmnouser" + tag;
+  if (GetParam() == Backend::kPostgreSQL) {
+    ASSERT_TRUE(Run("CREATE ROLE " + stranger + " LOGIN PASSWORD 'stranger-pw'"));
+    ASSERT_TRUE(Run("CREATE ROLE " + member + " LOGIN PASSWORD 'member-pw'"));
+    ASSERT_TRUE(Run("GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA public TO " +
+                    member));
+    cases.push_back({"stranger", stranger, "stranger-pw", "has no access to this Quillon"});
+    cases.push_back({"member without a user row", member, "member-pw",
+                     "has no profile assigned to it in Quillon"});
+    cases.push_back({"wrong password", db_.user, "not-the-password", "password authentication failed"});
+    cases.push_back({"unknown login", "pmnobody" + tag, "pw", "pmnobody" + tag});
+    cases.push_back({"stopped server", db_.user, db_.password, "The log on to server", true});
+  } else {
+    cases.push_back({"damaged file", "", "", "cannot be opened", false, true});
+  }
+  const std::string repositoryFile = db_.dataSource;
+  std::string kept;
+  CMessage::m_nMessageFlags &= ~kMsgNeverDisplay;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.halt) ASSERT_TRUE(pm::dbtest::HaltCluster());
+    std::string server_name = db_.dataSource;
+    if (c.damage) {
+      // A copy of the repository file whose pages after the header are garbage.
+      std::ifstream in(repositoryFile, std::ios::binary);
+      kept.assign(std::istreambuf_iterator<char>(in), {});
+      ASSERT_GT(kept.size(), 200u);
+      server_name = repositoryFile + ".damaged";
+      std::ofstream(server_name, std::ios::binary | std::ios::trunc)
+          << kept.substr(0, 100) << std::string(kept.size() - 100, '\x5a');
+    }
+    const std::size_t from = box->Calls().size();
+    box->Answer(IDOK);
+    char server[256] = {};
+    server_name.copy(server, 255);
+    char master[256] = {};
+    std::string(Master()).copy(master, 255);
+    const bool windows = GetParam() == Backend::kSQLite;
+    EXPECT_NE(app_.ConnectToQN(server, windows, c.login.c_str(), c.password.c_str(), master, type_),
+              0);
+    std::vector<std::string> shown;
+    for (std::size_t i = from; i < box->Calls().size(); ++i) shown.push_back(box->Calls()[i].text);
+    ASSERT_EQ(shown.size(), 1u) << ::testing::PrintToString(shown);
+    EXPECT_NE(shown[0].find(c.expected), std::string::npos) << shown[0];
+    EXPECT_EQ(shown[0].find("Check that your user id and password"), std::string::npos) << shown[0];
+    EXPECT_EQ(shown[0].find("ERROR:"), std::string::npos) << "no raw SQL error: " << shown[0];
+    EXPECT_EQ(app_.GetCurrentRepository(), 0u);
+    if (QNIsConnected()) QNShutdown();
+    CQNObject::ServerExit();
+    if (c.halt) {
+      ASSERT_TRUE(pm::dbtest::ResumeCluster());
+      // The restarted server ended the setup's connection.
+      setup_->Close();
+      setup_ = repocore_test::ConnectBackend(GetParam(), db_);
+      ASSERT_NE(setup_, nullptr);
+    }
+    EXPECT_EQ(Text("SELECT CAST(COUNT(*) AS INTEGER) FROM qnSession"), "0") << "no session row";
+  }
+  if (GetParam() == Backend::kPostgreSQL) {
+    // A profile for everybody lets the member past the profile check: it is
+    // told once that it is no user of the repository.
+    ASSERT_TRUE(Run("INSERT INTO qnProfileAssignment VALUES (0, 0, 30)"));
+    const std::size_t from = box->Calls().size();
+    box->Answer(IDOK);
+    char server[256] = {};
+    db_.dataSource.copy(server, 255);
+    char master[256] = "public";
+    EXPECT_NE(app_.ConnectToQN(server, false, member.c_str(), "member-pw", master, type_), 0);
+    std::vector<std::string> shown;
+    for (std::size_t i = from; i < box->Calls().size(); ++i) shown.push_back(box->Calls()[i].text);
+    ASSERT_EQ(shown.size(), 1u) << ::testing::PrintToString(shown);
+    EXPECT_NE(box->Calls()[from].text.find("is not a user of the Quillon"), std::string::npos)
+        << box->Calls()[from].text;
+    if (QNIsConnected()) QNShutdown();
+    EXPECT_EQ(Text("SELECT CAST(COUNT(*) AS INTEGER) FROM qnSession"), "0") << "no session row";
+    ASSERT_TRUE(Run("DELETE FROM qnProfileAssignment WHERE UserId = 0"));
+  }
+  CMessage::m_nMessageFlags |= kMsgNeverDisplay;
+  ASSERT_EQ(Connect(db_.dataSource), 0) << LastLogged() << " / " << LastBoxText();
+  EXPECT_NE(QNSessionId(app_.GetCurrentRepository()), 0u);
+  if (GetParam() == Backend::kPostgreSQL) {
+    for (const std::string& role : {stranger, member}) {
+      Run("DROP OWNED BY " + role);
+      Run("DROP ROLE " + role);
+    }
+  }
+}
+
 // The operating-system login on PostgreSQL: nothing typed, the server knows
 // the user by the peer of its local socket, and the flow shows the login the
 // server reports (the SQLite connect above takes the file's owner).
@@ -308,8 +410,9 @@ TEST_P(OwnSchemaConnectTest, ASchemaNameIsNeverRunAsSql) {
   if (GetParam() != Backend::kPostgreSQL) GTEST_SKIP() << "no schemas in an SQLite file";
   ASSERT_TRUE(Run("UPDATE public.qnMaster SET SchemaName = 'rep, public; "
                   "DROP TABLE public.qnMaster; --'"));
-  box->Answer(IDOK);
+  CMessage::ClearEventLog();
   EXPECT_NE(Connect(db_.dataSource), 0) << "no schema of that name";
+  EXPECT_NE(LastLogged().find("has no access to this Quillon"), std::string::npos) << LastLogged();
   EXPECT_EQ(app_.GetCurrentRepository(), 0u);
   EXPECT_EQ(Text("SELECT CAST(COUNT(*) AS INTEGER) FROM public.qnMaster"), "1");
 }
@@ -666,11 +769,30 @@ TEST_P(ConnectFlowTest, AStoppedServerKeepsTheDialogOpenAndARestartedOneConnects
     Click(*dialog, 30236);
     dialog->SetDlgItemText(30030, "");
     Type(*dialog, 30030, db_.user);
+    // Each failed connect shows one box, with the server's reason.
+    CMessage::m_nMessageFlags &= ~kMsgNeverDisplay;
+    std::size_t from = box->Calls().size();
+    Type(*dialog, 30028, "not-the-password");
+    box->Answer(IDOK);
+    Click(*dialog, 30067);
+    connected.push_back(QNIsConnected() != 0);
+    ASSERT_EQ(box->Calls().size(), from + 1);
+    EXPECT_NE(box->Calls()[from].text.find("password authentication failed"), std::string::npos)
+        << box->Calls()[from].text;
+    dialog->SetDlgItemText(30028, "");
     Type(*dialog, 30028, db_.password);
     ASSERT_TRUE(pm::dbtest::HaltCluster());
     CMessage::ClearEventLog();
+    from = box->Calls().size();
+    box->Answer(IDOK);
     Click(*dialog, 30067);
     connected.push_back(QNIsConnected() != 0);
+    ASSERT_EQ(box->Calls().size(), from + 1);
+    EXPECT_EQ(box->Calls()[from].text.rfind("The log on to server " + db_.dataSource + " failed", 0),
+              0u)
+        << box->Calls()[from].text;
+    Grab(dialog, "connect_refused");
+    CMessage::m_nMessageFlags |= kMsgNeverDisplay;
     reported = LastLogged();
     EXPECT_TRUE(q.isVisible()) << "a failed connect keeps the dialog";
     ASSERT_TRUE(pm::dbtest::ResumeCluster());
@@ -680,7 +802,7 @@ TEST_P(ConnectFlowTest, AStoppedServerKeepsTheDialogOpenAndARestartedOneConnects
   frame->SendMessage(WM_COMMAND, 40101, 0);
   pm::platform::ui::SetDialogDriver(nullptr);
   repodialogs_test::HostCommands().pop_back();
-  EXPECT_EQ(connected, (std::vector<bool>{false, true}));
+  EXPECT_EQ(connected, (std::vector<bool>{false, false, true}));
   EXPECT_FALSE(reported.empty()) << "the layer's message";
   EXPECT_NE(app_.GetCurrentRepository(), 0u);
 }

@@ -272,6 +272,51 @@ TEST_P(RepositoryManagerBackendTest, TheInstallationStartUpLetsTheCreatorAdminis
   rtm_delete(t);
 }
 
+// As a user makes a first repository: the installation start-up with the
+// connection's defaults (no master database typed), Create in the
+// repository manager, then the security manager; then a plain start-up
+// with the same defaults finds the repository and starts a session.
+TEST_P(RepositoryManagerBackendTest, AnInstallationWithTheDefaultsIsFoundByAPlainConnect) {
+  auto connect = [&] {
+    char name[512] = {};
+    db_.dataSource.copy(name, sizeof name - 1);
+    char master[256] = {};
+    const bool windows = GetParam() == Backend::kSQLite;
+    return app_.ConnectToQN(name, windows, windows ? "" : db_.user.c_str(),
+                            windows ? "" : db_.password.c_str(), master, type_);
+  };
+  app_.m_bInstalling = 1;
+  QNSetIsInstalling(1);
+  ASSERT_EQ(connect(), 0) << LastLogged();
+  bool created = false, security = false;
+  pm::platform::ui::SetDialogDriver([&](QDialog& q) {
+    CWnd* w = CWnd::FromWidget(&q);
+    if (auto* d = dynamic_cast<CQNRepositoryMgrDlg*>(w)) {
+      // The list's first line, as the manager offers it.
+      d->m_listDatabases.Choose(0);
+      Click(*d, 30090);
+      created = !q.isVisible() && d->m_nResult == 0;
+    } else if (dynamic_cast<QNUIPermissionsDlg*>(w) != nullptr) {
+      security = true;
+    }
+    if (q.isVisible())
+      if (auto* d = dynamic_cast<CDialog*>(w)) d->EndDialog(IDCANCEL);
+  });
+  QNCllbckDoInstallMetaData();
+  pm::platform::ui::SetDialogDriver(nullptr);
+  ASSERT_TRUE(created) << LastLogged();
+  EXPECT_TRUE(security) << "the installation ends in the security manager";
+  app_.SetCurrentRepository(0, 0);
+  app_.DropRepositoryList();
+  QNShutdown();
+  app_.m_bInstalling = 0;
+  QNSetIsInstalling(0);
+  CMessage::ClearEventLog();
+  ASSERT_EQ(connect(), 0) << LastLogged();
+  EXPECT_NE(app_.GetCurrentRepository(), 0u);
+  EXPECT_NE(QNSessionId(app_.GetCurrentRepository()), 0u);
+}
+
 // Installing over an existing repository: its owner (or administrator)
 // gets the manager; anyone else is told 20440 and only sees the security
 // settings.

@@ -48,6 +48,8 @@ TEST_P(SaveAsTest, NamesTypedRefusedAndOverwritten) {
   };
   const std::vector<Case> cases = {
       {" Fresh ", {}, false, "Lib 7 40 | Fresh 0"},
+      // Quotes and semicolons are no forbidden characters: taken as typed.
+      {"O'Brien; draft", {}, false, "Lib 7 40 | O'Brien; draft 0"},
       {"a.b", {IDOK}, true, ""},
       {"Orders", {IDNO}, true, ""},
       {"Orders", {IDYES}, false, "Lib 7 40 | Orders " + std::to_string(orders)},

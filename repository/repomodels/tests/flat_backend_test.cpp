@@ -3,6 +3,7 @@
 // listing, the connection values, import and export, and the log reports.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -483,6 +484,40 @@ TEST_P(FlatBackendTest, TheServerLogIsReportedWholeWithoutACallbackAndNotWhenEmp
                                              repository_.get(), &none, nullptr, 0, nullptr),
         2);
     EXPECT_EQ(none, 0u);
+  }
+}
+
+// The log names each entry's user by the repository's user id it records,
+// not by the login id (which is another number on a server: the user
+// whose login id equals Alice's user id is somebody else).
+TEST_P(FlatBackendTest, TheLogReportsNameTheUserTheEntryRecords) {
+  ASSERT_TRUE(
+      Run("INSERT INTO qnUser (UserId, ObjectName, ServerUserId, ServerName, IsDBO, "
+          "IsAdministrator, IsNavigator) VALUES (2, 'Alice', 16390, 'alice', 0, 0, 0), "
+          "(16390, 'Bob', 2, 'bob', 0, 0, 0)"));
+  ASSERT_TRUE(
+      Run("INSERT INTO qnTrace (Sequence, TraceTime, EventId, SessionId, UserId, ObjectId, "
+          "ClassId, ContainerId, ObjectName) VALUES "
+          "(1, '2026-01-01 10:00:00', 1, 1, 2, NULL, NULL, NULL, NULL), "
+          "(2, '2026-01-01 10:00:05', 1, 1, 16390, NULL, NULL, NULL, NULL)"));
+  ASSERT_EQ(repository_->LoadUsers(1), 0);
+  for (const char* report : {"Log Entries Chronological", "Log Entries By User"}) {
+    SCOPED_TRACE(report);
+    HRTM table = 0;
+    ASSERT_EQ(CQNObject::ServerExecuteQuery(report, nullptr, &table, 1, Repo(), repository_.get(),
+                                            nullptr, nullptr, nullptr, 0),
+              0);
+    ASSERT_NE(table, 0u);
+    const int id = rtm_col_index(table, "~User Id"), name = rtm_col_index(table, "User");
+    ASSERT_GE(name, 0);
+    std::vector<std::pair<LONG, std::string>> seen;
+    for (HRTMROW r = rtm_nth_row(table, 0); r != 0; r = rtm_row_next(table, r)) {
+      const char* text = rtm_is_null(name, r) ? "" : rtm_row_val(name, r).AsText();
+      seen.emplace_back(rtm_row_val(id, r).AsLong(), text != nullptr ? text : "");
+    }
+    std::sort(seen.begin(), seen.end());
+    EXPECT_EQ(seen, (std::vector<std::pair<LONG, std::string>>{{2, "Alice"}, {16390, "Bob"}}));
+    rtm_delete(table);
   }
 }
 

@@ -932,8 +932,8 @@ bool CQueryFrame::RunExecuteDialog(std::unique_ptr<CExecuteDlg> dialog, CBrowseN
       table = rtm_create(title.c_str(), 1, 0);
     }
     if (empty && !KeepsEmptyResult(definition->GetText())) {
-      // 5. No rows.
-      if (!cancelled) {
+      // 5. No rows (a run that failed has shown why instead).
+      if (!cancelled && !running->ShowedFailure()) {
         auto* message = new CMessage(kStrNoRows, kMessageNotice, kStyleOk, title.c_str());
         message->Log();
         message->Display();

@@ -16,11 +16,13 @@
 #include <vector>
 
 #include "platform/core/process.h"
+#include "platform/core/services.h"
 #include "platform/core/testing/test_env.h"
 #include "reports/reportnav/folders/core/log_filter.h"
 #include "reports/reportnav/folders/core/table_cells.h"
 #include "reports/reportnav/host/layer_connection.h"
 #include "reports/reportnav/host/tests/layer_seed.h"
+#include "reports/reportnav/shell/core/browser_app.h"
 #include "reports/reportnav/shell/core/flat_repository.h"
 #include "repository/dbaccess/serverprocs/serverprocs.h"
 #include "repository/dbaccess/testing/db_backends.h"
@@ -296,6 +298,122 @@ TEST_P(LayerHostTest, TheLibraryTreesCarryTheCatalogueColumns) {
   EXPECT_EQ(cell(model, "Is Archive"), "0");
   EXPECT_EQ(cell(acme, "Model Type"), "0") << "a library is no model";
   rtm_delete(trees);
+}
+
+// With read-only results (the hosts' default) a text the user writes may
+// only read: a change is refused with one clear message before it reaches
+// the server, a change hidden in a reading statement is refused by the
+// server, nothing changes, and the connection writes again afterwards.
+TEST_P(LayerHostTest, ReadOnlyResultsRunOnlyTextsThatRead) {
+  const FlatRepositoryCalls& repo = Repository();
+  struct Flags {
+    DWORD was = Browser().flags;
+    ~Flags() { Browser().flags = was; }
+  } flags;
+  Browser().flags |= KWBR_READ_ONLY_RESULTS;
+  auto count = [&] {
+    const HRTM t = repo.queryExecuteText(session_, "Count",
+                                         "SELECT CAST(COUNT(*) AS INTEGER) AS \"N\" FROM Orders",
+                                         nullptr);
+    const std::string n = t != 0 ? CellText(t, rtm_nth_row(t, 0), 0) : "failed";
+    if (t != 0) rtm_delete(t);
+    return n;
+  };
+  ASSERT_EQ(count(), "5") << "a select runs";
+  struct Case {
+    const char* sql;
+    bool refusedBeforeTheServer;
+  };
+  std::vector<Case> cases = {
+      {"DELETE FROM Orders WHERE OrderId = 5", true},
+      {"  -- tidy up\n  delete from Orders", true},
+      {"UPDATE Orders SET Amount = 0", true},
+      {"DROP TABLE Orders", true},
+      {"SELECT 1; DELETE FROM Orders", true},
+      {"SELECT ';' AS x; DELETE FROM Orders", true},
+      {"WITH gone AS (SELECT OrderId FROM Orders) DELETE FROM Orders WHERE OrderId IN "
+       "(SELECT OrderId FROM gone)",
+       false},
+  };
+  if (!Sqlite())
+    cases.push_back({"WITH gone AS (DELETE FROM Orders RETURNING OrderId) SELECT * FROM gone", false});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sql);
+    const LONG before = repo.nextMessageSerial();
+    const HRTM t = repo.queryExecuteText(session_, "Ad hoc", c.sql, nullptr);
+    EXPECT_EQ(t, 0u);
+    if (t != 0) rtm_delete(t);
+    std::string said;
+    for (LONG m = before; m < repo.nextMessageSerial(); ++m) said += repo.messageText(m) + "\n";
+    if (c.refusedBeforeTheServer) {
+      EXPECT_EQ(repo.nextMessageSerial() - before, 1) << said;
+      EXPECT_NE(said.find("the results are read-only"), std::string::npos) << said;
+    } else {
+      EXPECT_GE(repo.nextMessageSerial() - before, 1) << "the server's refusal is told";
+    }
+    EXPECT_EQ(count(), "5");
+  }
+  // A select with comments (and on the server a closing semicolon) still runs.
+  const HRTM ok = repo.queryExecuteText(
+      session_, "Ad hoc",
+      Sqlite() ? "/* mine */ SELECT OrderId FROM Orders WHERE Customer = 'ACME' -- done"
+               : "/* mine */ SELECT OrderId FROM Orders WHERE Customer = 'ACME'; -- done",
+      nullptr);
+  ASSERT_NE(ok, 0u) << repo.messageText(repo.nextMessageSerial() - 1);
+  EXPECT_EQ(rtm_get_nrows(ok), 3u);
+  rtm_delete(ok);
+  // The connection is back to writing: the update procedure stores.
+  const HRTM call = AmountCall(126, 4);
+  EXPECT_EQ(repo.serverCall(session_, "Orders_SetAmount", call), 1)
+      << repo.messageText(repo.nextMessageSerial() - 1);
+  rtm_delete(call);
+  const HRTM amount =
+      repo.queryExecuteText(session_, "Amount", "SELECT Amount FROM Orders WHERE OrderId = 4", nullptr);
+  ASSERT_NE(amount, 0u);
+  EXPECT_EQ(CellText(amount, rtm_nth_row(amount, 0), 0), "126");
+  rtm_delete(amount);
+  // Without read-only results the text runs as written.
+  Browser().flags &= ~KWBR_READ_ONLY_RESULTS;
+  repo.queryExecuteText(session_, "Ad hoc", "DELETE FROM Orders WHERE OrderId = 5", nullptr);
+  EXPECT_EQ(count(), "4");
+}
+
+// reportbrowser's connect refused: a SQLite repository file that is not
+// there is named so and no file is made (a new repository is still made
+// in a new file); a wrong PostgreSQL password shows one message with the
+// server's reason, which the program also prints.
+TEST_P(LayerHostTest, ARefusedConnectSaysWhyOnceAndMakesNoFile) {
+  host::DisconnectLayer();
+  pm::platform::ScopedService<pm::platform::ScriptedMessageBox> box;
+  CMessage::m_nMessageFlags &= ~kMsgNeverDisplay;
+  struct Quiet {
+    ~Quiet() {
+      CMessage::m_nMessageFlags |= kMsgNeverDisplay;
+      CMessage::ClearEventLog();
+    }
+  } quiet;
+  host::LayerConnection c = connection_;
+  std::string expected;
+  if (Sqlite()) {
+    c.dataSource = (std::filesystem::path(db_.dataSource).parent_path() / "no-such.db").string();
+    expected = "There is no repository file " + c.dataSource;
+  } else {
+    c.password = "not-the-password";
+    expected = "password authentication failed";
+  }
+  box->Answer(IDOK);
+  std::string why;
+  EXPECT_FALSE(host::ConnectLayer(c, &why));
+  EXPECT_NE(why.find(expected), std::string::npos) << why;
+  ASSERT_EQ(box->Calls().size(), 1u);
+  EXPECT_NE(box->Calls()[0].text.find(expected), std::string::npos) << box->Calls()[0].text;
+  if (Sqlite()) {
+    EXPECT_FALSE(std::filesystem::exists(c.dataSource)) << "no file is made";
+    host::LayerConnection fresh = c;
+    ASSERT_TRUE(host::CreateLayerRepository(fresh, "Fresh", &why)) << why;
+    EXPECT_TRUE(std::filesystem::exists(c.dataSource)) << "a new repository makes its file";
+    std::filesystem::remove(c.dataSource);
+  }
 }
 
 // The second process of the edit test: reads order 4's amount.

@@ -120,6 +120,7 @@ HRTM CExecuteRun::Run(LONG_PTR session, KWQUERYPARAMPROC callback) {
   }
   const FlatRepositoryCalls& repo = Repository();
   const LONG serial = repo.nextMessageSerial ? repo.nextMessageSerial() : 0;
+  showedFailure_ = false;
   HRTM table = 0;
   if (!textQuery_ && definition_ != nullptr)
     table = definition_->Execute(session);
@@ -132,6 +133,7 @@ HRTM CExecuteRun::Run(LONG_PTR session, KWQUERYPARAMPROC callback) {
       if (text.empty()) continue;
       CMessage warning(text, 1, 1);
       warning.Display();
+      showedFailure_ = true;
     }
   }
   return table;

@@ -118,8 +118,12 @@ class CExecuteRun {
   void MarkCancelled() { cancelled_ = true; }
   bool Cancelled() const { return cancelled_; }
   const std::string& Title() const { return title_; }
+  // Whether the last run came back without a table and showed why (the
+  // repository's messages): there is then nothing more to say about rows.
+  bool ShowedFailure() const { return showedFailure_; }
 
  private:
+  bool showedFailure_ = false;
   std::string title_, text_, rowText_;
   CReportDef* definition_ = nullptr;
   bool textQuery_ = false;

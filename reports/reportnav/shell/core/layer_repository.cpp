@@ -1,11 +1,14 @@
 #include "reports/reportnav/shell/core/layer_repository.h"
 
 #include <cstring>
+#include <optional>
 #include <vector>
 
+#include "reports/reportnav/shell/core/browser_app.h"
 #include "reports/reportnav/shell/core/flat_repository.h"
 #include "reports/reportnav/shell/core/log_filter_records.h"
 #include "repository/repomodels/flat_functions/flat_functions.h"
+#include "repository/repocore/query_execution.h"
 #include "repository/repomodels/log_reports.h"
 
 namespace pm::reportnav {
@@ -131,6 +134,9 @@ HRTM QueryExecute(LONG_PTR session, const char* name, const char* argument,
 HRTM QueryExecuteText(LONG_PTR session, const char* title, const char* text,
                       KWQUERYPARAMPROC callback) {
   ScopedRelay relay(callback, session);
+  // With read-only results a text the user wrote may only read.
+  std::optional<pm::repocore::ReadOnlyQuery> readOnly;
+  if ((Browser().flags & KWBR_READ_ONLY_RESULTS) != 0) readOnly.emplace();
   return QNQueryExecuteText(Handle(session), title, text,
                             callback != nullptr ? &LayerCallback : nullptr);
 }

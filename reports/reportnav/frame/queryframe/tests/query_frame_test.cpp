@@ -433,6 +433,12 @@ TEST_P(QueryFrameTest, AdHocRunsEmptyResultsAndWalkingTheResults) {
   ASSERT_EQ((*box_)->Calls().size(), shown + 1);
   EXPECT_EQ((*box_)->Calls().back().text, "Report 'None' returned no rows");
   EXPECT_NE(folder->FindChild("None"), nullptr);  // its node stays
+  // A failed run shows why, once, and not that it returned no rows.
+  const size_t before = (*box_)->Calls().size();
+  EXPECT_FALSE(frame->ExecuteQueryText("Broken", "SELECT OrderId FROM NoSuchTable", ""));
+  ASSERT_EQ((*box_)->Calls().size(), before + 1);
+  EXPECT_EQ((*box_)->Calls().back().text.find("returned no rows"), std::string::npos)
+      << (*box_)->Calls().back().text;
   // Fixed columns leave out the rows whose text is blank (a blank name).
   ASSERT_TRUE(frame->ExecuteQueryText(
       "Names", "SELECT Customer FROM Orders WHERE OrderId < 3 UNION ALL SELECT '   '", ""));
