@@ -94,6 +94,7 @@ BOOL CQNServerConnectDlg::OnInitDialog() {
       profile != nullptr && profile->GetProfileString("ujm", "windows auth", "0") == "1";
   CheckDlgButton(kIdWindowsAuth, windows ? 1 : 0);
   CheckDlgButton(kIdDatabaseAuth, windows ? 0 : 1);
+  m_bStoredWindowsAuth = windows;
   if (profile != nullptr) SetDlgItemText(kIdLogin, profile->GetProfileString("ujm", "user", "").c_str());
   const std::string startup =
       profile != nullptr ? profile->GetProfileString("object manager", "connect on startup", "1")
@@ -246,9 +247,17 @@ void CQNServerConnectDlg::IsOk() {
   CComboBox* types = Combo(kIdServerTypes);
   if (types != nullptr && types->GetCurSel() >= 0)
     m_pServerType = reinterpret_cast<AppServerInfo*>(types->GetItemData(types->GetCurSel()));
-  const pm::repodialogs::LoginControls c = pm::repodialogs::LoginRules(
-      QNGetAppServerDBMS(m_pServerType), QNGetAppServerVers(m_pServerType),
-      IsDlgButtonChecked(kIdWindowsAuth) != 0, m_strLogin);
+  const WORD dbms = QNGetAppServerDBMS(m_pServerType), version = QNGetAppServerVers(m_pServerType);
+  bool windows = IsDlgButtonChecked(kIdWindowsAuth) != 0;
+  // A type that knows only one login forces the radio buttons; the next type
+  // that takes both starts from the user's own choice, not from the forced
+  // one (a file database's system login is no choice of a server login).
+  const pm::repodialogs::LoginModes modes = pm::repodialogs::LoginModesOf(dbms, version);
+  if (modes == pm::repodialogs::LoginModes::kBoth && m_lastLoginModes != modes)
+    windows = m_bStoredWindowsAuth;
+  m_lastLoginModes = modes;
+  const pm::repodialogs::LoginControls c =
+      pm::repodialogs::LoginRules(dbms, version, windows, m_strLogin);
   CheckDlgButton(kIdWindowsAuth, c.windowsChecked ? 1 : 0);
   CheckDlgButton(kIdDatabaseAuth, c.windowsChecked ? 0 : 1);
   if (CWnd* w = GetDlgItem(kIdWindowsAuth)) w->EnableWindow(c.windowsRadioEnabled);

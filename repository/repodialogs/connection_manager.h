@@ -29,6 +29,10 @@ class REPODIALOGS_API CQNServerConnectDlg : public CQNDialog {
   std::string m_strUJMMaster;
   AppServerInfo* m_pServerType = nullptr;
   BOOL m_bWindowsAuth = FALSE;
+  // The login mode the settings hold, and the modes the last server type
+  // offered (see IsOk).
+  bool m_bStoredWindowsAuth = false;
+  pm::repodialogs::LoginModes m_lastLoginModes = pm::repodialogs::LoginModes::kBoth;
   pm::repodialogs::ConnectHistory m_aHistory;
 
   void OnServerChange();

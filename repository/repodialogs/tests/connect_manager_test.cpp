@@ -71,6 +71,22 @@ TEST_F(ConnectManagerTest, AFirstStartOffersTheEmbeddedSQLiteTypeWithoutALoginCh
   });
 }
 
+// On a first start the embedded type forces the system login; choosing the
+// server type then offers the server's own login, since nobody chose the
+// other.
+TEST_F(ConnectManagerTest, AServerTypeChosenAfterTheEmbeddedOneStartsWithTheDatabaseLogin) {
+  Run([&](CQNServerConnectDlg& d) {
+    EXPECT_NE(d.IsDlgButtonChecked(kWindows), 0) << "the embedded type's forced mode";
+    Choose(d, kTypes, "PostgreSQL 15 (using ODBC)");
+    EXPECT_TRUE(Enabled(d, kWindows));
+    EXPECT_EQ(d.IsDlgButtonChecked(kWindows), 0);
+    EXPECT_NE(d.IsDlgButtonChecked(kDatabase), 0);
+    EXPECT_TRUE(Enabled(d, kLogin));
+    EXPECT_TRUE(Enabled(d, kPassword));
+    Grab(&d, "connect_manager_postgres_first_start");
+  });
+}
+
 TEST_F(ConnectManagerTest, EachHostDbmsOffersItsLoginModes) {
   struct Case {
     const char* type;
