@@ -56,9 +56,10 @@ BOOL CImpExportPropertySheet::OnInitDialog() {
   // The grid goes below the pages: where the pages come out taller than
   // half the sheet, it would cover their lowest controls (the column
   // page's "First row contains column names").
-  const long top = std::max<long>(H / 2 - 20, GetPageAreaRect().bottom + 4);
+  const LONG top = std::max<LONG>(H / 2 - 20, GetPageAreaRect().bottom + 4);
   m_gridWnd = std::make_unique<CGXGridWnd>(*m_pGrid);
-  m_gridWnd->Create("", kGridStyle, RECT{20, top, W - 20, std::max<long>(top + 4 * h, H - 4 * h)},
+  m_gridWnd->Create("", kGridStyle,
+                    RECT{20, top, static_cast<LONG>(W - 20), std::max<LONG>(top + 4 * h, H - 4 * h)},
                     this, kGridId);
   if (auto* exportGrid = dynamic_cast<CExportInfoDataStrucure*>(m_pGrid))
     exportGrid->SetWindowCreated(true);
