@@ -4,6 +4,7 @@
 #include "modelstudio/propframework/core/xvbase_wrapper.h"
 #include "modelstudio/proppages/page_controls.h"
 #include "procdata/core/message_strings.h"
+#include "uiresources/string_ids.h"
 
 CXVTextBlockPropPage::CXVTextBlockPropPage() : CXVBasePropertyPage(0, IDD) {
   RegisterControl(&m_textEdit);
@@ -30,10 +31,10 @@ BOOL CXVTextBlockPropPage::OnInitDialog() {
   int checked = IDC_NORMAL;
   if (m_nKind == kViewpoint) {
     checked = IDC_VIEWPOINT;
-    SetDlgItemText(IDC_KIND_TEXT, LoadMsgStr(10173));
+    SetDlgItemText(IDC_KIND_TEXT, LoadMsgStr(pm::uiresources::kStrViewpointLabel));
   } else if (m_nKind == kPurpose) {
     checked = IDC_PURPOSE;
-    SetDlgItemText(IDC_KIND_TEXT, LoadMsgStr(10174));
+    SetDlgItemText(IDC_KIND_TEXT, LoadMsgStr(pm::uiresources::kStrPurposeLabel));
   } else {
     m_nKind = kNormal;
   }
@@ -44,8 +45,8 @@ BOOL CXVTextBlockPropPage::OnInitDialog() {
     }
   }
   UpdateData(FALSE);
-  // With no kind text shown the page is stored on OK even without a change.
-  if (GetDlgItemText(IDC_KIND_TEXT).empty()) OnDataChanged();
+  // The page is stored on OK even without a change, whatever kind it shows.
+  OnDataChanged();
   return FALSE;
 }
 

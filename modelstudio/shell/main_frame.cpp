@@ -466,7 +466,8 @@ void CMainFrame::OnWindowArrange() { MDIIconArrange(); }
 
 void CMainFrame::OnExportSimulator() {
   // This export is no longer supported.
-  if (g_cww != nullptr) AfxMessageBox(LoadMsgStr(11184), MB_ICONINFORMATION);
+  if (g_cww != nullptr) AfxMessageBox(LoadMsgStr(pm::uiresources::kStrExportXVSimulatorLongerSupported),
+                                  MB_ICONINFORMATION);
 }
 
 void CMainFrame::OnDebugDumps() {

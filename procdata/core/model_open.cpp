@@ -171,24 +171,21 @@ sModel* open_model(char* path, HANDLE* file, short* revision, int* allocated, in
     Warn(LoadMsgStr1(kCannotOpen, chosen.c_str()));
     return nullptr;
   }
+  // Exactly the six bytes "Ardel" and its zero, then the revision. A file
+  // that ends before them (an empty one among them) or starts otherwise is
+  // no model file: one message says so, whichever program opens it.
+  const auto not_a_model = [&]() -> sModel* {
+    Warn(LoadMsgStr1(kNotArdelFormat, chosen.c_str()));
+    CloseHandle(h);
+    return nullptr;
+  };
   char signature[7] = {};
   DWORD got = 0;
-  if (!ReadFile(h, signature, 6, &got, nullptr) || got != 6) {
-    CloseHandle(h);
-    return nullptr;
-  }
-  // Exactly the six bytes: "Ardel" and its zero.
-  if (std::memcmp(signature, kModelFileSignature, sizeof kModelFileSignature) != 0) {
-    Warn(LoadMsgStr1(kNotArdelFormat, chosen.c_str()));
-    Warn(std::string(signature, strnlen(signature, 6)).c_str());
-    CloseHandle(h);
-    return nullptr;
-  }
+  if (!ReadFile(h, signature, 6, &got, nullptr) || got != 6) return not_a_model();
+  if (std::memcmp(signature, kModelFileSignature, sizeof kModelFileSignature) != 0)
+    return not_a_model();
   unsigned char rev[2];
-  if (!ReadFile(h, rev, 2, &got, nullptr) || got != 2) {
-    CloseHandle(h);
-    return nullptr;
-  }
+  if (!ReadFile(h, rev, 2, &got, nullptr) || got != 2) return not_a_model();
   *revision = static_cast<short>(rev[0] | (rev[1] << 8));
   if (*revision < kFirstRevisionReadByMain && mode == kOpenInteractive) {
     Warn(LoadMsgStr(kOldFileUpgrade));

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "procdata/core/heap.h"
+#include "procdata/core/model_open.h"
 #include "procdata/tests/model_file_fixture.h"
 #include "samples/sample_model.h"
 
@@ -145,6 +146,32 @@ TEST_F(ModelFieldsTest, KeyedByNameBoxesInOtherSlotsListEqualAndOneNameKeepsTwoR
   const auto twice = ReadModelFields(path, nullptr, RecordKeys::kByName);
   EXPECT_EQ(twice.count("act<" + taken + ">.name"), 1u);
   EXPECT_EQ(twice.count("act<" + taken + ">#2.name"), 1u);
+}
+
+// A model file the library wrote reads back and saves to a file that lists
+// equal: no load repair or save loses a stored field. (The sample writer's
+// own file is not such a file: the load's numbering gives the decomposition
+// diagrams of named activities their activity's name as title, in place of
+// the own title the writer stored, and renews the numbers and marks.)
+TEST_F(ModelFieldsTest, ALoadAndSaveOfTheRichSampleKeepsEveryField) {
+  const std::string sample = Path("rich.xv1");
+  ASSERT_TRUE(pm::samples::WriteRichSampleModel(sample));
+  const auto load_and_save = [&](const std::string& from, const std::string& to) {
+    std::string p = from;
+    sModel* m = pm::procdata::LoadModelFile(p.data(), kOpenByProgram);
+    if (m == nullptr) return 0;
+    const int saved = Save(m, to);
+    gp_cm = nullptr;
+    m->next = gp_modelhead;
+    gp_modelhead = m;
+    return saved;
+  };
+  const std::string first = Path("first.xv1"), second = Path("second.xv1");
+  ASSERT_EQ(load_and_save(sample, first), 1);
+  ASSERT_EQ(load_and_save(first, second), 1);
+  const std::vector<pm::testing::FieldAllowance> file = {{R"(model\.filename)", "its own file"}};
+  EXPECT_EQ(FieldDifferences(ReadModelFields(first), ReadModelFields(second), file),
+            std::vector<std::string>{});
 }
 
 }  // namespace

@@ -109,21 +109,27 @@ TEST_F(OpenModelTest, HeaderProblemsAnswerTheirMessages) {
   const std::string missing = (pm::test::TempDir() / "missing.xv1").string();
   EXPECT_FALSE(Open(missing).model);
   EXPECT_EQ(Boxes().back().text, LoadMsgStr1(13027, missing.c_str()));
-  // Exactly six bytes are compared: "ArdelX" is no signature, and the box
-  // shows the six bytes read.
-  const std::string other = WriteTempFile("o.xv1", std::string("ArdelX\x4D\x00", 8)).string();
-  EXPECT_FALSE(Open(other).model);
-  ASSERT_GE(Boxes().size(), 3u);
-  EXPECT_EQ(Boxes()[Boxes().size() - 2].text, LoadMsgStr1(13028, other.c_str()));
-  EXPECT_EQ(Boxes().back().text, "ArdelX");
   const std::string newer = WriteTempFile("n.xv1", Header(78)).string();
   EXPECT_FALSE(Open(newer).model);
   EXPECT_EQ(Boxes().back().text, LoadMsgStr1(13029, newer.c_str()));
-  // Short headers answer nothing at all.
-  const size_t boxes = Boxes().size();
-  EXPECT_FALSE(Open(WriteTempFile("s.xv1", "Ard").string()).model);
-  EXPECT_FALSE(Open(WriteTempFile("t.xv1", std::string("Ardel\0\x4D", 7)).string()).model);
-  EXPECT_EQ(Boxes().size(), boxes);
+  // No model file: exactly six bytes are compared ("ArdelX" is no
+  // signature), and a file that ends inside its signature or its revision
+  // is no model file either. Each gets the one message, never the bytes.
+  const struct {
+    const char* name;
+    std::string bytes;
+  } cases[] = {{"o.xv1", std::string("ArdelX\x4D\x00", 8)},
+               {"e.xv1", ""},
+               {"s.xv1", "Ard"},
+               {"t.xv1", std::string("Ardel\0\x4D", 7)}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = WriteTempFile(c.name, c.bytes).string();
+    const size_t boxes = Boxes().size();
+    EXPECT_FALSE(Open(path).model);
+    ASSERT_EQ(Boxes().size(), boxes + 1);
+    EXPECT_EQ(Boxes().back().text, LoadMsgStr1(13028, path.c_str()));
+  }
 }
 
 TEST_F(OpenModelTest, OldFileInteractiveStartsTheUpgradeProgramWithAnArgumentVector) {

@@ -5,8 +5,12 @@
 // and accelerator tables and every string of the table has a name.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <regex>
 #include <set>
@@ -271,3 +275,107 @@ TEST(ResourceIds, EveryStringOfTheTableHasAName) {
 }
 
 }  // namespace
+
+namespace {
+
+// The string ids the program's code loads from this table: the first
+// argument of a LoadMsgStr... call or of AfxMessageBox, written as a number
+// or as a constant of the file or of string_ids.h. Test folders are not
+// read; an argument that is a variable is left to the code's own tests.
+struct LoadedId {
+  UINT id;
+  std::string where;
+};
+
+bool IdentChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+
+// The file's integer constants named k...: `kName = 123;` in any
+// declaration form, and the enumerators `kName = 123,`.
+std::map<std::string, UINT> Constants(const std::string& text) {
+  std::map<std::string, UINT> out;
+  for (size_t at = text.find('k'); at != std::string::npos; at = text.find('k', at + 1)) {
+    if (at > 0 && IdentChar(text[at - 1])) continue;
+    size_t end = at;
+    while (end < text.size() && IdentChar(text[end])) ++end;
+    size_t p = end;
+    while (p < text.size() && text[p] == ' ') ++p;
+    if (p >= text.size() || text[p] != '=' || (p + 1 < text.size() && text[p + 1] == '=')) continue;
+    ++p;
+    while (p < text.size() && text[p] == ' ') ++p;
+    size_t digits = p;
+    while (digits < text.size() && std::isdigit(static_cast<unsigned char>(text[digits]))) ++digits;
+    if (digits == p || digits >= text.size() || (text[digits] != ';' && text[digits] != ','))
+      continue;
+    out.emplace(text.substr(at, end - at), static_cast<UINT>(std::stoul(text.substr(p, digits - p))));
+  }
+  return out;
+}
+
+std::vector<LoadedId> IdsTheCodeLoads() {
+  namespace fs = std::filesystem;
+  const fs::path root = fs::path(PM_UIRESOURCES_DIR).parent_path();
+  std::map<std::string, UINT> named;
+  for (const char* header : {"string_ids.h", "command_ids.h"})
+    for (const NamedId& n : ReadHeader(header)) named.emplace(n.name, n.id);
+  std::vector<LoadedId> out;
+  for (const char* top : {"base", "procdata", "uikits", "modelstudio", "framework", "reports",
+                          "automation", "tools", "repository"}) {
+    for (auto it = fs::recursive_directory_iterator(root / top);
+         it != fs::recursive_directory_iterator(); ++it) {
+      const fs::path& file = it->path();
+      const std::string name = file.filename().string();
+      if (it->is_directory() && (name == "tests" || name == "testing")) {
+        it.disable_recursion_pending();
+        continue;
+      }
+      if (!it->is_regular_file() || (file.extension() != ".cpp" && file.extension() != ".h"))
+        continue;
+      std::ifstream in(file, std::ios::binary);
+      const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      if (text.find("LoadMsgStr") == std::string::npos &&
+          text.find("AfxMessageBox") == std::string::npos)
+        continue;
+      const std::map<std::string, UINT> local = Constants(text);
+      for (const char* call : {"LoadMsgStr", "AfxMessageBox"}) {
+        for (size_t at = text.find(call); at != std::string::npos; at = text.find(call, at + 1)) {
+          if (at > 0 && IdentChar(text[at - 1])) continue;
+          size_t p = at + std::strlen(call);
+          while (p < text.size() && IdentChar(text[p])) ++p;  // LoadMsgStr1, LoadMsgStr2d...
+          if (p >= text.size() || text[p] != '(') continue;
+          ++p;
+          while (p < text.size() && std::isspace(static_cast<unsigned char>(text[p]))) ++p;
+          size_t end = p;
+          while (end < text.size() && IdentChar(text[end])) ++end;
+          if (end == p || (end < text.size() && text[end] != ')' && text[end] != ',' &&
+                           !std::isspace(static_cast<unsigned char>(text[end]))))
+            continue;
+          const std::string token = text.substr(p, end - p);
+          const std::string where =
+              fs::relative(file, root).string() + ":" +
+              std::to_string(std::count(text.begin(), text.begin() + static_cast<long>(at), '\n') +
+                             1);
+          if (std::all_of(token.begin(), token.end(), [](char c) { return std::isdigit(c); })) {
+            out.push_back({static_cast<UINT>(std::stoul(token)), where});
+          } else if (auto l = local.find(token); l != local.end()) {
+            out.push_back({l->second, where});
+          } else if (auto n = named.find(token); n != named.end()) {
+            out.push_back({n->second, where});
+          }
+        }
+      }
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+// Every id the code loads from the string table has a text there: an id
+// without one shows an empty message box or an empty label.
+TEST(ResourceIds, EveryStringIdTheCodeLoadsHasAText) {
+  const std::vector<LoadedId> ids = IdsTheCodeLoads();
+  ASSERT_GT(ids.size(), 500u) << "the scan found the code's loads";
+  for (const LoadedId& l : ids) {
+    EXPECT_NE(Load(l.id), "") << l.where << ": string " << l.id << " has no text";
+  }
+}

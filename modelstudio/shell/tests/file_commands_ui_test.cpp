@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <optional>
 #include <string>
@@ -305,6 +306,40 @@ TEST_F(FileCommandsTest, SaveAsSaveAndOpenWorkOnRealModelFiles) {
             path + "\nThis file is already open, do you want to open it again?");
   EXPECT_EQ(unexpected_, 0);
   EXPECT_EQ(seen_.size(), 3u);
+}
+
+// File > Open of a file that is no model, an empty one among them: one
+// message, the one the file upgrade program shows, and the open model stays
+// the only one.
+TEST_F(FileCommandsTest, FileOpenOfAnEmptyOrForeignFileShowsOneMessage) {
+  ASSERT_NE(frame_, nullptr);
+  NewModel("Kept");
+  const struct {
+    const char* name;
+    std::string bytes;
+  } cases[] = {{"empty.xv1", ""},
+               {"short.xv1", "Arde"},
+               {"hello.xv1", "Hello\n"},
+               {"zip.xv1", std::string("PK\3\4\24\0bi", 8)}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = dir_ + "/" + c.name;
+    {
+      std::ofstream out(path, std::ios::binary);
+      out << c.bytes;
+    }
+    const size_t shown = Boxes().size();
+    (*boxes_)->Answer(IDOK);
+    Script(ChooseFile(c.name));
+    frame_->SendMessage(WM_COMMAND, 25201, 0);
+    QApplication::processEvents();
+    ASSERT_EQ(Boxes().size(), shown + 1);
+    EXPECT_EQ(Boxes().back().text, path + " is not in Ardel file format.\n\nModel is not loaded.");
+    EXPECT_EQ(Count(), 1);
+    EXPECT_STREQ(gp_cm->name, "Kept");
+    EXPECT_EQ(pm::test::ReadFile(path), c.bytes) << "the file is left as it was";
+  }
+  EXPECT_EQ(unexpected_, 0);
 }
 
 CMDIChildWnd* g_activated = nullptr;

@@ -15,30 +15,8 @@
 #include "tools/fileupgrade/earlyreader/early_reader.h"
 
 namespace {
-constexpr UINT kNotArdelFormat = 13028;
 constexpr UINT kNewerRevision = 13029;
 constexpr UINT kLoadFailed = 13040;
-// The signature "Ardel" with its zero, and the 16-bit revision.
-constexpr DWORD kHeaderBytes = 8;
-
-// A file that opens but ends inside its signature, or after the signature
-// and inside its revision: the library's open reads nothing from it and
-// says nothing (a wrong signature it reports itself).
-bool ShorterThanAHeader(std::string path) {
-  if (path.size() >= 2 && path.front() == '"' && path.back() == '"')
-    path = path.substr(1, path.size() - 2);
-  HANDLE h = CreateFile(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                        FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (h == INVALID_HANDLE_VALUE) return false;
-  char head[kHeaderBytes] = {};
-  DWORD got = 0;
-  const BOOL read = ReadFile(h, head, kHeaderBytes, &got, nullptr);
-  CloseHandle(h);
-  if (!read || got >= kHeaderBytes) return false;
-  return got < sizeof kModelFileSignature ||
-         std::memcmp(head, kModelFileSignature, sizeof kModelFileSignature) == 0;
-}
-
 void Warn(const std::string& text) {
   AfxMessageBox(text.c_str(), MB_OK | MB_ICONEXCLAMATION, 0);
 }
@@ -60,13 +38,9 @@ int load_old_model(const char* path, short* revision) {
   if (revision) *revision = rev;
   if (!model || !allocated) {
     if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
-    // The library's open passes these by in silence for the conversion; the
-    // run would then copy a file of an unknown revision, or end without a
-    // word on an empty one.
-    if (rev > g_datarev)
-      Warn(LoadMsgStr1(kNewerRevision, path));
-    else if (rev == 0 && ShorterThanAHeader(path))
-      Warn(LoadMsgStr1(kNotArdelFormat, path));
+    // The library's open passes a newer revision by in silence for the
+    // conversion; the run would then copy a file of an unknown revision.
+    if (rev > g_datarev) Warn(LoadMsgStr1(kNewerRevision, path));
     return 0;
   }
   set_decurse();

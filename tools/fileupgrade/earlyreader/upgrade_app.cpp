@@ -22,6 +22,7 @@
 #include "procdata/geometry/hooks.h"
 #include "procdata/geometry/startup.h"
 #include "tools/fileupgrade/earlyreader/early_reader.h"
+#include "uiresources/string_ids.h"
 #include "uiresources/uiresources.h"
 
 namespace pm::fileupgrade {
@@ -95,7 +96,7 @@ std::string UpgradeApp::GetSectionString(const char* key, const char* default_va
 }
 
 BOOL UpgradeApp::Start() {
-  // 1-2: the profile file and the help file.
+  // The profile file, and the help file beside the program or by its bare name.
   profile_.SetProfileName(kProfileFile);
   {
     std::string given = program_path + ".HLP";
@@ -107,24 +108,24 @@ BOOL UpgradeApp::Start() {
     }
     help_file_ = given;
   }
-  // 3-5 with the message buffer and the library's default fonts (11): the
-  // library's first start-up stage, over this program's resource library.
+  // The library's first start-up stage (message buffer, default fonts) over
+  // this program's resource library.
   const pm::procdata::ResourceLibraryBinder previous =
       pm::procdata::SetResourceLibraryBinder(g_resources);
   const int first_stage = NGInit1();
   pm::procdata::SetResourceLibraryBinder(previous);
   if (!first_stage) return FALSE;
-  // 6-7.
+  // The display settings, the help hook and the status texts.
   InitAppSettings();
   this_app_win_help = &HelpHook;
   set_global_status_strings(&statuses_);
   section_ = LoadMsgStr(kSectionName);
-  // 8-9.
+  // The library's texts and settings, and the junction font.
   LibraryTextsAndSettings();
   statuses_.LoadStatusStrings();
   str_to_logfont(g_juncfnt, &g_juncfont);
   gh_juncfont = CreateFontIndirect(&g_juncfont);
-  // 13: later settings live under the program's registry key.
+  // Later settings live under the program's registry key.
   profile_.SetRegistryKey(kRegistryKey);
   SetSectionInt(&ProgramSectionInt);
   started_ = true;
@@ -260,12 +261,16 @@ int CommDlgError(DWORD code) {
 }
 
 BOOL StoreConverted(const std::string& old_path, std::string& folder, int loaded, short revision,
-                    const RunDialogs& dialogs) {
+                    const RunDialogs& dialogs, bool* failed) {
+  const auto fail = [failed] {
+    if (failed) *failed = true;
+    return FALSE;
+  };
   const bool old = revision < 53;
   // A revision above the newest is no model file this program knows: the
   // load said so, and nothing is written.
-  if (revision > g_datarev) return FALSE;
-  if ((!gp_cm || !gp_cm->filename) && (loaded || old)) return FALSE;
+  if (revision > g_datarev) return fail();
+  if ((!gp_cm || !gp_cm->filename) && (loaded || old)) return fail();
   const std::string source = gp_cm && gp_cm->filename ? gp_cm->filename : old_path;
   if (folder.empty()) folder = FolderOf(source);
   std::string chosen;
@@ -277,15 +282,23 @@ BOOL StoreConverted(const std::string& old_path, std::string& folder, int loaded
   if (!EqualNoCase(ExtensionOf(chosen), "XV1")) return TRUE;
   if (!loaded && !old) {
     // A copy onto the file itself would empty it first.
-    if (!IsSameFile(old_path.c_str(), chosen.c_str()))
-      CopyFile(old_path.c_str(), chosen.c_str(), FALSE);
-  } else if (gp_cm) {
-    save_converted_model(gp_cm, chosen.c_str(), 0);
+    if (!IsSameFile(old_path.c_str(), chosen.c_str()) &&
+        !CopyFile(old_path.c_str(), chosen.c_str(), FALSE)) {
+      char reason[257] = {};
+      GetErrorMsgFromOS(GetLastError(), reason, 256);
+      AfxMessageBox(LoadMsgStr2(pm::uiresources::kStrUnableWriteFileOperating, chosen.c_str(), reason),
+                    MB_OK | MB_ICONEXCLAMATION, 0);
+      if (failed) *failed = true;
+    }
+  } else if (gp_cm && !save_converted_model(gp_cm, chosen.c_str(), 0)) {
+    // The save showed its own message; the run goes on with the next file.
+    if (failed) *failed = true;
   }
   return TRUE;
 }
 
-void OnContinue(const std::string& argument, const RunDialogs& dialogs) {
+bool OnContinue(const std::string& argument, const RunDialogs& dialogs) {
+  bool failed = false;
   gp_cm = nullptr;
   if (!argument.empty()) {
     std::string path = argument;
@@ -294,7 +307,7 @@ void OnContinue(const std::string& argument, const RunDialogs& dialogs) {
     short revision = 0;
     const int loaded = load_old_model(path.c_str(), &revision);
     std::string folder = FolderOf(path);
-    StoreConverted(path, folder, loaded, revision, dialogs);
+    StoreConverted(path, folder, loaded, revision, dialogs, &failed);
     WritePrivateProfileString("Ardel", "openpath", folder.c_str(), "Ardel40.ini");
   } else {
     std::string name = App() ? App()->GetSectionString("openpath", "") : std::string();
@@ -324,13 +337,14 @@ void OnContinue(const std::string& argument, const RunDialogs& dialogs) {
         name = file;
         short revision = 0;
         const int loaded = load_old_model(file.c_str(), &revision);
-        if (!StoreConverted(file, folder, loaded, revision, dialogs)) break;
+        if (!StoreConverted(file, folder, loaded, revision, dialogs, &failed)) break;
         FreeCurrentModel();
       }
       FreeCurrentModel();
     }
   }
   FreeCurrentModel();
+  return !failed;
 }
 
 }  // namespace pm::fileupgrade

@@ -91,11 +91,13 @@ struct RunDialogs {
 int CommDlgError(DWORD code);
 // Offers the converted (or, from revision 53 on, the unchanged) file for
 // saving and writes it where the user chooses. FALSE when an old file did
-// not load.
+// not load. *failed is set when the file was refused or its copy or
+// conversion could not be written (a cancelled save is no failure).
 BOOL StoreConverted(const std::string& old_path, std::string& folder, int loaded, short revision,
-                    const RunDialogs& dialogs);
+                    const RunDialogs& dialogs, bool* failed = nullptr);
 // The Continue button: the command-line file, or files the user picks until
-// the Open dialog is cancelled.
-void OnContinue(const std::string& argument, const RunDialogs& dialogs);
+// the Open dialog is cancelled. False when any file of the run was refused
+// or not written, so that the program's exit status tells a caller.
+bool OnContinue(const std::string& argument, const RunDialogs& dialogs);
 
 }  // namespace pm::fileupgrade

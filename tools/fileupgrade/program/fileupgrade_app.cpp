@@ -68,11 +68,13 @@ BOOL CFileUpgradeApp::InitInstance() {
   const std::string argument = core_.CheckArgument(m_lpCmdLine);
   CFileUpgradeDlg dialog(argument);
   dialog.DoModal();
+  failed_ = dialog.Failed();
   return TRUE;
 }
 
 int CFileUpgradeApp::ExitInstance() {
   core_.Exit();
   pm::procdata::SetDesktopMetricsSource(nullptr);
-  return CWinApp::ExitInstance();
+  const int status = CWinApp::ExitInstance();
+  return failed_ ? 1 : status;
 }

@@ -12,6 +12,8 @@ class CFileUpgradeApp : public CWinApp {
   ~CFileUpgradeApp() override;
   // TRUE after the main dialog closed; FALSE without the resource library.
   BOOL InitInstance() override;
+  // The exit status: 1 when a file of the run was refused or could not be
+  // written, else the platform's.
   int ExitInstance() override;
   const pm::platform::ui::MessageMap* GetMessageMap() const override;
   pm::fileupgrade::UpgradeApp& Core() { return core_; }
@@ -19,4 +21,5 @@ class CFileUpgradeApp : public CWinApp {
  private:
   void OnAppAbout();
   pm::fileupgrade::UpgradeApp core_;
+  bool failed_ = false;
 };

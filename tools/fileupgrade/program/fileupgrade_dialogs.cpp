@@ -11,9 +11,9 @@
 #include "platform/qt/qt_commondlg.h"
 #include "procdata/core/globals.h"
 #include "procdata/core/message_strings.h"
+#include "uiresources/string_ids.h"
 
 namespace {
-constexpr UINT kSaveFilter = 9010;
 
 // The texts of these templates are paragraphs: static texts wrap at words
 // inside their rectangles, as do the long texts of radio buttons and check
@@ -47,7 +47,6 @@ void WrapTexts(CDialog& dialog) {
     }
   }
 }
-constexpr UINT kOpenFilter = 9021;
 constexpr size_t kOpenBufferCharacters = 30000;
 }  // namespace
 
@@ -94,7 +93,8 @@ const pm::platform::ui::MessageMap* CFileUpgradeDlg::GetMessageMap() const {
 }
 
 void CFileUpgradeDlg::OnContinue() {
-  pm::fileupgrade::OnContinue(argument_, pm::fileupgrade::PlatformRunDialogs());
+  if (!pm::fileupgrade::OnContinue(argument_, pm::fileupgrade::PlatformRunDialogs()))
+    failed_ = true;
   EndDialog(IDOK);
 }
 
@@ -113,7 +113,7 @@ RunDialogs PlatformRunDialogs() {
     r.defaultExt = "XV1";
     r.initialDir = initial_dir;
     r.flags = OFN_HIDEREADONLY | OFN_ALLOWMULTISELECT | OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST;
-    r.filter = LoadMsgStr(kOpenFilter);
+    r.filter = LoadMsgStr(pm::uiresources::kStrArdelModelsXv1Xv1);
     r.filterIndex = 1;
     const pm::platform::ui::FileDialogResult result = pm::platform::ui::RunFileDialog(r);
     error = 0;
@@ -137,7 +137,7 @@ RunDialogs PlatformRunDialogs() {
     r.fileName = file_name;
     r.initialDir = initial_dir;
     r.flags = OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_SHOWHELP | OFN_PATHMUSTEXIST;
-    r.filter = LoadMsgStr(kSaveFilter);
+    r.filter = LoadMsgStr(pm::uiresources::kStrModelsXv1Xv1IDEF0);
     r.filterIndex = 1;
     const pm::platform::ui::FileDialogResult result = pm::platform::ui::RunFileDialog(r);
     error = 0;

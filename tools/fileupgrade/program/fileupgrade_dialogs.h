@@ -42,11 +42,14 @@ class CFileUpgradeDlg : public CDialog {
   explicit CFileUpgradeDlg(std::string argument, CWnd* parent = nullptr);
   const pm::platform::ui::MessageMap* GetMessageMap() const override;
   BOOL OnInitDialog() override;
+  // True when a file of the run was refused or could not be written.
+  bool Failed() const { return failed_; }
 
  private:
   void OnContinue();
   void OnAbout();
   std::string argument_;
+  bool failed_ = false;
 };
 
 namespace pm::fileupgrade {

@@ -7,6 +7,9 @@
 int main(int argc, char** argv) {
   CFileUpgradeApp app;
   if (!app.InitApplication(argc, argv)) return -1;
-  app.InitInstance();
-  return app.ExitInstance();
+  // A refused file or a failed write ends with a non-zero status, so that a
+  // script or the program that started this one can tell.
+  const BOOL started = app.InitInstance();
+  const int status = app.ExitInstance();
+  return started ? status : 1;
 }

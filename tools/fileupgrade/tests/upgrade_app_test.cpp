@@ -134,7 +134,7 @@ TEST_F(UpgradeAppTest, CommandLineFileIsConvertedWhereTheUserSaves) {
   const std::string old = Write("old.xv1", pm::test::WriteEarlyModel(40));
   Script s;
   s.saves = {Path("new.xv1")};
-  pm::fileupgrade::OnContinue("\"" + old + "\"", Dialogs(s));
+  EXPECT_TRUE(pm::fileupgrade::OnContinue("\"" + old + "\"", Dialogs(s)));
   ASSERT_EQ(s.offered, std::vector<std::string>{"old.xv1"});
   EXPECT_EQ(gp_cm, nullptr) << "the run frees the converted model";
   const auto bytes = Read(Path("new.xv1"));
@@ -170,7 +170,7 @@ TEST_F(UpgradeAppTest, LaterRevisionIsCopiedByteForByteAndNeverOntoItself) {
   const std::string old = Write("late.xv1", bytes);
   Script s;
   s.saves = {Path("copy.xv1")};
-  pm::fileupgrade::OnContinue(old, Dialogs(s));
+  EXPECT_TRUE(pm::fileupgrade::OnContinue(old, Dialogs(s)));
   EXPECT_EQ(Read(Path("copy.xv1")), bytes);
   EXPECT_TRUE(Texts().empty());
   // Onto the file itself: nothing happens to it.
@@ -190,7 +190,7 @@ TEST_F(UpgradeAppTest, FailedFileSkipsTheRestOfTheSelection) {
   Script s;
   s.opens = {{a, b, c}};
   s.saves = {Path("a2.xv1"), Path("c2.xv1")};
-  pm::fileupgrade::OnContinue("", Dialogs(s));
+  EXPECT_FALSE(pm::fileupgrade::OnContinue("", Dialogs(s))) << "one file of the run was refused";
   EXPECT_TRUE(std::filesystem::exists(Path("a2.xv1")));
   EXPECT_FALSE(std::filesystem::exists(Path("c2.xv1")));
   EXPECT_EQ(s.offered, std::vector<std::string>{"a.xv1"});
@@ -233,9 +233,13 @@ TEST_F(UpgradeAppTest, FilesItCannotConvertAreRefusedWithAMessageAndWriteNothing
       {"empty.xv1", {}, "%s is not in Ardel file format.\n\nModel is not loaded."},
       {"five.xv1", {'A', 'r', 'd', 'e', 'l'}, "%s is not in Ardel file format.\n\nModel is not loaded."},
       {"seven.xv1", {'A', 'r', 'd', 'e', 'l', 0, 40}, "%s is not in Ardel file format.\n\nModel is not loaded."},
-      // A wrong signature the library's open reports (with the bytes it
-      // read); the run says it once.
-      {"sixwrong.xv1", {'M', 'o', 'd', 'e', 'l', 0}, "Model", 2},
+      // Files that are no model at all: one message, the same as for an
+      // empty file, never the file's own first bytes.
+      {"sixwrong.xv1", {'M', 'o', 'd', 'e', 'l', 0}, "%s is not in Ardel file format.\n\nModel is not loaded."},
+      {"hello.xv1", {'H', 'e', 'l', 'l', 'o', '\n', 'w', 'o', 'r', 'l', 'd', '\n'},
+       "%s is not in Ardel file format.\n\nModel is not loaded."},
+      {"zip.xv1", {'P', 'K', 3, 4, 20, 0, 'b', 'i', 0, 0},
+       "%s is not in Ardel file format.\n\nModel is not loaded."},
       {"zeros40.xv1", zeros40, kNoData},
       {"nodiagrams30.xv1", no_diagrams30, kNoData},
       {"nodiagrams40.xv1", no_diagrams40, kNoData},
@@ -257,7 +261,8 @@ TEST_F(UpgradeAppTest, FilesItCannotConvertAreRefusedWithAMessageAndWriteNothing
       Script s;
       if (!argument) s.opens = {{path, path}};
       s.saves = {Path("out.xv1")};
-      pm::fileupgrade::OnContinue(argument ? path : "", Dialogs(s));
+      EXPECT_FALSE(pm::fileupgrade::OnContinue(argument ? path : "", Dialogs(s)))
+          << "a refusal is the run's failure";
       const auto texts = Texts();
       ASSERT_EQ(texts.size(), shown + c.messages) << "the rest of a selection skipped";
       EXPECT_EQ(texts.back(), want);
@@ -267,6 +272,33 @@ TEST_F(UpgradeAppTest, FilesItCannotConvertAreRefusedWithAMessageAndWriteNothing
       EXPECT_EQ(gp_cm, nullptr);
       EXPECT_EQ(gp_modelhead, nullptr);
     }
+  }
+}
+
+// A conversion or copy that cannot be written says why and makes the run a
+// failure; the input stays as it was.
+TEST_F(UpgradeAppTest, AWriteThatFailsIsTheRunsFailure) {
+  pm::fileupgrade::UpgradeApp app;
+  auto late = pm::test::WriteEarlyModel(40);
+  late[6] = 55;
+  const struct {
+    const char* file;
+    std::vector<std::uint8_t> bytes;
+  } cases[] = {{"early.xv1", pm::test::WriteEarlyModel(40)}, {"late.xv1", late}};
+  const std::string nowhere = Path("no such folder") + "/out.xv1";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    const std::string path = Write(c.file, c.bytes);
+    const size_t shown = boxes_->Calls().size();
+    boxes_->Answer(IDOK);
+    Script s;
+    s.saves = {nowhere};
+    EXPECT_FALSE(pm::fileupgrade::OnContinue(path, Dialogs(s)));
+    const auto texts = Texts();
+    ASSERT_GT(texts.size(), shown) << "the failed write is reported";
+    EXPECT_NE(texts.back().find("no such folder"), std::string::npos) << texts.back();
+    EXPECT_FALSE(std::filesystem::exists(nowhere));
+    EXPECT_EQ(Read(path), c.bytes);
   }
 }
 

@@ -77,6 +77,13 @@ const char* PlainOpening(int alignment) {
 
 CString EncodeAll(const CString& text) { return CGenHTMLTarget::Encode(text, true); }
 
+// Every page opens with this head: the texts are written in the model's code
+// page, which the page declares, so that a reader whose default is another
+// encoding shows them as written.
+const CString kPageHead =
+    "<HTML>\n<HEAD>\n<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; "
+    "charset=windows-1252\">\n";
+
 // The part of a path after its last separator.
 CString FileNameOf(const CString& path) {
   const std::size_t p = path.find_last_of("/\\");
@@ -237,7 +244,7 @@ BOOL CGenHTMLTarget::OpenPage(const CString& name) {
 }
 
 void CGenHTMLTarget::PageHeader(bool body) {
-  Put("<HTML>\n<HEAD>\n<TITLE>\nHalvane's Yembra - " + EncodeAll(m_pData->GetName()) +
+  Put(kPageHead + "<TITLE>\nHalvane's Yembra - " + EncodeAll(m_pData->GetName()) +
       " Document\n</TITLE>\n</HEAD>\n");
   if (body) Put("<BODY>\n");
 }
@@ -525,7 +532,7 @@ int CGenHTMLTarget::Show() {
 int CGenHTMLTarget::MainPage() {
   if (!StepProgress("Generating Main Page")) return 0;
   if (!OpenPage(m_pData->GetName())) return 0;
-  Put("<HTML>\n<HEAD>\n<TITLE> Halvane's Yembra - " + EncodeAll(m_pData->GetName()) +
+  Put(kPageHead + "<TITLE> Halvane's Yembra - " + EncodeAll(m_pData->GetName()) +
       " Document</TITLE>\n</HEAD>\n<FRAMESET COLS=\"200,*\">\n"
       "<FRAME SRC = Components.htm SCROLLING=auto FRAMEBORDER=1 MARGINHEIGHT=2 MARGINWIDTH=2>\n"
       "<FRAME SRC = Title.htm NAME=REPWINDOW SCROLLING=auto FRAMEBORDER=1 MARGINHEIGHT=2 "
@@ -802,7 +809,7 @@ void CGenHTMLTarget::DetailPage(const CQueryNode* q, CJXRRecordSet* set,
   if (links) {
     PageHeader(false);
   } else {
-    Put("<HTML>\n<HEAD>\n<TITLE> Halvane's Yembra - " + EncodeAll(m_pData->GetName()) +
+    Put(kPageHead + "<TITLE> Halvane's Yembra - " + EncodeAll(m_pData->GetName()) +
         " Document</TITLE>\n</HEAD>\n<FRAMESET ROWS=\"33,*\">\n"
         "<FRAME SRC=PictureFrame.htm FRAMEBORDER=1 MARGINHEIGHT=2 MARGINWIDTH=2>\n"
         "<FRAME SRC=" + page +

@@ -141,7 +141,7 @@ TEST_F(HtmlTest, TheSiteHasAFrameSetAComponentListATitleAndTwoPagesPerSection) {
   EXPECT_EQ(Messages(), std::vector<std::string>{});
 
   EXPECT_EQ(pm::test::ReadFile(OutputFolder() / "T.htm"),
-            "<HTML>\r\n<HEAD>\r\n<TITLE> Halvane's Yembra - T Document</TITLE>\r\n</HEAD>\r\n"
+            "<HTML>\r\n<HEAD>\r\n<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=windows-1252\">\r\n<TITLE> Halvane's Yembra - T Document</TITLE>\r\n</HEAD>\r\n"
             "<FRAMESET COLS=\"200,*\">\r\n"
             "<FRAME SRC = Components.htm SCROLLING=auto FRAMEBORDER=1 MARGINHEIGHT=2 "
             "MARGINWIDTH=2>\r\n"
@@ -160,7 +160,7 @@ TEST_F(HtmlTest, TheSiteHasAFrameSetAComponentListATitleAndTwoPagesPerSection) {
   // The component list: the logo, then one row per title; the empty
   // section's row has an empty title; each link names its layout's page.
   EXPECT_EQ(Lines(Page("Components")),
-            "<HTML>\n<HEAD>\n<TITLE>\nHalvane's Yembra - T Document\n</TITLE>\n</HEAD>\n"
+            "<HTML>\n<HEAD>\n<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=windows-1252\">\n<TITLE>\nHalvane's Yembra - T Document\n</TITLE>\n</HEAD>\n"
             "<BODY BGCOLOR=#FFFF99 TEXT=#000000 LINK=#000000 VLINK=#000000 ALINK=#990000>\n"
             "<P><A HREF=http://www.example.com/ TARGET=REPWINDOW><IMG src=\"company.jpeg\"></A><P>"
             "<P>&nbsp<P><P>&nbsp<P>\n"
@@ -174,7 +174,7 @@ TEST_F(HtmlTest, TheSiteHasAFrameSetAComponentListATitleAndTwoPagesPerSection) {
             "<FONT FACE=Arial SIZE=2>3. Hier\n</FONT></TD></TR>\n"
             "</TABLE>\n</BODY>\n</HTML>");
   EXPECT_EQ(Lines(Page("Title")),
-            "<HTML>\n<HEAD>\n<TITLE>\nHalvane's Yembra - T Document\n</TITLE>\n</HEAD>\n"
+            "<HTML>\n<HEAD>\n<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=windows-1252\">\n<TITLE>\nHalvane's Yembra - T Document\n</TITLE>\n</HEAD>\n"
             "<BODY BGCOLOR=#7aa9d8>\n<TABLE CELLPADING=1 BORDER=0 WIDTH=100% HEIGHT=100%>\n<TR>\n"
             "<TD ALIGN=CENTER VALIGN=MIDDLE BGCOLOR=#7aa9d8>\n"
             "<B><FONT SIZE=7 COLOR=#000000 FACE='Times New Roman'>Document T</FONT></B></TD>\n"
@@ -183,7 +183,7 @@ TEST_F(HtmlTest, TheSiteHasAFrameSetAComponentListATitleAndTwoPagesPerSection) {
   // the table, footer.
   const std::string tabular = Lines(Page("1ActivitiesTabLkd"));
   EXPECT_EQ(tabular.substr(0, tabular.find("<TABLE CELLPADING=1 BORDER=2")),
-            "<HTML>\n<HEAD>\n<TITLE>\nHalvane's Yembra - T Document\n</TITLE>\n</HEAD>\n"
+            "<HTML>\n<HEAD>\n<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=windows-1252\">\n<TITLE>\nHalvane's Yembra - T Document\n</TITLE>\n</HEAD>\n"
             "<BODY LINK=#000000 VLINK=#000000 ALINK=#990000>\n"
             "<P>\n<TABLE CELLPADING=1 BORDER=0 WIDTH=100%>\n<TR>\n<TD VALIGN=TOP BGCOLOR=#9E9ECF>\n"
             "<B><FONT SIZE=2 FACE=Arial>FORMATS:</FONT></B>\n</TD>\n"
@@ -460,7 +460,7 @@ TEST_F(HtmlPictureTest, HotSpotsLeadToNumberedDetailPagesAcrossRuns) {
   EXPECT_FALSE(std::filesystem::exists(OutputFolder() / "PictureFrame.htm"));
   // The picture folder is named as it is spelled on disk.
   EXPECT_EQ(Lines(Page("2Diagrams0")),
-            "<HTML>\n<HEAD>\n<TITLE>\nHalvane's Yembra - T Document\n</TITLE>\n</HEAD>\n"
+            "<HTML>\n<HEAD>\n<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=windows-1252\">\n<TITLE>\nHalvane's Yembra - T Document\n</TITLE>\n</HEAD>\n"
             "<P><IMG src='Images/Main &lt;flow&gt;.jpg' usemap ='#mapdiagram'>\n"
             "<MAP name='mapdiagram'>\n"
             "<AREA HREF=PictureTabLkd5.htm alt='a0' shape='rect' coords='10,20,40,40'>\n"
@@ -470,8 +470,8 @@ TEST_F(HtmlPictureTest, HotSpotsLeadToNumberedDetailPagesAcrossRuns) {
   // A detail page in links mode: two page headers, the record's values.
   const std::string detail = Lines(Page("PictureTabLkd5"));
   EXPECT_EQ(detail.substr(0, detail.find("<TABLE")),
-            "<HTML>\n<HEAD>\n<TITLE>\nHalvane's Yembra - T Document\n</TITLE>\n</HEAD>\n"
-            "<HTML>\n<HEAD>\n<TITLE>\nHalvane's Yembra - T Document\n</TITLE>\n</HEAD>\n"
+            "<HTML>\n<HEAD>\n<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=windows-1252\">\n<TITLE>\nHalvane's Yembra - T Document\n</TITLE>\n</HEAD>\n"
+            "<HTML>\n<HEAD>\n<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=windows-1252\">\n<TITLE>\nHalvane's Yembra - T Document\n</TITLE>\n</HEAD>\n"
             "<BODY>\n");
   EXPECT_NE(detail.find("<TD ALIGN=LEFT VALIGN=TOP BGCOLOR=#64b1ff WIDTH=33%>\n"
                         "<B><FONT SIZE=2 COLOR=#000000 FACE='Times New Roman'>Name</FONT></B>"
@@ -482,7 +482,7 @@ TEST_F(HtmlPictureTest, HotSpotsLeadToNumberedDetailPagesAcrossRuns) {
   EXPECT_NE(Lines(Page("PictureTabLkd6")).find(">in</FONT>"), std::string::npos);
   // No record of that name: the no-information page.
   EXPECT_EQ(Lines(Page("PictureTabLkd7")),
-            "<HTML>\n<HEAD>\n<TITLE>\nHalvane's Yembra - T Document\n</TITLE>\n</HEAD>\n"
+            "<HTML>\n<HEAD>\n<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=windows-1252\">\n<TITLE>\nHalvane's Yembra - T Document\n</TITLE>\n</HEAD>\n"
             "<TABLE CELLPADING=1 BORDER=0 WIDTH=100% HEIGHT=100%>\n<TR>\n"
             "<TD ALIGN=CENTER VALIGN=MIDDLE>\n"
             "<B><FONT SIZE=4 FACE=Arial>There is no information associated to this object!"
@@ -505,7 +505,7 @@ TEST_F(HtmlPictureTest, PopUpModeWritesFramesetsAndOneFramePage) {
                       "alt='in' shape='rect' coords='50,20,80,40'>\n"),
             std::string::npos);
   EXPECT_EQ(Lines(Page("PictureTabLkd0")),
-            "<HTML>\n<HEAD>\n<TITLE> Halvane's Yembra - T Document</TITLE>\n</HEAD>\n"
+            "<HTML>\n<HEAD>\n<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=windows-1252\">\n<TITLE> Halvane's Yembra - T Document</TITLE>\n</HEAD>\n"
             "<FRAMESET ROWS=\"33,*\">\n"
             "<FRAME SRC=PictureFrame.htm FRAMEBORDER=1 MARGINHEIGHT=2 MARGINWIDTH=2>\n"
             "<FRAME SRC=PictureTabLkd0_2.htm SCROLLING=auto FRAMEBORDER=1 MARGINHEIGHT=2 "
@@ -513,7 +513,7 @@ TEST_F(HtmlPictureTest, PopUpModeWritesFramesetsAndOneFramePage) {
   EXPECT_NE(Page("PictureTabLkd0_2").find(">A0</FONT>"), std::string::npos);
   EXPECT_NE(Page("PictureTabLkd2_2").find("There is no information"), std::string::npos);
   EXPECT_EQ(Lines(Page("PictureFrame")),
-            "<HTML>\n<HEAD>\n<TITLE>\nHalvane's Yembra - T Document\n</TITLE>\n</HEAD>\n"
+            "<HTML>\n<HEAD>\n<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=windows-1252\">\n<TITLE>\nHalvane's Yembra - T Document\n</TITLE>\n</HEAD>\n"
             "<BODY BGCOLOR=#800000>\n<SCRIPT>\n"
             "function print_window()\n{\n parent.frames[1].focus();\n parent.frames[1].print();\n}\n"
             "function close_window()\n{\n parent.close();\n}</SCRIPT>\n<FORM>\n"

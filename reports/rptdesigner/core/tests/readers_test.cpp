@@ -164,6 +164,34 @@ TEST_F(ReadersTest, AWordProcessorReadsTheRtfRowsInOrder) {
   EXPECT_TRUE(std::filesystem::exists(out / "page-1.png"));
 }
 
+// The site's pages hold the model's code page; the word processor, whose
+// default for a page without a declaration is UTF-8, reads them as written:
+// no character lost, no tag swallowed by a broken sequence.
+TEST_F(ReadersTest, AWordProcessorReadsTheHtmlPagesNonAsciiTextsAsWritten) {
+  REQUIRE_READER("/usr/bin/soffice");
+  ScriptedProgress progress(&script_);
+  t_->AddSection(FakeId(100), "Activities");
+  auto data = std::make_unique<CGenData>("T");
+  auto* set = new FakeRecordSet({JXR_COLUMN_TEXT, JXR_COLUMN_INT}, {FakeId(101), FakeId(102)});
+  set->AddRow({Text("T\xe4tigkeit 1 Gr\xf6\xdf" "e"), Int(5)});
+  set->AddRow({Text("Caf\xe9 <b>"), Int(6)});
+  data->AddRecordSet(set);
+  data->AddTitle("1. Activities");
+  {
+    CGenHTMLTarget target(std::move(data), &progress);
+    ASSERT_EQ(target.Generate(), 1);
+  }
+  const std::filesystem::path out = KeepFolder("html-encoding");
+  const std::filesystem::path page = OutputFolder() / "1ActivitiesTabLkd.htm";
+  ASSERT_TRUE(std::filesystem::exists(page));
+  ASSERT_TRUE(Convert(page, "txt:Text (encoded):UTF8", out));
+  const std::string text = pm::test::ReadFile(out / "1ActivitiesTabLkd.txt");
+  EXPECT_NE(text.find("T\xc3\xa4tigkeit 1 Gr\xc3\xb6\xc3\x9f" "e"), std::string::npos) << text;
+  EXPECT_NE(text.find("Caf\xc3\xa9 <b>"), std::string::npos) << text;
+  EXPECT_EQ(text.find("\xef\xbf\xbd"), std::string::npos) << "a replacement character";
+  EXPECT_EQ(text.find("</"), std::string::npos) << "a tag shown as text: " << text;
+}
+
 TEST_F(ReadersTest, AnHtmlParserReadsEveryPageAndTheCellsAsTheValues) {
   REQUIRE_READER("/usr/bin/python3");
   ScriptedProgress progress(&script_);

@@ -152,6 +152,7 @@ TEST_F(FileUpgradeDialogsTest, ContinueConvertsThroughTheSaveAsDialog) {
   });
   CFileUpgradeDlg d("\"" + old + "\"");
   EXPECT_EQ(d.DoModal(), IDOK);
+  EXPECT_FALSE(d.Failed());
   ASSERT_EQ(seen.size(), 3u);
   EXPECT_EQ(seen[1], "Paragraph Text Conversion");
   EXPECT_NE(offered.find("old40.xv1"), std::string::npos);
@@ -180,6 +181,7 @@ TEST_F(FileUpgradeDialogsTest, StartedOnAFileItCannotConvertSaysSoAndWritesNothi
       {"rev1000.xv1",
        {'A', 'r', 'd', 'e', 'l', 0, 1000 & 0xFF, 1000 >> 8},
        "because it has been saved in newer version of Ardel."},
+      {"hello.xv1", {'H', 'e', 'l', 'l', 'o', '\n'}, "is not in Ardel file format.\n\nModel is not loaded."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
@@ -208,7 +210,7 @@ TEST_F(FileUpgradeDialogsTest, StartedOnAFileItCannotConvertSaysSoAndWritesNothi
       EXPECT_NE(boxes->Calls()[0].text.find(c.message), std::string::npos)
           << boxes->Calls()[0].text;
     }
-    app.ExitInstance();
+    EXPECT_EQ(app.ExitInstance(), 1) << "a refused file is a failure by the exit status";
     ASSERT_FALSE(seen.empty());
     EXPECT_EQ(seen.front(), "Ardel File Update Utility");
     EXPECT_EQ(file_dialogs, 0) << "no Save As dialog";
