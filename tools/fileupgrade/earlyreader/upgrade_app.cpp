@@ -50,12 +50,6 @@ int ProgramSectionInt(const char* key, int default_value) {
   return g_app ? g_app->GetSectionInt(key, default_value) : default_value;
 }
 
-HelpCall g_help = nullptr;
-// The library's help requests go to the program's help operation.
-void HelpHook(DWORD context, UINT command) {
-  if (g_help) g_help(context, command);
-}
-
 // Zoom fitting the drawing area on the screen, truncated toward zero.
 int FitScale(double x, double y) {
   const double a = x / (g_aawdt * 10.0), b = y / (g_aahgt * 10.0);
@@ -75,7 +69,6 @@ bool EqualNoCase(const std::string& a, const char* b) {
 
 UpgradeApp* App() { return g_app; }
 void SetResourceLibraryCall(ResourceLibraryCall call) { g_resources = call ? call : &GetRC_Handle; }
-void SetHelpCall(HelpCall call) { g_help = call; }
 
 UpgradeApp::UpgradeApp() : profile_(kProgramTitle) {
   Settings() = ProgramSettings{};
@@ -117,7 +110,7 @@ BOOL UpgradeApp::Start() {
   if (!first_stage) return FALSE;
   // The display settings, the help hook and the status texts.
   InitAppSettings();
-  this_app_win_help = &HelpHook;
+  InstallLibraryHelp();
   set_global_status_strings(&statuses_);
   section_ = LoadMsgStr(kSectionName);
   // The library's texts and settings, and the junction font.
