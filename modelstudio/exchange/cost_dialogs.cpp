@@ -35,9 +35,7 @@ using namespace pm::uiresources;
 
 namespace {
 
-constexpr int kDefinitionLabel = 10507;
 constexpr UINT kMsgNoModel = 10024;
-constexpr UINT kMsgNoRoot = 10025;
 constexpr UINT kMsgUnnamed = 10169;
 constexpr DWORD kTextEditorHelp = 381;
 constexpr UINT kExpandBitmap = 13009;
@@ -145,7 +143,7 @@ void CCostCenterEditorDlg::OnDelete() {
 }
 
 void CCostCenterEditorDlg::OnExpand() {
-  pm::exchange::edit_text_field(this, IDC_DEFINITION, LoadMsgStr(kDefinitionLabel));
+  pm::exchange::edit_text_field(this, IDC_DEFINITION, LoadMsgStr(pm::uiresources::kStrCostCenterDefinition));
 }
 
 void CCostCenterEditorDlg::OnCloseButton() { EndDialog(1); }
@@ -236,7 +234,7 @@ void CExportNodeTreeDlg::OnOK() {
   }
   const int selected = m_startList.GetCurSel();
   if (selected < 0) {
-    AfxMessageBox(LoadMsgStr(kMsgNoRoot), MB_OK | MB_ICONEXCLAMATION);
+    AfxMessageBox(LoadMsgStr(pm::uiresources::kStrNoRootActivitySelectedNo), MB_OK | MB_ICONEXCLAMATION);
     return;
   }
   pm::exchange::export_abc_structure(GetSafeHwnd(), m_nReplace, m_nOption, m_nTopLevel,

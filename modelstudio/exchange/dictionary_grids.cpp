@@ -18,17 +18,12 @@
 #include "procdata/core/heap.h"
 #include "procdata/core/message_strings.h"
 #include "procdata/ui/dialogs.h"
+#include "uiresources/string_ids.h"
 
 namespace {
 
-constexpr UINT kMsgNameEmpty = 11106;
-constexpr UINT kMsgEmptyDisables = 11107;
-constexpr UINT kMsgEnableRecord = 11108;
-constexpr UINT kMsgTooManyNames = 11126;
 constexpr UINT kMsgUdpPrefix = 11081;
 constexpr UINT kMsgCannotOpen = 11176;
-constexpr UINT kMsgCsvExt = 11073;
-constexpr UINT kMsgTxtExt = 11064;
 constexpr UINT kMsgFilter = 9023;
 constexpr int kColorGrayText = 17;
 
@@ -409,7 +404,7 @@ void CDelimiterGrid::ToggleRecord() {
     SetRecordOn(row, true);
     return;
   }
-  AfxMessageBox(LoadMsgStr(kMsgNameEmpty), MB_OK | MB_ICONEXCLAMATION);
+  AfxMessageBox(LoadMsgStr(pm::uiresources::kStrNameFieldCannotEmpty), MB_OK | MB_ICONEXCLAMATION);
 }
 
 BOOL CDelimiterGrid::OnValidateCell(ROWCOL row, ROWCOL col) {
@@ -419,10 +414,10 @@ BOOL CDelimiterGrid::OnValidateCell(ROWCOL row, ROWCOL col) {
   const std::string text = control->GetCurrentText();
   const bool on = IsRecordOn(row) != FALSE;
   if (!text.empty() && !on) {
-    if (AfxMessageBox(LoadMsgStr(kMsgEnableRecord), MB_YESNO | MB_ICONQUESTION) == IDYES)
+    if (AfxMessageBox(LoadMsgStr(pm::uiresources::kStrDoYouWantEnable), MB_YESNO | MB_ICONQUESTION) == IDYES)
       SetRecordOn(row, true);
   } else if (text.empty() && on) {
-    if (AfxMessageBox(LoadMsgStr(kMsgEmptyDisables), MB_YESNO | MB_ICONQUESTION) != IDYES)
+    if (AfxMessageBox(LoadMsgStr(pm::uiresources::kStrSettingNameFieldEmpty), MB_YESNO | MB_ICONQUESTION) != IDYES)
       return FALSE;
     SetRecordOn(row, false);
   }
@@ -530,7 +525,7 @@ BOOL CImportIntoDataStructure::BindColumnsByHeader() {
   for (ROWCOL c = 1; c <= GetColCount(); ++c)
     if (!IsColHidden(c) && IsNameCode(GetBinding(c))) ++names;
   if (names != 1) {
-    AfxMessageBox(LoadMsgStr(kMsgTooManyNames), MB_OK | MB_ICONEXCLAMATION);
+    AfxMessageBox(LoadMsgStr(pm::uiresources::kStrTooManyNames), MB_OK | MB_ICONEXCLAMATION);
     return FALSE;
   }
   return TRUE;
@@ -715,7 +710,7 @@ std::string CExportInfoDataStrucure::FileText() const {
 
 int CExportInfoDataStrucure::Run() {
   const bool comma = m_format.fieldDelimiter == ",";
-  const std::string ext = LoadMsgStr(comma ? kMsgCsvExt : kMsgTxtExt);
+  const std::string ext = LoadMsgStr(comma ? pm::uiresources::kStrCSV : pm::uiresources::kStrTXT);
   const std::string filter = LoadMsgStr(kMsgFilter);
   CXVBaseFileDialog dialog(
       TRUE, FALSE, ext.c_str(), nullptr,

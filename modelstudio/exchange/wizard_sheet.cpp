@@ -7,11 +7,10 @@
 #include "platform/core/services.h"
 #include "procdata/core/globals.h"
 #include "procdata/core/message_strings.h"
+#include "uiresources/string_ids.h"
 
 namespace {
 
-constexpr UINT kMsgRetry = 11177;
-constexpr UINT kMsgInserted = 14400;
 constexpr int kHelpButton = 9;
 
 std::string FirstChar(const std::string& text) { return text.empty() ? text : text.substr(0, 1); }
@@ -439,7 +438,7 @@ void CImportRetryPPage::DoDataExchange(CDataExchange* dx) {
 
 void CImportRetryPPage::ShowCount() {
   const int added = Sheet() ? Sheet()->CountInsertedRows() : 0;
-  if (CWnd* text = GetDlgItem(IDC_COUNT)) text->SetWindowText(LoadMsgStr1d(kMsgInserted, added));
+  if (CWnd* text = GetDlgItem(IDC_COUNT)) text->SetWindowText(LoadMsgStr1d(pm::uiresources::kStrRecordsInserted, added));
 }
 
 BOOL CImportRetryPPage::OnSetActive() {
@@ -459,7 +458,7 @@ void CImportRetryPPage::OnRetryClicked() {
   const bool retry = m_retry.GetCheck() != 0;
   CPropertySheet* ps = GetSheet();
   if (ps) ps->SetWizardButtons(retry ? PSWIZB_NEXT : PSWIZB_FINISH);
-  if (retry && Sheet()) Sheet()->SetSheetItemText(ID_WIZNEXT, LoadMsgStr(kMsgRetry));
+  if (retry && Sheet()) Sheet()->SetSheetItemText(ID_WIZNEXT, LoadMsgStr(pm::uiresources::kStrRetry));
   m_generate.EnableWindow(retry);
   m_override.EnableWindow(retry);
   if (Sheet()) Sheet()->SetGridRetryMode(retry);

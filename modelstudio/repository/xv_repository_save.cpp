@@ -38,6 +38,7 @@
 #include "repository/repomodels/update_display.h"
 #include "repository/repomodels/update_script.h"
 #include "repository/repomodels/quillon.h"
+#include "uiresources/string_ids.h"
 
 namespace pm::repository {
 namespace {
@@ -46,7 +47,6 @@ constexpr UINT kMsgModelBusy = 30193, kMsgUserBusy = 30194, kMsgLibraryBusy = 30
 constexpr UINT kMsgDuplicateIds = 11196, kMsgOldVersion = 16654;
 constexpr UINT kMsgSaving = 14152, kMsgChecking = 14153, kMsgNoChanges = 11189, kMsgDeleting = 11190;
 // Our own: the replaced model of a Save As could not be deleted.
-constexpr UINT kMsgNotReplaced = 33830;
 constexpr unsigned long kLoadOpenFlags = 0x2002;
 
 std::string Text(const char* t) { return t != nullptr ? t : ""; }
@@ -56,7 +56,7 @@ CGVRepository* CurrentBridgeRepository() {
   return handle != 0 ? dynamic_cast<CGVRepository*>(CQNObject::Deref(handle, 0xFFFF)) : nullptr;
 }
 
-// Step 1 of both operations: the current user's record, locked for the call.
+// The current user's record, locked for the call.
 bool LockUser(QNLock& lock) {
   const DWORD user = CQNObject::GetCurrentUserId();
   if (user != 0 && lock.Lock(user, kLockS, kIsolationC)) return true;
@@ -458,7 +458,7 @@ int save_model_to_repository_as(sModel* model, sModel** saved, int display, HWND
     // The new model is stored either way; the user hears that the old one
     // was not replaced (the layer's own message, when it gave one, first).
     if (deleted != 0)
-      ShowBox(LoadMsgStr2(kMsgNotReplaced, modelContext.m_strName.c_str(), library->GetName()),
+      ShowBox(LoadMsgStr2(pm::uiresources::kStrModelLibraryReplacedModel, modelContext.m_strName.c_str(), library->GetName()),
               MB_OK | MB_ICONEXCLAMATION);
   }
   return result;

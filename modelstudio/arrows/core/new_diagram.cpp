@@ -82,7 +82,7 @@ Layout FitStairLayout(sDiagr* diagram, sPage* p, int n, int count) {
   return l;
 }
 
-// Step 1-6: the boxes and their activities.
+// The boxes and their activities.
 void MakeBoxes(_sCww* ww, sDiagr* d, int count, const Layout& l) {
   sPage* p = ww->page;
   sModel* m = ww->model;
@@ -136,7 +136,7 @@ void ClearSegMarks(Seg* segs, int count) {
   for (int i = 0; segs && i < count; ++i) segs[i].live &= static_cast<BYTE>(~kMark);
 }
 
-// Step 9: the one box of a DFD decomposition shows the parent box's data
+// The one box of a DFD decomposition shows the parent box's data
 // stores and external references with the arrows between them and it.
 void CopyDfdContext(_sCww* ww, sDiagr* d, _sCww* pww, const sDab& parent_box) {
   sPage* p = ww->page;

@@ -30,14 +30,12 @@
 #include "procdata/core/objects.h"
 #include "procdata/core/udp.h"
 #include "procdata/geometry/segstore.h"
+#include "uiresources/string_ids.h"
 
 namespace pm::exchange {
 namespace {
 
-constexpr UINT kStrAbcRefId = 10017;
-constexpr UINT kStrAbcCategory = 10018;
 constexpr UINT kStrUntitledObject = 10020;
-constexpr UINT kStrError = 10023;
 constexpr UINT kMsgCouldNotOpen = 10028;
 constexpr UINT kStrCostFileTitle = 10333;
 constexpr UINT kStrExportTitle = 10758;
@@ -153,13 +151,13 @@ void SetRefId(sModel* m, int activity, int udf, const char* id) {
 int MakeAbcUdf(sModel* m) {
   sModel* saved = gp_cm;
   gp_cm = m;
-  const int category = AddUDPCategory(m, LoadMsgStr(kStrAbcCategory));
+  const int category = AddUDPCategory(m, LoadMsgStr(pm::uiresources::kStrABC));
   int udf = -1;
   if (category >= 0) {
     RWBitVec bits(static_cast<std::size_t>(std::max(m->udpcatslots, 0)));
     bits.setBit(static_cast<std::size_t>(category));
     udf =
-        insert_udf(-1, LoadMsgStr(kStrAbcRefId), XVUdpDataType::kText, 2, &bits, nullptr, nullptr);
+        insert_udf(-1, LoadMsgStr(pm::uiresources::kStrABCRefID), XVUdpDataType::kText, 2, &bits, nullptr, nullptr);
   }
   gp_cm = saved;
   return udf;
@@ -318,7 +316,7 @@ int split_fields(int mode, char* line, char* fields[6]) {
   return count;
 }
 
-int find_abc_udf(sModel* model) { return find_udf_by_name(model, LoadMsgStr(kStrAbcRefId)); }
+int find_abc_udf(sModel* model) { return find_udf_by_name(model, LoadMsgStr(pm::uiresources::kStrABCRefID)); }
 
 const char* abc_ref_id(sModel* model, int activity, int udf) {
   if (udf < 0 || !model || activity < 0 || activity >= model->actslots) return nullptr;
@@ -397,7 +395,7 @@ int export_abc_structure(HWND parent, int replace, int option, int topLevel, int
   parts.push_back(replace ? "REPLACE\r\n" : "APPEND\r\n");
   std::size_t last = first + 1;
   while (last < rows.size() && rows[last].level > rows[first].level) ++last;
-  const std::string error = LoadMsgStr(kStrError);
+  const std::string error = LoadMsgStr(pm::uiresources::kStrERROR);
   for (std::size_t i = first; i < last; ++i) {
     const TreeRow& r = rows[i];
     if (r.level > kMaxWrittenLevel) continue;

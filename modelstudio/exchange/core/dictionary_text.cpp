@@ -16,6 +16,7 @@
 #include "procdata/core/message_strings.h"
 #include "procdata/core/model_create.h"
 #include "procdata/core/objects.h"
+#include "uiresources/string_ids.h"
 
 namespace pm::exchange {
 namespace {
@@ -24,8 +25,6 @@ constexpr UINT kStrAllFiles = 9013;
 constexpr UINT kStrUntitledObject = 10020;
 constexpr UINT kStrUntitledArrow = 10271;
 constexpr UINT kMsgCouldNotOpen = 10028;
-constexpr UINT kStrActivityHeader = 13056;
-constexpr UINT kStrArrowHeader = 13057;
 constexpr UINT kMsgUnableToOpen = 13055;
 constexpr UINT kMsgUnableToWrite = 13059;
 constexpr const char* kHeaderWriteFailed =
@@ -103,7 +102,7 @@ int export_dictionary_text(HWND parent, int kind, UINT title) {
   const std::string path = CurrentAbcHost().saveFile(parent, m, title, kStrAllFiles);
   if (path.empty()) return 0;
   std::vector<std::string> parts;
-  parts.push_back(LoadMsgStr(kind == 0 ? kStrActivityHeader : kStrArrowHeader));
+  parts.push_back(LoadMsgStr(kind == 0 ? pm::uiresources::kStrNameDefinitionNoteStatusAuthorSource : pm::uiresources::kStrNameDefinitionNoteStatusAuthor));
   for (const Entry& e : entries) {
     std::string line;
     append_field(line, e.name.c_str());

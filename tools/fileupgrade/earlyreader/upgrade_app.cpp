@@ -32,7 +32,6 @@ constexpr char kProfileFile[] = "MODELSTUDIO.INI";
 constexpr char kHelpFile[] = "MODELSTUDIO.HLP";
 constexpr char kRegistryKey[] = "Ardel File Conversion Utility";
 constexpr char kProgramTitle[] = "fileupgrade";
-constexpr UINT kSectionName = 10000;
 constexpr UINT kNotModelFile = 13028;
 constexpr uDate kEraStarts[5] = {
     {0, 0, 0}, {1989, 1, 8}, {1926, 12, 25}, {1912, 7, 30}, {1868, 9, 8}};
@@ -112,7 +111,7 @@ BOOL UpgradeApp::Start() {
   InitAppSettings();
   InstallLibraryHelp();
   set_global_status_strings(&statuses_);
-  section_ = LoadMsgStr(kSectionName);
+  section_ = LoadMsgStr(pm::uiresources::kStrArdel);
   // The library's texts and settings, and the junction font.
   LibraryTextsAndSettings();
   statuses_.LoadStatusStrings();
