@@ -33,6 +33,7 @@
 #include "procdata/core/model_free.h"
 #include "procdata/geometry/role_dict.h"
 #include "procdata/objectapi/zq_property_ids.h"
+#include "uiresources/string_ids.h"
 
 namespace {
 
@@ -42,7 +43,6 @@ constexpr std::int16_t kDefaultNote = 1340;
 constexpr std::int16_t kModelQNId3 = 1341;
 constexpr std::int16_t kBranchLogIds = 1342;
 constexpr std::int16_t kBranchLogWords = 1343;
-constexpr UINT kRestoreErrorCaption = 11166;
 constexpr int kModelSlotCount = 12;
 constexpr int kMinCategorySlots = 32;
 constexpr std::size_t kCurrencySymbolRoom = 10;
@@ -654,7 +654,7 @@ void xvModelRestore::ReleaseFreeDefinitionSets() {
 }
 
 void xvModelRestore::ReportFailure(const xvRestoreException& error) const {
-  MessageBox(nullptr, error.GetMessage().data(), LoadMsgStr(kRestoreErrorCaption), MB_OK);
+  MessageBox(nullptr, error.GetMessage().data(), LoadMsgStr(pm::uiresources::kStrRestoreError), MB_OK);
   if (qn_get_dump_flag() == 0 || error.GetObject() == nullptr) return;
   pm::pconv::WriteRestoreDump(error.GetObject(), pm::pconv::RestoreDumpPath());
 }

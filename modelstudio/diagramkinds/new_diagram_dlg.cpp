@@ -21,7 +21,6 @@
 
 namespace {
 
-constexpr UINT kScenarioGroup = 14478;
 
 sDiagr* DiagramOf(sModel* m, int index) {
   return m && m->dgrs && index >= 0 && index < m->dgrslots ? &m->dgrs[index] : nullptr;
@@ -91,7 +90,7 @@ BOOL CNewDiagramDlg::OnInitDialog() {
   }
   if (m_nScenario) {
     SetWindowText(LoadMsgStr(pm::uiresources::kStrAddNewIDEF3Scenario));
-    SetDlgItemText(IDC_GROUP, LoadMsgStr(kScenarioGroup));
+    SetDlgItemText(IDC_GROUP, LoadMsgStr(pm::uiresources::kStrIDEF3Scenario));
     g_helpid = pm::uiresources::kStrAddNewIDEF3Scenario;
     const sDiagr* context = DiagramOf(m_pModel, get_context_dgrid(m_pModel));
     if (context && context->meth != kMethIdef3) {

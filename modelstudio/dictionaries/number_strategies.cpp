@@ -20,7 +20,8 @@
 namespace {
 
 constexpr int kNumberScope = 14195;
-constexpr int kKindExchange = 39, kKindAttributeName = 53;
+constexpr int kKindExchange = 39;
+constexpr int kKindAttributeName = 53;
 constexpr WORD kCtlCheckBox = 14318;
 constexpr BYTE kEntityInUse = 0x10;
 

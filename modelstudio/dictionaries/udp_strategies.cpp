@@ -22,7 +22,9 @@
 namespace pm::dictionaries {
 namespace {
 
-constexpr int kKindType = 32, kKindValue = 46, kKindSettings = 47;
+constexpr int kKindType = 32;
+constexpr int kKindValue = 46;
+constexpr int kKindSettings = 47;
 constexpr UINT kMsgText = 10221;
 constexpr UINT kMsgLongDate = 11150;
 constexpr UINT kMsgEditList = 11165;

@@ -35,8 +35,6 @@ using namespace pm::uiresources;
 
 namespace {
 
-constexpr UINT kMsgNoModel = 10024;
-constexpr UINT kMsgUnnamed = 10169;
 constexpr DWORD kTextEditorHelp = 381;
 constexpr UINT kExpandBitmap = 13009;
 
@@ -204,7 +202,7 @@ void CExportNodeTreeDlg::DoDataExchange(CDataExchange* dx) {
 BOOL CExportNodeTreeDlg::OnInitDialog() {
   CXVBaseDialog::OnInitDialog();
   if (!m_pModel) {
-    AfxMessageBox(LoadMsgStr(kMsgNoModel), MB_OK | MB_ICONEXCLAMATION);
+    AfxMessageBox(LoadMsgStr(pm::uiresources::kStrNoModelActive), MB_OK | MB_ICONEXCLAMATION);
     EndDialog(IDCANCEL);
     return TRUE;
   }
@@ -213,7 +211,7 @@ BOOL CExportNodeTreeDlg::OnInitDialog() {
   CheckRadioButton(IDC_REPLACE, IDC_APPEND, IDC_REPLACE);
   CheckRadioButton(IDC_NONLEAF_CENTERS, IDC_DEFINITIONS, IDC_NONLEAF_CENTERS);
   m_modelName.SetWindowText(m_pModel->name && *m_pModel->name ? m_pModel->name
-                                                              : LoadMsgStr(kMsgUnnamed));
+                                                              : LoadMsgStr(pm::uiresources::kStrUnnamed));
   {
     XVDecomposedDgrListIter iter(m_pModel, m_nCurrentDgr);
     FillComboBox(&iter, &m_startList);

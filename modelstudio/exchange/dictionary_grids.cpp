@@ -22,9 +22,6 @@
 
 namespace {
 
-constexpr UINT kMsgUdpPrefix = 11081;
-constexpr UINT kMsgCannotOpen = 11176;
-constexpr UINT kMsgFilter = 9023;
 constexpr int kColorGrayText = 17;
 
 using MetaType = XVMetaTypes::MetaType;
@@ -568,7 +565,7 @@ int CImportIntoDataStructure::Run() {
     const CGXStyle* st = GetStoredStyle(0, c);
     if (!st || !st->GetIncludeUserAttribute(kMarkAttr)) HideCols(c, c);
   }
-  const std::string prefix = LoadMsgStr(kMsgUdpPrefix);
+  const std::string prefix = LoadMsgStr(pm::uiresources::kStrUDP);
   const bool udps = TakesUdps(m_nKind) && m_bUdpColumns;
   int failed = 0;
   CAllInOneData record;
@@ -711,7 +708,7 @@ std::string CExportInfoDataStrucure::FileText() const {
 int CExportInfoDataStrucure::Run() {
   const bool comma = m_format.fieldDelimiter == ",";
   const std::string ext = LoadMsgStr(comma ? pm::uiresources::kStrCSV : pm::uiresources::kStrTXT);
-  const std::string filter = LoadMsgStr(kMsgFilter);
+  const std::string filter = LoadMsgStr(pm::uiresources::kStrCSVCsvCsvText);
   CXVBaseFileDialog dialog(
       TRUE, FALSE, ext.c_str(), nullptr,
       OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_SHOWHELP | OFN_PATHMUSTEXIST, filter.c_str(),
@@ -725,7 +722,7 @@ int CExportInfoDataStrucure::Run() {
   pm::shell::HookWriteDefaultSectProfileString("DICTIONARY_PATH", FolderOf(m_strPath).c_str());
   DWORD error = 0;
   if (!pm::exchange::WriteWholeFile(m_strPath, FileText(), error)) {
-    AfxMessageBox(LoadMsgStr1d(kMsgCannotOpen, static_cast<int>(error)),
+    AfxMessageBox(LoadMsgStr1d(pm::uiresources::kStrFileOpenedError, static_cast<int>(error)),
                   MB_OK | MB_ICONEXCLAMATION);
     return static_cast<int>(GetRowCount());
   }

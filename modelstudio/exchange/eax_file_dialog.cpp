@@ -29,7 +29,6 @@ constexpr UINT kOldStyleTemplate = 386;
 constexpr int kAsNew = 38500;
 constexpr int kOnlyHere = 38501;
 constexpr int kByName = 38502;
-constexpr UINT kMsgNoModel = 13131;
 constexpr DWORD kImportHelp = 13007;
 
 }  // namespace
@@ -103,7 +102,7 @@ BOOL CEAXFileDialog::OnFileNameOK() {
 
 int import_eax_dialog() {
   if (!gp_cm) {
-    AfxMessageBox(LoadMsgStr(kMsgNoModel), MB_OK | MB_ICONEXCLAMATION);
+    AfxMessageBox(LoadMsgStr(pm::uiresources::kStrCannotImportEAXFile), MB_OK | MB_ICONEXCLAMATION);
     return 0;
   }
   const std::string filter = LoadMsgStr(pm::uiresources::kStrEAXFilesEaxEax);

@@ -16,7 +16,6 @@
 
 namespace {
 
-constexpr UINT kMsgFilter = 9023;
 constexpr DWORD kOpenFlags = 0x1804;  // hide read-only, path and file must exist
 
 std::string StartFolder() {
@@ -33,7 +32,7 @@ CWnd* MainWindow() { return AfxGetMainWnd(); }
 }  // namespace
 
 void CImportUtility::Import(int kind) {
-  const std::string filter = LoadMsgStr(kMsgFilter);
+  const std::string filter = LoadMsgStr(pm::uiresources::kStrCSVCsvCsvText);
   CXVBaseFileDialog dialog(FALSE, TRUE, nullptr, nullptr, kOpenFlags, filter.c_str(), MainWindow());
   dialog.m_ofn.filterIndex = 1;
   dialog.m_ofn.initialDir = StartFolder();

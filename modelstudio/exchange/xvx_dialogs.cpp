@@ -24,7 +24,6 @@ using namespace pm::uiresources;
 namespace {
 
 constexpr UINT kMsgNeedsXvx = 13135;
-constexpr UINT kMsgNoModel = 13130;
 constexpr DWORD kExportHelp = 13002;
 constexpr DWORD kImportHelp = 13006;
 constexpr std::size_t kMaxFolder = 259;
@@ -76,7 +75,7 @@ int export_xvx_dialog(sModel* model, int older) {
 
 int import_xvx_dialog() {
   if (!gp_cm) {
-    AfxMessageBox(LoadMsgStr(kMsgNoModel), MB_OK | MB_ICONEXCLAMATION);
+    AfxMessageBox(LoadMsgStr(pm::uiresources::kStrCannotImportXVXFile), MB_OK | MB_ICONEXCLAMATION);
     return 0;
   }
   const std::string filter = LoadMsgStr(pm::uiresources::kStrXVXFilesXvxXvx);

@@ -23,7 +23,6 @@ using namespace pm::uiresources;
 namespace {
 
 constexpr UINT kMsgNeedsXvp = 13136;
-constexpr UINT kMsgNoModel = 13132;
 constexpr DWORD kExportHelp = 13003;
 constexpr DWORD kImportHelp = 13008;
 constexpr std::size_t kMaxFolder = 259;
@@ -73,7 +72,7 @@ int save_palette_dialog(sModel* model) {
 
 int open_palette_dialog() {
   if (!gp_cm) {
-    AfxMessageBox(LoadMsgStr(kMsgNoModel), MB_OK | MB_ICONEXCLAMATION);
+    AfxMessageBox(LoadMsgStr(pm::uiresources::kStrCannotReadPaletteFile), MB_OK | MB_ICONEXCLAMATION);
     return 0;
   }
   const std::string filter = LoadMsgStr(pm::uiresources::kStrPaletteXvpXvp);

@@ -23,7 +23,6 @@
 namespace pm::procdata {
 namespace {
 
-constexpr UINT kUntitled = 10020;
 // A field holds at most this many characters before its TAB.
 constexpr std::size_t kFieldBuffer = 524288;
 
@@ -161,7 +160,7 @@ std::vector<std::pair<int, int>> ActivityHierarchyPairs(sModel* m) {
 std::string ActivityHierarchyLine(const sModel* m, int level, int actid) {
   const sActiv& a = m->acts[actid];
   std::string line = std::to_string(actid) + '\t' + std::to_string(level) + '\t';
-  AppendField(line, a.name && *a.name ? a.name : LoadMsgStr1d(kUntitled, actid));
+  AppendField(line, a.name && *a.name ? a.name : LoadMsgStr1d(pm::uiresources::kStrUntitledObject, actid));
   AppendField(line, a.defn);
   AppendField(line, a.notes ? a.notes->note : nullptr);
   AppendField(line, a.status);

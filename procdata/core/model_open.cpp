@@ -28,10 +28,6 @@ namespace pm::procdata {
 namespace {
 
 constexpr int kMinPathLength = 5;
-constexpr UINT kNotModelFile = 13031;
-constexpr UINT kNewerRevision = 13029;
-constexpr UINT kCannotCreate = 13069;
-constexpr UINT kCannotSave = 13070;
 // Names tried for the temporary file of a save before it gives up.
 constexpr int kTempNameTries = 100;
 constexpr int kOsErrorTextSize = 256;
@@ -125,7 +121,7 @@ sModel* open_model(char* path, HANDLE* file, short* revision, int* allocated, in
   if (!path || !file || !revision || !allocated) return nullptr;
   size_t n = std::strlen(path);
   auto too_short = [&]() -> sModel* {
-    Warn(LoadMsgStr1(kNotModelFile, path));
+    Warn(LoadMsgStr1(pm::uiresources::kStrXV1FileModelLoaded, path));
     Warn(path);
     return nullptr;
   };
@@ -137,7 +133,7 @@ sModel* open_model(char* path, HANDLE* file, short* revision, int* allocated, in
     if (n < kMinPathLength) return too_short();
   }
   if (!EndsWithModelExtension(path, n)) {
-    Warn(LoadMsgStr1(kNotModelFile, path));
+    Warn(LoadMsgStr1(pm::uiresources::kStrXV1FileModelLoaded, path));
     return nullptr;
   }
   // A newer autosave copy is offered; a missing model file with a copy
@@ -193,7 +189,7 @@ sModel* open_model(char* path, HANDLE* file, short* revision, int* allocated, in
     return nullptr;
   }
   if (*revision > g_datarev) {
-    Warn(LoadMsgStr1(kNewerRevision, chosen.c_str()));
+    Warn(LoadMsgStr1(pm::uiresources::kStrCannotOpenModelBecause, chosen.c_str()));
     CloseHandle(h);
     return nullptr;
   }
@@ -273,7 +269,7 @@ int SaveModelFile(sModel* model, const char* path, int mode, int keep_current) {
     }
   }
   if (file == INVALID_HANDLE_VALUE) {
-    Warn(LoadMsgStr1(kCannotCreate, temp.c_str()));
+    Warn(LoadMsgStr1(pm::uiresources::kStrUnableOpenFileModelSaved, temp.c_str()));
     return 0;
   }
   if (mode != kSaveCopy) {
@@ -285,7 +281,7 @@ int SaveModelFile(sModel* model, const char* path, int mode, int keep_current) {
       CopyFileMode(like.c_str(), temp.c_str());
   }
   auto fail = [&]() {
-    Warn(LoadMsgStr1(kCannotSave, given.c_str()));
+    Warn(LoadMsgStr1(pm::uiresources::kStrUnableSaveModelFile, given.c_str()));
     end_decurse();
     CloseHandle(file);
     return 0;

@@ -35,14 +35,10 @@
 namespace pm::exchange {
 namespace {
 
-constexpr UINT kStrUntitledObject = 10020;
-constexpr UINT kMsgCouldNotOpen = 10028;
 constexpr UINT kStrCostFileTitle = 10333;
 constexpr UINT kStrExportTitle = 10758;
 constexpr UINT kStrImportTitle = 10761;
 constexpr UINT kStrAllFiles = 9013;
-constexpr UINT kMsgUnableToOpen = 13055;
-constexpr UINT kMsgUnableToWrite = 13059;
 
 constexpr const char* kCouldNotCreateId = "Could not create ABC Ref. ID";
 constexpr const char* kNoActivities = "No activities specified.";
@@ -111,7 +107,7 @@ bool LiveOwn(const sModel* m, int a) {
 
 std::string ActivityName(sModel* m, int a) {
   if (m->acts[a].name && *m->acts[a].name) return detail::WithoutCr(m->acts[a].name);
-  return LoadMsgStr1d(kStrUntitledObject, a);
+  return LoadMsgStr1d(pm::uiresources::kStrUntitledObject, a);
 }
 
 bool StartsWith(const char* text, const char* prefix) {
@@ -419,13 +415,13 @@ int export_abc_structure(HWND parent, int replace, int option, int topLevel, int
       complete = true;
       return 0;
     case 1:
-      Warn(LoadMsgStr1(kMsgUnableToOpen, path.c_str()));
+      Warn(LoadMsgStr1(pm::uiresources::kStrUnableOpen, path.c_str()));
       return 1;
     case 2:
       Warn(Format(kHeaderWriteFailed, path));
       return 1;
     default:
-      Warn(LoadMsgStr1(kMsgUnableToWrite, path.c_str()));
+      Warn(LoadMsgStr1(pm::uiresources::kStrUnableWriteExportAborted, path.c_str()));
       return 1;
   }
 }
@@ -546,7 +542,7 @@ void import_abc_structure(HWND parent, int box) {
   if (path.empty()) return;
   std::vector<std::string> lines;
   if (!detail::ReadTextLines(path.c_str(), lines)) {
-    Warn(LoadMsgStr1(kMsgCouldNotOpen, path.c_str()));
+    Warn(LoadMsgStr1(pm::uiresources::kStrOpenFile, path.c_str()));
     return;
   }
   const bool easy = !lines.empty() && StartsWithNoCase(lines[0].c_str(), "EasyABC");
@@ -682,7 +678,7 @@ void import_abc_costs(HWND parent, int udf, int replace, int newActivities, int 
   if (path.empty()) return;
   std::vector<std::string> lines;
   if (!detail::ReadTextLines(path.c_str(), lines)) {
-    Warn(LoadMsgStr1(kMsgCouldNotOpen, path.c_str()));
+    Warn(LoadMsgStr1(pm::uiresources::kStrOpenFile, path.c_str()));
     return;
   }
   const bool good = lines.size() >= 5 && StartsWithNoCase(lines[0].c_str(), "EasyABC") &&

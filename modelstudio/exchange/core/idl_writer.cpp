@@ -29,7 +29,6 @@
 namespace {
 
 constexpr UINT kMsgNotCreated = 14472;
-constexpr UINT kMsgCannotOpen = 13069;
 constexpr UINT kMsgActivity = 10368;
 constexpr UINT kMsgUnnamedArrow = 10147;
 
@@ -1197,7 +1196,7 @@ int save_idl_file(sModel* model, const char* path) {
   gp_cm = model;
   pm::exchange::CrLfFile file;
   if (!file.Open(temp)) {
-    AfxMessageBox(LoadMsgStr1(kMsgCannotOpen, temp.c_str()), MB_OK | MB_ICONEXCLAMATION);
+    AfxMessageBox(LoadMsgStr1(pm::uiresources::kStrUnableOpenFileModelSaved, temp.c_str()), MB_OK | MB_ICONEXCLAMATION);
     return 0;
   }
   pack_fonts(model);

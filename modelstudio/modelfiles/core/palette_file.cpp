@@ -27,8 +27,6 @@ constexpr char kSignature[6] = {'X', 'V', 'p', 'a', 'l', '\0'};
 constexpr short kRevLongBlock = 51;  // the 4n+18 block and the colour words
 constexpr short kRevIds = 71;        // id records instead of words
 
-constexpr UINT kMsgCannotOpen = 13042;
-constexpr UINT kMsgNoModel = 13132;
 
 void Warn(const char* text) { AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION, 0); }
 
@@ -149,7 +147,7 @@ int read_palette_file(const char* path) {
   HANDLE f = CreateFile(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                         FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
   if (f == INVALID_HANDLE_VALUE) {
-    Warn(LoadMsgStr1(kMsgCannotOpen, path));
+    Warn(LoadMsgStr1(pm::uiresources::kStrUnableOpenFilePalette, path));
     return 0;
   }
   PaletteIn in(f);
@@ -172,7 +170,7 @@ int read_palette_file(const char* path) {
   if (!in.I16(n)) return bad();
   sModel* m = g_cww ? g_cww->model : nullptr;
   if (!m) {
-    Warn(LoadMsgStr(kMsgNoModel));
+    Warn(LoadMsgStr(pm::uiresources::kStrCannotReadPaletteFile));
     return 0;
   }
   // A negative count or a block beyond the file is damage, whatever size

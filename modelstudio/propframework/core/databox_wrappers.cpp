@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr UINT kUntitledObject = 10020;  // "Untitled Object %d"
-constexpr UINT kUntitledArrow = 10271;   // "Untitled Arrow %d"
 
 constexpr int kReferentArrow = 2;
 constexpr int kReferentEntity = 3;
@@ -36,14 +34,14 @@ std::string DataBoxName(sModel* m, int kind, int target, const char* own, int ac
   if (kind == kReferentArrow) {
     if (target < 0 || target >= m->icomslots) return {};
     const char* name = m->icoms[target].name;
-    return name && *name ? name : LoadMsgStr1d(kUntitledArrow, target);
+    return name && *name ? name : LoadMsgStr1d(pm::uiresources::kStrUntitledArrow, target);
   }
   if (kind == kReferentEntity) {
     if (target < 0 || target >= m->entslots) return {};
     const char* name = m->ents[target].name;
     return name ? name : "";
   }
-  if (kind == kReferentOther) return own && *own ? own : LoadMsgStr1d(kUntitledObject, actid);
+  if (kind == kReferentOther) return own && *own ? own : LoadMsgStr1d(pm::uiresources::kStrUntitledObject, actid);
   return {};
 }
 

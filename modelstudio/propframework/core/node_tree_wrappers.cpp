@@ -61,7 +61,6 @@ void ResetNewDiagramRequest() {
 
 namespace {
 
-constexpr UINT kUnnamed = 10169;     // "Unnamed"
 constexpr int kMinLevels = 2;
 constexpr int kMaxLevels = 9999;
 
@@ -186,7 +185,7 @@ std::string XVNodeTreeWrapper::RootName() const {
   sDiagr* root = pm::propframework::DiagramAt(m_pBaseModel, m_nRootDiagram);
   if (root) TakeHeapText(name, mk_dgr_name(root));
   name = TrimRight(name);
-  if (name.empty()) FillText(name, LoadMsgStr(kUnnamed));
+  if (name.empty()) FillText(name, LoadMsgStr(pm::uiresources::kStrUnnamed));
   return name;
 }
 

@@ -17,7 +17,6 @@
 namespace {
 constexpr UINT kViewpointName = 10551;  // "Viewpoint"
 constexpr UINT kPurposeName = 10554;    // "Purpose"
-constexpr UINT kSampleText = 10215;     // "TEXT"
 constexpr BYTE kNoColor = 255;
 
 void DropText(sTxt& t) {
@@ -159,7 +158,7 @@ void XVTextBlockWrapper::DrawSample(DRAWITEMSTRUCT* item, COLORREF a, COLORREF, 
   FillRect(dc, &rect, background);
   DeleteObject(background);
   const COLORREF oldBack = SetBkColor(dc, g_drbkcolor);
-  DrawText(dc, LoadMsgStr(kSampleText), -1, &rect, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+  DrawText(dc, LoadMsgStr(pm::uiresources::kStrTEXT), -1, &rect, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
   SetTextColor(dc, oldText);
   SetBkColor(dc, oldBack);
 }

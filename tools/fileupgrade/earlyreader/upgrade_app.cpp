@@ -32,7 +32,6 @@ constexpr char kProfileFile[] = "MODELSTUDIO.INI";
 constexpr char kHelpFile[] = "MODELSTUDIO.HLP";
 constexpr char kRegistryKey[] = "Ardel File Conversion Utility";
 constexpr char kProgramTitle[] = "fileupgrade";
-constexpr UINT kNotModelFile = 13028;
 constexpr uDate kEraStarts[5] = {
     {0, 0, 0}, {1989, 1, 8}, {1926, 12, 25}, {1912, 7, 30}, {1868, 9, 8}};
 
@@ -198,7 +197,7 @@ std::string UpgradeApp::CheckArgument(const std::string& argument) const {
   const bool quoted = argument.back() == '"';
   const std::string tail = quoted ? argument.substr(n - 5, 4) : argument.substr(n - 4);
   if (EqualNoCase(tail, ".xv1")) return argument;
-  AfxMessageBox(LoadMsgStr1(kNotModelFile, argument.c_str()), MB_OK | MB_ICONEXCLAMATION, 0);
+  AfxMessageBox(LoadMsgStr1(pm::uiresources::kStrArdelFileFormatModel, argument.c_str()), MB_OK | MB_ICONEXCLAMATION, 0);
   return std::string();
 }
 
