@@ -49,8 +49,9 @@ bool Sql(const std::string& sql) {
 
 // Origin ids in the stored hexadecimal form, one per object.
 std::string Origin(long id) {
-  char text[43];
-  std::snprintf(text, sizeof text, "%08lx0b0c0d0e0f101112131415161718191a1b1c00", id);
+  char text[64];
+  std::snprintf(text, sizeof text, "%08lx0b0c0d0e0f101112131415161718191a1b1c00",
+                static_cast<unsigned long>(id) & 0xFFFFFFFFul);
   return text;
 }
 

@@ -248,6 +248,7 @@ BENCHMARK(BM_GridSceneFloor)
     ->Unit(benchmark::kMillisecond);
 #else
 BENCHMARK(BM_RouteGridScene)->Args({8, 60})->Args({30, 150})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GridSceneFloor)->Args({8, 60})->Unit(benchmark::kMillisecond);
 #endif
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "procdata/geometry/role_dict.h"
 #include "procdata/geometry/role_items.h"
 #include "procdata/geometry/role_lists.h"
+#include "uiresources/string_ids.h"
 
 namespace pm::samples {
 namespace {
@@ -23,7 +24,12 @@ namespace {
 // Connection codes of segment ends and the border bits of `labd`. Where a
 // horizontal and a vertical segment of one net meet in a bend, both ends
 // hold 0, as the segment healing leaves them after a load.
-constexpr int kOpen = 5000, kBend = 0, kInput = 3, kControl = 4, kOutput = 5, kMechanism = 6;
+constexpr int kOpen = 5000;
+constexpr int kBend = 0;
+constexpr int kInput = 3;
+constexpr int kControl = 4;
+constexpr int kOutput = 5;
+constexpr int kMechanism = 6;
 constexpr BYTE kSourceAtBorder = 0x20, kSinkAtBorder = 0x40;
 
 void SetText(char*& field, const char* text) {

@@ -105,7 +105,7 @@ void xvDataExtractor::SetFontRef(GVObject* object, std::int16_t property, int fo
 xvDataExtractor::Status xvDataExtractor::BuildModel() {
   sModel* m = m_pDataModel;
   if (m == nullptr) return DataError;
-  // 1. Tables by the allocated record counts.
+  // Tables by the allocated record counts.
   m_activityTable.Resize(m->actslots);
   m_costCenterTable.Resize(m->costctrslots);
   m_udpCategoryTable.Resize(m->udpcatslots);
@@ -138,12 +138,12 @@ xvDataExtractor::Status xvDataExtractor::BuildModel() {
     }
     for (sActiv* a = activities.First(); a != nullptr; a = activities.Next())
       SetActivityReferences(activities.Index());
-    // 20. The data usage schema.
+    // The data usage schema.
     {
       xvSchemaExtractor schema(this, m);
       schema.Run(m_tvModelTable);
     }
-    // 21. Entities of the externals that refer to one.
+    // Entities of the externals that refer to one.
     for (sActiv* a = activities.First(); a != nullptr; a = activities.Next())
       SetActivityEntityRef(activities.Index(), a);
     // 22, 23. Diagrams, then their references once all exist.
@@ -174,11 +174,11 @@ xvDataExtractor::Status xvDataExtractor::BuildModel() {
 
 void xvDataExtractor::BuildModelLevelObjects() {
   sModel* m = m_pDataModel;
-  // 2. The root, with the data revision.
+  // The root, with the data revision.
   m_pModel = MakeMBModel(m, m->qnid2);
   GVSPropertyAccessorT<long> revision(static_cast<long>(m_dataRevision));
   m_pModel->SetProperty(ZQProperty::kDataRevision, revision, 1);
-  // 3. Palette and colours; a model without palette has neither.
+  // Palette and colours; a model without palette has neither.
   m_colorTable.Resize(kColorSlots);
   if (m->pal != nullptr) ResolveColorIndices(MakeMBPalette(m->pal, m->pal->qnid));
   // 4, 5. Fonts, then the model's font and colour references.
@@ -186,11 +186,11 @@ void xvDataExtractor::BuildModelLevelObjects() {
   for (sTparms* f = fonts.First(); f != nullptr; f = fonts.Next())
     m_fontTable.Set(fonts.Index(), MakeMBFont(f, f->qnid));
   SetModelReferences();
-  // 6. Cost centres.
+  // Cost centres.
   xvStateIter<sCcent> centers(m->costctrs, m->costctrslots);
   for (sCcent* c = centers.First(); c != nullptr; c = centers.Next())
     m_costCenterTable.Set(centers.Index(), MakeMBCostCenter(c, centers.Index(), c->qnid));
-  // 7. Referenced data models with a name. Their records keep no
+  // Referenced data models with a name. Their records keep no
   // repository id of their own, so each save gives a fresh one.
   for (int i = 0; m->extrecs != nullptr && i < m->nextrecs; ++i)
     if (m->extrecs[i].name != nullptr)
@@ -199,7 +199,7 @@ void xvDataExtractor::BuildModelLevelObjects() {
 
 void xvDataExtractor::BuildRoleDictionaryObjects() {
   sModel* m = m_pDataModel;
-  // 8. Bitmaps.
+  // Bitmaps.
   long at = -1;
   for (CRDBitmapImage* b = GetNextBitmap(m, &at); b != nullptr; b = GetNextBitmap(m, &at))
     m_bitmapTable.Set(at, MakeMBBitmap(b, b->GetQuillonId()));
@@ -215,7 +215,7 @@ void xvDataExtractor::BuildRoleDictionaryObjects() {
     GVVRefAccessor list(bitmap);
     m_pModel->SetProperty(ZQProperty::kBitmapRefList, list, 1);
   }
-  // 11-13. Role types, roles and resources.
+  // Role types, roles and resources.
   at = -1;
   for (CRDRoleType* t = GetNextRoleType(m, &at); t != nullptr; t = GetNextRoleType(m, &at)) {
     MBRoleType* made = MakeMBRoleType(t, t->GetQuillonId());
@@ -233,7 +233,7 @@ void xvDataExtractor::BuildRoleDictionaryObjects() {
   at = -1;
   for (CRDResource* r = GetNextResource(m, &at); r != nullptr; r = GetNextResource(m, &at))
     m_resourceTable.Set(at, MakeMBResource(r, r->GetQuillonId()));
-  // 14. Role-resource-role group associations.
+  // Role-resource-role group associations.
   at = -1;
   for (CRDAssociation* a = GetNextRRGAssoc(m, &at); a != nullptr; a = GetNextRRGAssoc(m, &at)) {
     MBRRGAssociation* made = MakeMBRRGAssociation(a, a->GetQuillonId());
@@ -248,12 +248,12 @@ void xvDataExtractor::BuildRoleDictionaryObjects() {
 
 void xvDataExtractor::BuildUDPObjects() {
   sModel* m = m_pDataModel;
-  // 15. Categories with a name.
+  // Categories with a name.
   for (int i = 0; m->udpcat_names != nullptr && i < m->udpcatslots; ++i)
     if (m->udpcat_names[i] != nullptr)
       m_udpCategoryTable.Set(
           i, MakeMBUDPCategory(m, i, m->udpcat_ids != nullptr ? m->udpcat_ids[i] : nullptr));
-  // 16. Definitions; a free slot (type 0) below the count is no definition.
+  // Definitions; a free slot (type 0) below the count is no definition.
   xvIterator<sUdf> definitions(m->udfs, m->nudfs);
   for (sUdf* u = definitions.First(); u != nullptr; u = definitions.Next()) {
     if (u->type == XVUdpDataType::kNone) continue;
@@ -284,7 +284,7 @@ void xvDataExtractor::BuildUDPValues(GVObject* owner, sIudf* instances, int coun
 
 void xvDataExtractor::BuildArrows() {
   sModel* m = m_pDataModel;
-  // 17. Arrows with their colours and UDP values.
+  // Arrows with their colours and UDP values.
   xvStateIter<sIcom> arrows(m->icoms, m->icomslots);
   for (sIcom* a = arrows.First(); a != nullptr; a = arrows.Next()) {
     const int index = arrows.Index();

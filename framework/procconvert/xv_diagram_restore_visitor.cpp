@@ -20,6 +20,7 @@
 #include "procdata/core/message_strings.h"
 #include "procdata/geometry/page_ruler.h"
 #include "procdata/objectapi/zq_property_ids.h"
+#include "uiresources/string_ids.h"
 
 namespace {
 
@@ -39,8 +40,6 @@ constexpr int kOrderBox = 900;
 constexpr int kOrderBorder = 5000;
 constexpr BYTE kSquareTunnel = 2;
 constexpr BYTE kNetAlwaysSet = 0x40;
-constexpr UINT kRestoreErrorCaption = 11166;
-constexpr UINT kBadOffPageReference = 11167;
 
 [[noreturn]] void Fail(const char* message, long code, GVObject* object) {
   throw xvRestoreException(message, code, object);
@@ -151,7 +150,7 @@ void xvDiagramRestoreVisitor::RestoreTunnelReference(GVObject* tunnel, sNlink& r
       return;
     }
   }
-  MessageBox(nullptr, LoadMsgStr(kBadOffPageReference), LoadMsgStr(kRestoreErrorCaption), MB_OK);
+  MessageBox(nullptr, LoadMsgStr(pm::uiresources::kStrBadOffPageReference), LoadMsgStr(pm::uiresources::kStrRestoreError), MB_OK);
   const int shift = end == 0 ? 1 : 3;
   labd = static_cast<BYTE>((labd & ~(0x03 << shift)) | (kSquareTunnel << shift));
   record.lkflags &= static_cast<BYTE>(~0x03);

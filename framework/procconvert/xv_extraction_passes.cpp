@@ -186,7 +186,7 @@ void xvDataExtractor::BuildDiagramLevelObjects(int index) {
   sDiagr* record = &m->dgrs[index];
   sPage* page = record->page;
   if (page == nullptr) return;
-  // 1. The ruler of a swim lane page, when its UDP has a definition object.
+  // The ruler of a swim lane page, when its UDP has a definition object.
   CPageRuler* ruler = page->ruler;
   if (ruler != nullptr && m_udpDefinitionTable.Get(ruler->GetUdpId()) != nullptr) {
     const char* label = nullptr;
@@ -205,14 +205,14 @@ void xvDataExtractor::BuildDiagramLevelObjects(int index) {
     SetColorRef(made, 1297, unit);
     SetColorRef(made, 1298, labelText);
   }
-  // 2. Text blocks.
+  // Text blocks.
   xvStateIter<sTxt> texts(page->notes, page->noteslots);
   for (sTxt* t = texts.First(); t != nullptr; t = texts.Next()) {
     MBTextBlock* made = MakeMBTextBlock(t, diagram, t->qnid);
     SetFontRef(made, ZQProperty::kTextBlockFontRef, t->fnt);
     SetColorRef(made, ZQProperty::kTextBlockColorReference, t->clr);
   }
-  // 3. An organization chart: every box and row slot, numbered by slot.
+  // An organization chart: every box and row slot, numbered by slot.
   if (record->kind == 2) {
     sNtree* tree = page->ntree;
     if (record->meth != kMethOrgCharts || tree == nullptr) return;
@@ -229,7 +229,7 @@ void xvDataExtractor::BuildDiagramLevelObjects(int index) {
     }
     return;
   }
-  // 4. The lanes of a swim lane diagram.
+  // The lanes of a swim lane diagram.
   if (record->meth == kMethSwimLanes && page->lane_udf >= 0) {
     if (page->lanes_by_udf == 1)
       SetRef(diagram, ZQProperty::kSwimLaneUDPRef, m_udpDefinitionTable.Get(page->lane_udf));
@@ -248,7 +248,7 @@ void xvDataExtractor::BuildDiagramLevelObjects(int index) {
     scopes.Set(nets.Index(), MakeMBArrowNameScope(n, diagram, n->qnid));
   for (sNet* n = nets.First(); n != nullptr; n = nets.Next())
     SetArrowNameScopeReferences(nets, page, scopes);
-  // 7. Boxes, kept by the activity they show for the arrow links; they leave
+  // Boxes, kept by the activity they show for the arrow links; they leave
   // the table when the page is done (also when its pass ends by error).
   struct ClearBoxes {
     xvIdToRefHash<MBBox>& table;
@@ -264,7 +264,7 @@ void xvDataExtractor::BuildDiagramLevelObjects(int index) {
     boxes.Set(b->actid, made);
     SetBoxReferences(dabs, made);
   }
-  // 8. Arrow links from the segments.
+  // Arrow links from the segments.
   BuildArrowLinkComponents(index, &scopes, &boxes);
 }
 

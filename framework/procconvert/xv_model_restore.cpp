@@ -33,6 +33,7 @@
 #include "procdata/core/model_free.h"
 #include "procdata/geometry/role_dict.h"
 #include "procdata/objectapi/zq_property_ids.h"
+#include "uiresources/string_ids.h"
 
 namespace {
 
@@ -42,7 +43,6 @@ constexpr std::int16_t kDefaultNote = 1340;
 constexpr std::int16_t kModelQNId3 = 1341;
 constexpr std::int16_t kBranchLogIds = 1342;
 constexpr std::int16_t kBranchLogWords = 1343;
-constexpr UINT kRestoreErrorCaption = 11166;
 constexpr int kModelSlotCount = 12;
 constexpr int kMinCategorySlots = 32;
 constexpr std::size_t kCurrencySymbolRoom = 10;
@@ -291,10 +291,10 @@ void xvModelRestore::ReindexCoreModel() {
 
 void xvModelRestore::AllocateModel() {
   if (m_pxModel == nullptr) return;
-  // 1. Counting (and the first numbers).
+  // Counting (and the first numbers).
   xvModelCountVisitor counts;
   ForEachCore([&counts](GVObject* object) { object->AcceptVisitor(&counts); });
-  // 2. Diagrams: ordinary ones in walk order, then the FEO diagrams by
+  // Diagrams: ordinary ones in walk order, then the FEO diagrams by
   // decomposition number (a missing or negative one counts as 0).
   {
     long next = 0;
@@ -317,12 +317,12 @@ void xvModelRestore::AllocateModel() {
     });
     sorter.ForEach([&next](MBAbstractDiagram* diagram) { diagram->SetIndex(next++); });
   }
-  // 3. Boxes: those of IDEF activities from the front, the others from the back.
+  // Boxes: those of IDEF activities from the front, the others from the back.
   {
     xvBoxReindexVisitor boxes(counts.GetBoxCount());
     ForEachCore([&boxes](GVObject* object) { object->AcceptVisitor(&boxes); });
   }
-  // 4. The record and its arrays, each once at its final size.
+  // The record and its arrays, each once at its final size.
   auto* m = static_cast<sModel*>(AllocateMemory(sizeof(sModel)));
   if (m == nullptr) return;
   m_pxRecord = m;
@@ -383,7 +383,7 @@ void xvModelRestore::AllocateModel() {
     m->cruds[i].icom = kFreeDataUsageSlot;
   for (int i = m->nirun; m->iruns != nullptr && i < m->irunslots; ++i)
     m->iruns[i].icom = kFreeDataUsageSlot;
-  // 5. Dictionary settings; an empty entry stays null.
+  // Dictionary settings; an empty entry stays null.
   GVVPropertyAccessorT<KWTString> settings;
   if (m_pxModel->GetProperty(ZQProperty::kDictSettingStringsRef, settings) == KWTTrue) {
     const auto& entries = settings.GetValueList().items();
@@ -654,7 +654,7 @@ void xvModelRestore::ReleaseFreeDefinitionSets() {
 }
 
 void xvModelRestore::ReportFailure(const xvRestoreException& error) const {
-  MessageBox(nullptr, error.GetMessage().data(), LoadMsgStr(kRestoreErrorCaption), MB_OK);
+  MessageBox(nullptr, error.GetMessage().data(), LoadMsgStr(pm::uiresources::kStrRestoreError), MB_OK);
   if (qn_get_dump_flag() == 0 || error.GetObject() == nullptr) return;
   pm::pconv::WriteRestoreDump(error.GetObject(), pm::pconv::RestoreDumpPath());
 }

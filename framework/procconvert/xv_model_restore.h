@@ -89,7 +89,7 @@ class PROCCONVERT_API xvModelRestore : public xvBaseRestore {
   KWTBoolean RestoreModelStructures();
   void ResolveDuplicateActivityReferences();
   void ResolveLinkEnds();
-  // Steps 4 and 5 of the structures: the model's shape ids and bitmaps.
+  // The model's shape ids and bitmaps.
   void RestoreShapesAndBitmaps();
   // UDP definition slots that no definition filled own no category set.
   void ReleaseFreeDefinitionSets();

@@ -16,6 +16,7 @@
 #include "procdata/geometry/arrow_labels.h"
 #include "procdata/geometry/hooks.h"
 #include "procdata/geometry/segstore.h"
+#include "uiresources/string_ids.h"
 
 namespace pm::arrows {
 namespace {
@@ -63,7 +64,6 @@ INT_PTR RunOffPageRefDlg(_sCww* workspace, int segment, int horizontal, HWND par
 
 namespace {
 
-constexpr UINT kUnnamedArrow = 10147, kReferenceExists = 10808;
 constexpr BYTE kLabelSegment = 0x01;
 constexpr BYTE kFirstEndReference = 0x26, kSecondEndReference = 0x58;
 constexpr BYTE kOffPageKind = 1;
@@ -176,7 +176,7 @@ void OffPageRefDlg::apply_offpage_ref(int go) {
     if (icom >= 0 && p->nets && l.net >= 0 && l.net < p->netslots) {
       p->nets[l.net].icom = icom;
       g_icomid = icom;
-      m_pModel->icoms[icom].name = CopyStr(LoadMsgStr1d(kUnnamedArrow, icom));
+      m_pModel->icoms[icom].name = CopyStr(LoadMsgStr1d(pm::uiresources::kStrUnnamedArrow, icom));
       *SegmentFlags() |= kLabelSegment;
       int x = 0, y = 0;
       if (m_nHorizontal) {
@@ -193,7 +193,7 @@ void OffPageRefDlg::apply_offpage_ref(int go) {
     }
   } else {
     if (pm::arrows::CurrentOffPageRefHost().hasOffpageRef(p, t.actid, g_icomid, g_editend)) {
-      AfxMessageBox(LoadMsgStr(kReferenceExists), MB_OK | MB_ICONEXCLAMATION);
+      AfxMessageBox(LoadMsgStr(pm::uiresources::kStrOffPageReferenceAlready), MB_OK | MB_ICONEXCLAMATION);
       g_arrtyp = savedArrtyp;
       return;  // another diagram may be chosen
     }

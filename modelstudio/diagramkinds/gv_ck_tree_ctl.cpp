@@ -23,7 +23,9 @@ namespace dk = pm::diagramkinds;
 
 namespace {
 
-constexpr int kActivityPicture = 23038, kEntityPicture = 23043, kAttributePicture = 23044;
+constexpr int kActivityPicture = 23038;
+constexpr int kEntityPicture = 23043;
+constexpr int kAttributePicture = 23044;
 constexpr int kColumns = 5;
 constexpr int kStandardWidths[kColumns] = {230, 22, 19, 19, 28};
 constexpr UINT kHeaderIds[kColumns] = {14240, 14241, 14242, 14243, 14244};

@@ -17,14 +17,10 @@
 #include "procdata/core/heap.h"
 #include "procdata/core/message_strings.h"
 #include "procdata/core/number_texts.h"
+#include "uiresources/string_ids.h"
 
 namespace {
 
-constexpr UINT kNoSourceRow = 10148;      // "No diagram selected to copy."
-constexpr UINT kBadSource = 10149;        // "Bad diagram index to copy."
-constexpr UINT kUntitledFeo = 10151;      // "Untitled FEO"
-constexpr UINT kScenarioCaption = 14477;  // also the help context of the mode
-constexpr UINT kScenarioGroup = 14478;
 
 sDiagr* DiagramOf(sModel* m, int index) {
   return m && m->dgrs && index >= 0 && index < m->dgrslots ? &m->dgrs[index] : nullptr;
@@ -93,9 +89,9 @@ BOOL CNewDiagramDlg::OnInitDialog() {
     OnContextDiagram();
   }
   if (m_nScenario) {
-    SetWindowText(LoadMsgStr(kScenarioCaption));
-    SetDlgItemText(IDC_GROUP, LoadMsgStr(kScenarioGroup));
-    g_helpid = kScenarioCaption;
+    SetWindowText(LoadMsgStr(pm::uiresources::kStrAddNewIDEF3Scenario));
+    SetDlgItemText(IDC_GROUP, LoadMsgStr(pm::uiresources::kStrIDEF3Scenario));
+    g_helpid = pm::uiresources::kStrAddNewIDEF3Scenario;
     const sDiagr* context = DiagramOf(m_pModel, get_context_dgrid(m_pModel));
     if (context && context->meth != kMethIdef3) {
       GetDlgItem(IDC_CONTEXT)->EnableWindow(FALSE);
@@ -152,7 +148,7 @@ void CNewDiagramDlg::OnOK() {
   UpdateData(TRUE);
   const bool decomposition = Checked(IDC_DECOMPOSITION);
   if (decomposition && m_sources.GetCurSel() < 0) {
-    AfxMessageBox(kNoSourceRow, MB_OK | MB_ICONEXCLAMATION);
+    AfxMessageBox(pm::uiresources::kStrNoDiagramSelectedCopy, MB_OK | MB_ICONEXCLAMATION);
     return;
   }
   if (!decomposition && !Checked(IDC_CONTEXT)) {
@@ -174,7 +170,7 @@ int CNewDiagramDlg::ResolveSource() {
     return -1;
   }
   if (source < 0 || !DiagramOf(m_pModel, source)) {
-    AfxMessageBox(kBadSource, MB_OK | MB_ICONEXCLAMATION);
+    AfxMessageBox(pm::uiresources::kStrBadDiagramIndexCopy, MB_OK | MB_ICONEXCLAMATION);
     return -1;
   }
   return source;
@@ -190,7 +186,7 @@ bool CNewDiagramDlg::CreateFeoDiagram() {
   if (name.empty() && src.kind != kDiagContext) {
     if (const char* parent = ActivityName(m_pModel, src.actid)) name = parent;
   }
-  if (name.empty()) name = LoadMsgStr(kUntitledFeo);
+  if (name.empty()) name = LoadMsgStr(pm::uiresources::kStrUntitledFEO);
   const bool context = Checked(IDC_CONTEXT);
   g_newdiagtype = context ? kDiagContext : kDiagDecomposition;
   g_newdiagfeoflg = 1;

@@ -14,13 +14,13 @@
 #include "procdata/core/globals.h"
 #include "procdata/core/message_strings.h"
 #include "procdata/geometry/role_dict.h"
+#include "uiresources/string_ids.h"
 
 using pm::platform::ui::OnCommandEntry;
 using pm::platform::ui::OnControlEntry;
 
 namespace {
 
-constexpr UINT kNoLaneSource = 14299;
 
 using pm::diagramkinds::AddRow;
 
@@ -76,7 +76,7 @@ void CNewSwimLaneDgmTypeWizPage::LoadObject(XVBaseWrapper* wrapper) {
     if (FillUdps() > 0) {
       m_nBasis = 1;
     } else {
-      AfxMessageBox(kNoLaneSource, MB_OK);
+      AfxMessageBox(pm::uiresources::kStrSwimLaneDiagramMust, MB_OK);
       if (CXVPropertySheet* sheet = GetSheet()) sheet->EndDialog(IDCANCEL);
     }
     GetDlgItem(IDC_ROLE_GROUP)->EnableWindow(FALSE);

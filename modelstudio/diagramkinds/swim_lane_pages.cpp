@@ -47,7 +47,9 @@ uDate ScaleToday() {
 
 namespace {
 
-constexpr int kInteger = 3, kDate = 6, kReal = 7;
+constexpr int kInteger = 3;
+constexpr int kDate = 6;
+constexpr int kReal = 7;
 
 // Message texts live in the library's rotating buffer: copied, never freed.
 std::string Message(UINT id) {

@@ -2,10 +2,12 @@
 
 #include "platform/core/services.h"
 #include "procdata/core/globals.h"
+#include "uiresources/string_ids.h"
 
 namespace {
 // The first type button and the bitmap id offset of its face.
-constexpr UINT kFirstTypeButton = 44800, kLastTypeButton = 44804;
+constexpr UINT kFirstTypeButton = 44800;
+constexpr UINT kLastTypeButton = 44804;
 constexpr int kBitmapOffset = 31798;
 pm::diagramwin::ItemBitmapDrawer g_drawer = nullptr;
 }  // namespace

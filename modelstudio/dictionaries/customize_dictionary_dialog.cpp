@@ -5,9 +5,9 @@
 #include "modelstudio/dictionaries/core/dictionary_columns.h"
 #include "platform/core/services.h"
 #include "procdata/core/message_strings.h"
+#include "uiresources/string_ids.h"
 
 namespace {
-constexpr UINT kMsgCaption = 14265;
 }  // namespace
 
 CCustomizeDictEdDlg::CCustomizeDictEdDlg(CXVColumnDescIter* columns, CWnd* parent)
@@ -59,7 +59,7 @@ BOOL CCustomizeDictEdDlg::OnInitDialog() {
     Enable(IDC_ADD, FALSE);
   else
     available->SetSel(0);
-  const char* caption = LoadMsgStr1(kMsgCaption, m_pColumns->GetKindName().c_str());
+  const char* caption = LoadMsgStr1(pm::uiresources::kStrCustomizeDictionary, m_pColumns->GetKindName().c_str());
   if (caption) SetWindowText(caption);
   m_nRowHeight = m_pColumns->GetRowHeight();
   SetDlgItemInt(IDC_ROW_HEIGHT, static_cast<UINT>(m_nRowHeight), FALSE);

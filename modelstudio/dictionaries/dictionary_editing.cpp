@@ -21,10 +21,10 @@
 #include "platform/core/services.h"
 #include "procdata/core/globals.h"
 #include "procdata/core/message_strings.h"
+#include "uiresources/string_ids.h"
 
 namespace pm::dictionaries {
 namespace {
-constexpr UINT kMsgNothingToPurge = 14297;
 constexpr UINT kMsgZoomPrompt = 14281;
 constexpr UINT kMsgZoomPromptReadOnly = 14282;
 constexpr UINT kMsgZoomTitle = 14283;
@@ -159,7 +159,7 @@ BOOL CDictionaryCore::Purge() {
   }
   if (found.empty()) {
     g_helpid = help;
-    AfxMessageBox(LoadMsgStr(pm::dictionaries::kMsgNothingToPurge));
+    AfxMessageBox(LoadMsgStr(pm::uiresources::kStrAllObjectsDictionaryUse));
     return FALSE;
   }
   // The dialog's list: the labels linked in order, each with its flag.

@@ -23,14 +23,20 @@
 #include "procdata/core/message_strings.h"
 #include "procdata/core/model.h"
 #include "procdata/core/udp.h"
+#include "uiresources/string_ids.h"
 
 namespace pm::dictionaries {
 namespace {
 
-constexpr UINT kMsgUdpPrefix = 11081, kMsgLongDate = 11150, kMsgEditList = 11165;
+constexpr UINT kMsgUdpPrefix = 11081;
+constexpr UINT kMsgLongDate = 11150;
+constexpr UINT kMsgEditList = 11165;
 constexpr WORD kCtlCheckBox = 14318, kCtlKeywords = 14313, kCtlDecimals = 14197;
 constexpr WORD kAttrSpinMin = 51014, kAttrSpinMax = 51015;
-constexpr int kKindType = 32, kKindValue = 46, kKindExchange = 39, kKindAttributes = 10;
+constexpr int kKindType = 32;
+constexpr int kKindValue = 46;
+constexpr int kKindExchange = 39;
+constexpr int kKindAttributes = 10;
 
 std::string Msg(UINT id) {
   const char* text = LoadMsgStr(id);

@@ -23,6 +23,7 @@
 #include "procdata/core/globals.h"
 #include "procdata/core/message_strings.h"
 #include "uiresources/command_ids.h"
+#include "uiresources/string_ids.h"
 
 using namespace pm::uiresources;
 
@@ -36,7 +37,6 @@ constexpr UINT kCut = kCmdDictionaryEditCut, kCopy = kCmdDictionaryEditCopy,
                kHideColumn = kCmdDictionaryHideColumn, kZoomOut = kCmdDictionaryZoomOut,
                kRun = kCmdDictionaryRun;
 constexpr UINT kShowColumnBase = 45000;
-constexpr UINT kMsgNotFirst = 14291, kMsgNotMovable = 14293;
 constexpr UINT kMfSeparator = MF_SEPARATOR, kMfPopup = MF_POPUP;
 
 std::string Msg(UINT id) {
@@ -171,12 +171,12 @@ BOOL CDictionaryCore::MoveCols(ROWCOL from, ROWCOL, ROWCOL dest, UINT flags, int
   CXVColumnDescription* d = GetColumnDescription(from);
   if (!d) return FALSE;
   if (dest < 2) {
-    AfxMessageBox(kMsgNotFirst, MB_OK);
+    AfxMessageBox(pm::uiresources::kStrCannotMadeFirstColumn, MB_OK);
     return FALSE;
   }
   // Every rule of the grid takes column 1 for the name column.
   if (from < 2 || !d->IsMovable()) {
-    AfxMessageBox(kMsgNotMovable, MB_OK);
+    AfxMessageBox(pm::uiresources::kStrColumnCannotMoved, MB_OK);
     return FALSE;
   }
   if (!m_columns.Move(static_cast<int>(from), static_cast<int>(dest))) return FALSE;

@@ -33,13 +33,13 @@
 #include "procdata/geometry/role_dict.h"
 #include "procdata/ui/text_editor.h"
 #include "uiresources/command_ids.h"
+#include "uiresources/string_ids.h"
 
 using namespace pm::uiresources;
 
 namespace pm::dictionaries {
 namespace {
 
-constexpr UINT kMsgSaveDictionary = 14456;
 constexpr UINT kToolbox = 59407, kStandardBar = 59408, kRepositoryBar = 59409,
                kDictionaryBar = 59410;
 constexpr UINT WM_DICTIONARY_FRAME_QUERY = WM_USER + 4;
@@ -407,7 +407,7 @@ void CDictionaryView::OnUpdate(CView*, LPARAM hint) {
   if (hint == kHintCloseRequested) {
     m_bCanClose = 1;
     if (core && core->IsModified()) {
-      const int answer = AfxMessageBox(LoadMsgStr(pm::dictionaries::kMsgSaveDictionary),
+      const int answer = AfxMessageBox(LoadMsgStr(pm::uiresources::kStrDoYouWantSave),
                                        MB_YESNOCANCEL | MB_ICONQUESTION);
       if (answer == IDYES) {
         core->EnableCellChecks(TRUE);

@@ -10,10 +10,13 @@
 #include "platform/core/services.h"
 #include "procdata/core/message_strings.h"
 #include "procdata/core/model.h"
+#include "uiresources/string_ids.h"
 
 namespace {
 
-constexpr int kReferentArrow = 2, kReferentEntity = 3, kReferentOther = 4;
+constexpr int kReferentArrow = 2;
+constexpr int kReferentEntity = 3;
+constexpr int kReferentOther = 4;
 
 bool BlanksOnly(const std::string& text) {
   return text.find_first_not_of(' ') == std::string::npos;

@@ -15,15 +15,13 @@
 #include "procdata/core/globals.h"
 #include "procdata/core/message_strings.h"
 #include "procdata/core/model.h"
+#include "uiresources/string_ids.h"
 
 namespace {
 
-constexpr UINT kMsgMissingEntity = 10192;
-constexpr UINT kMsgNegativeNumber = 11101;
-constexpr UINT kMsgNoNumber = 14397;
-constexpr UINT kMsgNumberTaken = 14398;
 constexpr int kNumberScope = 14195;
-constexpr int kKindExchange = 39, kKindAttributeName = 53;
+constexpr int kKindExchange = 39;
+constexpr int kKindAttributeName = 53;
 constexpr WORD kCtlCheckBox = 14318;
 constexpr BYTE kEntityInUse = 0x10;
 
@@ -117,7 +115,7 @@ BOOL CXVEntityListStrategy::ValidateCell() {
   auto* names =
       dynamic_cast<CXVSLNameStrategy*>(m_pCore->GetStrategies().GetStrategy(kKindAttributeName));
   if (chosen < 0 || nameCol < 1 || nameCol > m_pCore->GetColCount() || !names) {
-    AfxMessageBox(kMsgMissingEntity, MB_OK | MB_ICONEXCLAMATION);
+    AfxMessageBox(pm::uiresources::kStrMissingEntityName, MB_OK | MB_ICONEXCLAMATION);
     return FALSE;
   }
   long shown = chosen;
@@ -259,16 +257,16 @@ BOOL CXVBaseReferenceNumberStrategy::ValidateCell() {
   LoadEveryNumber();
   const std::string old = StoredStyle(row, col).GetValue();
   if (std::strtol(typed.c_str(), nullptr, 10) < 0) {
-    AfxMessageBox(kMsgNegativeNumber, MB_OK);
+    AfxMessageBox(pm::uiresources::kStrNegativeNumbersAllowed, MB_OK);
     return FALSE;
   }
   if (typed.empty()) {
-    AfxMessageBox(kMsgNoNumber, MB_OK);
+    AfxMessageBox(pm::uiresources::kStrPleaseSpecifyValidReference, MB_OK);
     return FALSE;
   }
   if (CompareNames(old, typed) == 0) return TRUE;
   if (RenameName(old, typed, -1)) return TRUE;
-  AfxMessageBox(kMsgNumberTaken, MB_OK);
+  AfxMessageBox(pm::uiresources::kStrReferenceNumberSameValue, MB_OK);
   return FALSE;
 }
 

@@ -9,10 +9,10 @@
 #include "modelstudio/propframework/core/xvbase_wrapper.h"
 #include "platform/core/services.h"
 #include "procdata/core/message_strings.h"
+#include "uiresources/string_ids.h"
 
 namespace pm::dictionaries {
 namespace {
-constexpr UINT kMsgStatusOther = 14123;
 constexpr WORD kCtlCheckBoxControl = 14318;
 constexpr const char* kFirstStatus = "WORKING";  // string 14173, a new row's status
 
@@ -160,7 +160,7 @@ BOOL CXVStatusStrategy::ValidateCell() {
   if (!m_pStatus) return FALSE;
   std::string text;
   if (GetCellText(text) && !text.empty()) return TRUE;
-  AfxMessageBox(LoadMsgStr(pm::dictionaries::kMsgStatusOther), MB_OK);
+  AfxMessageBox(LoadMsgStr(pm::uiresources::kStrPleaseEnterStatusDescription), MB_OK);
   return FALSE;
 }
 

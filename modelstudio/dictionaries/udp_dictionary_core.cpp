@@ -17,11 +17,13 @@
 #include "modelstudio/propframework/core/property_interfaces.h"
 #include "modelstudio/propframework/core/xvbase_wrapper.h"
 #include "procdata/core/globals.h"
+#include "uiresources/string_ids.h"
 
 namespace pm::dictionaries {
 namespace {
 
-constexpr int kKindType = 32, kKindValue = 46;
+constexpr int kKindType = 32;
+constexpr int kKindValue = 46;
 constexpr DWORD kListEditorHelp = 569;
 int g_forcing = 0;
 

@@ -17,13 +17,15 @@
 #include "modelstudio/propframework/core/xvbase_wrapper.h"
 #include "platform/core/services.h"
 #include "procdata/core/message_strings.h"
+#include "uiresources/string_ids.h"
 
 namespace pm::dictionaries {
 namespace {
 
-constexpr int kKindType = 32, kKindValue = 46, kKindSettings = 47;
+constexpr int kKindType = 32;
+constexpr int kKindValue = 46;
+constexpr int kKindSettings = 47;
 constexpr UINT kMsgText = 10221;
-constexpr UINT kMsgDecimalsRange = 11102;
 constexpr UINT kMsgLongDate = 11150;
 constexpr UINT kMsgEditList = 11165;
 constexpr WORD kAttrValue = 14305;
@@ -273,7 +275,7 @@ BOOL CXVUDPSettings::ValidateCell() {
   // precision.
   if (StoredStyle(row, col).GetControl() != pm::gridcells::kCtlPosNumSpin) return TRUE;
   if (v < 0 || v > 9) {
-    AfxMessageBox(kMsgDecimalsRange, MB_OK);
+    AfxMessageBox(pm::uiresources::kStrNumberOutRange0, MB_OK);
     return FALSE;
   }
   ROWCOL currentRow = 0, currentCol = 0;

@@ -35,10 +35,6 @@ using namespace pm::uiresources;
 
 namespace {
 
-constexpr int kDefinitionLabel = 10507;
-constexpr UINT kMsgNoModel = 10024;
-constexpr UINT kMsgNoRoot = 10025;
-constexpr UINT kMsgUnnamed = 10169;
 constexpr DWORD kTextEditorHelp = 381;
 constexpr UINT kExpandBitmap = 13009;
 
@@ -145,7 +141,7 @@ void CCostCenterEditorDlg::OnDelete() {
 }
 
 void CCostCenterEditorDlg::OnExpand() {
-  pm::exchange::edit_text_field(this, IDC_DEFINITION, LoadMsgStr(kDefinitionLabel));
+  pm::exchange::edit_text_field(this, IDC_DEFINITION, LoadMsgStr(pm::uiresources::kStrCostCenterDefinition));
 }
 
 void CCostCenterEditorDlg::OnCloseButton() { EndDialog(1); }
@@ -206,7 +202,7 @@ void CExportNodeTreeDlg::DoDataExchange(CDataExchange* dx) {
 BOOL CExportNodeTreeDlg::OnInitDialog() {
   CXVBaseDialog::OnInitDialog();
   if (!m_pModel) {
-    AfxMessageBox(LoadMsgStr(kMsgNoModel), MB_OK | MB_ICONEXCLAMATION);
+    AfxMessageBox(LoadMsgStr(pm::uiresources::kStrNoModelActive), MB_OK | MB_ICONEXCLAMATION);
     EndDialog(IDCANCEL);
     return TRUE;
   }
@@ -215,7 +211,7 @@ BOOL CExportNodeTreeDlg::OnInitDialog() {
   CheckRadioButton(IDC_REPLACE, IDC_APPEND, IDC_REPLACE);
   CheckRadioButton(IDC_NONLEAF_CENTERS, IDC_DEFINITIONS, IDC_NONLEAF_CENTERS);
   m_modelName.SetWindowText(m_pModel->name && *m_pModel->name ? m_pModel->name
-                                                              : LoadMsgStr(kMsgUnnamed));
+                                                              : LoadMsgStr(pm::uiresources::kStrUnnamed));
   {
     XVDecomposedDgrListIter iter(m_pModel, m_nCurrentDgr);
     FillComboBox(&iter, &m_startList);
@@ -236,7 +232,7 @@ void CExportNodeTreeDlg::OnOK() {
   }
   const int selected = m_startList.GetCurSel();
   if (selected < 0) {
-    AfxMessageBox(LoadMsgStr(kMsgNoRoot), MB_OK | MB_ICONEXCLAMATION);
+    AfxMessageBox(LoadMsgStr(pm::uiresources::kStrNoRootActivitySelectedNo), MB_OK | MB_ICONEXCLAMATION);
     return;
   }
   pm::exchange::export_abc_structure(GetSafeHwnd(), m_nReplace, m_nOption, m_nTopLevel,

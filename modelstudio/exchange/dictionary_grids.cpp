@@ -18,18 +18,10 @@
 #include "procdata/core/heap.h"
 #include "procdata/core/message_strings.h"
 #include "procdata/ui/dialogs.h"
+#include "uiresources/string_ids.h"
 
 namespace {
 
-constexpr UINT kMsgNameEmpty = 11106;
-constexpr UINT kMsgEmptyDisables = 11107;
-constexpr UINT kMsgEnableRecord = 11108;
-constexpr UINT kMsgTooManyNames = 11126;
-constexpr UINT kMsgUdpPrefix = 11081;
-constexpr UINT kMsgCannotOpen = 11176;
-constexpr UINT kMsgCsvExt = 11073;
-constexpr UINT kMsgTxtExt = 11064;
-constexpr UINT kMsgFilter = 9023;
 constexpr int kColorGrayText = 17;
 
 using MetaType = XVMetaTypes::MetaType;
@@ -409,7 +401,7 @@ void CDelimiterGrid::ToggleRecord() {
     SetRecordOn(row, true);
     return;
   }
-  AfxMessageBox(LoadMsgStr(kMsgNameEmpty), MB_OK | MB_ICONEXCLAMATION);
+  AfxMessageBox(LoadMsgStr(pm::uiresources::kStrNameFieldCannotEmpty), MB_OK | MB_ICONEXCLAMATION);
 }
 
 BOOL CDelimiterGrid::OnValidateCell(ROWCOL row, ROWCOL col) {
@@ -419,10 +411,10 @@ BOOL CDelimiterGrid::OnValidateCell(ROWCOL row, ROWCOL col) {
   const std::string text = control->GetCurrentText();
   const bool on = IsRecordOn(row) != FALSE;
   if (!text.empty() && !on) {
-    if (AfxMessageBox(LoadMsgStr(kMsgEnableRecord), MB_YESNO | MB_ICONQUESTION) == IDYES)
+    if (AfxMessageBox(LoadMsgStr(pm::uiresources::kStrDoYouWantEnable), MB_YESNO | MB_ICONQUESTION) == IDYES)
       SetRecordOn(row, true);
   } else if (text.empty() && on) {
-    if (AfxMessageBox(LoadMsgStr(kMsgEmptyDisables), MB_YESNO | MB_ICONQUESTION) != IDYES)
+    if (AfxMessageBox(LoadMsgStr(pm::uiresources::kStrSettingNameFieldEmpty), MB_YESNO | MB_ICONQUESTION) != IDYES)
       return FALSE;
     SetRecordOn(row, false);
   }
@@ -530,7 +522,7 @@ BOOL CImportIntoDataStructure::BindColumnsByHeader() {
   for (ROWCOL c = 1; c <= GetColCount(); ++c)
     if (!IsColHidden(c) && IsNameCode(GetBinding(c))) ++names;
   if (names != 1) {
-    AfxMessageBox(LoadMsgStr(kMsgTooManyNames), MB_OK | MB_ICONEXCLAMATION);
+    AfxMessageBox(LoadMsgStr(pm::uiresources::kStrTooManyNames), MB_OK | MB_ICONEXCLAMATION);
     return FALSE;
   }
   return TRUE;
@@ -573,7 +565,7 @@ int CImportIntoDataStructure::Run() {
     const CGXStyle* st = GetStoredStyle(0, c);
     if (!st || !st->GetIncludeUserAttribute(kMarkAttr)) HideCols(c, c);
   }
-  const std::string prefix = LoadMsgStr(kMsgUdpPrefix);
+  const std::string prefix = LoadMsgStr(pm::uiresources::kStrUDP);
   const bool udps = TakesUdps(m_nKind) && m_bUdpColumns;
   int failed = 0;
   CAllInOneData record;
@@ -715,8 +707,8 @@ std::string CExportInfoDataStrucure::FileText() const {
 
 int CExportInfoDataStrucure::Run() {
   const bool comma = m_format.fieldDelimiter == ",";
-  const std::string ext = LoadMsgStr(comma ? kMsgCsvExt : kMsgTxtExt);
-  const std::string filter = LoadMsgStr(kMsgFilter);
+  const std::string ext = LoadMsgStr(comma ? pm::uiresources::kStrCSV : pm::uiresources::kStrTXT);
+  const std::string filter = LoadMsgStr(pm::uiresources::kStrCSVCsvCsvText);
   CXVBaseFileDialog dialog(
       TRUE, FALSE, ext.c_str(), nullptr,
       OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_SHOWHELP | OFN_PATHMUSTEXIST, filter.c_str(),
@@ -730,7 +722,7 @@ int CExportInfoDataStrucure::Run() {
   pm::shell::HookWriteDefaultSectProfileString("DICTIONARY_PATH", FolderOf(m_strPath).c_str());
   DWORD error = 0;
   if (!pm::exchange::WriteWholeFile(m_strPath, FileText(), error)) {
-    AfxMessageBox(LoadMsgStr1d(kMsgCannotOpen, static_cast<int>(error)),
+    AfxMessageBox(LoadMsgStr1d(pm::uiresources::kStrFileOpenedError, static_cast<int>(error)),
                   MB_OK | MB_ICONEXCLAMATION);
     return static_cast<int>(GetRowCount());
   }

@@ -2,11 +2,10 @@
 
 #include "platform/core/services.h"
 #include "procdata/core/message_strings.h"
+#include "uiresources/string_ids.h"
 
 namespace {
 
-constexpr UINT kMsgAccept = 11155;
-constexpr UINT kMsgEditorFull = 10480;
 
 std::string Text(const char* s) { return s ? s : ""; }
 
@@ -22,7 +21,7 @@ CVerifyEAXImportDlg::CVerifyEAXImportDlg(CWnd* parent, const char* text, const c
 
 BOOL CVerifyEAXImportDlg::OnInitDialog() {
   XVTextFieldEditorDlg::OnInitDialog();
-  SetDlgItemText(IDOK, LoadMsgStr(kMsgAccept));
+  SetDlgItemText(IDOK, LoadMsgStr(pm::uiresources::kStrAccept));
   if (m_pEdit) m_pEdit->SetFixedPitchFont();
   return FALSE;
 }
@@ -32,6 +31,6 @@ BOOL CVerifyEAXImportDlg::OnInitDialog() {
 void CVerifyEAXImportDlg::OnSaveButton() { SaveReport(m_strDefExt, m_strFilter, m_strSaveTitle); }
 
 void CVerifyEAXImportDlg::OnErrorInEditCtrl() {
-  AfxMessageBox(LoadMsgStr(kMsgEditorFull), MB_OK | MB_ICONEXCLAMATION);
+  AfxMessageBox(LoadMsgStr(pm::uiresources::kStrEditorOutMemory), MB_OK | MB_ICONEXCLAMATION);
   EndDialog(IDCANCEL);
 }

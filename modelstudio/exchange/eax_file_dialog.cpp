@@ -18,6 +18,7 @@
 #include "procdata/geometry/hooks.h"
 #include "procdata/geometry/segstore.h"
 #include "uiresources/command_ids.h"
+#include "uiresources/string_ids.h"
 
 using namespace pm::uiresources;
 
@@ -28,8 +29,6 @@ constexpr UINT kOldStyleTemplate = 386;
 constexpr int kAsNew = 38500;
 constexpr int kOnlyHere = 38501;
 constexpr int kByName = 38502;
-constexpr UINT kMsgNoModel = 13131;
-constexpr UINT kEaxFilter = 9009;
 constexpr DWORD kImportHelp = 13007;
 
 }  // namespace
@@ -103,10 +102,10 @@ BOOL CEAXFileDialog::OnFileNameOK() {
 
 int import_eax_dialog() {
   if (!gp_cm) {
-    AfxMessageBox(LoadMsgStr(kMsgNoModel), MB_OK | MB_ICONEXCLAMATION);
+    AfxMessageBox(LoadMsgStr(pm::uiresources::kStrCannotImportEAXFile), MB_OK | MB_ICONEXCLAMATION);
     return 0;
   }
-  const std::string filter = LoadMsgStr(kEaxFilter);
+  const std::string filter = LoadMsgStr(pm::uiresources::kStrEAXFilesEaxEax);
   CEAXFileDialog dialog(gp_cm, IsExplorerAvailableInOS() ? 1 : 0, filter.c_str());
   dialog.m_ofn.initialDir = pm::exchange::StartFolder("eaxpath", true);
   if (pm::exchange::RunCountedDialog(dialog, kImportHelp) != IDOK) return 1;

@@ -9,6 +9,7 @@
 #include "procdata/core/message_strings.h"
 #include "procdata/core/udp.h"
 #include "uiresources/command_ids.h"
+#include "uiresources/string_ids.h"
 
 using namespace pm::uiresources;
 
@@ -20,7 +21,6 @@ constexpr UINT kMsgAbcNotText = 10032;
 constexpr UINT kMsgNoneSelected = 10040;
 constexpr UINT kMsgManySelected = 10039;
 constexpr UINT kMsgDecomposed = 10041;
-constexpr UINT kMsgUnnamed = 10169;
 constexpr BYTE kBoxSelected = 8;
 constexpr UINT kFileSave = 57603;
 
@@ -46,7 +46,7 @@ const XVHelpTopic kTreeTopics[] = {{Tree::IDC_MODEL_NAME, Tree::IDC_MODEL_NAME},
 void Warn(UINT id) { AfxMessageBox(LoadMsgStr(id), MB_OK | MB_ICONEXCLAMATION); }
 
 const char* ModelName(const sModel* m) {
-  return m->name && *m->name ? m->name : LoadMsgStr(kMsgUnnamed);
+  return m->name && *m->name ? m->name : LoadMsgStr(pm::uiresources::kStrUnnamed);
 }
 
 }  // namespace

@@ -12,12 +12,10 @@
 #include "platform/qt/qt_app.h"
 #include "procdata/core/message_strings.h"
 #include "procdata/ui/dialogs.h"
+#include "uiresources/string_ids.h"
 
 namespace {
 
-constexpr UINT kMsgFilter = 9023;
-constexpr UINT kMsgImportWizard = 11178;
-constexpr UINT kMsgExportWizard = 11179;
 constexpr DWORD kOpenFlags = 0x1804;  // hide read-only, path and file must exist
 
 std::string StartFolder() {
@@ -34,7 +32,7 @@ CWnd* MainWindow() { return AfxGetMainWnd(); }
 }  // namespace
 
 void CImportUtility::Import(int kind) {
-  const std::string filter = LoadMsgStr(kMsgFilter);
+  const std::string filter = LoadMsgStr(pm::uiresources::kStrCSVCsvCsvText);
   CXVBaseFileDialog dialog(FALSE, TRUE, nullptr, nullptr, kOpenFlags, filter.c_str(), MainWindow());
   dialog.m_ofn.filterIndex = 1;
   dialog.m_ofn.initialDir = StartFolder();
@@ -49,7 +47,7 @@ void CImportUtility::Import(int kind) {
   storage->Prepare(kind);
   auto grid = std::make_unique<CImportIntoDataStructure>(storage, path);
   {
-    CImpExportPropertySheet sheet(LoadMsgStr(kMsgImportWizard), grid.get(), 0, MainWindow());
+    CImpExportPropertySheet sheet(LoadMsgStr(pm::uiresources::kStrImportWizard), grid.get(), 0, MainWindow());
     CImportDelimiterPPage delimiters(kind);
     CColumnNameImportPPAge columns;
     CImportRetryPPage retry;
@@ -69,7 +67,7 @@ void CImportUtility::Export(int kind) {
   storage->Prepare(kind);
   auto grid = std::make_unique<CExportInfoDataStrucure>(storage);
   {
-    CImpExportPropertySheet sheet(LoadMsgStr(kMsgExportWizard), grid.get(), 1, MainWindow());
+    CImpExportPropertySheet sheet(LoadMsgStr(pm::uiresources::kStrExportWizard), grid.get(), 1, MainWindow());
     CImportDelimiterPPage delimiters(kind);
     CExportColumnNamePPage columns;
     for (BaseImportWizardPPage* page :

@@ -6,11 +6,10 @@
 #include "platform/core/services.h"
 #include "procdata/core/globals.h"
 #include "procdata/core/message_strings.h"
+#include "uiresources/string_ids.h"
 
 namespace {
 
-constexpr UINT kMsgStart = 11199;
-constexpr UINT kMsgUdpColumns = 11081;
 constexpr int kNextButton = 12324;
 
 // The name properties of the object kinds, which always take part.
@@ -84,7 +83,7 @@ BOOL CColumnNameImportPPAge::OnInitDialog() {
 
 BOOL CColumnNameImportPPAge::OnSetActive() {
   if (CPropertySheet* sheet = GetSheet()) sheet->SetWizardButtons(PSWIZB_BACK | PSWIZB_NEXT);
-  if (m_pSheet) m_pSheet->SetItemText(kNextButton, LoadMsgStr(kMsgStart));
+  if (m_pSheet) m_pSheet->SetItemText(kNextButton, LoadMsgStr(pm::uiresources::kStrStart));
   const int kind = m_pSheet ? m_pSheet->GetObjectKind() : -1;
   g_helpid = IDD;
   if (kind >= 0 && kind != m_nObjectKind) {
@@ -155,7 +154,7 @@ BOOL CExportColumnNamePPage::OnSetActive() {
     m_nObjectKind = kind;
     AddColumns(m_shown, kind);
     if (CXVMetaData::HasUDP(static_cast<XVMetaTypes::MetaType>(kind))) {
-      const int at = m_shown.AddString(LoadMsgStr(kMsgUdpColumns));
+      const int at = m_shown.AddString(LoadMsgStr(pm::uiresources::kStrUDP));
       m_shown.SetItemData(at, kAllUdpColumns);
     }
   }

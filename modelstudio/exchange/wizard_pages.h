@@ -1,5 +1,5 @@
 #pragma once
-// Step 2 of the delimited import and export wizard: the columns to import
+// The columns to import
 // (533) and the split into shown and hidden columns for the export (534).
 // The pages reach the wizard sheet through ImpExportSheetOps, the sheet's
 // operations they use, which the sheet sets on each page it adds; the

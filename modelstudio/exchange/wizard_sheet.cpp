@@ -7,11 +7,10 @@
 #include "platform/core/services.h"
 #include "procdata/core/globals.h"
 #include "procdata/core/message_strings.h"
+#include "uiresources/string_ids.h"
 
 namespace {
 
-constexpr UINT kMsgRetry = 11177;
-constexpr UINT kMsgInserted = 14400;
 constexpr int kHelpButton = 9;
 
 std::string FirstChar(const std::string& text) { return text.empty() ? text : text.substr(0, 1); }
@@ -56,9 +55,10 @@ BOOL CImpExportPropertySheet::OnInitDialog() {
   // The grid goes below the pages: where the pages come out taller than
   // half the sheet, it would cover their lowest controls (the column
   // page's "First row contains column names").
-  const long top = std::max<long>(H / 2 - 20, GetPageAreaRect().bottom + 4);
+  const LONG top = std::max<LONG>(H / 2 - 20, GetPageAreaRect().bottom + 4);
   m_gridWnd = std::make_unique<CGXGridWnd>(*m_pGrid);
-  m_gridWnd->Create("", kGridStyle, RECT{20, top, W - 20, std::max<long>(top + 4 * h, H - 4 * h)},
+  m_gridWnd->Create("", kGridStyle,
+                    RECT{20, top, static_cast<LONG>(W - 20), std::max<LONG>(top + 4 * h, H - 4 * h)},
                     this, kGridId);
   if (auto* exportGrid = dynamic_cast<CExportInfoDataStrucure*>(m_pGrid))
     exportGrid->SetWindowCreated(true);
@@ -438,7 +438,7 @@ void CImportRetryPPage::DoDataExchange(CDataExchange* dx) {
 
 void CImportRetryPPage::ShowCount() {
   const int added = Sheet() ? Sheet()->CountInsertedRows() : 0;
-  if (CWnd* text = GetDlgItem(IDC_COUNT)) text->SetWindowText(LoadMsgStr1d(kMsgInserted, added));
+  if (CWnd* text = GetDlgItem(IDC_COUNT)) text->SetWindowText(LoadMsgStr1d(pm::uiresources::kStrRecordsInserted, added));
 }
 
 BOOL CImportRetryPPage::OnSetActive() {
@@ -458,7 +458,7 @@ void CImportRetryPPage::OnRetryClicked() {
   const bool retry = m_retry.GetCheck() != 0;
   CPropertySheet* ps = GetSheet();
   if (ps) ps->SetWizardButtons(retry ? PSWIZB_NEXT : PSWIZB_FINISH);
-  if (retry && Sheet()) Sheet()->SetSheetItemText(ID_WIZNEXT, LoadMsgStr(kMsgRetry));
+  if (retry && Sheet()) Sheet()->SetSheetItemText(ID_WIZNEXT, LoadMsgStr(pm::uiresources::kStrRetry));
   m_generate.EnableWindow(retry);
   m_override.EnableWindow(retry);
   if (Sheet()) Sheet()->SetGridRetryMode(retry);

@@ -17,14 +17,13 @@
 #include "procdata/geometry/segstore.h"
 #include "procdata/ui/dialogs.h"
 #include "uiresources/command_ids.h"
+#include "uiresources/string_ids.h"
 
 using namespace pm::uiresources;
 
 namespace {
 
-constexpr UINT kXvxFilter = 9015;
 constexpr UINT kMsgNeedsXvx = 13135;
-constexpr UINT kMsgNoModel = 13130;
 constexpr DWORD kExportHelp = 13002;
 constexpr DWORD kImportHelp = 13006;
 constexpr std::size_t kMaxFolder = 259;
@@ -51,7 +50,7 @@ int export_xvx_dialog(sModel* model, int older) {
   } else {
     folder = StartFolder("xvxpath", false);
   }
-  const std::string filter = LoadMsgStr(kXvxFilter);
+  const std::string filter = LoadMsgStr(pm::uiresources::kStrXVXFilesXvxXvx);
   static const char* const kExtensions[1] = {"XVX"};
   CXVFileSaveDialog dialog(
       "XVX", name.empty() ? nullptr : name.c_str(),
@@ -76,10 +75,10 @@ int export_xvx_dialog(sModel* model, int older) {
 
 int import_xvx_dialog() {
   if (!gp_cm) {
-    AfxMessageBox(LoadMsgStr(kMsgNoModel), MB_OK | MB_ICONEXCLAMATION);
+    AfxMessageBox(LoadMsgStr(pm::uiresources::kStrCannotImportXVXFile), MB_OK | MB_ICONEXCLAMATION);
     return 0;
   }
-  const std::string filter = LoadMsgStr(kXvxFilter);
+  const std::string filter = LoadMsgStr(pm::uiresources::kStrXVXFilesXvxXvx);
   CXVBaseFileDialog dialog(TRUE, TRUE, "XVX", nullptr,
                            OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST, filter.c_str(),
                            nullptr);

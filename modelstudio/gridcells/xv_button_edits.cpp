@@ -6,6 +6,7 @@
 #include "procdata/core/globals.h"
 #include "procdata/core/message_strings.h"
 #include "procdata/ui/dialogs.h"
+#include "uiresources/string_ids.h"
 
 namespace pm::gridcells {
 
@@ -26,7 +27,6 @@ RECT CellButtonTextRect(const RECT& text) {
 
 namespace {
 
-constexpr UINT kMsgProgramFilter = 9012;
 constexpr UINT kMsgEllipsis = 14201;
 
 std::string Caption(UINT id) {
@@ -92,7 +92,7 @@ void CGXExplorerEdit::OnClickedButton(CGXChild* child) {
   if (!style.GetReadOnly()) {
     CXVBaseFileDialog dialog(FALSE, TRUE, nullptr, text.c_str(),
                              OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST,
-                             LoadMsgStr(kMsgProgramFilter), nullptr);
+                             LoadMsgStr(pm::uiresources::kStrProgramsExePifCom), nullptr);
     if (dialog.DoModal() == IDOK) {
       if (!IsActive()) OnStartEditing();
       SetCurrentText(dialog.GetPathName());

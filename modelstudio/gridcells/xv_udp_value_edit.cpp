@@ -14,6 +14,7 @@
 #include "procdata/core/globals.h"
 #include "procdata/core/message_strings.h"
 #include "procdata/geometry/hooks.h"
+#include "uiresources/string_ids.h"
 
 using namespace pm::gridcells;
 
@@ -23,7 +24,9 @@ constexpr int kDialogGrid = 55602, kDialogNameLabel = 55600, kDialogName = 55601
               kDialogFilter = 55603, kDialogDictionary = 55604;
 constexpr int kPageGrid = 51401, kPageNameLabel = 51400, kPageName = 51403, kPageFilter = 51404,
               kPageDictionary = 51405;
-constexpr UINT kMsgProperty = 14189, kMsgValue = 14190, kMsgUnnamed = 10169;
+constexpr UINT kMsgProperty = 14189;
+constexpr UINT kMsgValue = 14190;
+constexpr UINT kMsgUnnamed = 10169;
 constexpr UINT kVkTab = 0x09, kVkShift = 0x10;
 constexpr const char* kShareSetting = "UDPNameWidth";
 

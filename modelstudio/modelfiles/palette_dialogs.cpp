@@ -16,14 +16,13 @@
 #include "procdata/core/message_strings.h"
 #include "procdata/ui/dialogs.h"
 #include "uiresources/command_ids.h"
+#include "uiresources/string_ids.h"
 
 using namespace pm::uiresources;
 
 namespace {
 
-constexpr UINT kFilter = 9016;
 constexpr UINT kMsgNeedsXvp = 13136;
-constexpr UINT kMsgNoModel = 13132;
 constexpr DWORD kExportHelp = 13003;
 constexpr DWORD kImportHelp = 13008;
 constexpr std::size_t kMaxFolder = 259;
@@ -57,7 +56,7 @@ void RememberFolder(const std::string& path) {
 
 int save_palette_dialog(sModel* model) {
   if (!model) return 0;
-  const std::string filter = LoadMsgStr(kFilter);
+  const std::string filter = LoadMsgStr(pm::uiresources::kStrPaletteXvpXvp);
   static const char* const kExtensions[1] = {"XVP"};
   CXVFileSaveDialog dialog(
       "XVP", nullptr, OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_SHOWHELP,
@@ -73,10 +72,10 @@ int save_palette_dialog(sModel* model) {
 
 int open_palette_dialog() {
   if (!gp_cm) {
-    AfxMessageBox(LoadMsgStr(kMsgNoModel), MB_OK | MB_ICONEXCLAMATION);
+    AfxMessageBox(LoadMsgStr(pm::uiresources::kStrCannotReadPaletteFile), MB_OK | MB_ICONEXCLAMATION);
     return 0;
   }
-  const std::string filter = LoadMsgStr(kFilter);
+  const std::string filter = LoadMsgStr(pm::uiresources::kStrPaletteXvpXvp);
   CXVBaseFileDialog dialog(TRUE, TRUE, "XVP", nullptr,
                            OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST, filter.c_str(),
                            nullptr);

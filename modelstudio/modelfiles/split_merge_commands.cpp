@@ -40,6 +40,7 @@
 #include "procdata/geometry/segwalk.h"
 #include "procdata/ui/text_editor.h"
 #include "uiresources/command_ids.h"
+#include "uiresources/string_ids.h"
 
 using namespace pm::uiresources;
 
@@ -49,7 +50,6 @@ namespace {
 constexpr int kCut = -5;
 constexpr int kSelectedBox = 0;
 constexpr int kSelectedVseg = 2;
-constexpr UINT kDataMismatchQuestion = 10325;
 constexpr UINT kContinueWithMerge = 13015;
 
 const char* const kSplitCutPage =
@@ -685,7 +685,7 @@ void OnMergeModel(CChildFrame* f) {
   if (HasEntities(t) && HasEntities(ref)) dataUsage = build_entity_merge_maps(t, ref, &maps);
   pm::platform::EndWaitCursor();
   if (dataUsage == 0 && t->extrecs_on <= 0 && ref->extrecs_on <= 0 &&
-      AfxMessageBox(LoadMsgStr(kDataMismatchQuestion), MB_YESNO | MB_ICONQUESTION) != IDYES)
+      AfxMessageBox(LoadMsgStr(pm::uiresources::kStrImportedTevroDataTwo), MB_YESNO | MB_ICONQUESTION) != IDYES)
     return;
   // The model merged from is only read: the data usage check runs on the
   // target, before the merge and again once the copy stands in its place.

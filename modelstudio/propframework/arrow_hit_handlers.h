@@ -36,7 +36,7 @@ class XVArrowHitHandler : public XVArrowSheetHandler {
   void SaveEditState();
   // Writes the saved state back; the arrow type only when it is not 240.
   void RestoreEditState();
-  // Steps 2 of the segment kinds: the segment becomes the current one, its
+  // The segment becomes the current one, its
   // fixed coordinate goes to the last button-down point, the arrow is
   // repainted and the label-shown flag set.
   bool TakeHorizontalSegment(int seg);

@@ -9,12 +9,14 @@
 #include "modelstudio/propframework/core/xvbase_wrapper.h"
 #include "platform/core/services.h"
 #include "procdata/core/message_strings.h"
+#include "uiresources/string_ids.h"
 
 using namespace pm::proppages;
 
 namespace {
 
-constexpr UINT kMsgBoxType = 14442, kMsgShape = 14443, kMsgMemory = 14444;
+constexpr UINT kMsgBoxType = 14442;
+constexpr UINT kMsgShape = 14443;
 
 std::string Message(UINT id) {
   const char* text = LoadMsgStr(id);
@@ -68,7 +70,7 @@ void CActivityBoxShapeGridCore::Fill(XVBaseWrapper* wrapper) {
       m_names.push_back(Message(kFirstBoxKindName + static_cast<UINT>(kind)));
   } catch (const std::bad_alloc&) {
     m_names.clear();
-    AfxMessageBox(kMsgMemory, MB_ICONEXCLAMATION);
+    AfxMessageBox(pm::uiresources::kStrMemoryErrorActivityBox, MB_ICONEXCLAMATION);
     return;
   }
   std::vector<int> table;

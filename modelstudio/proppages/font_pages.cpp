@@ -30,7 +30,8 @@ using pm::proppages::IsChecked;
 namespace {
 
 constexpr UINT kOdaSelect = 0x2, kOdaFocus = 0x4;
-constexpr UINT kTrueTypeMark = 13053, kPrinterMark = 13054;
+constexpr UINT kTrueTypeMark = 13053;
+constexpr UINT kPrinterMark = 13054;
 
 CComboBox& Combo(CWnd& page, int id) { return *static_cast<CComboBox*>(page.GetDlgItem(id)); }
 

@@ -27,8 +27,15 @@ namespace {
 int g_changeAll = 0;
 ModelFontRequest* g_request = nullptr;
 
-constexpr int kFaces = 1136, kStyles = 1137, kSizes = 1138, kStrike = 1040, kUnderline = 1041;
-constexpr int kSample = 1092, kChangeAll = 639, kChangeAllText = 634, kRotate = 566;
+constexpr int kFaces = 1136;
+constexpr int kStyles = 1137;
+constexpr int kSizes = 1138;
+constexpr int kStrike = 1040;
+constexpr int kUnderline = 1041;
+constexpr int kSample = 1092;
+constexpr int kChangeAll = 639;
+constexpr int kChangeAllText = 634;
+constexpr int kRotate = 566;
 
 struct Faces {
   std::set<std::string> names;

@@ -18,10 +18,6 @@ bool Identical(CQNObject* a, CQNObject* b) {
   return a != nullptr && b != nullptr && a->CompareIdentity(b) == kSame;
 }
 
-bool SameContext(CGVBaseObject* a, CGVBaseObject* b) {
-  return a != nullptr && b != nullptr && Identical(a->GetContext(), b->GetContext());
-}
-
 // The first border reference of the owner diagram that refers to the
 // wrapped border; 0 when none does.
 std::int16_t BorderProperty(CGVBaseObject* x) {

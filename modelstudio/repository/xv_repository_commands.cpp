@@ -26,11 +26,12 @@
 #include "repository/repomodels/flat_functions/flat_functions.h"
 #include "repository/repomodels/persistence_unit.h"
 #include "repository/repomodels/qn_path.h"
+#include "uiresources/string_ids.h"
 
 namespace pm::repository {
 namespace {
 
-constexpr UINT kMsgOpening = 14151, kMsgModelBusy = 30193;
+constexpr UINT kMsgModelBusy = 30193;
 
 CGVRepository* CurrentBridgeRepository() {
   const DWORD handle = CurrentRepositoryHandle();
@@ -51,7 +52,7 @@ int open_model_by_name(const std::string& libraryName, const std::string& modelN
   if (repository == nullptr || app == nullptr) return 0;
   if (app->FindPunitByName(modelName.c_str(), libraryName.c_str(), &modelContext, &libraryContext) == 0)
     return 0;
-  ShowStatus(LoadMsgStr2(kMsgOpening, modelContext.m_strName.c_str(), libraryContext.m_strName.c_str()));
+  ShowStatus(LoadMsgStr2(pm::uiresources::kStrOpeningModelFromLibrary, modelContext.m_strName.c_str(), libraryContext.m_strName.c_str()));
   WaitCursorOn();
   CQNPersistenceUnit* unit = nullptr;
   repository->OpenPersistenceUnit(&libraryContext, &modelContext, 2, unit, 1);

@@ -38,15 +38,15 @@
 #include "repository/repomodels/update_display.h"
 #include "repository/repomodels/update_script.h"
 #include "repository/repomodels/quillon.h"
+#include "uiresources/string_ids.h"
 
 namespace pm::repository {
 namespace {
 
-constexpr UINT kMsgModelBusy = 30193, kMsgUserBusy = 30194, kMsgLibraryBusy = 30196;
-constexpr UINT kMsgDuplicateIds = 11196, kMsgOldVersion = 16654;
-constexpr UINT kMsgSaving = 14152, kMsgChecking = 14153, kMsgNoChanges = 11189, kMsgDeleting = 11190;
+constexpr UINT kMsgModelBusy = 30193;
+constexpr UINT kMsgUserBusy = 30194;
+constexpr UINT kMsgLibraryBusy = 30196;
 // Our own: the replaced model of a Save As could not be deleted.
-constexpr UINT kMsgNotReplaced = 33830;
 constexpr unsigned long kLoadOpenFlags = 0x2002;
 
 std::string Text(const char* t) { return t != nullptr ? t : ""; }
@@ -56,7 +56,7 @@ CGVRepository* CurrentBridgeRepository() {
   return handle != 0 ? dynamic_cast<CGVRepository*>(CQNObject::Deref(handle, 0xFFFF)) : nullptr;
 }
 
-// Step 1 of both operations: the current user's record, locked for the call.
+// The current user's record, locked for the call.
 bool LockUser(QNLock& lock) {
   const DWORD user = CQNObject::GetCurrentUserId();
   if (user != 0 && lock.Lock(user, kLockS, kIsolationC)) return true;
@@ -70,7 +70,7 @@ bool ClearDuplicateIds(sModel* model, ZQIDHashMap& ids, bool* unique = nullptr) 
   const bool none = ids.VerifyNoDup_qnids() == 0;
   if (unique != nullptr) *unique = none;
   if (none) return true;
-  if (ShowBox(LoadMsgStr(kMsgDuplicateIds), MB_YESNO | MB_ICONQUESTION) != IDYES) return false;
+  if (ShowBox(LoadMsgStr(pm::uiresources::kStrModelContainsDuplicateQuillon), MB_YESNO | MB_ICONQUESTION) != IDYES) return false;
   del_all_qnids(model);
   return true;
 }
@@ -275,9 +275,9 @@ int save_model_to_repository(HWND frame, sModel* model, sModel** saved, int refr
   if (prepare_repository_save(model) == 0) return 1;
 
   if (refresh)
-    ShowStatus(LoadMsgStr1(kMsgChecking, Text(model->name).c_str()));
+    ShowStatus(LoadMsgStr1(pm::uiresources::kStrCheckingChangesModel, Text(model->name).c_str()));
   else
-    ShowStatus(LoadMsgStr2(kMsgSaving, Text(model->name).c_str(), library->GetName()));
+    ShowStatus(LoadMsgStr2(pm::uiresources::kStrSavingModelLibraryQuillon, Text(model->name).c_str(), library->GetName()));
   Cursor cursor;
   if (reattached) context.m_nClass = block->unit->GetObjectA()->GetClass();
   BuiltUnit built = BuildUnit(model, context, library, storedRevision, false, 0);
@@ -293,7 +293,7 @@ int save_model_to_repository(HWND frame, sModel* model, sModel** saved, int refr
   const DWORD id = storedObject->Id();
   if (block->unit->MasterId() == 0) block->unit->SetMasterId(id);
   if (id != block->unit->MasterId() &&
-      ShowBox(LoadMsgStr(kMsgOldVersion), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES) {
+      ShowBox(LoadMsgStr(pm::uiresources::kStrYouAttemptingSaveOld), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES) {
     CQNPersistenceUnit* current = nullptr;
     if (repository != nullptr &&
         repository->LoadCurrentVersion(block->unit, newUnit, false, ZQProperty::kName, current) &&
@@ -346,7 +346,7 @@ int save_model_to_repository(HWND frame, sModel* model, sModel** saved, int refr
     // ends.
     if (client != nullptr && client->IsOpen()) client->Close(1);
     if (result == kTvrNothingToDo && client != nullptr)
-      ShowBox(LoadMsgStr1(kMsgNoChanges, client->GetName()), MB_OK);
+      ShowBox(LoadMsgStr1(pm::uiresources::kStrThereBeenNoChanges, client->GetName()), MB_OK);
     if (client != nullptr) client->Drop();
     if (remembered != nullptr) remembered->Drop();
     ShowReady();
@@ -409,7 +409,7 @@ int save_model_to_repository_as(sModel* model, sModel** saved, int display, HWND
     farzfree(model->name);
     model->name = pm::procdata::DupText(modelContext.m_strName.c_str());
   }
-  ShowStatus(LoadMsgStr2(kMsgSaving, modelContext.m_strName.c_str(), libraryContext.m_strName.c_str()));
+  ShowStatus(LoadMsgStr2(pm::uiresources::kStrSavingModelLibraryQuillon, modelContext.m_strName.c_str(), libraryContext.m_strName.c_str()));
   CQNLibrary* library = CGVClassFactory::GetInstance()->CreateLibrary(libraryContext.m_strName.c_str(),
                                                                       repository, libraryId);
   if (prepare_repository_save(model) == 0) {
@@ -449,7 +449,7 @@ int save_model_to_repository_as(sModel* model, sModel** saved, int display, HWND
       ShowLockRefused(replaceId, kMsgModelBusy);
       return 1;
     }
-    ShowStatus(LoadMsgStr2(kMsgDeleting, modelContext.m_strName.c_str(), library->GetName()));
+    ShowStatus(LoadMsgStr2(pm::uiresources::kStrDeletingModelFromLibrary, modelContext.m_strName.c_str(), library->GetName()));
     DWORD handle = 0;
     QNObjectAllocateClosed(replaceId, library->GetHandle(), &handle);
     const TVRRC deleted = handle != 0 ? QNObjectDelete(handle) : 1;
@@ -458,7 +458,7 @@ int save_model_to_repository_as(sModel* model, sModel** saved, int display, HWND
     // The new model is stored either way; the user hears that the old one
     // was not replaced (the layer's own message, when it gave one, first).
     if (deleted != 0)
-      ShowBox(LoadMsgStr2(kMsgNotReplaced, modelContext.m_strName.c_str(), library->GetName()),
+      ShowBox(LoadMsgStr2(pm::uiresources::kStrModelLibraryReplacedModel, modelContext.m_strName.c_str(), library->GetName()),
               MB_OK | MB_ICONEXCLAMATION);
   }
   return result;
@@ -476,7 +476,7 @@ void review_model_changes() {
   context.InitializeFromObject(block->unit->GetObjectA());
   const unsigned long storedRevision = XVStoredModelRevision(model).GetRevision();
   if (prepare_repository_save(model) == 0) return;
-  ShowStatus(LoadMsgStr2(kMsgSaving, Text(model->name).c_str(),
+  ShowStatus(LoadMsgStr2(pm::uiresources::kStrSavingModelLibraryQuillon, Text(model->name).c_str(),
                          library != nullptr ? library->GetName() : ""));
   BuiltUnit built;
   {
@@ -510,7 +510,7 @@ void review_model_changes() {
   }
   ShowReady();
   if (client != nullptr && CQNObject::IsValidObject(client)) {
-    if (result == kTvrNothingToDo) ShowBox(LoadMsgStr1(kMsgNoChanges, client->GetName()), MB_OK);
+    if (result == kTvrNothingToDo) ShowBox(LoadMsgStr1(pm::uiresources::kStrThereBeenNoChanges, client->GetName()), MB_OK);
     if (client->IsOpen()) client->Close(1);
     client->Drop();
   }

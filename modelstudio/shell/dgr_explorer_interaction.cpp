@@ -23,6 +23,7 @@
 #include "procdata/core/model_create.h"
 #include "procdata/core/number_texts.h"
 #include "procdata/core/text_output.h"
+#include "uiresources/string_ids.h"
 
 using pm::platform::ui::TreeEvent;
 using pm::platform::ui::TreeNotify;
@@ -33,7 +34,6 @@ namespace {
 NoDgrInteractionWindows g_noWindows;
 DgrInteractionHost* g_host = &g_noWindows;
 
-constexpr UINT kNameInUseMsg = 14169;
 constexpr int kFromExplorer = 2;
 
 std::string Take(char* text) {
@@ -322,7 +322,7 @@ BOOL DgrEndLabelEdit(CDgrExplorer& tree) {
       if (other >= 0 && other != parent && parent >= 0) {
         if (actid_in_use(m, other, 0)) {
           pm::platform::ScopedResourceHandle resources(_rcInst);
-          AfxMessageBox(kNameInUseMsg, MB_OK | MB_ICONEXCLAMATION);
+          AfxMessageBox(pm::uiresources::kStrActivityNameAlreadyUse, MB_OK | MB_ICONEXCLAMATION);
           if (CTreeInPlaceEdit* still = CExplorerTree::InPlaceEdit()) still->SetFocus();
           return FALSE;
         }

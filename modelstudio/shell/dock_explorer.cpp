@@ -21,6 +21,7 @@
 #include "procdata/geometry/hooks.h"
 #include "procdata/core/message_strings.h"
 #include "procdata/core/model.h"
+#include "uiresources/string_ids.h"
 
 using namespace pm::shell;
 
@@ -34,7 +35,6 @@ constexpr UINT kTreeStyle = WS_CHILD | WS_VISIBLE | WS_HSCROLL | WS_VSCROLL;
 constexpr UINT kTabIcons[3] = {13055, 13056, 13057};
 constexpr UINT kTabCaptions[3] = {11001, 11040, 11036};
 const char* const kTabFallbacks[3] = {"Activities", "Diagrams", "Objects"};
-constexpr UINT kExplorerCaption = 14483;
 
 std::string TabCaption(int tab) {
   const char* text = LoadMsgStr(kTabCaptions[tab]);
@@ -286,7 +286,7 @@ BOOL CreateDockExplorer(CFrameWnd& frame, CDockExplorer& explorer) {
       }
     }
   }
-  const char* caption = LoadMsgStr(kExplorerCaption);
+  const char* caption = LoadMsgStr(pm::uiresources::kStrArdelModelExplorer);
   if (!explorer.Create(&frame, caption, id)) return FALSE;
   explorer.EnableDocking(CBRS_ALIGN_LEFT | CBRS_ALIGN_RIGHT);
   frame.DockControlBar(&explorer, CBRS_ALIGN_LEFT);

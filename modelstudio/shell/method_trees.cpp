@@ -18,6 +18,7 @@
 #include "procdata/core/model_create.h"
 #include "procdata/geometry/role_dict.h"
 #include "procdata/geometry/role_lists.h"
+#include "uiresources/string_ids.h"
 
 using pm::platform::ui::TreeEvent;
 using pm::platform::ui::TreeNotify;
@@ -442,7 +443,6 @@ int CDFDTree::GetGroupBoxKind(int number) { return pm::shell::GroupBoxKind(2, nu
 
 namespace {
 
-constexpr UINT kOrgRootMsg = 11115;
 constexpr UINT kOrgGroupBitmap = 23081;
 constexpr UINT kOrgRoleBitmap = 23082;
 constexpr UINT kOrgResourceBitmap = 23083;
@@ -475,7 +475,7 @@ int COrgChartTree::GetGroupBoxKind(int) { return -1; }
 void COrgChartTree::Fill() {
   if (!gp_cm) return;
   SetRedraw(false);
-  const int root = InsertItem(GetCount(), 0, LoadMsgStr(kOrgRootMsg), -1);
+  const int root = InsertItem(GetCount(), 0, LoadMsgStr(pm::uiresources::kStrRolesRoleGroup), -1);
   SetItemBold(root);
   for (const pm::shell::OrgGroup& g : pm::shell::OrgChartGroups(gp_cm)) {
     const int gi = InsertItem(GetCount(), 1, g.name, g.id);

@@ -518,7 +518,7 @@ class DispatchTable {
 
   template <class C, class... A, std::size_t... I>
   static HRESULT CallWith(T& self, HRESULT (C::*fn)(A...), const Member& member, DISPPARAMS* params,
-                          VARIANT* result, UINT* argErr, bool& memberFailed,
+                          [[maybe_unused]] VARIANT* result, UINT* argErr, bool& memberFailed,
                           std::index_sequence<I...>) {
     const bool isPut = member.kind == DISPATCH_PROPERTYPUT;
     // Parameters that take arguments: all but the retval.
@@ -547,7 +547,7 @@ class DispatchTable {
     HRESULT hr = S_OK;
     UINT argIndex = 0;
     UINT position = 0;  // counts parameters that take arguments
-    auto load = [&](auto& slot, std::size_t i) {
+    [[maybe_unused]] auto load = [&](auto& slot, std::size_t i) {
       if (FAILED(hr)) return;
       const Param& p = member.params[i];
       VARIANT* arg = nullptr;

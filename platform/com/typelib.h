@@ -246,7 +246,7 @@ struct TypeMemberDescription {
 struct TypeConstantDescription {
   std::string name;
   LONG value = 0;
-  std::string help;
+  std::string help = {};
 };
 
 struct ImplementedInterface {

@@ -231,8 +231,13 @@ RWvostream& RWpostream::putString(const char* bytes, std::size_t n) {
     st_.AddState(kFail);
     return *this;
   }
-  char count[16];
-  auto [end, ec] = std::to_chars(count, count + sizeof count, n);
+  // The count, then a blank: room for every 64-bit count and the blank.
+  char count[24];
+  auto [end, ec] = std::to_chars(count, count + sizeof count - 1, n);
+  if (ec != std::errc()) {
+    st_.AddState(kFail);
+    return *this;
+  }
   *end++ = ' ';
   if (WriteAll(st_, count, static_cast<std::size_t>(end - count)) && WriteAll(st_, bytes, n))
     WriteAll(st_, "\n", 1);

@@ -56,7 +56,7 @@ void FreeSlot(std::uint32_t index) {
 }  // namespace
 
 Object* Lookup(const void* handle) {
-  std::uint32_t index, gen;
+  std::uint32_t index = 0, gen = 0;
   if (!handle || !SplitHandle(handle, index, gen)) return nullptr;
   Table& t = Objects();
   if (index >= t.slots.size() || t.slots[index].gen != gen) return nullptr;
@@ -96,7 +96,7 @@ void Release(const void* handle) {
   if (!o) return;
   if (o->refs > 0) o->refs--;
   if (o->refs == 0 && o->deletePending) {
-    std::uint32_t index, gen;
+    std::uint32_t index = 0, gen = 0;
     SplitHandle(handle, index, gen);
     FreeSlot(index);
   }
@@ -807,7 +807,7 @@ BOOL DeleteObject(HGDIOBJ h) {
     o->deletePending = true;
     return TRUE;
   }
-  std::uint32_t index, gen;
+  std::uint32_t index = 0, gen = 0;
   SplitHandle(h, index, gen);
   FreeSlot(index);
   return TRUE;
@@ -840,7 +840,7 @@ BOOL DeleteDC(HDC hdc) {
   };
   for (DCState& s : dc->saved) releaseState(s);
   releaseState(dc->st);
-  std::uint32_t index, gen;
+  std::uint32_t index = 0, gen = 0;
   SplitHandle(hdc, index, gen);
   FreeSlot(index);
   return TRUE;

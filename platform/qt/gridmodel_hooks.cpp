@@ -62,7 +62,8 @@ BOOL CGXGridCore::MoveCurrentCell(int direction, UINT count, BOOL) {
 
 CGXGridCore::UndoStep CGXGridCore::Snapshot(ROWCOL top, ROWCOL left, ROWCOL bottom,
                                             ROWCOL right) const {
-  UndoStep step{top, left, bottom, right, {}};
+  UndoStep step;
+  step.top = top, step.left = left, step.bottom = bottom, step.right = right;
   step.cells.reserve(static_cast<std::size_t>(bottom - top + 1) * (right - left + 1));
   for (ROWCOL r = top; r <= bottom; ++r)
     for (ROWCOL c = left; c <= right; ++c) {

@@ -35,18 +35,18 @@ class PLATFORM_UI_API SECListBoxEditor : public CListBox {
   SECListBoxEditor();
   ~SECListBoxEditor() override;
 
-  // 1. Takes over the parent's list box `listBoxId` with the style flags;
+  // Takes over the parent's list box `listBoxId` with the style flags;
   // FALSE when there is no such list box.
   virtual BOOL Initialize(CWnd* parent, UINT listBoxId, DWORD style);
-  // 2. An existing item's text was edited from oldText to newText.
+  // An existing item's text was edited from oldText to newText.
   virtual void OnItemEdited(int index, const std::string& oldText, const std::string& newText);
-  // 3. An item made by New got its first text (possibly empty).
+  // An item made by New got its first text (possibly empty).
   virtual void OnItemAdded(int index, const std::string& text);
-  // 4. The item is about to go; FALSE keeps it. The base: TRUE.
+  // The item is about to go; FALSE keeps it. The base: TRUE.
   virtual BOOL OnItemDeleting(int index, const std::string& text);
-  // 5. Sets up the buttons' tool tips; the base sets none.
+  // Sets up the buttons' tool tips; the base sets none.
   virtual void SetupToolTips();
-  // 6. May the item at index be deleted? The base: an index within the list.
+  // May the item at index be deleted? The base: an index within the list.
   virtual BOOL OnDeleteRequest(int index);
 
   DWORD GetEditorStyle() const { return editorStyle_; }

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDropEvent>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -1132,7 +1133,7 @@ int GetSystemMetrics(int index) {
       return style ? style->pixelMetric(QStyle::PM_SmallIconSize) : 16;
     case SM_CYMENU:
       return style ? style->pixelMetric(QStyle::PM_MenuBarItemSpacing) +
-                         QApplication::fontMetrics().height() + 6
+                         QFontMetrics(QApplication::font()).height() + 6
                    : 20;
     case SM_CXDOUBLECLK:
     case SM_CYDOUBLECLK:

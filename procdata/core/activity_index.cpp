@@ -7,13 +7,13 @@
 #include "procdata/core/activity_list.h"
 #include "procdata/core/lifecycle_links.h"
 #include "procdata/core/message_strings.h"
+#include "uiresources/string_ids.h"
 
 using pm::procdata::HierarchyBoxActid;
 using pm::procdata::HierarchyBoxCount;
 
 namespace {
 
-constexpr UINT kUntitledMessage = 10020;
 constexpr int kWalkSlotUsed = 0;  // the used-activity walk shares the activity walk's slot
 
 // The key of a search: the name wanted and the index whose ids are searched.
@@ -137,7 +137,7 @@ const char* CsActivIndex::IndexName(LONG id) const {
 std::string CsActivIndex::SortName(LONG id) const {
   const char* name = IndexName(id);
   if (name && *name) return name;
-  const char* untitled = LoadMsgStr1d(kUntitledMessage, static_cast<int>(id));
+  const char* untitled = LoadMsgStr1d(pm::uiresources::kStrUntitledObject, static_cast<int>(id));
   return untitled ? untitled : "";
 }
 

@@ -18,14 +18,11 @@
 #include "procdata/core/model_open.h"
 #include "procdata/core/objects.h"
 #include "procdata/core/xvpp.h"
+#include "uiresources/string_ids.h"
 
 namespace pm::procdata {
 namespace {
 
-constexpr UINT kUntitled = 10020;
-constexpr UINT kCannotOpenText = 10028;
-constexpr UINT kCannotOpenOutput = 13055;
-constexpr UINT kCannotWrite = 13059;
 // A field holds at most this many characters before its TAB.
 constexpr std::size_t kFieldBuffer = 524288;
 
@@ -163,7 +160,7 @@ std::vector<std::pair<int, int>> ActivityHierarchyPairs(sModel* m) {
 std::string ActivityHierarchyLine(const sModel* m, int level, int actid) {
   const sActiv& a = m->acts[actid];
   std::string line = std::to_string(actid) + '\t' + std::to_string(level) + '\t';
-  AppendField(line, a.name && *a.name ? a.name : LoadMsgStr1d(kUntitled, actid));
+  AppendField(line, a.name && *a.name ? a.name : LoadMsgStr1d(pm::uiresources::kStrUntitledObject, actid));
   AppendField(line, a.defn);
   AppendField(line, a.notes ? a.notes->note : nullptr);
   AppendField(line, a.status);
@@ -177,7 +174,7 @@ int ReadActivityDictionary(sModel* m, const char* text_path) {
   HANDLE file = CreateFile(text_path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                            FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
   if (file == INVALID_HANDLE_VALUE) {
-    Warn(LoadMsgStr1(kCannotOpenText, text_path));
+    Warn(LoadMsgStr1(pm::uiresources::kStrOpenFile, text_path));
     return 0;
   }
   FileCloser closer{file};
@@ -240,13 +237,13 @@ int ExportActivityHeirarchyFromXV1(const char* model_path, const char* output_pa
     HANDLE out = CreateFile(output_path, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
                             CREATE_ALWAYS, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
     if (out == INVALID_HANDLE_VALUE) {
-      Warn(LoadMsgStr1(kCannotOpenOutput, output_path));
+      Warn(LoadMsgStr1(pm::uiresources::kStrUnableOpen, output_path));
       return 0;
     }
     FileCloser closer{out};
     for (const auto& [level, id] : pairs) {
       if (!WriteStringNoByteCountToFile(out, ActivityHierarchyLine(m, level, id).c_str())) {
-        Warn(LoadMsgStr1(kCannotWrite, output_path));
+        Warn(LoadMsgStr1(pm::uiresources::kStrUnableWriteExportAborted, output_path));
         return 0;
       }
     }

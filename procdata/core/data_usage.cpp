@@ -231,14 +231,14 @@ void pack_crud_irun(sModel* m) {
   set_decurse();
   CursorTicker ticker;
 
-  // 1. Associations: rows naming no live entity or attribute are dropped.
+  // Associations: rows naming no live entity or attribute are dropped.
   if (m->assocs && m->assocslots > 0) {
     Compact(
         m->assocs, m->assoc_ids, m->nassocs, m->assocslots,
         [m](const sAssoc& a) { return AssocInvalid(m, a); }, ticker);
   }
 
-  // 2. CRUD and IRUN rows whose data is not carried by their ICOM.
+  // CRUD and IRUN rows whose data is not carried by their ICOM.
   {
     CDataUsageIndex index(m, 1, 0, 0);
     ticker.Restart();
@@ -271,7 +271,7 @@ void pack_crud_irun(sModel* m) {
     m->nirun = CountSlotsInUse(m->iruns, m->irunslots);
   }
 
-  // 3. Rows without activity or usage bits; then the tables are compacted.
+  // Rows without activity or usage bits; then the tables are compacted.
   Compact(m->cruds, m->crud_ids, m->ncruds, m->crudslots, &UsageDropped<sCrud>, ticker);
   Compact(m->iruns, m->irun_ids, m->nirun, m->irunslots, &UsageDropped<sIrun>, ticker);
   end_decurse();

@@ -101,7 +101,7 @@ bool MainDecomposition(const sDiagr& d) {
          (d.meth == kMethIdef0 || d.meth == kMethDfd);
 }
 
-// Steps 1 to 3 of renum_dgrs; true when a reused box got a new activity, so
+// So
 // that the whole procedure starts again.
 bool MarkAndReplaceReused(sModel* m) {
   ClearMarks(m);

@@ -8,10 +8,10 @@
 #include "platform/core/services.h"
 #include "procdata/core/message_strings.h"
 #include "procdata/core/state_internal.h"
+#include "uiresources/string_ids.h"
 
 namespace {
 
-constexpr UINT kOutOfMemoryMessage = 10328;
 constexpr int kBusyTicksPerChange = 51;
 
 // Both are constant-initialized: allocations made while other libraries
@@ -104,8 +104,8 @@ void xv_hmemset(void* block, int byte, DWORD count) {
 
 int memout_warn() {
   char text[256] = {};
-  LoadString(_rcInst, kOutOfMemoryMessage, text, sizeof text);
-  return AfxMessageBox(text, MB_SYSTEMMODAL | MB_ICONSTOP | MB_OK, kOutOfMemoryMessage);
+  LoadString(_rcInst, pm::uiresources::kStrOutOfMemory, text, sizeof text);
+  return AfxMessageBox(text, MB_SYSTEMMODAL | MB_ICONSTOP | MB_OK, pm::uiresources::kStrOutOfMemory);
 }
 
 void set_decurse() {

@@ -22,22 +22,12 @@
 #include "procdata/core/model_file.h"
 #include "procdata/core/model_free.h"
 #include "procdata/geometry/startup.h"
+#include "uiresources/string_ids.h"
 
 namespace pm::procdata {
 namespace {
 
 constexpr int kMinPathLength = 5;
-constexpr UINT kNotModelFile = 13031;
-constexpr UINT kRecoverAutosave = 13026;
-constexpr UINT kCannotOpen = 13027;
-constexpr UINT kNotArdelFormat = 13028;
-constexpr UINT kNewerRevision = 13029;
-constexpr UINT kOldFileUpgrade = 14362;
-constexpr UINT kCannotCreate = 13069;
-constexpr UINT kCannotSave = 13070;
-constexpr UINT kNoTempFile = 10457;
-constexpr UINT kCannotDelete = 13067;
-constexpr UINT kCannotRename = 13068;
 // Names tried for the temporary file of a save before it gives up.
 constexpr int kTempNameTries = 100;
 constexpr int kOsErrorTextSize = 256;
@@ -131,7 +121,7 @@ sModel* open_model(char* path, HANDLE* file, short* revision, int* allocated, in
   if (!path || !file || !revision || !allocated) return nullptr;
   size_t n = std::strlen(path);
   auto too_short = [&]() -> sModel* {
-    Warn(LoadMsgStr1(kNotModelFile, path));
+    Warn(LoadMsgStr1(pm::uiresources::kStrXV1FileModelLoaded, path));
     Warn(path);
     return nullptr;
   };
@@ -143,7 +133,7 @@ sModel* open_model(char* path, HANDLE* file, short* revision, int* allocated, in
     if (n < kMinPathLength) return too_short();
   }
   if (!EndsWithModelExtension(path, n)) {
-    Warn(LoadMsgStr1(kNotModelFile, path));
+    Warn(LoadMsgStr1(pm::uiresources::kStrXV1FileModelLoaded, path));
     return nullptr;
   }
   // A newer autosave copy is offered; a missing model file with a copy
@@ -162,20 +152,20 @@ sModel* open_model(char* path, HANDLE* file, short* revision, int* allocated, in
       const bool have_own_time = LastWrite(own, own_time);
       CloseHandle(own);
       if (have_copy_time && have_own_time && CompareFileTime(&copy_time, &own_time) > 0 &&
-          AfxMessageBox(LoadMsgStr(kRecoverAutosave), MB_YESNO | MB_ICONQUESTION, 0) == IDYES)
+          AfxMessageBox(LoadMsgStr(pm::uiresources::kStrTemporaryAutoSaveFile), MB_YESNO | MB_ICONQUESTION, 0) == IDYES)
         chosen = autosave;
     }
   }
   HANDLE h = OpenForReading(chosen);
   if (h == INVALID_HANDLE_VALUE) {
-    Warn(LoadMsgStr1(kCannotOpen, chosen.c_str()));
+    Warn(LoadMsgStr1(pm::uiresources::kStrUnableOpenFileModelLoaded, chosen.c_str()));
     return nullptr;
   }
   // Exactly the six bytes "Ardel" and its zero, then the revision. A file
   // that ends before them (an empty one among them) or starts otherwise is
   // no model file: one message says so, whichever program opens it.
   const auto not_a_model = [&]() -> sModel* {
-    Warn(LoadMsgStr1(kNotArdelFormat, chosen.c_str()));
+    Warn(LoadMsgStr1(pm::uiresources::kStrArdelFileFormatModel, chosen.c_str()));
     CloseHandle(h);
     return nullptr;
   };
@@ -188,7 +178,7 @@ sModel* open_model(char* path, HANDLE* file, short* revision, int* allocated, in
   if (!ReadFile(h, rev, 2, &got, nullptr) || got != 2) return not_a_model();
   *revision = static_cast<short>(rev[0] | (rev[1] << 8));
   if (*revision < kFirstRevisionReadByMain && mode == kOpenInteractive) {
-    Warn(LoadMsgStr(kOldFileUpgrade));
+    Warn(LoadMsgStr(pm::uiresources::kStrFileFromArdelOlder));
     RememberFolder(path);
     CloseHandle(h);
     StartUpgradeProgram(path);
@@ -199,7 +189,7 @@ sModel* open_model(char* path, HANDLE* file, short* revision, int* allocated, in
     return nullptr;
   }
   if (*revision > g_datarev) {
-    Warn(LoadMsgStr1(kNewerRevision, chosen.c_str()));
+    Warn(LoadMsgStr1(pm::uiresources::kStrCannotOpenModelBecause, chosen.c_str()));
     CloseHandle(h);
     return nullptr;
   }
@@ -221,7 +211,7 @@ int RenameTempFile(const char* temp, const char* target) {
   HANDLE t = CreateFile(temp, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                         0, nullptr);
   if (t == INVALID_HANDLE_VALUE) {
-    Warn(LoadMsgStr1(kNoTempFile, temp));
+    Warn(LoadMsgStr1(pm::uiresources::kStrOpenTemporaryFile, temp));
     return 0;
   }
   // On the disk before it takes the target's name.
@@ -229,23 +219,23 @@ int RenameTempFile(const char* temp, const char* target) {
   const DWORD sync_error = GetLastError();
   CloseHandle(t);
   if (!synced) {
-    Warn(LoadMsgStr3(kCannotRename, temp, target, OsErrorText(sync_error).c_str()));
+    Warn(LoadMsgStr3(pm::uiresources::kStrRenameOperatingSystemReported, temp, target, OsErrorText(sync_error).c_str()));
     return 0;
   }
   // The target is replaced by one rename, never deleted first: a crash
   // leaves either the old or the new file under its name.
   const DWORD attributes = GetFileAttributes(target);
   if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) {
-    Warn(LoadMsgStr2(kCannotDelete, target, OsErrorText(ERROR_ACCESS_DENIED).c_str()));
+    Warn(LoadMsgStr2(pm::uiresources::kStrDeleteExistingCopyOperating, target, OsErrorText(ERROR_ACCESS_DENIED).c_str()));
     return 0;
   }
   // Written through: the folder holding the new name is synced too.
   if (!MoveFileEx(temp, target, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
     const DWORD error = GetLastError();
     if (error == ERROR_SHARING_VIOLATION || error == ERROR_ACCESS_DENIED)
-      Warn(LoadMsgStr2(kCannotDelete, target, OsErrorText(error).c_str()));
+      Warn(LoadMsgStr2(pm::uiresources::kStrDeleteExistingCopyOperating, target, OsErrorText(error).c_str()));
     else
-      Warn(LoadMsgStr3(kCannotRename, temp, target, OsErrorText(error).c_str()));
+      Warn(LoadMsgStr3(pm::uiresources::kStrRenameOperatingSystemReported, temp, target, OsErrorText(error).c_str()));
     return 0;
   }
   return 1;
@@ -279,7 +269,7 @@ int SaveModelFile(sModel* model, const char* path, int mode, int keep_current) {
     }
   }
   if (file == INVALID_HANDLE_VALUE) {
-    Warn(LoadMsgStr1(kCannotCreate, temp.c_str()));
+    Warn(LoadMsgStr1(pm::uiresources::kStrUnableOpenFileModelSaved, temp.c_str()));
     return 0;
   }
   if (mode != kSaveCopy) {
@@ -291,7 +281,7 @@ int SaveModelFile(sModel* model, const char* path, int mode, int keep_current) {
       CopyFileMode(like.c_str(), temp.c_str());
   }
   auto fail = [&]() {
-    Warn(LoadMsgStr1(kCannotSave, given.c_str()));
+    Warn(LoadMsgStr1(pm::uiresources::kStrUnableSaveModelFile, given.c_str()));
     end_decurse();
     CloseHandle(file);
     return 0;

@@ -12,6 +12,7 @@
 #include "procdata/core/objects.h"
 #include "procdata/geometry/seg_internal.h"
 #include "procdata/geometry/segstore.h"
+#include "uiresources/string_ids.h"
 
 namespace {
 
@@ -20,7 +21,6 @@ using seg::H;
 using seg::V;
 
 constexpr BYTE kLabHand = 0x08;  // placed by hand: automatic moves leave it alone
-constexpr int kUnnamedArrowMessage = 10147;
 
 sNet* NetAt(const sPage* p, int net) {
   return p && p->nets && net >= 0 && net < p->netslots ? &p->nets[net] : nullptr;
@@ -280,6 +280,6 @@ int gen_lab() {
   if (!gp_cm) return -1;
   const int i = new_icom(gp_cm);
   if (i < 0) return -1;
-  gp_cm->icoms[i].name = pm::procdata::DupText(LoadMsgStr1d(kUnnamedArrowMessage, i));
+  gp_cm->icoms[i].name = pm::procdata::DupText(LoadMsgStr1d(pm::uiresources::kStrUnnamedArrow, i));
   return i;
 }

@@ -12,6 +12,7 @@
 #include "procdata/core/segrecords.h"
 #include "procdata/geometry/segstore.h"
 #include "procdata/geometry/segwalk.h"
+#include "uiresources/string_ids.h"
 
 namespace pm::procdata {
 namespace {
@@ -19,7 +20,6 @@ namespace {
 using seg::H;
 using seg::V;
 
-constexpr UINT kCannotFindParent = 10318;
 
 // The box of a page with an activity id, among its first ndabs slots; -1.
 int FindBox(const sPage* p, int actid) {
@@ -482,7 +482,7 @@ void mk_parent_icom(int side, float frac, int icom, int actid) {
   sPage* p = g_cww->page;
   const int box = FindBox(p, actid);
   if (box < 0) {
-    AfxMessageBox(LoadMsgStr(kCannotFindParent), MB_OK | MB_ICONEXCLAMATION, kCannotFindParent);
+    AfxMessageBox(LoadMsgStr(pm::uiresources::kStrCannotFindParent), MB_OK | MB_ICONEXCLAMATION, pm::uiresources::kStrCannotFindParent);
     unlock_pwin();
     return;
   }

@@ -27,7 +27,6 @@ namespace {
 constexpr DWORD kInfoHeaderSize = 40;
 constexpr DWORD kFileHeaderSize = 14;
 constexpr DWORD kMaxImageBytes = 64u << 20;
-constexpr UINT kCorruptedMessage = 11182;
 
 DWORD U32(const BYTE* p) {
   return static_cast<DWORD>(p[0]) | (static_cast<DWORD>(p[1]) << 8) |
@@ -43,7 +42,7 @@ void PutU32(BYTE* p, DWORD v) {
 }
 
 void ShowCorrupted() {
-  AfxMessageBox(LoadMsgStr(kCorruptedMessage), MB_ICONEXCLAMATION | MB_OK, 0);
+  AfxMessageBox(LoadMsgStr(pm::uiresources::kStrBitmapCorrupted), MB_ICONEXCLAMATION | MB_OK, 0);
 }
 
 // Bytes left between the file position and the end; false when unknown.

@@ -15,6 +15,7 @@
 #include "procdata/objectapi/zq_property_ids.h"
 #include "procdata/objectapi/zq_record_util.h"
 #include "procdata/objectapi/zq_udp_values.h"
+#include "uiresources/string_ids.h"
 
 using namespace pm::procdata::zq;
 
@@ -25,7 +26,10 @@ constexpr int kBoxOrder = 2000;
 constexpr int kNodeOrder = -1;
 constexpr int kOpenOrder = 5000;
 // The sides of a box as the editor stores them at a segment end.
-constexpr int kBoxLeft = 3, kBoxTop = 4, kBoxRight = 5, kBoxBottom = 6;
+constexpr int kBoxLeft = 3;
+constexpr int kBoxTop = 4;
+constexpr int kBoxRight = 5;
+constexpr int kBoxBottom = 6;
 
 // The order of a segment end: at a box whose rectangle is known, the side
 // the end meets (a horizontal segment meets the left or right side, a

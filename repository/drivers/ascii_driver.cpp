@@ -503,7 +503,7 @@ ASCII_EXPORT int ascii_serverNextCol(ascii_connection connection) {
   if (!info || !ContextReady()) return kFailed;
   DriverState& s = State();
   const import_context& cx = s.context;
-  // Step 1, by state.
+  // By state.
   if (info->newRow) {
     s.buffer.pos = 0;
     *cx.quoted = 0;
@@ -524,7 +524,7 @@ ASCII_EXPORT int ascii_serverNextCol(ascii_connection connection) {
     }
     ReadNonBlank(*info, true);
   }
-  // Step 2, on the character now current.
+  // On the character now current.
   const std::uint16_t c = Current();
   if (*cx.rowEnded || c == kAsciiEndOfFile) return kNoMore;
   if (c == ',' || c == '\n') {

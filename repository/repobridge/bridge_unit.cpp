@@ -18,16 +18,16 @@
 #include "repository/repobridge/gv_visitor_bases.h"
 #include "repository/repocore/iterator.h"
 #include "repository/repomodels/ref_resolver.h"
+#include "uiresources/string_ids.h"
 
 int CGVPersistenceUnit::m_bUseHashRefs = 0;
 
 namespace {
 
-constexpr UINT kIdsSubsystemCaption = 16652;
 
 void ShowUnknownStoredType() {
   const std::string message = LoadMsgStr(static_cast<UINT>(kTvrUnknownStoredType));
-  const std::string caption = LoadMsgStr(kIdsSubsystemCaption);
+  const std::string caption = LoadMsgStr(pm::uiresources::kStrHalvaneObjectPropertySubsystem);
   MessageBox(nullptr, message.c_str(), caption.c_str(), MB_OK | MB_ICONEXCLAMATION);
 }
 

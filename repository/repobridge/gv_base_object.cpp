@@ -24,11 +24,11 @@
 #include "repository/repobridge/restore_visitors.h"
 #include "repository/repobridge/setting_visitors.h"
 #include "repository/repocore/qn_repository.h"
+#include "uiresources/string_ids.h"
 
 namespace {
 
 constexpr UINT kIdsOwnershipCorrupted = 16651;
-constexpr UINT kIdsSubsystemCaption = 16652;
 constexpr UINT kIdsUnknownRestoreType = 16653;
 
 std::int16_t TypeCode(const char* name) {
@@ -39,7 +39,7 @@ std::int16_t TypeCode(const char* name) {
 // An exclamation box with an OK button, without owner window.
 void ShowRestoreError(UINT text) {
   const std::string message = LoadMsgStr(text);
-  const std::string caption = LoadMsgStr(kIdsSubsystemCaption);
+  const std::string caption = LoadMsgStr(pm::uiresources::kStrHalvaneObjectPropertySubsystem);
   MessageBox(nullptr, message.c_str(), caption.c_str(), MB_OK | MB_ICONEXCLAMATION);
 }
 

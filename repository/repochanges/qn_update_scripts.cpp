@@ -61,7 +61,7 @@ TVRURC QN_UpdateScripts(HWND parent, DWORD repository, DWORD mergeSource, DWORD 
   auto* s1 = static_cast<CQNUpdateScript*>(script1);
   auto* s2 = static_cast<CQNUpdateScript*>(script2);
   auto* config = static_cast<QNOScriptConfiguration*>(options);
-  // 3. Toggle constraints.
+  // Toggle constraints.
   QNOScriptConfiguration local;
   local.m_nFirstFlag = 1;
   local.m_bTogglingAllowed = 1;
@@ -141,7 +141,7 @@ TVRURC QN_UpdateScripts(HWND parent, DWORD repository, DWORD mergeSource, DWORD 
   else
     frame = std::make_unique<CParallelScriptFrame>(std::move(args));
   app.m_pCurrentFrame = frame.get();
-  // 8. A frame that cannot be made cancels: applying would write the
+  // A frame that cannot be made cancels: applying would write the
   // script without the review the user asked for.
   if (!frame->CreateAndShow()) {
     app.m_pCurrentFrame = nullptr;

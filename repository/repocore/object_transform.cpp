@@ -201,7 +201,7 @@ TVRRC CQNObject::TransformTo(CQNObject* other, const char* propertyName, CQNUpda
     const char* name = nameOf(id);
     return name == nullptr || std::strcmp(name, propertyName) == 0;
   };
-  // 1. Physical properties.
+  // Physical properties.
   if (script == nullptr) {
     CopyPhysicalPropsFrom(other);
   } else if (factory != nullptr) {
@@ -226,7 +226,7 @@ TVRRC CQNObject::TransformTo(CQNObject* other, const char* propertyName, CQNUpda
       if (mine == nullptr) factory->CreateDoSetPhysicalProp(this, other, id, script);
     }
   }
-  // 2. Profile assignments: a merge of both tables by "UserId".
+  // Profile assignments: a merge of both tables by "UserId".
   if (GetProfileAssignments() != 0 || other->GetProfileAssignments() != 0) {
     const std::vector<Assignment> mine = Assignments(GetProfileAssignments());
     const std::vector<Assignment> theirs = Assignments(other->GetProfileAssignments());
@@ -266,7 +266,7 @@ TVRRC CQNObject::TransformTo(CQNObject* other, const char* propertyName, CQNUpda
           AssignmentTable(old != 0 ? old : other->GetProfileAssignments(), result));
     }
   }
-  // 3. Text properties.
+  // Text properties.
   CQNTextPropHandler* mineText = TextProps(this);
   CQNTextPropHandler* theirText = TextProps(other);
   if (mineText != nullptr && theirText != nullptr)

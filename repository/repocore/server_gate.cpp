@@ -192,7 +192,7 @@ CallShape ShapeOf(CQNServerProc* conn, const char* procedure, bool alwaysPackage
   return shape;
 }
 
-// Steps 9 to 11 of a call: drains the results, copies the outputs and ends
+// Drains the results, copies the outputs and ends
 // the call. Answers 0, or nonzero for a failure.
 TVRRC Drain(const CallShape& s, std::vector<ServerCallParam>& params, LONG rows,
             const std::function<void(int)>& afterOutput) {

@@ -12,10 +12,13 @@
 #include "repository/repodialogs/repodialogs_module.h"
 #include "repository/repomodels/flat_functions/flat_functions.h"
 #include "uikits/uicontrols/kw_helpers.h"
+#include "uiresources/string_ids.h"
 
 namespace {
 
-constexpr UINT kTemplateObjects = 30131, kTemplateContents = 20895, kTemplateRtms = 30140;
+constexpr UINT kTemplateObjects = 30131;
+constexpr UINT kTemplateContents = 20895;
+constexpr UINT kTemplateRtms = 30140;
 constexpr int kIdClasses = 30134, kIdCount = 30132, kIdSelected = 30133, kIdObjects = 30135,
               kIdRtms = 30136, kIdContents = 30106, kIdRtmList = 30141;
 constexpr const char* kSection = "object manager";

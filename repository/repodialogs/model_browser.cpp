@@ -23,12 +23,16 @@
 #include "repository/repomodels/persistence_unit.h"
 #include "repository/repomodels/quillon.h"
 #include "uikits/uicontrols/kw_syscolors.h"
+#include "uiresources/string_ids.h"
 
 namespace {
 
 constexpr int kHelp = 9;
-constexpr UINT kCursorVertical = 30980, kCursorHorizontal = 30981;
-constexpr UINT kMsgUserBusy = 30194, kMsgModelBusy = 30193, kMsgReadOnlyAppend = 30200;
+constexpr UINT kCursorVertical = 30980;
+constexpr UINT kCursorHorizontal = 30981;
+constexpr UINT kMsgUserBusy = 30194;
+constexpr UINT kMsgModelBusy = 30193;
+constexpr UINT kMsgReadOnlyAppend = 30200;
 
 // Column positions, in the order the browser keeps them.
 enum Column {

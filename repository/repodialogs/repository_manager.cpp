@@ -21,6 +21,7 @@
 #include "repository/repodialogs/std_object_tree.h"
 #include "repository/repomodels/flat_functions/flat_functions.h"
 #include "repository/repomodels/quillon_metadata.h"
+#include "uiresources/string_ids.h"
 
 namespace {
 
@@ -34,7 +35,10 @@ constexpr int kIdDatabases = 30089, kIdDatabaseName = 30142, kIdTruncate = 30183
               kIdMoveLibraries = 30163, kIdRemoveAfter = 30165, kIdRemoveOld = 30162,
               kIdIndex = 30093, kIdIndexLabel = 30092, kIdRoles = 30094, kIdTableLabel = 30234;
 
-constexpr int kCmdVersion = 4, kCmdSessions = 7, kCmdRoles = 13, kCmdTruncateLog = 18;
+constexpr int kCmdVersion = 4;
+constexpr int kCmdSessions = 7;
+constexpr int kCmdRoles = 13;
+constexpr int kCmdTruncateLog = 18;
 
 std::string Raw(UINT id) {
   char buffer[2048] = {};

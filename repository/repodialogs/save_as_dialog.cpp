@@ -13,10 +13,13 @@
 #include "repository/repodialogs/repodialogs_module.h"
 #include "repository/repodialogs/std_object_tree.h"
 #include "repository/repomodels/flat_functions/flat_functions.h"
+#include "uiresources/string_ids.h"
 
 namespace {
 
-constexpr UINT kIdsInvalidName = 30201, kIdsOverwrite = 30155, kIdsInUse = 20736;
+constexpr UINT kIdsInvalidName = 30201;
+constexpr UINT kIdsOverwrite = 30155;
+constexpr UINT kIdsInUse = 20736;
 
 std::string Raw(UINT id) {
   char buffer[1024] = {};

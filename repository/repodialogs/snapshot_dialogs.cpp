@@ -11,10 +11,13 @@
 #include "repository/repodialogs/repodialogs_module.h"
 #include "repository/repomodels/flat_functions/flat_functions.h"
 #include "uikits/uicontrols/kw_helpers.h"
+#include "uiresources/string_ids.h"
 
 namespace {
 
-constexpr UINT kIdsPlain = 30151, kIdsNumbered = 30152, kIdsPrompt = 20829;
+constexpr UINT kIdsPlain = 30151;
+constexpr UINT kIdsNumbered = 30152;
+constexpr UINT kIdsPrompt = 20829;
 
 std::string Raw(UINT id) {
   char buffer[512] = {};

@@ -14,10 +14,13 @@
 #include "repository/repodialogs/qn_catalog.h"
 #include "repository/repodialogs/repodialogs_module.h"
 #include "repository/repomodels/flat_functions/flat_functions.h"
+#include "uiresources/string_ids.h"
 
 namespace {
 
-constexpr UINT kIdsNoConnection = 20750, kIdsSqlServerOnly = 58124, kIdsNameExists = 20725;
+constexpr UINT kIdsNoConnection = 20750;
+constexpr UINT kIdsSqlServerOnly = 58124;
+constexpr UINT kIdsNameExists = 20725;
 
 std::string Raw(UINT id) {
   char buffer[512] = {};

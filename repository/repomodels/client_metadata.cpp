@@ -112,13 +112,13 @@ void LoadVersionInfo(int clientId) {
 TVRRC PopulateClientMetadata(CQNRepository& repository, bool schema, bool client,
                              ClientMetadataHost& host) {
   pm::repocore::PopulationTransaction transaction;
-  // 1. The repository's own.
+  // The repository's own.
   TVRRC rc = host.repositoryPopulation(schema, client);
   if (rc != 0) return transaction.End(rc);
   // 2.
   CommitOnOracle();
   if ((rc = host.loadSystemTables(repository)) != 0) return transaction.End(rc);
-  // 3. The marked clients' rows go before they are written again.
+  // The marked clients' rows go before they are written again.
   std::vector<int> marked;
   for (int id = 1; id <= repository.CreationInfoCount(); ++id)
     if (repository.IsMarkedClient(id)) marked.push_back(id);
@@ -129,7 +129,7 @@ TVRRC PopulateClientMetadata(CQNRepository& repository, bool schema, bool client
     host.loadVersionInfo(id);
   }
   const bool dump = repository.MetamodelDump();
-  // 4. Meta-properties: the running client's, then each marked client's.
+  // Meta-properties: the running client's, then each marked client's.
   {
     Table own(CQNRepository::CreateNewMetaPropertyRTM());
     host.propertyTypes(own.handle);

@@ -60,7 +60,7 @@ class CRepoSyncApp : public CQNBaseApp {
   CQNAbstractAppCallback* CreateAppCallback() override { return nullptr; }
   void ReviewCallbackHook() override {}
 
-  // Steps 2 to 5 of the start-up: the repository application object, the
+  // The repository application object, the
   // build number, bitmap 129 and the command text (message 110 when it
   // does not parse), the password line after a successful parse.
   void ReadStartupInput(const std::string& commandText);

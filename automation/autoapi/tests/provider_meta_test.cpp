@@ -288,8 +288,8 @@ TEST_F(MetaTest, MetaPropertyValuesReadAndNothingWrites) {
     Variant v, none;
     id->GetValue(r.type, none, &v);
     EXPECT_EQ(v.vt, r.vt) << r.type;
-    if (v.vt == VT_I4) EXPECT_EQ(v.lVal, kModelType);
-    if (!r.text.empty()) EXPECT_EQ(Text(v), r.text);
+    if (v.vt == VT_I4) { EXPECT_EQ(v.lVal, kModelType); }
+    if (!r.text.empty()) { EXPECT_EQ(Text(v), r.text); }
   }
   auto font = Property(kFontProperty, kDataType);
   EXPECT_EQ(font->GetCount(), 14);

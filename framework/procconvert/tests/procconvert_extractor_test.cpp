@@ -670,8 +670,8 @@ TEST_F(DiagramTest, AListDefinitionMakesOneValuePerSlotOfTheLargerCount) {
   EXPECT_EQ(Ownees(definitions[1], MBUDPValue::kType).size(), 4u);
   // The list positions, once the value semantics take them from the context.
   for (std::size_t i = 0; i < charValues.size(); ++i)
-    if (HasProperty(charValues[i], 927))
-      EXPECT_EQ(IntegerOf(charValues[i], 927), static_cast<long>(i));
+    if (HasProperty(charValues[i], 927)) {
+      EXPECT_EQ(IntegerOf(charValues[i], 927), static_cast<long>(i)); }
 }
 
 TEST_F(DiagramTest, BoxesWithoutBitmapTakeBitmap0InTheirRecordAndReferToIt) {

@@ -793,8 +793,8 @@ TEST_F(RoundTripTest, AGeneratedModelOfEveryRecordKindComesBackWholeAndSavesAsAM
     const std::string id = Id(m->act_ids[child]);
     SCOPED_TRACE(id);
     for (int i = 0; i < restored->actslots; ++i)
-      if (restored->acts[i].inuse && Id(restored->act_ids[i]) == id)
-        EXPECT_EQ(ActivityId(restored, restored->acts[i].orig), ActivityId(m, parent));
+      if (restored->acts[i].inuse && Id(restored->act_ids[i]) == id) {
+        EXPECT_EQ(ActivityId(restored, restored->acts[i].orig), ActivityId(m, parent)); }
   }
   // Normalisation: the node where the nets meet is one object, so every
   // link end at it carries the id of the first link that reached it.

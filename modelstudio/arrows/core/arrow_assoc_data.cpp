@@ -272,7 +272,7 @@ void XVArrowAssocData::StoreChecks() {
   const auto dropEntityRecord = [&](int e) {
     if (InRange(e, ents)) m_entityRecords[e] = -1;
   };
-  // 1. Existing records: kept while their entity or attribute is marked.
+  // Existing records: kept while their entity or attribute is marked.
   for (int s = 0; s < AssocSlots(m); ++s) {
     const sAssoc a = m->assocs[s];
     if (a.icom != m_nArrow) continue;
@@ -288,10 +288,10 @@ void XVArrowAssocData::StoreChecks() {
       if (a.aflags & kAssocEntityRecord) dropEntityRecord(a.ent);
     }
   }
-  // 2. What remains sets each entity's latest slot.
+  // What remains sets each entity's latest slot.
   for (int s = 0; s < AssocSlots(m); ++s)
     if (m->assocs[s].icom == m_nArrow) setLatest(m->assocs[s].ent, s);
-  // 3. Newly marked attributes get a record each.
+  // Newly marked attributes get a record each.
   int start = 0;
   for (int att = 0; att < AttributeSlots(m); ++att) {
     if (!m_model.IsAttributeMarked(att, kMark) || m_attributeRecords[att] != -1) continue;
@@ -306,13 +306,13 @@ void XVArrowAssocData::StoreChecks() {
       m_entityRecords[owner] = slot;
     }
   }
-  // 4. An entity without an entity record takes its latest slot.
+  // An entity without an entity record takes its latest slot.
   for (int e = 0; e < ents; ++e)
     if (m_entityRecords[e] == -1 && latest[e] != -1) {
       m_model.SetDataUsageMark(latest[e], 0);
       m_entityRecords[e] = latest[e];
     }
-  // 5. A marked entity still without one gets a record of its own.
+  // A marked entity still without one gets a record of its own.
   for (int e = 0; e < ents; ++e) {
     if (!m_model.IsEntityMarked(e, kMark) || m_entityRecords[e] != -1) continue;
     const int slot = m_model.AddDataUsage(m_nArrow, e, -1, carry, start);
@@ -321,7 +321,7 @@ void XVArrowAssocData::StoreChecks() {
     m_model.SetDataUsageMark(slot, 0);
     m_entityRecords[e] = slot;
   }
-  // 6. Packing moves records, so the record tables are read again after it;
+  // Packing moves records, so the record tables are read again after it;
   // a second StoreChecks without Load then adds nothing twice.
   m_model.PackCrudIrun();
   LoadRecordTables();

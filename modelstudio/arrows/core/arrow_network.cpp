@@ -242,7 +242,7 @@ void ArrowDataNetwork::BuildPart(DiagramPart& part) {
     for (auto it = conns.rbegin(); it != conns.rend() && !c; ++it)
       if (it->x == x && it->y == y) c = &*it;
     if (!c) {
-      conns.push_back({x, y});
+      conns.push_back(JoinConnection{x, y, -1, 0, {}});
       c = &conns.back();
     }
     c->Register(arrowOf(link), sink);

@@ -18,6 +18,7 @@
 #include "procdata/geometry/linkdel.h"
 #include "procdata/geometry/segstore.h"
 #include "procdata/geometry/segwalk.h"
+#include "uiresources/string_ids.h"
 
 namespace pm::arrows {
 namespace {
@@ -25,7 +26,6 @@ namespace {
 NoModelEditHost g_noEditHost;
 ModelEditHost* g_editHost = &g_noEditHost;
 
-constexpr UINT kTvModelNameConflict = 11161;
 constexpr BYTE kEnd1Mark = 0x04;
 constexpr BYTE kEnd2Mark = 0x10;
 
@@ -317,7 +317,7 @@ int find_or_add_tvmodel(sModel* m, PtUCObjectId id, char* name, int warn) {
       const sTVSource& e = m->extrecs[i];
       if (!e.qnid || !e.name || !name || std::strcmp(e.name, name) != 0) continue;
       if (!warn) return -1;
-      AfxMessageBox(LoadMsgStr(pm::arrows::kTvModelNameConflict), MB_OK | MB_ICONEXCLAMATION);
+      AfxMessageBox(LoadMsgStr(pm::uiresources::kStrTevroModelNameConflictsPreviouslyImportedTevroModelPleaseRenameModel2), MB_OK | MB_ICONEXCLAMATION);
     }
   }
   if (!m->extrecs || m->nextrecs <= 0) {

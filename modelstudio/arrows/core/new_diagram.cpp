@@ -19,10 +19,10 @@
 #include "procdata/geometry/border_arrows.h"
 #include "procdata/geometry/segstore.h"
 #include "procdata/geometry/segwalk.h"
+#include "uiresources/string_ids.h"
 
 namespace {
 
-constexpr UINT kUnnamedArrow = 10147;
 constexpr BYTE kMark = 0x80;
 
 // The staircase of the boxes: steps, box size and the area they cover.
@@ -47,8 +47,10 @@ Layout StairLayout(int W, int H, int n, int count) {
 // The smallest box the box tool draws, and the size a staircase box gets
 // when the page's own staircase would be smaller: room for a name on two
 // lines beside the box's number and cost.
-constexpr int kToolMinWidth = 60, kToolMinHeight = 40;
-constexpr int kReadableWidth = 100, kReadableHeight = 60;
+constexpr int kToolMinWidth = 60;
+constexpr int kToolMinHeight = 40;
+constexpr int kReadableWidth = 100;
+constexpr int kReadableHeight = 60;
 
 // The staircase on the page; when its boxes would come out smaller than
 // the smallest box (many boxes on the page), the staircase of a grid just
@@ -82,7 +84,7 @@ Layout FitStairLayout(sDiagr* diagram, sPage* p, int n, int count) {
   return l;
 }
 
-// Step 1-6: the boxes and their activities.
+// The boxes and their activities.
 void MakeBoxes(_sCww* ww, sDiagr* d, int count, const Layout& l) {
   sPage* p = ww->page;
   sModel* m = ww->model;
@@ -136,7 +138,7 @@ void ClearSegMarks(Seg* segs, int count) {
   for (int i = 0; segs && i < count; ++i) segs[i].live &= static_cast<BYTE>(~kMark);
 }
 
-// Step 9: the one box of a DFD decomposition shows the parent box's data
+// The one box of a DFD decomposition shows the parent box's data
 // stores and external references with the arrows between them and it.
 void CopyDfdContext(_sCww* ww, sDiagr* d, _sCww* pww, const sDab& parent_box) {
   sPage* p = ww->page;
@@ -376,7 +378,7 @@ class BorderArrows {
     }
     const int icom = new_icom(m);
     if (icom < 0) return;
-    m->icoms[icom].name = CopyStr(LoadMsgStr1d(kUnnamedArrow, icom));
+    m->icoms[icom].name = CopyStr(LoadMsgStr1d(pm::uiresources::kStrUnnamedArrow, icom));
     p->nets[net].icom = icom;
     pp_->nets[pnet].icom = icom;
     dirty_dgr_graphic(m, parent_index_);

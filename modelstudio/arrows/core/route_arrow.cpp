@@ -15,6 +15,7 @@
 #include "procdata/core/model_create.h"
 #include "procdata/core/segrecords.h"
 #include "procdata/geometry/segstore.h"
+#include "uiresources/string_ids.h"
 
 int s_sourcex = 0;
 int s_sourcey = 0;
@@ -24,7 +25,6 @@ int s_sinky = 0;
 namespace pm::arrows {
 namespace {
 
-constexpr UINT kLastChanceFailure = 10422;
 
 bool IsSegment(int kind) { return kind == 1 || kind == 2; }
 bool IsBorderState(int state) { return state >= 23 && state <= 26; }
@@ -426,7 +426,7 @@ int route_arrow(HWND, int srcidx, int srckind, int srcstate, int snkidx, int snk
                           snkkind, snkside, sinkorder, snkbox, sidechoice))
       return Fail();
     if (!g_made) {
-      AfxMessageBox(LoadMsgStr(kLastChanceFailure), MB_OK | MB_ICONEXCLAMATION);
+      AfxMessageBox(LoadMsgStr(pm::uiresources::kStrLastChanceRouterFailure), MB_OK | MB_ICONEXCLAMATION);
       return Fail();
     }
   }

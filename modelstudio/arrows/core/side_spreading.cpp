@@ -12,10 +12,10 @@
 #include "procdata/core/message_strings.h"
 #include "procdata/geometry/heal.h"
 #include "procdata/geometry/segstore.h"
+#include "uiresources/string_ids.h"
 
 namespace {
 
-constexpr UINT kStackLimitExceeded = 10478;
 
 struct SideConn {
   int seg;
@@ -127,7 +127,7 @@ void reset_side_conns() { s_nconns = 0; }
 
 void add_side_conn(int segment, int key) {
   if (s_nconns >= kSideConnMax) {
-    AfxMessageBox(LoadMsgStr(kStackLimitExceeded), MB_OK);
+    AfxMessageBox(LoadMsgStr(pm::uiresources::kStrSTACKLIMITEXCEEDEDToo), MB_OK);
     return;
   }
   s_conns[s_nconns++] = {segment, key};

@@ -131,13 +131,6 @@ void update_swimlane_locs(sDiagr* diagram) {
   }
 }
 
-void FillLaneHooks() {
-  pm::procdata::LibraryHooks hooks = pm::procdata::CurrentLibraryHooks();
-  hooks.del_swimlane = &del_swimlane;
-  hooks.update_swimlane_locs = &update_swimlane_locs;
-  pm::procdata::SetLibraryHooks(hooks);
-}
-
 }  // namespace pm::arrows
 
 int add_swimlane(sDiagr* diagram, int y, int key, int link_value, int bitmap) {

@@ -7,6 +7,7 @@
 #include "procdata/core/heap.h"
 #include "procdata/core/message_strings.h"
 #include "procdata/core/model_create.h"
+#include "uiresources/string_ids.h"
 
 namespace {
 const char* Text(const char* t) { return t ? t : ""; }
@@ -16,7 +17,6 @@ namespace pm::diagramkinds {
 
 namespace {
 
-constexpr UINT kUntitledArrow = 10271;
 
 // The key of a search and the index it searches; binsertloc's comparison
 // takes no context, so the index travels with the key.
@@ -125,7 +125,7 @@ const char* CsIcomIndex::GetName() {
 const char* CsIcomIndex::KeyText(LONG id, std::string& scratch) const {
   const sIcom* a = At(m_pModel->icoms, m_pModel->icomslots, id);
   if (a && a->name && *a->name) return a->name;
-  const char* untitled = LoadMsgStr1d(pm::diagramkinds::kUntitledArrow, static_cast<int>(id));
+  const char* untitled = LoadMsgStr1d(pm::uiresources::kStrUntitledArrow, static_cast<int>(id));
   scratch = untitled ? untitled : "";
   return scratch.c_str();
 }

@@ -132,7 +132,7 @@ struct ArrowFacts {
   bool label = false;
 };
 
-// Steps 3 to 6 of a segment: its end, the reference items and the Trim item.
+// Its end, the reference items and the Trim item.
 void SegmentItems(const Situation& s, int kind, const SegView& v, POINT p, ArrowFacts* f) {
   g_editend = -1;
   int E = -1;

@@ -40,14 +40,6 @@ using pm::procdata::ModelChange;
 using pm::procdata::ModelObjectKind;
 using pm::procdata::NotifyModelChange;
 
-constexpr UINT kAskDelete = 10310;
-constexpr UINT kAskCutBranch = 10311;
-constexpr UINT kAskCutName = 10312;
-constexpr UINT kAskDeleteMany = 10313;
-constexpr UINT kAskDeleteOne = 10314;
-constexpr UINT kAskDeleteManyFeo = 10315;
-constexpr UINT kAskDeleteOneFeo = 10316;
-constexpr UINT kLastLabel = 10317;
 constexpr BYTE kSelected = 8;
 constexpr BYTE kMarked = 3;
 constexpr BYTE kBothBorders = 0x60;
@@ -156,7 +148,7 @@ void RenumberPaths(sModel* m, const sDiagr* cur, int removed, int count) {
   }
 }
 
-// Step 4: the cut of one activity. Answers false when the user cancelled.
+// The cut of one activity. Answers false when the user cancelled.
 bool OfferCut(_sCww* ww, int box, int mode, int nsel, bool ask, bool* cut) {
   sModel* m = ww->model;
   sDiagr* cur = &ww->dgrs[ww->dgrid];
@@ -168,7 +160,7 @@ bool OfferCut(_sCww* ww, int box, int mode, int nsel, bool ask, bool* cut) {
     int answer = IDYES;
     if (ask)
       answer =
-          Ask(LoadMsgStr2(kAskCutBranch, Without(act.name, '\r').c_str(), m->name), MB_YESNOCANCEL);
+          Ask(LoadMsgStr2(pm::uiresources::kStrDecompositionSelectedActivityDecompositions, Without(act.name, '\r').c_str(), m->name), MB_YESNOCANCEL);
     if (answer == IDCANCEL) return false;
     if (answer != IDYES) return true;
     sDiagr& dd = m->dgrs[d];
@@ -198,14 +190,14 @@ bool OfferCut(_sCww* ww, int box, int mode, int nsel, bool ask, bool* cut) {
   }
   if (!ask) {
     g_cutpaste = a;
-  } else if (act.name && *act.name && Ask(LoadMsgStr1(kAskCutName, act.name), MB_YESNO) == IDYES) {
+  } else if (act.name && *act.name && Ask(LoadMsgStr1(pm::uiresources::kStrMayPreservedPASTINGVia, act.name), MB_YESNO) == IDYES) {
     g_cutpaste = a;
   }
   (void)cur;
   return true;
 }
 
-// Step 6 for one box; answers true when the routine ends (Move / Rename
+// For one box; answers true when the routine ends (Move / Rename
 // kept the box with a new activity).
 bool DeleteBox(HWND window, _sCww* ww, int b, int mode, int nsel, bool cut) {
   sModel* m = ww->model;
@@ -262,7 +254,7 @@ bool DeleteBox(HWND window, _sCww* ww, int b, int mode, int nsel, bool cut) {
   return false;
 }
 
-// Step 7: the selected segments' links; false when the user refused.
+// The selected segments' links; false when the user refused.
 bool DeleteLinks(HWND window, _sCww* ww, bool* pending) {
   sPage* p = ww->page;
   bool lanes = false;
@@ -273,7 +265,7 @@ bool DeleteLinks(HWND window, _sCww* ww, bool* pending) {
   auto askOnce = [&] {
     if (!*pending) return true;
     *pending = false;
-    return Ask(LoadMsgStr(kAskDelete), MB_YESNO) == IDYES;
+    return Ask(LoadMsgStr(pm::uiresources::kStrYouSureYouWantDeleteSelectedObjects), MB_YESNO) == IDYES;
   };
   for (;;) {
     int h = -1;
@@ -344,12 +336,12 @@ bool DeleteNets(HWND window, _sCww* ww, bool* pending, bool* freed) {
     }
     if (*pending) {
       *pending = false;
-      if (Ask(LoadMsgStr(kAskDelete), MB_YESNO) != IDYES) return false;
+      if (Ask(LoadMsgStr(pm::uiresources::kStrYouSureYouWantDeleteSelectedObjects), MB_YESNO) != IDYES) return false;
     }
     const int r = find_replacement_label(n);
     if (r < 0) {
       if (!feo) {
-        AfxMessageBox(LoadMsgStr(kLastLabel), MB_OK | MB_ICONEXCLAMATION);
+        AfxMessageBox(LoadMsgStr(pm::uiresources::kStrCannotDeleteLastLabel), MB_OK | MB_ICONEXCLAMATION);
         p->nets[n].inuse = 1;
         continue;
       }
@@ -384,7 +376,7 @@ bool DeleteTexts(HWND window, _sCww* ww, bool* pending) {
     if (n.inuse != kSelected) continue;
     if (*pending) {
       *pending = false;
-      if (Ask(LoadMsgStr(kAskDelete), MB_YESNO) != IDYES) return false;
+      if (Ask(LoadMsgStr(pm::uiresources::kStrYouSureYouWantDeleteSelectedObjects), MB_YESNO) != IDYES) return false;
     }
     invalid_txt(window, t);
     if (!NoteShowsModelText(n.text)) farzfree(n.text);
@@ -470,7 +462,7 @@ int delete_selected_objects(HWND window, int mode, int quiet) {
   const bool cutName = nsel == 1 && g_cutpaste >= 0 && g_cutpaste == p->dabs[first].actid;
   if (nsel > 0 && !silent && !cut && !cutName) {
     const char* model = m->name ? m->name : "";
-    bool yes = Ask(LoadMsgStr(kAskDelete), MB_YESNO) == IDYES;
+    bool yes = Ask(LoadMsgStr(pm::uiresources::kStrYouSureYouWantDeleteSelectedObjects), MB_YESNO) == IDYES;
     if (yes) {
       const char* text;
       if (nsel == 1) {
@@ -478,9 +470,9 @@ int delete_selected_objects(HWND window, int mode, int quiet) {
         const bool own = a >= 0 && a < m->actslots && m->acts[a].kind == 0;
         const std::string kn = KindedActDisplayName(m, a);
         text =
-            LoadMsgStr2(cur->sub == 0 && own ? kAskDeleteOne : kAskDeleteOneFeo, kn.c_str(), model);
+            LoadMsgStr2(cur->sub == 0 && own ? pm::uiresources::kStrSelectedAnyDecompositionsIf : pm::uiresources::kStrSelectedDeletedFromModel, kn.c_str(), model);
       } else {
-        text = LoadMsgStrds(cur->sub == 0 ? kAskDeleteMany : kAskDeleteManyFeo, nsel, model);
+        text = LoadMsgStrds(cur->sub == 0 ? pm::uiresources::kStrSelectedObjectsTheirActivity : pm::uiresources::kStrSelectedObjectsDeletedFrom, nsel, model);
       }
       yes = Ask(text, MB_YESNO) == IDYES;
     }

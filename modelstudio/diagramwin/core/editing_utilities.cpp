@@ -12,9 +12,9 @@
 #include "procdata/core/globals.h"
 #include "procdata/core/message_strings.h"
 #include "procdata/core/model_create.h"
+#include "uiresources/string_ids.h"
 
 namespace {
-constexpr UINT kUnnamedArrowPrefix = 10598;
 constexpr BYTE kSelected = 8;
 }  // namespace
 
@@ -45,7 +45,7 @@ void remove_unnamed_branch_labels(HWND window, int link) {
   if (net < 0 || net >= p->netslots) return;
   const int key = p->nets[net].pnet;
   if (key == -1) return;
-  const std::string prefix = LoadMsgStr(kUnnamedArrowPrefix);
+  const std::string prefix = LoadMsgStr(pm::uiresources::kStrUnnamedArrow3);
   const sModel* m = ww->model;
   auto unnamed = [&](const sNet& n) {
     const char* name = n.icom < m->icomslots ? m->icoms[n.icom].name : nullptr;

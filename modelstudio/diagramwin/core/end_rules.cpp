@@ -7,14 +7,21 @@
 #include "procdata/core/globals.h"
 #include "procdata/geometry/segstore.h"
 #include "uiresources/command_ids.h"
+#include "uiresources/string_ids.h"
 
 using namespace pm::uiresources;
 
 namespace {
 
 constexpr UINT kArrowTool = kCmdArrowTool;
-constexpr int kLeft = 3, kTop = 4, kRight = 5, kBottom = 6;
-constexpr int kLeftBorder = 23, kTopBorder = 24, kRightBorder = 25, kBottomBorder = 26;
+constexpr int kLeft = 3;
+constexpr int kTop = 4;
+constexpr int kRight = 5;
+constexpr int kBottom = 6;
+constexpr int kLeftBorder = 23;
+constexpr int kTopBorder = 24;
+constexpr int kRightBorder = 25;
+constexpr int kBottomBorder = 26;
 
 sPage* Page() { return g_cww ? g_cww->page : nullptr; }
 

@@ -20,13 +20,12 @@
 #include "procdata/core/objects.h"
 #include "procdata/geometry/segstore.h"
 #include "uiresources/command_ids.h"
+#include "uiresources/string_ids.h"
 
 using namespace pm::uiresources;
 
 namespace {
 
-constexpr UINT kTooManyActivities = 10319;
-constexpr UINT kSingleContextActivity = 10320;
 constexpr UINT kContinueWithMerge = 13015;
 constexpr UINT kPointerTool = kCmdPointerTool;
 
@@ -152,17 +151,17 @@ int new_dab_at(HWND window, int x, int y, int m, int subtype, int number) {
   const int m0 = m == 250 ? 0 : m;
   const int mp = m0 == 200 ? 100 : (m0 == 201 ? 101 : m0);
 
-  // 1. Limits, before anything changes.
+  // Limits, before anything changes.
   if (c >= kMaxActivityBoxes) {
-    AfxMessageBox(LoadMsgStr(kTooManyActivities), MB_OK | MB_ICONEXCLAMATION);
+    AfxMessageBox(LoadMsgStr(pm::uiresources::kStrSorryMoreThan5000), MB_OK | MB_ICONEXCLAMATION);
     return -1;
   }
   if (mp == 0 && k != kMethIdef3 && dg->kind == kDiagContext && c > 0) {
-    AfxMessageBox(LoadMsgStr(kSingleContextActivity), MB_OK | MB_ICONEXCLAMATION);
+    AfxMessageBox(LoadMsgStr(pm::uiresources::kStrContextDiagramMayOnly), MB_OK | MB_ICONEXCLAMATION);
     return -1;
   }
 
-  // 2. Size and centre.
+  // Size and centre.
   Size size = KindSize(mp);
   int cx = x, cy = y;
   const bool average = (m0 == 0 && k != kMethIdef3) || m0 == 200 || m0 == 201;
@@ -194,7 +193,7 @@ int new_dab_at(HWND window, int x, int y, int m, int subtype, int number) {
       if (Centre(p->dabs[b]) < at) ins = b + 1;
   }
 
-  // 3. Rectangle.
+  // Rectangle.
   int hw = size.hw, hh = size.hh;
   if (cx < hw + 20) hw = cx - 10, cx += 10;
   if (cy < hh + 20) hh = cy - 10, cy += 10;
@@ -214,14 +213,14 @@ int new_dab_at(HWND window, int x, int y, int m, int subtype, int number) {
   snapgrid(g_cww, &left, &top);
   snapgrid(g_cww, &right, &bottom);
 
-  // 4. The record.
+  // The record.
   sDab rec{};
   rec.fnt = p->box_fnt;
   rec.rect[0] = left, rec.rect[1] = top, rec.rect[2] = right, rec.rect[3] = bottom;
   rec.txtclr = rec.bkclr = rec.titleclr = 255;
   rec.inuse = 1;
 
-  // 5. Data stores, external references and junctions.
+  // Data stores, external references and junctions.
   if (mp >= 1 && mp <= 9) {
     auto numbered = [&](int a) {
       model->acts[a].num = mp <= 4 ? next_valid_dsext_num(model, static_cast<BYTE>(subtype))
@@ -263,7 +262,7 @@ int new_dab_at(HWND window, int x, int y, int m, int subtype, int number) {
     return slot;
   }
 
-  // 6. The activity of an activity box.
+  // The activity of an activity box.
   int e = (mp == 100 || g_atyp == 2 || g_atyp == 3 || g_atyp == 4) ? g_activid : -1;
   int a = -1, d = -1;
   bool pasted = false, cut_activity = false;
@@ -323,13 +322,13 @@ int new_dab_at(HWND window, int x, int y, int m, int subtype, int number) {
   if (a < 0 || a >= model->actslots) a = new_activ(model);
   if (a < 0) return -1;
 
-  // 7. The context diagram shows the activity.
+  // The context diagram shows the activity.
   if (dg->kind == kDiagContext && k != kMethIdef3) dg->actid = a;
-  // 8. Slot c made free.
+  // Slot c made free.
   alloc_other_dab(dg, 0);
   p = dg->page;
   if (!p->dabs || c >= p->dabslots) return -1;
-  // 9. Box numbers of IDEF3 and swim-lane diagrams.
+  // Box numbers of IDEF3 and swim-lane diagrams.
   if (k == kMethIdef3 || k == kMethSwimLane) {
     if (mp == 101) {
       rec.boxnum = number;
@@ -344,7 +343,7 @@ int new_dab_at(HWND window, int x, int y, int m, int subtype, int number) {
       rec.boxnum = number >= 0 ? number : TakeUow(model);
     }
   }
-  // 10. Insertion.
+  // Insertion.
   for (int b = c; b > ins; --b) p->dabs[b] = p->dabs[b - 1];
   rec.actid = a;
   p->dabs[ins] = rec;
@@ -356,12 +355,12 @@ int new_dab_at(HWND window, int x, int y, int m, int subtype, int number) {
       unmark_subtree_pages(model, -1);
     }
   }
-  // 11. Shape, lane and number.
+  // Shape, lane and number.
   SetBoxType(dg, &model->acts[a], 0);
   assign_dab_lane(dg, ins, 1);
   if (k != kMethIdef3 && k != kMethSwimLane) p->dabs[ins].boxnum = p->pgword++;
   p->ndabs += 1;
-  // 12. Parent and the previous-sibling chain.
+  // Parent and the previous-sibling chain.
   model->acts[a].orig = dg->actid;
   model->acts[a].num = ins == 0 ? -1 : p->dabs[ins - 1].actid;
   if (ins + 1 < p->ndabs) {
@@ -370,15 +369,15 @@ int new_dab_at(HWND window, int x, int y, int m, int subtype, int number) {
   }
   renum_dgrs(model);
   nonfeo_win_titles(model);
-  // 13. The decomposition's border arrows at the new box.
+  // The decomposition's border arrows at the new box.
   if (e != -1 && d >= 0 && d < model->dgrslots && model->dgrs[d].ww) {
     mk_border_segs(window, model->dgrs[d].ww);
     if (model->autoadj == 1)
       for (int side = 3; side <= 6; ++side) spread_dab_side(window, ins, side, 0);
   }
-  // 14. A confirmed cut activity is consumed.
+  // A confirmed cut activity is consumed.
   if (mp != 100 && mp != 101 && cut_activity) g_cutpaste = kCutNothing;
-  // 15. Repaint and the explorer.
+  // Repaint and the explorer.
   for (int b = 0; b < p->ndabs; ++b) pm::arrows::invalid_dab(model, window, b);
   pm::arrows::UpdateDiagramWindow(window);
   if (m < 100) pm::shell::CurrentExplorerTreeHost().refreshMethodTree();

@@ -7,13 +7,13 @@
 #include "procdata/core/globals.h"
 #include "procdata/core/message_strings.h"
 #include "uiresources/command_ids.h"
+#include "uiresources/string_ids.h"
 
 using namespace pm::uiresources;
 
 namespace pm::diagramwin {
 namespace {
 
-constexpr UINT kDataMismatchQuestion = 10325;
 constexpr UINT kContinueWithMerge = 13015;
 constexpr UINT kPointerTool = kCmdPointerTool;
 
@@ -40,7 +40,7 @@ bool Merge(sModel* target, sModel* source, int target_diagram, PasteSearch* r) {
   if (HoldsDataModels(target) && HoldsDataModels(source))
     matched = calls.buildEntityMaps(target, source, &maps);
   if (matched == 0 && target->extrecs_on <= 0 && source->extrecs_on <= 0 &&
-      AfxMessageBox(LoadMsgStr(kDataMismatchQuestion), MB_YESNO | MB_ICONQUESTION) != IDYES)
+      AfxMessageBox(LoadMsgStr(pm::uiresources::kStrImportedTevroDataTwo), MB_YESNO | MB_ICONQUESTION) != IDYES)
     return false;
   const int d = calls.mergeModel(target, source, r->activity, matched, &maps);
   sDiagr* dg = target->dgrs;

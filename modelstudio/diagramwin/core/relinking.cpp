@@ -32,6 +32,7 @@
 #include "procdata/geometry/segstore.h"
 #include "procdata/geometry/segwalk.h"
 #include "procdata/geometry/tunnels.h"
+#include "uiresources/string_ids.h"
 
 int s_relinkref = -1;
 BYTE s_relinktype = 0;
@@ -48,7 +49,6 @@ constexpr BYTE kFirstReference = 0x26, kSecondReference = 0x58;
 // A link's reference kind (low two bits of its type byte).
 constexpr BYTE kReferenceKind = 0x03;
 constexpr BYTE kOffPageKind = 1, kExternalKind = 2;
-constexpr UINT kNoReferencedDiagram = 10869;
 
 BYTE* SegFlags(int kind, int seg) {
   if (kind == kHitHseg) {
@@ -115,7 +115,7 @@ void GoToReferencedDiagram(int link) {
   const int target = act == -1 ? -1 : get_dgr_of_actid(act);
   sModel* m = Model();
   if (target < 0 || m == nullptr || target >= m->dgrslots) {
-    AfxMessageBox(LoadMsgStr(kNoReferencedDiagram), MB_OK | MB_ICONINFORMATION);
+    AfxMessageBox(LoadMsgStr(pm::uiresources::kStrReferencedDiagramDoesExist), MB_OK | MB_ICONINFORMATION);
     return;
   }
   const sDiagr& d = m->dgrs[target];

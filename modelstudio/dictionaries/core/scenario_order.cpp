@@ -91,7 +91,7 @@ void Restore(sModel* m) {
     Discard();
     return;
   }
-  // 1. Texts the swaps made go, and the snapshot forgets its texts that
+  // Texts the swaps made go, and the snapshot forgets its texts that
   // they freed; both get new numbers below.
   for (int i = 0; m->dgrs && i < m->dgrslots; ++i) {
     sDiagr& now = m->dgrs[i];
@@ -100,13 +100,13 @@ void Restore(sModel* m) {
   }
   for (int i = 0; s.table && i < s.slots; ++i)
     if (s.table[i].dgrno && s.freed.count(s.table[i].dgrno) != 0) s.table[i].dgrno = nullptr;
-  // 2. The snapshot's table becomes the model's.
+  // The snapshot's table becomes the model's.
   sDiagr* const out = m->dgrs;
   const int outSlots = m->dgrslots;
   m->dgrs = s.table;
   m->ndgrs = s.used;
   m->dgrslots = s.slots;
-  // 3. Workspaces show the restored records and pages.
+  // Workspaces show the restored records and pages.
   for (int i = 0; m->dgrs && i < m->dgrslots; ++i) {
     sDiagr& d = m->dgrs[i];
     if (!Live(d) || !d.ww) continue;
@@ -114,10 +114,10 @@ void Restore(sModel* m) {
     d.ww->dgrid = i;
     d.ww->page = d.page;
   }
-  // 4. The swapped-out records' page records and their table.
+  // The swapped-out records' page records and their table.
   FreeTableCopy(out, outSlots);
   s = Snapshot{};
-  // 5. Numbers and window titles.
+  // Numbers and window titles.
   for (int i = 0; m->dgrs && i < m->dgrslots; ++i)
     if (Numbered(m->dgrs[i]) && !m->dgrs[i].dgrno) m->dgrs[i].dgrno = mk_idef3_diagrno(m, i);
   _sCww* const previous = g_cww;

@@ -1,6 +1,6 @@
 #pragma once
 // Calls of the drawing code into subsystems above it, each with the least
-// sensible default (docs/SEAMS.md lists the tables): the current workspace
+// sensible default: the current workspace
 // switch of arrow routing and its lane separator search (a host), and the
 // diagram layers and highlight memory drawn by later parts of drawing.
 #include "platform/core/wintypes.h"

@@ -56,7 +56,7 @@ int LinkWidth(long link) {
 // label counts as e by e. False when the link shows no label.
 bool OffPageLabel(WindowTarget& target, const sNlink* link, HFONT font, int e, SIZE* out) {
   const int kind = link ? link->lkflags & 3 : 0;
-  if (kind != 1 && kind != 2 || !target.Ready()) return false;
+  if ((kind != 1 && kind != 2) || !target.Ready()) return false;
   OwnedText label(kind == 1 ? mk_offpage_label(link->labref) : mk_referent_label(link->labref));
   if (!label.get()) return false;
   if (label.empty()) {

@@ -146,7 +146,7 @@ void DrawOne(HDC dc, int i, DrawAt* t, bool band, PenState& pen) {
   const int group = LinkGroup(p, seg.lnk);
   const int y = S::Fixed(seg);
 
-  // Step 1: colour and pen.
+  // Colour and pen.
   const COLORREF colour =
       g_colrflg ? (S::kOrient == 1 ? get_hseg_colour(dc, i, ww) : get_vseg_colour(dc, i, ww))
                 : g_drtxtcolor;
@@ -160,7 +160,7 @@ void DrawOne(HDC dc, int i, DrawAt* t, bool band, PenState& pen) {
   }
   SetTextColor(dc, colour);
 
-  // Step 2: a swim lane divider is a line across the page.
+  // A swim lane divider is a line across the page.
   if (S::kOrient == 1 && (seg.labd & kLabdBorders) == kLabdBorders) {
     t->MoveToEx(0, y, nullptr);
     t->LineTo(p->aawdt, y);
@@ -169,7 +169,7 @@ void DrawOne(HDC dc, int i, DrawAt* t, bool band, PenState& pen) {
 
   int start = S::Start(seg), end = S::End(seg);
   const int dsign = Sign(end - start);  // the drawing direction
-  // Step 3: the drawn span leaves room for the heads.
+  // The drawn span leaves room for the heads.
   int s = start, e = end;
   int remaining = std::abs(end - start);
   if (seg.snk_actid >= 0 || (seg.labd & kLabdSnkBorder)) {
@@ -182,7 +182,7 @@ void DrawOne(HDC dc, int i, DrawAt* t, bool band, PenState& pen) {
 
   const int dir = S::OwnDir(i);
   if (s != e) {
-    // Step 5: corners.
+    // Corners.
     const int r = p->pgstate;
     if (seg.snk_conn < 1) {
       for (int o = S::NextOtherStart(p, e, y, -1, group); o >= 0;
@@ -211,7 +211,7 @@ void DrawOne(HDC dc, int i, DrawAt* t, bool band, PenState& pen) {
         s += r * dsign;
     }
 
-    // Step 6: the indent at the diagram border.
+    // The indent at the diagram border.
     const int lo = s < e ? s : e, hi = s < e ? e : s;
     const bool eligible = S::kOrient == 1 ? (seg.labd & kLabdBorders) != 0 : true;
     if (seg.aux && eligible && seg.aux > lo && seg.aux < hi) {
@@ -228,7 +228,7 @@ void DrawOne(HDC dc, int i, DrawAt* t, bool band, PenState& pen) {
       }
     }
 
-    // Step 7: the line.
+    // The line.
     if (!no_line) {
       if (style == kArrowDashed) {
         const int a = s < e ? s : e, b = s < e ? e : s;
@@ -278,7 +278,7 @@ void DrawOne(HDC dc, int i, DrawAt* t, bool band, PenState& pen) {
   };
   // The end and start heads take the arrow type only: the low bits of the
   // style byte are the off-page kind, and 1 there would ask for a diamond.
-  // Step 8: the end arrowhead.
+  // The end arrowhead.
   if (L && seg.snk_conn > 0) {
     int f;
     if (dir == 0 && end <= start)
@@ -289,7 +289,7 @@ void DrawOne(HDC dc, int i, DrawAt* t, bool band, PenState& pen) {
       f = end + 5;
     head(f, end, style);
   }
-  // Step 9: the start head of a two-headed arrow, on DFD diagrams only.
+  // The start head of a two-headed arrow, on DFD diagrams only.
   if (L && entry && entry->meth == 1 && seg.src_conn > 0 && style == kArrowBoth) {
     int f;
     if (dir == 0 && end <= start)
@@ -300,7 +300,7 @@ void DrawOne(HDC dc, int i, DrawAt* t, bool band, PenState& pen) {
       f = end;
     head(f, start, style);
   }
-  // Step 10: the extra arrowhead.
+  // The extra arrowhead.
   const bool border = (seg.labd & kLabdBorders) != 0;
   if (seg.aux && !border && (S::kOrient == 1 || seg.snk_conn != kConnOpen)) {
     const int mark = seg.aux;
@@ -311,7 +311,7 @@ void DrawOne(HDC dc, int i, DrawAt* t, bool band, PenState& pen) {
     else
       head(start, mark, style == kArrowBoth ? 1 : 0);
   }
-  // Steps 11 and 12.
+  // And 12.
   if (seg.labd & 0x1E) draw_seg_end_marks(dc, S::kOrient, i, colour, static_cast<BYTE>(w), t);
   if (border && seg.auxb[1]) draw_icom_code(dc, S::kOrient, i, colour, t);
 }

@@ -209,10 +209,10 @@ TEST_F(PrintDialogTest, TemplateControlsShowAsTheModeAsks) {
     auto* group = dialog.findChild<QGroupBox*>(QStringLiteral("1075"));
     ASSERT_NE(group, nullptr);
     EXPECT_EQ(group->isVisible(), c.group != nullptr);
-    if (c.group) EXPECT_EQ(group->title().toStdString(), c.group);
+    if (c.group) { EXPECT_EQ(group->title().toStdString(), c.group); }
     // The print range is never offered.
     for (auto* box : dialog.findChildren<QGroupBox*>())
-      if (box->title() == QStringLiteral("Print range")) EXPECT_FALSE(box->isVisible());
+      if (box->title() == QStringLiteral("Print range")) { EXPECT_FALSE(box->isVisible()); }
     // The tree fills the template's place below the job line.
     const QRect tree = dialog.Tree()->geometry();
     EXPECT_GT(tree.width(), dialog.width() / 2);

@@ -30,21 +30,15 @@
 #include "procdata/core/objects.h"
 #include "procdata/core/udp.h"
 #include "procdata/geometry/segstore.h"
+#include "uiresources/string_ids.h"
 
 namespace pm::exchange {
 namespace {
 
-constexpr UINT kStrAbcRefId = 10017;
-constexpr UINT kStrAbcCategory = 10018;
-constexpr UINT kStrUntitledObject = 10020;
-constexpr UINT kStrError = 10023;
-constexpr UINT kMsgCouldNotOpen = 10028;
 constexpr UINT kStrCostFileTitle = 10333;
 constexpr UINT kStrExportTitle = 10758;
 constexpr UINT kStrImportTitle = 10761;
 constexpr UINT kStrAllFiles = 9013;
-constexpr UINT kMsgUnableToOpen = 13055;
-constexpr UINT kMsgUnableToWrite = 13059;
 
 constexpr const char* kCouldNotCreateId = "Could not create ABC Ref. ID";
 constexpr const char* kNoActivities = "No activities specified.";
@@ -113,7 +107,7 @@ bool LiveOwn(const sModel* m, int a) {
 
 std::string ActivityName(sModel* m, int a) {
   if (m->acts[a].name && *m->acts[a].name) return detail::WithoutCr(m->acts[a].name);
-  return LoadMsgStr1d(kStrUntitledObject, a);
+  return LoadMsgStr1d(pm::uiresources::kStrUntitledObject, a);
 }
 
 bool StartsWith(const char* text, const char* prefix) {
@@ -153,13 +147,13 @@ void SetRefId(sModel* m, int activity, int udf, const char* id) {
 int MakeAbcUdf(sModel* m) {
   sModel* saved = gp_cm;
   gp_cm = m;
-  const int category = AddUDPCategory(m, LoadMsgStr(kStrAbcCategory));
+  const int category = AddUDPCategory(m, LoadMsgStr(pm::uiresources::kStrABC));
   int udf = -1;
   if (category >= 0) {
     RWBitVec bits(static_cast<std::size_t>(std::max(m->udpcatslots, 0)));
     bits.setBit(static_cast<std::size_t>(category));
     udf =
-        insert_udf(-1, LoadMsgStr(kStrAbcRefId), XVUdpDataType::kText, 2, &bits, nullptr, nullptr);
+        insert_udf(-1, LoadMsgStr(pm::uiresources::kStrABCRefID), XVUdpDataType::kText, 2, &bits, nullptr, nullptr);
   }
   gp_cm = saved;
   return udf;
@@ -318,7 +312,7 @@ int split_fields(int mode, char* line, char* fields[6]) {
   return count;
 }
 
-int find_abc_udf(sModel* model) { return find_udf_by_name(model, LoadMsgStr(kStrAbcRefId)); }
+int find_abc_udf(sModel* model) { return find_udf_by_name(model, LoadMsgStr(pm::uiresources::kStrABCRefID)); }
 
 const char* abc_ref_id(sModel* model, int activity, int udf) {
   if (udf < 0 || !model || activity < 0 || activity >= model->actslots) return nullptr;
@@ -397,7 +391,7 @@ int export_abc_structure(HWND parent, int replace, int option, int topLevel, int
   parts.push_back(replace ? "REPLACE\r\n" : "APPEND\r\n");
   std::size_t last = first + 1;
   while (last < rows.size() && rows[last].level > rows[first].level) ++last;
-  const std::string error = LoadMsgStr(kStrError);
+  const std::string error = LoadMsgStr(pm::uiresources::kStrERROR);
   for (std::size_t i = first; i < last; ++i) {
     const TreeRow& r = rows[i];
     if (r.level > kMaxWrittenLevel) continue;
@@ -421,13 +415,13 @@ int export_abc_structure(HWND parent, int replace, int option, int topLevel, int
       complete = true;
       return 0;
     case 1:
-      Warn(LoadMsgStr1(kMsgUnableToOpen, path.c_str()));
+      Warn(LoadMsgStr1(pm::uiresources::kStrUnableOpen, path.c_str()));
       return 1;
     case 2:
       Warn(Format(kHeaderWriteFailed, path));
       return 1;
     default:
-      Warn(LoadMsgStr1(kMsgUnableToWrite, path.c_str()));
+      Warn(LoadMsgStr1(pm::uiresources::kStrUnableWriteExportAborted, path.c_str()));
       return 1;
   }
 }
@@ -548,7 +542,7 @@ void import_abc_structure(HWND parent, int box) {
   if (path.empty()) return;
   std::vector<std::string> lines;
   if (!detail::ReadTextLines(path.c_str(), lines)) {
-    Warn(LoadMsgStr1(kMsgCouldNotOpen, path.c_str()));
+    Warn(LoadMsgStr1(pm::uiresources::kStrOpenFile, path.c_str()));
     return;
   }
   const bool easy = !lines.empty() && StartsWithNoCase(lines[0].c_str(), "EasyABC");
@@ -684,7 +678,7 @@ void import_abc_costs(HWND parent, int udf, int replace, int newActivities, int 
   if (path.empty()) return;
   std::vector<std::string> lines;
   if (!detail::ReadTextLines(path.c_str(), lines)) {
-    Warn(LoadMsgStr1(kMsgCouldNotOpen, path.c_str()));
+    Warn(LoadMsgStr1(pm::uiresources::kStrOpenFile, path.c_str()));
     return;
   }
   const bool good = lines.size() >= 5 && StartsWithNoCase(lines[0].c_str(), "EasyABC") &&

@@ -14,6 +14,7 @@
 #include "procdata/core/model_create.h"
 #include "procdata/core/orphans.h"
 #include "procdata/core/text_output.h"
+#include "uiresources/string_ids.h"
 
 namespace {
 
@@ -67,21 +68,12 @@ enum Param {
   kGroupQuantity = 46,
 };
 
-constexpr UINT kMsgFindingsStart = 14457;
-constexpr UINT kMsgReportPreview = 14458;
-constexpr UINT kMsgReportLabel = 14459;
-constexpr UINT kMsgReportSaveTitle = 14460;
-constexpr UINT kMsgReportFilter = 14461;
 constexpr UINT kMsgNoActivity = 14462;
 constexpr UINT kMsgActivityOutputs = 14463;
 constexpr UINT kMsgReferentOutputs = 14464;
 constexpr UINT kMsgReferentConnections = 14465;
 constexpr UINT kMsgJunctionOutputs = 14466;
 constexpr UINT kMsgJunctionUnmapped = 14467;
-constexpr UINT kMsgComplete = 14468;
-constexpr UINT kMsgExportAnyway = 14476;
-constexpr UINT kMsgJunctionPrefix = 11012;
-constexpr UINT kMsgUntitled = 10020;
 
 constexpr BYTE kExportedMark = 0x80;
 constexpr int kOpenEnd = 5000;
@@ -245,10 +237,10 @@ std::string CArenaBEExp::GetObjectName(int act) const {
     if (text && *text) {
       name = Take(CopyStringStripCRs(text));
     } else if (IsJunction(a.kind)) {
-      name = std::string(LoadMsgStr(kMsgJunctionPrefix)) + std::to_string(a.num);
+      name = std::string(LoadMsgStr(pm::uiresources::kStrJ)) + std::to_string(a.num);
     }
   }
-  if (name.empty()) name = LoadMsgStr1d(kMsgUntitled, act);
+  if (name.empty()) name = LoadMsgStr1d(pm::uiresources::kStrUntitledObject, act);
   return name;
 }
 
@@ -322,7 +314,7 @@ void CArenaBEExp::AddFinding(UINT message, const std::string& name) {
   if (!findings_) {
     findings_ = true;
     pr_init();
-    pr_append(LoadMsgStr(kMsgFindingsStart));
+    pr_append(LoadMsgStr(pm::uiresources::kStrInvalidObjectsFoundDiagram));
     pr_append("\r\n\r\n");
   }
   pr_append(name.empty() ? LoadMsgStr(message) : LoadMsgStr1(message, name.c_str()));
@@ -336,11 +328,11 @@ void ShowFindings() {
   const std::string text = gfp_printbase ? gfp_printbase : "";
   pr_free();
   const int saved = g_helpid;
-  g_helpid = kMsgReportLabel;
-  const std::string label = LoadMsgStr(kMsgReportLabel);
-  const std::string title = LoadMsgStr(kMsgReportPreview);
-  const std::string filter = LoadMsgStr(kMsgReportFilter);
-  const std::string save = LoadMsgStr(kMsgReportSaveTitle);
+  g_helpid = pm::uiresources::kStrArenaExportReport;
+  const std::string label = LoadMsgStr(pm::uiresources::kStrArenaExportReport);
+  const std::string title = LoadMsgStr(pm::uiresources::kStrArenaExportReportPreview);
+  const std::string filter = LoadMsgStr(pm::uiresources::kStrArenaExportReportTXT);
+  const std::string save = LoadMsgStr(pm::uiresources::kStrGenerateArenaExportReport);
   pm::procdata::ShowErrorReport(text.c_str(), label.c_str(), title.c_str(), "TXT", filter.c_str(),
                                 save.c_str());
   g_helpid = saved;
@@ -400,7 +392,7 @@ void CArenaBEExp::ExportDiagram(_sCww* ww) {
   const sPage* page = ww ? ww->page : nullptr;
   if (!page || !model_) return;
   if (!CheckDiagram(ww) &&
-      AfxMessageBox(LoadMsgStr(kMsgExportAnyway), MB_YESNO | MB_ICONQUESTION) != IDYES)
+      AfxMessageBox(LoadMsgStr(pm::uiresources::kStrDoYouWantExport), MB_YESNO | MB_ICONQUESTION) != IDYES)
     return;
   ArenaModelDispatch d;
   const HRESULT hr = d.CreateDispatch();
@@ -553,7 +545,7 @@ void CArenaBEExp::ExportDiagram(_sCww* ww) {
     ShowFindings();
     findings_ = false;
   }
-  AfxMessageBox(LoadMsgStr(kMsgComplete), MB_OK | MB_ICONEXCLAMATION);
+  AfxMessageBox(LoadMsgStr(pm::uiresources::kStrArenaExportComplete), MB_OK | MB_ICONEXCLAMATION);
 }
 
 namespace pm::exchange {

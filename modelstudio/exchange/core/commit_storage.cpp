@@ -14,10 +14,10 @@
 #include "procdata/core/globals.h"
 #include "procdata/core/message_strings.h"
 #include "procdata/geometry/role_dict.h"
+#include "uiresources/string_ids.h"
 
 namespace {
 
-constexpr UINT kMsgUdpPrefix = 11081;
 
 std::vector<std::string> SplitAtLineFeeds(const std::string& text) {
   std::vector<std::string> parts;
@@ -129,7 +129,7 @@ void CCommitStorage::GetUdpColumnNames(std::vector<std::string>& names) {
   if (!m_pUdpList) return;
   XVBaseObjectUdpIter* udps = m_pUdpList->GetUdpIter();
   if (!udps) return;
-  const char* prefix = LoadMsgStr(kMsgUdpPrefix);
+  const char* prefix = LoadMsgStr(pm::uiresources::kStrUDP);
   udps->Reset();
   std::string name;
   while (udps->Next()) {

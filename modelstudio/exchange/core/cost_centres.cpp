@@ -13,12 +13,11 @@
 #include "procdata/core/message_strings.h"
 #include "procdata/core/model_create.h"
 #include "procdata/core/model_free.h"
+#include "uiresources/string_ids.h"
 
 namespace pm::exchange {
 namespace {
 
-constexpr UINT kMsgDeleteCcent = 10007;
-constexpr UINT kMsgBadCount = 10428;
 constexpr int kCcentGrowth = 10;
 
 bool ValidActivity(const sModel* m, int a) { return m && m->acts && a >= 0 && a < m->actslots; }
@@ -137,7 +136,7 @@ int new_ccent(sModel* model, char* name, char* definition) {
       for (int i = 0; i < model->costctrslots && slot < 0; ++i)
         if (!model->costctrs[i].inuse) slot = i;
       if (slot < 0) {
-        AfxMessageBox(LoadMsgStr(kMsgBadCount), MB_OK | MB_ICONEXCLAMATION);
+        AfxMessageBox(LoadMsgStr(pm::uiresources::kStrCorrectingBadActivityCount), MB_OK | MB_ICONEXCLAMATION);
         model->ncostctrs = model->costctrslots;
       }
     }
@@ -168,7 +167,7 @@ int del_ccent(sModel* model, int ccent, int ask) {
   if (ask) {
     const char* centre = c.name ? c.name : "";
     const char* modelName = model->name ? model->name : "";
-    if (AfxMessageBox(LoadMsgStr2(kMsgDeleteCcent, centre, modelName),
+    if (AfxMessageBox(LoadMsgStr2(pm::uiresources::kStrYouSureYouWantDELETECost, centre, modelName),
                       MB_YESNO | MB_ICONQUESTION) != IDYES)
       return 0;
   }

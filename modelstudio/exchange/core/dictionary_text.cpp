@@ -16,18 +16,12 @@
 #include "procdata/core/message_strings.h"
 #include "procdata/core/model_create.h"
 #include "procdata/core/objects.h"
+#include "uiresources/string_ids.h"
 
 namespace pm::exchange {
 namespace {
 
 constexpr UINT kStrAllFiles = 9013;
-constexpr UINT kStrUntitledObject = 10020;
-constexpr UINT kStrUntitledArrow = 10271;
-constexpr UINT kMsgCouldNotOpen = 10028;
-constexpr UINT kStrActivityHeader = 13056;
-constexpr UINT kStrArrowHeader = 13057;
-constexpr UINT kMsgUnableToOpen = 13055;
-constexpr UINT kMsgUnableToWrite = 13059;
 constexpr const char* kHeaderWriteFailed =
     "Error writing header information to\n%s.\n\nExport aborted.";
 
@@ -85,7 +79,7 @@ int export_dictionary_text(HWND parent, int kind, UINT title) {
     for (int a = 0; m->acts && a < m->actslots; ++a) {
       const sActiv& r = m->acts[a];
       if (!r.inuse || r.kind != 0) continue;
-      entries.push_back({r.name && *r.name ? r.name : LoadMsgStr1d(kStrUntitledObject, a), a});
+      entries.push_back({r.name && *r.name ? r.name : LoadMsgStr1d(pm::uiresources::kStrUntitledObject, a), a});
     }
     std::sort(entries.begin(), entries.end(), [](const Entry& x, const Entry& y) {
       return skipwhitecmpi(x.name.c_str(), y.name.c_str()) < 0;
@@ -94,7 +88,7 @@ int export_dictionary_text(HWND parent, int kind, UINT title) {
     for (int i = 0; m->icoms && i < m->icomslots; ++i) {
       const sIcom& r = m->icoms[i];
       if (!r.inuse) continue;
-      entries.push_back({r.name && *r.name ? r.name : LoadMsgStr1d(kStrUntitledArrow, i), i});
+      entries.push_back({r.name && *r.name ? r.name : LoadMsgStr1d(pm::uiresources::kStrUntitledArrow, i), i});
     }
     std::sort(entries.begin(), entries.end(), [](const Entry& x, const Entry& y) {
       return bstrcmpi(x.name.c_str(), y.name.c_str()) < 0;
@@ -103,7 +97,7 @@ int export_dictionary_text(HWND parent, int kind, UINT title) {
   const std::string path = CurrentAbcHost().saveFile(parent, m, title, kStrAllFiles);
   if (path.empty()) return 0;
   std::vector<std::string> parts;
-  parts.push_back(LoadMsgStr(kind == 0 ? kStrActivityHeader : kStrArrowHeader));
+  parts.push_back(LoadMsgStr(kind == 0 ? pm::uiresources::kStrNameDefinitionNoteStatusAuthorSource : pm::uiresources::kStrNameDefinitionNoteStatusAuthor));
   for (const Entry& e : entries) {
     std::string line;
     append_field(line, e.name.c_str());
@@ -131,7 +125,7 @@ int export_dictionary_text(HWND parent, int kind, UINT title) {
     case 0:
       return 1;
     case 1:
-      Warn(LoadMsgStr1(kMsgUnableToOpen, path.c_str()));
+      Warn(LoadMsgStr1(pm::uiresources::kStrUnableOpen, path.c_str()));
       return 0;
     case 2: {
       std::string text = kHeaderWriteFailed;
@@ -140,7 +134,7 @@ int export_dictionary_text(HWND parent, int kind, UINT title) {
       return 0;
     }
     default:
-      Warn(LoadMsgStr1(kMsgUnableToWrite, path.c_str()));
+      Warn(LoadMsgStr1(pm::uiresources::kStrUnableWriteExportAborted, path.c_str()));
       return 0;
   }
 }
@@ -150,7 +144,7 @@ void import_dictionary_text(HWND parent, int kind, UINT title) {
   if (path.empty()) return;
   std::vector<std::string> lines;
   if (!detail::ReadTextLines(path.c_str(), lines)) {
-    Warn(LoadMsgStr1(kMsgCouldNotOpen, path.c_str()));
+    Warn(LoadMsgStr1(pm::uiresources::kStrOpenFile, path.c_str()));
     return;
   }
   sModel* m = g_cww && g_cww->model ? g_cww->model : gp_cm;

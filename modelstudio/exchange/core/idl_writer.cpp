@@ -24,14 +24,11 @@
 #include "procdata/core/text_output.h"
 #include "procdata/geometry/segstore.h"
 #include "procdata/geometry/segwalk.h"
+#include "uiresources/string_ids.h"
 
 namespace {
 
-constexpr UINT kMsgNotIdef0 = 13140;
-constexpr UINT kMsgNonStandard = 13141;
 constexpr UINT kMsgNotCreated = 14472;
-constexpr UINT kMsgCannotOpen = 13069;
-constexpr UINT kMsgCrWithoutLf = 10366;
 constexpr UINT kMsgActivity = 10368;
 constexpr UINT kMsgUnnamedArrow = 10147;
 
@@ -1151,7 +1148,7 @@ char* idl_escape_text(const char* text) {
   std::string out;
   for (const char* p = text; *p; ++p) {
     if (*p == '\r') {
-      if (p[1] != '\n') AfxMessageBox(LoadMsgStr(kMsgCrWithoutLf), MB_OK | MB_ICONEXCLAMATION);
+      if (p[1] != '\n') AfxMessageBox(LoadMsgStr(pm::uiresources::kStrCRNoFollowingLF), MB_OK | MB_ICONEXCLAMATION);
       out += "<CR>";
       if (p[1]) ++p;  // the LF, or the character after a lone CR
     } else if (*p == '<') {
@@ -1181,12 +1178,12 @@ int save_idl_file(sModel* model, const char* path) {
     if (DiagSlotInUse(d) && d.kind == kDiagContext && !d.sub) context = &d;
   }
   if (!context || context->meth != kMethIdef0) {
-    AfxMessageBox(LoadMsgStr(kMsgNotIdef0), MB_OK);
+    AfxMessageBox(LoadMsgStr(pm::uiresources::kStrOnlyIDEF0DiagramsMay), MB_OK);
     return 1;
   }
   int style = 1;
   if (MostBoxes(model) > 9) {
-    if (AfxMessageBox(LoadMsgStr(kMsgNonStandard), MB_YESNO | MB_ICONQUESTION) != IDYES) return 1;
+    if (AfxMessageBox(LoadMsgStr(pm::uiresources::kStrDiagramSModelMore), MB_YESNO | MB_ICONQUESTION) != IDYES) return 1;
     style = 2;
   }
   s_style = style;
@@ -1199,7 +1196,7 @@ int save_idl_file(sModel* model, const char* path) {
   gp_cm = model;
   pm::exchange::CrLfFile file;
   if (!file.Open(temp)) {
-    AfxMessageBox(LoadMsgStr1(kMsgCannotOpen, temp.c_str()), MB_OK | MB_ICONEXCLAMATION);
+    AfxMessageBox(LoadMsgStr1(pm::uiresources::kStrUnableOpenFileModelSaved, temp.c_str()), MB_OK | MB_ICONEXCLAMATION);
     return 0;
   }
   pack_fonts(model);

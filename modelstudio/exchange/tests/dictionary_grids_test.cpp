@@ -128,8 +128,8 @@ TEST_F(DictionaryGridsTest, RecordToggleAsksForANameOnlyWhenThereIsANameColumn) 
     grid->ToggleRecord();
     EXPECT_EQ(grid->IsRecordOn(c.row) != FALSE, c.on);
     EXPECT_EQ(box->Calls().size() - before, c.boxes);
-    if (c.boxes)
-      EXPECT_NE(box->Calls().back().text.find("Name field cannot be empty."), std::string::npos);
+    if (c.boxes) {
+      EXPECT_NE(box->Calls().back().text.find("Name field cannot be empty."), std::string::npos); }
   }
 }
 

@@ -9,10 +9,10 @@
 #include "procdata/core/heap.h"
 #include "procdata/core/message_strings.h"
 #include "procdata/core/udp.h"
+#include "uiresources/string_ids.h"
 
 namespace {
 
-constexpr UINT kMsgUdpKeyPrefix = 11081;  // "UDP: "
 constexpr BYTE kMultipleSelectionBit = 0x80;
 
 bool IsText(int type) {
@@ -644,7 +644,7 @@ void XVBaseObjectUdpIter::ImportValue(const std::map<std::string, std::string>& 
 void XVBaseObjectUdpIter::ExportValue(std::map<std::string, std::string>& values) {
   const sUdf* def = GetDefinition();
   if (!def) return;
-  const char* prefix = LoadMsgStr(kMsgUdpKeyPrefix);
+  const char* prefix = LoadMsgStr(pm::uiresources::kStrUDP);
   const std::string key = std::string(prefix ? prefix : "") + (def->name ? def->name : "");
   const sIudf* r = GetCurrentValueRecord();
   if (!pm::procdata::IsListType(def->type)) {

@@ -2,6 +2,7 @@
 
 #include "procdata/core/globals.h"
 #include "procdata/core/message_strings.h"
+#include "uiresources/string_ids.h"
 
 namespace pm::gridcells {
 namespace {
@@ -14,7 +15,6 @@ constexpr int kMsgActivityName = 13078;
 constexpr int kMsgDataStoreName = 14214;
 constexpr int kMsgExternalName = 14230;
 constexpr int kMsgJunctionName = 14273;
-constexpr UINT kMsgUnnamed = 10169;
 constexpr int kIdCancel = 2;
 
 std::function<int(const UdpValueDialogRequest&)>& DialogCall() {
@@ -62,7 +62,7 @@ std::string RecordActivityName::activityDisplayName(sModel* model, int activity)
     const char* name = model->acts[activity].name;
     if (name && *name) return name;
   }
-  const char* unnamed = LoadMsgStr(kMsgUnnamed);
+  const char* unnamed = LoadMsgStr(pm::uiresources::kStrUnnamed);
   return unnamed ? unnamed : "";
 }
 

@@ -16,12 +16,10 @@
 #include "procdata/core/model_free.h"
 #include "procdata/core/objects.h"
 #include "procdata/core/text_output.h"
+#include "uiresources/string_ids.h"
 
 namespace {
 
-constexpr UINT kDuplicateCruds = 11187;
-constexpr UINT kDuplicateIruns = 11188;
-constexpr UINT kDuplicateArrowsHeading = 14576;
 
 template <typename Row>
 void MoveIcom(Row* rows, int slots, int from, int to) {
@@ -57,7 +55,7 @@ void MergeArrowInto(sModel* m, int prev, int cur) {
   sIcom& p = m->icoms[prev];
   sIcom& c = m->icoms[cur];
   if (!pm::modelfiles::ReportStarted()) {
-    pm::modelfiles::StartReport(LoadMsgStr(kDuplicateArrowsHeading));
+    pm::modelfiles::StartReport(LoadMsgStr(pm::uiresources::kStrArdelEliminatedFollowingDuplicate));
   }
   pr_append(p.name);
   pr_appendCR();
@@ -137,10 +135,10 @@ void merge_duplicate_arrows(sModel* m) {
 
 void remove_duplicate_cruds(sModel* m) {
   if (m && JoinEqualRows(m->cruds, m->crudslots, m->ncruds, m->crud_ids) > 0)
-    AfxMessageBox(LoadMsgStr(kDuplicateCruds), MB_OK | MB_ICONEXCLAMATION);
+    AfxMessageBox(LoadMsgStr(pm::uiresources::kStrDuplicateCRUDValuesDetected), MB_OK | MB_ICONEXCLAMATION);
 }
 
 void remove_duplicate_iruns(sModel* m) {
   if (m && JoinEqualRows(m->iruns, m->irunslots, m->nirun, m->irun_ids) > 0)
-    AfxMessageBox(LoadMsgStr(kDuplicateIruns), MB_OK | MB_ICONEXCLAMATION);
+    AfxMessageBox(LoadMsgStr(pm::uiresources::kStrDuplicateIRUNValuesDetected), MB_OK | MB_ICONEXCLAMATION);
 }

@@ -31,6 +31,7 @@
 #include "procdata/geometry/role_iters.h"
 #include "procdata/geometry/segstore.h"
 #include "procdata/geometry/startup.h"
+#include "uiresources/string_ids.h"
 
 namespace {
 
@@ -40,7 +41,6 @@ using pm::procdata::ModelObjectKind;
 using pm::procdata::NotifyModelChange;
 
 constexpr UINT kLowResources = 10396;
-constexpr UINT kDamagedArrowQuestion = 13035;
 constexpr UINT kPageWithoutWindow = 13037;
 constexpr UINT kNoContextDiagram = 13038;
 constexpr short kFirstRevisionWithLaneRoles = 75;
@@ -121,7 +121,7 @@ void OnPage(sDiagr& d, Step step) {
 
 void DeleteDamagedArrows(sModel* m) {
   if (!pm::modelfiles::ShowLoadReport({13033, 13034, 14452, 13032})) return;
-  if (AfxMessageBox(LoadMsgStr(kDamagedArrowQuestion), MB_YESNO | MB_ICONQUESTION) != IDYES) return;
+  if (AfxMessageBox(LoadMsgStr(pm::uiresources::kStrDoYouWantDeleteDamagedArrowsNow), MB_YESNO | MB_ICONQUESTION) != IDYES) return;
   for (int i = 0; m->dgrs && i < m->dgrslots; ++i) {
     sDiagr& d = m->dgrs[i];
     if (DiagSlotInUse(d) && d.kind != kDiagNodeTree) OnPage(d, [&] { fix_dangling_links(&d, 1); });

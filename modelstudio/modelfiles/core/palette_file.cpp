@@ -19,6 +19,7 @@
 #include "procdata/core/model_free.h"
 #include "procdata/core/model_open.h"
 #include "procdata/core/ucid.h"
+#include "uiresources/string_ids.h"
 
 namespace {
 
@@ -26,14 +27,6 @@ constexpr char kSignature[6] = {'X', 'V', 'p', 'a', 'l', '\0'};
 constexpr short kRevLongBlock = 51;  // the 4n+18 block and the colour words
 constexpr short kRevIds = 71;        // id records instead of words
 
-constexpr UINT kMsgNotXvp = 13041;
-constexpr UINT kMsgCannotOpen = 13042;
-constexpr UINT kMsgNotPalette = 13043;
-constexpr UINT kMsgNewer = 13044;
-constexpr UINT kMsgBadData = 13045;
-constexpr UINT kMsgNoTemp = 13073;
-constexpr UINT kMsgWriteFailed = 13074;
-constexpr UINT kMsgNoModel = 13132;
 
 void Warn(const char* text) { AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION, 0); }
 
@@ -127,7 +120,7 @@ void write_palette_file(sModel* m, const char* path) {
                         CREATE_ALWAYS, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
   if (f == INVALID_HANDLE_VALUE) {
     pm::platform::EndWaitCursor();
-    Warn(LoadMsgStr1(kMsgNoTemp, path));
+    Warn(LoadMsgStr1(pm::uiresources::kStrUnableOpenPaletteFile, path));
     return;
   }
   BYTE head[10];
@@ -139,7 +132,7 @@ void write_palette_file(sModel* m, const char* path) {
   pm::platform::EndWaitCursor();
   if (!ok) {
     // The partial file stays under its temporary name.
-    Warn(LoadMsgStr1(kMsgWriteFailed, path));
+    Warn(LoadMsgStr1(pm::uiresources::kStrUnableExportPaletteFile, path));
     return;
   }
   RenameTempFile(temp.c_str(), path);
@@ -148,36 +141,36 @@ void write_palette_file(sModel* m, const char* path) {
 int read_palette_file(const char* path) {
   if (!path) return 0;
   if (!EndsWithXvp(path)) {
-    Warn(LoadMsgStr1(kMsgNotXvp, path));
+    Warn(LoadMsgStr1(pm::uiresources::kStrXVPFilePaletteLoaded, path));
     return 0;
   }
   HANDLE f = CreateFile(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                         FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
   if (f == INVALID_HANDLE_VALUE) {
-    Warn(LoadMsgStr1(kMsgCannotOpen, path));
+    Warn(LoadMsgStr1(pm::uiresources::kStrUnableOpenFilePalette, path));
     return 0;
   }
   PaletteIn in(f);
   auto bad = [] {
-    Warn(LoadMsgStr(kMsgBadData));
+    Warn(LoadMsgStr(pm::uiresources::kStrErrorWhileLoadingFileCannotProcessPalette));
     return 0;
   };
   char sig[6];
   if (!in.Bytes(sig, 6)) return bad();
   if (std::memcmp(sig, kSignature, 6) != 0) {
-    Warn(LoadMsgStr1(kMsgNotPalette, path));
+    Warn(LoadMsgStr1(pm::uiresources::kStrCorrectPaletteFileFormat, path));
     return 0;
   }
   short r = 0, n = 0;
   if (!in.I16(r)) return bad();
   if (r > g_datarev) {
-    Warn(LoadMsgStr1(kMsgNewer, path));
+    Warn(LoadMsgStr1(pm::uiresources::kStrCannotOpenPaletteBecause, path));
     return 1;
   }
   if (!in.I16(n)) return bad();
   sModel* m = g_cww ? g_cww->model : nullptr;
   if (!m) {
-    Warn(LoadMsgStr(kMsgNoModel));
+    Warn(LoadMsgStr(pm::uiresources::kStrCannotReadPaletteFile));
     return 0;
   }
   // A negative count or a block beyond the file is damage, whatever size

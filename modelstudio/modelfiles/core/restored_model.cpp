@@ -32,6 +32,7 @@
 #include "procdata/geometry/segstore.h"
 #include "procdata/geometry/startup.h"
 #include "uiresources/command_ids.h"
+#include "uiresources/string_ids.h"
 
 using namespace pm::uiresources;
 
@@ -39,10 +40,6 @@ namespace {
 
 using pm::diagramwin::CurrentPageWindowHost;
 
-constexpr UINT kMsgCutDiagrams = 11028;
-constexpr UINT kMsgNotSaved = 14473;
-constexpr UINT kMsgDeleteDamaged = 13036;
-constexpr UINT kMsgSynchronizer = 11183;
 constexpr UINT kSynchronizerCommand = kCmdQuillonSynchronizer;
 constexpr int kLowResourcePercent = 5;
 constexpr BYTE kHeaderFooter[6] = {2, 0, 1, 3, 0, 8};
@@ -78,7 +75,7 @@ void UniqueBoxNumbers(sPage& p) {
       }
 }
 
-// Steps 5 to 11 of a restore: the conversions of old data revisions and the
+// The conversions of old data revisions and the
 // page marks. The page marked current, or -1.
 int ConvertRestored(sModel* m, short revision) {
   if (revision < 62) {
@@ -161,7 +158,7 @@ int ConvertRestored(sModel* m, short revision) {
   return current;
 }
 
-// Step 13: workspaces, windows and the per-page repairs, last page first.
+// Workspaces, windows and the per-page repairs, last page first.
 void RestorePages(sModel* m, int current, bool openAll, bool* missing) {
   int cursor = 1;
   for (int i = m->dgrslots - 1; m->dgrs && i >= 0; --i) {
@@ -261,7 +258,7 @@ void offer_synchronizer_run(sModel* m) {
   for (int i = 0; i < m->entslots && !orphan; ++i)
     orphan = m->ents[i].xvonly == 0 && m->ents[i].generated == 0;
   if (!orphan) return;
-  if (AfxMessageBox(LoadMsgStr(kMsgSynchronizer), MB_YESNO) == IDYES && _hWndFrame)
+  if (AfxMessageBox(LoadMsgStr(pm::uiresources::kStrModelConvertedFromQuillon), MB_YESNO) == IDYES && _hWndFrame)
     SendMessage(_hWndFrame, WM_COMMAND, kSynchronizerCommand, 0);
 }
 
@@ -302,7 +299,7 @@ int prepare_repository_save(sModel* m) {
   if (!m) return 0;
   for (int i = 0; m->dgrs && i < m->dgrslots; ++i)
     if (DiagSlotInUse(m->dgrs[i]) && m->dgrs[i].kind == kCutDiagram) {
-      if (AfxMessageBox(LoadMsgStr(kMsgCutDiagrams), MB_YESNO | MB_ICONQUESTION) != IDYES) return 0;
+      if (AfxMessageBox(LoadMsgStr(pm::uiresources::kStrModelContainsCutDiagrams), MB_YESNO | MB_ICONQUESTION) != IDYES) return 0;
       break;
     }
   g_saveHost->packCostCentres(m);
@@ -310,7 +307,7 @@ int prepare_repository_save(sModel* m) {
   _sCww* const pending = gp_cww;
   clean_free_actsarrs(m);
   if (!fix_orphans(m, static_cast<WORD>(g_datarev), 0)) {
-    AfxMessageBox(LoadMsgStr(kMsgNotSaved), MB_OK | MB_ICONEXCLAMATION);
+    AfxMessageBox(LoadMsgStr(pm::uiresources::kStrModelSavedQuillon), MB_OK | MB_ICONEXCLAMATION);
     return 0;
   }
   fix_ent_refs(m);
@@ -352,7 +349,7 @@ int prepare_repository_save(sModel* m) {
   g_cww = current;
   gp_cww = pending;
   if (pm::modelfiles::ShowLoadReport({13033, 13034, 14452, 13032})) {
-    if (AfxMessageBox(LoadMsgStr(kMsgDeleteDamaged), MB_YESNO | MB_ICONQUESTION) != IDYES) return 0;
+    if (AfxMessageBox(LoadMsgStr(pm::uiresources::kStrDoYouWantDeleteDamagedArrowsContinue), MB_YESNO | MB_ICONQUESTION) != IDYES) return 0;
     for (int i = 0; m->dgrs && i < m->dgrslots; ++i) {
       sDiagr& d = m->dgrs[i];
       if (!DiagSlotInUse(d) || d.kind == kDiagNodeTree || !d.ww) continue;

@@ -26,10 +26,7 @@ using namespace pm::uiresources;
 namespace pm::propframework {
 
 namespace {
-constexpr UINT kUntitledObject = 10020;  // "Untitled Object %d"
 constexpr UINT kNameLabel = 13077;       // "Name:"
-constexpr UINT kActivityNameInUse = 14169;
-constexpr UINT kSampleText = 10215;  // "TEXT"
 constexpr BYTE kNoColor = 255;
 }  // namespace
 
@@ -103,7 +100,7 @@ void XVBaseActivityWrapper::GetName(std::string& name) {
   if (a->name && *a->name)
     name = a->name;
   else
-    name = LoadMsgStr1d(pm::propframework::kUntitledObject, m_nActivityId);
+    name = LoadMsgStr1d(pm::uiresources::kStrUntitledObject, m_nActivityId);
 }
 
 void XVBaseActivityWrapper::GetDefinition(std::string& text) {
@@ -290,7 +287,7 @@ BOOL BaseActivityDTWrapper::CanDelete() {
 BOOL BaseActivityDTWrapper::ConfirmDelete(BOOL report) {
   if (CanDelete()) return TRUE;
   if (report && GetActivityRecord())
-    AfxMessageBox(LoadMsgStr(pm::propframework::kActivityNameInUse), MB_OK | MB_ICONEXCLAMATION);
+    AfxMessageBox(LoadMsgStr(pm::uiresources::kStrActivityNameAlreadyUse), MB_OK | MB_ICONEXCLAMATION);
   return FALSE;
 }
 
@@ -537,7 +534,7 @@ void BaseActivityPSWrapper::DrawSample(DRAWITEMSTRUCT* item, COLORREF a, COLORRE
   DeleteObject(background);
   const COLORREF oldText = SetTextColor(dc, a);
   const COLORREF oldBack = SetBkColor(dc, b);
-  DrawText(dc, LoadMsgStr(pm::propframework::kSampleText), -1, &rect,
+  DrawText(dc, LoadMsgStr(pm::uiresources::kStrTEXT), -1, &rect,
            DT_CENTER | DT_VCENTER | DT_SINGLELINE);
   SetTextColor(dc, oldText);
   SetBkColor(dc, oldBack);

@@ -9,13 +9,10 @@
 #include "procdata/core/dgr_numbering.h"
 #include "procdata/core/message_strings.h"
 #include "procdata/core/objects.h"
+#include "uiresources/string_ids.h"
 
 namespace {
 
-constexpr UINT kUntitledObject = 10020;  // "Untitled Object %d"
-constexpr UINT kUntitledArrow = 10271;   // "Untitled Arrow %d"
-constexpr UINT kNumberRange = 14215;     // "Please enter a number between %d and %d"
-constexpr UINT kNoName = 14395;          // "Please specify a valid name."
 
 constexpr int kReferentArrow = 2;
 constexpr int kReferentEntity = 3;
@@ -37,14 +34,14 @@ std::string DataBoxName(sModel* m, int kind, int target, const char* own, int ac
   if (kind == kReferentArrow) {
     if (target < 0 || target >= m->icomslots) return {};
     const char* name = m->icoms[target].name;
-    return name && *name ? name : LoadMsgStr1d(kUntitledArrow, target);
+    return name && *name ? name : LoadMsgStr1d(pm::uiresources::kStrUntitledArrow, target);
   }
   if (kind == kReferentEntity) {
     if (target < 0 || target >= m->entslots) return {};
     const char* name = m->ents[target].name;
     return name ? name : "";
   }
-  if (kind == kReferentOther) return own && *own ? own : LoadMsgStr1d(kUntitledObject, actid);
+  if (kind == kReferentOther) return own && *own ? own : LoadMsgStr1d(pm::uiresources::kStrUntitledObject, actid);
   return {};
 }
 
@@ -236,7 +233,7 @@ void DataBoxPSWrapper::GetName(std::string& name) {
 
 BOOL DataBoxPSWrapper::ValidateName(std::string name, pm::propframework::PropertySheet*) {
   if (!name.empty()) return TRUE;
-  AfxMessageBox(LoadMsgStr(kNoName), MB_OK | MB_ICONEXCLAMATION);
+  AfxMessageBox(LoadMsgStr(pm::uiresources::kStrPleaseSpecifyValidName), MB_OK | MB_ICONEXCLAMATION);
   return FALSE;
 }
 
@@ -393,7 +390,7 @@ BOOL DataBoxReferencePSWrapper::IsNumberAvailable(int number) {
   if (!a) return FALSE;
   if (!valid_dsext_num(0, m_pBaseModel, a->boxtype, number, m_nActivityId)) return FALSE;
   if (number < 1) {
-    AfxMessageBox(LoadMsgStr2d(kNumberRange, 1, INT_MAX), MB_OK | MB_ICONEXCLAMATION);
+    AfxMessageBox(LoadMsgStr2d(pm::uiresources::kStrPleaseEnterNumberBetween, 1, INT_MAX), MB_OK | MB_ICONEXCLAMATION);
     return FALSE;
   }
   m_bBound = TRUE;

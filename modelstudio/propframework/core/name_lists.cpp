@@ -6,12 +6,10 @@
 #include "modelstudio/propframework/core/name_list_calls.h"
 #include "procdata/core/heap.h"
 #include "procdata/core/message_strings.h"
+#include "uiresources/string_ids.h"
 
 namespace {
 
-constexpr UINT kUntitledObject = 10020;
-constexpr UINT kUntitledArrow = 10271;
-constexpr UINT kUnnamed = 10169;
 constexpr BYTE kLeafArrowMark = 0x04;
 
 std::string WithoutCRs(const char* text) {
@@ -78,7 +76,7 @@ int XVAllActivitiesListIter::Accept() {
 }
 
 int XVAllActivitiesListIter::MakeUntitledName() {
-  SetCurrent(LoadMsgStr1d(kUntitledObject, m_nPos), static_cast<DWORD>(m_nPos));
+  SetCurrent(LoadMsgStr1d(pm::uiresources::kStrUntitledObject, m_nPos), static_cast<DWORD>(m_nPos));
   return 1;
 }
 
@@ -173,7 +171,7 @@ void XVAllInOneActivitiesListIter::Advance() {
     const BYTE box = m_pModel->acts[id].boxtype;
     if (box < m_nLow || box > m_nHigh) continue;
     std::string name = WithoutCRs(m_index.IndexName(id));
-    if (name.empty()) name = LoadMsgStr1d(kUntitledObject, static_cast<int>(id));
+    if (name.empty()) name = LoadMsgStr1d(pm::uiresources::kStrUntitledObject, static_cast<int>(id));
     SetCurrent(name.c_str(), static_cast<DWORD>(id));
     return;
   }
@@ -220,7 +218,7 @@ void XVArrowNameListIter::Advance() {
     const sIcom& arrow = m_pModel->icoms[id];
     if (!arrow.inuse || (m_bMarkedOnly && !(arrow.inuse & kLeafArrowMark))) continue;
     std::string name = WithoutCRs(arrow.name);
-    if (name.empty()) name = LoadMsgStr1d(kUntitledArrow, static_cast<int>(id));
+    if (name.empty()) name = LoadMsgStr1d(pm::uiresources::kStrUntitledArrow, static_cast<int>(id));
     SetCurrent(name.c_str(), static_cast<DWORD>(id));
     return;
   }
@@ -242,7 +240,7 @@ void XVModelListIter::Advance() {
   if (!m_pAt) return;
   m_pNext = m_pAt->next;
   if (m_pAt == m_pCurrent) m_nRemembered = m_nCount;
-  const char* name = m_pAt->name && *m_pAt->name ? m_pAt->name : LoadMsgStr(kUnnamed);
+  const char* name = m_pAt->name && *m_pAt->name ? m_pAt->name : LoadMsgStr(pm::uiresources::kStrUnnamed);
   SetCurrent(name, static_cast<DWORD>(m_nCount));
   ++m_nCount;
 }

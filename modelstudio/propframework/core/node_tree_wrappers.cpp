@@ -18,6 +18,7 @@
 #include "procdata/core/number_texts.h"
 #include "procdata/geometry/hooks.h"
 #include "procdata/geometry/startup.h"
+#include "uiresources/string_ids.h"
 
 using pm::propframework::FillText;
 using pm::propframework::TakeHeapText;
@@ -60,9 +61,6 @@ void ResetNewDiagramRequest() {
 
 namespace {
 
-constexpr UINT kNoRoot = 10168;      // "No root Activity was selected. ..."
-constexpr UINT kUnnamed = 10169;     // "Unnamed"
-constexpr UINT kLevelRange = 14215;  // "Please enter a number between %d and %d"
 constexpr int kMinLevels = 2;
 constexpr int kMaxLevels = 9999;
 
@@ -187,7 +185,7 @@ std::string XVNodeTreeWrapper::RootName() const {
   sDiagr* root = pm::propframework::DiagramAt(m_pBaseModel, m_nRootDiagram);
   if (root) TakeHeapText(name, mk_dgr_name(root));
   name = TrimRight(name);
-  if (name.empty()) FillText(name, LoadMsgStr(kUnnamed));
+  if (name.empty()) FillText(name, LoadMsgStr(pm::uiresources::kStrUnnamed));
   return name;
 }
 
@@ -201,7 +199,7 @@ BOOL XVNodeTreeWrapper::SetName(std::string name) {
   if (!m_pBaseModel || !m_pDiagram || !m_pBaseModel->dgrs) return FALSE;
   if (name.empty()) {
     if (m_nRootDiagram < 0) {
-      AfxMessageBox(LoadMsgStr(kNoRoot), MB_OK | MB_ICONEXCLAMATION);
+      AfxMessageBox(LoadMsgStr(pm::uiresources::kStrNoRootActivitySelectedNode), MB_OK | MB_ICONEXCLAMATION);
       return FALSE;
     }
     name = RootName();
@@ -237,7 +235,7 @@ void XVNodeTreeWrapper::SetLevelCount(int levels) {
 
 BOOL XVNodeTreeWrapper::ValidateLevelCount(int levels) {
   if (levels >= kMinLevels && levels <= kMaxLevels) return TRUE;
-  AfxMessageBox(LoadMsgStr2d(kLevelRange, kMinLevels, kMaxLevels), MB_OK | MB_ICONEXCLAMATION);
+  AfxMessageBox(LoadMsgStr2d(pm::uiresources::kStrPleaseEnterNumberBetween, kMinLevels, kMaxLevels), MB_OK | MB_ICONEXCLAMATION);
   return FALSE;
 }
 
@@ -418,7 +416,7 @@ void XVNewNodeTreeWrapper::SetLevelCount(int levels) {
 BOOL XVNewNodeTreeWrapper::SetName(std::string name) {
   if (!m_pBaseModel) return FALSE;
   if (m_nRootDiagram < 0) {
-    AfxMessageBox(LoadMsgStr(kNoRoot), MB_OK | MB_ICONEXCLAMATION);
+    AfxMessageBox(LoadMsgStr(pm::uiresources::kStrNoRootActivitySelectedNode), MB_OK | MB_ICONEXCLAMATION);
     return FALSE;
   }
   if (!m_pBaseModel->dgrs) return FALSE;

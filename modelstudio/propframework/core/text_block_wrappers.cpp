@@ -12,14 +12,11 @@
 #include "procdata/core/model_create.h"
 #include "procdata/core/objects.h"
 #include "procdata/geometry/hooks.h"
+#include "uiresources/string_ids.h"
 
 namespace {
-constexpr UINT kEmptyTextName = 14253;  // "T"
 constexpr UINT kViewpointName = 10551;  // "Viewpoint"
 constexpr UINT kPurposeName = 10554;    // "Purpose"
-constexpr UINT kDefaultCheck = 10205;   // "Set as default for new Text Blocks"
-constexpr UINT kTextColor = 10208;      // "Text Color"
-constexpr UINT kSampleText = 10215;     // "TEXT"
 constexpr BYTE kNoColor = 255;
 
 void DropText(sTxt& t) {
@@ -61,7 +58,7 @@ BOOL XVTextBlockWrapper::SetText(std::string text) {
   if (!m_pRecord) return FALSE;
   pm::propframework::InvalidTxt(Window(), m_nIndex);
   DropText(*m_pRecord);
-  m_pRecord->text = pm::procdata::DupText(OrName(text, kEmptyTextName).c_str());
+  m_pRecord->text = pm::procdata::DupText(OrName(text, pm::uiresources::kStrT).c_str());
   pm::propframework::SizeTxt(Window(), m_nIndex);
   pm::propframework::InvalidTxt(Window(), m_nIndex);
   dirty_cdgr();
@@ -147,7 +144,7 @@ BOOL XVTextBlockWrapper::AttachColors(XVColor& colors) {
 }
 
 void XVTextBlockWrapper::GetDefaultCheckText(std::string& text) {
-  pm::propframework::FillText(text, LoadMsgStr(kDefaultCheck));
+  pm::propframework::FillText(text, LoadMsgStr(pm::uiresources::kStrSetAsDefaultNewText));
 }
 
 void XVTextBlockWrapper::GetAllOccurrencesCheckText(std::string& text) { text.clear(); }
@@ -161,7 +158,7 @@ void XVTextBlockWrapper::DrawSample(DRAWITEMSTRUCT* item, COLORREF a, COLORREF, 
   FillRect(dc, &rect, background);
   DeleteObject(background);
   const COLORREF oldBack = SetBkColor(dc, g_drbkcolor);
-  DrawText(dc, LoadMsgStr(kSampleText), -1, &rect, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+  DrawText(dc, LoadMsgStr(pm::uiresources::kStrTEXT), -1, &rect, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
   SetTextColor(dc, oldText);
   SetBkColor(dc, oldBack);
 }
@@ -184,11 +181,11 @@ BOOL XVTextBlockWrapper::SetColorIndex(BYTE index) {
 }
 
 void XVTextBlockWrapper::GetRoleName(std::string& name) {
-  pm::propframework::FillText(name, LoadMsgStr(kTextColor));
+  pm::propframework::FillText(name, LoadMsgStr(pm::uiresources::kStrTextColor));
 }
 
 void XVTextBlockWrapper::GetRoleLetter(char& letter) {
-  const char* s = LoadMsgStr(kEmptyTextName);
+  const char* s = LoadMsgStr(pm::uiresources::kStrT);
   letter = s && *s ? s[0] : 'T';
 }
 

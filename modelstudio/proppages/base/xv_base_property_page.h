@@ -69,7 +69,7 @@ class CXVBasePropertyPage : public CPropertyPage, public XVPropertyPageSink {
  protected:
   LRESULT OnFocusRequest(WPARAM controlId, LPARAM);
   void ClearModified();
-  // Step 3 of the initialisation: load when initialised and with a wrapper,
+  // Load when initialised and with a wrapper,
   // then clear the modified state.
   void LoadFromObject();
 

@@ -420,7 +420,7 @@ char* rptdef_sequence_text(ReportControls& d, int udpList, const LONG* seq, int 
     items += "P " + std::to_string(udp) + " ";
     ++count;
   }
-  char head[8];
+  char head[16];
   std::snprintf(head, sizeof head, " %2d ", count);
   return HeapCopy(head + items);
 }

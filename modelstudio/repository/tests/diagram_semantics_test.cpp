@@ -68,8 +68,8 @@ TEST_F(DiagramSemanticsTest, OriginOffsetAndActiveAreaPreferTheDimensionThenTheO
     CQNUpdate* rect = Prop(box, ZQProperty::kBoxCoordinates);
     Fire(diagram, fired);
     const std::string expected = r.expected;
-    if (expected == "dimension") EXPECT_EQ(Parents(fired), Ups{dimension});
-    if (expected == "offset") EXPECT_EQ(Parents(fired), Ups{offset});
+    if (expected == "dimension") { EXPECT_EQ(Parents(fired), Ups{dimension}); }
+    if (expected == "offset") { EXPECT_EQ(Parents(fired), Ups{offset}); }
     if (expected == "collects") {
       EXPECT_TRUE(Parents(fired).empty());
       EXPECT_EQ(Parents(rect), Ups{fired});

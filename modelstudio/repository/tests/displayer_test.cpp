@@ -116,7 +116,7 @@ TEST_P(DisplayerTest, TogglingAcrossMoreThanOneVersionIsRefused) {
     const QNToggleCallback handler = displayer.GetToggleCallback(a, b);
     EXPECT_EQ(handler == &pm::repository::RefuseToggleAcrossVersions, c.refused)
         << c.first << " " << c.second;
-    if (!c.refused) EXPECT_EQ(handler, &pm::repocore::DefaultToggleHandler);
+    if (!c.refused) { EXPECT_EQ(handler, &pm::repocore::DefaultToggleHandler); }
   }
   ExpectBoxes(1);
   pm::repository::RefuseToggleAcrossVersions(nullptr, nullptr, nullptr, nullptr);

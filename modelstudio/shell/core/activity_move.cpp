@@ -113,7 +113,7 @@ struct SourceSnapshot {
   }
 };
 
-// Step 9: the moved activity leaves its box, which shows a new activity;
+// The moved activity leaves its box, which shows a new activity;
 // the arrows at the box follow the new one. -1 when no activity could be made.
 int EmptySourceBox(sModel* m, int d, int box, int actid) {
   const int fresh = new_activ(m);

@@ -309,11 +309,11 @@ void ChangeBoxActivity(sModel* m, sDiagr* d, int oldRec, int newRec, BOOL keepRe
   const int dgrid = DiagramIndex(m, d);
   ExplorerTreeHost& c = *g_trees;
   const BYTE oldKind = m->acts[oldRec].boxtype;
-  // 1. The new record is put to use; the old one may become free again.
+  // The new record is put to use; the old one may become free again.
   c.removeFromMethodTree(m->acts[newRec].boxtype, newRec);
   if (oldRec != newRec) c.addToMethodTree(oldKind, m->acts[oldRec].name, oldRec);
 
-  // 2. The explorer items of the old activity and of the diagram it decomposes.
+  // The explorer items of the old activity and of the diagram it decomposes.
   const bool mainDiagram =
       (d->kind == kDiagContext || d->kind == kDiagDecomposition) && d->sub == 0;
   const bool oldPlain = m->acts[oldRec].kind == kRefPlain;
@@ -334,18 +334,18 @@ void ChangeBoxActivity(sModel* m, sDiagr* d, int oldRec, int newRec, BOOL keepRe
     }
   }
 
-  // 3. Arrow ends at the box.
+  // Arrow ends at the box.
   ForEachSegmentEnd(d->page, [&](int& end) {
     if (end == oldRec) end = newRec;
   });
-  // 4. The box shows the new record.
+  // The box shows the new record.
   sPage* page = d->page;
   if (page && page->dabs && box >= 0 && box < page->dabslots) {
     page->dabs[box].actid = newRec;
     SetBoxType(d, &m->acts[newRec], m->acts[newRec].boxtype == 4);
   }
 
-  // 5. References to the old record follow it.
+  // References to the old record follow it.
   if (!keepRefs && oldRec != newRec) {
     if (d->actid == oldRec) d->actid = newRec;
     for (int di = 0; m->dgrs && di < m->dgrslots; ++di) {
@@ -390,7 +390,7 @@ void ChangeBoxActivity(sModel* m, sDiagr* d, int oldRec, int newRec, BOOL keepRe
     }
   }
 
-  // 6. The trees get the new record where the old one was.
+  // The trees get the new record where the old one was.
   if (!mainDiagram || !CurrentModelExplorerHost().explorerExists()) return;
   const sActiv& nr = m->acts[newRec];
   if (actPos >= 0 && nr.kind == kRefPlain && c.hasActivityTree()) {
@@ -476,7 +476,7 @@ int SetDataBoxReferent(sModel* m, int rk, int ri, const char* name, int current,
   // Only a call of kind 4 names the box; kinds 2 and 3 show their referent.
   bool hasName = rk == kRefNamed && !text.empty();
 
-  // 2. An arrow or entity that another master of this box kind already shows
+  // An arrow or entity that another master of this box kind already shows
   // is shown through that master.
   if (rk == kRefArrow || rk == kRefEntity) {
     for (int i = 0; i < m->actslots; ++i) {
@@ -490,7 +490,7 @@ int SetDataBoxReferent(sModel* m, int rk, int ri, const char* name, int current,
       }
     }
   } else if (rk == kRefNamed) {
-    // 3. A name, perhaps with an existing record as its reference.
+    // A name, perhaps with an existing record as its reference.
     std::string refName;
     if (ValidRecord(m, ri) && BorrowsName(m->acts[ri].kind)) {
       const char* rn = m->acts[ri].name;
@@ -532,7 +532,7 @@ int SetDataBoxReferent(sModel* m, int rk, int ri, const char* name, int current,
 
   int record = current;
   if (rk == kRefNamed && ri >= 0 && !hasName) {
-    // 4. Reuse the existing record R as this box's master.
+    // Reuse the existing record R as this box's master.
     const int R = ri;
     if (mode == 0 && current < 0) {
       record = NewDataRecord(m, boxKind, kRefNamed);
@@ -574,7 +574,7 @@ int SetDataBoxReferent(sModel* m, int rk, int ri, const char* name, int current,
     return record;
   }
 
-  // 5. A new referent: the record itself takes it.
+  // A new referent: the record itself takes it.
   if (record < 0) {
     record = NewDataRecord(m, boxKind, static_cast<BYTE>(rk));
     if (record < 0) return -1;

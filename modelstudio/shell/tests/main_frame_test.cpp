@@ -497,7 +497,7 @@ TEST_F(CommandMapTest, EveryCommandReachesItsHandlerWithItsRules) {
           EXPECT_TRUE(Calls().empty());
         }
         SetFrameCommandHandler(id, nullptr);
-        if (*c.enabled != '\0') EXPECT_EQ(Enabled(id), c.enabled[si] == '1');
+        if (*c.enabled != '\0') { EXPECT_EQ(Enabled(id), c.enabled[si] == '1'); }
       }
     }
   }

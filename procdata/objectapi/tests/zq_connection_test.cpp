@@ -422,7 +422,7 @@ TEST_F(ZQConnectionTest, DumpsHaveCrLfLinesAndIdentifierLines) {
     const std::string text = ReadFile((dir / name).string());
     ASSERT_FALSE(text.empty()) << name;
     for (std::size_t i = 0; i < text.size(); ++i)
-      if (text[i] == '\n') ASSERT_TRUE(i > 0 && text[i - 1] == '\r') << name << " at " << i;
+      if (text[i] == '\n') { ASSERT_TRUE(i > 0 && text[i - 1] == '\r') << name << " at " << i; }
   }
   const std::string dump = ReadFile((dir / "ZQAPIdump.txt").string());
   EXPECT_NE(dump.find("Model: " + std::string(pm::samples::kSampleModelName) + "\r\n"), std::string::npos);
@@ -622,7 +622,7 @@ TEST_F(ZQConnectionTest, ABlankModelSavedOnceOpensWithoutNewIds) {
     EXPECT_EQ(classes[ZQPalette::kClassId], 1);
     EXPECT_GT(classes[ZQFont::kClassId], 0);
     EXPECT_EQ(classes[ZQBitmap::kClassId], 1);
-    if (open == 0) ASSERT_NE(api.SaveZQModelNoApp(zq, path.c_str()), 0);
+    if (open == 0) { ASSERT_NE(api.SaveZQModelNoApp(zq, path.c_str()), 0); }
     api.CloseZQModelNoApp(zq);
   }
   EXPECT_EQ(Asked(14582), 0);

@@ -188,7 +188,7 @@ TEST_F(PicturesTest, TheTreeHasTheTypeNodeAndSevenKindsPreselected) {
   std::vector<int> ids;
   for (CJXRModelObjectProperty* c = top_->GetFirstChild(); c; c = top_->GetNextChild()) {
     ids.push_back(dynamic_cast<::ID_OBJECTLong*>(c->GetId())->GetValue());
-    if (ids.size() > 1) EXPECT_TRUE(c->IsSelected());
+    if (ids.size() > 1) { EXPECT_TRUE(c->IsSelected()); }
   }
   EXPECT_EQ(ids, (std::vector<int>{-11, 51, 52, 56, 58, 61, 59, 67}));
   EXPECT_TRUE(top_->IsSelected());
@@ -272,7 +272,7 @@ TEST_F(PicturesTest, MetafileBytesParseBackToTheDiagramsRecords) {
     bool rectangle = false;
     for (const pm::test::EmfRecord& r : f.list) {
       if (r.type == 43) rectangle = r.values == std::vector<int>{10 + shift, 20, 110 + shift, 80};
-      if (r.type == 84) EXPECT_EQ(r.text, u"Plan");
+      if (r.type == 84) { EXPECT_EQ(r.text, u"Plan"); }
     }
     EXPECT_TRUE(rectangle);
   }

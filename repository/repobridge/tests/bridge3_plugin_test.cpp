@@ -239,7 +239,7 @@ TEST_F(PluginRowsTest, APropertyHoldsThePermissionOnlyWhenEveryTargetGrantsIt) {
   // Through the property handle of the wrapper.
   std::unique_ptr<CQNPhysicalProperty> members(made[0]->FindProperty(
       static_cast<unsigned>(made[0]->GetQuillonPropCode(kMembers))));
-  if (members != nullptr) EXPECT_EQ(members->HasPermission(11), 0);
+  if (members != nullptr) { EXPECT_EQ(members->HasPermission(11), 0); }
   made[1]->granted = true;
   made[2]->granted = false;
   CGVPermissionVisitor single(2);

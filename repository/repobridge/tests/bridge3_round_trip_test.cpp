@@ -639,10 +639,10 @@ TEST_P(RoundTripTest, AServerStoppedDuringASaveLeavesBothModelsAsTheyWere) {
   Reviews() = {};
   CGVClassFactory::GetInstance()->SetUpdateCallback(nullptr);
   EXPECT_EQ(Dump(model.root), client) << "the client's model is as the user left it";
-  if (GetParam() == Backend::kPostgreSQL) ASSERT_TRUE(pm::dbtest::ResumeCluster());
+  if (GetParam() == Backend::kPostgreSQL) { ASSERT_TRUE(pm::dbtest::ResumeCluster()); }
   std::unique_ptr<CQNServerProc> look = repocore_test::ConnectBackend(GetParam(), db_);
   ASSERT_NE(look, nullptr);
-  if (GetParam() == Backend::kPostgreSQL) ASSERT_EQ(look->OpenDatabase("Rep"), 0);
+  if (GetParam() == Backend::kPostgreSQL) { ASSERT_EQ(look->OpenDatabase("Rep"), 0); }
   CQNServerProc* own = proc_.get();
   CQNObject::m_CurrentServer = look.get();
   EXPECT_EQ(Snapshot(), stored) << "the stored model is as it was";

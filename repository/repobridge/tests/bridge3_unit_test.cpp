@@ -163,7 +163,7 @@ TEST_F(UnitTest, TheStreamSaveAndRestoreGuardTheirUnitsAndARestoredUnitIsFoundAs
   while (walk.Traverse() == KWTTrue) {
     CGVBaseObject* w = factory->FindWrapperFor(walk.GetValue());
     ASSERT_NE(w, nullptr);
-    if (walk.GetValue() != model) EXPECT_NE(w, restored);
+    if (walk.GetValue() != model) { EXPECT_NE(w, restored); }
     ++wrapped;
   }
   EXPECT_EQ(wrapped, 4) << "the model, its container and two items";

@@ -181,9 +181,9 @@ TEST_F(ClassFactoryTest, UnitsIteratorsAndRepositoriesComeFromTheBridgesClasses)
     auto* made = dynamic_cast<CGVFactoryContext*>(context);
     EXPECT_NE(made, nullptr);
     TestWrapper* w = Keep(new TestWrapper(classId, nullptr, context));
-    if (made != nullptr)
+    if (made != nullptr) {
       EXPECT_EQ(std::string(reinterpret_cast<const char*>(made->OriginId()), 20),
-                "twenty bytes of id..");
+                "twenty bytes of id.."); }
     return pm::repobridge::UnitParts{nullptr, w};
   };
   calls.onCreatePropertyIterator = [&](CQNObject*, CGVClassFactory*) {

@@ -181,8 +181,8 @@ TEST_F(FilterTest, BaseObjectsPassTheGraphicDontToggleAndInternalFilters) {
   for (QNUPChangeManagerFilterI* f : BuiltInFilters()) {
     const std::string name = f->Name();
     if (name == kFilterGraphicObjects || name == kFilterGraphicProperties ||
-        name == kFilterDontDisplay || name == kFilterInternal)
-      EXPECT_TRUE(f->Passes(&r)) << name;
+        name == kFilterDontDisplay || name == kFilterInternal) {
+      EXPECT_TRUE(f->Passes(&r)) << name; }
   }
   auto* graphical = new FakeObject;
   graphical->graphical = true;

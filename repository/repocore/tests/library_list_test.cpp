@@ -732,7 +732,7 @@ TEST_P(LibraryServerTest, AnObjectListHangsEachObjectBelowItsContainer) {
     tree.push_back(std::string(o->GetName()) + " " + std::to_string(o->GetId()) + " d" +
                    std::to_string(o->GetWord()) + " p" + std::to_string(o->GetParentId()) + " a" +
                    std::to_string(o->GetAccessMode()));
-    if (i != list->GetSize() - 1) EXPECT_TRUE(o->IsOpen()) << o->GetName();
+    if (i != list->GetSize() - 1) { EXPECT_TRUE(o->IsOpen()) << o->GetName(); }
   }
   const char* root = GetParam() == Backend::kSQLite ? "main" : "public";
   EXPECT_EQ(tree, (std::vector<std::string>{std::string(root) + " 0 d0 p0 a0",

@@ -106,7 +106,7 @@ TEST_F(RecordedConnectTest, SybaseTurnsCharacterConversionOffRightAfterTheConnec
       return call.find("qnmaster..qnMaster") != std::string::npos;
     });
     EXPECT_NE(list, after.end());
-    if (sybase) EXPECT_NE(list, after.begin());
+    if (sybase) { EXPECT_NE(list, after.begin()); }
     if (QNIsConnected()) QNShutdown();
   }
   EXPECT_GE(tried, 2) << "a Sybase and an SQL Server type";

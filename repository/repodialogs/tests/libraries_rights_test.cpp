@@ -195,9 +195,9 @@ TEST_P(LibraryRightsTest, AFailedCreateEndsItsTransactionBeforeItsMessageIsShown
     ASSERT_FALSE(box->writes.empty()) << "the failure is shown";
     for (std::size_t i = 0; i < box->writes.size(); ++i)
       EXPECT_TRUE(box->writes[i]) << "box " << i << ": " << box->Calls()[i].text;
-    if (*c.shown != '\0')
+    if (*c.shown != '\0') {
       EXPECT_NE(box->Calls().front().text.find(c.shown), std::string::npos)
-          << box->Calls().front().text;
+          << box->Calls().front().text; }
     EXPECT_EQ(Libraries(), before) << "nothing is made";
     DropOther();
   }

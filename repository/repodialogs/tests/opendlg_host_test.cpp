@@ -75,7 +75,7 @@ TEST_P(OpenHostTest, TheThreeOpenDialogsFromTheHostsMenu) {
   EXPECT_EQ(app_->lastOpenResult, IDOK);
   ASSERT_EQ(app_->Count("LoadDiagram("), 1);
   for (const std::string& c : app_->calls)
-    if (c.rfind("LoadDiagram(", 0) == 0) EXPECT_EQ(c.rfind("LoadDiagram(8101,[],0,7,2,", 0), 0u) << c;
+    if (c.rfind("LoadDiagram(", 0) == 0) { EXPECT_EQ(c.rfind("LoadDiagram(8101,[],0,7,2,", 0), 0u) << c; }
 
   // Subject areas: a click on the first, Ctrl+click on the second, OK.
   pm::platform::ui::SetDialogDriver([&](QDialog& q) {
@@ -93,8 +93,8 @@ TEST_P(OpenHostTest, TheThreeOpenDialogsFromTheHostsMenu) {
   app_->MainWindow()->SendMessage(WM_COMMAND, repodialogs_test::kOpenMultiCommand, 0);
   EXPECT_EQ(app_->lastOpenResult, IDOK);
   for (const std::string& c : app_->calls)
-    if (c.rfind("LoadDiagram(", 0) == 0)
-      EXPECT_EQ(c.rfind("LoadDiagram(8100,[8500 8501],2,7,1,", 0), 0u) << c;
+    if (c.rfind("LoadDiagram(", 0) == 0) {
+      EXPECT_EQ(c.rfind("LoadDiagram(8100,[8500 8501],2,7,1,", 0), 0u) << c; }
   EXPECT_EQ(app_->Count("LoadDiagram("), 1);
 
   // Select: a double click on Alpha answers its path.

@@ -87,7 +87,7 @@ TEST_F(RepositoryManagerTest, EachStateOfTheServerOffersItsButtonAndStatus) {
       EXPECT_EQ(Checked(d, kConvert), c.convertChecked);
       EXPECT_EQ(Enabled(d, kAdvanced), c.advancedEnabled);
       EXPECT_EQ(d.GetDlgItemText(kAdvanced), c.advancedText);
-      if (c.status != nullptr) EXPECT_EQ(Status(d), c.status);
+      if (c.status != nullptr) { EXPECT_EQ(Status(d), c.status); }
       EXPECT_TRUE(Visible(d, kDatabases));
       EXPECT_FALSE(Visible(d, kName));
       connect_test::Grab(&d, std::string("repomgr_") + std::to_string(c.type) + "_" + c.databases[0].first);

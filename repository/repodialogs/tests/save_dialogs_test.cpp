@@ -90,7 +90,7 @@ TEST_P(SaveDialogsTest, OptionsOfEachState) {
     std::string file;
     RunDialog<CDispositionDlg>(dialog, [&](CDispositionDlg& d) {
       EXPECT_EQ(Options(d), c.options) << c.name;
-      if (c.status != nullptr) EXPECT_EQ(Text(d, CDispositionDlg::kStatus), c.status) << c.name;
+      if (c.status != nullptr) { EXPECT_EQ(Text(d, CDispositionDlg::kStatus), c.status) << c.name; }
       Click(d, CDispositionDlg::kFile);
       file = std::to_string(d.m_nDisposition);
     });

@@ -171,13 +171,13 @@ TEST_P(VersionManagerTest, PurgeQuestionsAndWhatAPurgeKeeps) {
     RunManager([&](CQNSelectDiffDlg& d) {
       for (std::size_t i = 0; i < c.picks.size(); ++i) Pick(d, c.picks[i], i > 0);
       Click(d, IDC_STD_DELETE);
-      if (!c.left.empty()) EXPECT_EQ(d.Tree().Find("Orders v1") != nullptr, c.answer == IDNO);
+      if (!c.left.empty()) { EXPECT_EQ(d.Tree().Find("Orders v1") != nullptr, c.answer == IDNO); }
     });
     const std::vector<std::string> boxes = Boxes();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].rfind(c.question, 0), 0u) << boxes[0];
     EXPECT_NE(box->Calls().back().type & MB_DEFBUTTON2, 0u) << "No is the default";
-    if (!c.left.empty()) EXPECT_EQ(Objects(), c.left);
+    if (!c.left.empty()) { EXPECT_EQ(Objects(), c.left); }
   }
 }
 

@@ -40,7 +40,7 @@ LONG CellNumber(HRTM table, int col, HRTMROW row) {
   return rtm_row_val(col, row).AsLong();
 }
 
-// Steps 1 to 7: the model's id and stamp; 0 to go on, else the code to
+// The model's id and stamp; 0 to go on, else the code to
 // answer (the stamp set as the rules say).
 TVRRC FindModel(DWORD first, const CString& path, CString& stamp, CArray<CString>& parameters) {
   parameters.clear();

@@ -211,7 +211,7 @@ TEST_F(UnitTest, ResolverFindsByMasterAndOwnIdAndLinksOnce) {
   EXPECT_EQ(root->GetContext(), nullptr) << "the root never joins its own chain";
   for (std::size_t i = 0; i < resolver.GetRegistrationCount(); ++i) {
     const CQNRef& ref = resolver.GetRegistration(i);
-    if (ref.m_pObject == stray || ref.m_pObject == beyond) EXPECT_EQ(ref.m_nContextId, 100u);
+    if (ref.m_pObject == stray || ref.m_pObject == beyond) { EXPECT_EQ(ref.m_nContextId, 100u); }
   }
   auto* children = resolver.GetObjectChildren(root);
   ASSERT_NE(children, nullptr);

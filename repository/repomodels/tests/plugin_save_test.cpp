@@ -795,7 +795,7 @@ TEST_F(NestedSaveTest, ANewUnitIsSavedInAnExplicitTransactionWhereTheServerTakes
     EXPECT_EQ(client->inTransaction, k.explicitTransaction);
     EXPECT_EQ(client->inTransactionAtSave, k.explicitTransaction);
     EXPECT_EQ(recorded.isTransaction(), 0);
-    if (k.explicitTransaction) EXPECT_GE(rec.Count("Commit"), 1);
+    if (k.explicitTransaction) { EXPECT_GE(rec.Count("Commit"), 1); }
     CQNObject::m_CurrentServer = real;
     if (library->IsOpen()) library->MarkClosed();
     client->MarkClosed();

@@ -86,7 +86,7 @@ TEST_P(SyncDialogTest, WithoutAPasswordNoConnectIsTriedAndTheConnectionDialogOpe
     SCOPED_TRACE(c.name);
     shown.clear();
     const int input = c.input();
-    if (std::string(c.name) != "no pipe") ASSERT_GE(input, 0);
+    if (std::string(c.name) != "no pipe") { ASSERT_GE(input, 0); }
     StartApp(command, input);
     pm::platform::CloseInput(input);
     ASSERT_EQ(app_->m_bConnectionGiven, 1);

@@ -13,10 +13,9 @@
 #include "procdata/core/model_free.h"
 #include "procdata/core/model_open.h"
 #include "tools/fileupgrade/earlyreader/early_reader.h"
+#include "uiresources/string_ids.h"
 
 namespace {
-constexpr UINT kNewerRevision = 13029;
-constexpr UINT kLoadFailed = 13040;
 void Warn(const std::string& text) {
   AfxMessageBox(text.c_str(), MB_OK | MB_ICONEXCLAMATION, 0);
 }
@@ -40,7 +39,7 @@ int load_old_model(const char* path, short* revision) {
     if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
     // The library's open passes a newer revision by in silence for the
     // conversion; the run would then copy a file of an unknown revision.
-    if (rev > g_datarev) Warn(LoadMsgStr1(kNewerRevision, path));
+    if (rev > g_datarev) Warn(LoadMsgStr1(pm::uiresources::kStrCannotOpenModelBecause, path));
     return 0;
   }
   set_decurse();
@@ -57,7 +56,7 @@ int load_old_model(const char* path, short* revision) {
     }
     return 1;
   }
-  Warn(LoadMsgStr(kLoadFailed));
+  Warn(LoadMsgStr(pm::uiresources::kStrErrorWhileLoadingFileCannotProcessModel));
   gp_cww = previous_pww;
   g_cww = previous_ww;
   gp_cm = previous_model;

@@ -32,6 +32,7 @@
 #include "procdata/core/udp.h"
 #include "procdata/geometry/role_dict.h"
 #include "tools/fileupgrade/earlyreader/early_reader_internal.h"
+#include "uiresources/string_ids.h"
 
 namespace pm::fileupgrade {
 namespace {
@@ -45,7 +46,6 @@ Hooks& hooks() {
   return h;
 }
 
-constexpr UINT kParagraphCancelled = 13030;
 constexpr int kMaxCells = 1 << 18;
 
 }  // namespace
@@ -1330,7 +1330,7 @@ int read_early_model(HANDLE* file, sModel* model, short revision) {
       if (answer != IDOK) {
         CloseHandle(*file);
         *file = INVALID_HANDLE_VALUE;
-        AfxMessageBox(LoadMsgStr(pm::fileupgrade::kParagraphCancelled), MB_OK | MB_ICONEXCLAMATION,
+        AfxMessageBox(LoadMsgStr(pm::uiresources::kStrParagraphConversionCancelledModel), MB_OK | MB_ICONEXCLAMATION,
                       0);
         return 0;
       }

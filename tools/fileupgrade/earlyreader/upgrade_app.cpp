@@ -32,8 +32,6 @@ constexpr char kProfileFile[] = "MODELSTUDIO.INI";
 constexpr char kHelpFile[] = "MODELSTUDIO.HLP";
 constexpr char kRegistryKey[] = "Ardel File Conversion Utility";
 constexpr char kProgramTitle[] = "fileupgrade";
-constexpr UINT kSectionName = 10000;
-constexpr UINT kNotModelFile = 13028;
 constexpr uDate kEraStarts[5] = {
     {0, 0, 0}, {1989, 1, 8}, {1926, 12, 25}, {1912, 7, 30}, {1868, 9, 8}};
 
@@ -48,12 +46,6 @@ bool FileExists(const std::string& path) {
 
 int ProgramSectionInt(const char* key, int default_value) {
   return g_app ? g_app->GetSectionInt(key, default_value) : default_value;
-}
-
-HelpCall g_help = nullptr;
-// The library's help requests go to the program's help operation.
-void HelpHook(DWORD context, UINT command) {
-  if (g_help) g_help(context, command);
 }
 
 // Zoom fitting the drawing area on the screen, truncated toward zero.
@@ -75,7 +67,6 @@ bool EqualNoCase(const std::string& a, const char* b) {
 
 UpgradeApp* App() { return g_app; }
 void SetResourceLibraryCall(ResourceLibraryCall call) { g_resources = call ? call : &GetRC_Handle; }
-void SetHelpCall(HelpCall call) { g_help = call; }
 
 UpgradeApp::UpgradeApp() : profile_(kProgramTitle) {
   Settings() = ProgramSettings{};
@@ -117,9 +108,9 @@ BOOL UpgradeApp::Start() {
   if (!first_stage) return FALSE;
   // The display settings, the help hook and the status texts.
   InitAppSettings();
-  this_app_win_help = &HelpHook;
+  InstallLibraryHelp();
   set_global_status_strings(&statuses_);
-  section_ = LoadMsgStr(kSectionName);
+  section_ = LoadMsgStr(pm::uiresources::kStrArdel);
   // The library's texts and settings, and the junction font.
   LibraryTextsAndSettings();
   statuses_.LoadStatusStrings();
@@ -206,7 +197,7 @@ std::string UpgradeApp::CheckArgument(const std::string& argument) const {
   const bool quoted = argument.back() == '"';
   const std::string tail = quoted ? argument.substr(n - 5, 4) : argument.substr(n - 4);
   if (EqualNoCase(tail, ".xv1")) return argument;
-  AfxMessageBox(LoadMsgStr1(kNotModelFile, argument.c_str()), MB_OK | MB_ICONEXCLAMATION, 0);
+  AfxMessageBox(LoadMsgStr1(pm::uiresources::kStrArdelFileFormatModel, argument.c_str()), MB_OK | MB_ICONEXCLAMATION, 0);
   return std::string();
 }
 

@@ -71,6 +71,8 @@ void SetResourceLibraryCall(ResourceLibraryCall call);
 // calls; none by default.
 using HelpCall = void (*)(DWORD context, UINT command);
 void SetHelpCall(HelpCall call);
+// Points the model library's help hook at that operation (start-up).
+void InstallLibraryHelp();
 
 // ---- The conversion run ---------------------------------------------------
 

@@ -146,9 +146,9 @@ TEST_P(GridSceneTest, EveryArrowClearOfBoxesAndOfEachOther) {
                            << " of link " << s.link << " inside box " << b;
     }
     for (const Piece& o : pieces)
-      if (&o != &s && o.h == s.h && o.fixed == s.fixed && o.link != s.link)
+      if (&o != &s && o.h == s.h && o.fixed == s.fixed && o.link != s.link) {
         EXPECT_LE(std::min(s.hi, o.hi) - std::max(s.lo, o.lo), scene.longest_shared)
-            << "links " << s.link << " and " << o.link << " share line " << s.fixed;
+            << "links " << s.link << " and " << o.link << " share line " << s.fixed; }
   }
 }
 

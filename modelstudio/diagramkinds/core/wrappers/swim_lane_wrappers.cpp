@@ -26,7 +26,8 @@ using pm::diagramkinds::CurrentCandidateTreeHost;
 namespace {
 
 constexpr int kNoColor = 255;
-constexpr int kMinLaneWidth = 1, kMaxLaneWidth = 12;
+constexpr int kMinLaneWidth = 1;
+constexpr int kMaxLaneWidth = 12;
 
 // Message texts live in the library's rotating buffer: copied, never freed.
 std::string Message(UINT id) {

@@ -526,16 +526,16 @@ TEST_P(CommitStorageExport, RecordsReadBackEqualAfterCommitIntoAModelOfWhatTheKi
     for (int e = 0; e < filled->entslots; ++e)
       if (filled->ents[e].name && std::string(filled->ents[e].name) == "Order")
         EXPECT_EQ(filled->ents[e].generated, 0);
-      else if (filled->ents[e].name && std::string(filled->ents[e].name) == "Invoice")
-        EXPECT_NE(filled->ents[e].generated, 0);
+      else if (filled->ents[e].name && std::string(filled->ents[e].name) == "Invoice") {
+        EXPECT_NE(filled->ents[e].generated, 0); }
   }
-  if (c.kind == 11) EXPECT_EQ(again[0].m_Importance.GetText(), "High");
-  if (c.kind == 12) EXPECT_EQ(again[0].m_Importance.GetText(), "Medium");
+  if (c.kind == 11) { EXPECT_EQ(again[0].m_Importance.GetText(), "High"); }
+  if (c.kind == 12) { EXPECT_EQ(again[0].m_Importance.GetText(), "Medium"); }
   if (c.kind == 3) {
     EXPECT_EQ(again[0].m_strSettings, "1");
     EXPECT_EQ(again[2].m_strSettings, "3");
   }
-  if (c.kind == 13) EXPECT_EQ(again[0].m_strAssociations, "Staff / Boss\nStaff / Clerk");
+  if (c.kind == 13) { EXPECT_EQ(again[0].m_strAssociations, "Staff / Boss\nStaff / Clerk"); }
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, CommitStorageExport, ::testing::ValuesIn(kExportCases),

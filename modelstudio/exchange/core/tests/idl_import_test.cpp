@@ -262,7 +262,7 @@ TEST_F(IdlImportTest, WinsonloadChoosesTheWindowsAndTheLimitIsReported) {
     EXPECT_EQ(ShownSince(before), c.shown);
     EXPECT_EQ(Record().log.back(), "select 0");
     for (int i = 0; i < m_->dgrslots; ++i)
-      if (DiagSlotInUse(m_->dgrs[i]) && m_->dgrs[i].ww) EXPECT_EQ(m_->dgrs[i].ww->dgrid, i);
+      if (DiagSlotInUse(m_->dgrs[i]) && m_->dgrs[i].ww) { EXPECT_EQ(m_->dgrs[i].ww->dgrid, i); }
   }
 }
 
@@ -1192,8 +1192,8 @@ TEST_F(IdlImportTest, RichSampleComesBackFieldByFieldWithEveryExportOption) {
             << "no longer needed: " << allowed.pattern;
       static const std::regex method(R"(dgr\[\d+\]\.meth)");
       for (const auto& [key, value] : previous)
-        if (std::regex_match(key, method) && value == std::to_string(kMethIdef0))
-          EXPECT_EQ(fields.count(key), 1u) << key << ": an IDEF0 diagram is lost";
+        if (std::regex_match(key, method) && value == std::to_string(kMethIdef0)) {
+          EXPECT_EQ(fields.count(key), 1u) << key << ": an IDEF0 diagram is lost"; }
     }
     previous = fields;
     from = copy;

@@ -20,13 +20,16 @@
 #include "procdata/core/objects.h"
 #include "procdata/geometry/startup.h"
 #include "procdata/tests/model_file_rev53_writer.h"
+#include "uiresources/string_ids.h"
 
 namespace {
 
 #ifdef NDEBUG
-constexpr int kSmallest = 12500, kLargest = 100000;
+constexpr int kSmallest = 12500;
+constexpr int kLargest = 100000;
 #else
-constexpr int kSmallest = 1000, kLargest = 2000;
+constexpr int kSmallest = 1000;
+constexpr int kLargest = 2000;
 #endif
 
 void StartLibrary() {

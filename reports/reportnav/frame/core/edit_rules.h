@@ -61,7 +61,7 @@ struct QuerySaveChoice {
   int query = -1;          // the found query, -1: a new definition
 };
 
-// Steps 1-4 of OK: finds folder and query and asks 6126, 6127 and 6128;
+// Finds folder and query and asks 6126, 6127 and 6128;
 // false when the dialog stays open.
 bool DecideQuerySave(const QuerySaveInput& in, const AskCall& ask, QuerySaveChoice& out);
 

@@ -111,7 +111,7 @@ CQueryEditFrame::CQueryEditFrame(CQueryFrame* owner) : m_owner(owner) {}
 CQueryEditFrame::~CQueryEditFrame() = default;
 
 BOOL CQueryEditFrame::Open() {
-  // 1-2. The placement, else the default place.
+  // The placement, else the default place.
   std::vector<DWORD> values;
   const std::string stored = BrowserApp().GetProfileString(kPlacementKey);
   if (!stored.empty()) KWIntArrayFromString(values, stored.c_str());
@@ -132,11 +132,11 @@ BOOL CQueryEditFrame::Open() {
                              : QRect(0, 0, 1024, 768);
     m_rect = RECT{32, 32, 32 + screen.width() / 2, 32 + screen.height() * 2 / 3};
   }
-  // 3. The window, owned by the browser frame, without a menu.
+  // The window, owned by the browser frame, without a menu.
   const pm::platform::ScopedResourceHandle resources(BrowserModule());
   if (!LoadFrame(0, WS_OVERLAPPEDWINDOW, m_owner)) return FALSE;
   SetWindowText(kEditorCaption);
-  // 4. The tool bar; under 0x08 without Save changes.
+  // The tool bar; under 0x08 without Save changes.
   if (m_toolbar.Create(this)) {
     // Each command keeps its own picture, with or without button 1143.
     LoadToolBarImages(IDB_QUERY_EDIT_TOOLBAR);
@@ -337,19 +337,19 @@ bool CQueryEditFrame::SaveFile(const std::string& path) {
 }
 
 void CQueryEditFrame::Execute() {
-  // 1. A run in progress: this is its cancel.
+  // A run in progress: this is its cancel.
   if (m_owner->IsExecuting()) {
     m_owner->RequestCancel();
     return;
   }
   const std::string sql = m_sql.GetText();
   const std::string description = m_description.GetText();
-  // 3. The loaded report, unchanged: its own run.
+  // The loaded report, unchanged: its own run.
   if (m_node != nullptr && !m_sql.Modified()) {
     m_owner->ExecuteReport(m_node);
     return;
   }
-  // 4. Ad hoc SQL.
+  // Ad hoc SQL.
   const std::string title = !m_path.empty() ? QueryTitleFromPath(m_path) : QueryTitleFromText(sql);
   if (m_owner->ExecuteQueryText(title.c_str(), sql.c_str(), description.c_str())) {
     CBrowseNode* node = nullptr;
@@ -463,7 +463,7 @@ BOOL CQuerySaveAsDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
 void CQuerySaveAsDlg::OnOK() {
   auto* folders = dynamic_cast<CComboBox*>(GetDlgItem(IDC_QUERY_SAVE_FOLDER));
   if (folders == nullptr || m_queries == nullptr) return;
-  // 1-4. The folder and query, with the questions.
+  // The folder and query, with the questions.
   QuerySaveInput in;
   for (CBrowseNode* folder : m_folders) in.folders.push_back(folder->GetName());
   for (size_t i = 0; i < m_folders.size(); ++i)
@@ -482,7 +482,7 @@ void CQuerySaveAsDlg::OnOK() {
   const std::string name = choice.query >= 0 ? in.queries[static_cast<size_t>(choice.query)].name
                                              : in.queryText;
   CBrowseNode* folder = choice.folder >= 0 ? m_folders[static_cast<size_t>(choice.folder)] : nullptr;
-  // 5-6. The named query stored (its row updated by the repository).
+  // The named query stored (its row updated by the repository).
   CReportDef* definition =
       choice.query >= 0 ? m_definitions[static_cast<size_t>(choice.query)] : nullptr;
   HRTMROW row = definition != nullptr ? definition->Row() : 0;
@@ -495,7 +495,7 @@ void CQuerySaveAsDlg::OnOK() {
     folder = new CBrowseNode(in.folderText);
     folder->AttachToParent(FolderRoot(), kAttachSorted);
   }
-  // 7. The definition refers to the stored row; the node moves or is made.
+  // The definition refers to the stored row; the node moves or is made.
   if (definition == nullptr) {
     definition = new CReportDef(nullptr, stored);
     auto* node = new CReportBrowseNode(name, definition);

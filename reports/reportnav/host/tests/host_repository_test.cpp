@@ -73,7 +73,7 @@ TEST(SubstitutionTest, ValuesStayValues) {
     EXPECT_EQ(host::SubstituteParameters(c.text, host::kHostSession, &Answer, sql, &why), c.ok)
         << c.text << " / " << c.value;
     EXPECT_EQ(sql, c.sql) << c.text << " / " << c.value;
-    if (!c.ok) EXPECT_FALSE(why.empty()) << c.text;
+    if (!c.ok) { EXPECT_FALSE(why.empty()) << c.text; }
   }
   std::string sql, why;
   EXPECT_FALSE(host::SubstituteParameters("a = '%X'", host::kHostSession, &Refuse, sql, &why));

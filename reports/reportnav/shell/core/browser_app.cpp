@@ -261,40 +261,40 @@ int OpenBrowser(HWND parent, KWBRSESSIONPROC session, KWBRMESSAGEPROC message, K
 void ResetBrowser() {
   BrowserState& browser = Browser();
   BrowserFoldersHost& folders = FoldersHost();
-  // 1. The login of the browser's own.
+  // The login of the browser's own.
   BrowserApp().Logout();
-  // 2-3. The output archive, then the results.
+  // The output archive, then the results.
   std::string path;
   BuildDataFilePath(kArchiveExtension, path);
   folders.saveArchive(path);
   ResultsHost().deleteResults();
-  // 4. The saved views.
+  // The saved views.
   if (!ReportDefs().empty()) {
     BuildDataFilePath(kViewsExtension, path);
     WriteViewsFile(path);
   }
-  // 5. The print profiles.
+  // The print profiles.
   if (const HRTM profiles = rtm_find(kPrintProfilesTable)) {
     BuildDataFilePath(kProfilesExtension, path);
     WriteTablesFile(path, {profiles}, "print profiles");
     rtm_delete(profiles);
   }
-  // 6-8. The broker, the folder script, the folder tree.
+  // The broker, the folder script, the folder tree.
   folders.destroyBroker();
   BuildDataFilePath(kFolderScriptExtension, path);
   folders.saveFolderScript(path);
   folders.deleteNodeTree();
-  // 9. The definitions.
+  // The definitions.
   DeleteAllReportDefs();
-  // 10-12. The result combo, the report servers, the export targets.
+  // The result combo, the report servers, the export targets.
   if (browser.frame) FrameHost().clearResultCombo();
   ServersHost().closeServers();
   ExportTargetsOfBrowser().deleteExportTargets();
-  // 13. The log-filter settings.
+  // The log-filter settings.
   std::string filter;
   GetLogFilterTableName(filter);
   if (const HRTM table = rtm_find(filter.c_str())) rtm_delete(table);
-  // 14-15. The messages, the frame.
+  // The messages, the frame.
   CMessage::DeleteAll();
   if (browser.frame) {
     FrameHost().destroyFrame();

@@ -52,7 +52,7 @@ TEST(HtmlText, FontMarkupFollowsSizeWeightStyleAndColour) {
   const int firsts[] = {7, 8, 10, 13, 19, 26, 31};
   for (int size = 1; size <= 7; ++size) {
     EXPECT_EQ(CGenHTMLTarget::FontSize(firsts[size - 1]), size);
-    if (size > 1) EXPECT_EQ(CGenHTMLTarget::FontSize(firsts[size - 1] - 1), size - 1);
+    if (size > 1) { EXPECT_EQ(CGenHTMLTarget::FontSize(firsts[size - 1] - 1), size - 1); }
   }
 }
 

@@ -321,7 +321,7 @@ TEST_P(CallSetBackend, ARefusedRowFailsTheCopyAndLeavesNoneOfItsRows) {
       if (Sqlite() && !c.sqliteRefuses) continue;
       ASSERT_TRUE(RunSql(conn_, "DROP TABLE IF EXISTS t"));
       ASSERT_TRUE(RunSql(conn_, "CREATE TABLE t (Id INTEGER PRIMARY KEY, Name VARCHAR(8) NOT NULL)"));
-      if (callersTransaction) ASSERT_EQ(serverBeginTransaction(conn_), 0);
+      if (callersTransaction) { ASSERT_EQ(serverBeginTransaction(conn_), 0); }
       LONG id = 0;
       char name[32] = {};
       ASSERT_EQ(AppServerBulkCopyInit(conn_, "t", 1), 0);
@@ -502,9 +502,9 @@ TEST_P(CallSetBackend, ARefusalReachesTheCallerWithItsReasonAndLeavesNoWrite) {
     SCOPED_TRACE(ownTransaction ? "the host's transaction" : "the caller's transaction");
     errors_.texts.clear();
     errors_.numbers.clear();
-    if (!ownTransaction) ASSERT_EQ(AppServerBeginTransaction(conn_), 0);
+    if (!ownTransaction) { ASSERT_EQ(AppServerBeginTransaction(conn_), 0); }
     EXPECT_EQ(call(20), 2);
-    if (!ownTransaction) EXPECT_EQ(AppServerRollback(conn_), 0);
+    if (!ownTransaction) { EXPECT_EQ(AppServerRollback(conn_), 0); }
     ASSERT_EQ(errors_.texts.size(), 1u);
     EXPECT_EQ(errors_.texts[0], "Refused: the session was ended");
     EXPECT_EQ(errors_.numbers[0], kHostRefused);
@@ -693,7 +693,7 @@ TEST_P(CallSetBackend, ChangingStatementsStoreWhatTheDriverStores) {
   for (bool inTransaction : {true, false}) {
     SCOPED_TRACE(inTransaction ? "in the caller's transaction" : "in the call's own");
     ASSERT_TRUE(RunSql(conn_, "DELETE FROM qnMix"));
-    if (inTransaction) ASSERT_EQ(AppServerBeginTransaction(conn_), 0);
+    if (inTransaction) { ASSERT_EQ(AppServerBeginTransaction(conn_), 0); }
     for (const Case& c : cases) {
       for (int twice = 0; twice < 2; ++twice) {  // the second call replaces the first's row
         ASSERT_EQ(call("qn_MixHere", "here", c), 0)
@@ -702,7 +702,7 @@ TEST_P(CallSetBackend, ChangingStatementsStoreWhatTheDriverStores) {
             << (errors_.texts.empty() ? "" : errors_.texts.back());
       }
     }
-    if (inTransaction) ASSERT_EQ(AppServerCommit(conn_), 0);
+    if (inTransaction) { ASSERT_EQ(AppServerCommit(conn_), 0); }
     // On SQLite the first procedure's three statements and the second's last
     // (no time stamp) ran on the driver's handle, prepared once.
     EXPECT_EQ(pm::dbclient::odbc::DirectCount(conn_), Sqlite() ? 4u : 0u);

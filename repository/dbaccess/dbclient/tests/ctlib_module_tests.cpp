@@ -74,7 +74,7 @@ class Ctlib : public ::testing::Test {
     serverSetErrorProc(conn, &Collect);
     hosts_.push_back(conn);
     EXPECT_EQ(serverInitServers(conn, 0), 0);
-    if (open) EXPECT_EQ(serverOpenDatabase(conn, nullptr, 0, "u", "p", "SYB", 0, 0), 0);
+    if (open) { EXPECT_EQ(serverOpenDatabase(conn, nullptr, 0, "u", "p", "SYB", 0, 0), 0); }
     return conn;
   }
   std::vector<std::string> Boxes() const {

@@ -73,7 +73,7 @@ sModel* ActivityModel(int n) {
 void BM_ActivityResults(benchmark::State& state) {
   StartLibrary();
   const int n = static_cast<int>(state.range(0));
-  sModel* m = ActivityModel(n);
+  ActivityModel(n);  // the current model the results are built from
   CArdelTree tree;
   CArdelTreeNode* root = tree.AddNode(STreeNodeInfo("Activity", 51, 0, 1));
   for (int id :

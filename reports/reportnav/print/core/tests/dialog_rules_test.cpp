@@ -253,7 +253,7 @@ TEST(PageSchematic, HighlightColoursAndTitleHeight) {
   EXPECT_EQ(Find(items, kBorder, Item::Outline)->colour, Colour::Black);
   EXPECT_GT(Count(items, kValues), 0);
   for (const Item& i : items)
-    if (i.part == kValues) EXPECT_EQ(i.colour, Colour::Red);
+    if (i.part == kValues) { EXPECT_EQ(i.colour, Colour::Red); }
   items = Layout(v, kHeader | kFooter | kPageNo, SIZE{kSide, kSide});
   EXPECT_EQ(Find(items, kHeader, Item::Fill)->colour, Colour::Red);
   EXPECT_EQ(Find(items, kFooter, Item::Fill)->colour, Colour::Red);

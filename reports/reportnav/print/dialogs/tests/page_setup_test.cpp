@@ -221,8 +221,8 @@ TEST_F(PageSetupTest, TextPageFieldMenuPositionsAndStore) {
     ASSERT_GE(title, 0);
     ASSERT_GE(details, 0);
     for (const CTextPage::Field& f : page.FieldMenu()) {
-      if (f.command == kFieldMenuFirstCommand + static_cast<UINT>(title)) EXPECT_FALSE(f.checked);
-      if (f.command == kFieldMenuFirstCommand + static_cast<UINT>(details)) EXPECT_TRUE(f.checked);
+      if (f.command == kFieldMenuFirstCommand + static_cast<UINT>(title)) { EXPECT_FALSE(f.checked); }
+      if (f.command == kFieldMenuFirstCommand + static_cast<UINT>(details)) { EXPECT_TRUE(f.checked); }
     }
     // "&Title" inserts at the caret (the end); the checked field is removed.
     auto* edit = static_cast<CEdit*>(page.GetDlgItem(IDC_TEXT_TEMPLATE));
