@@ -14,6 +14,7 @@
 #include "procdata/core/diagram.h"
 #include "procdata/core/globals.h"
 #include "procdata/core/message_strings.h"
+#include "uiresources/string_ids.h"
 #include "procdata/core/model_create.h"
 #include "procdata/geometry/hooks.h"
 #include "procdata/geometry/role_dict.h"
@@ -26,9 +27,6 @@ using namespace pm::proppages;
 namespace {
 
 constexpr ROWCOL kPictureCol = 1, kNameCol = 2;
-constexpr UINT kMsgDuplicateImport = 14344, kMsgUnnamed = 14359, kMsgInUse = 14360,
-               kMsgDefault = 14413, kMsgNameInUse = 11217, kMsgCannotOpen = 10028,
-               kMsgCorrupt = 11182, kMsgFilter = 9020;
 constexpr std::size_t kMostPathChars = 259;
 constexpr int kNullPen = 5;  // PS_NULL
 
@@ -249,11 +247,11 @@ BOOL CBitmapGrid::DeleteBitmapRow(ROWCOL row, ROWCOL) {
   if (IsRowHidden(row)) return TRUE;
   const long index = RowIndex(row);
   if (index == 0) {
-    AfxMessageBox(kMsgDefault, MB_ICONINFORMATION);
+    AfxMessageBox(pm::uiresources::kStrDefaultBitmapCannotDeleted, MB_ICONINFORMATION);
     return FALSE;
   }
   if (IsBitmapInUse(static_cast<int>(index))) {
-    AfxMessageBox(LoadMsgStr1(kMsgInUse, RowName(row).c_str()), MB_ICONEXCLAMATION);
+    AfxMessageBox(LoadMsgStr1(pm::uiresources::kStrBitmapUseCannotDeleted, RowName(row).c_str()), MB_ICONEXCLAMATION);
     return FALSE;
   }
   CGXStyle mark;
@@ -305,12 +303,12 @@ BOOL CBitmapGrid::OnValidateCell(ROWCOL row, ROWCOL col) {
   const std::string typed = control->GetCurrentText();
   const std::string name = Trimmed(typed);
   if (name.empty()) {
-    AfxMessageBox(kMsgUnnamed, MB_ICONINFORMATION);
+    AfxMessageBox(pm::uiresources::kStrUnnamedBitmapAllowed, MB_ICONINFORMATION);
     control->SetCurrentText(GetValueRowCol(row, col));
     return FALSE;
   }
   if (IsNameInRows(name, row)) {
-    AfxMessageBox(LoadMsgStr1(kMsgNameInUse, typed.c_str()), MB_ICONEXCLAMATION);
+    AfxMessageBox(LoadMsgStr1(pm::uiresources::kStrNameAlreadyUse, typed.c_str()), MB_ICONEXCLAMATION);
     control->SetCurrentText(GetValueRowCol(row, col));
     return FALSE;
   }
@@ -412,17 +410,17 @@ void CXVBitmapEditorDlg::ImportFiles(const std::vector<std::string>& paths) {
     long found = -1;
     // The rename test: without regard to case, deleted rows included.
     if (m_pList->IsNameInList(name, found) || IsNameInGrid(name)) {
-      AfxMessageBox(LoadMsgStr1(kMsgDuplicateImport, name.c_str()), MB_ICONEXCLAMATION);
+      AfxMessageBox(LoadMsgStr1(pm::uiresources::kStrCannotImportBitmapBitmap, name.c_str()), MB_ICONEXCLAMATION);
       continue;
     }
     // A file that gives no picture adds no row.
     if (!Readable(path)) {
-      AfxMessageBox(LoadMsgStr1(kMsgCannotOpen, path.c_str()), MB_ICONEXCLAMATION);
+      AfxMessageBox(LoadMsgStr1(pm::uiresources::kStrOpenFile, path.c_str()), MB_ICONEXCLAMATION);
       continue;
     }
     auto image = std::make_unique<CRDBitmapImage>();
     if (!image->LoadFromFile(path.c_str())) {
-      AfxMessageBox(kMsgCorrupt, MB_ICONEXCLAMATION);
+      AfxMessageBox(pm::uiresources::kStrBitmapCorrupted, MB_ICONEXCLAMATION);
       continue;
     }
     image->SetBitmapName(name);
@@ -444,7 +442,7 @@ void CXVBitmapEditorDlg::OnImport() {
         SHGetFolderPath(nullptr, CSIDL_PERSONAL | CSIDL_FLAG_CREATE, nullptr, 0, documents);
     if (hr == 0 || hr == 1) start = documents;
   }
-  const char* filter = LoadMsgStr(kMsgFilter);
+  const char* filter = LoadMsgStr(pm::uiresources::kStrBitmapFilesBmpBmp);
   CXVBaseFileDialog chooser(
       TRUE, TRUE, "BMP", nullptr,
       OFN_ALLOWMULTISELECT | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY,
