@@ -10,20 +10,26 @@
 #include <QFileDialog>
 #include <QKeyEvent>
 #include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "modelstudio/program/tests/started_program.h"
 #include "modelstudio/shell/core/model_files.h"
+#include "modelstudio/shell/core/model_utils.h"
 #include "modelstudio/shell/core/startup_args.h"
 #include "platform/core/testing/test_env.h"
 #include "procdata/core/model_free.h"
 #include "samples/sample_model.h"
+#include "uiresources/command_ids.h"
 
 namespace pm::test {
 namespace {
@@ -41,6 +47,7 @@ class ProgramXmlOpenTest : public ProgramTest {
  protected:
   ~ProgramXmlOpenTest() override {
     if (frame_ != nullptr && ::IsWindow(frame_->m_hWnd)) {
+      if (!boxes_) boxes_.emplace();
       for (int i = 0; i < 16; ++i) (*boxes_)->Answer(IDNO);
       frame_->SendMessage(WM_CLOSE, 0, 0);
       QApplication::processEvents();
@@ -142,7 +149,8 @@ TEST_F(ProgramXmlOpenTest, AnXmlOpenLeavesTheOpenModelAloneAndAFailedOneLeavesNo
   EXPECT_EQ(to->ww->zoom, from->ww->zoom);
   {
     const char* dir = std::getenv("PM_SCREENSHOT_DIR");
-    const std::string shot = (dir != nullptr ? std::string(dir) : TempDir().string()) + "/xml_open.png";
+    const std::string shot =
+        (dir != nullptr ? std::string(dir) : TempDir().string()) + "/xml_open.png";
     QApplication::processEvents();
     frame_->GetWidget()->grab().save(QString::fromStdString(shot));
   }
@@ -157,13 +165,15 @@ TEST_F(ProgramXmlOpenTest, AnXmlOpenLeavesTheOpenModelAloneAndAFailedOneLeavesNo
     if (auto* f = dynamic_cast<QFileDialog*>(&d)) {
       folder = f->directory().absolutePath().toStdString();
       if (!f->selectedFiles().isEmpty())
-        proposed = std::filesystem::path(f->selectedFiles().front().toStdString()).filename().string();
+        proposed =
+            std::filesystem::path(f->selectedFiles().front().toStdString()).filename().string();
     }
     d.reject();
   });
   ASSERT_TRUE(ChooseFromFileMenu('A'));
   EXPECT_EQ(proposed, "exported.xv1");
-  EXPECT_EQ(std::filesystem::path(folder).lexically_normal(), std::filesystem::path(dir).lexically_normal());
+  EXPECT_EQ(std::filesystem::path(folder).lexically_normal(),
+            std::filesystem::path(dir).lexically_normal());
   EXPECT_FALSE(std::filesystem::exists(dir + "/exported.xv1")) << "nothing written by a cancel";
 
   // A document that cannot be imported: a message, and no new model.
@@ -178,6 +188,138 @@ TEST_F(ProgramXmlOpenTest, AnXmlOpenLeavesTheOpenModelAloneAndAFailedOneLeavesNo
   EXPECT_EQ(Windows(first), windows);
   ASSERT_GT((*boxes_)->Calls().size(), before);
   EXPECT_EQ(Texts().back(), "XML Import Failed.");
+}
+
+// A message box that runs the program while it is up, as the real box's
+// event loop does: the frame takes the pointer tool (a click on the palette
+// or a key ends the edit), the frame and every window paint, queued events
+// run; then its default button.
+class LiveMessageBox : public pm::platform::MessageBoxService {
+ public:
+  explicit LiveMessageBox(CMainFrame* frame) : frame_(frame) {}
+  int Show(const pm::platform::MessageBoxCall& call) override {
+    texts.push_back(call.text);
+    frame_->SendMessage(WM_COMMAND, pm::uiresources::kCmdPointerTool, 0);
+    QApplication::processEvents();
+    frame_->GetWidget()->grab();
+    QApplication::processEvents();
+    return pm::platform::DefaultButton(call.type);
+  }
+  void Beep(UINT) override {}
+  std::vector<std::string> texts;
+
+ private:
+  CMainFrame* frame_;
+};
+
+int MdiWindows(CMainFrame* frame) {
+  auto* area = frame->GetWidget()->findChild<QMdiArea*>();
+  return area ? static_cast<int>(area->subWindowList().size()) : -1;
+}
+
+// Documents File Open refuses: each is refused with one message, while the
+// box is up the program runs on (tool change, repaint) over the page the
+// refused import made and freed, and afterwards the models open before are
+// as they were; then another open, a dictionary and a repaint work. The
+// sanitizer build tells any read of what the refusal freed.
+TEST_F(ProgramXmlOpenTest, DamagedDocumentsAreRefusedWithOneMessageAndTheOpenModelStaysAsItWas) {
+  ASSERT_TRUE(started_);
+  const std::string dir = TempDir().string();
+  const std::string model = dir + "/widget.xv1";
+  ASSERT_TRUE(pm::samples::WriteRichSampleModel(model));
+  ASSERT_TRUE(pm::shell::HandleStartupArgument("-m " + model));
+  QApplication::processEvents();
+  sModel* first = gp_cm;
+  ASSERT_NE(first, nullptr);
+  const std::string xml = dir + "/exported.xml";
+  ASSERT_EQ(pm::shell::SaveModelAsChosen(first, xml), 1) << ::testing::PrintToString(Texts());
+  const std::string good = ReadFile(xml);
+  const std::string bytes = ReadFile(model);
+  const std::vector<HWND> windows = Windows(first);
+  const std::vector<sModel*> open = Models();
+  ASSERT_EQ(open.size(), 1u);
+
+  struct Case {
+    std::string what, bytes;
+  };
+  std::vector<Case> cases = {{"empty", ""}, {"half of an export", good.substr(0, good.size() / 2)}};
+  {
+    std::mt19937 random(237);
+    std::string noise(4096, '\0');
+    for (char& c : noise) c = static_cast<char>(random() & 0xFF);
+    cases.push_back({"random bytes", noise});
+  }
+  const auto replaced = [&](const std::string& from, const std::string& to) {
+    std::string s = good;
+    const std::size_t at = s.find(from);
+    return at == std::string::npos ? std::string() : s.replace(at, from.size(), to);
+  };
+  cases.push_back({"a value the page refuses", replaced("<ZQArcRadius>6<", "<ZQArcRadius>-1<")});
+  cases.push_back({"a zoom out of range", replaced("<ZQZoomScale>", "<ZQZoomScale>9")});
+  cases.push_back(
+      {"text among the elements", replaced("<ZQActivity_Groups>", "stray<ZQActivity_Groups>")});
+  for (const auto& entry : std::filesystem::directory_iterator(
+           DataFile("") / ".." / ".." / ".." / ".." / "fuzz" / "corpus" / "fuzz_xml_import"))
+    cases.push_back({"fuzz seed " + entry.path().filename().string(), ReadFile(entry.path())});
+  ASSERT_GT(cases.size(), 7u);
+
+  boxes_.reset();
+  auto box = std::make_shared<LiveMessageBox>(frame_);
+  {
+    pm::platform::ScopedService<LiveMessageBox> live(box);
+    int n = 0;
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.what);
+      ASSERT_FALSE(c.what.empty());
+      const std::string path =
+          WriteTempFile("damaged" + std::to_string(n++) + ".xml", c.bytes).string();
+      box->texts.clear();
+      ChooseInFileDialogs(path);
+      ASSERT_TRUE(ChooseFromFileMenu('O'));
+      QApplication::processEvents();
+      // A seed of the fuzz corpus that is a sound document opens, without a
+      // word; it is closed again.
+      if (c.what.rfind("fuzz", 0) == 0 && box->texts.empty() &&
+          Models().size() == open.size() + 1) {
+        pm::shell::close_model(Models().front() == first ? Models().back() : Models().front(), 0);
+        QApplication::processEvents();
+        EXPECT_EQ(Models(), open);
+        continue;
+      }
+      EXPECT_EQ(box->texts.size(), 1u) << ::testing::PrintToString(box->texts);
+      EXPECT_EQ(Models(), open) << "no model of the refused document stays";
+      EXPECT_EQ(Windows(first), windows);
+      for (HWND w : windows) EXPECT_TRUE(::IsWindow(w));
+      EXPECT_TRUE(g_cww == nullptr || g_cww->model == first);
+      EXPECT_TRUE(gp_cww == nullptr || gp_cww->model == first);
+      EXPECT_EQ(ReadFile(model), bytes);
+      frame_->GetWidget()->grab();
+    }
+
+    // Afterwards: a repaint, a dictionary and another open.
+    box->texts.clear();
+    frame_->GetWidget()->grab();
+    const int before = MdiWindows(frame_);
+    frame_->SendMessage(WM_COMMAND, pm::uiresources::kCmdDictionaryActivity, 0);
+    QApplication::processEvents();
+    EXPECT_EQ(MdiWindows(frame_), before + 1) << "the activity dictionary opened";
+    if (auto* area = frame_->GetWidget()->findChild<QMdiArea*>(); area && area->activeSubWindow()) {
+      area->activeSubWindow()->close();
+      QApplication::processEvents();
+    }
+    ChooseInFileDialogs(xml);
+    ASSERT_TRUE(ChooseFromFileMenu('O'));
+    QApplication::processEvents();
+    EXPECT_EQ(Models().size(), 2u) << "the good document opens";
+    EXPECT_TRUE(box->texts.empty()) << ::testing::PrintToString(box->texts);
+    {
+      const char* shots = std::getenv("PM_SCREENSHOT_DIR");
+      const std::string shot =
+          (shots != nullptr ? std::string(shots) : dir) + "/xml_open_after_refusals.png";
+      frame_->GetWidget()->grab().save(QString::fromStdString(shot));
+    }
+  }
+  boxes_.emplace();
 }
 
 }  // namespace
