@@ -17,16 +17,20 @@
 #include <QPointer>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "modelstudio/diagramwin/child_frame.h"
 #include "modelstudio/program/tests/started_program.h"
 #include "modelstudio/shell/core/model_files.h"
 #include "modelstudio/shell/core/model_utils.h"
 #include "modelstudio/shell/core/startup_args.h"
 #include "platform/core/testing/test_env.h"
+#include "procdata/core/dgr_numbering.h"
 #include "procdata/core/model_free.h"
 #include "samples/sample_model.h"
 #include "uiresources/command_ids.h"
@@ -320,6 +324,114 @@ TEST_F(ProgramXmlOpenTest, DamagedDocumentsAreRefusedWithOneMessageAndTheOpenMod
     }
   }
   boxes_.emplace();
+}
+
+}  // namespace
+}  // namespace pm::test
+
+namespace pm::test {
+namespace {
+
+// The program as main() starts it with a command line, its boxes
+// scripted; `body` runs once it has started; nothing may be asked or said.
+void RunProgram(const std::string& line, const std::function<void(CMainFrame*)>& body) {
+  pm::procdata::ResetProcData();
+  ResetProgramState();
+  pm::platform::ui::SetKeyModifiers(false, false, false);
+  pm::platform::ui::SetDialogDriver([](QDialog& d) { d.reject(); });
+  pm::program::InstallProgram();
+  CArdel2App app;
+  std::optional<pm::platform::ScopedService<pm::platform::ScriptedMessageBox>> boxes;
+  std::optional<pm::platform::ScopedService<pm::platform::ScriptedHelp>> help;
+  app.InitApplication();
+  pm::program::InstallLibraryDialogs();
+  boxes.emplace();
+  help.emplace();
+  app.m_lpCmdLine = line.c_str();
+  ASSERT_TRUE(app.InitInstance());
+  CMainFrame* frame = app.MainFrame();
+  ASSERT_NE(frame, nullptr);
+  QApplication::processEvents();
+  body(frame);
+  std::vector<std::string> texts;
+  for (const auto& call : (*boxes)->Calls()) texts.push_back(call.text);
+  EXPECT_EQ(texts, std::vector<std::string>{}) << "nobody is asked or told anything";
+  for (int i = 0; i < 16; ++i) (*boxes)->Answer(IDNO);
+  g_cww = nullptr;
+  CloseProgram(app, ::IsWindow(frame->m_hWnd) ? frame : nullptr);
+  pm::platform::ui::ResetCommonDialogs();
+  ResetProgramState();
+  while (gp_modelhead) gp_modelhead = free_model(gp_modelhead);
+  gp_cm = nullptr;
+  gp_cww = nullptr;
+  pm::procdata::ResetProcData();
+}
+
+// The program started with "-m" and an XML document, in a process of its
+// own whose settings folder has never seen the program (every test starts
+// on a new one): the servers the open goes through are registered before
+// the argument is handled, the document opens, and its window's title
+// names its context activity and the model. The document is the
+// program's own export of the rich sample with its pages' arc radius 0, as
+// a page upgraded from an early file has it.
+TEST(ProgramStartedWithAnXmlDocument, TheDocumentOpensOnAFreshSettingsFolderUnderItsOwnTitle) {
+  const std::string dir = TempDir().string();
+  const std::string model = dir + "/widget.xv1";
+  const std::string xml = dir + "/widget.xml";
+  std::string name;
+  RunProgram("", [&](CMainFrame*) {
+    // Written in the running program, whose screen gives the fonts their
+    // sizes.
+    ASSERT_TRUE(pm::samples::WriteRichSampleModel(model));
+    ASSERT_TRUE(pm::shell::HandleStartupArgument("-m " + model));
+    QApplication::processEvents();
+    sModel* m = gp_cm;
+    ASSERT_NE(m, nullptr);
+    name = m->name ? m->name : "";
+    for (int i = 0; i < m->dgrslots; ++i)
+      if (DiagSlotInUse(m->dgrs[i]) && m->dgrs[i].page) m->dgrs[i].page->pgstate = 0;
+    ASSERT_EQ(pm::shell::SaveModelAsChosen(m, xml), 1);
+  });
+  ASSERT_FALSE(name.empty());
+  const std::string text = ReadFile(xml);
+  ASSERT_NE(text.find("<ZQArcRadius>0</ZQArcRadius>"), std::string::npos);
+  ASSERT_EQ(text.find("<ZQArcRadius>6</ZQArcRadius>"), std::string::npos);
+  setenv("PM_TEST_XML_ARGUMENT", xml.c_str(), 1);
+  setenv("PM_TEST_XML_MODEL_NAME", name.c_str(), 1);
+  std::string out;
+  const int status = pm::test::RunTestInChild(
+      "ProgramStartedWithAnXmlDocument.DISABLED_StartedWithTheDocumentOfTheEnvironment", 0, &out);
+  unsetenv("PM_TEST_XML_ARGUMENT");
+  unsetenv("PM_TEST_XML_MODEL_NAME");
+  EXPECT_EQ(status, 0) << out;
+  EXPECT_NE(out.find("[       OK ]"), std::string::npos) << out;
+}
+
+// The child of the test above.
+TEST(ProgramStartedWithAnXmlDocument, DISABLED_StartedWithTheDocumentOfTheEnvironment) {
+  const char* xml = std::getenv("PM_TEST_XML_ARGUMENT");
+  const char* name = std::getenv("PM_TEST_XML_MODEL_NAME");
+  if (xml == nullptr || name == nullptr) GTEST_SKIP() << "run by the test above";
+  RunProgram(std::string("-m ") + xml, [&](CMainFrame* frame) {
+    sModel* m = gp_cm;
+    ASSERT_NE(m, nullptr) << "the document opened";
+    EXPECT_STREQ(m->name, name);
+    ASSERT_NE(g_cww, nullptr);
+    ASSERT_EQ(g_cww->model, m);
+    const HWND window = m->dgrs[g_cww->dgrid].hwnd;
+    ASSERT_NE(window, nullptr);
+    CChildFrame* f = CChildFrame::FromDiagramHwnd(window);
+    ASSERT_NE(f, nullptr);
+    const std::string title = f->GetWindowText();
+    EXPECT_EQ(title, pm::procdata::DiagramWindowTitle(m, g_cww->dgrid));
+    EXPECT_NE(title.find(std::string(" - ") + name), std::string::npos) << title;
+    EXPECT_EQ(title.find("XMLImportedModel"), std::string::npos) << title;
+    ASSERT_NE(g_cww->page, nullptr);
+    EXPECT_EQ(g_cww->page->pgstate, 0) << "the arc radius of the document";
+    const char* shots = std::getenv("PM_SCREENSHOT_DIR");
+    frame->GetWidget()->grab().save(QString::fromStdString(
+        (shots ? std::string(shots) : TempDir().string()) + "/started_with_xml.png"));
+  });
 }
 
 }  // namespace

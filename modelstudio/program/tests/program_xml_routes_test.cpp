@@ -67,7 +67,8 @@ class ProgramXmlRoutesTest : public ProgramTest {
                   (y - ww->dispoff[1]) * ww->sclnum / ww->sclden);
   }
   static void Mouse(QWidget* w, QEvent::Type type, QPoint at) {
-    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+    const Qt::MouseButtons held =
+        type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
     QMouseEvent e(type, QPointF(at), w->mapToGlobal(QPointF(at)), Qt::LeftButton, held,
                   Qt::NoModifier);
     QApplication::sendEvent(w, &e);
@@ -79,7 +80,8 @@ class ProgramXmlRoutesTest : public ProgramTest {
   }
   static void Drag(QWidget* w, QPoint from, QPoint to) {
     Mouse(w, QEvent::MouseButtonPress, from);
-    for (int step = 1; step <= 5; ++step) Mouse(w, QEvent::MouseMove, from + (to - from) * step / 5);
+    for (int step = 1; step <= 5; ++step)
+      Mouse(w, QEvent::MouseMove, from + (to - from) * step / 5);
     Mouse(w, QEvent::MouseButtonRelease, to);
   }
   void Tool(UINT id) {
@@ -127,7 +129,8 @@ TEST_F(ProgramXmlRoutesTest, ArrowsDrawnAndRoutedAnewByBoxesComeBackFromXmlWithT
   ASSERT_NE(m, nullptr);
   int dfd = -1;
   for (int i = 0; i < m->dgrslots; ++i)
-    if (DiagSlotInUse(m->dgrs[i]) && m->dgrs[i].meth == kMethDfd && m->dgrs[i].kind == kDiagDecomposition)
+    if (DiagSlotInUse(m->dgrs[i]) && m->dgrs[i].meth == kMethDfd &&
+        m->dgrs[i].kind == kDiagDecomposition)
       dfd = i;
   ASSERT_GE(dfd, 0);
   CChildFrame* f = Activate(m, dfd);
@@ -188,7 +191,8 @@ TEST_F(ProgramXmlRoutesTest, ArrowsDrawnAndRoutedAnewByBoxesComeBackFromXmlWithT
     if (ww->page->links[k].inuse) EXPECT_EQ(link_crosses_box(ww->page, k), 0) << k;
   {
     const char* shots = std::getenv("PM_SCREENSHOT_DIR");
-    view->grab().save(QString::fromStdString((shots ? std::string(shots) : dir) + "/xml_routes_drawn.png"));
+    view->grab().save(
+        QString::fromStdString((shots ? std::string(shots) : dir) + "/xml_routes_drawn.png"));
   }
 
   // Save As of the model file and of XML, File Open of the XML and Save
