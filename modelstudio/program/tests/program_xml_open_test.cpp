@@ -373,18 +373,16 @@ void RunProgram(const std::string& line, const std::function<void(CMainFrame*)>&
 // the argument is handled, the document opens, and its window's title
 // names its context activity and the model. The document is the
 // program's own export of the rich sample with its pages' arc radius 0, as
-// a page upgraded from an early file has it.
+// a page upgraded from an early file has it, and fonts of size 0.
 TEST(ProgramStartedWithAnXmlDocument, TheDocumentOpensOnAFreshSettingsFolderUnderItsOwnTitle) {
   const std::string dir = TempDir().string();
   const std::string model = dir + "/widget.xv1";
   const std::string xml = dir + "/widget.xml";
+  // Written by the model library alone, without a screen to measure its
+  // fonts (their sizes are 0), as a program without display writes it.
+  ASSERT_TRUE(pm::samples::WriteRichSampleModel(model));
   std::string name;
-  RunProgram("", [&](CMainFrame*) {
-    // Written in the running program, whose screen gives the fonts their
-    // sizes.
-    ASSERT_TRUE(pm::samples::WriteRichSampleModel(model));
-    ASSERT_TRUE(pm::shell::HandleStartupArgument("-m " + model));
-    QApplication::processEvents();
+  RunProgram("-m " + model, [&](CMainFrame*) {
     sModel* m = gp_cm;
     ASSERT_NE(m, nullptr);
     name = m->name ? m->name : "";
@@ -396,6 +394,7 @@ TEST(ProgramStartedWithAnXmlDocument, TheDocumentOpensOnAFreshSettingsFolderUnde
   const std::string text = ReadFile(xml);
   ASSERT_NE(text.find("<ZQArcRadius>0</ZQArcRadius>"), std::string::npos);
   ASSERT_EQ(text.find("<ZQArcRadius>6</ZQArcRadius>"), std::string::npos);
+  ASSERT_NE(text.find("<ZQFontSize>0</ZQFontSize>"), std::string::npos);
   setenv("PM_TEST_XML_ARGUMENT", xml.c_str(), 1);
   setenv("PM_TEST_XML_MODEL_NAME", name.c_str(), 1);
   std::string out;
