@@ -242,6 +242,10 @@ TEST_F(ProgramXmlOpenTest, DamagedDocumentsAreRefusedWithOneMessageAndTheOpenMod
   const std::vector<HWND> windows = Windows(first);
   const std::vector<sModel*> open = Models();
   ASSERT_EQ(open.size(), 1u);
+  ASSERT_NE(g_cww, nullptr);
+  _sCww* const shown = g_cww;
+  const int zoom = shown->zoom, x = shown->dispoff[0], y = shown->dispoff[1];
+  const DWORD changed = first->mflags & kModelChanged;
 
   struct Case {
     std::string what, bytes;
@@ -297,6 +301,10 @@ TEST_F(ProgramXmlOpenTest, DamagedDocumentsAreRefusedWithOneMessageAndTheOpenMod
       EXPECT_TRUE(g_cww == nullptr || g_cww->model == first);
       EXPECT_TRUE(gp_cww == nullptr || gp_cww->model == first);
       EXPECT_EQ(ReadFile(model), bytes);
+      EXPECT_EQ(shown->zoom, zoom);
+      EXPECT_EQ(shown->dispoff[0], x);
+      EXPECT_EQ(shown->dispoff[1], y);
+      EXPECT_EQ(first->mflags & kModelChanged, changed) << "the open model is not marked changed";
       frame_->GetWidget()->grab();
     }
 
