@@ -298,8 +298,10 @@ TEST_F(ProgramXmlOpenTest, DamagedDocumentsAreRefusedWithOneMessageAndTheOpenMod
       EXPECT_EQ(Models(), open) << "no model of the refused document stays";
       EXPECT_EQ(Windows(first), windows);
       for (HWND w : windows) EXPECT_TRUE(::IsWindow(w));
-      EXPECT_TRUE(g_cww == nullptr || g_cww->model == first);
-      EXPECT_TRUE(gp_cww == nullptr || gp_cww->model == first);
+      EXPECT_EQ(g_cww, shown) << "the window shown before is the current one again";
+      EXPECT_EQ(gp_cww, shown);
+      if (CComboBox* combo = frame_->ZoomCombo(); combo && shown->page)
+        EXPECT_EQ(combo->GetText(), std::to_string(shown->page->zoom) + "%") << "the zoom box";
       EXPECT_EQ(ReadFile(model), bytes);
       EXPECT_EQ(shown->zoom, zoom);
       EXPECT_EQ(shown->dispoff[0], x);
