@@ -48,6 +48,20 @@ bool HoldsText(IULModelProperty* property) {
   return text;
 }
 
+// Text of blanks, tabs and line ends between elements: what an indenting
+// writer or editor puts there; it carries nothing and is passed over.
+bool IsBlankText(pm::xml::Node node) {
+  if (!node.IsText()) return false;
+  const std::string text = node.Text();
+  return text.find_first_not_of(" \t\r\n") == std::string::npos;
+}
+
+// The node or the first after it that is not blank text.
+pm::xml::Node SkipBlank(pm::xml::Node node) {
+  while (node && IsBlankText(node)) node = node.Next();
+  return node;
+}
+
 bool FileExists(const std::string& path) {
   std::error_code ec;
   return std::filesystem::exists(pm::cp1252::ToUtf8(path), ec);
@@ -192,6 +206,7 @@ bool CXmlImporter::WalkNodes(pm::xml::Node node, int pass) {
   const std::string groups = ModuleString(IDS_GROUPS);
   for (; node; node = node.Next()) {
     if (m_failed) return false;
+    if (IsBlankText(node)) continue;
     const std::string name = node.Name();
     if (EndsWith(name, props)) {
       if (pass == 1) SetObjectProperties(node);
@@ -308,7 +323,7 @@ void CXmlImporter::SetObjectProperties(pm::xml::Node node) {
   try {
     const std::string ownerKey = ElementId(node.Parent());
     const std::string indexName = ModuleString(IDS_INDEX);
-    for (pm::xml::Node child = node.FirstChild(); child;) {
+    for (pm::xml::Node child = SkipBlank(node.FirstChild()); child; child = SkipBlank(child)) {
       at = child;
       // Text among the property elements is no property.
       if (!child.IsElement()) {
@@ -325,10 +340,10 @@ void CXmlImporter::SetObjectProperties(pm::xml::Node node) {
       // (the vertices of an arrow segment), and an empty element keeps its
       // place.
       std::vector<std::string> elements;
-      pm::xml::Node next = child.Next();
+      pm::xml::Node next = SkipBlank(child.Next());
       if (indexed && indexText == "0") {
         elements.push_back(child.Text());
-        for (; next && next.IsElement() && StripPrefix(next.Name()) == name; next = next.Next()) {
+        for (; next && next.IsElement() && StripPrefix(next.Name()) == name; next = SkipBlank(next.Next())) {
           std::string i;
           if (!next.Attribute(indexName, i) || i != std::to_string(elements.size())) break;
           elements.push_back(next.Text());

@@ -350,8 +350,6 @@ BOOL CArdel2App::InitInstance() {
     CSplashWnd::HideSplash();
     splashShown_ = false;
   }
-  // 35: the start-up argument.
-  opened_ = pm::shell::HandleStartupArgument(m_lpCmdLine);
   // 36: the automation entries.
   if (m_pDiagramTemplate) pm::shell::RegisterAutomationServer(*m_pDiagramTemplate, ProgramPath());
   // The automation API and the XML exchange server, which File Save As and
@@ -359,6 +357,9 @@ BOOL CArdel2App::InitInstance() {
   pm::shell::RegisterLibraryServers();
   // The server's file chooser and "File Exists" dialog as windows.
   xmlexchange::InstallXmlExchangeWindows();
+  // 35: the start-up argument, once the servers an XML argument opens
+  // through are registered (a fresh settings folder has none before).
+  opened_ = pm::shell::HandleStartupArgument(m_lpCmdLine);
   // 38-39: connect at start.
   if (frame_->m_bRepositoryAvailable && !opened_ && (m_nConnectAtStart != 0 || installing_)) {
     const int connected = pm::shell::CurrentStartupHost().connectDialog(frame_->m_hWnd);

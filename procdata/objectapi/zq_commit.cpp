@@ -174,6 +174,10 @@ ZQSavedWorkspace& ZQGetSavedWorkspace() { return g_savedWorkspace; }
 bool ZQRestoreSavedWorkspace(sModel* m) {
   ZQSavedWorkspace& saved = g_savedWorkspace;
   if (!saved.ww) return false;
+  // A model committed without a context page has no page for the window:
+  // the workspace stays saved for the opener to close with its window.
+  const int page = m ? get_context_dgrid(m) : -1;
+  if (!m || !m->dgrs || page < 0 || page >= m->dgrslots || !m->dgrs[page].page) return false;
   _sCww* ww = saved.ww;
   g_cww = gp_cww = ww;
   const int context = m ? get_context_dgrid(m) : -1;

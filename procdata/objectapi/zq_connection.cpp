@@ -21,6 +21,7 @@
 #include "procdata/core/model_open.h"
 #include "procdata/core/objects.h"
 #include "procdata/core/xvpp.h"
+#include "procdata/geometry/page_ruler.h"
 #include "procdata/geometry/role_bitmap.h"
 #include "procdata/geometry/role_dict.h"
 #include "procdata/geometry/segstore.h"
@@ -501,6 +502,11 @@ ZQModel* ZQAPIConnection::OpenNewEmptyZQModelInApp(BYTE kind, const char* name) 
     root = d.actid;
     if (d.page) {
       sPage* p = d.page;
+      // No workspace keeps pointing into the page that goes: the window
+      // waits for the commit's page, and a refused import never brings one
+      // (the window may paint and take commands meanwhile).
+      for (_sCww* ww : {saved.ww, d.ww, g_cww, gp_cww})
+        if (ww && ww->page == p) ww->page = nullptr;
       for (int i = 0; p->nets && i < p->netslots; ++i) {
         if (p->nets[i].lane_udi) farzfree(p->nets[i].lane_udi);
       }

@@ -220,11 +220,12 @@ int ZQBaseDiagram::PValueIsValid(LONG id, uProp v) {
     case 1227:
     case 1251:
       return IsByteInRange(v, 0, 2);
+    // The arc radius of arrow bends: 6 on a page the program makes, 0 on a
+    // page of an early file (square corners); a radius is never negative.
+    case 789:
     case 833:
     case 1061:
       return v.lVal >= 0;
-    case 789:
-      return v.lVal == 6;
     case ZQProperty::kRepresentedActivityRef:
       return IsNullOrActivityRef(v);
     case ZQProperty::kParentDiagramRef:

@@ -69,7 +69,9 @@ int ZQFont::GetZQID(VARIANT& id) {
 
 int ZQFont::PValueIsValid(LONG id, uProp value) {
   if (id == ZQProperty::kLogfont) return value.pLogFont != nullptr;
-  if (id == ZQProperty::kFontSize) return value.lVal > 0;
+  // The point size times ten; 0 where no screen measured the font (a model
+  // written by a program without display), which the export writes too.
+  if (id == ZQProperty::kFontSize) return value.lVal >= 0;
   return 0;
 }
 

@@ -87,12 +87,23 @@ void BuildDiagram(ZQModel* zq, sModel* m, int index) {
     if (!object) return;
     for (int k : linksOf[static_cast<std::size_t>(i)]) Make<ZQArrowSegment>(object, k);
   };
+  // A net a link in use lies on is in use (the load's repair marks it so),
+  // and one whose parent net is no label leads: no drawn arrow is left out.
   // Leading labels first, then the labels that continue them.
   for (int i = 0; p->nets && i < p->netslots; ++i)
-    if (p->nets[i].inuse && p->nets[i].pnet == i) label(i);
+    if (!p->nets[i].inuse && !linksOf[static_cast<std::size_t>(i)].empty()) {
+      p->nets[i].inuse = 1;
+      ++p->nnets;
+    }
+  auto isLabel = [&](int i) { return p->nets[i].inuse != 0; };
+  auto continues = [&](int i) {
+    const int parent = p->nets[i].pnet;
+    return parent != i && parent >= 0 && parent < p->netslots && isLabel(parent);
+  };
   for (int i = 0; p->nets && i < p->netslots; ++i)
-    if (p->nets[i].inuse && p->nets[i].pnet != i && p->nets[i].pnet >= 0 && p->nets[i].pnet < p->netslots)
-      label(i);
+    if (isLabel(i) && !continues(i)) label(i);
+  for (int i = 0; p->nets && i < p->netslots; ++i)
+    if (isLabel(i) && continues(i)) label(i);
   if (p->ruler) Make<ZQRuler>(diagram, 0);
 }
 

@@ -141,10 +141,16 @@ TEST_F(ImportTest, NewIdsTranslateEveryReferenceAndARepeatedIdGetsANewOne) {
 // Documents that must fail: the message, retVal 0, and no file written.
 TEST_F(ImportTest, BadDocumentsFailWithAMessageAndNothingIsSaved) {
   const std::string good = Document("");
-  const std::string indented = [&] {
+  // Text that is more than blanks stands where an element belongs: between
+  // the object elements, and among the property elements.
+  const std::string strayText = [&] {
     std::string s = good;
-    for (std::size_t at = 0; (at = s.find("><", at)) != std::string::npos; at += 3)
-      s.replace(at, 2, ">\n <");
+    s.insert(s.find("<ZQActivity_Groups>"), " stray ");
+    return s;
+  }();
+  const std::string strayProperty = [&] {
+    std::string s = good;
+    s.insert(s.find("<ZQValueType>"), " x ");
     return s;
   }();
   // A line break inside a tag adds a line and no text node.
@@ -161,7 +167,10 @@ TEST_F(ImportTest, BadDocumentsFailWithAMessageAndNothingIsSaved) {
       {"with a DOCTYPE", "<!DOCTYPE Quorba [<!ENTITY e \"x\">]>" + good, true, {}},
       {"an external entity", "<!DOCTYPE Quorba [<!ENTITY e SYSTEM \"/etc/passwd\">]>" + good, true,
        {}},
-      {"indented", indented, false, "Text where an element belongs, inside <Quorba> at line 2."},
+      {"text among the objects", strayText, false,
+       "Text where an element belongs, inside <ZQModel> at line 1."},
+      {"text among the properties", strayProperty, false,
+       "Text where an element belongs, inside <ZQUDPDefinitionProps> at line 1."},
       {"an element without id", "<Quorba " + std::string(kNs) + "><ZQModel Name=\"m\"/></Quorba>",
        false, "The element <ZQModel> at line 1 has no \"id\"."},
       {"an unknown property", unknownProperty, false,
@@ -187,6 +196,55 @@ TEST_F(ImportTest, BadDocumentsFailWithAMessageAndNothingIsSaved) {
       EXPECT_EQ(Messages().size(), 1u) << ::testing::PrintToString(Messages());
     }
   }
+}
+
+// Blanks, tabs and line ends between elements are passed over: an indented
+// document (by hand, and the program's own export run through xmllint
+// --format) gives the same objects with the same texts as the plain one.
+TEST_F(ImportTest, AnIndentedDocumentGivesTheObjectsOfThePlainOne) {
+  const std::string handIndented = [&] {
+    std::string s = Document("ZQ:");
+    const std::string close = "</ZQ:ZQActivityProps>";
+    for (const char* before : {"<ZQ:ZQModel ", "<ZQ:ZQModelProps>", "<ZQ:ZQUDPDefinition_Groups>",
+                               "<ZQ:ZQValueType>", "<ZQ:ZQActivity_Groups>", "<ZQ:ZQParentActivityRef>"})
+      for (std::size_t at = 0; (at = s.find(before, at)) != std::string::npos; at += 8)
+        s.insert(at, "\r\n\t  ");
+    s.insert(s.find(close), "\n");
+    s.insert(s.rfind("</ZQ:Quorba>"), "\n");
+    return s;
+  }();
+  const std::string plain = pm::test::WriteTempFile("plain.xml", Document("ZQ:")).string();
+  const std::string indented = pm::test::WriteTempFile("hand.xml", handIndented).string();
+  ASSERT_EQ(ImportFile(plain, 1, Temp("plain.xv1")), 1) << ::testing::PrintToString(Messages());
+  ASSERT_EQ(ImportFile(indented, 1, Temp("hand.xv1")), 1) << ::testing::PrintToString(Messages());
+  EXPECT_TRUE(Messages().empty()) << ::testing::PrintToString(Messages());
+  EXPECT_EQ(Snapshot(Temp("hand.xv1")).size(), Snapshot(Temp("plain.xv1")).size());
+  EXPECT_EQ(Activities(Snapshot(Temp("hand.xv1"))), Activities(Snapshot(Temp("plain.xv1"))));
+
+  // The sample's own export, formatted by xmllint.
+  const std::string model = Temp("ids.xv1");
+  ASSERT_TRUE(SaveCopy(Sample("sample.xv1"), model));
+  const std::string exported = Temp("sample.xml");
+  ASSERT_EQ(ExportFile(model, exported, 1), 1) << ::testing::PrintToString(Messages());
+  std::string formatted;
+  ASSERT_EQ(Xmllint("--format '" + exported + "'", &formatted), 0) << formatted;
+  ASSERT_NE(formatted.find(">\n  <"), std::string::npos) << "indented";
+  const std::string pretty = pm::test::WriteTempFile("pretty.xml", formatted).string();
+  std::string out;
+  EXPECT_EQ(Xmllint("--noout --relaxng '" + Schema() + "' '" + pretty + "'", &out), 0) << out;
+  ASSERT_EQ(ImportFile(exported, 1, Temp("from_plain.xv1")), 1) << ::testing::PrintToString(Messages());
+  ASSERT_EQ(ImportFile(pretty, 1, Temp("from_pretty.xv1")), 1) << ::testing::PrintToString(Messages());
+  EXPECT_TRUE(Messages().empty()) << ::testing::PrintToString(Messages());
+  const auto a = Snapshot(Temp("from_plain.xv1"));
+  const auto b = Snapshot(Temp("from_pretty.xv1"));
+  EXPECT_GT(a.size(), 20u);
+  // The model object's id is each new unit's own.
+  const auto withoutModel = [](std::map<std::string, std::string> all) {
+    for (auto it = all.begin(); it != all.end();)
+      it = it->second.rfind("ZQModel ", 0) == 0 ? all.erase(it) : std::next(it);
+    return all;
+  };
+  EXPECT_EQ(withoutModel(a), withoutModel(b));
 }
 
 TEST_F(ImportTest, ALeadingCommentOrDeclarationStillImportsTheDocument) {

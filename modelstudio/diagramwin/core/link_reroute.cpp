@@ -268,6 +268,12 @@ void RerouteEntry(HWND window, int index) {
     p->links[made].inuse = 1;
     ++p->nlinks;
   }
+  // The deletion of an unlabelled link's last path gave its net up too
+  // (id and fields stay); the new path is on that net, which is in use again.
+  if (const int net = NetOf(p, made); net >= 0 && net < p->netslots && !p->nets[net].inuse) {
+    p->nets[net].inuse = 1;
+    ++p->nnets;
+  }
   sort_hsegs(d);
   sort_vsegs(d);
   heal_segs(window);

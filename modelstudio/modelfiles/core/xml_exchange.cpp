@@ -17,6 +17,7 @@
 #include "platform/core/messages.h"
 #include "platform/core/services.h"
 #include "platform/core/winfile.h"
+#include "procdata/core/dgr_numbering.h"
 #include "procdata/core/globals.h"
 #include "procdata/core/heap.h"
 #include "procdata/core/model_create.h"
@@ -93,6 +94,25 @@ bool IsOpen(const std::vector<sModel*>& models, const sModel* m) {
   return false;
 }
 
+// The context window of a model the import began waits, apart from its
+// diagrams, for the first commit's page; a refused import, or one whose
+// model has no context page, closes it and frees its workspace, which no
+// diagram holds.
+void CloseWaitingWindow(const sModel* m) {
+  ZQSavedWorkspace& saved = ZQGetSavedWorkspace();
+  if (!saved.ww || saved.ww->model != m) return;
+  _sCww* ww = saved.ww;
+  HWND window = saved.hwnd;
+  saved = ZQSavedWorkspace{};
+  if (window) {
+    SendMessage(window, WM_USER + 4, 1, 0);
+    SendMessage(window, WM_CLOSE, 0, 0);
+  }
+  if (g_cww == ww) g_cww = nullptr;
+  if (gp_cww == ww) gp_cww = nullptr;
+  farzfree(ww);
+}
+
 }  // namespace
 
 int import_xml_via_server(const char* path) {
@@ -116,27 +136,13 @@ int open_xml_model_file(const char* path) {
       if (!IsOpen(before, m)) begun.push_back(m);
     for (sModel* m : begun) {
       m->mflags &= ~kModelChanged;
-      // The context window of a model the import began waits, apart from
-      // its diagrams, for the first commit: it goes first.
-      ZQSavedWorkspace& saved = ZQGetSavedWorkspace();
-      if (saved.ww && saved.ww->model == m) {
-        _sCww* ww = saved.ww;
-        HWND window = saved.hwnd;
-        saved = ZQSavedWorkspace{};
-        if (window) {
-          SendMessage(window, WM_USER + 4, 1, 0);
-          SendMessage(window, WM_CLOSE, 0, 0);
-        }
-        // No diagram holds the workspace, so the model's release would not
-        // free it.
-        if (g_cww == ww) g_cww = nullptr;
-        if (gp_cww == ww) gp_cww = nullptr;
-        farzfree(ww);
-      }
+      CloseWaitingWindow(m);
       if (IsOpen(Models(), m)) pm::shell::close_model(m, 0);
     }
     return 0;
   }
+  for (sModel* m : Models())
+    if (!IsOpen(before, m)) CloseWaitingWindow(m);
   if (!gp_cww) return 0;
   // The document's file name, not the one the XML names (the model it was
   // written from): Save As proposes the XML's own name as a model file.
@@ -148,6 +154,9 @@ int open_xml_model_file(const char* path) {
     own += ".xv1";
     farzfree(m->filename);
     m->filename = pm::procdata::DupText(own.c_str());
+    // The window was titled when the blank model was made, before the
+    // document named the model and its context activity.
+    nonfeo_win_titles(m);
   }
   auto& w = pm::diagramwin::CurrentPageWindowHost();
   if (w.explorerExists()) w.refreshExplorerTrees();

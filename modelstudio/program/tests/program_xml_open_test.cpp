@@ -10,20 +10,30 @@
 #include <QFileDialog>
 #include <QKeyEvent>
 #include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
+#include "modelstudio/diagramwin/child_frame.h"
 #include "modelstudio/program/tests/started_program.h"
 #include "modelstudio/shell/core/model_files.h"
+#include "modelstudio/shell/core/model_utils.h"
 #include "modelstudio/shell/core/startup_args.h"
 #include "platform/core/testing/test_env.h"
+#include "procdata/core/dgr_numbering.h"
 #include "procdata/core/model_free.h"
 #include "samples/sample_model.h"
+#include "uiresources/command_ids.h"
 
 namespace pm::test {
 namespace {
@@ -41,6 +51,7 @@ class ProgramXmlOpenTest : public ProgramTest {
  protected:
   ~ProgramXmlOpenTest() override {
     if (frame_ != nullptr && ::IsWindow(frame_->m_hWnd)) {
+      if (!boxes_) boxes_.emplace();
       for (int i = 0; i < 16; ++i) (*boxes_)->Answer(IDNO);
       frame_->SendMessage(WM_CLOSE, 0, 0);
       QApplication::processEvents();
@@ -142,7 +153,8 @@ TEST_F(ProgramXmlOpenTest, AnXmlOpenLeavesTheOpenModelAloneAndAFailedOneLeavesNo
   EXPECT_EQ(to->ww->zoom, from->ww->zoom);
   {
     const char* dir = std::getenv("PM_SCREENSHOT_DIR");
-    const std::string shot = (dir != nullptr ? std::string(dir) : TempDir().string()) + "/xml_open.png";
+    const std::string shot =
+        (dir != nullptr ? std::string(dir) : TempDir().string()) + "/xml_open.png";
     QApplication::processEvents();
     frame_->GetWidget()->grab().save(QString::fromStdString(shot));
   }
@@ -157,13 +169,15 @@ TEST_F(ProgramXmlOpenTest, AnXmlOpenLeavesTheOpenModelAloneAndAFailedOneLeavesNo
     if (auto* f = dynamic_cast<QFileDialog*>(&d)) {
       folder = f->directory().absolutePath().toStdString();
       if (!f->selectedFiles().isEmpty())
-        proposed = std::filesystem::path(f->selectedFiles().front().toStdString()).filename().string();
+        proposed =
+            std::filesystem::path(f->selectedFiles().front().toStdString()).filename().string();
     }
     d.reject();
   });
   ASSERT_TRUE(ChooseFromFileMenu('A'));
   EXPECT_EQ(proposed, "exported.xv1");
-  EXPECT_EQ(std::filesystem::path(folder).lexically_normal(), std::filesystem::path(dir).lexically_normal());
+  EXPECT_EQ(std::filesystem::path(folder).lexically_normal(),
+            std::filesystem::path(dir).lexically_normal());
   EXPECT_FALSE(std::filesystem::exists(dir + "/exported.xv1")) << "nothing written by a cancel";
 
   // A document that cannot be imported: a message, and no new model.
@@ -178,6 +192,255 @@ TEST_F(ProgramXmlOpenTest, AnXmlOpenLeavesTheOpenModelAloneAndAFailedOneLeavesNo
   EXPECT_EQ(Windows(first), windows);
   ASSERT_GT((*boxes_)->Calls().size(), before);
   EXPECT_EQ(Texts().back(), "XML Import Failed.");
+}
+
+// A message box that runs the program while it is up, as the real box's
+// event loop does: the frame takes the pointer tool (a click on the palette
+// or a key ends the edit), the frame and every window paint, queued events
+// run; then its default button.
+class LiveMessageBox : public pm::platform::MessageBoxService {
+ public:
+  explicit LiveMessageBox(CMainFrame* frame) : frame_(frame) {}
+  int Show(const pm::platform::MessageBoxCall& call) override {
+    texts.push_back(call.text);
+    frame_->SendMessage(WM_COMMAND, pm::uiresources::kCmdPointerTool, 0);
+    QApplication::processEvents();
+    frame_->GetWidget()->grab();
+    QApplication::processEvents();
+    return pm::platform::DefaultButton(call.type);
+  }
+  void Beep(UINT) override {}
+  std::vector<std::string> texts;
+
+ private:
+  CMainFrame* frame_;
+};
+
+int MdiWindows(CMainFrame* frame) {
+  auto* area = frame->GetWidget()->findChild<QMdiArea*>();
+  return area ? static_cast<int>(area->subWindowList().size()) : -1;
+}
+
+// Documents File Open refuses: each is refused with one message, while the
+// box is up the program runs on (tool change, repaint) over the page the
+// refused import made and freed, and afterwards the models open before are
+// as they were; then another open, a dictionary and a repaint work. The
+// sanitizer build tells any read of what the refusal freed.
+TEST_F(ProgramXmlOpenTest, DamagedDocumentsAreRefusedWithOneMessageAndTheOpenModelStaysAsItWas) {
+  ASSERT_TRUE(started_);
+  const std::string dir = TempDir().string();
+  const std::string model = dir + "/widget.xv1";
+  ASSERT_TRUE(pm::samples::WriteRichSampleModel(model));
+  ASSERT_TRUE(pm::shell::HandleStartupArgument("-m " + model));
+  QApplication::processEvents();
+  sModel* first = gp_cm;
+  ASSERT_NE(first, nullptr);
+  const std::string xml = dir + "/exported.xml";
+  ASSERT_EQ(pm::shell::SaveModelAsChosen(first, xml), 1) << ::testing::PrintToString(Texts());
+  const std::string good = ReadFile(xml);
+  const std::string bytes = ReadFile(model);
+  const std::vector<HWND> windows = Windows(first);
+  const std::vector<sModel*> open = Models();
+  ASSERT_EQ(open.size(), 1u);
+  ASSERT_NE(g_cww, nullptr);
+  _sCww* const shown = g_cww;
+  const int zoom = shown->zoom, x = shown->dispoff[0], y = shown->dispoff[1];
+  const DWORD changed = first->mflags & kModelChanged;
+
+  struct Case {
+    std::string what, bytes;
+  };
+  std::vector<Case> cases = {{"empty", ""}, {"half of an export", good.substr(0, good.size() / 2)}};
+  {
+    std::mt19937 random(237);
+    std::string noise(4096, '\0');
+    for (char& c : noise) c = static_cast<char>(random() & 0xFF);
+    cases.push_back({"random bytes", noise});
+  }
+  const auto replaced = [&](const std::string& from, const std::string& to) {
+    std::string s = good;
+    const std::size_t at = s.find(from);
+    return at == std::string::npos ? std::string() : s.replace(at, from.size(), to);
+  };
+  cases.push_back({"a value the page refuses", replaced("<ZQArcRadius>6<", "<ZQArcRadius>-1<")});
+  cases.push_back({"a zoom out of range", replaced("<ZQZoomScale>", "<ZQZoomScale>9")});
+  cases.push_back(
+      {"text among the elements", replaced("<ZQActivity_Groups>", "stray<ZQActivity_Groups>")});
+  for (const auto& entry : std::filesystem::directory_iterator(
+           DataFile("") / ".." / ".." / ".." / ".." / "fuzz" / "corpus" / "fuzz_xml_import"))
+    cases.push_back({"fuzz seed " + entry.path().filename().string(), ReadFile(entry.path())});
+  ASSERT_GT(cases.size(), 7u);
+
+  boxes_.reset();
+  auto box = std::make_shared<LiveMessageBox>(frame_);
+  {
+    pm::platform::ScopedService<LiveMessageBox> live(box);
+    int n = 0;
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.what);
+      ASSERT_FALSE(c.what.empty());
+      const std::string path =
+          WriteTempFile("damaged" + std::to_string(n++) + ".xml", c.bytes).string();
+      box->texts.clear();
+      ChooseInFileDialogs(path);
+      ASSERT_TRUE(ChooseFromFileMenu('O'));
+      QApplication::processEvents();
+      // A seed of the fuzz corpus that is a sound document opens, without a
+      // word; it is closed again.
+      if (c.what.rfind("fuzz", 0) == 0 && box->texts.empty() &&
+          Models().size() == open.size() + 1) {
+        pm::shell::close_model(Models().front() == first ? Models().back() : Models().front(), 0);
+        QApplication::processEvents();
+        EXPECT_EQ(Models(), open);
+        continue;
+      }
+      EXPECT_EQ(box->texts.size(), 1u) << ::testing::PrintToString(box->texts);
+      EXPECT_EQ(Models(), open) << "no model of the refused document stays";
+      EXPECT_EQ(Windows(first), windows);
+      for (HWND w : windows) EXPECT_TRUE(::IsWindow(w));
+      EXPECT_EQ(g_cww, shown) << "the window shown before is the current one again";
+      EXPECT_EQ(gp_cww, shown);
+      if (CComboBox* combo = frame_->ZoomCombo(); combo && shown->page)
+        EXPECT_EQ(combo->GetText(), std::to_string(shown->page->zoom) + "%") << "the zoom box";
+      EXPECT_EQ(ReadFile(model), bytes);
+      EXPECT_EQ(shown->zoom, zoom);
+      EXPECT_EQ(shown->dispoff[0], x);
+      EXPECT_EQ(shown->dispoff[1], y);
+      EXPECT_EQ(first->mflags & kModelChanged, changed) << "the open model is not marked changed";
+      frame_->GetWidget()->grab();
+    }
+
+    // Afterwards: a repaint, a dictionary and another open.
+    box->texts.clear();
+    frame_->GetWidget()->grab();
+    const int before = MdiWindows(frame_);
+    frame_->SendMessage(WM_COMMAND, pm::uiresources::kCmdDictionaryActivity, 0);
+    QApplication::processEvents();
+    EXPECT_EQ(MdiWindows(frame_), before + 1) << "the activity dictionary opened";
+    if (auto* area = frame_->GetWidget()->findChild<QMdiArea*>(); area && area->activeSubWindow()) {
+      area->activeSubWindow()->close();
+      QApplication::processEvents();
+    }
+    ChooseInFileDialogs(xml);
+    ASSERT_TRUE(ChooseFromFileMenu('O'));
+    QApplication::processEvents();
+    EXPECT_EQ(Models().size(), 2u) << "the good document opens";
+    EXPECT_TRUE(box->texts.empty()) << ::testing::PrintToString(box->texts);
+    {
+      const char* shots = std::getenv("PM_SCREENSHOT_DIR");
+      const std::string shot =
+          (shots != nullptr ? std::string(shots) : dir) + "/xml_open_after_refusals.png";
+      frame_->GetWidget()->grab().save(QString::fromStdString(shot));
+    }
+  }
+  boxes_.emplace();
+}
+
+}  // namespace
+}  // namespace pm::test
+
+namespace pm::test {
+namespace {
+
+// The program as main() starts it with a command line, its boxes
+// scripted; `body` runs once it has started; nothing may be asked or said.
+void RunProgram(const std::string& line, const std::function<void(CMainFrame*)>& body) {
+  pm::procdata::ResetProcData();
+  ResetProgramState();
+  pm::platform::ui::SetKeyModifiers(false, false, false);
+  pm::platform::ui::SetDialogDriver([](QDialog& d) { d.reject(); });
+  pm::program::InstallProgram();
+  CArdel2App app;
+  std::optional<pm::platform::ScopedService<pm::platform::ScriptedMessageBox>> boxes;
+  std::optional<pm::platform::ScopedService<pm::platform::ScriptedHelp>> help;
+  app.InitApplication();
+  pm::program::InstallLibraryDialogs();
+  boxes.emplace();
+  help.emplace();
+  app.m_lpCmdLine = line.c_str();
+  ASSERT_TRUE(app.InitInstance());
+  CMainFrame* frame = app.MainFrame();
+  ASSERT_NE(frame, nullptr);
+  QApplication::processEvents();
+  body(frame);
+  std::vector<std::string> texts;
+  for (const auto& call : (*boxes)->Calls()) texts.push_back(call.text);
+  EXPECT_EQ(texts, std::vector<std::string>{}) << "nobody is asked or told anything";
+  for (int i = 0; i < 16; ++i) (*boxes)->Answer(IDNO);
+  g_cww = nullptr;
+  CloseProgram(app, ::IsWindow(frame->m_hWnd) ? frame : nullptr);
+  pm::platform::ui::ResetCommonDialogs();
+  ResetProgramState();
+  while (gp_modelhead) gp_modelhead = free_model(gp_modelhead);
+  gp_cm = nullptr;
+  gp_cww = nullptr;
+  pm::procdata::ResetProcData();
+}
+
+// The program started with "-m" and an XML document, in a process of its
+// own whose settings folder has never seen the program (every test starts
+// on a new one): the servers the open goes through are registered before
+// the argument is handled, the document opens, and its window's title
+// names its context activity and the model. The document is the
+// program's own export of the rich sample with its pages' arc radius 0, as
+// a page upgraded from an early file has it, and fonts of size 0.
+TEST(ProgramStartedWithAnXmlDocument, TheDocumentOpensOnAFreshSettingsFolderUnderItsOwnTitle) {
+  const std::string dir = TempDir().string();
+  const std::string model = dir + "/widget.xv1";
+  const std::string xml = dir + "/widget.xml";
+  // Written by the model library alone, without a screen to measure its
+  // fonts (their sizes are 0), as a program without display writes it.
+  ASSERT_TRUE(pm::samples::WriteRichSampleModel(model));
+  std::string name;
+  RunProgram("-m " + model, [&](CMainFrame*) {
+    sModel* m = gp_cm;
+    ASSERT_NE(m, nullptr);
+    name = m->name ? m->name : "";
+    for (int i = 0; i < m->dgrslots; ++i)
+      if (DiagSlotInUse(m->dgrs[i]) && m->dgrs[i].page) m->dgrs[i].page->pgstate = 0;
+    ASSERT_EQ(pm::shell::SaveModelAsChosen(m, xml), 1);
+  });
+  ASSERT_FALSE(name.empty());
+  const std::string text = ReadFile(xml);
+  ASSERT_NE(text.find("<ZQArcRadius>0</ZQArcRadius>"), std::string::npos);
+  ASSERT_EQ(text.find("<ZQArcRadius>6</ZQArcRadius>"), std::string::npos);
+  ASSERT_NE(text.find("<ZQFontSize>0</ZQFontSize>"), std::string::npos);
+  setenv("PM_TEST_XML_ARGUMENT", xml.c_str(), 1);
+  setenv("PM_TEST_XML_MODEL_NAME", name.c_str(), 1);
+  std::string out;
+  const int status = pm::test::RunTestInChild(
+      "ProgramStartedWithAnXmlDocument.DISABLED_StartedWithTheDocumentOfTheEnvironment", 0, &out);
+  unsetenv("PM_TEST_XML_ARGUMENT");
+  unsetenv("PM_TEST_XML_MODEL_NAME");
+  EXPECT_EQ(status, 0) << out;
+  EXPECT_NE(out.find("[       OK ]"), std::string::npos) << out;
+}
+
+// The child of the test above.
+TEST(ProgramStartedWithAnXmlDocument, DISABLED_StartedWithTheDocumentOfTheEnvironment) {
+  const char* xml = std::getenv("PM_TEST_XML_ARGUMENT");
+  const char* name = std::getenv("PM_TEST_XML_MODEL_NAME");
+  if (xml == nullptr || name == nullptr) GTEST_SKIP() << "run by the test above";
+  RunProgram(std::string("-m ") + xml, [&](CMainFrame* frame) {
+    sModel* m = gp_cm;
+    ASSERT_NE(m, nullptr) << "the document opened";
+    EXPECT_STREQ(m->name, name);
+    ASSERT_NE(g_cww, nullptr);
+    ASSERT_EQ(g_cww->model, m);
+    const HWND window = m->dgrs[g_cww->dgrid].hwnd;
+    ASSERT_NE(window, nullptr);
+    CChildFrame* f = CChildFrame::FromDiagramHwnd(window);
+    ASSERT_NE(f, nullptr);
+    const std::string title = f->GetWindowText();
+    EXPECT_EQ(title, pm::procdata::DiagramWindowTitle(m, g_cww->dgrid));
+    EXPECT_NE(title.find(std::string(" - ") + name), std::string::npos) << title;
+    EXPECT_EQ(title.find("XMLImportedModel"), std::string::npos) << title;
+    ASSERT_NE(g_cww->page, nullptr);
+    EXPECT_EQ(g_cww->page->pgstate, 0) << "the arc radius of the document";
+    const char* shots = std::getenv("PM_SCREENSHOT_DIR");
+    frame->GetWidget()->grab().save(QString::fromStdString(
+        (shots ? std::string(shots) : TempDir().string()) + "/started_with_xml.png"));
+  });
 }
 
 }  // namespace

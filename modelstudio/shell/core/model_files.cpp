@@ -100,12 +100,11 @@ std::string NameOfPath(const std::string& path) {
 int OpenChosenModelFile(const std::string& path) {
   RememberFolder(path);
   switch (FileKindOf(path)) {
+    // The opener's own answer: a refused file is no open.
     case FileKind::Idl:
-      CurrentIdlOpenHost().openIdl(path);
-      return 1;
+      return CurrentIdlOpenHost().openIdl(path) ? 1 : 0;
     case FileKind::Xml:
-      CurrentXmlOpenHost().openXml(path);
-      return 1;
+      return CurrentXmlOpenHost().openXml(path) ? 1 : 0;
     default:
       break;
   }

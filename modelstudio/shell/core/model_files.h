@@ -46,9 +46,10 @@ std::string NameOfPath(const std::string& path);
 // A file chosen in the Open dialog: its folder becomes "openpath", then by
 // extension: ".idl" to the interchange reader, ".xml" to the XML reader,
 // anything else as a model file, after question 14002 when a model of that
-// file is open already (No opens nothing). 1 when the file was handled; 0
-// when a model file was chosen and the opener answered no diagram window
-// (the open failed, or the model shows in none).
+// file is open already (No opens nothing). For IDL and XML the reader's
+// answer: 1 opened, 0 refused. For a model file 1 when it was handled; 0
+// when the opener answered no diagram window (the open failed, or the
+// model shows in none).
 int OpenChosenModelFile(const std::string& path);
 
 // Where Save As starts for the model: its file's folder and name, or

@@ -203,7 +203,8 @@ TEST_F(ZQPaletteTest, ValuesTheClassesAccept) {
   for (const Case& c : {Case{pal, 1061, 768, 1}, Case{pal, 1061, 767, 0}, Case{pal, 1061, 0, 0},
                         Case{pal, 926, 1, 0}, Case{color, 926, 239, 1}, Case{color, 926, 240, 0},
                         Case{color, 926, -1, 0}, Case{color, 1057, 255, 1}, Case{color, 1061, 768, 0},
-                        Case{font, 1161, 1, 1}, Case{font, 1161, 0, 0}, Case{font, 878, 0, 0},
+                        Case{font, 1161, 1, 1}, Case{font, 1161, 0, 1}, Case{font, 1161, -1, 0},
+                        Case{font, 878, 0, 0},
                         Case{bitmap, 1276, 0, 0}})
     EXPECT_EQ(c.object->PValueIsValid(c.id, LongValue(c.value)), c.ok) << c.id << " " << c.value;
   EXPECT_EQ(color->SetProperty(926, LongValue(240)), -1);

@@ -406,6 +406,54 @@ TEST_F(ZQWholeTreeTest, EmptyValueListAndContinuingLabels) {
   m->udfs[list].list->n = values;
 }
 
+// Every link in use comes with a label of its net: a net left marked free
+// under a drawn link, and a net whose parent net is free, are labels as the
+// load's repair counts them, each with its link.
+TEST_F(ZQWholeTreeTest, EveryDrawnLinkHasItsLabelWhateverItsNetsMarks) {
+  sModel* m = OpenRichSample();
+  ASSERT_NE(m, nullptr);
+  sDiagr* diagram = nullptr;
+  std::vector<int> links;  // two links of leading nets of one page
+  for (int d = 0; d < m->dgrslots && !diagram; ++d) {
+    sPage* p = m->dgrs[d].page;
+    if (!DiagSlotInUse(m->dgrs[d]) || m->dgrs[d].kind == kDiagNodeTree || !p) continue;
+    links.clear();
+    for (int k = 0; k < p->linkslots; ++k)
+      if (p->links[k].inuse && p->links[k].net >= 0 && p->nets[p->links[k].net].pnet == p->links[k].net)
+        links.push_back(k);
+    if (links.size() >= 2) diagram = &m->dgrs[d];
+  }
+  ASSERT_NE(diagram, nullptr);
+  sPage* p = diagram->page;
+  const int orphan = new_net(diagram);
+  ASSERT_GE(orphan, 0);
+  const int spare = new_net(diagram);
+  ASSERT_GE(spare, 0);
+  p = diagram->page;
+  p->nets[spare].inuse = 0;
+  const int freed = p->links[links[0]].net;
+  p->nets[freed].inuse = 0;  // the net under a drawn link marked free
+  p->nets[orphan].pnet = spare;  // its parent net is free and has no link
+  p->links[links[1]].net = orphan;
+
+  ZQModel* zq = Generate(m);
+  auto* d = static_cast<ZQDiagram*>(zq->GetIndexTable(kZQDiagrams)[static_cast<std::size_t>(diagram - m->dgrs)]);
+  ASSERT_NE(d, nullptr);
+  std::map<LONG, std::vector<LONG>> labels;  // net -> its links
+  for (ZQBase* c : d->GetChildArray())
+    if (c->GetObjectType() == ZQArrowLabel::kClassId)
+      for (ZQBase* s : static_cast<ZQArrowLabel*>(c)->GetChildArray()) labels[c->GetKey()].push_back(s->GetKey());
+  EXPECT_EQ(labels[freed], std::vector<LONG>{links[0]});
+  EXPECT_EQ(labels[orphan], std::vector<LONG>{links[1]});
+  EXPECT_EQ(labels.count(spare), 0u) << "a free net without links is no label";
+  EXPECT_NE(p->nets[freed].inuse, 0) << "marked in use again, as a load repairs it";
+  EXPECT_EQ(p->nets[spare].inuse, 0);
+  std::size_t drawn = 0, labelled = 0;
+  for (int k = 0; k < p->linkslots; ++k) drawn += p->links[k].inuse != 0;
+  for (const auto& [net, own] : labels) labelled += own.size();
+  EXPECT_EQ(labelled, drawn) << "every link in use, once";
+}
+
 }  // namespace
 }  // namespace pm::test
 

@@ -133,6 +133,42 @@ TEST_F(RerouteTest, FailedRouteKeepsTheOldPath) {
   ExpectClean();
 }
 
+// The arrow routed anew stays on its net, which stays in use, labelled or
+// not: the deletion of an unlabelled arrow's last path frees its net, and
+// the new path puts it back (the object interface and the XML export walk
+// only nets in use).
+TEST_F(RerouteTest, ARoutedArrowKeepsItsNetInUseLabelledOrNot) {
+  for (const BYTE labd : {BYTE{0x01}, BYTE{0}}) {
+    SCOPED_TRACE(labd ? "labelled" : "unlabelled");
+    Page(kMethIdef0);
+    Box(100, 100, 200, 160);
+    Box(400, 100, 500, 160);
+    const int l = AddH(-1, 130, 200, 400, 5, 3, 0, 1, labd);
+    Sort();
+    const int net = page()->links[l].net;
+    ASSERT_GE(net, 0);
+    const int nets = page()->nnets;
+    Entry(l, 0, 1, 200, 130, 400, 130);
+    calls_.clear();
+    Double([&](const RouteCall& r) {
+      AddH(r.link, 120, 200, 300, 5, 0, 0, -1);
+      AddV(r.link, 300, 120, 140, 0, 0);
+      AddH(r.link, 140, 300, 400, 0, 3, -1, 1);
+      return r.link;
+    });
+    Reroute();
+    ASSERT_EQ(calls_.size(), 1u);
+    EXPECT_EQ(page()->links[l].inuse, 1);
+    EXPECT_EQ(page()->links[l].net, net);
+    EXPECT_EQ(page()->nets[net].inuse, 1);
+    EXPECT_EQ(page()->nnets, nets);
+    int segments = 0;
+    for (int i = 0; i < page()->nhsegs; ++i) segments += page()->hsegs[i].lnk == l;
+    for (int i = 0; i < page()->nvsegs; ++i) segments += page()->vsegs[i].lnk == l;
+    EXPECT_EQ(segments, 3) << "the new path";
+  }
+}
+
 // The old path goes through the deletion of the selection, which drops the
 // Undo Move copy; the move that re-routes keeps its copy.
 TEST_F(RerouteTest, ReroutingKeepsTheUndoMoveCopy) {

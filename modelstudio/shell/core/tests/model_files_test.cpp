@@ -194,18 +194,26 @@ TEST_F(ModelFilesTest, AModelFileIsOpenWhicheverPathNamesIt) {
 TEST_F(ModelFilesTest, ChosenFileGoesToItsReaderAndItsFolderIsRemembered) {
   static std::vector<std::string> opened;
   opened.clear();
+  // The IDL and XML openers answer as they are told: a refused file is no
+  // open (0), and the answer is handed back.
+  static bool accept = true;
   static struct Idl : NoIdlImport {
-    bool openIdl(const std::string& p) override { return opened.push_back("idl " + p), true; }
+    bool openIdl(const std::string& p) override { return opened.push_back("idl " + p), accept; }
   } idl;
   static struct Xml : NoXmlImport {
-    bool openXml(const std::string& p) override { return opened.push_back("xml " + p), true; }
+    bool openXml(const std::string& p) override { return opened.push_back("xml " + p), accept; }
   } xml;
   SetIdlOpenHost(&idl);
   SetXmlOpenHost(&xml);
   const std::string dir = pm::test::TempDir().string();
   EXPECT_EQ(OpenChosenModelFile(dir + "/a.IDL"), 1);
   EXPECT_EQ(OpenChosenModelFile(dir + "/b.xml"), 1);
-  EXPECT_EQ(opened, (std::vector<std::string>{"idl " + dir + "/a.IDL", "xml " + dir + "/b.xml"}));
+  accept = false;
+  EXPECT_EQ(OpenChosenModelFile(dir + "/c.idl"), 0);
+  EXPECT_EQ(OpenChosenModelFile(dir + "/d.XML"), 0);
+  accept = true;
+  EXPECT_EQ(opened, (std::vector<std::string>{"idl " + dir + "/a.IDL", "xml " + dir + "/b.xml",
+                                              "idl " + dir + "/c.idl", "xml " + dir + "/d.XML"}));
   EXPECT_EQ(GetDefaultSectProfileString("openpath", ""), dir);
   EXPECT_EQ(ModelFolderSetting(), dir);
 
