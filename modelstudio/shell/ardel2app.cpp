@@ -201,22 +201,22 @@ CArdel2App::~CArdel2App() {
 }
 
 BOOL CArdel2App::InitInstance() {
-  // 1-2: the profile key, and the first-run migration of the old INI files.
+  // The profile key, and the first-run migration of the old INI files.
   SetRegistryKey("Halvane\\NVZQr7");
   pm::shell::MigrateOldIniFiles(Profile());
-  // 3: lexicons and the help file.
+  // Lexicons and the help file.
   std::string folder;
   GetUserFolder(folder);
   pm::shell::ProvideUserLexicons(m_strUserFolder, ProgramPath());
   m_pszHelpFilePath = pm::shell::LocateHelpFile(ProgramPath() + ".HLP");
-  // 4: the repository application object.
+  // The repository application object.
   m_pRepositoryApplication = std::make_unique<pm::shell::CXVQNApplication>();
   pm::shell::InstallRepositoryBase();
-  // 5: the library's first stage, with the window layer's desktop figures.
+  // The library's first stage, with the window layer's desktop figures.
   pm::procdata::SetDesktopMetricsSource(QtDesktopMetrics);
   if (!NGInit1()) return FALSE;
   AfxSetResourceHandle(_rcInst);
-  // 6-7.
+  // The default settings section's name, the toolbars' state and the reports folder.
   {
     char buffer[256] = {};
     LoadString(_rcInst, kStrArdel, buffer, sizeof buffer);
@@ -224,7 +224,7 @@ BOOL CArdel2App::InitInstance() {
   }
   pm::shell::ResetToolbarState(*this);
   pm::shell::WriteReportsFolderDefault(Profile());
-  // 8-10.
+  // The meta data, OLE and the settings.
   CXVMetaData::Initialize();
   if (FAILED(CoInitialize(nullptr))) {
     AfxMessageBox(LoadMsgStr(kStrUnableInitializeOLELibraries));
@@ -232,29 +232,23 @@ BOOL CArdel2App::InitInstance() {
     return FALSE;
   }
   InitAppSettings();
-  // 11: the hooks.
-  pm::procdata::LibraryHooks hooks = pm::procdata::CurrentLibraryHooks();
-  hooks.get_app_arrow_width = pm::shell::HookGetAppArrowWidth;
-  hooks.get_default_sect_profile_string = pm::shell::HookGetDefaultSectProfileString;
-  hooks.write_default_sect_profile_string = pm::shell::HookWriteDefaultSectProfileString;
-  hooks.this_app_win_help = AppWinHelpHook;
-  pm::shell::SetHookSettings(this);
-  pm::procdata::SetLibraryHooks(hooks);
+  // The model library's hooks: settings, help, the arrow tools and the drawing.
+  pm::shell::InstallLibraryHooks(this, AppWinHelpHook);
   pm::shell::InstallArrowTools();
   pm::shell::CurrentStartupHost().fillDrawingHooks();
-  // 12-14.
+  // The status texts and the recent files.
   set_global_status_strings(&m_statusStrings);
   g_pStatusObject = &m_statusStrings;
   LoadStdProfileSettings(8);
-  // 14: the tree and combo controls are the window layer's own: nothing to load.
-  // 15-16.
+  // The tree and combo controls are the window layer's own: nothing to load.
+  // The splash window, the settings and the spelling engine's lexicons.
   CSplashWnd::AllowSplash(true);
   CSplashWnd::ShowSplash(nullptr);
   splashShown_ = CSplashWnd::Showing();
   LoadSettings();
   m_statusStrings.LoadStatusStrings();
   NameSpellEngineTree();
-  // 17: templates and the automation server.
+  // The document templates.
   {
     auto dictionary = MakeDictionaryTemplate();
     m_pDictionaryTemplate = dictionary.get();
@@ -263,7 +257,7 @@ BOOL CArdel2App::InitInstance() {
     m_pDiagramTemplate = diagram.get();
     AddDocTemplate(std::move(diagram));
   }
-  // 18: the main frame.
+  // The main frame.
   ownFrame_ = std::make_unique<CMainFrame>();
   if (!ownFrame_->LoadFrame(25101, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE, nullptr)) return FALSE;
   frame_ = ownFrame_.get();
@@ -286,7 +280,7 @@ BOOL CArdel2App::InitInstance() {
   pm::shell::InstallFrameDC();
   if (!pm::shell::RegisterDictionaryMetaData()) return FALSE;
   iMSGHelp = RegisterWindowMessage("commdlg_help");
-  // 21: cursors.
+  // Cursors.
   m_hcurArrow = ::LoadCursor(nullptr, IDC_ARROW);
   m_hcurWait = ::LoadCursor(nullptr, IDC_WAIT);
   const UINT first[18] = {300, 303, 301, 302, 304, 310, 309, 307, 305,
@@ -300,10 +294,10 @@ BOOL CArdel2App::InitInstance() {
   m_hcurSizeNS = ::LoadCursor(nullptr, IDC_SIZENS);
   m_hcurCurrent = m_hcurArrow;
   SetCursor(m_hcurCurrent);
-  // 22: the junction font.
+  // The junction font.
   if (g_juncfnt && str_to_logfont(g_juncfnt, &g_juncfont))
     gh_juncfont = CreateFontIndirect(&g_juncfont);
-  // 23: the web publisher's help contents are not offered.
+  // The web publisher's help contents are not offered.
   frame_->DeleteMenuItem(kCmdHelpArdelWebPublisherContents);
   if (m_bUseModelColors == 0) {
     g_drtxtcolor = g_systxtcolor;
@@ -312,7 +306,7 @@ BOOL CArdel2App::InitInstance() {
     g_drtxtcolor = g_xvtxtcolor;
     g_drbkcolor = g_xvbkgrnd;
   }
-  // 25-27.
+  // The layout and the screen's drawing area, then the methodologies' windows.
   frame_->RecalcLayout();
   {
     RECT client{};
@@ -322,13 +316,13 @@ BOOL CArdel2App::InitInstance() {
     g_scrnsy = (client.bottom - client.top) - m.hscroll_height;
   }
   pm::shell::CurrentStartupHost().registerMethodologyUI();
-  // 28-29.
+  // Connect at start, and the frame shown (minimised for an installation run).
   m_nConnectAtStart = static_cast<int>(std::strtol(
       GetProfileString("object manager", "connect on startup", "1").c_str(), nullptr, 10));
   installing_ = pm::shell::IsInstallRun(m_lpCmdLine);
   frame_->ShowWindow(installing_ ? SW_SHOWMINIMIZED : SW_SHOWMAXIMIZED);
   frame_->RecalcLayout();
-  // 30-32: the repository side, told the client build first.
+  // The repository side, told the client build first.
   pm::shell::CurrentStartupHost().setClientBuildNumber(pm::shell::kClientBuildNumber);
   if (!pm::shell::CurrentStartupHost().repositoryInitInstance()) return FALSE;
   if (!pm::shell::CurrentStartupHost().registerRepositorySemantics()) {
@@ -339,9 +333,9 @@ BOOL CArdel2App::InitInstance() {
       return FALSE;
     frame_->m_bRepositoryAvailable = FALSE;
   }
-  // 33: the synchronizer beside the program, by its absolute path.
+  // The synchronizer beside the program, by its absolute path.
   frame_->m_bSynchronizerPresent = pm::shell::SynchronizerPresent(ProgramPath()) ? TRUE : FALSE;
-  // 34: the splash's timer, at most 20 x 100 ms.
+  // The splash's timer, at most 20 x 100 ms.
   if (splashShown_) {
     for (int i = 0; i < 20 && !CSplashWnd::TimerFired(); ++i) {
       QApplication::processEvents();
@@ -350,17 +344,17 @@ BOOL CArdel2App::InitInstance() {
     CSplashWnd::HideSplash();
     splashShown_ = false;
   }
-  // 36: the automation entries.
+  // The automation entries.
   if (m_pDiagramTemplate) pm::shell::RegisterAutomationServer(*m_pDiagramTemplate, ProgramPath());
   // The automation API and the XML exchange server, which File Save As and
   // File Open of XML files create by program id.
   pm::shell::RegisterLibraryServers();
   // The server's file chooser and "File Exists" dialog as windows.
   xmlexchange::InstallXmlExchangeWindows();
-  // 35: the start-up argument, once the servers an XML argument opens
+  // The start-up argument, once the servers an XML argument opens
   // through are registered (a fresh settings folder has none before).
   opened_ = pm::shell::HandleStartupArgument(m_lpCmdLine);
-  // 38-39: connect at start.
+  // Connect at start.
   if (frame_->m_bRepositoryAvailable && !opened_ && (m_nConnectAtStart != 0 || installing_)) {
     const int connected = pm::shell::CurrentStartupHost().connectDialog(frame_->m_hWnd);
     if (connected != 1 && installing_) return FALSE;
@@ -370,7 +364,7 @@ BOOL CArdel2App::InitInstance() {
     }
   }
   frame_->m_bConnected = pm::shell::CurrentStartupHost().hasCurrentRepository() ? 1 : 0;
-  // 40-42.
+  // A new model when nothing opened, the report preferences, and running.
   if (!gp_cww && !opened_ && m_bShowStartup) frame_->SendMessage(WM_COMMAND, kCmdFileNew, 0);
   pm::shell::ProvideReportPreferences(m_strUserFolder);
   g_bAppRunning = 1;

@@ -7,6 +7,7 @@
 #include "modelstudio/shell/activity_browser.h"
 #include "modelstudio/shell/ardel2app.h"
 #include "modelstudio/shell/commands.h"
+#include "modelstudio/shell/core/app_settings.h"
 #include "modelstudio/shell/core/addin_menu.h"
 #include "modelstudio/shell/core/autosave.h"
 #include "modelstudio/shell/core/default_fonts.h"
@@ -21,6 +22,7 @@
 #include "modelstudio/shell/preferences_dialog.h"
 #include "modelstudio/shell/startup_calls.h"
 #include "platform/qt/qt_app.h"
+#include "procdata/geometry/hooks.h"
 #include "uiresources/command_ids.h"
 
 using namespace pm::uiresources;
@@ -49,6 +51,16 @@ class FrameMainWindow final : public MainWindowHost {
 };
 
 }  // namespace
+
+void InstallLibraryHooks(const CArdel2Settings* settings, void (*help)(DWORD, UINT)) {
+  pm::procdata::LibraryHooks hooks = pm::procdata::CurrentLibraryHooks();
+  hooks.get_app_arrow_width = HookGetAppArrowWidth;
+  hooks.get_default_sect_profile_string = HookGetDefaultSectProfileString;
+  hooks.write_default_sect_profile_string = HookWriteDefaultSectProfileString;
+  hooks.this_app_win_help = help;
+  SetHookSettings(settings);
+  pm::procdata::SetLibraryHooks(hooks);
+}
 
 void InstallPreferences() {
   static FrameMainWindow frame;

@@ -192,7 +192,7 @@ TVRRC CQNRepository::UpdateQuillon(bool create) {
   const char* masterName = GetUJMMasterDB();
   const LONG masterBuild = ServerGetMasterInfo(masterName)->GetFifthValue();
   const std::string name = GetName() != nullptr ? GetName() : "";
-  // 1. The client's version file.
+  // The client's version file.
   if (MetamodelDump()) {
     pm::repocore::WriteMetadataFile(
         pm::repocore::MetadataWritePath(pm::repocore::MetadataFile::kVersion, m_nClientId),
@@ -241,7 +241,7 @@ TVRRC CQNRepository::UpdateQuillon(bool create) {
     Status(LayerText(kIdsQueries));
     return ServerLoadQueries("QuillonQuery");
   };
-  // 2. What the repository records.
+  // What the repository records.
   bool schema = true, client = true;
   CString display = name, application;
   LONG storedGeneration = 0, storedBuild = 0;
@@ -278,7 +278,7 @@ TVRRC CQNRepository::UpdateQuillon(bool create) {
       return kTvrCancelled;
     }
   }
-  // 3. The repository's database, the master's name and the kind.
+  // The repository's database, the master's name and the kind.
   UseDB();
   CQNServerProc* proc = GetServerProc();
   if (proc == nullptr) return kTvrProcedureFailed;
@@ -292,7 +292,7 @@ TVRRC CQNRepository::UpdateQuillon(bool create) {
     // An upgrade whose scripts this kind has none of would record a
     // generation nothing brought about.
     if (!known) return kTvrNotSupported;
-    // 4. Oracle: the index tablespace first.
+    // Oracle: the index tablespace first.
     if (dbms == kDbmsOracle && (rc = ServerSetIndexTablespace()) != 0) return rc;
     // 5a. The schema.
     if (schema) {
@@ -329,7 +329,7 @@ TVRRC CQNRepository::UpdateQuillon(bool create) {
       }
     }
   } else {
-    // 6. The tables, the system rows and the generation's own additions.
+    // The tables, the system rows and the generation's own additions.
     Status(LayerText(kIdsTables));
     if (dbms == kDbmsSqlServer) {
       rc = ServerExecuteBatchFile("QuillonSchema", name.c_str(), "CURRENT_TIMESTAMP");
@@ -349,12 +349,12 @@ TVRRC CQNRepository::UpdateQuillon(bool create) {
             0)
       return rc;
   }
-  // 7. The procedures and the queries.
+  // The procedures and the queries.
   if (schema && (rc = runProcedures(args)) != 0) return rc;
   // The grants cover every table, also those a client script just made.
   if (dbms == kDbmsPostgreSql && (rc = GrantRepositoryAccess(args.role, args.master)) != 0)
     return rc;
-  // 8. The other clients' builds, or the new repository's metadata.
+  // The other clients' builds, or the new repository's metadata.
   if (!create) {
     for (int id = 1; id <= m_nCreationInfoCount; ++id)
       if (id != m_nClientId) LoadVersionInfo(id);
@@ -368,10 +368,10 @@ TVRRC CQNRepository::UpdateQuillon(bool create) {
     if ((rc = ServerAddCurrentUser()) != 0) return rc;
     if ((rc = ServerLoadSystemObjects(schema, client)) != 0) return rc;
   }
-  // 9. The new tables, and the repository open again.
+  // The new tables, and the repository open again.
   const TVRRC loaded = LoadSystemTables(0, 0);
   Open(2, false, nullptr, nullptr, nullptr, nullptr, nullptr);
-  // 10. What the repository now is.
+  // What the repository now is.
   SHORT id = m_nClientId;
   LONG newGeneration = schema ? kSchemaGeneration : 0;
   LONG newBuild = client ? (clientBuild != 0 ? clientBuild : masterBuild) : 0;

@@ -26,12 +26,12 @@
 #include "procdata/core/model_free.h"
 #include "procdata/core/ucid.h"
 #include "procdata/objectapi/zq_workspace.h"
+#include "uiresources/string_ids.h"
 
 namespace {
 
 constexpr char kImportProgId[] = "xmlexchange.Importxmlexchange.1";
 constexpr char kExportProgId[] = "xmlexchange.Exportxmlexchange.1";
-constexpr UINT kNoSuchMethod = 16617;
 constexpr std::size_t kSystemTextSize = 400;
 
 void ShowSystemText(HRESULT hr) {
@@ -59,7 +59,7 @@ int CallServer(const char* progId, const char* method, const char* path,
   if (FAILED(hr)) {
     server->Release();
     if (namedMessage)
-      AfxMessageBox(LoadMsgStr2(kNoSuchMethod, progId, method), MB_OK | MB_ICONEXCLAMATION);
+      AfxMessageBox(LoadMsgStr2(pm::uiresources::kStrComponentDoesMethod, progId, method), MB_OK | MB_ICONEXCLAMATION);
     else
       ShowSystemText(hr);
     return 0;

@@ -268,13 +268,13 @@ CQueryFrame::~CQueryFrame() {
 
 int CQueryFrame::CreateBrowser(HWND parent) {
   BrowserState& browser = Browser();
-  // 1. The result to show at the end.
+  // The result to show at the end.
   CReport* last = report::OpenReports().empty() ? nullptr : report::OpenReports().back();
   parent_ = parent;
   // 2-4, 11-12. The folder tree, the definitions, the archive and the script.
   const bool reopening = !ReportDefs().empty();
   BuildFolderTree();
-  // 5-6. The placement.
+  // The placement.
   opened_ = ReadPlacement(BrowserApp().GetProfileString(kPlacementKey), reopening, ScreenSize(), 32);
   memory_.paneWidth = opened_.paneWidth;
   memory_.folderHeight = opened_.folderHeight;
@@ -282,7 +282,7 @@ int CQueryFrame::CreateBrowser(HWND parent) {
   paneVisible_ = opened_.paneShown;
   memory_.shown = paneVisible_;
   normalRect_ = opened_.rect;
-  // 7. The window with menu 6063.
+  // The window with menu 6063.
   const pm::platform::ScopedResourceHandle resources(BrowserModule());
   CWnd* owner = parent != nullptr ? CWnd::FromHandle(parent) : nullptr;
   if (!LoadFrame(IDR_BROWSER_MENU, WS_OVERLAPPEDWINDOW, owner)) return 0;
@@ -292,7 +292,7 @@ int CQueryFrame::CreateBrowser(HWND parent) {
   if (auto table = pm::platform::LoadAcceleratorTable(BrowserModule(),
                                                       MAKEINTRESOURCE(IDR_BROWSER_ACCELERATORS)))
     GiveAccelerators(std::move(*table));
-  // 8. The tool bar with the results combo, less what the flags remove.
+  // The tool bar with the results combo, less what the flags remove.
   if (toolbar_.Create(this)) {
     toolbar_.LoadBitmap(IDB_BROWSER_TOOLBAR);
     const int width = 320;
@@ -319,7 +319,7 @@ int CQueryFrame::CreateBrowser(HWND parent) {
     status_.SetIndicators(kIndicators, 1);
     SetStatusBar(&status_);
   }
-  // 9. "New S&QL Query..." first in the File menu.
+  // "New S&QL Query..." first in the File menu.
   if (QMenuBar* bar = MenuBar(); bar != nullptr && !bar->actions().isEmpty()) {
     if (QMenu* file = bar->actions().first()->menu()) {
       const std::string text = LoadBrowserString(kStrNewSqlQuery);
@@ -333,18 +333,18 @@ int CQueryFrame::CreateBrowser(HWND parent) {
     }
   }
   HookMenus();
-  // 10. The print view (the broker's clients register with the panes).
+  // The print view (the broker's clients register with the panes).
   printView_ = std::make_unique<CPrintView>();
   if (!printView_->Create(this)) printView_.reset();
-  // 12. The combo from the history when the script existed already.
+  // The combo from the history when the script existed already.
   combo_.FillHistory();
   if (combo_.Combo() != nullptr) combo_.Combo()->SetCurSel(-1);
-  // 13. On the first opening the populated folders close again.
+  // On the first opening the populated folders close again.
   if (!reopening && Folders().display != nullptr) {
     for (CBrowseNode* c = Folders().display->FirstChild(); c != nullptr; c = c->NextSibling())
       c->Close();
   }
-  // 14. Shown with its placement.
+  // Shown with its placement.
   if (QMainWindow* window = MainWindow()) {
     window->setGeometry(normalRect_.left, normalRect_.top, normalRect_.right - normalRect_.left,
                         normalRect_.bottom - normalRect_.top);
@@ -364,7 +364,7 @@ int CQueryFrame::CreateBrowser(HWND parent) {
   SetWindowText(caption.empty() ? kWindowTitle : caption.c_str());
   CallbackState().exists = true;
   UpdateResultTitle();
-  // 15. The last result of an earlier opening.
+  // The last result of an earlier opening.
   if (last != nullptr) ShowReport(last);
   return 1;
 }
@@ -461,18 +461,18 @@ void CQueryFrame::OnClose() { CloseBrowser(); }
 void CQueryFrame::CloseBrowser() {
   if (closing_) return;
   closing_ = true;
-  // 1. The report servers hear that the frame closes.
+  // The report servers hear that the frame closes.
   for (CExternalServer* server : ExternalServers()) server->SendMessage(KWBR_FRAME_CLOSING);
-  // 2. The print view ends its job; the output view forgets its result.
+  // The print view ends its job; the output view forgets its result.
   if (printView_ != nullptr) printView_->EndJob(true);
   if (frame::CQueryOutputView* view = OutputView()) {
     view->SetReport(nullptr);
     view->OnReportChanged();
   }
   current_ = nullptr;
-  // 3. The broker.
+  // The broker.
   FoldersHost().destroyBroker();
-  // 4. The placement.
+  // The placement.
   Placement p;
   RECT r = normalRect_;
   if (!IsValidPlacementRect(r, ScreenSize())) {
@@ -501,11 +501,11 @@ void CQueryFrame::CloseBrowser() {
   p.paneShown = paneVisible_;
   p.minimized = MainWindow() != nullptr && MainWindow()->isMinimized();
   BrowserApp().WriteProfileString(kPlacementKey, PlacementText(p).c_str());
-  // 5. The transient windows: history, icons, the query editor.
+  // The transient windows: history, icons, the query editor.
   history_.reset();
   CloseTransientWindows();
   ClosePartWindow(PartWindow::kQueryEditor);
-  // 6. The tree's root, the window, the host's session.
+  // The tree's root, the window, the host's session.
   if (folderPane_ != nullptr) folderPane_->SaveRoot();
   combo_.Clear();
   KWBRSESSIONPROC session = Browser().sessionProc;
@@ -897,7 +897,7 @@ bool CQueryFrame::ExecuteQueryText(const char* name, const char* sql, const char
 bool CQueryFrame::RunExecuteDialog(std::unique_ptr<CExecuteDlg> dialog, CBrowseNode* node,
                                    CReportDef* definition, const std::string& name,
                                    const std::string& sql, const std::string& description) {
-  // 1. Transient windows closed, no cancel request.
+  // Transient windows closed, no cancel request.
   CloseTransientWindows();
   cancelRequested_ = false;
   CallbackFrame& callback = CallbackState();
@@ -905,7 +905,7 @@ bool CQueryFrame::RunExecuteDialog(std::unique_ptr<CExecuteDlg> dialog, CBrowseN
   callback.tables.clear();
   if (pending_ != 0) callback.tables.push_back(pending_);
   CExecuteDlg* running = dialog.get();
-  // 2. The modal run; the idle handler starts the query. The call-back's
+  // The modal run; the idle handler starts the query. The call-back's
   // windows are this dialog's while it runs (TakeRunCancel).
   executeDialog_ = running;
   const INT_PTR answer = running->DoModal();
@@ -915,7 +915,7 @@ bool CQueryFrame::RunExecuteDialog(std::unique_ptr<CExecuteDlg> dialog, CBrowseN
   CReport* made = nullptr;
   const std::string title = running->Title();
   if (answer == IDOK) {
-    // 4. Ad hoc SQL gets a definition and a node under "New Queries".
+    // Ad hoc SQL gets a definition and a node under "New Queries".
     if (definition == nullptr) {
       definition = new CReportDef("", title.c_str(), sql.c_str(), description.c_str());
       CBrowseNode* folder = EnsureNewQueriesFolder();
@@ -932,21 +932,21 @@ bool CQueryFrame::RunExecuteDialog(std::unique_ptr<CExecuteDlg> dialog, CBrowseN
       table = rtm_create(title.c_str(), 1, 0);
     }
     if (empty && !KeepsEmptyResult(definition->GetText())) {
-      // 5. No rows (a run that failed has shown why instead).
+      // No rows (a run that failed has shown why instead).
       if (!cancelled && !running->ShowedFailure()) {
         auto* message = new CMessage(kStrNoRows, kMessageNotice, kStyleOk, title.c_str());
         message->Log();
         message->Display();
       }
     } else if (table != 0) {
-      // 6. The count on the status line.
+      // The count on the status line.
       const std::vector<std::string> inserts =
           RowsReturnedInserts(static_cast<long>(rtm_get_nrows(table)), title, SystemPrimaryLanguage());
       auto* status = new CMessage(kStrRowsReturned, kMessageNotice, kStyleHostOnly,
                                   inserts[0].c_str(), inserts[1].c_str());
       status->Log();
       status->Display();
-      // 7-10. The result, its view, its node and the combo.
+      // The result, its view, its node and the combo.
       HRTM parameters = pending_;
       pending_ = 0;
       COutputBrowseNode* output = AttachRunResult(node, table, parameters, std::string());
@@ -967,7 +967,7 @@ bool CQueryFrame::RunExecuteDialog(std::unique_ptr<CExecuteDlg> dialog, CBrowseN
       }
     }
   }
-  // 11. Always.
+  // Always.
   executing_ = false;
   cancelRequested_ = false;
   callback.cancelRequested = false;
