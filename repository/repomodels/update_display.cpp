@@ -1,5 +1,6 @@
 #include "repository/repomodels/update_display.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -80,7 +81,48 @@ int CQNObject::DisplayProperty(CQNObject* object, const char* propertyName, CStr
 
 // --- Display lines ---
 
+namespace {
+
+void AddOnce(std::vector<CQNUpdate*>& out, CQNUpdate* r) {
+  if (std::find(out.begin(), out.end(), r) == out.end()) out.push_back(r);
+}
+
+// The parents of a record as the review shows them: a bookkeeping parent
+// gives way to the parents it is shown under.
+void ShownParents(CQNUpdate* r, std::vector<CQNUpdate*>& out, std::vector<CQNUpdate*>& seen) {
+  for (int i = 0; i < r->GetParentCount(); ++i) {
+    CQNUpdate* p = r->GetParent(i);
+    if (p == nullptr || std::find(seen.begin(), seen.end(), p) != seen.end()) continue;
+    seen.push_back(p);
+    if (p->IsBookkeeping())
+      ShownParents(p, out, seen);
+    else
+      AddOnce(out, p);
+  }
+}
+
+// The children of a record as the review shows them: a bookkeeping child is
+// one of them and what it holds is shown beside it.
+void ShownChildren(CQNUpdate* r, std::vector<CQNUpdate*>& out, std::vector<CQNUpdate*>& seen) {
+  for (int i = 0; i < r->GetChildCount(); ++i) {
+    CQNUpdate* c = r->GetChild(i);
+    if (c == nullptr || std::find(seen.begin(), seen.end(), c) != seen.end()) continue;
+    seen.push_back(c);
+    AddOnce(out, c);
+    if (c->IsBookkeeping()) ShownChildren(c, out, seen);
+  }
+}
+
+}  // namespace
+
 QNOChangeRecordDisplayI::~QNOChangeRecordDisplayI() = default;
+
+bool pm::repomodels::ShownAtTopLevel(CQNUpdate* record) {
+  if (record == nullptr) return false;
+  std::vector<CQNUpdate*> parents, seen{record};
+  ShownParents(record, parents, seen);
+  return parents.empty();
+}
 
 CQNUpdateDisplay::CQNUpdateDisplay(CPtrList* list, DWORD key, WORD operation, CQNUpdate* record,
                                    TVR_UPDATE_STATUS status, WORD, CQNUpdate* internal)
@@ -101,9 +143,15 @@ CQNUpdateDisplay::CQNUpdateDisplay(CPtrList* list, DWORD key, WORD operation, CQ
     }
     internal->SetDisplay(this);
   } else if (record != nullptr) {
-    m_aCells[kColParentCount] = static_cast<DWORD>(record->GetParentCount());
-    m_aCells[kColChildCount] = static_cast<DWORD>(record->GetChildCount());
-    m_aCells[kColTopLevel] = record->IsTopLevel() ? 1 : 0;
+    std::vector<CQNUpdate*> seen{record};
+    ShownParents(record, m_aShownParents, seen);
+    if (!record->IsBookkeeping()) {
+      seen.assign(1, record);
+      ShownChildren(record, m_aShownChildren, seen);
+    }
+    m_aCells[kColParentCount] = static_cast<DWORD>(m_aShownParents.size());
+    m_aCells[kColChildCount] = static_cast<DWORD>(m_aShownChildren.size());
+    m_aCells[kColTopLevel] = m_aShownParents.empty() ? 1 : 0;
     record->SetDisplay(this);
   }
 }
@@ -174,8 +222,8 @@ DWORD CQNUpdateDisplay::GetParent(CPtrList*, int i) {
   CQNUpdateDisplay* line = nullptr;
   if (m_pInternal != nullptr) {
     if (i == 0) line = record->GetDisplay();
-  } else if (CQNUpdate* parent = record->GetParent(i)) {
-    line = parent->GetDisplay();
+  } else if (i < static_cast<int>(m_aShownParents.size())) {
+    line = m_aShownParents[static_cast<std::size_t>(i)]->GetDisplay();
   }
   return line != nullptr ? line->GetHandle() : 0;
 }
@@ -183,11 +231,12 @@ DWORD CQNUpdateDisplay::GetParent(CPtrList*, int i) {
 DWORD CQNUpdateDisplay::GetChild(CPtrList*, int i) {
   CQNUpdate* record = GetUpdate();
   if (m_pInternal != nullptr || record == nullptr || i < 0) return 0;
-  if (i < record->GetChildCount()) {
-    CQNUpdateDisplay* line = record->GetChild(i)->GetDisplay();
+  const int children = static_cast<int>(m_aShownChildren.size());
+  if (i < children) {
+    CQNUpdateDisplay* line = m_aShownChildren[static_cast<std::size_t>(i)]->GetDisplay();
     return line != nullptr ? line->GetHandle() : 0;
   }
-  const std::size_t n = static_cast<std::size_t>(i - record->GetChildCount());
+  const std::size_t n = static_cast<std::size_t>(i - children);
   // A nested line deleted on its own leaves a retired handle: 0.
   return n < m_aNested.size() && FromHandle(m_aNested[n]) != nullptr ? m_aNested[n] : 0;
 }
