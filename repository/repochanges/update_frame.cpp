@@ -630,6 +630,7 @@ bool CUpdateFrame::CreateAndShow() {
     m_toolBar.SetButtons(buttons, 16);
     DockControlBar(&m_toolBar, CBRS_ALIGN_TOP);
   }
+  if (m_args.options != nullptr && m_args.options->m_bReviewOnly) ShowReviewOnly();
   MoveWindow(m_rect.left, m_rect.top, m_rect.right - m_rect.left, m_rect.bottom - m_rect.top,
              FALSE);
   // 9.
@@ -638,6 +639,30 @@ bool CUpdateFrame::CreateAndShow() {
   AfterShow();
   OnIdleUpdateCmdUI();
   return true;
+}
+
+// A review that stores nothing (Review Changes) says so in its caption and
+// on its apply command: that command undoes in the model the changes the
+// user cancelled, and Quillon > Save is what stores the model.
+void CUpdateFrame::ShowReviewOnly() {
+  m_args.caption += " (nothing is stored here: Quillon > Save stores the model)";
+  const QString tip = QStringLiteral(
+      "Undo the cancelled changes in the model and close; nothing is stored in Quillon");
+  const int index = m_toolBar.CommandToIndex(kCmdApply);
+  if (QAction* action = index >= 0 ? m_toolBar.ButtonAction(index) : nullptr) {
+    action->setText(QStringLiteral("Undo cancelled changes"));
+    action->setToolTip(tip);
+    action->setStatusTip(tip);
+  }
+  if (QMainWindow* window = MainWindow())
+    if (QMenuBar* bar = window->menuBar())
+      for (QAction* menu : bar->actions())
+        if (QMenu* items = menu->menu())
+          for (QAction* item : items->actions())
+            if (item->text() == QStringLiteral("&Apply to Quillon")) {
+              item->setText(QStringLiteral("&Undo cancelled changes in the model"));
+              item->setStatusTip(tip);
+            }
 }
 
 int CUpdateFrame::OnCreate() { return CFrameWnd::OnCreate(); }

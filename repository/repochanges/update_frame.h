@@ -218,6 +218,7 @@ class REPOCHANGES_API CUpdateFrame : public CFrameWnd {
   int OnCreate() override;
   virtual void AfterShow() {}
   void HookMenus();
+  void ShowReviewOnly();
   UINT m_nHighlighted = 0;
   virtual int CurrentLeftPaneWidth() { return m_nLeftPaneWidth; }
   void RunToggleCallback();

@@ -38,6 +38,7 @@
 #include "platform/qt/qt_dialog.h"
 #include "platform/core/testing/test_env.h"
 #include "procdata/core/diagram.h"
+#include "procdata/core/model_create.h"
 #include "procdata/core/model_open.h"
 #include "repository/repocore/tests/peer_process.h"
 #include "repository/repochanges/review_driver.h"
@@ -379,6 +380,119 @@ TEST_P(CommandFlowTest, DISABLED_AnotherProcessMovesABoxAndSaves) {
   ASSERT_NE(m, nullptr);
   Show(m);
   ASSERT_TRUE(MoveFirstBox(m));
+  sModel* saved = nullptr;
+  ASSERT_EQ(save_model_to_repository(nullptr, m, &saved, 0, 0), 0) << LastLogged();
+}
+
+
+// The model's author as Model Properties sets it.
+void SetAuthor(sModel* m, const char* author) {
+  farzfree(m->author);
+  m->author = pm::procdata::DupText(author);
+  m->mflags |= kModelChanged;
+}
+
+// A stale save of a conflicting change, the review setting unticked: this
+// process saved the model as, another process of the program sets the
+// author to "A3" and saves; this one, still on the older version, sets
+// "B3" and saves. The conflict window shows, with this user's change
+// cancelled in the client's pane against the stored one in the server's;
+// applied as it stands the stored value wins. Without any review to show
+// (no review callback) a message names the change that was not stored.
+TEST_P(CommandFlowTest, AStaleSaveOfAConflictingChangeShowsTheConflictOrNamesWhatWasNotStored) {
+  for (const bool withReview : {true, false}) {
+    SCOPED_TRACE(withReview ? "conflict window" : "no review");
+    sModel* m = nullptr;
+    g_choice.model = withReview ? "Order handling" : "Order handling 2";
+    ASSERT_NO_FATAL_FAILURE(SampleSavedAsAndShown(&m));
+    {
+      std::ofstream(SecondProcessFolder() / "model") << g_choice.model << "\n";
+    }
+    std::string output;
+    ASSERT_EQ(RunSecondProcess("AnotherProcessSetsTheAuthorAndSaves", &output), 0) << output;
+    ASSERT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;
+    const DWORD id = StoredId(g_choice.model);
+    const std::string author =
+        "SELECT DISTINCT p.StringValue FROM qnObjectProperty p JOIN qnProperty d ON "
+        "d.PropertyId = p.PropertyId WHERE d.PropertyName = 'XVAuthor'";
+    const std::string version = One("SELECT Version FROM qnObject WHERE ObjectId = " + std::to_string(id));
+    app_.m_bReviewChanges = 0;
+    SetAuthor(m, "B3");
+    Show(m);
+    std::string caption;
+    std::vector<std::string> client, server;
+    int reviews = 0;
+    QNUpdateCallback callback = nullptr;
+    CQNClassFactory* factory = CQNObject::GetCurrentClassFactory();
+    ASSERT_NE(factory, nullptr);
+    if (withReview) {
+      pm::repodialogs::SetChangeManagerHost(nullptr);
+      pm::repochanges::SetReviewDriverForTests([&](CUpdateFrame* frame) {
+        ++reviews;
+        pm::repochanges::ReviewGuard(frame, 60000);
+        pm::repochanges::ReviewSettle(50);
+        caption = pm::repochanges::ReviewCaption(frame);
+        if (auto* both = dynamic_cast<CParallelScriptFrame*>(frame)) {
+          client = PaneRows(both->Left()->List());
+          server = PaneRows(both->Right()->List());
+        }
+        pm::repochanges::ReviewGrab(frame, "/tmp/repository_stale_save_conflict.png");
+        pm::repochanges::ReviewClick(frame, pm::repochanges::kCmdApply);
+      });
+    } else {
+      callback = factory->GetUpdateCallback();
+      factory->SetUpdateCallback(nullptr);
+      ExpectBoxes(1);
+    }
+    const std::size_t boxes = BoxTexts().size();
+    sModel* saved = nullptr;
+    const int rc = save_model_to_repository(nullptr, m, &saved, 0, 0);
+    pm::repochanges::SetReviewDriverForTests(nullptr);
+    pm::repodialogs::SetChangeManagerHost(&g_acceptReview);
+    if (!withReview) factory->SetUpdateCallback(callback);
+    EXPECT_EQ(rc, 0) << LastLogged();
+    // The stored value stays, as the change control gives it the win.
+    const std::vector<std::string> authors = Rows(author);
+    EXPECT_NE(std::find(authors.begin(), authors.end(), "A3"), authors.end());
+    EXPECT_EQ(std::find(authors.begin(), authors.end(), "B3"), authors.end());
+    if (withReview) {
+      EXPECT_EQ(reviews, 1) << "the conflict window shows though the review setting is off";
+      EXPECT_NE(caption.find("Conflict Resolution"), std::string::npos) << caption;
+      const auto named = [](const std::vector<std::string>& rows, const char* value) {
+        return std::find_if(rows.begin(), rows.end(), [&](const std::string& row) {
+                 return row.find("'XVAuthor'") != std::string::npos &&
+                        row.find(value) != std::string::npos;
+               }) != rows.end();
+      };
+      EXPECT_TRUE(named(client, "B3")) << ::testing::PrintToString(client);
+      EXPECT_TRUE(named(server, "A3")) << ::testing::PrintToString(server);
+      for (const std::string& row : client)
+        if (row.find("'XVAuthor'") != std::string::npos) EXPECT_EQ(row[0], 'X') << row << ": cancelled";
+    } else {
+      ASSERT_EQ(BoxTexts().size(), boxes + 1) << LastLogged();
+      const std::string said = BoxTexts().back();
+      EXPECT_NE(said.find("were not stored"), std::string::npos) << said;
+      EXPECT_NE(said.find("'XVAuthor' property to B3"), std::string::npos) << said;
+    }
+    EXPECT_EQ(One("SELECT Version FROM qnObject WHERE ObjectId = " + std::to_string(id)), version)
+        << "nothing of this user's was stored";
+  }
+}
+
+// The second process of the test above: opens the stored model, sets its
+// author to "A3" and saves.
+TEST_P(CommandFlowTest, DISABLED_AnotherProcessSetsTheAuthorAndSaves) {
+  if (!InSecondProcess()) GTEST_SKIP() << "run by the stale save test";
+  std::string name;
+  std::getline(std::ifstream(SecondProcessFolder() / "model"), name);
+  ASSERT_FALSE(name.empty());
+  UseProgramSemantics();
+  ExpectBoxes(1);
+  ASSERT_EQ(pm::repository::open_model_by_name("Sales", name.c_str()), 1) << LastLogged();
+  sModel* m = gp_modelhead;
+  ASSERT_NE(m, nullptr);
+  Show(m);
+  SetAuthor(m, "A3");
   sModel* saved = nullptr;
   ASSERT_EQ(save_model_to_repository(nullptr, m, &saved, 0, 0), 0) << LastLogged();
 }

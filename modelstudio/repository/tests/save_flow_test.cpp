@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
+#include <QAction>
 #include <QScrollBar>
 #include <QTest>
 
@@ -1634,6 +1635,7 @@ TEST_P(SaveFlowTest, ReviewChangesInALibraryThatKeepsVersionsShowsEachChangeAndO
   const std::string kRename = "U\tChange XVActivity Ship goods name to Ship the goods";
   const std::string kArrow = "C\tCreate XVArrow Packing list ";
   ReviewRows top, clicked, closedByLeft, openedByRight, closedByMinus, openedByPlus, doubled;
+  std::string caption, tip;
   bool keyed = false;
   int reviews = 0;
   pm::repodialogs::SetChangeManagerHost(nullptr);
@@ -1647,6 +1649,10 @@ TEST_P(SaveFlowTest, ReviewChangesInALibraryThatKeepsVersionsShowsEachChangeAndO
     CUpdateScriptListBox& box = single->View()->ListBox();
     auto* view = qobject_cast<QAbstractItemView*>(box.GetWidget());
     top = ReviewRows::Of(list);
+    caption = pm::repochanges::ReviewCaption(frame);
+    const int apply = frame->ToolBar().CommandToIndex(pm::repochanges::kCmdApply);
+    if (QAction* action = apply >= 0 ? frame->ToolBar().ButtonAction(apply) : nullptr)
+      tip = action->toolTip().toStdString();
     pm::repochanges::ReviewGrab(frame, "/tmp/review_versions_top.png");
     const int row = top.Row(kBox);
     if (view == nullptr || row < 0) return pm::repochanges::ReviewClick(frame, kCancelReview), void();
@@ -1723,6 +1729,52 @@ TEST_P(SaveFlowTest, ReviewChangesInALibraryThatKeepsVersionsShowsEachChangeAndO
   EXPECT_EQ(openedByPlus.rows, clicked.rows);
   EXPECT_EQ(doubled.rows, clicked.rows) << "a double click on the marker opens the row";
   for (const std::string& row : doubled.rows) EXPECT_NE(row[0], 'X') << row << ": nothing toggled";
+  // The window says it stores nothing, and so does its green tick.
+  EXPECT_NE(caption.find("Review Changes"), std::string::npos) << caption;
+  EXPECT_NE(caption.find("nothing is stored here"), std::string::npos) << caption;
+  EXPECT_NE(tip.find("nothing is stored in Quillon"), std::string::npos) << tip;
+
+  // The tick undoes in the model what the user cancelled and stores
+  // nothing: the rename toggled off, the model shown afterwards has the old
+  // name and the repository the version it had.
+  const std::string version = One("SELECT Version FROM qnObject WHERE ObjectName = 'Order handling'");
+  const std::string objects = One("SELECT CAST(COUNT(*) AS INTEGER) FROM qnObject");
+  g_cww = &window;
+  bool toggled = false;
+  pm::repodialogs::SetChangeManagerHost(nullptr);
+  // The model shown anew opens its windows; this test has no frame for them.
+  ExpectBoxes(1);
+  pm::repochanges::SetReviewDriverForTests([&](CUpdateFrame* frame) {
+    pm::repochanges::ReviewGuard(frame, 60000);
+    pm::repochanges::ReviewSettle(50);
+    auto* single = dynamic_cast<CSingleScriptFrame*>(frame);
+    const int row = single != nullptr ? ReviewRows::Of(single->View()->List()).Row(kRename) : -1;
+    if (row >= 0) {
+      pm::repochanges::ReviewSelectRow(frame, row);
+      toggled = pm::repochanges::ReviewCommand(frame, pm::repochanges::kCmdToggle) &&
+                single->View()->List().RowText(row)[0] == 'X';
+    }
+    pm::repochanges::ReviewGrab(frame, "/tmp/review_versions_cancelled.png");
+    pm::repochanges::ReviewClick(frame, pm::repochanges::kCmdApply);
+  });
+  pm::repository::InstallRepositoryCommands();
+  pm::shell::RunRepositoryCommand(25246, flags, {});
+  pm::shell::SetRepositoryCommandHost(nullptr);
+  pm::repochanges::SetReviewDriverForTests(nullptr);
+  pm::repodialogs::SetChangeManagerHost(&g_acceptReview);
+  g_cww = nullptr;
+  EXPECT_TRUE(toggled) << LastLogged() << ::testing::PrintToString(BoxTexts());
+  bool oldName = false, newName = false;
+  for (sModel* open = gp_modelhead; open != nullptr; open = open->next)
+    for (int a = 0; a < open->actslots; ++a)
+      if (open->acts[a].inuse && open->acts[a].name != nullptr) {
+        oldName = oldName || std::string(open->acts[a].name) == "Ship goods";
+        newName = newName || std::string(open->acts[a].name) == "Ship the goods";
+      }
+  EXPECT_TRUE(oldName) << "the cancelled rename is undone in the model";
+  EXPECT_FALSE(newName);
+  EXPECT_EQ(One("SELECT Version FROM qnObject WHERE ObjectName = 'Order handling'"), version);
+  EXPECT_EQ(One("SELECT CAST(COUNT(*) AS INTEGER) FROM qnObject"), objects);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, SaveFlowTest,
