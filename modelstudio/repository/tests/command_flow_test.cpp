@@ -294,6 +294,7 @@ TEST_P(CommandFlowTest, RefreshAfterAnotherProcessSavedShowsItsChangeAndNothingO
   for (const std::string& row : server) EXPECT_FALSE(NamesNoObject(row)) << row;
 }
 
+
 // Every box of a model as its rectangle, sorted: activity numbers and diagram
 // slots are given anew by a restore, the places of the boxes are not.
 std::multiset<std::tuple<int, int, int, int>> BoxRects(const sModel* m) {
@@ -380,6 +381,13 @@ TEST_P(CommandFlowTest, DISABLED_AnotherProcessMovesABoxAndSaves) {
   ASSERT_NE(m, nullptr);
   Show(m);
   ASSERT_TRUE(MoveFirstBox(m));
+  // The editor marks the page's drawing changed: its revision goes up.
+  if (std::ifstream(SecondProcessFolder() / "as the editor").good())
+    for (int i = 0; i < m->dgrslots; ++i)
+      if (m->dgrs[i].page != nullptr && m->dgrs[i].page->ndabs > 0) {
+        dirty_dgr_graphic(m, i);
+        break;
+      }
   sModel* saved = nullptr;
   ASSERT_EQ(save_model_to_repository(nullptr, m, &saved, 0, 0), 0) << LastLogged();
 }
@@ -714,6 +722,135 @@ TEST_P(CommandFlowTest, FourSavesInALibraryThatKeepsVersionsListOpenAndCompareIn
             (std::vector<std::string>{"Version 2", "Release 1", "Version 4"}));
   EXPECT_EQ(One(objects + versionId("Version 4")), counts[3]);
 }
+
+// The rows of a list of the review that carry the marker of changes under
+// them.
+std::vector<std::string> MarkedRows(CUpdateScript& list) {
+  std::vector<std::string> rows;
+  for (int i = 0; i < list.RowCount(); ++i)
+    if (list.HasHiddenChildren(list.RowRecord(i))) rows.push_back(list.RowText(i));
+  return rows;
+}
+
+bool IsBookkeepingRow(const std::string& row) {
+  for (const char* kept : {"'XVVersion'", "'XVCurrentDiagram'", "'XVDiagramNumber'", "'XVBoxType'"})
+    if (row.find(kept) != std::string::npos) return true;
+  return false;
+}
+
+void KeepVersions(CQNLibrary* library) {
+  LONG id = static_cast<LONG>(library->GetId());
+  char keep = 1;
+  ASSERT_EQ(CQNObject::ServerCall("qn_Library_Set_Archive", nullptr, 2, 1, static_cast<void*>(&id),
+                                  4, 1, static_cast<void*>(&keep), 1),
+            0);
+}
+
+// Quillon > Refresh in a library that keeps versions, after another process
+// of the program moved a box (its page's revision going up) and saved: the
+// server pane shows the moved box at its top level, and the revision's row
+// holds nothing under it.
+TEST_P(CommandFlowTest, RefreshInALibraryThatKeepsVersionsShowsTheMovedBoxAtTheTopLevel) {
+  ASSERT_NO_FATAL_FAILURE(KeepVersions(sales_));
+  sModel* m = nullptr;
+  ASSERT_NO_FATAL_FAILURE(SampleSavedAsAndShown(&m));
+  std::ofstream(SecondProcessFolder() / "as the editor").put('1');
+  ASSERT_NO_FATAL_FAILURE(AnotherProcessMovesABoxAndSaves());
+  std::filesystem::remove(SecondProcessFolder() / "as the editor");
+  std::vector<std::string> server, marked;
+  std::string caption;
+  pm::repodialogs::SetChangeManagerHost(nullptr);
+  pm::repochanges::SetReviewDriverForTests([&](CUpdateFrame* frame) {
+    pm::repochanges::ReviewGuard(frame, 60000);
+    pm::repochanges::ReviewSettle(50);
+    caption = pm::repochanges::ReviewCaption(frame);
+    if (auto* both = dynamic_cast<CParallelScriptFrame*>(frame)) {
+      server = PaneRows(both->Right()->List());
+      marked = MarkedRows(both->Right()->List());
+    }
+    pm::repochanges::ReviewGrab(frame, "/tmp/repository_refresh_versions.png");
+    pm::repochanges::ReviewClick(frame, pm::repochanges::kCmdCancel);
+  });
+  pm::shell::RepositoryFlags flags;
+  flags.available = flags.connected = true;
+  pm::shell::RunRepositoryCommand(25247, flags, {});
+  pm::repochanges::SetReviewDriverForTests(nullptr);
+  pm::repodialogs::SetChangeManagerHost(&g_acceptReview);
+  EXPECT_NE(caption.find("Refresh"), std::string::npos) << caption;
+  const std::string listed = ::testing::PrintToString(server);
+  EXPECT_NE(std::find_if(server.begin(), server.end(),
+                         [](const std::string& row) {
+                           return row.find("XVBox") != std::string::npos &&
+                                  row.find("'XVBoxCoordinates'") != std::string::npos;
+                         }),
+            server.end())
+      << listed;
+  EXPECT_NE(std::find_if(server.begin(), server.end(),
+                         [](const std::string& row) { return row.find("'XVVersion'") != std::string::npos; }),
+            server.end())
+      << "the page's revision went up: " << listed;
+  for (const std::string& row : marked) EXPECT_FALSE(IsBookkeepingRow(row)) << row << " in " << listed;
+}
+
+// Quillon > Versions..., a kept version compared with the model: the
+// Version Differences window shows the moved box at its top level and no
+// row of the revision holds anything.
+TEST_P(CommandFlowTest, VersionDifferencesShowTheMovedBoxAtTheTopLevel) {
+  ASSERT_NO_FATAL_FAILURE(KeepVersions(sales_));
+  ASSERT_EQ(app_.QNInitInstance(), 1);
+  sModel* m = nullptr;
+  ASSERT_NO_FATAL_FAILURE(SampleSavedAsAndShown(&m));
+  ASSERT_TRUE(MoveFirstBox(m));
+  for (int i = 0; i < m->dgrslots; ++i)
+    if (m->dgrs[i].page != nullptr && m->dgrs[i].page->ndabs > 0) {
+      dirty_dgr_graphic(m, i);
+      break;
+    }
+  sModel* saved = nullptr;
+  ASSERT_EQ(save_model_to_repository(nullptr, m, &saved, 0, 0), 0) << LastLogged();
+  struct ChosenSaveAs : pm::repository::RepositoryDialogs {
+    bool saveAs(HWND parent, DWORD repository, CQNFactoryContext* library, CQNFactoryContext* model,
+                const char* query) override {
+      return ChooseInSaveAs(parent, repository, library, model, query);
+    }
+  } dialogs;
+  pm::repository::SetRepositoryDialogHost(&dialogs);
+  std::vector<std::string> rows, marked;
+  std::string caption;
+  int shown = 0;
+  pm::repodialogs::SetChangeManagerHost(nullptr);
+  pm::repochanges::SetReviewDriverForTests([&](CUpdateFrame* frame) {
+    ++shown;
+    pm::repochanges::ReviewGuard(frame, 60000);
+    pm::repochanges::ReviewSettle(50);
+    caption = pm::repochanges::ReviewCaption(frame);
+    for (CUpdateScript* list : frame->Lists()) {
+      for (const std::string& row : PaneRows(*list)) rows.push_back(row);
+      for (const std::string& row : MarkedRows(*list)) marked.push_back(row);
+    }
+    pm::repochanges::ReviewGrab(frame, "/tmp/repository_version_differences.png");
+    pm::repochanges::ReviewClick(frame, pm::repochanges::kCmdCancel);
+  });
+  DriveVersionManager([&](CQNSelectDiffDlg& d) {
+    PickLine(d, "Version 1");
+    PickLine(d, "Order handling", true);
+    ClickButton(d, IDC_STD_DIFF);
+  });
+  pm::repochanges::SetReviewDriverForTests(nullptr);
+  pm::repodialogs::SetChangeManagerHost(&g_acceptReview);
+  ASSERT_EQ(shown, 1) << LastLogged() << ::testing::PrintToString(BoxTexts());
+  EXPECT_NE(caption.find("Version Differences"), std::string::npos) << caption;
+  const std::string listed = ::testing::PrintToString(rows);
+  EXPECT_NE(std::find_if(rows.begin(), rows.end(),
+                         [](const std::string& row) {
+                           return row.find("XVBox") != std::string::npos &&
+                                  row.find("'XVBoxCoordinates'") != std::string::npos;
+                         }),
+            rows.end())
+      << listed;
+  for (const std::string& row : marked) EXPECT_FALSE(IsBookkeepingRow(row)) << row << " in " << listed;
+}
+
 
 // The second process of the test above: the version manager of another
 // process of the program on the versions the first one's saves kept.
