@@ -512,9 +512,8 @@ bool pm::repomodels::IsBookkeepingProperty(const char* name) {
 
 bool CQNDoSetPhysicalProp::IsBookkeeping() {
   if (BookkeepingNames().empty()) return false;
-  CQNRepository* repository = CQNObject::GetCurrentRepository();
-  return repository != nullptr &&
-         pm::repomodels::IsBookkeepingProperty(repository->GetPhysicalPropName(m_nPropId));
+  const CString name = CQNObject::GetPropertyName(static_cast<unsigned short>(m_nPropId));
+  return pm::repomodels::IsBookkeepingProperty(name.c_str());
 }
 
 int CQNDoSetPhysicalProp::IsInternal() {
