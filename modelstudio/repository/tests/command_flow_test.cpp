@@ -484,6 +484,15 @@ TEST_P(CommandFlowTest, AStaleSaveOfAConflictingChangeShowsTheConflictOrNamesWha
     }
     EXPECT_EQ(One("SELECT Version FROM qnObject WHERE ObjectId = " + std::to_string(id)), version)
         << "nothing of this user's was stored";
+    // The user goes on: a box moved on the model shown now saves on top of
+    // the other user's version.
+    ASSERT_NE(saved, nullptr);
+    Show(saved);
+    ASSERT_TRUE(MoveFirstBox(saved));
+    sModel* next = nullptr;
+    EXPECT_EQ(save_model_to_repository(nullptr, saved, &next, 0, 0), 0) << LastLogged();
+    EXPECT_EQ(One("SELECT Version FROM qnObject WHERE ObjectId = " + std::to_string(id)),
+              std::to_string(std::stoul(version) + 1));
   }
 }
 
