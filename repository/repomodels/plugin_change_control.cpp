@@ -424,6 +424,7 @@ TVRRC CQNPluginRepository::ExecuteChangeControl(ChangeControlMode mode, CQNObjec
     const TVRURC answer = PluginReview(GetHandle(), displays, others, s, k, nullptr,
                                        title.c_str(), 1, cancelled, toggle, configuration);
     if (configuration != nullptr) {
+      configuration->m_bReviewOnly = false;
       first = configuration->m_pConsistencyChecker;
       configuration->m_pConsistencyChecker = nullptr;
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <unordered_set>
 
 #include "platform/core/host_slot.h"
 #include "repository/repocore/handle_table.h"
@@ -83,32 +84,28 @@ int CQNObject::DisplayProperty(CQNObject* object, const char* propertyName, CStr
 
 namespace {
 
-void AddOnce(std::vector<CQNUpdate*>& out, CQNUpdate* r) {
-  if (std::find(out.begin(), out.end(), r) == out.end()) out.push_back(r);
-}
+using Seen = std::unordered_set<CQNUpdate*>;
 
 // The parents of a record as the review shows them: a bookkeeping parent
 // gives way to the parents it is shown under.
-void ShownParents(CQNUpdate* r, std::vector<CQNUpdate*>& out, std::vector<CQNUpdate*>& seen) {
+void ShownParents(CQNUpdate* r, std::vector<CQNUpdate*>& out, Seen& seen) {
   for (int i = 0; i < r->GetParentCount(); ++i) {
     CQNUpdate* p = r->GetParent(i);
-    if (p == nullptr || std::find(seen.begin(), seen.end(), p) != seen.end()) continue;
-    seen.push_back(p);
+    if (p == nullptr || !seen.insert(p).second) continue;
     if (p->IsBookkeeping())
       ShownParents(p, out, seen);
     else
-      AddOnce(out, p);
+      out.push_back(p);
   }
 }
 
 // The children of a record as the review shows them: a bookkeeping child is
 // one of them and what it holds is shown beside it.
-void ShownChildren(CQNUpdate* r, std::vector<CQNUpdate*>& out, std::vector<CQNUpdate*>& seen) {
+void ShownChildren(CQNUpdate* r, std::vector<CQNUpdate*>& out, Seen& seen) {
   for (int i = 0; i < r->GetChildCount(); ++i) {
     CQNUpdate* c = r->GetChild(i);
-    if (c == nullptr || std::find(seen.begin(), seen.end(), c) != seen.end()) continue;
-    seen.push_back(c);
-    AddOnce(out, c);
+    if (c == nullptr || !seen.insert(c).second) continue;
+    out.push_back(c);
     if (c->IsBookkeeping()) ShownChildren(c, out, seen);
   }
 }
@@ -119,7 +116,8 @@ QNOChangeRecordDisplayI::~QNOChangeRecordDisplayI() = default;
 
 bool pm::repomodels::ShownAtTopLevel(CQNUpdate* record) {
   if (record == nullptr) return false;
-  std::vector<CQNUpdate*> parents, seen{record};
+  std::vector<CQNUpdate*> parents;
+  Seen seen{record};
   ShownParents(record, parents, seen);
   return parents.empty();
 }
@@ -143,10 +141,10 @@ CQNUpdateDisplay::CQNUpdateDisplay(CPtrList* list, DWORD key, WORD operation, CQ
     }
     internal->SetDisplay(this);
   } else if (record != nullptr) {
-    std::vector<CQNUpdate*> seen{record};
+    Seen seen{record};
     ShownParents(record, m_aShownParents, seen);
     if (!record->IsBookkeeping()) {
-      seen.assign(1, record);
+      seen = Seen{record};
       ShownChildren(record, m_aShownChildren, seen);
     }
     m_aCells[kColParentCount] = static_cast<DWORD>(m_aShownParents.size());
