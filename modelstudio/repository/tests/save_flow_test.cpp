@@ -1634,7 +1634,7 @@ TEST_P(SaveFlowTest, ReviewChangesInALibraryThatKeepsVersionsShowsEachChangeAndO
   const std::string kBox = "D\tDelete XVBox Bill customer";
   const std::string kRename = "U\tChange XVActivity Ship goods name to Ship the goods";
   const std::string kArrow = "C\tCreate XVArrow Packing list ";
-  ReviewRows top, clicked, closedByLeft, openedByRight, closedByMinus, openedByPlus, doubled;
+  ReviewRows top, clicked, closedByLeft, openedByRight, closedByMinus, openedByPlus, doubled, kept;
   std::string caption, tip;
   bool keyed = false;
   int reviews = 0;
@@ -1680,6 +1680,11 @@ TEST_P(SaveFlowTest, ReviewChangesInALibraryThatKeepsVersionsShowsEachChangeAndO
     QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, marker);
     pm::repochanges::ReviewSettle(20);
     doubled = ReviewRows::Of(list);
+    // The deleted box kept: its row and those under it turn cancelled, the
+    // other changes of the page stay.
+    pm::repochanges::ReviewSelectRow(frame, doubled.Row(kBox));
+    pm::repochanges::ReviewCommand(frame, pm::repochanges::kCmdToggle);
+    kept = ReviewRows::Of(list);
     pm::repochanges::ReviewClick(frame, kCancelReview);
   });
   pm::repository::InstallRepositoryCommands();
@@ -1729,6 +1734,13 @@ TEST_P(SaveFlowTest, ReviewChangesInALibraryThatKeepsVersionsShowsEachChangeAndO
   EXPECT_EQ(openedByPlus.rows, clicked.rows);
   EXPECT_EQ(doubled.rows, clicked.rows) << "a double click on the marker opens the row";
   for (const std::string& row : doubled.rows) EXPECT_NE(row[0], 'X') << row << ": nothing toggled";
+  const int keptBox = kept.Row("X\tDelete XVBox Bill customer");
+  ASSERT_GE(keptBox, 0) << ::testing::PrintToString(kept.rows);
+  EXPECT_EQ(kept.rows[static_cast<std::size_t>(keptBox) + 1], "X\tDelete XVActivity Bill customer");
+  for (const std::string& other : {kRename, kArrow, std::string("D\tDelete XVArrowLink Goods")})
+    EXPECT_GE(kept.Row(other), 0) << other << " stays in " << ::testing::PrintToString(kept.rows);
+  for (const std::string& row : kept.rows)
+    if (row.find("'XVVersion'") != std::string::npos) EXPECT_EQ(row[0], 'U') << row;
   // The window says it stores nothing, and so does its green tick.
   EXPECT_NE(caption.find("Review Changes"), std::string::npos) << caption;
   EXPECT_NE(caption.find("nothing is stored here"), std::string::npos) << caption;
