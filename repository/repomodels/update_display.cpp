@@ -116,6 +116,10 @@ QNOChangeRecordDisplayI::~QNOChangeRecordDisplayI() = default;
 
 bool pm::repomodels::ShownAtTopLevel(CQNUpdate* record) {
   if (record == nullptr) return false;
+  bool kept = false;
+  for (int i = 0; i < record->GetParentCount() && !kept; ++i)
+    kept = record->GetParent(i) != nullptr && record->GetParent(i)->IsBookkeeping();
+  if (!kept) return record->GetParentCount() == 0;
   std::vector<CQNUpdate*> parents;
   Seen seen{record};
   ShownParents(record, parents, seen);
@@ -141,15 +145,29 @@ CQNUpdateDisplay::CQNUpdateDisplay(CPtrList* list, DWORD key, WORD operation, CQ
     }
     internal->SetDisplay(this);
   } else if (record != nullptr) {
-    Seen seen{record};
-    ShownParents(record, m_aShownParents, seen);
-    if (!record->IsBookkeeping()) {
-      seen = Seen{record};
+    // The record's own links unless a bookkeeping record is among them:
+    // only then are the lines it is shown under and over gathered.
+    bool parentKept = false, childKept = false;
+    for (int i = 0; i < record->GetParentCount() && !parentKept; ++i)
+      parentKept = record->GetParent(i) != nullptr && record->GetParent(i)->IsBookkeeping();
+    const bool kept = record->IsBookkeeping();
+    for (int i = 0; i < record->GetChildCount() && !childKept && !kept; ++i)
+      childKept = record->GetChild(i) != nullptr && record->GetChild(i)->IsBookkeeping();
+    if (parentKept) {
+      Seen seen{record};
+      ShownParents(record, m_aShownParents, seen);
+    }
+    if (childKept) {
+      Seen seen{record};
       ShownChildren(record, m_aShownChildren, seen);
     }
-    m_aCells[kColParentCount] = static_cast<DWORD>(m_aShownParents.size());
-    m_aCells[kColChildCount] = static_cast<DWORD>(m_aShownChildren.size());
-    m_aCells[kColTopLevel] = m_aShownParents.empty() ? 1 : 0;
+    m_bOwnParents = !parentKept;
+    m_bOwnChildren = !childKept && !kept;
+    const std::size_t parents =
+        m_bOwnParents ? static_cast<std::size_t>(record->GetParentCount()) : m_aShownParents.size();
+    m_aCells[kColParentCount] = static_cast<DWORD>(parents);
+    m_aCells[kColChildCount] = static_cast<DWORD>(ShownChildCount());
+    m_aCells[kColTopLevel] = parents == 0 ? 1 : 0;
     record->SetDisplay(this);
   }
 }
@@ -214,12 +232,20 @@ CQNUpdateDisplay* CQNUpdateDisplay::Find(CPtrList* list, CQNUpdate* record) {
   return nullptr;
 }
 
+std::size_t CQNUpdateDisplay::ShownChildCount() const {
+  CQNUpdate* record = m_pInternal == nullptr ? GetUpdate() : nullptr;
+  if (record == nullptr) return 0;
+  return m_bOwnChildren ? static_cast<std::size_t>(record->GetChildCount()) : m_aShownChildren.size();
+}
+
 DWORD CQNUpdateDisplay::GetParent(CPtrList*, int i) {
   CQNUpdate* record = GetUpdate();
   if (record == nullptr || i < 0) return 0;
   CQNUpdateDisplay* line = nullptr;
   if (m_pInternal != nullptr) {
     if (i == 0) line = record->GetDisplay();
+  } else if (m_bOwnParents) {
+    if (CQNUpdate* parent = record->GetParent(i)) line = parent->GetDisplay();
   } else if (i < static_cast<int>(m_aShownParents.size())) {
     line = m_aShownParents[static_cast<std::size_t>(i)]->GetDisplay();
   }
@@ -229,9 +255,11 @@ DWORD CQNUpdateDisplay::GetParent(CPtrList*, int i) {
 DWORD CQNUpdateDisplay::GetChild(CPtrList*, int i) {
   CQNUpdate* record = GetUpdate();
   if (m_pInternal != nullptr || record == nullptr || i < 0) return 0;
-  const int children = static_cast<int>(m_aShownChildren.size());
+  const int children = static_cast<int>(ShownChildCount());
   if (i < children) {
-    CQNUpdateDisplay* line = m_aShownChildren[static_cast<std::size_t>(i)]->GetDisplay();
+    CQNUpdate* child = m_bOwnChildren ? record->GetChild(i)
+                                      : m_aShownChildren[static_cast<std::size_t>(i)];
+    CQNUpdateDisplay* line = child != nullptr ? child->GetDisplay() : nullptr;
     return line != nullptr ? line->GetHandle() : 0;
   }
   const std::size_t n = static_cast<std::size_t>(i - children);

@@ -80,8 +80,13 @@ class REPOOBJECTS_API CQNUpdateDisplay : public QNOChangeRecordDisplayI {
   // The records this line is shown under and the records shown under it:
   // the record's parents and children, with a bookkeeping record passed
   // through (its links go to the lines around it).
+  // (Gathered only when a bookkeeping record is among the record's links;
+  // otherwise the record's own links are the line's.)
   std::vector<CQNUpdate*> m_aShownParents;
   std::vector<CQNUpdate*> m_aShownChildren;
+  bool m_bOwnParents = true;
+  bool m_bOwnChildren = true;
+  std::size_t ShownChildCount() const;
   CQNUpdate* m_pInternal = nullptr;
   DWORD m_nHandle = 0;
 };
