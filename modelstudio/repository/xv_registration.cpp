@@ -20,6 +20,7 @@
 #include "repository/repobridge/repobridge.h"
 #include "repository/repocore/qn_object.h"
 #include "repository/repomodels/persistence_unit.h"
+#include "repository/repomodels/update_records.h"
 #include "repository/reposemantics/common_semantics.h"
 #include "uiresources/string_ids.h"
 
@@ -168,6 +169,9 @@ void XVRegistrationCalls::SetPartialUpdateCallback(CGVPartialUpdateCallback* cal
 void XVRegistrationCalls::AddDiagramGeometryProperty(std::int16_t code) {
   ::AddDiagramGeometryProperty(code);
 }
+void XVRegistrationCalls::SetBookkeepingProperties(const std::vector<std::string>& names) {
+  pm::repomodels::SetBookkeepingProperties(names);
+}
 void XVRegistrationCalls::Register(const XVRegistrationRow& row) {
   CGVClassFactory* f = CGVClassFactory::GetInstance();
   switch (row.operation) {
@@ -216,6 +220,10 @@ int RegisterRepositorySemantics(const char* persistenceUnitName, XVRegistrationC
        {ZQProperty::kArcRadius, ZQProperty::kBoxCoordinates, ZQProperty::kLabeledSegment,
         ZQProperty::kPointLocation, ZQProperty::kTextBoundingBox, ZQProperty::kVertices})
     calls.AddDiagramGeometryProperty(code);
+  // A diagram's revision and its current-diagram mark, and the diagram
+  // numbers and box types the program gives anew after an edit: their rows
+  // stay in the review, the edits linked to them are shown beside them.
+  calls.SetBookkeepingProperties({"XVVersion", "XVCurrentDiagram", "XVDiagramNumber", "XVBoxType"});
   for (const XVRegistrationRow& row : RegistrationTable()) calls.Register(row);
   calls.RegisterProduct("Halvane", "Norvex Quorba", "4.1", "Quillon");
   tgt_target* target = calls.GetTargetFromId("Ardel");

@@ -92,6 +92,9 @@ class XVRegistrationCalls {
   virtual void SetPersistenceUnitName(const char* name);
   virtual void SetPartialUpdateCallback(CGVPartialUpdateCallback* callback);
   virtual void AddDiagramGeometryProperty(std::int16_t code);
+  // The properties the program keeps up itself on every save, by their
+  // repository names: the review shows what they are linked to beside them.
+  virtual void SetBookkeepingProperties(const std::vector<std::string>& names);
   // One row of the table.
   virtual void Register(const XVRegistrationRow& row);
   virtual void RegisterProduct(const char* company, const char* product, const char* version,

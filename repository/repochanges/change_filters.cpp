@@ -181,6 +181,13 @@ bool QNUPChangeManagerFilters::Passes(QNOChangeRecordDisplayI* record) {
   return true;
 }
 
+bool QNUPChangeManagerFilters::PassesAllBut(QNOChangeRecordDisplayI* record, const char* name) {
+  for (const auto* list : {&m_offered, &m_internal})
+    for (QNUPChangeManagerFilterI* f : *list)
+      if (std::strcmp(f->Name(), name) != 0 && !f->Passes(record)) return false;
+  return true;
+}
+
 void QNUPChangeManagerFilters::Add(QNUPChangeManagerFilterI* filter) {
   if (filter == nullptr) return;
   filter->AddReference();

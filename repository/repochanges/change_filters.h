@@ -32,6 +32,8 @@ class REPOCHANGES_API QNUPChangeManagerFilters {
   QNUPChangeManagerFilters& operator=(const QNUPChangeManagerFilters&) = delete;
   virtual ~QNUPChangeManagerFilters();
   virtual bool Passes(QNOChangeRecordDisplayI* record);
+  // Passes every filter but the one of that name.
+  bool PassesAllBut(QNOChangeRecordDisplayI* record, const char* name);
   virtual void Add(QNUPChangeManagerFilterI* filter);
   // The next offered filter, null after the last.
   virtual QNUPChangeManagerFilterI* Next();

@@ -8,6 +8,7 @@
 #include "repository/repochanges/user_filters.h"
 
 #include <QAbstractItemView>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMainWindow>
@@ -120,6 +121,50 @@ class RowMenuFilter : public QObject {
   CScriptView* view_;
 };
 
+// Opening and closing rows: a click on a row's marker (a double click
+// there opens it too), Right or + on the current row opens it, Left or -
+// closes it.
+class TreeInputFilter : public QObject {
+ public:
+  TreeInputFilter(CUpdateScriptListBox* list, QObject* parent) : QObject(parent), list_(list) {}
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    auto* view = qobject_cast<QAbstractItemView*>(list_->GetWidget());
+    if (view == nullptr) return false;
+    const QEvent::Type type = event->type();
+    if ((type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) &&
+        watched == view->viewport()) {
+      auto* mouse = static_cast<QMouseEvent*>(event);
+      if (mouse->button() != Qt::LeftButton) return false;
+      const QPoint at = mouse->position().toPoint();
+      const QModelIndex index = view->indexAt(at);
+      if (!index.isValid()) return false;
+      const int x = at.x() + view->horizontalScrollBar()->value();
+      if (!list_->OnMarker(index.row(), x)) return false;
+      Record r = list_->View()->List().RowRecord(index.row());
+      const bool open = type == QEvent::MouseButtonDblClick || !list_->View()->List().IsExpanded(r);
+      list_->Expand(index.row(), open);
+      return true;
+    }
+    if (type == QEvent::KeyPress && watched == view) {
+      auto* key = static_cast<QKeyEvent*>(event);
+      if ((key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) != 0) return false;
+      const int k = key->key();
+      const bool open = k == Qt::Key_Right || k == Qt::Key_Plus;
+      const bool close = k == Qt::Key_Left || k == Qt::Key_Minus;
+      if (!open && !close) return false;
+      const int row = view->currentIndex().isValid() ? view->currentIndex().row() : -1;
+      CUpdateScript& script = list_->View()->List();
+      if (row < 0 || !script.HasChildren(script.RowRecord(row))) return false;
+      list_->Expand(row, open);
+      return true;
+    }
+    return false;
+  }
+
+ private:
+  CUpdateScriptListBox* list_;
+};
+
 }  // namespace
 
 void pm::repochanges::SetReviewDriverForTests(std::function<void(CUpdateFrame*)> driver) {
@@ -162,8 +207,9 @@ void CUpdateScriptListBox::MeasureItem(MEASUREITEMSTRUCT* item) {
 }
 
 namespace {
-// A 9-pixel box with a plus in it, its bottom-left corner at (left, bottom).
-void DrawHiddenChangesMarker(HDC dc, int left, int bottom) {
+// A 9-pixel box with a plus in it (a minus when `open`), its bottom-left
+// corner at (left, bottom).
+void DrawHiddenChangesMarker(HDC dc, int left, int bottom, bool open = false) {
   constexpr int kSide = 9;
   const RECT box{left, bottom - kSide, left + kSide, bottom};
   HBRUSH fill = CreateSolidBrush(kWindowColour);
@@ -178,12 +224,53 @@ void DrawHiddenChangesMarker(HDC dc, int left, int bottom) {
   LineTo(dc, box.left, box.top);
   MoveToEx(dc, box.left + 2, box.top + kSide / 2, nullptr);
   LineTo(dc, box.right - 2, box.top + kSide / 2);
-  MoveToEx(dc, box.left + kSide / 2, box.top + 2, nullptr);
-  LineTo(dc, box.left + kSide / 2, box.bottom - 2);
+  if (!open) {
+    MoveToEx(dc, box.left + kSide / 2, box.top + 2, nullptr);
+    LineTo(dc, box.left + kSide / 2, box.bottom - 2);
+  }
   SelectObject(dc, old);
   DeleteObject(pen);
 }
 }  // namespace
+
+int CUpdateScriptListBox::MarkerLeft(int row) {
+  CUpdateScript& list = m_pView->List();
+  CQNUpdateApp& app = UpdateApp();
+  Record r = list.RowRecord(row);
+  // A record with parents is indented by the icon width, one step for each
+  // level it stands under the top.
+  int depth = r == nullptr ? 0 : std::min(list.Depth(r), 8);
+  if (r != nullptr && depth == 0 && Cell(r, kParents) != 0) depth = 1;
+  return app.m_nMargin + depth * app.m_nIconWidth;
+}
+
+bool CUpdateScriptListBox::OnMarker(int row, int x) {
+  CUpdateScript& list = m_pView->List();
+  Record r = list.RowRecord(row);
+  if (r == nullptr || !list.HasChildren(r)) return false;
+  const int left = MarkerLeft(row);
+  return x >= left - 2 && x < left + UpdateApp().m_nIconWidth;
+}
+
+bool CUpdateScriptListBox::Expand(int row, bool open) {
+  CUpdateScript& list = m_pView->List();
+  Record r = list.RowRecord(row);
+  if (!list.SetExpanded(r, open)) return false;
+  QWidget* w = GetWidget();
+  const int top = GetTopIndex();
+  m_pView->Frame()->Refresh(true);
+  SetTopIndex(top);
+  const int now = list.RowOf(r);
+  if (now >= 0) {
+    list.SelectAlone(now);
+    if (auto* view = qobject_cast<QAbstractItemView*>(w))
+      if (view->model() != nullptr && view->selectionModel() != nullptr)
+        view->selectionModel()->setCurrentIndex(view->model()->index(now, 0),
+                                                QItemSelectionModel::NoUpdate);
+  }
+  if (w != nullptr) w->update();
+  return true;
+}
 
 void CUpdateScriptListBox::DrawItem(DRAWITEMSTRUCT* item) {
   const RECT rc = item->rcItem;
@@ -200,15 +287,17 @@ void CUpdateScriptListBox::DrawItem(DRAWITEMSTRUCT* item) {
     return;
   }
   CQNUpdateApp& app = UpdateApp();
-  int x = app.m_nMargin;
-  if (Cell(r, kParents) != 0) x += app.m_nIconWidth;
+  int x = MarkerLeft(row);
   if (pm::repochanges::ShowsGraphicalMarker(Layer().asDisplay(r)))
     pm::repochanges::DrawIconPair(dc, rc.left + x, rc.top + 1, pm::repochanges::kGraphicalMarker,
                                   back);
   // A row whose caused changes the filters hide shows a boxed plus at the
-  // bottom left of the marker column, so the user knows View > Details (or
-  // the graphical items) shows more under it.
-  if (list.HasHiddenChildren(r)) DrawHiddenChangesMarker(dc, rc.left + x, rc.bottom - 1);
+  // bottom left of the marker column: a click on it (or Right, +) opens
+  // the row; an opened row shows a minus that closes it again.
+  if (list.HasHiddenChildren(r))
+    DrawHiddenChangesMarker(dc, rc.left + x, rc.bottom - 1);
+  else if (list.IsExpanded(r))
+    DrawHiddenChangesMarker(dc, rc.left + x, rc.bottom - 1, true);
   x += app.m_nIconWidth;
   const DWORD status = Cell(r, kStatus);
   const CUpdateFrame* frame = m_pView->Frame();
@@ -392,8 +481,12 @@ BOOL CScriptView::CreateView(CWnd* parent, CPtrList* displays, CQNUpdateScript* 
   m_listBox.InstallTips();
   // Ctrl+C in the list copies the review.
   m_listBox.GetWidget()->installEventFilter(new CopyKeyFilter(m_pFrame, widget));
-  if (auto* view = qobject_cast<QAbstractItemView*>(m_listBox.GetWidget()))
+  if (auto* view = qobject_cast<QAbstractItemView*>(m_listBox.GetWidget())) {
     view->viewport()->installEventFilter(new RowMenuFilter(this, view->viewport()));
+    auto* tree = new TreeInputFilter(&m_listBox, view);
+    view->viewport()->installEventFilter(tree);
+    view->installEventFilter(tree);
+  }
   SetHeading();
   return TRUE;
 }
@@ -537,6 +630,7 @@ bool CUpdateFrame::CreateAndShow() {
     m_toolBar.SetButtons(buttons, 16);
     DockControlBar(&m_toolBar, CBRS_ALIGN_TOP);
   }
+  if (m_args.options != nullptr && m_args.options->m_bReviewOnly) ShowReviewOnly();
   MoveWindow(m_rect.left, m_rect.top, m_rect.right - m_rect.left, m_rect.bottom - m_rect.top,
              FALSE);
   // 9.
@@ -545,6 +639,30 @@ bool CUpdateFrame::CreateAndShow() {
   AfterShow();
   OnIdleUpdateCmdUI();
   return true;
+}
+
+// A review that stores nothing (Review Changes) says so in its caption and
+// on its apply command: that command undoes in the model the changes the
+// user cancelled, and Quillon > Save is what stores the model.
+void CUpdateFrame::ShowReviewOnly() {
+  m_args.caption += " (nothing is stored here: Quillon > Save stores the model)";
+  const QString tip = QStringLiteral(
+      "Undo the cancelled changes in the model and close; nothing is stored in Quillon");
+  const int index = m_toolBar.CommandToIndex(kCmdApply);
+  if (QAction* action = index >= 0 ? m_toolBar.ButtonAction(index) : nullptr) {
+    action->setText(QStringLiteral("Undo cancelled changes"));
+    action->setToolTip(tip);
+    action->setStatusTip(tip);
+  }
+  if (QMainWindow* window = MainWindow())
+    if (QMenuBar* bar = window->menuBar())
+      for (QAction* menu : bar->actions())
+        if (QMenu* items = menu->menu())
+          for (QAction* item : items->actions())
+            if (item->text() == QStringLiteral("&Apply to Quillon")) {
+              item->setText(QStringLiteral("&Undo cancelled changes in the model"));
+              item->setStatusTip(tip);
+            }
 }
 
 int CUpdateFrame::OnCreate() { return CFrameWnd::OnCreate(); }

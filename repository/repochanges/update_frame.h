@@ -91,6 +91,14 @@ class REPOCHANGES_API CUpdateScriptListBox : public CListBox {
   QWidget* TipWindow() const { return m_pTip; }
   void ShowTip(int row);
   void HideTip();
+  // Where a row's marker of the changes under it begins, and whether a
+  // point of the row (x from the row's left) is on it.
+  int MarkerLeft(int row);
+  bool OnMarker(int row, int x);
+  // Opens or closes a row (the rows are made anew, the row stays selected);
+  // false when it has nothing under it or already is so.
+  bool Expand(int row, bool open);
+  CScriptView* View() const { return m_pView; }
 
  private:
   CScriptView* m_pView;
@@ -210,6 +218,7 @@ class REPOCHANGES_API CUpdateFrame : public CFrameWnd {
   int OnCreate() override;
   virtual void AfterShow() {}
   void HookMenus();
+  void ShowReviewOnly();
   UINT m_nHighlighted = 0;
   virtual int CurrentLeftPaneWidth() { return m_nLeftPaneWidth; }
   void RunToggleCallback();

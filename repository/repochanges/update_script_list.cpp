@@ -49,44 +49,83 @@ void CUpdateScript::Count(Record r) {
 
 // The display order is kept here rather than in the records' order cell:
 // that cell is 32 bits wide and cannot hold a record's address.
+std::vector<Record> CUpdateScript::TreeOrder(CPtrList* displays) {
+  std::vector<Record> order;
+  std::unordered_set<Record> placed;
+  std::vector<std::pair<Record, int>> stack;
+  auto walk = [&](Record top) {
+    stack.assign(1, {top, 0});
+    while (!stack.empty()) {
+      auto [r, depth] = stack.back();
+      stack.pop_back();
+      if (!placed.insert(r).second) continue;
+      order.push_back(r);
+      m_depth[r] = depth;
+      std::vector<Record> children;
+      for (int n = 0;; ++n) {
+        Record c = Layer().childRecord(displays, r, n);
+        if (c == nullptr) break;
+        if (placed.count(c) == 0) children.push_back(c);
+      }
+      for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back({*it, depth + 1});
+    }
+  };
+  pm::repochanges::ForEachRecord(displays, [&](Record r) {
+    if (Cell(r, col::kParents) == 0) walk(r);
+  });
+  // Records whose parents have no line of their own, in list order.
+  pm::repochanges::ForEachRecord(displays, [&](Record r) {
+    if (placed.count(r) == 0) walk(r);
+  });
+  return order;
+}
+
+int CUpdateScript::Depth(Record record) const {
+  auto it = m_depth.find(record);
+  return it != m_depth.end() ? it->second : 0;
+}
+
 void CUpdateScript::BuildOrder() {
   m_order.clear();
+  m_depth.clear();
   ResetCounts();
   if (m_pPartner == nullptr) {
-    pm::repochanges::ForEachRecord(m_pDisplays, [&](Record r) {
+    for (Record r : TreeOrder(m_pDisplays)) {
       m_order.push_back(r);
       Count(r);
-    });
+    }
     return;
   }
   CUpdateScript& other = *m_pPartner;
   other.m_order.clear();
+  other.m_depth.clear();
   other.ResetCounts();
+  const std::vector<Record> mine = TreeOrder(m_pDisplays);
+  const std::vector<Record> theirs = other.TreeOrder(other.m_pDisplays);
   std::vector<char> conflicting;
   bool group = false;
-  pm::repochanges::ForEachRecord(m_pDisplays, [&](Record r) {
+  for (Record r : mine) {
     if (Cell(r, col::kParents) == 0) group = Layer().isInConflict(Cell(r, col::kUpdate));
     conflicting.push_back(group ? 1 : 0);
-    if (!group) return;
+    if (!group) continue;
     m_order.push_back(r);
     Count(r);
     if (Record p = PartnerOf(r)) {
       other.m_order.push_back(p);
       other.Count(p);
     }
-  });
-  pm::repochanges::ForEachRecord(other.m_pDisplays, [&](Record r) {
-    if (Cell(r, col::kPartner) != 0) return;
+  }
+  for (Record r : theirs) {
+    if (Cell(r, col::kPartner) != 0) continue;
     other.m_order.push_back(r);
     other.Count(r);
-  });
-  size_t i = 0;
-  pm::repochanges::ForEachRecord(m_pDisplays, [&](Record r) {
-    if (conflicting[i++] == 0) {
-      m_order.push_back(r);
-      Count(r);
+  }
+  for (size_t i = 0; i < mine.size(); ++i) {
+    if (conflicting[i] == 0) {
+      m_order.push_back(mine[i]);
+      Count(mine[i]);
     }
-  });
+  }
 }
 
 bool CUpdateScript::IsVisible(Record record) const {
@@ -95,7 +134,32 @@ bool CUpdateScript::IsVisible(Record record) const {
     if (m_pSearch->Matches(const_cast<CUpdateScript*>(this), record)) return true;
     if (m_pSearch->HidesUnmatched()) return false;
   }
-  return m_pFilters == nullptr || m_pFilters->Passes(Layer().asDisplay(record));
+  if (m_pFilters == nullptr) return true;
+  QNOChangeRecordDisplayI* d = Layer().asDisplay(record);
+  if (m_pFilters->Passes(d)) return true;
+  // Under an opened row the details filter gives way.
+  return OpenedUnder(record) && m_pFilters->PassesAllBut(d, pm::repochanges::kFilterDetails);
+}
+
+bool CUpdateScript::OpenedUnder(Record record) const {
+  for (int n = 0;; ++n) {
+    Record p = Layer().parentRecord(m_pDisplays, record, n);
+    if (p == nullptr) return false;
+    if (m_expanded.count(p) != 0 && RowOf(p) >= 0) return true;
+  }
+}
+
+bool CUpdateScript::HasChildren(Record record) const {
+  return record != nullptr && Layer().childRecord(m_pDisplays, record, 0) != nullptr;
+}
+
+bool CUpdateScript::SetExpanded(Record record, bool open) {
+  if (record == nullptr || !HasChildren(record) || IsExpanded(record) == open) return false;
+  if (open)
+    m_expanded.insert(record);
+  else
+    m_expanded.erase(record);
+  return true;
 }
 
 void CUpdateScript::Rebuild() {

@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/core/ptr_list.h"
@@ -52,6 +53,14 @@ class REPOCHANGES_API CUpdateScript {
   // Whether some update the record's update caused has no row (the filters
   // hide it): its row then carries the marker of hidden changes.
   bool HasHiddenChildren(pm::repochanges::Record record) const;
+  bool HasChildren(pm::repochanges::Record record) const;
+  // A row opened with its marker shows the changes under it, whatever the
+  // details filter says; closing it hides them again. The rows are made
+  // anew and the record's row stays selected. False when nothing changed.
+  bool IsExpanded(pm::repochanges::Record record) const { return m_expanded.count(record) != 0; }
+  bool SetExpanded(pm::repochanges::Record record, bool open);
+  // How deep in the tree of changes the record stands (0 at the top level).
+  int Depth(pm::repochanges::Record record) const;
 
   // 0 toggleable, -1 not toggleable without a message (read-only), else the
   // number of the message that says why.
@@ -110,6 +119,11 @@ class REPOCHANGES_API CUpdateScript {
   void Fill();
   pm::repochanges::Record PartnerOf(pm::repochanges::Record r) const;
   void Changed();
+  // The records of a display list in tree order: each top-level record
+  // followed by the records under it, depth first.
+  std::vector<pm::repochanges::Record> TreeOrder(CPtrList* displays);
+  // Whether a parent of the record has a row and is opened.
+  bool OpenedUnder(pm::repochanges::Record record) const;
 
   CPtrList* m_pDisplays = nullptr;
   CQNUpdateScript* m_pScript = nullptr;
@@ -124,6 +138,8 @@ class REPOCHANGES_API CUpdateScript {
   std::vector<pm::repochanges::Record> m_rows;   // null: an empty row
   std::vector<char> m_selected;
   std::unordered_map<pm::repochanges::Record, int> m_rowMap;
+  std::unordered_map<pm::repochanges::Record, int> m_depth;
+  std::unordered_set<pm::repochanges::Record> m_expanded;
   bool m_bReadOnly = false;
   bool m_bPairMode = false;
   bool m_bSelectionToggleable = false;

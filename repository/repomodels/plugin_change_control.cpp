@@ -1,6 +1,7 @@
 // Conflict resolution (the save of a client whose stored unit moved on
 // since checkout) and change control (reviewing or refreshing a client
 // model without saving).
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -13,6 +14,8 @@
 #include "repository/repomodels/quillon.h"
 #include "repository/repomodels/ref_resolver.h"
 #include "repository/repomodels/unit_opening.h"
+#include "repository/repomodels/update_display.h"
+#include "repository/repomodels/update_records.h"
 #include "repository/repomodels/update_script.h"
 
 namespace {
@@ -85,6 +88,51 @@ QNOChangeConsistencyCheckerI* ReportingChecker(CQNRepository* repository, bool f
   return checker;
 }
 
+// Whether the conflict pass cancelled a change of the client's because a
+// stored change of another user conflicts with it (an undo of the other's
+// change is no loss).
+bool LosesConflicts(CQNUpdateScript* s) {
+  for (POSITION pos = s->GetHeadPosition(); pos != nullptr;) {
+    const WORD status = s->GetNext(pos)->GetStatus();
+    if ((status & kUpdAutoCancel) != 0 && (status & kUpdKilled) == 0) return true;
+  }
+  return false;
+}
+
+// The review's words without their bold marks.
+std::string PlainLine(std::string text) {
+  for (const char* mark : {"{\\b ", "{\\b", "\\}"})
+    for (std::size_t at; (at = text.find(mark)) != std::string::npos;) text.erase(at, std::strlen(mark));
+  return text;
+}
+
+// Without a review to show them, each change of the client's that the
+// conflict pass cancelled is named in a message (logged and shown).
+void NameTheLostChanges(CQNUpdateScript* s) {
+  CPtrList* displays = s->GetEnglish();
+  std::string lines;
+  int count = 0;
+  for (POSITION pos = displays != nullptr ? displays->GetHeadPosition() : nullptr; pos != nullptr;) {
+    auto* d = static_cast<CQNUpdateDisplay*>(displays->GetNext(pos));
+    CQNUpdate* r = d->GetUpdate();
+    if (r == nullptr || d->GetInternalUpdate() != nullptr) continue;
+    const WORD status = r->GetStatus();
+    if ((status & kUpdAutoCancel) == 0 || (status & kUpdKilled) != 0) continue;
+    char text[512] = {};
+    d->GetDescription(text, sizeof text);
+    if (++count <= 20) lines += "\n" + PlainLine(text);
+  }
+  CQNUpdateScript::DeleteDisplay(displays);
+  if (count == 0) return;
+  if (count > 20) lines += "\n... (" + std::to_string(count - 20) + " more)";
+  const std::string message =
+      "The model was changed by another user since you opened it. These changes of yours "
+      "conflict with theirs and were not stored:\n" +
+      lines;
+  (new CMessage("%s", 0, kSeverityWarning, message.c_str()))->Log();
+  AfxMessageBox(message.c_str(), MB_OK | MB_ICONEXCLAMATION);
+}
+
 }  // namespace
 
 TVRRC CQNPluginRepository::ConflictResolution(CQNPersistenceUnit* stored,
@@ -141,6 +189,24 @@ TVRRC CQNPluginRepository::ConflictResolution(CQNPersistenceUnit* stored,
   std::unique_ptr<QNOScriptConfiguration> owned;
   QNOChangeConsistencyCheckerI* checker = nullptr;
   TVRURC answer = 0;
+  // A change of the user's that a stored change of another user beats is
+  // never dropped silently: the conflict review shows whatever the user's
+  // review setting, and without a review a message names each such change.
+  const bool losing = k != nullptr && LosesConflicts(s);
+  if (losing && !Reviewed()) NameTheLostChanges(s);
+  DWORD callerMode = QNOScriptConfiguration::kClientDecides;
+  if (losing && Reviewed()) {
+    if (configuration == nullptr) {
+      owned = std::make_unique<QNOScriptConfiguration>();
+      configuration = owned.get();
+    }
+    callerMode = configuration->m_nReviewDisplayMode;
+    configuration->m_nReviewDisplayMode = QNOScriptConfiguration::kAlwaysShow;
+  }
+  auto restoreMode = [&] {
+    if (losing && configuration != nullptr && configuration != owned.get())
+      configuration->m_nReviewDisplayMode = callerMode;
+  };
   if (Reviewed()) {
     CPtrList* displays = s->GetEnglish();
     CPtrList* others = k != nullptr ? k->GetEnglish() : nullptr;
@@ -158,6 +224,7 @@ TVRRC CQNPluginRepository::ConflictResolution(CQNPersistenceUnit* stored,
       configuration->m_pConsistencyChecker = ReportingChecker(this, true, s, k);
       answer = PluginReview(GetHandle(), displays, others, s, k, nullptr, title.c_str(), 1,
                             cancelled, &CQNUpdateScript::DefaultToggleCallback, configuration);
+      restoreMode();
       if (answer == kReviewEndsAtOnce) {
         ReleaseChecker(configuration->m_pConsistencyChecker);
         CQNUpdateScript::DeleteDisplay(displays);
@@ -345,6 +412,7 @@ TVRRC CQNPluginRepository::ExecuteChangeControl(ChangeControlMode mode, CQNObjec
         configuration = owned.get();
       }
       configuration->m_nReviewDisplayMode = QNOScriptConfiguration::kAlwaysShow;
+      configuration->m_bReviewOnly = mode == kReviewChanges;
     }
     // The first checker travels in the configuration while the review runs.
     QNOChangeConsistencyCheckerI* first = ReportingChecker(this, true, s, k);
@@ -356,6 +424,7 @@ TVRRC CQNPluginRepository::ExecuteChangeControl(ChangeControlMode mode, CQNObjec
     const TVRURC answer = PluginReview(GetHandle(), displays, others, s, k, nullptr,
                                        title.c_str(), 1, cancelled, toggle, configuration);
     if (configuration != nullptr) {
+      configuration->m_bReviewOnly = false;
       first = configuration->m_pConsistencyChecker;
       configuration->m_pConsistencyChecker = nullptr;
     }

@@ -79,6 +79,9 @@ struct REPOOBJECTS_API QNOScriptConfiguration {
   // Taken over (released, then cleared) by whoever uses it.
   QNOChangeConsistencyCheckerI* m_pConsistencyChecker = nullptr;
   DWORD m_nLastWord = 0;
+  // Set by Review Changes: the review stores nothing, its apply only undoes
+  // in the client what the user cancelled; the window says so.
+  bool m_bReviewOnly = false;
 };
 
 // The images of one client model that change control works with; the

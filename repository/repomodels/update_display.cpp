@@ -1,7 +1,9 @@
 #include "repository/repomodels/update_display.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <unordered_set>
 
 #include "platform/core/host_slot.h"
 #include "repository/repocore/handle_table.h"
@@ -80,7 +82,49 @@ int CQNObject::DisplayProperty(CQNObject* object, const char* propertyName, CStr
 
 // --- Display lines ---
 
+namespace {
+
+using Seen = std::unordered_set<CQNUpdate*>;
+
+// The parents of a record as the review shows them: a bookkeeping parent
+// gives way to the parents it is shown under.
+void ShownParents(CQNUpdate* r, std::vector<CQNUpdate*>& out, Seen& seen) {
+  for (int i = 0; i < r->GetParentCount(); ++i) {
+    CQNUpdate* p = r->GetParent(i);
+    if (p == nullptr || !seen.insert(p).second) continue;
+    if (p->IsBookkeeping())
+      ShownParents(p, out, seen);
+    else
+      out.push_back(p);
+  }
+}
+
+// The children of a record as the review shows them: a bookkeeping child is
+// one of them and what it holds is shown beside it.
+void ShownChildren(CQNUpdate* r, std::vector<CQNUpdate*>& out, Seen& seen) {
+  for (int i = 0; i < r->GetChildCount(); ++i) {
+    CQNUpdate* c = r->GetChild(i);
+    if (c == nullptr || !seen.insert(c).second) continue;
+    out.push_back(c);
+    if (c->IsBookkeeping()) ShownChildren(c, out, seen);
+  }
+}
+
+}  // namespace
+
 QNOChangeRecordDisplayI::~QNOChangeRecordDisplayI() = default;
+
+bool pm::repomodels::ShownAtTopLevel(CQNUpdate* record) {
+  if (record == nullptr) return false;
+  bool kept = false;
+  for (int i = 0; i < record->GetParentCount() && !kept; ++i)
+    kept = record->GetParent(i) != nullptr && record->GetParent(i)->IsBookkeeping();
+  if (!kept) return record->GetParentCount() == 0;
+  std::vector<CQNUpdate*> parents;
+  Seen seen{record};
+  ShownParents(record, parents, seen);
+  return parents.empty();
+}
 
 CQNUpdateDisplay::CQNUpdateDisplay(CPtrList* list, DWORD key, WORD operation, CQNUpdate* record,
                                    TVR_UPDATE_STATUS status, WORD, CQNUpdate* internal)
@@ -101,9 +145,29 @@ CQNUpdateDisplay::CQNUpdateDisplay(CPtrList* list, DWORD key, WORD operation, CQ
     }
     internal->SetDisplay(this);
   } else if (record != nullptr) {
-    m_aCells[kColParentCount] = static_cast<DWORD>(record->GetParentCount());
-    m_aCells[kColChildCount] = static_cast<DWORD>(record->GetChildCount());
-    m_aCells[kColTopLevel] = record->IsTopLevel() ? 1 : 0;
+    // The record's own links unless a bookkeeping record is among them:
+    // only then are the lines it is shown under and over gathered.
+    bool parentKept = false, childKept = false;
+    for (int i = 0; i < record->GetParentCount() && !parentKept; ++i)
+      parentKept = record->GetParent(i) != nullptr && record->GetParent(i)->IsBookkeeping();
+    const bool kept = record->IsBookkeeping();
+    for (int i = 0; i < record->GetChildCount() && !childKept && !kept; ++i)
+      childKept = record->GetChild(i) != nullptr && record->GetChild(i)->IsBookkeeping();
+    if (parentKept) {
+      Seen seen{record};
+      ShownParents(record, m_aShownParents, seen);
+    }
+    if (childKept) {
+      Seen seen{record};
+      ShownChildren(record, m_aShownChildren, seen);
+    }
+    m_bOwnParents = !parentKept;
+    m_bOwnChildren = !childKept && !kept;
+    const std::size_t parents =
+        m_bOwnParents ? static_cast<std::size_t>(record->GetParentCount()) : m_aShownParents.size();
+    m_aCells[kColParentCount] = static_cast<DWORD>(parents);
+    m_aCells[kColChildCount] = static_cast<DWORD>(ShownChildCount());
+    m_aCells[kColTopLevel] = parents == 0 ? 1 : 0;
     record->SetDisplay(this);
   }
 }
@@ -168,14 +232,22 @@ CQNUpdateDisplay* CQNUpdateDisplay::Find(CPtrList* list, CQNUpdate* record) {
   return nullptr;
 }
 
+std::size_t CQNUpdateDisplay::ShownChildCount() const {
+  CQNUpdate* record = m_pInternal == nullptr ? GetUpdate() : nullptr;
+  if (record == nullptr) return 0;
+  return m_bOwnChildren ? static_cast<std::size_t>(record->GetChildCount()) : m_aShownChildren.size();
+}
+
 DWORD CQNUpdateDisplay::GetParent(CPtrList*, int i) {
   CQNUpdate* record = GetUpdate();
   if (record == nullptr || i < 0) return 0;
   CQNUpdateDisplay* line = nullptr;
   if (m_pInternal != nullptr) {
     if (i == 0) line = record->GetDisplay();
-  } else if (CQNUpdate* parent = record->GetParent(i)) {
-    line = parent->GetDisplay();
+  } else if (m_bOwnParents) {
+    if (CQNUpdate* parent = record->GetParent(i)) line = parent->GetDisplay();
+  } else if (i < static_cast<int>(m_aShownParents.size())) {
+    line = m_aShownParents[static_cast<std::size_t>(i)]->GetDisplay();
   }
   return line != nullptr ? line->GetHandle() : 0;
 }
@@ -183,11 +255,14 @@ DWORD CQNUpdateDisplay::GetParent(CPtrList*, int i) {
 DWORD CQNUpdateDisplay::GetChild(CPtrList*, int i) {
   CQNUpdate* record = GetUpdate();
   if (m_pInternal != nullptr || record == nullptr || i < 0) return 0;
-  if (i < record->GetChildCount()) {
-    CQNUpdateDisplay* line = record->GetChild(i)->GetDisplay();
+  const int children = static_cast<int>(ShownChildCount());
+  if (i < children) {
+    CQNUpdate* child = m_bOwnChildren ? record->GetChild(i)
+                                      : m_aShownChildren[static_cast<std::size_t>(i)];
+    CQNUpdateDisplay* line = child != nullptr ? child->GetDisplay() : nullptr;
     return line != nullptr ? line->GetHandle() : 0;
   }
-  const std::size_t n = static_cast<std::size_t>(i - record->GetChildCount());
+  const std::size_t n = static_cast<std::size_t>(i - children);
   // A nested line deleted on its own leaves a retired handle: 0.
   return n < m_aNested.size() && FromHandle(m_aNested[n]) != nullptr ? m_aNested[n] : 0;
 }

@@ -55,7 +55,9 @@ class REPOOBJECTS_API CQNUpdateDisplay : public QNOChangeRecordDisplayI {
   // The popup table (the caller owns it), 0 when there is nothing to show.
   HRTM GetPopupInfo();
   int ModifyProperty(RtmValue value);
-  // Lines as handles (0: none).
+  // Lines as handles (0: none). A bookkeeping record (`IsBookkeeping`)
+  // holds no line under it: what it is linked to is shown at its level, under
+  // the lines it is shown under itself.
   DWORD GetParent(CPtrList* list, int i);
   DWORD GetChild(CPtrList* list, int i);
   static CQNUpdateDisplay* Find(CPtrList* list, CQNUpdate* record);
@@ -75,6 +77,16 @@ class REPOOBJECTS_API CQNUpdateDisplay : public QNOChangeRecordDisplayI {
   DWORD m_aCells[kUpdateColumnCount] = {};
   std::unique_ptr<CString> m_pModified;
   std::vector<DWORD> m_aNested;
+  // The records this line is shown under and the records shown under it:
+  // the record's parents and children, with a bookkeeping record passed
+  // through (its links go to the lines around it).
+  // (Gathered only when a bookkeeping record is among the record's links;
+  // otherwise the record's own links are the line's.)
+  std::vector<CQNUpdate*> m_aShownParents;
+  std::vector<CQNUpdate*> m_aShownChildren;
+  bool m_bOwnParents = true;
+  bool m_bOwnChildren = true;
+  std::size_t ShownChildCount() const;
   CQNUpdate* m_pInternal = nullptr;
   DWORD m_nHandle = 0;
 };
@@ -152,4 +164,10 @@ REPOOBJECTS_API DescriptionHost* SetDescriptionHost(DescriptionHost* host);
 // The text of a physical property's values (all values, joined).
 REPOOBJECTS_API CString PhysicalValueText(CQNPhysicalProperty* property);
 
+}  // namespace pm::repomodels
+
+namespace pm::repomodels {
+// Whether the review shows the record at its top level: it has no parent
+// but bookkeeping records that have none.
+REPOOBJECTS_API bool ShownAtTopLevel(CQNUpdate* record);
 }  // namespace pm::repomodels

@@ -492,6 +492,30 @@ void CQNDoSetPhysicalProp::GetPropertyName(CString& name) {
   if (text != nullptr) name = text;
 }
 
+namespace {
+std::vector<std::string>& BookkeepingNames() {
+  static std::vector<std::string> names;
+  return names;
+}
+}  // namespace
+
+void pm::repomodels::SetBookkeepingProperties(std::vector<std::string> names) {
+  BookkeepingNames() = std::move(names);
+}
+
+bool pm::repomodels::IsBookkeepingProperty(const char* name) {
+  if (name == nullptr) return false;
+  for (const std::string& n : BookkeepingNames())
+    if (n == name) return true;
+  return false;
+}
+
+bool CQNDoSetPhysicalProp::IsBookkeeping() {
+  if (BookkeepingNames().empty()) return false;
+  const CString name = CQNObject::GetPropertyName(static_cast<unsigned short>(m_nPropId));
+  return pm::repomodels::IsBookkeepingProperty(name.c_str());
+}
+
 int CQNDoSetPhysicalProp::IsInternal() {
   return GetObjectA() != nullptr ? GetObjectA()->IsInternalProp(m_nPropId) : 0;
 }

@@ -9,6 +9,7 @@
 // of display lines and the flat functions hold handles, never addresses).
 #include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/core/collections.h"
@@ -104,6 +105,11 @@ class REPOOBJECTS_API CQNUpdate : public QNOChangeRecordI {
   virtual unsigned short GetUpdateClass() { return 0; }
   virtual int IsLocalUpdate() { return 0; }
   virtual int IsInternal() { return 0; }
+  // A change of a property the client program keeps up itself on every
+  // save (a diagram's revision, the current-diagram mark...): the review
+  // shows it as one line and the changes it is linked to beside it, not
+  // under it. The links themselves stay.
+  virtual bool IsBookkeeping() { return false; }
   virtual CQNObject* Get2ndObject() { return nullptr; }
   virtual CQNObject* GetTo() { return nullptr; }
   virtual unsigned GetPropertyId() { return 0; }
@@ -354,6 +360,9 @@ class REPOOBJECTS_API CQNDoSetPhysicalProp : public CQNUpdate {
   void GetProperty(CString& name) { GetPropertyName(name); }
   unsigned short GetUpdateClass() override;
   int IsInternal() override;
+  // The property's repository name is one the client registered as its
+  // bookkeeping.
+  bool IsBookkeeping() override;
   CQNObject* Get2ndObject() override { return m_pTo; }
   CQNObject* GetTo() override { return m_pTo; }
   unsigned GetPropertyId() override { return m_nPropId; }
@@ -526,4 +535,11 @@ class REPOOBJECTS_API BuiltPhysPropMetadata : public PhysPropMetadataHost {
 // host set before (null when it was BuiltPhysPropMetadata).
 REPOOBJECTS_API PhysPropMetadataHost* SetPhysPropMetadataHost(PhysPropMetadataHost* host);
 
+}  // namespace pm::repomodels
+
+namespace pm::repomodels {
+// The names of the properties a client program keeps up itself on every
+// save (replaces the names registered before).
+REPOOBJECTS_API void SetBookkeepingProperties(std::vector<std::string> names);
+REPOOBJECTS_API bool IsBookkeepingProperty(const char* name);
 }  // namespace pm::repomodels

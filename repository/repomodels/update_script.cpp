@@ -47,7 +47,7 @@ bool CQNUpdateScript::IsToBeDisplayed(CQNUpdate* record, int) {
 
 bool CQNSingleScript::IsToBeDisplayed(CQNUpdate* record, int abbreviated) {
   if (!CQNUpdateScript::IsToBeDisplayed(record, abbreviated)) return false;
-  return abbreviated == 0 || record->IsTopLevel();
+  return abbreviated == 0 || pm::repomodels::ShownAtTopLevel(record);
 }
 
 bool CQNParallelScript::IsToBeDisplayed(CQNUpdate* record, int abbreviated) {

@@ -136,9 +136,12 @@ bool CQNUpdate::ExecuteUserToggle(bool cancel, bool includeParents) {
     Step step = stack.back();
     stack.pop_back();
     if (!step.record->ApplyUserDecision(cancel)) continue;
+    // A cancel does not reach a bookkeeping parent (a diagram's revision):
+    // the record waits for it but does not depend on it.
     if (step.parents)
       for (auto it = step.record->m_aParents.rbegin(); it != step.record->m_aParents.rend(); ++it)
-        stack.push_back({*it, (*it)->ToggleIncludesParents(cancel)});
+        if (!cancel || !(*it)->IsBookkeeping())
+          stack.push_back({*it, (*it)->ToggleIncludesParents(cancel)});
     for (auto it = step.record->m_aChildren.rbegin(); it != step.record->m_aChildren.rend(); ++it)
       stack.push_back({*it, (*it)->ToggleIncludesParents(cancel)});
   }

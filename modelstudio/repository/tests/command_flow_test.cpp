@@ -38,6 +38,7 @@
 #include "platform/qt/qt_dialog.h"
 #include "platform/core/testing/test_env.h"
 #include "procdata/core/diagram.h"
+#include "procdata/core/model_create.h"
 #include "procdata/core/model_open.h"
 #include "repository/repocore/tests/peer_process.h"
 #include "repository/repochanges/review_driver.h"
@@ -293,6 +294,7 @@ TEST_P(CommandFlowTest, RefreshAfterAnotherProcessSavedShowsItsChangeAndNothingO
   for (const std::string& row : server) EXPECT_FALSE(NamesNoObject(row)) << row;
 }
 
+
 // Every box of a model as its rectangle, sorted: activity numbers and diagram
 // slots are given anew by a restore, the places of the boxes are not.
 std::multiset<std::tuple<int, int, int, int>> BoxRects(const sModel* m) {
@@ -379,6 +381,135 @@ TEST_P(CommandFlowTest, DISABLED_AnotherProcessMovesABoxAndSaves) {
   ASSERT_NE(m, nullptr);
   Show(m);
   ASSERT_TRUE(MoveFirstBox(m));
+  // The editor marks the page's drawing changed: its revision goes up.
+  if (std::ifstream(SecondProcessFolder() / "as the editor").good())
+    for (int i = 0; i < m->dgrslots; ++i)
+      if (m->dgrs[i].page != nullptr && m->dgrs[i].page->ndabs > 0) {
+        dirty_dgr_graphic(m, i);
+        break;
+      }
+  sModel* saved = nullptr;
+  ASSERT_EQ(save_model_to_repository(nullptr, m, &saved, 0, 0), 0) << LastLogged();
+}
+
+
+// The model's author as Model Properties sets it.
+void SetAuthor(sModel* m, const char* author) {
+  farzfree(m->author);
+  m->author = pm::procdata::DupText(author);
+  m->mflags |= kModelChanged;
+}
+
+// A stale save of a conflicting change, the review setting unticked: this
+// process saved the model as, another process of the program sets the
+// author to "A3" and saves; this one, still on the older version, sets
+// "B3" and saves. The conflict window shows, with this user's change
+// cancelled in the client's pane against the stored one in the server's;
+// applied as it stands the stored value wins. Without any review to show
+// (no review callback) a message names the change that was not stored.
+TEST_P(CommandFlowTest, AStaleSaveOfAConflictingChangeShowsTheConflictOrNamesWhatWasNotStored) {
+  for (const bool withReview : {true, false}) {
+    SCOPED_TRACE(withReview ? "conflict window" : "no review");
+    sModel* m = nullptr;
+    g_choice.model = withReview ? "Order handling" : "Order handling 2";
+    ASSERT_NO_FATAL_FAILURE(SampleSavedAsAndShown(&m));
+    {
+      std::ofstream(SecondProcessFolder() / "model") << g_choice.model << "\n";
+    }
+    std::string output;
+    ASSERT_EQ(RunSecondProcess("AnotherProcessSetsTheAuthorAndSaves", &output), 0) << output;
+    ASSERT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;
+    const DWORD id = StoredId(g_choice.model);
+    const std::string author =
+        "SELECT DISTINCT p.StringValue FROM qnObjectProperty p JOIN qnProperty d ON "
+        "d.PropertyId = p.PropertyId WHERE d.PropertyName = 'XVAuthor'";
+    const std::string version = One("SELECT Version FROM qnObject WHERE ObjectId = " + std::to_string(id));
+    app_.m_bReviewChanges = 0;
+    SetAuthor(m, "B3");
+    Show(m);
+    std::string caption;
+    std::vector<std::string> client, server;
+    int reviews = 0;
+    QNUpdateCallback callback = nullptr;
+    CQNClassFactory* factory = CQNObject::GetCurrentClassFactory();
+    ASSERT_NE(factory, nullptr);
+    if (withReview) {
+      pm::repodialogs::SetChangeManagerHost(nullptr);
+      pm::repochanges::SetReviewDriverForTests([&](CUpdateFrame* frame) {
+        ++reviews;
+        pm::repochanges::ReviewGuard(frame, 60000);
+        pm::repochanges::ReviewSettle(50);
+        caption = pm::repochanges::ReviewCaption(frame);
+        if (auto* both = dynamic_cast<CParallelScriptFrame*>(frame)) {
+          client = PaneRows(both->Left()->List());
+          server = PaneRows(both->Right()->List());
+        }
+        pm::repochanges::ReviewGrab(frame, "/tmp/repository_stale_save_conflict.png");
+        pm::repochanges::ReviewClick(frame, pm::repochanges::kCmdApply);
+      });
+    } else {
+      callback = factory->GetUpdateCallback();
+      factory->SetUpdateCallback(nullptr);
+      ExpectBoxes(1);
+    }
+    const std::size_t boxes = BoxTexts().size();
+    sModel* saved = nullptr;
+    const int rc = save_model_to_repository(nullptr, m, &saved, 0, 0);
+    pm::repochanges::SetReviewDriverForTests(nullptr);
+    pm::repodialogs::SetChangeManagerHost(&g_acceptReview);
+    if (!withReview) factory->SetUpdateCallback(callback);
+    EXPECT_EQ(rc, 0) << LastLogged();
+    // The stored value stays, as the change control gives it the win.
+    const std::vector<std::string> authors = Rows(author);
+    EXPECT_NE(std::find(authors.begin(), authors.end(), "A3"), authors.end());
+    EXPECT_EQ(std::find(authors.begin(), authors.end(), "B3"), authors.end());
+    if (withReview) {
+      EXPECT_EQ(reviews, 1) << "the conflict window shows though the review setting is off";
+      EXPECT_NE(caption.find("Conflict Resolution"), std::string::npos) << caption;
+      const auto named = [](const std::vector<std::string>& rows, const char* value) {
+        return std::find_if(rows.begin(), rows.end(), [&](const std::string& row) {
+                 return row.find("'XVAuthor'") != std::string::npos &&
+                        row.find(value) != std::string::npos;
+               }) != rows.end();
+      };
+      EXPECT_TRUE(named(client, "B3")) << ::testing::PrintToString(client);
+      EXPECT_TRUE(named(server, "A3")) << ::testing::PrintToString(server);
+      for (const std::string& row : client)
+        if (row.find("'XVAuthor'") != std::string::npos) EXPECT_EQ(row[0], 'X') << row << ": cancelled";
+    } else {
+      ASSERT_EQ(BoxTexts().size(), boxes + 1) << LastLogged();
+      const std::string said = BoxTexts().back();
+      EXPECT_NE(said.find("were not stored"), std::string::npos) << said;
+      EXPECT_NE(said.find("'XVAuthor' property to B3"), std::string::npos) << said;
+    }
+    EXPECT_EQ(One("SELECT Version FROM qnObject WHERE ObjectId = " + std::to_string(id)), version)
+        << "nothing of this user's was stored";
+    // The user goes on: a box moved on the model shown now saves on top of
+    // the other user's version.
+    ASSERT_NE(saved, nullptr);
+    Show(saved);
+    ASSERT_TRUE(MoveFirstBox(saved));
+    sModel* next = nullptr;
+    EXPECT_EQ(save_model_to_repository(nullptr, saved, &next, 0, 0), 0) << LastLogged();
+    EXPECT_EQ(One("SELECT Version FROM qnObject WHERE ObjectId = " + std::to_string(id)),
+              std::to_string(std::stoul(version) + 1));
+  }
+}
+
+// The second process of the test above: opens the stored model, sets its
+// author to "A3" and saves.
+TEST_P(CommandFlowTest, DISABLED_AnotherProcessSetsTheAuthorAndSaves) {
+  if (!InSecondProcess()) GTEST_SKIP() << "run by the stale save test";
+  std::string name;
+  std::getline(std::ifstream(SecondProcessFolder() / "model"), name);
+  ASSERT_FALSE(name.empty());
+  UseProgramSemantics();
+  ExpectBoxes(1);
+  ASSERT_EQ(pm::repository::open_model_by_name("Sales", name.c_str()), 1) << LastLogged();
+  sModel* m = gp_modelhead;
+  ASSERT_NE(m, nullptr);
+  Show(m);
+  SetAuthor(m, "A3");
   sModel* saved = nullptr;
   ASSERT_EQ(save_model_to_repository(nullptr, m, &saved, 0, 0), 0) << LastLogged();
 }
@@ -600,6 +731,135 @@ TEST_P(CommandFlowTest, FourSavesInALibraryThatKeepsVersionsListOpenAndCompareIn
             (std::vector<std::string>{"Version 2", "Release 1", "Version 4"}));
   EXPECT_EQ(One(objects + versionId("Version 4")), counts[3]);
 }
+
+// The rows of a list of the review that carry the marker of changes under
+// them.
+std::vector<std::string> MarkedRows(CUpdateScript& list) {
+  std::vector<std::string> rows;
+  for (int i = 0; i < list.RowCount(); ++i)
+    if (list.HasHiddenChildren(list.RowRecord(i))) rows.push_back(list.RowText(i));
+  return rows;
+}
+
+bool IsBookkeepingRow(const std::string& row) {
+  for (const char* kept : {"'XVVersion'", "'XVCurrentDiagram'", "'XVDiagramNumber'", "'XVBoxType'"})
+    if (row.find(kept) != std::string::npos) return true;
+  return false;
+}
+
+void KeepVersions(CQNLibrary* library) {
+  LONG id = static_cast<LONG>(library->GetId());
+  char keep = 1;
+  ASSERT_EQ(CQNObject::ServerCall("qn_Library_Set_Archive", nullptr, 2, 1, static_cast<void*>(&id),
+                                  4, 1, static_cast<void*>(&keep), 1),
+            0);
+}
+
+// Quillon > Refresh in a library that keeps versions, after another process
+// of the program moved a box (its page's revision going up) and saved: the
+// server pane shows the moved box at its top level, and the revision's row
+// holds nothing under it.
+TEST_P(CommandFlowTest, RefreshInALibraryThatKeepsVersionsShowsTheMovedBoxAtTheTopLevel) {
+  ASSERT_NO_FATAL_FAILURE(KeepVersions(sales_));
+  sModel* m = nullptr;
+  ASSERT_NO_FATAL_FAILURE(SampleSavedAsAndShown(&m));
+  std::ofstream(SecondProcessFolder() / "as the editor").put('1');
+  ASSERT_NO_FATAL_FAILURE(AnotherProcessMovesABoxAndSaves());
+  std::filesystem::remove(SecondProcessFolder() / "as the editor");
+  std::vector<std::string> server, marked;
+  std::string caption;
+  pm::repodialogs::SetChangeManagerHost(nullptr);
+  pm::repochanges::SetReviewDriverForTests([&](CUpdateFrame* frame) {
+    pm::repochanges::ReviewGuard(frame, 60000);
+    pm::repochanges::ReviewSettle(50);
+    caption = pm::repochanges::ReviewCaption(frame);
+    if (auto* both = dynamic_cast<CParallelScriptFrame*>(frame)) {
+      server = PaneRows(both->Right()->List());
+      marked = MarkedRows(both->Right()->List());
+    }
+    pm::repochanges::ReviewGrab(frame, "/tmp/repository_refresh_versions.png");
+    pm::repochanges::ReviewClick(frame, pm::repochanges::kCmdCancel);
+  });
+  pm::shell::RepositoryFlags flags;
+  flags.available = flags.connected = true;
+  pm::shell::RunRepositoryCommand(25247, flags, {});
+  pm::repochanges::SetReviewDriverForTests(nullptr);
+  pm::repodialogs::SetChangeManagerHost(&g_acceptReview);
+  EXPECT_NE(caption.find("Refresh"), std::string::npos) << caption;
+  const std::string listed = ::testing::PrintToString(server);
+  EXPECT_NE(std::find_if(server.begin(), server.end(),
+                         [](const std::string& row) {
+                           return row.find("XVBox") != std::string::npos &&
+                                  row.find("'XVBoxCoordinates'") != std::string::npos;
+                         }),
+            server.end())
+      << listed;
+  EXPECT_NE(std::find_if(server.begin(), server.end(),
+                         [](const std::string& row) { return row.find("'XVVersion'") != std::string::npos; }),
+            server.end())
+      << "the page's revision went up: " << listed;
+  for (const std::string& row : marked) EXPECT_FALSE(IsBookkeepingRow(row)) << row << " in " << listed;
+}
+
+// Quillon > Versions..., a kept version compared with the model: the
+// Version Differences window shows the moved box at its top level and no
+// row of the revision holds anything.
+TEST_P(CommandFlowTest, VersionDifferencesShowTheMovedBoxAtTheTopLevel) {
+  ASSERT_NO_FATAL_FAILURE(KeepVersions(sales_));
+  ASSERT_EQ(app_.QNInitInstance(), 1);
+  sModel* m = nullptr;
+  ASSERT_NO_FATAL_FAILURE(SampleSavedAsAndShown(&m));
+  ASSERT_TRUE(MoveFirstBox(m));
+  for (int i = 0; i < m->dgrslots; ++i)
+    if (m->dgrs[i].page != nullptr && m->dgrs[i].page->ndabs > 0) {
+      dirty_dgr_graphic(m, i);
+      break;
+    }
+  sModel* saved = nullptr;
+  ASSERT_EQ(save_model_to_repository(nullptr, m, &saved, 0, 0), 0) << LastLogged();
+  struct ChosenSaveAs : pm::repository::RepositoryDialogs {
+    bool saveAs(HWND parent, DWORD repository, CQNFactoryContext* library, CQNFactoryContext* model,
+                const char* query) override {
+      return ChooseInSaveAs(parent, repository, library, model, query);
+    }
+  } dialogs;
+  pm::repository::SetRepositoryDialogHost(&dialogs);
+  std::vector<std::string> rows, marked;
+  std::string caption;
+  int shown = 0;
+  pm::repodialogs::SetChangeManagerHost(nullptr);
+  pm::repochanges::SetReviewDriverForTests([&](CUpdateFrame* frame) {
+    ++shown;
+    pm::repochanges::ReviewGuard(frame, 60000);
+    pm::repochanges::ReviewSettle(50);
+    caption = pm::repochanges::ReviewCaption(frame);
+    for (CUpdateScript* list : frame->Lists()) {
+      for (const std::string& row : PaneRows(*list)) rows.push_back(row);
+      for (const std::string& row : MarkedRows(*list)) marked.push_back(row);
+    }
+    pm::repochanges::ReviewGrab(frame, "/tmp/repository_version_differences.png");
+    pm::repochanges::ReviewClick(frame, pm::repochanges::kCmdCancel);
+  });
+  DriveVersionManager([&](CQNSelectDiffDlg& d) {
+    PickLine(d, "Version 1");
+    PickLine(d, "Order handling", true);
+    ClickButton(d, IDC_STD_DIFF);
+  });
+  pm::repochanges::SetReviewDriverForTests(nullptr);
+  pm::repodialogs::SetChangeManagerHost(&g_acceptReview);
+  ASSERT_EQ(shown, 1) << LastLogged() << ::testing::PrintToString(BoxTexts());
+  EXPECT_NE(caption.find("Version Differences"), std::string::npos) << caption;
+  const std::string listed = ::testing::PrintToString(rows);
+  EXPECT_NE(std::find_if(rows.begin(), rows.end(),
+                         [](const std::string& row) {
+                           return row.find("XVBox") != std::string::npos &&
+                                  row.find("'XVBoxCoordinates'") != std::string::npos;
+                         }),
+            rows.end())
+      << listed;
+  for (const std::string& row : marked) EXPECT_FALSE(IsBookkeepingRow(row)) << row << " in " << listed;
+}
+
 
 // The second process of the test above: the version manager of another
 // process of the program on the versions the first one's saves kept.

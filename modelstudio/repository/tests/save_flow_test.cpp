@@ -3,6 +3,11 @@
 // the model then carries, and the refusals a save meets.
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
+#include <QAction>
+#include <QScrollBar>
+#include <QTest>
+
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
@@ -35,6 +40,10 @@
 #include "repository/repocore/tests/peer_process.h"
 #include "repository/repocore/message.h"
 #include "repository/repochanges/review_driver.h"
+#include "repository/repochanges/update_frame.h"
+#include "repository/repochanges/update_script_list.h"
+#include "modelstudio/shell/core/repository_commands.h"
+#include "modelstudio/repository/repository_install.h"
 
 namespace xvflow {
 namespace {
@@ -1583,6 +1592,231 @@ TEST_P(SaveFlowTest, TheReviewOfARenameADeletedBoxAndANewArrowShowsEachChange) {
   // Nothing was stored: the review was cancelled.
   EXPECT_EQ(One("SELECT CAST(COUNT(*) AS INTEGER) FROM qnObject WHERE ObjectName = 'Packing list'"),
             "0");
+}
+
+
+// Keeps versions: the library manager's default for a new library.
+void KeepVersions(CQNLibrary* library) {
+  LONG id = static_cast<LONG>(library->GetId());
+  char keep = 1;
+  ASSERT_EQ(CQNObject::ServerCall("qn_Library_Set_Archive", nullptr, 2, 1, static_cast<void*>(&id),
+                                  4, 1, static_cast<void*>(&keep), 1),
+            0);
+}
+
+// The rows of the review's primary list and the rows that carry the marker
+// of changes under them.
+struct ReviewRows {
+  std::vector<std::string> rows, marked;
+  static ReviewRows Of(CUpdateScript& list) {
+    ReviewRows r;
+    for (int i = 0; i < list.RowCount(); ++i) {
+      r.rows.push_back(list.RowText(i));
+      if (list.HasHiddenChildren(list.RowRecord(i))) r.marked.push_back(r.rows.back());
+    }
+    return r;
+  }
+  int Row(const std::string& text) const {
+    const auto at = std::find(rows.begin(), rows.end(), text);
+    return at == rows.end() ? -1 : static_cast<int>(at - rows.begin());
+  }
+  bool Marked(const std::string& text) const {
+    return std::find(marked.begin(), marked.end(), text) != marked.end();
+  }
+};
+
+// Quillon > Review Changes... through the frame's command, on a model that
+// Save As stored into a library that keeps versions, after the edits of the
+// editor on A0 (its drawing changed, so the diagram's revision goes up): the
+// top level shows the deleted box, the rename and the new arrow, each with
+// its marker; the marker opens its row by a click, a double click, Right
+// and +, and closes it by Left and -; the rows the save keeps up itself
+// (revision, current diagram, numbering, box type) hold nothing.
+TEST_P(SaveFlowTest, ReviewChangesInALibraryThatKeepsVersionsShowsEachChangeAndOpensItsRows) {
+  ASSERT_NO_FATAL_FAILURE(KeepVersions(sales_));
+  UseProgramSemantics();
+  sModel* stored = SavedSample();
+  ASSERT_NE(stored, nullptr);
+  int a0 = -1;
+  for (int i = 0; i < stored->dgrslots && a0 < 0; ++i) {
+    PageEdit probe{stored, i};
+    if ((stored->dgrs[i].inuse & kDiagInUse) != 0 && probe.page() != nullptr &&
+        probe.Box("Bill customer") >= 0)
+      a0 = i;
+  }
+  ASSERT_GE(a0, 0);
+  PageEdit edit{stored, a0};
+  sActiv& ship = stored->acts[stored->dgrs[a0].page->dabs[edit.Box("Ship goods")].actid];
+  farzfree(ship.name);
+  ship.name = pm::procdata::DupText("Ship the goods");
+  edit.DeleteArrow("Goods");
+  edit.DeleteArrow("Invoice");
+  edit.DeleteBox("Bill customer");
+  edit.NewArrowToTheRightBorder("Ship the goods", "Packing list");
+  dirty_dgr_graphic(stored, a0);
+  stored->mflags |= kModelChanged;
+  _sCww window{};
+  window.model = stored;
+  window.dgrs = stored->dgrs;
+  window.dgrid = a0;
+  g_cww = &window;
+
+  const std::string kBox = "D\tDelete XVBox Bill customer";
+  const std::string kRename = "U\tChange XVActivity Ship goods name to Ship the goods";
+  const std::string kArrow = "C\tCreate XVArrow Packing list ";
+  ReviewRows top, clicked, closedByLeft, openedByRight, closedByMinus, openedByPlus, doubled, kept;
+  std::string caption, tip;
+  bool keyed = false;
+  int reviews = 0;
+  pm::repodialogs::SetChangeManagerHost(nullptr);
+  pm::repochanges::SetReviewDriverForTests([&](CUpdateFrame* frame) {
+    ++reviews;
+    pm::repochanges::ReviewGuard(frame, 60000);
+    pm::repochanges::ReviewSettle(50);
+    auto* single = dynamic_cast<CSingleScriptFrame*>(frame);
+    if (single == nullptr) return pm::repochanges::ReviewClick(frame, kCancelReview), void();
+    CUpdateScript& list = single->View()->List();
+    CUpdateScriptListBox& box = single->View()->ListBox();
+    auto* view = qobject_cast<QAbstractItemView*>(box.GetWidget());
+    top = ReviewRows::Of(list);
+    caption = pm::repochanges::ReviewCaption(frame);
+    const int apply = frame->ToolBar().CommandToIndex(pm::repochanges::kCmdApply);
+    if (QAction* action = apply >= 0 ? frame->ToolBar().ButtonAction(apply) : nullptr)
+      tip = action->toolTip().toStdString();
+    pm::repochanges::ReviewGrab(frame, "/tmp/review_versions_top.png");
+    const int row = top.Row(kBox);
+    if (view == nullptr || row < 0) return pm::repochanges::ReviewClick(frame, kCancelReview), void();
+    // A click on the box row's marker.
+    const QRect rect = view->visualRect(view->model()->index(row, 0));
+    const QPoint marker(box.MarkerLeft(row) + 4 - view->horizontalScrollBar()->value(),
+                        rect.bottom() - 4);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, marker);
+    pm::repochanges::ReviewSettle(20);
+    clicked = ReviewRows::Of(list);
+    pm::repochanges::ReviewGrab(frame, "/tmp/review_versions_opened.png");
+    // The keys on the row, now current.
+    view->setFocus();
+    keyed = view->currentIndex().row() == list.RowOf(list.RowRecord(clicked.Row(kBox)));
+    QTest::keyClick(view, Qt::Key_Left);
+    closedByLeft = ReviewRows::Of(list);
+    QTest::keyClick(view, Qt::Key_Right);
+    openedByRight = ReviewRows::Of(list);
+    QTest::keyClick(view, Qt::Key_Minus);
+    closedByMinus = ReviewRows::Of(list);
+    QTest::keyClick(view, Qt::Key_Plus);
+    openedByPlus = ReviewRows::Of(list);
+    QTest::keyClick(view, Qt::Key_Minus);
+    // A double click on the marker opens it too, and toggles nothing.
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, marker);
+    pm::repochanges::ReviewSettle(20);
+    doubled = ReviewRows::Of(list);
+    // The deleted box kept: its row and those under it turn cancelled, the
+    // other changes of the page stay.
+    pm::repochanges::ReviewSelectRow(frame, doubled.Row(kBox));
+    pm::repochanges::ReviewCommand(frame, pm::repochanges::kCmdToggle);
+    kept = ReviewRows::Of(list);
+    pm::repochanges::ReviewClick(frame, kCancelReview);
+  });
+  pm::repository::InstallRepositoryCommands();
+  pm::shell::RepositoryFlags flags;
+  flags.available = flags.connected = true;
+  pm::shell::RunRepositoryCommand(25246, flags, {});
+  pm::shell::SetRepositoryCommandHost(nullptr);
+  pm::repochanges::SetReviewDriverForTests(nullptr);
+  pm::repodialogs::SetChangeManagerHost(&g_acceptReview);
+  g_cww = nullptr;
+  ASSERT_EQ(reviews, 1) << LastLogged();
+
+  const std::string listed = ::testing::PrintToString(top.rows);
+  for (const std::string& change : {kBox, kRename, kArrow})
+    EXPECT_GE(top.Row(change), 0) << change << " at the top level of " << listed;
+  EXPECT_TRUE(top.Marked(kBox)) << ::testing::PrintToString(top.marked);
+  EXPECT_TRUE(top.Marked(kRename)) << ::testing::PrintToString(top.marked);
+  EXPECT_TRUE(top.Marked(kArrow)) << ::testing::PrintToString(top.marked);
+  // The save's own bookkeeping is listed but holds nothing.
+  bool revision = false;
+  for (const std::string& row : top.rows) {
+    revision = revision || row.find("'XVVersion'") != std::string::npos;
+    for (const char* kept : {"'XVVersion'", "'XVCurrentDiagram'", "'XVDiagramNumber'", "'XVBoxType'"})
+      if (row.find(kept) != std::string::npos) EXPECT_FALSE(top.Marked(row)) << row;
+    EXPECT_FALSE(NamesNoObject(row)) << row;
+  }
+  EXPECT_TRUE(revision) << "the drawing changed, so A0's revision goes up: " << listed;
+
+  // Opened by the click: the box's activity is shown under it, up to the
+  // next row of the top level; the decomposition is a row of the top level
+  // of its own, its borders and boxes under its marker.
+  const int box = clicked.Row(kBox);
+  ASSERT_GE(box, 0) << ::testing::PrintToString(clicked.rows);
+  std::vector<std::string> under;
+  for (std::size_t i = static_cast<std::size_t>(box) + 1;
+       i < clicked.rows.size() && top.Row(clicked.rows[i]) < 0; ++i)
+    under.push_back(clicked.rows[i]);
+  EXPECT_EQ(under, std::vector<std::string>{"D\tDelete XVActivity Bill customer"})
+      << ::testing::PrintToString(clicked.rows);
+  EXPECT_TRUE(top.Marked("D\tDelete XVDiagram Bill customer")) << listed;
+  EXPECT_GT(clicked.rows.size(), top.rows.size());
+  EXPECT_FALSE(clicked.Marked(kBox)) << "an opened row shows a minus";
+  EXPECT_TRUE(keyed) << "the clicked row is the current one";
+  EXPECT_EQ(closedByLeft.rows, top.rows);
+  EXPECT_EQ(openedByRight.rows, clicked.rows);
+  EXPECT_EQ(closedByMinus.rows, top.rows);
+  EXPECT_EQ(openedByPlus.rows, clicked.rows);
+  EXPECT_EQ(doubled.rows, clicked.rows) << "a double click on the marker opens the row";
+  for (const std::string& row : doubled.rows) EXPECT_NE(row[0], 'X') << row << ": nothing toggled";
+  const int keptBox = kept.Row("X\tDelete XVBox Bill customer");
+  ASSERT_GE(keptBox, 0) << ::testing::PrintToString(kept.rows);
+  EXPECT_EQ(kept.rows[static_cast<std::size_t>(keptBox) + 1], "X\tDelete XVActivity Bill customer");
+  for (const std::string& other : {kRename, kArrow, std::string("D\tDelete XVArrowLink Goods")})
+    EXPECT_GE(kept.Row(other), 0) << other << " stays in " << ::testing::PrintToString(kept.rows);
+  for (const std::string& row : kept.rows)
+    if (row.find("'XVVersion'") != std::string::npos) EXPECT_EQ(row[0], 'U') << row;
+  // The window says it stores nothing, and so does its green tick.
+  EXPECT_NE(caption.find("Review Changes"), std::string::npos) << caption;
+  EXPECT_NE(caption.find("nothing is stored here"), std::string::npos) << caption;
+  EXPECT_NE(tip.find("nothing is stored in Quillon"), std::string::npos) << tip;
+
+  // The tick undoes in the model what the user cancelled and stores
+  // nothing: the rename toggled off, the model shown afterwards has the old
+  // name and the repository the version it had.
+  const std::string version = One("SELECT Version FROM qnObject WHERE ObjectName = 'Order handling'");
+  const std::string objects = One("SELECT CAST(COUNT(*) AS INTEGER) FROM qnObject");
+  g_cww = &window;
+  bool toggled = false;
+  pm::repodialogs::SetChangeManagerHost(nullptr);
+  // The model shown anew opens its windows; this test has no frame for them.
+  ExpectBoxes(1);
+  pm::repochanges::SetReviewDriverForTests([&](CUpdateFrame* frame) {
+    pm::repochanges::ReviewGuard(frame, 60000);
+    pm::repochanges::ReviewSettle(50);
+    auto* single = dynamic_cast<CSingleScriptFrame*>(frame);
+    const int row = single != nullptr ? ReviewRows::Of(single->View()->List()).Row(kRename) : -1;
+    if (row >= 0) {
+      pm::repochanges::ReviewSelectRow(frame, row);
+      toggled = pm::repochanges::ReviewCommand(frame, pm::repochanges::kCmdToggle) &&
+                single->View()->List().RowText(row)[0] == 'X';
+    }
+    pm::repochanges::ReviewGrab(frame, "/tmp/review_versions_cancelled.png");
+    pm::repochanges::ReviewClick(frame, pm::repochanges::kCmdApply);
+  });
+  pm::repository::InstallRepositoryCommands();
+  pm::shell::RunRepositoryCommand(25246, flags, {});
+  pm::shell::SetRepositoryCommandHost(nullptr);
+  pm::repochanges::SetReviewDriverForTests(nullptr);
+  pm::repodialogs::SetChangeManagerHost(&g_acceptReview);
+  g_cww = nullptr;
+  EXPECT_TRUE(toggled) << LastLogged() << ::testing::PrintToString(BoxTexts());
+  bool oldName = false, newName = false;
+  for (sModel* open = gp_modelhead; open != nullptr; open = open->next)
+    for (int a = 0; a < open->actslots; ++a)
+      if (open->acts[a].inuse && open->acts[a].name != nullptr) {
+        oldName = oldName || std::string(open->acts[a].name) == "Ship goods";
+        newName = newName || std::string(open->acts[a].name) == "Ship the goods";
+      }
+  EXPECT_TRUE(oldName) << "the cancelled rename is undone in the model";
+  EXPECT_FALSE(newName);
+  EXPECT_EQ(One("SELECT Version FROM qnObject WHERE ObjectName = 'Order handling'"), version);
+  EXPECT_EQ(One("SELECT CAST(COUNT(*) AS INTEGER) FROM qnObject"), objects);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, SaveFlowTest,

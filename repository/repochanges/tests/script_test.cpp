@@ -1,5 +1,6 @@
 // The displayed script: display order and row pairing, toggle checks and
 // marks, the toggle callback, row texts and the clipboard.
+#include "repository/repochanges/change_filters.h"
 #include "repository/repochanges/change_support.h"
 #include "repository/repochanges/tests/change_fixture.h"
 #include "repository/repochanges/update_script_list.h"
@@ -60,6 +61,51 @@ TEST_F(ScriptTest, WithoutConflictsEachRowStandsOnceAgainstAnEmptyRowLeftRowsFir
   p.Build();
   EXPECT_EQ(Rows(p.left), (std::vector<std::string>{"l1", "l2", "-"}));
   EXPECT_EQ(Rows(p.right), (std::vector<std::string>{"-", "-", "r1"}));
+}
+
+// A tree of changes in its rows: each record followed by those under it,
+// depth first, whatever the list's order; with the details filter on, the
+// top level alone; a row opened shows the changes directly under it (and,
+// opened in turn, theirs), closed hides them all again; a row with nothing
+// under it does not open.
+TEST_F(ScriptTest, ARowOpenedShowsTheChangesUnderItInTreeOrderAndClosedHidesThem) {
+  FakeRecord& box = layer.Add(1, 2, "box");
+  FakeRecord& arrow = layer.Add(1, 1, "arrow");
+  FakeRecord& activity = layer.Add(1, 2, "activity", false, 1);
+  FakeRecord& diagram = layer.Add(1, 2, "diagram", false, 1);
+  FakeRecord& border = layer.Add(1, 2, "border", false, 1);
+  auto link = [](FakeRecord& parent, FakeRecord& child) {
+    parent.children.push_back(&child);
+    child.parents.push_back(&parent);
+  };
+  link(box, activity);
+  link(box, diagram);
+  link(diagram, border);
+  auto rec = [](FakeRecord& r) { return static_cast<Record>(static_cast<QNOChangeRecordDisplayI*>(&r)); };
+  QNUPChangeManagerFilters filters;
+  CUpdateScript list;
+  list.Attach(&layer.list1, layer.Script(1));
+  list.SetFilters(&filters);
+  list.BuildOrder();
+  list.Rebuild();
+  using Texts = std::vector<std::string>;
+  EXPECT_EQ(Rows(list), (Texts{"box", "arrow"}));
+  EXPECT_TRUE(list.HasHiddenChildren(rec(box)));
+  EXPECT_FALSE(list.HasHiddenChildren(rec(arrow)));
+  EXPECT_EQ(list.Depth(rec(border)), 2);
+  ASSERT_TRUE(list.SetExpanded(rec(box), true));
+  EXPECT_FALSE(list.SetExpanded(rec(box), true)) << "open already";
+  list.Rebuild();
+  EXPECT_EQ(Rows(list), (Texts{"box", "activity", "diagram", "arrow"}));
+  EXPECT_FALSE(list.HasHiddenChildren(rec(box)));
+  EXPECT_TRUE(list.HasHiddenChildren(rec(diagram)));
+  ASSERT_TRUE(list.SetExpanded(rec(diagram), true));
+  list.Rebuild();
+  EXPECT_EQ(Rows(list), (Texts{"box", "activity", "diagram", "border", "arrow"}));
+  ASSERT_TRUE(list.SetExpanded(rec(box), false));
+  list.Rebuild();
+  EXPECT_EQ(Rows(list), (Texts{"box", "arrow"}));
+  EXPECT_FALSE(list.SetExpanded(rec(arrow), true)) << "nothing under it";
 }
 
 TEST_F(ScriptTest, TheToggleCheckRefusesInItsOrder) {

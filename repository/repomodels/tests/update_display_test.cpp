@@ -176,6 +176,71 @@ TEST_F(DisplayTest, RecordReachedThroughTwoParentsIsDescribedOnce) {
   EXPECT_EQ(displays->GetCount(), 3);
 }
 
+// A record of a property the client keeps up itself (a diagram's revision)
+// holds no line under it: the lines linked to it are shown beside it, under
+// the lines it is shown under itself; its links stay as they are.
+TEST_F(DisplayTest, ABookkeepingRecordHoldsNoLineAndWhatItHoldsShowsBesideIt) {
+  UseRepository();
+  class Names final : public pm::repomodels::DescriptionHost {
+   public:
+    CString propertyName(unsigned short id) override {
+      return id == 12 ? "XVVersion" : id == 13 ? "Colour" : "";
+    }
+    bool propertyText(CQNObject*, const char*, CString&) override { return false; }
+  } names;
+  const repomodels_test::Handed<&pm::repomodels::SetDescriptionHost> handed(&names);
+  pm::repomodels::SetBookkeepingProperties({"XVVersion"});
+  Obj page("page"), upper("upper"), box("box"), inside("inside"), fresh("fresh");
+  for (Obj* o : {&page, &upper}) {
+    o->SetPhysicalProp(12u, "2", 0, 1);
+    o->SetPhysicalProp(13u, "red", 0, 1);
+  }
+  // The top page's revision holds a deleted box with its contents; another
+  // page's colour holds that page's revision, which holds a new box.
+  CQNUpdate* revision = SetPhys(&page, 12u);
+  CQNUpdate* removed = Delete(&box);
+  CQNUpdate* contents = Delete(&inside);
+  CQNUpdate* colour = SetPhys(&upper, 13u);
+  CQNUpdate* revision2 = SetPhys(&upper, 12u);
+  CQNUpdate* created = Create(&fresh);
+  script.LinkParentChild(revision, removed);
+  script.LinkParentChild(removed, contents);
+  script.LinkParentChild(colour, revision2);
+  script.LinkParentChild(revision2, created);
+  EXPECT_TRUE(revision->IsBookkeeping());
+  EXPECT_FALSE(colour->IsBookkeeping());
+  displays = script.GetEnglish();
+  auto line = [](CQNUpdate* r) { return r->GetDisplay(); };
+  auto cell = [&](CQNUpdate* r, TVR_UPDATE_COLUMN c) { return line(r)->GetPropA(c); };
+  auto child = [&](CQNUpdate* r, int i) { return line(r)->GetChild(displays, i); };
+  auto parent = [&](CQNUpdate* r, int i) { return line(r)->GetParent(displays, i); };
+  ASSERT_NE(line(removed), nullptr);
+  // The revision: a line of the top level with nothing under it.
+  EXPECT_EQ(cell(revision, kColTopLevel), 1u);
+  EXPECT_EQ(cell(revision, kColChildCount), 0u);
+  EXPECT_EQ(child(revision, 0), 0u);
+  // The deleted box: at the top level, its contents under it.
+  EXPECT_EQ(cell(removed, kColTopLevel), 1u);
+  EXPECT_EQ(cell(removed, kColParentCount), 0u);
+  EXPECT_EQ(child(removed, 0), line(contents)->GetHandle());
+  EXPECT_EQ(parent(contents, 0), line(removed)->GetHandle());
+  EXPECT_TRUE(pm::repomodels::ShownAtTopLevel(removed));
+  // Under a line that is no bookkeeping: the revision and the new box both
+  // under the colour.
+  EXPECT_EQ(cell(colour, kColChildCount), 2u);
+  EXPECT_EQ(child(colour, 0), line(revision2)->GetHandle());
+  EXPECT_EQ(child(colour, 1), line(created)->GetHandle());
+  EXPECT_EQ(cell(created, kColTopLevel), 0u);
+  EXPECT_EQ(parent(created, 0), line(colour)->GetHandle());
+  EXPECT_FALSE(pm::repomodels::ShownAtTopLevel(created));
+  // The links themselves stay: cancelling the revision still cancels what
+  // waits for it.
+  EXPECT_EQ(removed->GetParentCount(), 1);
+  EXPECT_EQ(created->GetParent(0), revision2);
+  pm::repomodels::SetBookkeepingProperties({});
+  EXPECT_FALSE(revision->IsBookkeeping());
+}
+
 TEST_F(DisplayTest, WordingOfTheKinds) {
   UseRepository();
   // Property 12 is "Colour"; only "Comment" shows, as "hello".

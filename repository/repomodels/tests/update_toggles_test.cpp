@@ -38,6 +38,28 @@ TEST_F(TogglesTest, UserAndSecurityDecisions) {
          EXPECT_TRUE(del->IsRetained());
          EXPECT_FALSE(parent->IsRetained());
        }},
+      {"a delete's cancel passes a bookkeeping parent by, and the rest under it",
+       [](TogglesTest& t, Obj& o, Obj& x) {
+         struct Revision : CQNDoSetProperty {
+           using CQNDoSetProperty::CQNDoSetProperty;
+           bool IsBookkeeping() override { return true; }
+         };
+         auto* revision = new Revision(&x, &x, "Name");
+         t.script.Insert(revision);
+         CQNUpdate* del = t.Delete(&o);
+         CQNUpdate* sibling = t.SetProp(&o, "Comment");
+         t.script.LinkParentChild(revision, del);
+         t.script.LinkParentChild(revision, sibling);
+         del->UserCancel();
+         EXPECT_TRUE(del->IsCancelledByUser());
+         EXPECT_FALSE(revision->IsCancelled());
+         EXPECT_FALSE(sibling->IsCancelled());
+         // Cancelling the revision itself still takes what waits for it.
+         del->UserRetain();
+         revision->UserCancel();
+         EXPECT_TRUE(del->IsCancelled());
+         EXPECT_TRUE(sibling->IsCancelled());
+       }},
       {"a create's retain reaches its parents, its cancel does not",
        [](TogglesTest& t, Obj& o, Obj& x) {
          CQNUpdate* parent = t.Create(&x);
