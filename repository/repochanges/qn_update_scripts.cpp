@@ -33,7 +33,6 @@ TVRURC QN_UpdateScripts(HWND parent, DWORD repository, DWORD mergeSource, DWORD 
                         int, WORD cancelled, int inUseCancelled, int duplicateCancelled,
                         void (*toggle)(void*, void*, void*, void*, void*), void (*saveLocal)(),
                         void* options) {
-  // 1.
   CQNUpdateApp& app = UpdateApp();
   if (app.m_pCurrentFrame != nullptr) {
     // One review at a time: a second one cannot be shown, so its script
@@ -44,7 +43,7 @@ TVRURC QN_UpdateScripts(HWND parent, DWORD repository, DWORD mergeSource, DWORD 
     return kCancel;
   }
   app.Prepare(parent, repository, saveLocal);
-  // 2.
+  // Which of the two scripts has lines to show.
   const bool empty1 = IsEmptyList(displays1);
   const bool empty2 = IsEmptyList(displays2);
   LayerHost& layer = Layer();
@@ -85,11 +84,11 @@ TVRURC QN_UpdateScripts(HWND parent, DWORD repository, DWORD mergeSource, DWORD 
     }
   }
   if (config != nullptr) {
-    // 4.
+    // The caller's configuration: may the user apply, may the user toggle.
     app.m_bApplyAllowed = config->m_nFirstFlag != 0;
     if (config->m_bTogglingAllowed == 0) readOnly = true;
   } else {
-    // 5.
+    // Without a configuration: the message of what was cancelled.
     UINT message = 0;
     if ((cancelled & 1) != 0 && isLibrary()) {
       message = 8029;
@@ -110,12 +109,12 @@ TVRURC QN_UpdateScripts(HWND parent, DWORD repository, DWORD mergeSource, DWORD 
     if (message != 0)
       Show(FillPlaceholders(ChangeString(message), cls(), name()), MB_ICONINFORMATION);
   }
-  // 6.
+  // Nothing to review: the scripts apply as they are.
   if (empty1 && empty2) {
     if (layer.abbreviated(s1)) Show(ChangeString(8033), MB_ICONEXCLAMATION);
     return kApply;
   }
-  // 7.
+  // The review window.
   FrameArgs args;
   args.mergeSource = mergeSource;
   args.target = object;
@@ -155,6 +154,5 @@ TVRURC QN_UpdateScripts(HWND parent, DWORD repository, DWORD mergeSource, DWORD 
   const int result = frame->RunModal(parent);
   frame->SaveAndClose();
   app.m_pCurrentFrame = nullptr;
-  // 9.
   return result == 0 ? kApply : kCancel;
 }

@@ -574,7 +574,7 @@ bool CUpdateFrame::CreateAndShow() {
   CQNUpdateApp& app = UpdateApp();
   const int screenWidth = GetSystemMetrics(SM_CXSCREEN) > 0 ? GetSystemMetrics(SM_CXSCREEN) : 1024;
   const int screenHeight = GetSystemMetrics(SM_CYSCREEN) > 0 ? GetSystemMetrics(SM_CYSCREEN) : 768;
-  // 1. The stored position, when it is usable.
+  // The stored position, when it is usable.
   const int icon = GetSystemMetrics(SM_CXICON) > 0 ? GetSystemMetrics(SM_CXICON) : 32;
   m_rect = RECT{icon, icon, icon + screenWidth / 2, icon + 2 * screenHeight / 3};
   const std::vector<long> numbers = SplitNumbers(app.GetSetting("update script position"));
@@ -598,7 +598,7 @@ bool CUpdateFrame::CreateAndShow() {
     m_bShowGraphical = std::atoi(app.GetSetting("graphical changes").c_str()) != 0;
   if (auto* f = m_filters.Find(kFilterGraphicObjects)) f->SetActive(!m_bShowGraphical);
   if (auto* f = m_filters.Find(kFilterGraphicProperties)) f->SetActive(!m_bShowGraphical);
-  // 5. The caption.
+  // The caption.
   if (m_args.caption.empty()) m_args.caption = ChangeString(8117);
   {
     const std::string ext = Layer().defaultExtension(app.m_nRepository);
@@ -606,7 +606,7 @@ bool CUpdateFrame::CreateAndShow() {
     for (char c : ext) upper += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     m_nSaveLocal = upper == "TV1" ? kCmdSaveLocal : kCmdSaveLocalXv1;
   }
-  // 6. The window.
+  // The window.
   if (g_failNextFrame) {
     g_failNextFrame = false;
     return false;
@@ -616,11 +616,11 @@ bool CUpdateFrame::CreateAndShow() {
   if (!LoadFrame(kFrameMenu, WS_OVERLAPPEDWINDOW, owner)) return false;
   SetIconResource(kFrameIcon);
   HookMenus();
-  // 8. The user's search over both display lists.
+  // The user's search over both display lists.
   m_pUserFilters = std::make_unique<CUserFilterList>(m_args.displays1, m_args.displays2);
   SetCurrentUserFilters(m_pUserFilters.get());
   for (CUpdateScript* list : Lists()) list->SetUserFilters(m_pUserFilters.get());
-  // 7. The toolbar.
+  // The toolbar.
   if (m_toolBar.Create(this)) {
     m_toolBar.LoadBitmap(8003);
     const UINT buttons[16] = {kCmdApply,  kCmdCancel,      ID_SEPARATOR,      m_nSaveLocal,
@@ -633,7 +633,7 @@ bool CUpdateFrame::CreateAndShow() {
   if (m_args.options != nullptr && m_args.options->m_bReviewOnly) ShowReviewOnly();
   MoveWindow(m_rect.left, m_rect.top, m_rect.right - m_rect.left, m_rect.bottom - m_rect.top,
              FALSE);
-  // 9.
+  // Shown with its caption.
   ShowWindow(m_bMaximised ? SW_SHOWMAXIMIZED : SW_SHOW);
   SetWindowText(m_args.caption.c_str());
   AfterShow();

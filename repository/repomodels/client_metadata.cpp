@@ -115,7 +115,6 @@ TVRRC PopulateClientMetadata(CQNRepository& repository, bool schema, bool client
   // The repository's own.
   TVRRC rc = host.repositoryPopulation(schema, client);
   if (rc != 0) return transaction.End(rc);
-  // 2.
   CommitOnOracle();
   if ((rc = host.loadSystemTables(repository)) != 0) return transaction.End(rc);
   // The marked clients' rows go before they are written again.

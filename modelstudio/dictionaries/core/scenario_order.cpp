@@ -132,7 +132,7 @@ void Restore(sModel* m) {
     }
   }
   g_cww = previous;
-  // 6.
+  // The explorer shows the new order.
   RefreshExplorer();
 }
 
