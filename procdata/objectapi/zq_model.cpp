@@ -314,7 +314,7 @@ void WriteModelProperty(sModel* m, sProp& record) {
       return;
     case Store::kText:
       // The model name is written only when there is one.
-      if (record.id == 147 && !v.pszVal) return;
+      if (record.id == ZQProperty::kName && !v.pszVal) return;
       CommitTextProp(record, f.text);
       return;
     case Store::kStatus:

@@ -11,6 +11,8 @@
 #include "procdata/objectapi/zq_base.h"
 #include "procdata/objectapi/zq_model.h"
 #include "procdata/objectapi/zq_tree.h"
+#include "procdata/objectapi/zq_udp.h"
+#include "procdata/objectapi/zq_udp_values.h"
 
 namespace QuorbaProxy {
 
@@ -69,12 +71,12 @@ PtUCObjectId OriginIdOf(ZQBase* object) {
 long CQuorbaProxy::GetObjectFlags(ZQBase* object) {
   if (!object) return 0;
   switch (object->GetObjectType()) {
-    case 1013:
-    case 1014:
-    case 1015:
-    case 1018:
+    case ZQUDPCategory::kClassId:
+    case ZQUDPDefinition::kClassId:
+    case ZQUDPInstance::kClassId:
+    case ZQUDPValue::kClassId:
       return kMofUserDefined;
-    case 1007:
+    case ZQModel::kClassId:
       return kMofPersistenceUnit | kMofRoot;
     default:
       return 0;
