@@ -234,6 +234,29 @@ TEST_P(CommandFlowTest, RefreshWithoutChangesShows11189AndKeepsModelAndBlock) {
   EXPECT_EQ(app_.status.back(), "Ready");
 }
 
+// The left edge of the first box of the first page with boxes.
+int FirstBoxLeft(const sModel* m) {
+  for (int i = 0; i < m->dgrslots; ++i) {
+    const sPage* page = m->dgrs[i].page;
+    if (page != nullptr && page->ndabs != 0) return page->dabs[0].rect[0];
+  }
+  return -1;
+}
+
+// The number of pages, boxes, activities and arrows of a model.
+std::string Census(const sModel* m) {
+  int pages = 0, boxes = 0, activities = 0, arrows = 0;
+  for (int i = 0; i < m->dgrslots; ++i)
+    if (const sPage* page = m->dgrs[i].page) {
+      ++pages;
+      boxes += page->ndabs;
+    }
+  for (int i = 0; i < m->actslots; ++i) activities += m->acts[i].inuse ? 1 : 0;
+  for (int i = 0; i < m->icomslots; ++i) arrows += m->icoms[i].inuse ? 1 : 0;
+  return std::to_string(pages) + " pages, " + std::to_string(boxes) + " boxes, " +
+         std::to_string(activities) + " activities, " + std::to_string(arrows) + " arrows";
+}
+
 // The first box of the first page with boxes, moved right by 40.
 bool MoveFirstBox(sModel* m) {
   for (int i = 0; i < m->dgrslots; ++i) {
@@ -544,18 +567,17 @@ TEST_P(CommandFlowTest, FourSavesInALibraryThatKeepsVersionsListOpenAndCompareIn
     return One("SELECT ObjectId FROM qnObject WHERE ObjectName = '" + name +
                "' AND MasterId = " + std::to_string(id));
   };
-  // Each version holds a whole copy of the model as that save left it.
-  for (int v = 1; v <= 3; ++v)
-    EXPECT_EQ(One(objects + versionId("Version " + std::to_string(v))),
-              counts[static_cast<std::size_t>(v - 1)])
-        << "version " << v;
+  // A version holds what its save changed, not a copy of the model: each
+  // kept the moved box's page as it stood, a few rows of a model of
+  // hundreds.
+  const int modelRows = std::stoi(counts[0]);
+  for (int v = 1; v <= 3; ++v) {
+    const int kept = std::stoi(One(objects + versionId("Version " + std::to_string(v))));
+    EXPECT_GT(kept, 0) << "version " << v;
+    EXPECT_LT(kept * 10, modelRows) << "version " << v;
+  }
   const std::string version1 = versionId("Version 1"), version2 = versionId("Version 2"),
                     version3 = versionId("Version 3");
-  // The box's place differs between version 2 and the current model.
-  const std::string places =
-      "SELECT p.IntValue FROM qnObjectProperty p JOIN qnObject o ON o.ObjectId = p.ObjectId WHERE o.ContainerId = ";
-  EXPECT_NE(Rows(places + version2 + " ORDER BY o.MasterId, p.PropertyId, p.SequenceNumber"),
-            Rows(places + std::to_string(id) + " ORDER BY o.MasterId, p.PropertyId, p.SequenceNumber"));
 
   // The trees of the other dialogs (open, save as, library manager) show the
   // model alone, not its versions nor their contents.
@@ -579,9 +601,12 @@ TEST_P(CommandFlowTest, FourSavesInALibraryThatKeepsVersionsListOpenAndCompareIn
     EXPECT_EQ(listed.count(inside.front()), 0u) << query;
   }
 
-  // The other process, with the model still open here.
+  // The other process, with the model still open here; the first box
+  // stood 40 further left at version 2 than now (two moves since).
   {
-    std::ofstream(SecondProcessFolder() / "versions") << version2 << "\n";
+    const int now = FirstBoxLeft(m);
+    std::ofstream(SecondProcessFolder() / "versions") << version2 << "\n" << now - 80 << "\n"
+                                                      << Census(m) << "\n";
   }
   std::string output;
   EXPECT_EQ(RunSecondProcess("TheVersionManagerOfAnotherProcess", &output), 0) << output;
@@ -592,13 +617,13 @@ TEST_P(CommandFlowTest, FourSavesInALibraryThatKeepsVersionsListOpenAndCompareIn
   EXPECT_EQ(One("SELECT CAST(COUNT(*) AS INTEGER) FROM qnObject WHERE ObjectId = " + version1 +
                 " OR ContainerId = " + version1),
             "0");
-  EXPECT_EQ(One(objects + version2), counts[1]) << "the version compared is kept whole";
   // This process saves on: the fourth version is kept beside the others.
   save();
   EXPECT_EQ(Rows("SELECT ObjectName FROM qnObject WHERE MasterId = " + std::to_string(id) +
                  " AND ObjectId <> " + std::to_string(id) + " ORDER BY Version"),
             (std::vector<std::string>{"Version 2", "Release 1", "Version 4"}));
-  EXPECT_EQ(One(objects + versionId("Version 4")), counts[3]);
+  EXPECT_GT(std::stoi(One(objects + versionId("Version 4"))), 0);
+  EXPECT_EQ(counts.back(), counts[0]) << "the unit's own rows are the model's, once";
 }
 
 // The second process of the test above: the version manager of another
@@ -606,7 +631,14 @@ TEST_P(CommandFlowTest, FourSavesInALibraryThatKeepsVersionsListOpenAndCompareIn
 TEST_P(CommandFlowTest, DISABLED_TheVersionManagerOfAnotherProcess) {
   if (!InSecondProcess()) GTEST_SKIP() << "run by the test of four saves";
   std::string version2;
-  std::ifstream(SecondProcessFolder() / "versions") >> version2;
+  int left = 0;
+  std::string census;
+  {
+    std::ifstream in(SecondProcessFolder() / "versions");
+    in >> version2 >> left;
+    in.ignore(1);
+    std::getline(in, census);
+  }
   ASSERT_FALSE(version2.empty());
   // The pictures of the trees, as the program's start-up loads them.
   ASSERT_EQ(app_.QNInitInstance(), 1);
@@ -632,15 +664,19 @@ TEST_P(CommandFlowTest, DISABLED_TheVersionManagerOfAnotherProcess) {
   });
   // The second version is open: its contents are those of the second save.
   EXPECT_EQ(BoxTexts(), std::vector<std::string>{"Diagram exists without a window."});
-  bool opened = false;
+  sModel* opened = nullptr;
   std::string seen;
   for (sModel* open = gp_modelhead; open != nullptr; open = open->next) {
     const XVQNModelBlock* block = ModelBlockOf(open);
     if (block == nullptr || block->unit == nullptr || block->unit->GetObjectA() == nullptr) continue;
     seen += std::to_string(block->unit->GetObjectA()->Id()) + " ";
-    if (std::to_string(block->unit->GetObjectA()->Id()) == version2) opened = true;
+    if (std::to_string(block->unit->GetObjectA()->Id()) == version2) opened = open;
   }
-  EXPECT_TRUE(opened) << "version 2 (" << version2 << ") is among the open models: " << seen;
+  ASSERT_NE(opened, nullptr) << "version 2 (" << version2 << ") is among the open models: " << seen;
+  // Its box stands where that save left it, and no page, box or arrow of
+  // the model is missing.
+  EXPECT_EQ(FirstBoxLeft(opened), left);
+  EXPECT_EQ(Census(opened), census) << "the version and the current model";
 
   // Compared with the fourth: the change manager shows the differences.
   g_reviews = 0;
