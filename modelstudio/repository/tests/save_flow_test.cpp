@@ -984,12 +984,35 @@ TEST_P(SaveFlowTest, SaveAsUnderANewNameReleasesTheOldModelsLock) {
 }
 
 // Save As of a file's model over a stored model that no one has open: the
-// stored model is deleted and the new contents stored in one go; nothing is
-// left locked or in a transaction, and the process saves again afterwards.
+// stored model is deleted with the version its library kept of it and
+// every catalogue row of both, and the new contents stored in one go, each
+// object under its name; nothing is left locked or in a transaction, and
+// the process saves again afterwards.
 TEST_P(SaveFlowTest, SaveAsOverAClosedModelStoresTheNewContentsAndTheProcessSavesOn) {
+  LONG library = static_cast<LONG>(sales_->GetId());
+  char keep = 1;
+  ASSERT_EQ(CQNObject::ServerCall("qn_Library_Set_Archive", nullptr, 2, 1, static_cast<void*>(&library),
+                                  4, 1, static_cast<void*>(&keep), 1),
+            0);
   sModel* first = SavedSample();
   ASSERT_NE(first, nullptr);
   const DWORD old = StoredId("Order handling");
+  {
+    ASSERT_NE(MoveABox(first), nullptr);
+    sModel* kept = nullptr;
+    ASSERT_EQ(save_model_to_repository(nullptr, first, &kept, 0, 0), 0) << LastLogged();
+    first = kept;
+  }
+  const std::string versionRow = One("SELECT ObjectId FROM qnObject WHERE MasterId = " + std::to_string(old) +
+                                  " AND ObjectId <> " + std::to_string(old));
+  ASSERT_NE(versionRow, "none");
+  const std::string leftOf = "SELECT CAST(COUNT(*) AS INTEGER) FROM qnObject WHERE ObjectId IN (" +
+                             std::to_string(old) + ", " + versionRow + ") OR ContainerId IN (" +
+                             std::to_string(old) + ", " + versionRow + ")";
+  const std::string catalogueOf = "SELECT CAST(COUNT(*) AS INTEGER) FROM qnLibrary WHERE ObjectId IN (" +
+                                  std::to_string(old) + ", " + versionRow + ")";
+  ASSERT_NE(One(leftOf), "0");
+  ASSERT_EQ(One(catalogueOf), "2");
   // Closed as the program closes a model.
   pm::repository::release_repository_objects(first, 0);
   gp_modelhead = free_model(first);
@@ -1010,14 +1033,17 @@ TEST_P(SaveFlowTest, SaveAsOverAClosedModelStoresTheNewContentsAndTheProcessSave
   EXPECT_TRUE(BoxTexts().empty()) << BoxTexts().front();
   ASSERT_NE(saved, nullptr);
   const DWORD made = ModelBlockOf(saved)->unit->GetObjectA()->Id();
-  EXPECT_EQ(One("SELECT CAST(COUNT(*) AS INTEGER) FROM qnObject WHERE ObjectId = " + std::to_string(old)),
-            "0");
+  EXPECT_EQ(One(leftOf), "0") << "the old model and its version are gone";
+  EXPECT_EQ(One(catalogueOf), "0") << "with their catalogue rows";
   EXPECT_EQ(One("SELECT CAST(COUNT(*) AS INTEGER) FROM qnObject WHERE ObjectName = 'Order handling'"), "1");
-  EXPECT_NE(One("SELECT CAST(COUNT(*) AS INTEGER) FROM qnObject o, qnObjectProperty p WHERE "
-                "p.ObjectId = o.ObjectId AND p.StringValue = 'Overwritten contents' AND o.ObjectId > " +
-                std::to_string(old)),
-            "0")
-      << "the new contents are stored";
+  // The objects of the new model carry their names, as a later save
+  // writes them: the renamed activity among them.
+  EXPECT_EQ(One("SELECT CAST(COUNT(*) AS INTEGER) FROM qnObject WHERE ObjectName = 'Overwritten contents' "
+                "AND ContainerId = " + std::to_string(made)),
+            "1");
+  EXPECT_GT(std::stoi(One("SELECT CAST(COUNT(*) AS INTEGER) FROM qnObject WHERE ObjectName <> '' AND "
+                          "ContainerId = " + std::to_string(made))),
+            5);
   EXPECT_EQ(proc_->isTransaction(), 0) << "no transaction is left open";
   EXPECT_EQ(One(locks + " WHERE ObjectId <> " + std::to_string(made)), "0")
       << "only the new model stays locked";

@@ -42,8 +42,9 @@ INSERT INTO qnTrace (Sequence, TraceTime, SessionId, UserId, EventId, ObjectId, 
   CAST(:classid AS INTEGER), CAST(:container AS INTEGER), :name, :$login
  FROM qnTrace')
 go
--- An object and everything in its context, with a "Delete Object" entry
--- for it in the trace log; an id that names no object deletes nothing. The
+-- An object and everything in its context (their values, rights, catalogue
+-- rows and locks), with a "Delete Object" entry for it in the trace log; an
+-- id that names no object deletes nothing. The
 -- copies a kept version holds go with the version (they are contained by
 -- it), never with the current object they were copied from.
 DELETE FROM qnProcedure WHERE Name = 'qn_Object_Delete'
@@ -69,6 +70,11 @@ DELETE FROM qnPermission WHERE ObjectId IN (WITH RECURSIVE c (Id) AS (
    OR (o.ContainerId = c.Id AND o.EndVersion IS NOT NULL))
  SELECT Id FROM c);
 DELETE FROM qnProfileAssignment WHERE ObjectId IN (WITH RECURSIVE c (Id) AS (
+  SELECT ObjectId FROM qnObject WHERE ObjectId = CAST(:object AS INTEGER)
+  UNION SELECT o.ObjectId FROM qnObject o JOIN c ON (o.ContextId = c.Id AND o.EndVersion IS NULL)
+   OR (o.ContainerId = c.Id AND o.EndVersion IS NOT NULL))
+ SELECT Id FROM c);
+DELETE FROM qnLibrary WHERE ObjectId IN (WITH RECURSIVE c (Id) AS (
   SELECT ObjectId FROM qnObject WHERE ObjectId = CAST(:object AS INTEGER)
   UNION SELECT o.ObjectId FROM qnObject o JOIN c ON (o.ContextId = c.Id AND o.EndVersion IS NULL)
    OR (o.ContainerId = c.Id AND o.EndVersion IS NOT NULL))
