@@ -38,11 +38,16 @@
 #include "platform/qt/qt_dialog.h"
 #include "platform/core/testing/test_env.h"
 #include "procdata/core/diagram.h"
+#include "procdata/core/heap.h"
+#include "procdata/core/model_create.h"
 #include "procdata/core/model_open.h"
 #include "repository/repocore/tests/peer_process.h"
 #include "repository/repochanges/review_driver.h"
 #include "repository/repochanges/update_frame.h"
 #include "repository/repochanges/update_script_list.h"
+#include "repository/repocore/iterator.h"
+#include "repository/repomodels/quillon.h"
+#include "repository/repomodels/unit_opening.h"
 #include "repository/repodialogs/std_controls.h"
 #include "repository/repodialogs/std_object_tree.h"
 #include "repository/repodialogs/version_dialogs.h"
@@ -933,6 +938,88 @@ TEST_P(CommandFlowTest, RightAfterASaveAsASecondProcessSeesEveryObjectTheModelFi
   const std::string expected = peer->Ask("classes " + std::to_string(fromFile));
   EXPECT_GT(std::count(expected.begin(), expected.end(), ':'), 10) << expected;
   EXPECT_EQ(seen, expected);
+}
+
+// A library that keeps versions: two box moves, then an activity renamed.
+// The rename's version is purged; the two versions before it still read
+// the activity under its old name, and every version reads as many
+// objects as the model holds (nothing of the model is missing from a
+// version that kept only what its save changed).
+TEST_P(CommandFlowTest, AnEarlierVersionKeepsANameAfterTheVersionThatHeldItIsPurged) {
+  LONG library = static_cast<LONG>(sales_->GetId());
+  char keep = 1;
+  ASSERT_EQ(CQNObject::ServerCall("qn_Library_Set_Archive", nullptr, 2, 1, static_cast<void*>(&library),
+                                  4, 1, static_cast<void*>(&keep), 1),
+            0);
+  sModel* m = SavedSample();
+  ASSERT_NE(m, nullptr);
+  const DWORD id = StoredId("Order handling");
+  auto save = [&] {
+    sModel* saved = nullptr;
+    ASSERT_EQ(save_model_to_repository(nullptr, m, &saved, 0, 0), 0) << LastLogged();
+    m = saved;
+  };
+  for (int n = 0; n < 2; ++n) {
+    ASSERT_TRUE(MoveFirstBox(m));
+    save();
+  }
+  int renamed = -1;
+  for (int i = 0; i < m->actslots && renamed < 0; ++i)
+    if (m->acts[i].inuse && m->acts[i].name != nullptr && std::string(m->acts[i].name) == "Take order")
+      renamed = i;
+  ASSERT_GE(renamed, 0);
+  farzfree(m->acts[renamed].name);
+  m->acts[renamed].name = pm::procdata::DupText("Accept order");
+  save();
+  // The objects the rename renamed, by their ids.
+  std::set<DWORD> activity;
+  for (const std::string& row : Rows("SELECT ObjectId FROM qnObject WHERE ObjectName = 'Accept order' AND "
+                                     "ContainerId = " + std::to_string(id)))
+    activity.insert(static_cast<DWORD>(std::stoul(row)));
+  ASSERT_FALSE(activity.empty());
+  auto versionId = [&](int v) {
+    return static_cast<DWORD>(std::stoul(One("SELECT ObjectId FROM qnObject WHERE ObjectName = 'Version " +
+                                             std::to_string(v) + "' AND MasterId = " + std::to_string(id))));
+  };
+  LONG session = static_cast<LONG>(repo_->GetSessionId());
+  LONG third = static_cast<LONG>(versionId(3));
+  ASSERT_EQ(CQNObject::ServerCall("qn_Version_Purge", nullptr, 2, 1, static_cast<void*>(&session), 4, 1,
+                                  static_cast<void*>(&third), 4),
+            0)
+      << LastLogged();
+  ASSERT_EQ(One("SELECT CAST(COUNT(*) AS INTEGER) FROM qnObject WHERE ObjectId = " + std::to_string(third)), "0");
+
+  // Each read as the program opens a stored model: its objects, and the
+  // name of the activity (by its master id).
+  struct Read {
+    int objects = 0;
+    std::set<std::string> names;
+  };
+  auto read = [&](DWORD unitId) {
+    Read r;
+    CQNPersistenceUnit* unit =
+        QNOQuillon::Instance()->LoadPersistenceUnit(unitId, 1, nullptr, 0, 0, false);
+    EXPECT_NE(unit, nullptr) << unitId << LastLogged();
+    if (unit == nullptr || unit->GetObjectA() == nullptr) return r;
+    CQNIterator* it = unit->GetObjectA()->GetIterator(16, -1);
+    for (CQNObject* o = it != nullptr ? it->GetFirst(0) : nullptr; o != nullptr; o = it->GetNext()) {
+      ++r.objects;
+      if (activity.count(o->GetMasterId()) != 0 || activity.count(o->GetId()) != 0)
+        r.names.insert(o->GetName() != nullptr ? o->GetName() : "");
+    }
+    if (it != nullptr) pm::repocore::DestroyIterator(it);
+    pm::repomodels::ReleaseUnitObject(unit, false);
+    return r;
+  };
+  const Read current = read(id);
+  EXPECT_EQ(current.names, std::set<std::string>{"Accept order"});
+  EXPECT_GT(current.objects, 20);
+  for (int v : {1, 2}) {
+    SCOPED_TRACE("version " + std::to_string(v));
+    const Read old = read(versionId(v));
+    EXPECT_EQ(old.names, std::set<std::string>{"Take order"});
+    EXPECT_EQ(old.objects, current.objects);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, CommandFlowTest,
