@@ -1022,6 +1022,53 @@ TEST_P(CommandFlowTest, AnEarlierVersionKeepsANameAfterTheVersionThatHeldItIsPur
   }
 }
 
+// A library that keeps versions: this process has the stored model open
+// without its update lock; another process of the program opens it, takes
+// the lock (Lock Model) and saves a moved box. The holder of the lock
+// saves, and the save keeps a version.
+TEST_P(CommandFlowTest, TheHolderOfTheUpdateLockSavesWhileAnotherProcessHasTheModelOpen) {
+  LONG library = static_cast<LONG>(sales_->GetId());
+  char keep = 1;
+  ASSERT_EQ(CQNObject::ServerCall("qn_Library_Set_Archive", nullptr, 2, 1, static_cast<void*>(&library),
+                                  4, 1, static_cast<void*>(&keep), 1),
+            0);
+  sModel* m = SavedSample();
+  ASSERT_NE(m, nullptr);
+  Show(m);
+  if (pm::repository::is_unit_locked_in_session(ModelBlockOf(m)->unit) == 1) pm::repository::toggle_model_lock();
+  ASSERT_EQ(pm::repository::is_unit_locked_in_session(ModelBlockOf(m)->unit), 0);
+  const DWORD id = StoredId("Order handling");
+  ASSERT_NE(Locks(id), "0") << "the model is open here";
+  const std::string version = "SELECT Version FROM qnObject WHERE ObjectId = " + std::to_string(id);
+  const std::string before = One(version);
+  std::string output;
+  EXPECT_EQ(RunSecondProcess("LockModelMovesABoxAndSaves", &output), 0) << output;
+  EXPECT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;
+  EXPECT_EQ(std::stoi(One(version)), std::stoi(before) + 1);
+  EXPECT_EQ(One("SELECT CAST(COUNT(*) AS INTEGER) FROM qnObject WHERE MasterId = " + std::to_string(id) +
+                " AND ObjectId <> " + std::to_string(id)),
+            "1")
+      << "the save kept a version";
+}
+
+// The second process of the test above.
+TEST_P(CommandFlowTest, DISABLED_LockModelMovesABoxAndSaves) {
+  if (!InSecondProcess()) GTEST_SKIP() << "run by the test of the update lock's holder";
+  UseProgramSemantics();
+  ExpectBoxes(1);
+  ASSERT_EQ(pm::repository::open_model_by_name("Sales", "Order handling"), 1) << LastLogged();
+  sModel* m = gp_modelhead;
+  ASSERT_NE(m, nullptr);
+  Show(m);
+  if (pm::repository::is_unit_locked_in_session(ModelBlockOf(m)->unit) == 0) pm::repository::toggle_model_lock();
+  ASSERT_EQ(pm::repository::is_unit_locked_in_session(ModelBlockOf(m)->unit), 1) << BoxTexts().back();
+  ASSERT_TRUE(MoveFirstBox(m));
+  const std::size_t shown = BoxTexts().size();
+  sModel* saved = nullptr;
+  EXPECT_EQ(save_model_to_repository(nullptr, m, &saved, 0, 0), 0) << LastLogged();
+  EXPECT_EQ(BoxTexts().size(), shown) << BoxTexts().back();
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, CommandFlowTest,
                          ::testing::Values(pm::dbtest::Backend::kSQLite,
                                            pm::dbtest::Backend::kPostgreSQL),
