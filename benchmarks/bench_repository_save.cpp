@@ -18,9 +18,11 @@
 //   then in steady state;
 // - the save of one moved box in a library that keeps versions, the first
 //   alone, then in steady state, with the rows each save adds.
-// Every save counts its procedure calls ("calls").
+// Every save counts its procedure calls ("calls"); the saves of a box move
+// also give the slowest single save ("slowest_ms").
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -544,6 +546,7 @@ void MoveABox(sModel* m, int round) {
 void TimeBoxMoveSaves(benchmark::State& state, Setup& s) {
   g_reviewAnswer = 0;
   long calls = 0;
+  double slowest = 0;
   for (auto _ : state) {
     state.PauseTiming();
     MoveABox(s.stored, ++s.saves);
@@ -552,7 +555,10 @@ void TimeBoxMoveSaves(benchmark::State& state, Setup& s) {
     int rc = 0;
     {
       CallCount count;
+      const auto start = std::chrono::steady_clock::now();
       rc = pm::repository::save_model_to_repository(nullptr, s.stored, &saved, 0, 0);
+      slowest = std::max(slowest, std::chrono::duration<double, std::milli>(
+                                      std::chrono::steady_clock::now() - start).count());
       calls += count.calls;
     }
     state.PauseTiming();
@@ -567,6 +573,7 @@ void TimeBoxMoveSaves(benchmark::State& state, Setup& s) {
   }
   state.counters["calls"] = benchmark::Counter(static_cast<double>(calls),
                                                benchmark::Counter::kAvgIterations);
+  state.counters["slowest_ms"] = slowest;
 }
 
 void SaveAfterABoxMove(benchmark::State& state, Backend backend) {
@@ -831,6 +838,7 @@ void VersionedSaveAfterABoxMove(benchmark::State& state, Backend backend) {
   }
   long added = 0;
   long calls = 0;
+  double slowest = 0;
   for (auto _ : state) {
     state.PauseTiming();
     MoveABox(model, ++s.saves);
@@ -840,7 +848,10 @@ void VersionedSaveAfterABoxMove(benchmark::State& state, Backend backend) {
     int rc = 0;
     {
       CallCount count;
+      const auto start = std::chrono::steady_clock::now();
       rc = pm::repository::save_model_to_repository(nullptr, model, &saved, 0, 0);
+      slowest = std::max(slowest, std::chrono::duration<double, std::milli>(
+                                      std::chrono::steady_clock::now() - start).count());
       calls += count.calls;
     }
     state.PauseTiming();
@@ -856,6 +867,7 @@ void VersionedSaveAfterABoxMove(benchmark::State& state, Backend backend) {
   state.counters["rows_added"] = benchmark::Counter(static_cast<double>(added),
                                                     benchmark::Counter::kAvgIterations);
   state.counters["model_rows"] = static_cast<double>(modelRows);
+  state.counters["slowest_ms"] = slowest;
   state.counters["calls"] = benchmark::Counter(static_cast<double>(calls),
                                                benchmark::Counter::kAvgIterations);
   keepVersions(0);

@@ -91,7 +91,8 @@ DELETE FROM qnProcedure WHERE Name = 'qn_Script_Close'
 go
 INSERT INTO qnProcedure (Name, Family, Params, Body) VALUES ('qn_Script_Close', NULL,
 'session int4',
-'DELETE FROM qnScriptRun WHERE SessionId = CAST(:session AS INTEGER)')
+'DELETE FROM qnScriptRun WHERE SessionId = CAST(:session AS INTEGER);
+DELETE FROM qnVersionMap WHERE SessionId = CAST(:session AS INTEGER)')
 go
 DELETE FROM qnProcedure WHERE Name = 'tvr4_start_script'
 go
@@ -153,8 +154,10 @@ UPDATE qnSessionRead SET Version = (SELECT CASE
 SELECT CASE WHEN o.Version = CAST(:version AS INTEGER) THEN 0 ELSE 1 END, o.Version
  INTO :modified, :version FROM qnObject o WHERE o.ObjectId = CAST(:object AS INTEGER)')
 go
--- The ids a save's copy of a unit's earlier version gives the unit's rows
--- (qn_PU_IncrementVersion; emptied again before the procedure ends).
+-- The ids a save's copies of a unit's rows take (qn_PU_IncrementVersion,
+-- qn_PU_KeepObject; emptied again before each ends, but for the row of
+-- the unit that names the version its save made, which goes when the
+-- save's script closes).
 CREATE TABLE IF NOT EXISTS qnVersionMap (
   SessionId INTEGER NOT NULL,
   OldId INTEGER NOT NULL,
@@ -217,7 +220,6 @@ INSERT INTO qnLibrary (ObjectId, ObjectName, ObjectCount, SpecialObjectCount, Pr
  WHERE m.SessionId = CAST(:session AS INTEGER);
 UPDATE qnNextId SET NextId = (SELECT MAX(ObjectId) + 1 FROM qnObject)
  WHERE Kind = ''object'' AND NextId <= (SELECT MAX(ObjectId) FROM qnObject);
-DELETE FROM qnVersionMap WHERE SessionId = CAST(:session AS INTEGER);
 UPDATE qnObject SET Version = Version + 1 WHERE ObjectId = CAST(:object AS INTEGER);
 UPDATE qnSessionRead SET Version = (SELECT Version FROM qnObject WHERE ObjectId = CAST(:object AS INTEGER))
  WHERE SessionId = CAST(:session AS INTEGER) AND ObjectId = CAST(:object AS INTEGER);
@@ -235,8 +237,9 @@ go
 -- starts at the unit's new version. The rows of a version are so the
 -- copies of the versions from it on whose last version is not before it
 -- (their first not after it), and the current rows of the unit that start
--- no later. kept is 1 when the unit has the version of its save, else 0
--- (the library keeps no versions, nothing is written).
+-- no later. kept is 1 when the save's increment made a version (its row of
+-- qnVersionMap names it until the save's script closes), else 0 (the
+-- library keeps no versions, nothing is written).
 DELETE FROM qnProcedure WHERE Name = 'qn_PU_KeepObject'
 go
 INSERT INTO qnProcedure (Name, Family, Params, Body) VALUES ('qn_PU_KeepObject', 'qnObject',
@@ -245,54 +248,64 @@ unit int4
 object int4
 contents int4
 kept int2 out',
-'SELECT CASE WHEN EXISTS (SELECT 1 FROM qnObject v JOIN qnObject u ON u.ObjectId = v.MasterId
-   WHERE u.ObjectId = CAST(:unit AS INTEGER) AND v.ContainerId = u.ObjectId AND v.ObjectId <> u.ObjectId
-    AND v.Version = u.Version - 1 AND v.EndVersion IS NULL) THEN 1 ELSE 0 END
+'SELECT CASE WHEN EXISTS (SELECT 1 FROM qnVersionMap m JOIN qnObject v ON v.ObjectId = m.NewId
+   WHERE m.SessionId = CAST(:session AS INTEGER) AND m.OldId = CAST(:unit AS INTEGER)
+    AND v.MasterId = m.OldId) THEN 1 ELSE 0 END
  INTO :kept;
-DELETE FROM qnVersionMap WHERE SessionId = CAST(:session AS INTEGER);
+INSERT INTO qnVersionMap (SessionId, OldId, NewId)
+ SELECT CAST(:session AS INTEGER), o.ObjectId, CAST(b.Base AS INTEGER)
+ FROM qnObject o JOIN qnObject u ON u.ObjectId = CAST(:unit AS INTEGER),
+  (SELECT MAX(x) AS Base FROM (SELECT COALESCE(MAX(ObjectId), 0) + 1 AS x FROM qnObject
+    UNION ALL SELECT NextId FROM qnNextId WHERE Kind = ''object''
+    UNION ALL SELECT COALESCE(MAX(NewId), 0) + 1 FROM qnVersionMap
+     WHERE SessionId = CAST(:session AS INTEGER)) a) b
+ WHERE o.ObjectId = CAST(:object AS INTEGER) AND o.ObjectId <> u.ObjectId
+  AND o.ContainerId = u.ObjectId AND o.EndVersion IS NULL
+  AND COALESCE(o.MasterId, 0) <> u.ObjectId AND COALESCE(o.StartVersion, 1) < u.Version
+  AND CAST(:kept AS INTEGER) = 1;
 INSERT INTO qnVersionMap (SessionId, OldId, NewId)
  SELECT CAST(:session AS INTEGER), k.ObjectId,
   CAST(b.Base + ROW_NUMBER() OVER (ORDER BY k.ObjectId) - 1 AS INTEGER)
  FROM (WITH RECURSIVE c (Id) AS (
    SELECT ObjectId FROM qnObject WHERE ObjectId = CAST(:object AS INTEGER)
-   UNION SELECT o.ObjectId FROM qnObject o JOIN c ON o.ContextId = c.Id
-    WHERE CAST(:contents AS INTEGER) <> 0 AND o.EndVersion IS NULL)
+    AND CAST(:contents AS INTEGER) <> 0
+   UNION SELECT o.ObjectId FROM qnObject o JOIN c ON o.ContextId = c.Id WHERE o.EndVersion IS NULL)
   SELECT o.ObjectId FROM qnObject o JOIN c ON c.Id = o.ObjectId
    JOIN qnObject u ON u.ObjectId = CAST(:unit AS INTEGER)
-  WHERE o.ContainerId = u.ObjectId AND o.EndVersion IS NULL
+  WHERE o.ObjectId <> CAST(:object AS INTEGER) AND o.ObjectId <> u.ObjectId
+   AND o.ContainerId = u.ObjectId AND o.EndVersion IS NULL
    AND COALESCE(o.MasterId, 0) <> u.ObjectId AND COALESCE(o.StartVersion, 1) < u.Version) k,
-  (SELECT CASE WHEN n.NextId > t.Top THEN n.NextId ELSE t.Top END AS Base
-   FROM (SELECT COALESCE(MAX(ObjectId), 0) + 1 AS Top FROM qnObject) t
-   LEFT JOIN qnNextId n ON n.Kind = ''object'') b
- WHERE CAST(:kept AS INTEGER) = 1;
+  (SELECT MAX(x) AS Base FROM (SELECT COALESCE(MAX(ObjectId), 0) + 1 AS x FROM qnObject
+    UNION ALL SELECT NextId FROM qnNextId WHERE Kind = ''object''
+    UNION ALL SELECT COALESCE(MAX(NewId), 0) + 1 FROM qnVersionMap
+     WHERE SessionId = CAST(:session AS INTEGER)) a) b
+ WHERE CAST(:kept AS INTEGER) = 1 AND CAST(:contents AS INTEGER) <> 0;
 INSERT INTO qnObject (ObjectId, ClassId, ObjectName, ContainerId, ContextId, OriginId, Version,
   CreatedBy, StartVersion, EndVersion, MasterId)
  SELECT m.NewId, o.ClassId, o.ObjectName, v.ObjectId, o.ContextId, o.OriginId, o.Version,
   o.CreatedBy, COALESCE(o.StartVersion, 1), v.Version, COALESCE(o.MasterId, o.ObjectId)
- FROM qnObject o JOIN qnVersionMap m ON m.OldId = o.ObjectId
-  JOIN qnObject u ON u.ObjectId = CAST(:unit AS INTEGER)
-  JOIN qnObject v ON v.MasterId = u.ObjectId AND v.ContainerId = u.ObjectId
-   AND v.ObjectId <> u.ObjectId AND v.Version = u.Version - 1 AND v.EndVersion IS NULL
- WHERE m.SessionId = CAST(:session AS INTEGER)
-  AND v.ObjectId = (SELECT MAX(w.ObjectId) FROM qnObject w WHERE w.MasterId = u.ObjectId
-   AND w.ContainerId = u.ObjectId AND w.ObjectId <> u.ObjectId AND w.Version = u.Version - 1);
+ FROM qnVersionMap m JOIN qnObject o ON o.ObjectId = m.OldId
+  JOIN qnVersionMap vm ON vm.SessionId = m.SessionId AND vm.OldId = CAST(:unit AS INTEGER)
+  JOIN qnObject v ON v.ObjectId = vm.NewId
+ WHERE m.SessionId = CAST(:session AS INTEGER) AND m.OldId <> CAST(:unit AS INTEGER);
 INSERT INTO qnObjectProperty (ObjectId, PropertyId, SequenceNumber, ValueSequenceCount,
   ValueObjectId, StringValue, IntValue)
  SELECT m.NewId, p.PropertyId, p.SequenceNumber, p.ValueSequenceCount, p.ValueObjectId,
   p.StringValue, p.IntValue
- FROM qnObjectProperty p JOIN qnVersionMap m ON m.OldId = p.ObjectId
- WHERE m.SessionId = CAST(:session AS INTEGER);
+ FROM qnVersionMap m JOIN qnObjectProperty p ON p.ObjectId = m.OldId
+ WHERE m.SessionId = CAST(:session AS INTEGER) AND m.OldId <> CAST(:unit AS INTEGER);
 INSERT INTO qnLibrary (ObjectId, ObjectName, ObjectCount, SpecialObjectCount, PropertyCount,
   CreatedBy, CreatedDate, ModifiedBy, ModifiedDate, IsArchive)
  SELECT m.NewId, l.ObjectName, l.ObjectCount, l.SpecialObjectCount, l.PropertyCount,
   l.CreatedBy, l.CreatedDate, l.ModifiedBy, l.ModifiedDate, l.IsArchive
- FROM qnLibrary l JOIN qnVersionMap m ON m.OldId = l.ObjectId
- WHERE m.SessionId = CAST(:session AS INTEGER);
+ FROM qnVersionMap m JOIN qnLibrary l ON l.ObjectId = m.OldId
+ WHERE m.SessionId = CAST(:session AS INTEGER) AND m.OldId <> CAST(:unit AS INTEGER);
 UPDATE qnObject SET StartVersion = (SELECT u.Version FROM qnObject u WHERE u.ObjectId = CAST(:unit AS INTEGER))
- WHERE ObjectId IN (SELECT OldId FROM qnVersionMap WHERE SessionId = CAST(:session AS INTEGER));
+ WHERE ObjectId IN (SELECT OldId FROM qnVersionMap WHERE SessionId = CAST(:session AS INTEGER)
+  AND OldId <> CAST(:unit AS INTEGER));
 UPDATE qnNextId SET NextId = (SELECT MAX(ObjectId) + 1 FROM qnObject)
  WHERE Kind = ''object'' AND NextId <= (SELECT MAX(ObjectId) FROM qnObject);
-DELETE FROM qnVersionMap WHERE SessionId = CAST(:session AS INTEGER)')
+DELETE FROM qnVersionMap WHERE SessionId = CAST(:session AS INTEGER) AND OldId <> CAST(:unit AS INTEGER)')
 go
 -- The number of pieces of the longest text value a version of a unit
 -- reads (its own rows, the copies of its unit's versions, the unit's
