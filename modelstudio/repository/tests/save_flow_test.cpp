@@ -31,6 +31,9 @@
 #include "samples/sample_model.h"
 #include "repository/repomodels/flat_functions/flat_functions.h"
 #include "repository/repomodels/persistence_unit.h"
+#include "repository/repomodels/quillon.h"
+#include "repository/repomodels/unit_opening.h"
+#include "repository/repocore/iterator.h"
 #include "repository/repocore/server_road.h"
 #include "repository/repocore/tests/peer_process.h"
 #include "repository/repocore/message.h"
@@ -1579,6 +1582,78 @@ TEST_P(SaveFlowTest, TheReviewOfARenameADeletedBoxAndANewArrowShowsEachChange) {
   // Nothing was stored: the review was cancelled.
   EXPECT_EQ(One("SELECT CAST(COUNT(*) AS INTEGER) FROM qnObject WHERE ObjectName = 'Packing list'"),
             "0");
+}
+
+// A library that keeps versions: a rename, two deleted arrows and a
+// deleted box saved. The version kept of the model before them reads, as
+// the program opens a stored model, every object the model then held
+// (the deleted ones among them, under their names), the model now reads
+// them no more; the save added a few rows, not a model.
+TEST_P(SaveFlowTest, AVersionKeptBeforeADeletionReadsTheDeletedObjects) {
+  UseProgramSemantics();
+  LONG library = static_cast<LONG>(sales_->GetId());
+  char keep = 1;
+  ASSERT_EQ(CQNObject::ServerCall("qn_Library_Set_Archive", nullptr, 2, 1, static_cast<void*>(&library),
+                                  4, 1, static_cast<void*>(&keep), 1),
+            0);
+  sModel* stored = SavedSample();
+  ASSERT_NE(stored, nullptr);
+  const DWORD id = StoredId("Order handling");
+  struct Read {
+    int objects = 0;
+    std::multiset<std::string> names;
+  };
+  auto read = [&](DWORD unitId) {
+    Read r;
+    CQNPersistenceUnit* unit = QNOQuillon::Instance()->LoadPersistenceUnit(unitId, 1, nullptr, 0, 0, false);
+    EXPECT_NE(unit, nullptr) << unitId << LastLogged();
+    if (unit == nullptr || unit->GetObjectA() == nullptr) return r;
+    CQNIterator* it = unit->GetObjectA()->GetIterator(16, -1);
+    for (CQNObject* o = it != nullptr ? it->GetFirst(0) : nullptr; o != nullptr; o = it->GetNext()) {
+      ++r.objects;
+      if (o->GetName() != nullptr && *o->GetName() != '\0') r.names.insert(o->GetName());
+    }
+    if (it != nullptr) pm::repocore::DestroyIterator(it);
+    pm::repomodels::ReleaseUnitObject(unit, false);
+    return r;
+  };
+  const Read before = read(id);
+  ASSERT_EQ(before.names.count("Bill customer"), 1u);
+  const auto rows = [&] {
+    return std::stol(One("SELECT CAST(COUNT(*) AS INTEGER) FROM qnObject")) +
+           std::stol(One("SELECT CAST(COUNT(*) AS INTEGER) FROM qnObjectProperty"));
+  };
+  const long modelRows = rows();
+  int a0 = -1;
+  for (int i = 0; i < stored->dgrslots && a0 < 0; ++i) {
+    PageEdit probe{stored, i};
+    if ((stored->dgrs[i].inuse & kDiagInUse) != 0 && probe.page() != nullptr &&
+        probe.Box("Bill customer") >= 0)
+      a0 = i;
+  }
+  ASSERT_GE(a0, 0);
+  PageEdit edit{stored, a0};
+  sActiv& ship = stored->acts[stored->dgrs[a0].page->dabs[edit.Box("Ship goods")].actid];
+  farzfree(ship.name);
+  ship.name = pm::procdata::DupText("Ship the goods");
+  edit.DeleteArrow("Goods");
+  edit.DeleteArrow("Invoice");
+  edit.DeleteBox("Bill customer");
+  stored->mflags |= kModelChanged;
+  sModel* saved = nullptr;
+  ASSERT_EQ(save_model_to_repository(nullptr, stored, &saved, 0, 0), 0) << LastLogged();
+  const long added = rows() - modelRows;
+  EXPECT_GT(added, 0);
+  EXPECT_LT(added * 5, modelRows) << "the version holds what the save changed";
+
+  const Read now = read(id);
+  EXPECT_EQ(now.names.count("Bill customer"), 0u);
+  EXPECT_EQ(now.names.count("Ship the goods"), 1u);
+  EXPECT_LT(now.objects, before.objects);
+  const Read version = read(static_cast<DWORD>(std::stoul(
+      One("SELECT ObjectId FROM qnObject WHERE ObjectName = 'Version 1' AND MasterId = " + std::to_string(id)))));
+  EXPECT_EQ(version.objects, before.objects);
+  EXPECT_EQ(version.names, before.names);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, SaveFlowTest,
