@@ -209,8 +209,9 @@ INSERT INTO qnObjectProperty (ObjectId, PropertyId, SequenceNumber, ValueSequenc
  SELECT m.NewId, p.PropertyId, p.SequenceNumber, p.ValueSequenceCount,
   CASE WHEN p.ValueObjectId = m.OldId THEN m.NewId ELSE p.ValueObjectId END,
   p.StringValue, p.IntValue
- FROM qnObjectProperty p JOIN qnVersionMap m ON m.OldId = p.ObjectId
- WHERE m.SessionId = CAST(:session AS INTEGER);
+ FROM qnObjectProperty p, qnVersionMap m
+ WHERE p.ObjectId = CAST(:object AS INTEGER) AND m.SessionId = CAST(:session AS INTEGER)
+  AND m.OldId = CAST(:object AS INTEGER);
 INSERT INTO qnLibrary (ObjectId, ObjectName, ObjectCount, SpecialObjectCount, PropertyCount,
   CreatedBy, CreatedDate, ModifiedBy, ModifiedDate, IsArchive)
  SELECT m.NewId, v.ObjectName, l.ObjectCount, l.SpecialObjectCount, l.PropertyCount,
@@ -292,8 +293,16 @@ INSERT INTO qnObjectProperty (ObjectId, PropertyId, SequenceNumber, ValueSequenc
   ValueObjectId, StringValue, IntValue)
  SELECT m.NewId, p.PropertyId, p.SequenceNumber, p.ValueSequenceCount, p.ValueObjectId,
   p.StringValue, p.IntValue
+ FROM qnObjectProperty p, qnVersionMap m
+ WHERE p.ObjectId = CAST(:object AS INTEGER) AND m.SessionId = CAST(:session AS INTEGER)
+  AND m.OldId = CAST(:object AS INTEGER);
+INSERT INTO qnObjectProperty (ObjectId, PropertyId, SequenceNumber, ValueSequenceCount,
+  ValueObjectId, StringValue, IntValue)
+ SELECT m.NewId, p.PropertyId, p.SequenceNumber, p.ValueSequenceCount, p.ValueObjectId,
+  p.StringValue, p.IntValue
  FROM qnVersionMap m JOIN qnObjectProperty p ON p.ObjectId = m.OldId
- WHERE m.SessionId = CAST(:session AS INTEGER) AND m.OldId <> CAST(:unit AS INTEGER);
+ WHERE m.SessionId = CAST(:session AS INTEGER) AND m.OldId <> CAST(:unit AS INTEGER)
+  AND m.OldId <> CAST(:object AS INTEGER) AND CAST(:contents AS INTEGER) <> 0;
 INSERT INTO qnLibrary (ObjectId, ObjectName, ObjectCount, SpecialObjectCount, PropertyCount,
   CreatedBy, CreatedDate, ModifiedBy, ModifiedDate, IsArchive)
  SELECT m.NewId, l.ObjectName, l.ObjectCount, l.SpecialObjectCount, l.PropertyCount,
