@@ -1,21 +1,9 @@
--- Persistence units: the catalogue of libraries and units ("qnLibrary",
--- one row per unit and per container of a unit, written by bulk copy when
--- a unit is created) and the longest joined text of a unit ("qn_MaxSeqCnt").
+-- Persistence units: the catalogue of libraries and units ("qnLibrary" of
+-- QuillonSchema, one row per unit and per container of a unit, written by
+-- bulk copy when a unit is created) and the longest joined text of a unit
+-- ("qn_MaxSeqCnt").
 -- Runs after QuillonSchema. Every statement may run again: a table that
 -- exists stays, each definition is replaced whole.
-CREATE TABLE IF NOT EXISTS qnLibrary (
-  ObjectId INTEGER NOT NULL PRIMARY KEY,
-  ObjectName VARCHAR(128),
-  ObjectCount INTEGER,
-  SpecialObjectCount INTEGER,
-  PropertyCount INTEGER,
-  CreatedBy VARCHAR(128),
-  CreatedDate TIMESTAMP,
-  ModifiedBy VARCHAR(128),
-  ModifiedDate TIMESTAMP,
-  IsArchive INTEGER
-)
-go
 -- The number of pieces of the longest text value among the objects of the
 -- unit with that master id (0 for none); the unit's objects first, then
 -- their values through the index by object.
