@@ -1656,6 +1656,118 @@ TEST_P(SaveFlowTest, AVersionKeptBeforeADeletionReadsTheDeletedObjects) {
   EXPECT_EQ(version.names, before.names);
 }
 
+// A repository of the earlier generation kept each version whole: a copy of
+// every row of the unit under the version's row. Such a version (made here
+// by the statements that generation ran) still reads alone, beside a
+// version kept since, which holds what its save changed: both read every
+// object the model held, once.
+TEST_P(SaveFlowTest, AVersionKeptWholeByAnEarlierGenerationReadsBesideANewOne) {
+  LONG library = static_cast<LONG>(sales_->GetId());
+  char keep = 1;
+  ASSERT_EQ(CQNObject::ServerCall("qn_Library_Set_Archive", nullptr, 2, 1, static_cast<void*>(&library),
+                                  4, 1, static_cast<void*>(&keep), 1),
+            0);
+  sModel* first = SavedSample();
+  ASSERT_NE(first, nullptr);
+  const DWORD id = StoredId("Order handling");
+  pm::repository::release_repository_objects(first, 0);
+  gp_modelhead = free_model(first);
+  static const char kWholeCopy[] = R"(DELETE FROM qnVersionMap WHERE SessionId = :session;
+INSERT INTO qnVersionMap (SessionId, OldId, NewId)
+ SELECT :session, o.ObjectId, CAST(b.Base + ROW_NUMBER() OVER (ORDER BY o.ObjectId) - 1 AS INTEGER)
+ FROM qnObject o,
+  (SELECT CASE WHEN n.NextId > t.Top THEN n.NextId ELSE t.Top END AS Base
+   FROM (SELECT COALESCE(MAX(ObjectId), 0) + 1 AS Top FROM qnObject) t
+   LEFT JOIN qnNextId n ON n.Kind = 'object') b
+ WHERE (o.ObjectId = :object OR (o.ContainerId = :object AND COALESCE(o.MasterId, 0) <> :object))
+  AND o.EndVersion IS NULL;
+INSERT INTO qnObject (ObjectId, ClassId, ObjectName, ContainerId, ContextId, OriginId, Version,
+  CreatedBy, StartVersion, EndVersion, MasterId)
+ SELECT m.NewId, o.ClassId,
+  CASE WHEN o.ObjectId = :object THEN 'Version ' || CAST(o.Version AS VARCHAR(12)) ELSE o.ObjectName END,
+  CASE WHEN o.ObjectId = :object THEN o.ObjectId
+   ELSE COALESCE((SELECT c.NewId FROM qnVersionMap c WHERE c.SessionId = m.SessionId
+    AND c.OldId = o.ContainerId), o.ContainerId) END,
+  CASE WHEN o.ObjectId = :object THEN o.ObjectId
+   ELSE COALESCE((SELECT c.NewId FROM qnVersionMap c WHERE c.SessionId = m.SessionId
+    AND c.OldId = o.ContextId), o.ContextId) END,
+  o.OriginId, o.Version, o.CreatedBy, o.StartVersion, NULL, COALESCE(o.MasterId, o.ObjectId)
+ FROM qnObject o JOIN qnVersionMap m ON m.OldId = o.ObjectId WHERE m.SessionId = :session;
+INSERT INTO qnObjectProperty (ObjectId, PropertyId, SequenceNumber, ValueSequenceCount,
+  ValueObjectId, StringValue, IntValue)
+ SELECT m.NewId, p.PropertyId, p.SequenceNumber, p.ValueSequenceCount,
+  COALESCE((SELECT r.NewId FROM qnVersionMap r WHERE r.SessionId = m.SessionId
+   AND r.OldId = p.ValueObjectId), p.ValueObjectId), p.StringValue, p.IntValue
+ FROM qnObjectProperty p JOIN qnVersionMap m ON m.OldId = p.ObjectId WHERE m.SessionId = :session;
+INSERT INTO qnLibrary (ObjectId, ObjectName, ObjectCount, SpecialObjectCount, PropertyCount,
+  CreatedBy, CreatedDate, ModifiedBy, ModifiedDate, IsArchive)
+ SELECT m.NewId, v.ObjectName, l.ObjectCount, l.SpecialObjectCount, l.PropertyCount,
+  l.CreatedBy, l.CreatedDate, l.ModifiedBy, l.ModifiedDate,
+  CASE WHEN l.ObjectId = :object THEN 1 ELSE l.IsArchive END
+ FROM qnLibrary l JOIN qnVersionMap m ON m.OldId = l.ObjectId JOIN qnObject v ON v.ObjectId = m.NewId
+ WHERE m.SessionId = :session;
+UPDATE qnNextId SET NextId = (SELECT MAX(ObjectId) + 1 FROM qnObject)
+ WHERE Kind = 'object' AND NextId <= (SELECT MAX(ObjectId) FROM qnObject);
+DELETE FROM qnVersionMap WHERE SessionId = :session;
+UPDATE qnObject SET Version = Version + 1 WHERE ObjectId = :object)";
+  std::string script = kWholeCopy;
+  for (const auto& [name, value] : {std::pair<std::string, std::string>{":session", "4242"},
+                                    {":object", std::to_string(id)}})
+    for (std::size_t at = script.find(name); at != std::string::npos; at = script.find(name, at))
+      script.replace(at, name.size(), value);
+  for (std::size_t from = 0; from < script.size();) {
+    const std::size_t end = std::min(script.find(';', from), script.size());
+    Run(script.substr(from, end - from));
+    from = end + 1;
+  }
+  proc_->Commit();
+  ASSERT_EQ(One("SELECT Version FROM qnObject WHERE ObjectId = " + std::to_string(id)), "2");
+
+  // Opened again and saved: version 2 is kept as this generation keeps it.
+  ExpectBoxes(1);
+  ASSERT_EQ(pm::repository::open_model_by_name("Sales", "Order handling"), 1) << LastLogged();
+  sModel* m = gp_modelhead;
+  ASSERT_NE(m, nullptr);
+  ASSERT_NE(MoveABox(m), nullptr);
+  sModel* saved = nullptr;
+  ASSERT_EQ(save_model_to_repository(nullptr, m, &saved, 0, 0), 0) << LastLogged();
+
+  struct Read {
+    int objects = 0;
+    std::multiset<std::string> names;
+  };
+  auto read = [&](DWORD unitId) {
+    Read r;
+    CQNPersistenceUnit* unit = QNOQuillon::Instance()->LoadPersistenceUnit(unitId, 1, nullptr, 0, 0, false);
+    EXPECT_NE(unit, nullptr) << unitId << LastLogged();
+    if (unit == nullptr || unit->GetObjectA() == nullptr) return r;
+    CQNIterator* it = unit->GetObjectA()->GetIterator(16, -1);
+    for (CQNObject* o = it != nullptr ? it->GetFirst(0) : nullptr; o != nullptr; o = it->GetNext()) {
+      ++r.objects;
+      if (o->GetName() != nullptr && *o->GetName() != '\0') r.names.insert(o->GetName());
+    }
+    if (it != nullptr) pm::repocore::DestroyIterator(it);
+    pm::repomodels::ReleaseUnitObject(unit, false);
+    return r;
+  };
+  auto versionId = [&](int v) {
+    return static_cast<DWORD>(std::stoul(One("SELECT ObjectId FROM qnObject WHERE ObjectName = 'Version " +
+                                             std::to_string(v) + "' AND MasterId = " + std::to_string(id))));
+  };
+  const Read now = read(id);
+  ASSERT_GT(now.objects, 20);
+  const std::string whole = "SELECT CAST(COUNT(*) AS INTEGER) FROM qnObject WHERE EndVersion IS NULL AND ContainerId = ";
+  EXPECT_EQ(std::stoi(One(whole + std::to_string(versionId(1)))), now.objects)
+      << "version 1 holds a whole copy";
+  EXPECT_EQ(One(whole + std::to_string(versionId(2))), "0") << "version 2 holds copies of what changed";
+  for (int v : {1, 2}) {
+    SCOPED_TRACE("version " + std::to_string(v));
+    const Read old = read(versionId(v));
+    EXPECT_EQ(old.objects, now.objects);
+    EXPECT_EQ(old.names, now.names);
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, SaveFlowTest,
                          ::testing::Values(pm::dbtest::Backend::kSQLite,
                                            pm::dbtest::Backend::kPostgreSQL),
