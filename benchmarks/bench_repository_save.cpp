@@ -15,10 +15,14 @@
 //   steady state again in a repository that holds further models as large;
 // - the extraction and comparison alone (Review Changes, the review
 //   answered with Cancel): the first review of the stored model alone,
-//   then in steady state.
-// Every save counts its procedure calls ("calls").
+//   then in steady state;
+// - the save of one moved box in a library that keeps versions, the first
+//   alone, then in steady state, with the rows each save adds.
+// Every save counts its procedure calls ("calls"); the saves of a box move
+// also give the slowest single save ("slowest_ms").
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -542,6 +546,7 @@ void MoveABox(sModel* m, int round) {
 void TimeBoxMoveSaves(benchmark::State& state, Setup& s) {
   g_reviewAnswer = 0;
   long calls = 0;
+  double slowest = 0;
   for (auto _ : state) {
     state.PauseTiming();
     MoveABox(s.stored, ++s.saves);
@@ -550,7 +555,10 @@ void TimeBoxMoveSaves(benchmark::State& state, Setup& s) {
     int rc = 0;
     {
       CallCount count;
+      const auto start = std::chrono::steady_clock::now();
       rc = pm::repository::save_model_to_repository(nullptr, s.stored, &saved, 0, 0);
+      slowest = std::max(slowest, std::chrono::duration<double, std::milli>(
+                                      std::chrono::steady_clock::now() - start).count());
       calls += count.calls;
     }
     state.PauseTiming();
@@ -565,6 +573,7 @@ void TimeBoxMoveSaves(benchmark::State& state, Setup& s) {
   }
   state.counters["calls"] = benchmark::Counter(static_cast<double>(calls),
                                                benchmark::Counter::kAvgIterations);
+  state.counters["slowest_ms"] = slowest;
 }
 
 void SaveAfterABoxMove(benchmark::State& state, Backend backend) {
@@ -768,7 +777,9 @@ void ExtractAndCompare(benchmark::State& state, Backend backend) {
 
 // A library that keeps versions: a model of the size saved into it with
 // Save As (not timed), then one box moved and the model saved, each
-// iteration; every save first keeps the stored model as a version of it.
+// iteration; every save keeps a version of the stored model. "rows_added"
+// counts the rows of both tables each save adds, "model_rows" those its
+// Save As wrote (the model itself).
 // The first versioned save runs alone as the first run; the steady state
 // follows one such save made beforehand. The library keeps no versions
 // afterwards.
@@ -793,13 +804,25 @@ void VersionedSaveAfterABoxMove(benchmark::State& state, Backend backend) {
     m->next = gp_modelhead;
     gp_modelhead = m;
   }
+  // The rows of both tables: what each save adds, beside what the model
+  // itself holds.
+  auto rows = [] {
+    long n = 0;
+    for (const char* table : {"qnObject", "qnObjectProperty"}) {
+      const auto r = repocore_test::QueryRows(std::string("SELECT CAST(COUNT(*) AS INTEGER) FROM ") + table);
+      if (r.size() == 1 && r[0] != "-" && r[0] != "failed") n += std::stol(r[0]);
+    }
+    return n;
+  };
   sModel* model = nullptr;
+  const long beforeSaveAs = rows();
   if (m == nullptr || !keepVersions(1) ||
       pm::repository::save_model_to_repository_as(m, &model, 0, nullptr) != 0 || model == nullptr) {
     keepVersions(0);
     state.SkipWithError("the versioned library or its model could not be made");
     return;
   }
+  const long modelRows = rows() - beforeSaveAs;
   g_reviewAnswer = 0;
   // The steady state starts after the first versioned save, made here.
   if (state.max_iterations > 1) {
@@ -813,21 +836,40 @@ void VersionedSaveAfterABoxMove(benchmark::State& state, Backend backend) {
     model = saved;
     FreeModelsBut(saved);
   }
+  long added = 0;
+  long calls = 0;
+  double slowest = 0;
   for (auto _ : state) {
     state.PauseTiming();
     MoveABox(model, ++s.saves);
+    const long before = rows();
     state.ResumeTiming();
     sModel* saved = nullptr;
-    const int rc = pm::repository::save_model_to_repository(nullptr, model, &saved, 0, 0);
+    int rc = 0;
+    {
+      CallCount count;
+      const auto start = std::chrono::steady_clock::now();
+      rc = pm::repository::save_model_to_repository(nullptr, model, &saved, 0, 0);
+      slowest = std::max(slowest, std::chrono::duration<double, std::milli>(
+                                      std::chrono::steady_clock::now() - start).count());
+      calls += count.calls;
+    }
     state.PauseTiming();
     if (rc != 0 || saved == nullptr) {
       state.SkipWithError(("the save failed: " + std::to_string(rc)).c_str());
       break;
     }
+    added += rows() - before;
     model = saved;
     FreeModelsBut(saved);
     state.ResumeTiming();
   }
+  state.counters["rows_added"] = benchmark::Counter(static_cast<double>(added),
+                                                    benchmark::Counter::kAvgIterations);
+  state.counters["model_rows"] = static_cast<double>(modelRows);
+  state.counters["slowest_ms"] = slowest;
+  state.counters["calls"] = benchmark::Counter(static_cast<double>(calls),
+                                               benchmark::Counter::kAvgIterations);
   keepVersions(0);
   FreeModelsBut(nullptr);
 }
@@ -836,7 +878,8 @@ void VersionedSaveAfterABoxMove(benchmark::State& state, Backend backend) {
 // steady state), the floor and our bulk copy of the last one's rows, the
 // first and second save after it (one run each), the steady state, the
 // steady state among other models, the first review (one run), the review
-// in steady state.
+// in steady state, the first save in a library that keeps versions (one
+// run), the same in steady state.
 #define PM_SAVE_BENCHMARK(fn, backend, n, name, runs)                                          \
   BENCHMARK_CAPTURE(fn, backend##_##name, Backend::k##backend)                                \
       ->Arg(n)->Iterations(runs)->UseRealTime()->Unit(benchmark::kMillisecond)
@@ -850,22 +893,15 @@ void VersionedSaveAfterABoxMove(benchmark::State& state, Backend backend) {
   PM_SAVE_BENCHMARK(SaveAfterABoxMove, backend, n, steady, 5);                                 \
   PM_SAVE_BENCHMARK(SaveAmongOtherModels, backend, n, steady_among_other_models, 5);           \
   PM_SAVE_BENCHMARK(ExtractAndCompare, backend, n, review_first, 1);                           \
-  PM_SAVE_BENCHMARK(ExtractAndCompare, backend, n, review, 3)
+  PM_SAVE_BENCHMARK(ExtractAndCompare, backend, n, review, 3);                                 \
+  PM_SAVE_BENCHMARK(VersionedSaveAfterABoxMove, backend, n, versioned_first, 1);               \
+  PM_SAVE_BENCHMARK(VersionedSaveAfterABoxMove, backend, n, versioned_steady, 4)
 
 PM_SAVE_BENCHMARKS(SQLite, kSmall);
 PM_SAVE_BENCHMARKS(SQLite, kLarge);
 PM_SAVE_BENCHMARKS(PostgreSQL, kSmall);
 PM_SAVE_BENCHMARKS(PostgreSQL, kLarge);
 
-#define PM_VERSIONED_SAVE_BENCHMARKS(backend, n)                                               \
-  BENCHMARK_CAPTURE(VersionedSaveAfterABoxMove, backend##_versioned_first, Backend::k##backend)  \
-      ->Arg(n)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);                     \
-  BENCHMARK_CAPTURE(VersionedSaveAfterABoxMove, backend##_versioned_steady, Backend::k##backend) \
-      ->Arg(n)->Iterations(4)->UseRealTime()->Unit(benchmark::kMillisecond)
-PM_VERSIONED_SAVE_BENCHMARKS(SQLite, kSmall);
-PM_VERSIONED_SAVE_BENCHMARKS(SQLite, kLarge);
-PM_VERSIONED_SAVE_BENCHMARKS(PostgreSQL, kSmall);
-PM_VERSIONED_SAVE_BENCHMARKS(PostgreSQL, kLarge);
 
 void TearDown() {
   if (g_setup == nullptr) return;

@@ -156,6 +156,22 @@ long CQNObject::ServerCountObjectIds(CQNIterator* iterator) {
   return rows;
 }
 
+namespace {
+
+// A name cut to what the column holds, never inside a character of
+// several bytes.
+void CopyName(const char* name, char* out, std::size_t size) {
+  std::size_t n = name != nullptr ? std::strlen(name) : 0;
+  if (n > size - 1) {
+    n = size - 1;
+    while (n > 0 && (static_cast<unsigned char>(name[n]) & 0xC0) == 0x80) --n;
+  }
+  if (n != 0) std::memcpy(out, name, n);
+  out[n] = '\0';
+}
+
+}  // namespace
+
 TVRRC CQNObject::ServerPopulate(CQNIterator* iterator) {
   const long expected = ServerCountObjectIds(iterator);
   if (expected == 0) return 0;
@@ -176,6 +192,7 @@ TVRRC CQNObject::ServerPopulate(CQNIterator* iterator) {
     LONG objectId = 0;
     LONG masterId = 0;
     BYTE originId[QNOLongId::kBufferBytes] = {};
+    char name[129] = {};  // the column holds 128 bytes
   } row;
   struct Bind {
     void* value;
@@ -188,6 +205,12 @@ TVRRC CQNObject::ServerPopulate(CQNIterator* iterator) {
       {&row.endVersion, "EndVersion", 0x201, 4}, {&row.objectId, "ObjectId", 0x1, 4},
       {&row.masterId, "MasterId", 0x1, 4},
   };
+  // The name is written with the row (as a later save's name property
+  // writes it), so that the rows of a model stored by Save As carry them.
+  if (proc->BulkCopyBind(row.name, 1, "ObjectName", 9, 0x2, sizeof row.name) != kTvrOk) {
+    proc->BulkCopyDone();
+    return transaction.End(kTvrBindFailed);
+  }
   int column = 1;
   for (const Bind& b : binds) {
     if (proc->BulkCopyBind(b.value, 0, b.column, column++, b.type, b.length) != kTvrOk) {
@@ -217,6 +240,7 @@ TVRRC CQNObject::ServerPopulate(CQNIterator* iterator) {
     row.contextId = context != nullptr ? static_cast<LONG>(context->GetId()) : 0;
     if (object->GetVersion() == 0) object->SetVersion(1);
     row.startVersion = static_cast<LONG>(object->GetVersion());
+    CopyName(object->GetName(), row.name, sizeof row.name);
     const TVRRC rc = repository->BulkCopySendRow();
     if (rc != 0) {
       proc->BulkCopyDone();

@@ -444,6 +444,10 @@ TVRRC CQNPersistenceUnit::RetrieveFromServer(unsigned long openFlags, int,
   CQNTimer timer(1, 10);
   if ((openFlags & 0x20) != 0 && (openFlags & 0x40) == 0) return unitObject->ServerOpen(flags);
 
+  // A kept version of a unit (its master is another object) reads the rows
+  // its unit's versions share with the unit, not rows of its own alone.
+  const DWORD master = context != nullptr && context->MasterId() != 0 ? context->MasterId() : MasterId();
+  const bool keptVersion = master != 0 && master != unitObject->GetId();
   TVRRC rc = 0;
   if (CQNObject* library = unitObject->GetContext()) rc = library->LoadPermissions();
   if (rc == 0) rc = unitObject->LoadPermissions();
@@ -464,8 +468,9 @@ TVRRC CQNPersistenceUnit::RetrieveFromServer(unsigned long openFlags, int,
           "qnRefs(Oid,Ctx,pOid...) \n========  ========  ========  ========  ========  ========  "
           "==========================\n");
     }
-    const char* query = (openFlags & 0x1000) != 0 ? "Persistence Unit Get Objects Syncer"
-                                                  : "Delta-Archive Punit Get Objects";
+    const char* query = keptVersion                  ? "Version Punit Get Objects"
+                        : (openFlags & 0x1000) != 0 ? "Persistence Unit Get Objects Syncer"
+                                                    : "Delta-Archive Punit Get Objects";
     rc = CQNObject::ServerExecuteQuery(query, nullptr, nullptr, 0,
                                        unitObject->GetHandle(), repository,
                                        nullptr, callback, &area, 0);
@@ -483,14 +488,18 @@ TVRRC CQNPersistenceUnit::RetrieveFromServer(unsigned long openFlags, int,
       dump->DumpPrintf(
           "Loading pre-image properties:\nType   ObjectId  PropertyId  Sequence  Value\n====== "
           "========  ==========  ========  =====\n");
-    LONG masterId = context != nullptr ? static_cast<LONG>(context->MasterId()) : 0;
+    LONG masterId = keptVersion ? static_cast<LONG>(unitObject->GetId())
+                    : context != nullptr ? static_cast<LONG>(context->MasterId())
+                                         : 0;
     LONG pieces = 0;
-    CQNObject::ServerCall("qn_MaxSeqCnt", nullptr, 2, pm::repocore::kParamInteger,
-                          static_cast<void*>(&masterId), 4,
+    CQNObject::ServerCall(keptVersion ? "qn_Version_MaxSeqCnt" : "qn_MaxSeqCnt", nullptr, 2,
+                          pm::repocore::kParamInteger, static_cast<void*>(&masterId), 4,
                           pm::repocore::kParamInteger | pm::repocore::kParamOutput,
                           static_cast<void*>(&pieces), 4);
     pieces = pieces > 0 ? pieces + 1 : 1;
-    rc = CQNObject::ServerExecuteQuery("Object Get Physical Properties Using Plus", nullptr,
+    rc = CQNObject::ServerExecuteQuery(keptVersion ? "Version Get Physical Properties Using Plus"
+                                                   : "Object Get Physical Properties Using Plus",
+                                       nullptr,
                                        nullptr, 0, unitObject->GetHandle(),
                                        repository, nullptr, &properties, &area,
                                        static_cast<DWORD>(pieces));
@@ -565,7 +574,8 @@ int CQNPersistenceUnitObjectCallback::FilterRow(HRTMROW row, OBJECT_OPEN_WORKARE
     if (resolver != nullptr) {
       const DWORD unitContext =
           unitObject->GetContext() != nullptr ? unitObject->GetContext()->GetId() : 0;
-      resolver->SetRefInfo(unitObject->GetId(), unitContext, unitObject);
+      // A kept version's rows name the unit it was kept of by its master id.
+      resolver->SetRefInfo(masterId != 0 ? masterId : unitObject->GetId(), unitContext, unitObject);
     }
     return 0;
   }

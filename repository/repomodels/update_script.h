@@ -113,6 +113,9 @@ class REPOOBJECTS_API CQNUpdateScript : public QNOChangeScriptI {
   // The script object re-reads its version; the objects of the records
   // (and their images) take it. Always 0.
   virtual TVRRC SetObjectVersions();
+  // Keeps the unit's objects the script changes or deletes in the version
+  // its increment made (a library that keeps versions).
+  TVRRC KeepChangedObjects(LONG unit, LONG session);
   virtual bool IsAbbreviatedDisplayNeeded() { return IsLarge(); }
   virtual bool IsAbbreviateDisplay() { return m_bAbbreviateDisplay != 0; }
 

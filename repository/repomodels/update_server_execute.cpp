@@ -87,6 +87,36 @@ TVRRC CQNUpdateScript::SetObjectVersions() {
   return 0;
 }
 
+// In a library that keeps versions the version the increment made holds,
+// of the unit's objects, those the script is about to change or delete as
+// they stand (a deleted one with what its context holds): one call per
+// object, the first of which tells whether the unit keeps versions at all.
+TVRRC CQNUpdateScript::KeepChangedObjects(LONG unit, LONG session) {
+  std::unordered_set<DWORD> seen;
+  for (POSITION pos = GetHeadPosition(); pos != nullptr;) {
+    CQNUpdate* r = GetNext(pos);
+    if (r->IsCancelled()) continue;
+    CQNObject* o = r->GetObjectA();
+    const TVRUPDATE op = r->GetOperation();
+    if (o == nullptr || op == kTvrUpdateCreate || o->GetId() == 0 ||
+        static_cast<LONG>(o->GetId()) == unit)
+      continue;
+    if (!seen.insert(o->GetId()).second && op != kTvrUpdateDelete) continue;
+    LONG s = session;
+    LONG u = unit;
+    LONG object = static_cast<LONG>(o->GetId());
+    LONG contents = op == kTvrUpdateDelete ? 1 : 0;
+    SHORT kept = 0;
+    const TVRRC rc = CQNObject::ServerCall(
+        "qn_PU_KeepObject", nullptr, 5, kIn, static_cast<void*>(&s), 4, kIn,
+        static_cast<void*>(&u), 4, kIn, static_cast<void*>(&object), 4, kIn,
+        static_cast<void*>(&contents), 4, kOut, static_cast<void*>(&kept), 2);
+    if (rc != 0) return rc;
+    if (kept == 0) return 0;
+  }
+  return 0;
+}
+
 TVRRC CQNUpdateScript::ServerExecute() {
   QNOStackTimer whole(QNOStackTimer::kAccumulating, kSaveTimingKey,
                       "CQNUpdateScript::ServerExecute()", false, false);
@@ -167,6 +197,7 @@ TVRRC CQNUpdateScript::ServerExecute() {
     QNOStackTimer stage(QNOStackTimer::kAccumulating, kSaveTimingKey,
                         "CQNUpdateScript::ServerExecute() - increment version", false, false);
     rc = m_pPreImage->IncrementVersion(m_pPostImage);
+    if (rc == 0) rc = KeepChangedObjects(static_cast<LONG>(m_pPreImage->GetId()), session);
   }
 
   if (rc == 0) {

@@ -38,12 +38,16 @@
 #include "platform/qt/qt_dialog.h"
 #include "platform/core/testing/test_env.h"
 #include "procdata/core/diagram.h"
+#include "procdata/core/heap.h"
 #include "procdata/core/model_create.h"
 #include "procdata/core/model_open.h"
 #include "repository/repocore/tests/peer_process.h"
 #include "repository/repochanges/review_driver.h"
 #include "repository/repochanges/update_frame.h"
 #include "repository/repochanges/update_script_list.h"
+#include "repository/repocore/iterator.h"
+#include "repository/repomodels/quillon.h"
+#include "repository/repomodels/unit_opening.h"
 #include "repository/repodialogs/std_controls.h"
 #include "repository/repodialogs/std_object_tree.h"
 #include "repository/repodialogs/version_dialogs.h"
@@ -233,6 +237,29 @@ TEST_P(CommandFlowTest, RefreshWithoutChangesShows11189AndKeepsModelAndBlock) {
   EXPECT_EQ(BoxTexts()[0], "There have been no changes to model 'Order handling' since it was checked out.");
   ASSERT_FALSE(app_.status.empty());
   EXPECT_EQ(app_.status.back(), "Ready");
+}
+
+// The left edge of the first box of the first page with boxes.
+int FirstBoxLeft(const sModel* m) {
+  for (int i = 0; i < m->dgrslots; ++i) {
+    const sPage* page = m->dgrs[i].page;
+    if (page != nullptr && page->ndabs != 0) return page->dabs[0].rect[0];
+  }
+  return -1;
+}
+
+// The number of pages, boxes, activities and arrows of a model.
+std::string Census(const sModel* m) {
+  int pages = 0, boxes = 0, activities = 0, arrows = 0;
+  for (int i = 0; i < m->dgrslots; ++i)
+    if (const sPage* page = m->dgrs[i].page) {
+      ++pages;
+      boxes += page->ndabs;
+    }
+  for (int i = 0; i < m->actslots; ++i) activities += m->acts[i].inuse ? 1 : 0;
+  for (int i = 0; i < m->icomslots; ++i) arrows += m->icoms[i].inuse ? 1 : 0;
+  return std::to_string(pages) + " pages, " + std::to_string(boxes) + " boxes, " +
+         std::to_string(activities) + " activities, " + std::to_string(arrows) + " arrows";
 }
 
 // The first box of the first page with boxes, moved right by 40.
@@ -675,18 +702,17 @@ TEST_P(CommandFlowTest, FourSavesInALibraryThatKeepsVersionsListOpenAndCompareIn
     return One("SELECT ObjectId FROM qnObject WHERE ObjectName = '" + name +
                "' AND MasterId = " + std::to_string(id));
   };
-  // Each version holds a whole copy of the model as that save left it.
-  for (int v = 1; v <= 3; ++v)
-    EXPECT_EQ(One(objects + versionId("Version " + std::to_string(v))),
-              counts[static_cast<std::size_t>(v - 1)])
-        << "version " << v;
+  // A version holds what its save changed, not a copy of the model: each
+  // kept the moved box's page as it stood, a few rows of a model of
+  // hundreds.
+  const int modelRows = std::stoi(counts[0]);
+  for (int v = 1; v <= 3; ++v) {
+    const int kept = std::stoi(One(objects + versionId("Version " + std::to_string(v))));
+    EXPECT_GT(kept, 0) << "version " << v;
+    EXPECT_LT(kept * 10, modelRows) << "version " << v;
+  }
   const std::string version1 = versionId("Version 1"), version2 = versionId("Version 2"),
                     version3 = versionId("Version 3");
-  // The box's place differs between version 2 and the current model.
-  const std::string places =
-      "SELECT p.IntValue FROM qnObjectProperty p JOIN qnObject o ON o.ObjectId = p.ObjectId WHERE o.ContainerId = ";
-  EXPECT_NE(Rows(places + version2 + " ORDER BY o.MasterId, p.PropertyId, p.SequenceNumber"),
-            Rows(places + std::to_string(id) + " ORDER BY o.MasterId, p.PropertyId, p.SequenceNumber"));
 
   // The trees of the other dialogs (open, save as, library manager) show the
   // model alone, not its versions nor their contents.
@@ -710,9 +736,12 @@ TEST_P(CommandFlowTest, FourSavesInALibraryThatKeepsVersionsListOpenAndCompareIn
     EXPECT_EQ(listed.count(inside.front()), 0u) << query;
   }
 
-  // The other process, with the model still open here.
+  // The other process, with the model still open here; the first box
+  // stood 40 further left at version 2 than now (two moves since).
   {
-    std::ofstream(SecondProcessFolder() / "versions") << version2 << "\n";
+    const int now = FirstBoxLeft(m);
+    std::ofstream(SecondProcessFolder() / "versions") << version2 << "\n" << now - 80 << "\n"
+                                                      << Census(m) << "\n";
   }
   std::string output;
   EXPECT_EQ(RunSecondProcess("TheVersionManagerOfAnotherProcess", &output), 0) << output;
@@ -723,13 +752,13 @@ TEST_P(CommandFlowTest, FourSavesInALibraryThatKeepsVersionsListOpenAndCompareIn
   EXPECT_EQ(One("SELECT CAST(COUNT(*) AS INTEGER) FROM qnObject WHERE ObjectId = " + version1 +
                 " OR ContainerId = " + version1),
             "0");
-  EXPECT_EQ(One(objects + version2), counts[1]) << "the version compared is kept whole";
   // This process saves on: the fourth version is kept beside the others.
   save();
   EXPECT_EQ(Rows("SELECT ObjectName FROM qnObject WHERE MasterId = " + std::to_string(id) +
                  " AND ObjectId <> " + std::to_string(id) + " ORDER BY Version"),
             (std::vector<std::string>{"Version 2", "Release 1", "Version 4"}));
-  EXPECT_EQ(One(objects + versionId("Version 4")), counts[3]);
+  EXPECT_GT(std::stoi(One(objects + versionId("Version 4"))), 0);
+  EXPECT_EQ(counts.back(), counts[0]) << "the unit's own rows are the model's, once";
 }
 
 // The rows of a list of the review that carry the marker of changes under
@@ -866,7 +895,14 @@ TEST_P(CommandFlowTest, VersionDifferencesShowTheMovedBoxAtTheTopLevel) {
 TEST_P(CommandFlowTest, DISABLED_TheVersionManagerOfAnotherProcess) {
   if (!InSecondProcess()) GTEST_SKIP() << "run by the test of four saves";
   std::string version2;
-  std::ifstream(SecondProcessFolder() / "versions") >> version2;
+  int left = 0;
+  std::string census;
+  {
+    std::ifstream in(SecondProcessFolder() / "versions");
+    in >> version2 >> left;
+    in.ignore(1);
+    std::getline(in, census);
+  }
   ASSERT_FALSE(version2.empty());
   // The pictures of the trees, as the program's start-up loads them.
   ASSERT_EQ(app_.QNInitInstance(), 1);
@@ -892,15 +928,19 @@ TEST_P(CommandFlowTest, DISABLED_TheVersionManagerOfAnotherProcess) {
   });
   // The second version is open: its contents are those of the second save.
   EXPECT_EQ(BoxTexts(), std::vector<std::string>{"Diagram exists without a window."});
-  bool opened = false;
+  sModel* opened = nullptr;
   std::string seen;
   for (sModel* open = gp_modelhead; open != nullptr; open = open->next) {
     const XVQNModelBlock* block = ModelBlockOf(open);
     if (block == nullptr || block->unit == nullptr || block->unit->GetObjectA() == nullptr) continue;
     seen += std::to_string(block->unit->GetObjectA()->Id()) + " ";
-    if (std::to_string(block->unit->GetObjectA()->Id()) == version2) opened = true;
+    if (std::to_string(block->unit->GetObjectA()->Id()) == version2) opened = open;
   }
-  EXPECT_TRUE(opened) << "version 2 (" << version2 << ") is among the open models: " << seen;
+  ASSERT_NE(opened, nullptr) << "version 2 (" << version2 << ") is among the open models: " << seen;
+  // Its box stands where that save left it, and no page, box or arrow of
+  // the model is missing.
+  EXPECT_EQ(FirstBoxLeft(opened), left);
+  EXPECT_EQ(Census(opened), census) << "the version and the current model";
 
   // Compared with the fourth: the change manager shows the differences.
   g_reviews = 0;
@@ -1157,6 +1197,135 @@ TEST_P(CommandFlowTest, RightAfterASaveAsASecondProcessSeesEveryObjectTheModelFi
   const std::string expected = peer->Ask("classes " + std::to_string(fromFile));
   EXPECT_GT(std::count(expected.begin(), expected.end(), ':'), 10) << expected;
   EXPECT_EQ(seen, expected);
+}
+
+// A library that keeps versions: two box moves, then an activity renamed.
+// The rename's version is purged; the two versions before it still read
+// the activity under its old name, and every version reads as many
+// objects as the model holds (nothing of the model is missing from a
+// version that kept only what its save changed).
+TEST_P(CommandFlowTest, AnEarlierVersionKeepsANameAfterTheVersionThatHeldItIsPurged) {
+  LONG library = static_cast<LONG>(sales_->GetId());
+  char keep = 1;
+  ASSERT_EQ(CQNObject::ServerCall("qn_Library_Set_Archive", nullptr, 2, 1, static_cast<void*>(&library),
+                                  4, 1, static_cast<void*>(&keep), 1),
+            0);
+  sModel* m = SavedSample();
+  ASSERT_NE(m, nullptr);
+  const DWORD id = StoredId("Order handling");
+  auto save = [&] {
+    sModel* saved = nullptr;
+    ASSERT_EQ(save_model_to_repository(nullptr, m, &saved, 0, 0), 0) << LastLogged();
+    m = saved;
+  };
+  for (int n = 0; n < 2; ++n) {
+    ASSERT_TRUE(MoveFirstBox(m));
+    save();
+  }
+  int renamed = -1;
+  for (int i = 0; i < m->actslots && renamed < 0; ++i)
+    if (m->acts[i].inuse && m->acts[i].name != nullptr && std::string(m->acts[i].name) == "Take order")
+      renamed = i;
+  ASSERT_GE(renamed, 0);
+  farzfree(m->acts[renamed].name);
+  m->acts[renamed].name = pm::procdata::DupText("Accept order");
+  save();
+  // The objects the rename renamed, by their ids.
+  std::set<DWORD> activity;
+  for (const std::string& row : Rows("SELECT ObjectId FROM qnObject WHERE ObjectName = 'Accept order' AND "
+                                     "ContainerId = " + std::to_string(id)))
+    activity.insert(static_cast<DWORD>(std::stoul(row)));
+  ASSERT_FALSE(activity.empty());
+  auto versionId = [&](int v) {
+    return static_cast<DWORD>(std::stoul(One("SELECT ObjectId FROM qnObject WHERE ObjectName = 'Version " +
+                                             std::to_string(v) + "' AND MasterId = " + std::to_string(id))));
+  };
+  LONG session = static_cast<LONG>(repo_->GetSessionId());
+  LONG third = static_cast<LONG>(versionId(3));
+  ASSERT_EQ(CQNObject::ServerCall("qn_Version_Purge", nullptr, 2, 1, static_cast<void*>(&session), 4, 1,
+                                  static_cast<void*>(&third), 4),
+            0)
+      << LastLogged();
+  ASSERT_EQ(One("SELECT CAST(COUNT(*) AS INTEGER) FROM qnObject WHERE ObjectId = " + std::to_string(third)), "0");
+
+  // Each read as the program opens a stored model: its objects, and the
+  // name of the activity (by its master id).
+  struct Read {
+    int objects = 0;
+    std::set<std::string> names;
+  };
+  auto read = [&](DWORD unitId) {
+    Read r;
+    CQNPersistenceUnit* unit =
+        QNOQuillon::Instance()->LoadPersistenceUnit(unitId, 1, nullptr, 0, 0, false);
+    EXPECT_NE(unit, nullptr) << unitId << LastLogged();
+    if (unit == nullptr || unit->GetObjectA() == nullptr) return r;
+    CQNIterator* it = unit->GetObjectA()->GetIterator(16, -1);
+    for (CQNObject* o = it != nullptr ? it->GetFirst(0) : nullptr; o != nullptr; o = it->GetNext()) {
+      ++r.objects;
+      if (activity.count(o->GetMasterId()) != 0 || activity.count(o->GetId()) != 0)
+        r.names.insert(o->GetName() != nullptr ? o->GetName() : "");
+    }
+    if (it != nullptr) pm::repocore::DestroyIterator(it);
+    pm::repomodels::ReleaseUnitObject(unit, false);
+    return r;
+  };
+  const Read current = read(id);
+  EXPECT_EQ(current.names, std::set<std::string>{"Accept order"});
+  EXPECT_GT(current.objects, 20);
+  for (int v : {1, 2}) {
+    SCOPED_TRACE("version " + std::to_string(v));
+    const Read old = read(versionId(v));
+    EXPECT_EQ(old.names, std::set<std::string>{"Take order"});
+    EXPECT_EQ(old.objects, current.objects);
+  }
+}
+
+// A library that keeps versions: this process has the stored model open
+// without its update lock; another process of the program opens it, takes
+// the lock (Lock Model) and saves a moved box. The holder of the lock
+// saves, and the save keeps a version.
+TEST_P(CommandFlowTest, TheHolderOfTheUpdateLockSavesWhileAnotherProcessHasTheModelOpen) {
+  LONG library = static_cast<LONG>(sales_->GetId());
+  char keep = 1;
+  ASSERT_EQ(CQNObject::ServerCall("qn_Library_Set_Archive", nullptr, 2, 1, static_cast<void*>(&library),
+                                  4, 1, static_cast<void*>(&keep), 1),
+            0);
+  sModel* m = SavedSample();
+  ASSERT_NE(m, nullptr);
+  Show(m);
+  if (pm::repository::is_unit_locked_in_session(ModelBlockOf(m)->unit) == 1) pm::repository::toggle_model_lock();
+  ASSERT_EQ(pm::repository::is_unit_locked_in_session(ModelBlockOf(m)->unit), 0);
+  const DWORD id = StoredId("Order handling");
+  ASSERT_NE(Locks(id), "0") << "the model is open here";
+  const std::string version = "SELECT Version FROM qnObject WHERE ObjectId = " + std::to_string(id);
+  const std::string before = One(version);
+  std::string output;
+  EXPECT_EQ(RunSecondProcess("LockModelMovesABoxAndSaves", &output), 0) << output;
+  EXPECT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;
+  EXPECT_EQ(std::stoi(One(version)), std::stoi(before) + 1);
+  EXPECT_EQ(One("SELECT CAST(COUNT(*) AS INTEGER) FROM qnObject WHERE MasterId = " + std::to_string(id) +
+                " AND ObjectId <> " + std::to_string(id)),
+            "1")
+      << "the save kept a version";
+}
+
+// The second process of the test above.
+TEST_P(CommandFlowTest, DISABLED_LockModelMovesABoxAndSaves) {
+  if (!InSecondProcess()) GTEST_SKIP() << "run by the test of the update lock's holder";
+  UseProgramSemantics();
+  ExpectBoxes(1);
+  ASSERT_EQ(pm::repository::open_model_by_name("Sales", "Order handling"), 1) << LastLogged();
+  sModel* m = gp_modelhead;
+  ASSERT_NE(m, nullptr);
+  Show(m);
+  if (pm::repository::is_unit_locked_in_session(ModelBlockOf(m)->unit) == 0) pm::repository::toggle_model_lock();
+  ASSERT_EQ(pm::repository::is_unit_locked_in_session(ModelBlockOf(m)->unit), 1) << BoxTexts().back();
+  ASSERT_TRUE(MoveFirstBox(m));
+  const std::size_t shown = BoxTexts().size();
+  sModel* saved = nullptr;
+  EXPECT_EQ(save_model_to_repository(nullptr, m, &saved, 0, 0), 0) << LastLogged();
+  EXPECT_EQ(BoxTexts().size(), shown) << BoxTexts().back();
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, CommandFlowTest,

@@ -195,13 +195,35 @@ void AsAnotherWriterLeavesIt(sModel* m) {
   m->qnid_word = 1;
 }
 
+// The rich sample with a data usage row written twice (the same arrow,
+// activity, entity and usage), each row with an id of its own.
+void ADataUsageRowTwice(sModel* m) {
+  int row = -1;
+  for (int i = 0; m->cruds && i < m->crudslots && row < 0; ++i)
+    if (SlotInUse(m->cruds[i]) && m->cruds[i].icom >= 0 && m->icoms[m->cruds[i].icom].name != nullptr &&
+        std::string(m->icoms[m->cruds[i].icom].name) == "Shipment")
+      row = i;
+  ASSERT_GE(row, 0);
+  const int slots = m->crudslots;
+  m->cruds = static_cast<sCrud*>(farzrecalloc(m->cruds, static_cast<DWORD>(slots),
+                                              static_cast<DWORD>(slots + 1), sizeof(sCrud)));
+  m->crud_ids = static_cast<PtUCObjectId**>(farzrecalloc(
+      m->crud_ids, static_cast<DWORD>(slots), static_cast<DWORD>(slots + 1), sizeof(PtUCObjectId*)));
+  m->crudslots = slots + 1;
+  m->cruds[slots] = m->cruds[row];
+  const BYTE guid[16] = {0x7D, 3, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+  m->crud_ids[slots] = new PtUCObjectId(guid, 1);
+  ++m->ncruds;
+}
+
 class RepositoryRoundTripTest : public StoredFlowTest {
  protected:
   // The file at source opened (with ids), changed by edit, saved straight
   // to direct; saved as `name` into Sales, closed, opened from Sales and
   // saved to through.
   void RoundTrip(const std::string& source, const std::string& name, void (*edit)(sModel*),
-                 std::string* direct, std::string* through) {
+                 std::string* direct, std::string* through,
+                 const std::vector<std::string>& repairs = {}) {
     *direct = (pm::test::TempDir() / "repository-round-trip-direct.xv1").string();
     *through = (pm::test::TempDir() / "repository-round-trip-through.xv1").string();
     std::string path = source;
@@ -215,9 +237,18 @@ class RepositoryRoundTripTest : public StoredFlowTest {
     ASSERT_EQ(pm::procdata::SaveModelFile(m, direct->c_str(), pm::procdata::kSaveCopy, 0), 1);
     g_choice = {"Sales", sales_->GetId(), name, 0, true};
     const long rowsBefore = std::stol(One("SELECT CAST(COUNT(*) AS INTEGER) FROM qnObject"));
+    // The model the save hands back is restored from what it stored; the
+    // restore's repairs say what they mended.
+    const std::size_t repairsBefore = BoxTexts().size();
+    if (!repairs.empty()) ExpectBoxes(static_cast<int>(repairs.size()));
     sModel* saved = nullptr;
     ASSERT_EQ(pm::repository::save_model_to_repository_as(m, &saved, 0, nullptr), 0) << LastLogged();
     ASSERT_NE(saved, nullptr);
+    {
+      const std::vector<std::string> shown = BoxTexts();
+      EXPECT_EQ(std::vector<std::string>(shown.begin() + static_cast<std::ptrdiff_t>(repairsBefore), shown.end()),
+                repairs);
+    }
     EXPECT_EQ(saved->mflags & kModelChanged, 0u) << "stored, the model has no unsaved changes";
     // The model browser's object count, from the catalogue row of the
     // model, is the number of objects the save stored.
@@ -275,7 +306,8 @@ class RepositoryRoundTripTest : public StoredFlowTest {
   static inline std::string g_saveAsPath;
   pm::shell::ModelFileDialogHost* previousDialogs_ = nullptr;
   pm::shell::ModelRepositoryHost* previousRepository_ = nullptr;
-  void ExpectSameFields(const std::string& direct, const std::string& through) {
+  void ExpectSameFields(const std::string& direct, const std::string& through,
+                        const std::vector<pm::testing::FieldAllowance>& further = {}) {
     std::string error;
     const auto before = pm::testing::ReadModelFields(direct, &error);
     ASSERT_FALSE(before.empty()) << error;
@@ -311,7 +343,11 @@ class RepositoryRoundTripTest : public StoredFlowTest {
       EXPECT_EQ(font(fontsBefore, value), font(fontsAfter, other->second)) << path;
     }
     const std::vector<std::string> differences =
-        pm::testing::FieldDifferences(before, after, Renewed());
+        pm::testing::FieldDifferences(before, after, [&] {
+          std::vector<pm::testing::FieldAllowance> allowed = Renewed();
+          allowed.insert(allowed.end(), further.begin(), further.end());
+          return allowed;
+        }());
     std::string text;
     for (const std::string& d : differences) text += d + "\n";
     EXPECT_TRUE(differences.empty()) << differences.size() << " fields differ:\n" << text;
@@ -334,6 +370,22 @@ TEST_P(RepositoryRoundTripTest, AnotherWritersLabelsBranchLogAndCostsComeBack) {
   RoundTrip(source, pm::samples::kRichSampleModelName, &AsAnotherWriterLeavesIt, &direct, &through);
   if (HasFatalFailure()) return;
   ExpectSameFields(direct, through);
+}
+
+// The model the Save As hands back is restored from the repository and
+// repaired as a model file's open repairs it: the second row goes, and the
+// save says so.
+TEST_P(RepositoryRoundTripTest, ADataUsageRowWrittenTwiceComesBackOnceAndTheSaveSaysSo) {
+  const std::string source = (pm::test::TempDir() / "repository-round-trip-crud.xv1").string();
+  ASSERT_TRUE(pm::samples::WriteRichSampleModel(source));
+  std::string direct, through;
+  RoundTrip(source, pm::samples::kRichSampleModelName, &ADataUsageRowTwice, &direct, &through,
+            {"Duplicate CRUD values were detected and eliminated."});
+  if (HasFatalFailure()) return;
+  ExpectSameFields(direct, through, {{R"(crud\(.*\)\.(arrtype|cflags|id|key3)#2)",
+                                      "the restore's repairs eliminate a data usage row that "
+                                      "repeats another (message 11187)",
+                                      R"(.* -> \(absent\))"}});
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, RepositoryRoundTripTest,

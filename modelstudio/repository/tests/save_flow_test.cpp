@@ -36,6 +36,9 @@
 #include "samples/sample_model.h"
 #include "repository/repomodels/flat_functions/flat_functions.h"
 #include "repository/repomodels/persistence_unit.h"
+#include "repository/repomodels/quillon.h"
+#include "repository/repomodels/unit_opening.h"
+#include "repository/repocore/iterator.h"
 #include "repository/repocore/server_road.h"
 #include "repository/repocore/tests/peer_process.h"
 #include "repository/repocore/message.h"
@@ -1023,12 +1026,35 @@ TEST_P(SaveFlowTest, SaveAsUnderANewNameReleasesTheOldModelsLock) {
 }
 
 // Save As of a file's model over a stored model that no one has open: the
-// stored model is deleted and the new contents stored in one go; nothing is
-// left locked or in a transaction, and the process saves again afterwards.
+// stored model is deleted with the version its library kept of it and
+// every catalogue row of both, and the new contents stored in one go, each
+// object under its name; nothing is left locked or in a transaction, and
+// the process saves again afterwards.
 TEST_P(SaveFlowTest, SaveAsOverAClosedModelStoresTheNewContentsAndTheProcessSavesOn) {
+  LONG library = static_cast<LONG>(sales_->GetId());
+  char keep = 1;
+  ASSERT_EQ(CQNObject::ServerCall("qn_Library_Set_Archive", nullptr, 2, 1, static_cast<void*>(&library),
+                                  4, 1, static_cast<void*>(&keep), 1),
+            0);
   sModel* first = SavedSample();
   ASSERT_NE(first, nullptr);
   const DWORD old = StoredId("Order handling");
+  {
+    ASSERT_NE(MoveABox(first), nullptr);
+    sModel* kept = nullptr;
+    ASSERT_EQ(save_model_to_repository(nullptr, first, &kept, 0, 0), 0) << LastLogged();
+    first = kept;
+  }
+  const std::string versionRow = One("SELECT ObjectId FROM qnObject WHERE MasterId = " + std::to_string(old) +
+                                  " AND ObjectId <> " + std::to_string(old));
+  ASSERT_NE(versionRow, "none");
+  const std::string leftOf = "SELECT CAST(COUNT(*) AS INTEGER) FROM qnObject WHERE ObjectId IN (" +
+                             std::to_string(old) + ", " + versionRow + ") OR ContainerId IN (" +
+                             std::to_string(old) + ", " + versionRow + ")";
+  const std::string catalogueOf = "SELECT CAST(COUNT(*) AS INTEGER) FROM qnLibrary WHERE ObjectId IN (" +
+                                  std::to_string(old) + ", " + versionRow + ")";
+  ASSERT_NE(One(leftOf), "0");
+  ASSERT_EQ(One(catalogueOf), "2");
   // Closed as the program closes a model.
   pm::repository::release_repository_objects(first, 0);
   gp_modelhead = free_model(first);
@@ -1049,14 +1075,17 @@ TEST_P(SaveFlowTest, SaveAsOverAClosedModelStoresTheNewContentsAndTheProcessSave
   EXPECT_TRUE(BoxTexts().empty()) << BoxTexts().front();
   ASSERT_NE(saved, nullptr);
   const DWORD made = ModelBlockOf(saved)->unit->GetObjectA()->Id();
-  EXPECT_EQ(One("SELECT CAST(COUNT(*) AS INTEGER) FROM qnObject WHERE ObjectId = " + std::to_string(old)),
-            "0");
+  EXPECT_EQ(One(leftOf), "0") << "the old model and its version are gone";
+  EXPECT_EQ(One(catalogueOf), "0") << "with their catalogue rows";
   EXPECT_EQ(One("SELECT CAST(COUNT(*) AS INTEGER) FROM qnObject WHERE ObjectName = 'Order handling'"), "1");
-  EXPECT_NE(One("SELECT CAST(COUNT(*) AS INTEGER) FROM qnObject o, qnObjectProperty p WHERE "
-                "p.ObjectId = o.ObjectId AND p.StringValue = 'Overwritten contents' AND o.ObjectId > " +
-                std::to_string(old)),
-            "0")
-      << "the new contents are stored";
+  // The objects of the new model carry their names, as a later save
+  // writes them: the renamed activity among them.
+  EXPECT_EQ(One("SELECT CAST(COUNT(*) AS INTEGER) FROM qnObject WHERE ObjectName = 'Overwritten contents' "
+                "AND ContainerId = " + std::to_string(made)),
+            "1");
+  EXPECT_GT(std::stoi(One("SELECT CAST(COUNT(*) AS INTEGER) FROM qnObject WHERE ObjectName <> '' AND "
+                          "ContainerId = " + std::to_string(made))),
+            5);
   EXPECT_EQ(proc_->isTransaction(), 0) << "no transaction is left open";
   EXPECT_EQ(One(locks + " WHERE ObjectId <> " + std::to_string(made)), "0")
       << "only the new model stays locked";
@@ -1817,6 +1846,190 @@ TEST_P(SaveFlowTest, ReviewChangesInALibraryThatKeepsVersionsShowsEachChangeAndO
   EXPECT_FALSE(newName);
   EXPECT_EQ(One("SELECT Version FROM qnObject WHERE ObjectName = 'Order handling'"), version);
   EXPECT_EQ(One("SELECT CAST(COUNT(*) AS INTEGER) FROM qnObject"), objects);
+}
+
+// A library that keeps versions: a rename, two deleted arrows and a
+// deleted box saved. The version kept of the model before them reads, as
+// the program opens a stored model, every object the model then held
+// (the deleted ones among them, under their names), the model now reads
+// them no more; the save added a few rows, not a model.
+TEST_P(SaveFlowTest, AVersionKeptBeforeADeletionReadsTheDeletedObjects) {
+  UseProgramSemantics();
+  LONG library = static_cast<LONG>(sales_->GetId());
+  char keep = 1;
+  ASSERT_EQ(CQNObject::ServerCall("qn_Library_Set_Archive", nullptr, 2, 1, static_cast<void*>(&library),
+                                  4, 1, static_cast<void*>(&keep), 1),
+            0);
+  sModel* stored = SavedSample();
+  ASSERT_NE(stored, nullptr);
+  const DWORD id = StoredId("Order handling");
+  struct Read {
+    int objects = 0;
+    std::multiset<std::string> names;
+  };
+  auto read = [&](DWORD unitId) {
+    Read r;
+    CQNPersistenceUnit* unit = QNOQuillon::Instance()->LoadPersistenceUnit(unitId, 1, nullptr, 0, 0, false);
+    EXPECT_NE(unit, nullptr) << unitId << LastLogged();
+    if (unit == nullptr || unit->GetObjectA() == nullptr) return r;
+    CQNIterator* it = unit->GetObjectA()->GetIterator(16, -1);
+    for (CQNObject* o = it != nullptr ? it->GetFirst(0) : nullptr; o != nullptr; o = it->GetNext()) {
+      ++r.objects;
+      if (o->GetName() != nullptr && *o->GetName() != '\0') r.names.insert(o->GetName());
+    }
+    if (it != nullptr) pm::repocore::DestroyIterator(it);
+    pm::repomodels::ReleaseUnitObject(unit, false);
+    return r;
+  };
+  const Read before = read(id);
+  ASSERT_EQ(before.names.count("Bill customer"), 1u);
+  const auto rows = [&] {
+    return std::stol(One("SELECT CAST(COUNT(*) AS INTEGER) FROM qnObject")) +
+           std::stol(One("SELECT CAST(COUNT(*) AS INTEGER) FROM qnObjectProperty"));
+  };
+  const long modelRows = rows();
+  int a0 = -1;
+  for (int i = 0; i < stored->dgrslots && a0 < 0; ++i) {
+    PageEdit probe{stored, i};
+    if ((stored->dgrs[i].inuse & kDiagInUse) != 0 && probe.page() != nullptr &&
+        probe.Box("Bill customer") >= 0)
+      a0 = i;
+  }
+  ASSERT_GE(a0, 0);
+  PageEdit edit{stored, a0};
+  sActiv& ship = stored->acts[stored->dgrs[a0].page->dabs[edit.Box("Ship goods")].actid];
+  farzfree(ship.name);
+  ship.name = pm::procdata::DupText("Ship the goods");
+  edit.DeleteArrow("Goods");
+  edit.DeleteArrow("Invoice");
+  edit.DeleteBox("Bill customer");
+  stored->mflags |= kModelChanged;
+  sModel* saved = nullptr;
+  ASSERT_EQ(save_model_to_repository(nullptr, stored, &saved, 0, 0), 0) << LastLogged();
+  const long added = rows() - modelRows;
+  EXPECT_GT(added, 0);
+  EXPECT_LT(added * 5, modelRows) << "the version holds what the save changed";
+
+  const Read now = read(id);
+  EXPECT_EQ(now.names.count("Bill customer"), 0u);
+  EXPECT_EQ(now.names.count("Ship the goods"), 1u);
+  EXPECT_LT(now.objects, before.objects);
+  const Read version = read(static_cast<DWORD>(std::stoul(
+      One("SELECT ObjectId FROM qnObject WHERE ObjectName = 'Version 1' AND MasterId = " + std::to_string(id)))));
+  EXPECT_EQ(version.objects, before.objects);
+  EXPECT_EQ(version.names, before.names);
+}
+
+// A repository of the earlier generation kept each version whole: a copy of
+// every row of the unit under the version's row. Such a version (made here
+// by the statements that generation ran) still reads alone, beside a
+// version kept since, which holds what its save changed: both read every
+// object the model held, once.
+TEST_P(SaveFlowTest, AVersionKeptWholeByAnEarlierGenerationReadsBesideANewOne) {
+  LONG library = static_cast<LONG>(sales_->GetId());
+  char keep = 1;
+  ASSERT_EQ(CQNObject::ServerCall("qn_Library_Set_Archive", nullptr, 2, 1, static_cast<void*>(&library),
+                                  4, 1, static_cast<void*>(&keep), 1),
+            0);
+  sModel* first = SavedSample();
+  ASSERT_NE(first, nullptr);
+  const DWORD id = StoredId("Order handling");
+  pm::repository::release_repository_objects(first, 0);
+  gp_modelhead = free_model(first);
+  static const char kWholeCopy[] = R"(DELETE FROM qnVersionMap WHERE SessionId = :session;
+INSERT INTO qnVersionMap (SessionId, OldId, NewId)
+ SELECT :session, o.ObjectId, CAST(b.Base + ROW_NUMBER() OVER (ORDER BY o.ObjectId) - 1 AS INTEGER)
+ FROM qnObject o,
+  (SELECT CASE WHEN n.NextId > t.Top THEN n.NextId ELSE t.Top END AS Base
+   FROM (SELECT COALESCE(MAX(ObjectId), 0) + 1 AS Top FROM qnObject) t
+   LEFT JOIN qnNextId n ON n.Kind = 'object') b
+ WHERE (o.ObjectId = :object OR (o.ContainerId = :object AND COALESCE(o.MasterId, 0) <> :object))
+  AND o.EndVersion IS NULL;
+INSERT INTO qnObject (ObjectId, ClassId, ObjectName, ContainerId, ContextId, OriginId, Version,
+  CreatedBy, StartVersion, EndVersion, MasterId)
+ SELECT m.NewId, o.ClassId,
+  CASE WHEN o.ObjectId = :object THEN 'Version ' || CAST(o.Version AS VARCHAR(12)) ELSE o.ObjectName END,
+  CASE WHEN o.ObjectId = :object THEN o.ObjectId
+   ELSE COALESCE((SELECT c.NewId FROM qnVersionMap c WHERE c.SessionId = m.SessionId
+    AND c.OldId = o.ContainerId), o.ContainerId) END,
+  CASE WHEN o.ObjectId = :object THEN o.ObjectId
+   ELSE COALESCE((SELECT c.NewId FROM qnVersionMap c WHERE c.SessionId = m.SessionId
+    AND c.OldId = o.ContextId), o.ContextId) END,
+  o.OriginId, o.Version, o.CreatedBy, o.StartVersion, NULL, COALESCE(o.MasterId, o.ObjectId)
+ FROM qnObject o JOIN qnVersionMap m ON m.OldId = o.ObjectId WHERE m.SessionId = :session;
+INSERT INTO qnObjectProperty (ObjectId, PropertyId, SequenceNumber, ValueSequenceCount,
+  ValueObjectId, StringValue, IntValue)
+ SELECT m.NewId, p.PropertyId, p.SequenceNumber, p.ValueSequenceCount,
+  COALESCE((SELECT r.NewId FROM qnVersionMap r WHERE r.SessionId = m.SessionId
+   AND r.OldId = p.ValueObjectId), p.ValueObjectId), p.StringValue, p.IntValue
+ FROM qnObjectProperty p JOIN qnVersionMap m ON m.OldId = p.ObjectId WHERE m.SessionId = :session;
+INSERT INTO qnLibrary (ObjectId, ObjectName, ObjectCount, SpecialObjectCount, PropertyCount,
+  CreatedBy, CreatedDate, ModifiedBy, ModifiedDate, IsArchive)
+ SELECT m.NewId, v.ObjectName, l.ObjectCount, l.SpecialObjectCount, l.PropertyCount,
+  l.CreatedBy, l.CreatedDate, l.ModifiedBy, l.ModifiedDate,
+  CASE WHEN l.ObjectId = :object THEN 1 ELSE l.IsArchive END
+ FROM qnLibrary l JOIN qnVersionMap m ON m.OldId = l.ObjectId JOIN qnObject v ON v.ObjectId = m.NewId
+ WHERE m.SessionId = :session;
+UPDATE qnNextId SET NextId = (SELECT MAX(ObjectId) + 1 FROM qnObject)
+ WHERE Kind = 'object' AND NextId <= (SELECT MAX(ObjectId) FROM qnObject);
+DELETE FROM qnVersionMap WHERE SessionId = :session;
+UPDATE qnObject SET Version = Version + 1 WHERE ObjectId = :object)";
+  std::string script = kWholeCopy;
+  for (const auto& [name, value] : {std::pair<std::string, std::string>{":session", "4242"},
+                                    {":object", std::to_string(id)}})
+    for (std::size_t at = script.find(name); at != std::string::npos; at = script.find(name, at))
+      script.replace(at, name.size(), value);
+  for (std::size_t from = 0; from < script.size();) {
+    const std::size_t end = std::min(script.find(';', from), script.size());
+    Run(script.substr(from, end - from));
+    from = end + 1;
+  }
+  proc_->Commit();
+  ASSERT_EQ(One("SELECT Version FROM qnObject WHERE ObjectId = " + std::to_string(id)), "2");
+
+  // Opened again and saved: version 2 is kept as this generation keeps it.
+  ExpectBoxes(1);
+  ASSERT_EQ(pm::repository::open_model_by_name("Sales", "Order handling"), 1) << LastLogged();
+  sModel* m = gp_modelhead;
+  ASSERT_NE(m, nullptr);
+  ASSERT_NE(MoveABox(m), nullptr);
+  sModel* saved = nullptr;
+  ASSERT_EQ(save_model_to_repository(nullptr, m, &saved, 0, 0), 0) << LastLogged();
+
+  struct Read {
+    int objects = 0;
+    std::multiset<std::string> names;
+  };
+  auto read = [&](DWORD unitId) {
+    Read r;
+    CQNPersistenceUnit* unit = QNOQuillon::Instance()->LoadPersistenceUnit(unitId, 1, nullptr, 0, 0, false);
+    EXPECT_NE(unit, nullptr) << unitId << LastLogged();
+    if (unit == nullptr || unit->GetObjectA() == nullptr) return r;
+    CQNIterator* it = unit->GetObjectA()->GetIterator(16, -1);
+    for (CQNObject* o = it != nullptr ? it->GetFirst(0) : nullptr; o != nullptr; o = it->GetNext()) {
+      ++r.objects;
+      if (o->GetName() != nullptr && *o->GetName() != '\0') r.names.insert(o->GetName());
+    }
+    if (it != nullptr) pm::repocore::DestroyIterator(it);
+    pm::repomodels::ReleaseUnitObject(unit, false);
+    return r;
+  };
+  auto versionId = [&](int v) {
+    return static_cast<DWORD>(std::stoul(One("SELECT ObjectId FROM qnObject WHERE ObjectName = 'Version " +
+                                             std::to_string(v) + "' AND MasterId = " + std::to_string(id))));
+  };
+  const Read now = read(id);
+  ASSERT_GT(now.objects, 20);
+  const std::string whole = "SELECT CAST(COUNT(*) AS INTEGER) FROM qnObject WHERE EndVersion IS NULL AND ContainerId = ";
+  EXPECT_EQ(std::stoi(One(whole + std::to_string(versionId(1)))), now.objects)
+      << "version 1 holds a whole copy";
+  EXPECT_EQ(One(whole + std::to_string(versionId(2))), "0") << "version 2 holds copies of what changed";
+  for (int v : {1, 2}) {
+    SCOPED_TRACE("version " + std::to_string(v));
+    const Read old = read(versionId(v));
+    EXPECT_EQ(old.objects, now.objects);
+    EXPECT_EQ(old.names, now.names);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, SaveFlowTest,

@@ -4,7 +4,8 @@
 -- option ("qn_Library_Set_Archive", kept in qnLibrary of QuillonUnits)
 -- and the number of its models per client application
 -- ("qn_CountModelType"); the versions of a unit: a
--- version purged with its contents ("qn_Version_Purge") and a version
+-- version purged with its contents ("qn_Version_Purge"; a copy it holds
+-- that another kept version lies within moves to that version) and a version
 -- marked with a name and description ("qn_Version_Label"). Runs after QuillonSchema. Library rows carry class id 2,
 -- the built-in class of "Library". Every statement may run again: each
 -- definition is replaced whole.
@@ -75,6 +76,15 @@ object int4',
 INSERT INTO qnRefusal (Reason) SELECT ''Refused: the version is locked by another session''
  WHERE EXISTS (SELECT 1 FROM qnLock WHERE ObjectId = CAST(:object AS INTEGER)
   AND SessionId <> CAST(:session AS INTEGER));
+UPDATE qnObject SET ContainerId = (SELECT MIN(w.ObjectId) FROM qnObject v, qnObject w
+  WHERE v.ObjectId = CAST(:object AS INTEGER) AND w.ContainerId = v.MasterId AND w.MasterId = v.MasterId
+   AND w.ObjectId <> v.MasterId AND w.ObjectId <> v.ObjectId AND w.EndVersion IS NULL
+   AND w.Version >= COALESCE(qnObject.StartVersion, 1) AND w.Version <= qnObject.EndVersion)
+ WHERE ContainerId = CAST(:object AS INTEGER) AND EndVersion IS NOT NULL
+  AND EXISTS (SELECT 1 FROM qnObject v, qnObject w
+  WHERE v.ObjectId = CAST(:object AS INTEGER) AND w.ContainerId = v.MasterId AND w.MasterId = v.MasterId
+   AND w.ObjectId <> v.MasterId AND w.ObjectId <> v.ObjectId AND w.EndVersion IS NULL
+   AND w.Version >= COALESCE(qnObject.StartVersion, 1) AND w.Version <= qnObject.EndVersion);
 DELETE FROM qnObjectProperty WHERE ObjectId IN (SELECT ObjectId FROM qnObject
  WHERE ObjectId = CAST(:object AS INTEGER) OR ContainerId = CAST(:object AS INTEGER));
 DELETE FROM qnLibrary WHERE ObjectId IN (SELECT ObjectId FROM qnObject

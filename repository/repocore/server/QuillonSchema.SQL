@@ -50,6 +50,21 @@ CREATE INDEX IF NOT EXISTS qnObjectPropertyInOrder ON qnObjectProperty
 go
 DROP INDEX IF EXISTS qnObjectPropertyByObject
 go
+-- The catalogue of libraries and units (QuillonUnits writes it); an
+-- object's deletion takes its rows.
+CREATE TABLE IF NOT EXISTS qnLibrary (
+  ObjectId INTEGER NOT NULL PRIMARY KEY,
+  ObjectName VARCHAR(128),
+  ObjectCount INTEGER,
+  SpecialObjectCount INTEGER,
+  PropertyCount INTEGER,
+  CreatedBy VARCHAR(128),
+  CreatedDate TIMESTAMP,
+  ModifiedBy VARCHAR(128),
+  ModifiedDate TIMESTAMP,
+  IsArchive INTEGER
+)
+go
 CREATE TABLE IF NOT EXISTS qnLink (
   ParentId INTEGER NOT NULL,
   ParentRelId SMALLINT NOT NULL,

@@ -31,7 +31,9 @@ version int4 out',
  LEFT JOIN qnNextId n ON n.Kind = ''object'';
 INSERT INTO qnObject (ObjectId, ClassId, ObjectName, ContainerId, ContextId, OriginId, Version, CreatedBy,
   StartVersion, MasterId)
- VALUES (:id, :classid, :name, :container, :context, :origin, :version, :$login, :version, :id);
+ VALUES (:id, :classid, :name, :container, :context, :origin, :version, :$login,
+  COALESCE((SELECT u.Version FROM qnObject u JOIN qnClass c ON c.ClassId = u.ClassId
+   WHERE u.ObjectId = CAST(:container AS INTEGER) AND u.ClassId <> 2 AND c.IsPersistenceUnit = 1), 1), :id);
 UPDATE qnNextId SET NextId = NextId WHERE Kind = ''trace'';
 INSERT INTO qnTrace (Sequence, TraceTime, SessionId, UserId, EventId, ObjectId, ClassId,
   ContainerId, ObjectName, Login)
@@ -40,8 +42,11 @@ INSERT INTO qnTrace (Sequence, TraceTime, SessionId, UserId, EventId, ObjectId, 
   CAST(:classid AS INTEGER), CAST(:container AS INTEGER), :name, :$login
  FROM qnTrace')
 go
--- An object and everything in its context, with a "Delete Object" entry
--- for it in the trace log; an id that names no object deletes nothing.
+-- An object and everything in its context (their values, rights, catalogue
+-- rows and locks), with a "Delete Object" entry for it in the trace log; an
+-- id that names no object deletes nothing. The
+-- copies a kept version holds go with the version (they are contained by
+-- it), never with the current object they were copied from.
 DELETE FROM qnProcedure WHERE Name = 'qn_Object_Delete'
 go
 INSERT INTO qnProcedure (Name, Family, Params, Body) VALUES ('qn_Object_Delete', 'qnObject',
@@ -56,25 +61,35 @@ INSERT INTO qnTrace (Sequence, TraceTime, SessionId, EventId, ObjectId, ClassId,
  FROM qnObject o WHERE o.ObjectId = CAST(:object AS INTEGER);
 DELETE FROM qnObjectProperty WHERE ObjectId IN (WITH RECURSIVE c (Id) AS (
   SELECT ObjectId FROM qnObject WHERE ObjectId = CAST(:object AS INTEGER)
-  UNION SELECT o.ObjectId FROM qnObject o JOIN c ON o.ContextId = c.Id)
+  UNION SELECT o.ObjectId FROM qnObject o JOIN c ON (o.ContextId = c.Id AND o.EndVersion IS NULL)
+   OR (o.ContainerId = c.Id AND o.EndVersion IS NOT NULL))
  SELECT Id FROM c);
 DELETE FROM qnPermission WHERE ObjectId IN (WITH RECURSIVE c (Id) AS (
   SELECT ObjectId FROM qnObject WHERE ObjectId = CAST(:object AS INTEGER)
-  UNION SELECT o.ObjectId FROM qnObject o JOIN c ON o.ContextId = c.Id)
+  UNION SELECT o.ObjectId FROM qnObject o JOIN c ON (o.ContextId = c.Id AND o.EndVersion IS NULL)
+   OR (o.ContainerId = c.Id AND o.EndVersion IS NOT NULL))
  SELECT Id FROM c);
 DELETE FROM qnProfileAssignment WHERE ObjectId IN (WITH RECURSIVE c (Id) AS (
   SELECT ObjectId FROM qnObject WHERE ObjectId = CAST(:object AS INTEGER)
-  UNION SELECT o.ObjectId FROM qnObject o JOIN c ON o.ContextId = c.Id)
+  UNION SELECT o.ObjectId FROM qnObject o JOIN c ON (o.ContextId = c.Id AND o.EndVersion IS NULL)
+   OR (o.ContainerId = c.Id AND o.EndVersion IS NOT NULL))
+ SELECT Id FROM c);
+DELETE FROM qnLibrary WHERE ObjectId IN (WITH RECURSIVE c (Id) AS (
+  SELECT ObjectId FROM qnObject WHERE ObjectId = CAST(:object AS INTEGER)
+  UNION SELECT o.ObjectId FROM qnObject o JOIN c ON (o.ContextId = c.Id AND o.EndVersion IS NULL)
+   OR (o.ContainerId = c.Id AND o.EndVersion IS NOT NULL))
  SELECT Id FROM c);
 DELETE FROM qnLock WHERE ObjectId IN (WITH RECURSIVE c (Id) AS (
   SELECT ObjectId FROM qnObject WHERE ObjectId = CAST(:object AS INTEGER)
-  UNION SELECT o.ObjectId FROM qnObject o JOIN c ON o.ContextId = c.Id)
+  UNION SELECT o.ObjectId FROM qnObject o JOIN c ON (o.ContextId = c.Id AND o.EndVersion IS NULL)
+   OR (o.ContainerId = c.Id AND o.EndVersion IS NOT NULL))
  SELECT Id FROM c);
 UPDATE qnNextId SET NextId = (SELECT MAX(ObjectId) + 1 FROM qnObject)
  WHERE Kind = ''object'' AND NextId <= (SELECT MAX(ObjectId) FROM qnObject);
 DELETE FROM qnObject WHERE ObjectId IN (WITH RECURSIVE c (Id) AS (
   SELECT ObjectId FROM qnObject WHERE ObjectId = CAST(:object AS INTEGER)
-  UNION SELECT o.ObjectId FROM qnObject o JOIN c ON o.ContextId = c.Id)
+  UNION SELECT o.ObjectId FROM qnObject o JOIN c ON (o.ContextId = c.Id AND o.EndVersion IS NULL)
+   OR (o.ContainerId = c.Id AND o.EndVersion IS NOT NULL))
  SELECT Id FROM c)')
 go
 DELETE FROM qnProcedure WHERE Name = 'qn_Property_New'

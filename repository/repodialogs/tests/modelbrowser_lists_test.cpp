@@ -134,6 +134,33 @@ TEST_P(ListsTest, TemplateModeListsTemplatesOnlyAndShowsNoSubmodels) {
   });
 }
 
+// A model stored through the layer shows when it was made and how many
+// objects it holds (its own, not those of versions kept of it).
+TEST_P(ListsTest, AStoredModelShowsItsCreationDateAndObjectCount) {
+  const DWORD plain = SaveModel("Plain");
+  ASSERT_NE(plain, 0u);
+  HRTM table = 0;
+  const std::string count = "SELECT CAST(COUNT(*) AS INTEGER) FROM qnObject WHERE ContainerId = " +
+                            std::to_string(plain) + " AND EndVersion IS NULL AND COALESCE(MasterId, 0) <> " +
+                            std::to_string(plain);
+  ASSERT_EQ(CQNObject::ServerExecuteQueryText(count.c_str(), "count", &table, 10, nullptr, nullptr, nullptr, 0), 0);
+  ASSERT_NE(table, 0u);
+  const long objects = rtm_row_val(0, rtm_nth_row(table, 0)).AsLong();
+  rtm_delete(table);
+  ASSERT_GT(objects, 1);
+  CQNModelDialog dialog;
+  Run(dialog, [&](CQNModelDialog& d) {
+    SelectLibrary(d, "Lib");
+    ASSERT_EQ(Lines(d.ModelList()), (std::vector<std::string>{"Plain"}));
+    const std::string created = d.ModelList().GetItemText(0, 2);
+    // A date and a time of this year.
+    EXPECT_GE(created.size(), 8u) << created;
+    EXPECT_NE(created.find_first_of("0123456789"), std::string::npos) << created;
+    EXPECT_EQ(d.ModelList().GetItemText(0, 6), std::to_string(objects));
+    Grab(&d, "created_and_objects");
+  });
+}
+
 TEST(ModelBrowserSort, DatesEarliestFirstThenLatestCountsLargestFirstThenSmallest) {
   ModelInfoItem early, late;
   early.createdTime.tm_year = 101;

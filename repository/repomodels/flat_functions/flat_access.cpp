@@ -1201,21 +1201,17 @@ void QNLockFailAddMessage(DWORD objectId, CString* message, int lockType) {
     std::string className = r->ClassName(classId) != nullptr ? r->ClassName(classId) : "";
     const std::size_t start = className.find_first_not_of("0123456789 ");
     className = start == std::string::npos ? std::string() : className.substr(start);
-    // The holder: of a lock of the type asked for; without a type the
-    // session with the update lock, else another session's lock of any
-    // type, else any lock's session.
+    // The holder: of a lock of the type asked for; another session before
+    // this one (whose own lock never stands in its way), and among them
+    // the one with the update lock.
     DWORD holder = 0;
-    bool fromOther = false;
+    int best = -1;
     for (const QNLockInfo& lock : r->GetLockManager().GetLocks(objectId)) {
       if (lockType != 0 && lock.lockType != lockType) continue;
-      if (lock.lockType == kLockU) {
+      const int rank = (lock.sessionId != r->GetSessionId() ? 2 : 0) + (lock.lockType == kLockU ? 1 : 0);
+      if (rank > best) {
         holder = lock.sessionId;
-        break;
-      }
-      const bool other = lock.sessionId != r->GetSessionId();
-      if (holder == 0 || (other && !fromOther)) {
-        holder = lock.sessionId;
-        fromOther = other;
+        best = rank;
       }
     }
     char user[64] = {};

@@ -543,9 +543,10 @@ TEST_P(FlatBackendTest, LocksAreReleasedByTypeOrWholeAndTheFailureMessageNamesTh
   EXPECT_EQ(QNObjIsLockedInOtherSession(8, &other, 0, 0), 0);
   EXPECT_EQ(other, 0u);
 
-  // The failure message: the holder of the update lock, else of a lock of
-  // any type (another session's first), and the class name without its
-  // leading digits; without a holder it stays as it was.
+  // The failure message: another session's lock before this session's own
+  // (which never stands in its way), among them the update lock's, and the
+  // class name without its leading digits; without a holder it stays as
+  // it was.
   // Object 7 is "Plan", every other one "Other", all of class 6.
   class Named final : public pm::repomodels::BuiltFlatPartners {
    public:
@@ -556,8 +557,8 @@ TEST_P(FlatBackendTest, LocksAreReleasedByTypeOrWholeAndTheFailureMessageNamesTh
   const repomodels_test::Handed<&pm::repomodels::SetFlatPartnerHost> handed(&named);
   CString message = "Cannot save.";
   QNLockFailAddMessage(7, &message);
-  EXPECT_EQ(message,
-            "Cannot save.\nThe Model object 'Plan' has been locked by user '" + login[0] + "'.");
+  EXPECT_EQ(message, "Cannot save.\nThe Model object 'Plan' has been locked by user 'bob'.")
+      << "this session's own update lock is not what refuses it";
   CString exclusive = "Cannot save.";
   QNLockFailAddMessage(8, &exclusive);
   EXPECT_EQ(exclusive,
@@ -570,6 +571,15 @@ TEST_P(FlatBackendTest, LocksAreReleasedByTypeOrWholeAndTheFailureMessageNamesTh
   QNLockFailAddMessage(9, &shared);
   EXPECT_EQ(shared, "Cannot save.\nThe Model object 'Other' has been locked by user 'bob'.")
       << "the other session's lock, not the own one";
+  ASSERT_TRUE(Run("INSERT INTO qnSession (SessionId, Login) VALUES (43, 'carol')"));
+  ASSERT_TRUE(
+      Run("INSERT INTO qnLock (LockGroup, ObjectId, SessionId, LockType, IsolationLevel) "
+          "VALUES (8, 11, 42, 'S', 'C'), (9, 11, 43, 'U', 'C'), (10, 11, 41, 'E', 'C')"));
+  CString update = "Cannot save.";
+  QNLockFailAddMessage(11, &update);
+  EXPECT_EQ(update, "Cannot save.\nThe Model object 'Other' has been locked by user 'carol'.")
+      << "of the other sessions, the one with the update lock";
+  ASSERT_TRUE(Run("DELETE FROM qnLock WHERE ObjectId = 11"));
   CString untouched = "Cannot save.";
   QNLockFailAddMessage(10, &untouched);
   EXPECT_EQ(untouched, "Cannot save.") << "no lock: no holder's name";

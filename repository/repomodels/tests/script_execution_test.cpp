@@ -128,6 +128,9 @@ TEST_F(ExecutionTest, ARunAnnouncesIncrementsExecutesInOrderCommitsAndClears) {
                                              "qn_Script_Start",
                                              "BeginTransaction",
                                              "qn_PU_IncrementVersion",
+                                             // the first object the run changes: the
+                                             // unit keeps no versions (answer 0)
+                                             "qn_PU_KeepObject",
                                              "rec_1",
                                              "rec_2",
                                              "rec_3",
@@ -220,8 +223,8 @@ TEST_F(ExecutionTest, AFailingCloseAfterTheCommitStillSucceedsAndSetsTheVersions
   CQNUpdateScript run(&unit);
   run.SetPreImage(&unit);
   run.Insert(new CallRecord(&a, 1));
-  // The close is the fourth call: init, start, increment, rec_1, close.
-  rec.answers["CallExecute"] = {0, 0, 0, 0, 1};
+  // The close is the sixth call: init, start, increment, keep, rec_1, close.
+  rec.answers["CallExecute"] = {0, 0, 0, 0, 0, 1};
   rec.outputs[1] = RecordingConnection::Number(9, 4);
   EXPECT_EQ(run.ServerExecute(), 0);
   EXPECT_EQ(rec.Count("Rollback"), 0);
