@@ -124,7 +124,7 @@ class ModelFreeTest : public LifecycleTest {
     m->costctrs[0] = {Id(), DupText("Centre"), DupText("d"), 1};
     m->ncostctrs = 1;
     m->extrecs = Alloc<sTVSource>(1);
-    m->extrecs[0] = {0, Id(), DupText("source"), 0};
+    m->extrecs[0] = {0, Id(), DupText("source"), 0, nullptr};
     m->nextrecs = 1;
     m->extrecs_on = 1;
     sBrlog entry{Id(), 1, 2};

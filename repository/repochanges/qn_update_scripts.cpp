@@ -126,7 +126,7 @@ TVRURC QN_UpdateScripts(HWND parent, DWORD repository, DWORD mergeSource, DWORD 
   args.caption = caption != nullptr ? caption : "";
   // The layer hands its toggle function of four pointers over in the
   // update callback's five-pointer type; it is called as what it is.
-  args.toggle = reinterpret_cast<ToggleProc>(toggle);
+  args.toggle = reinterpret_cast<ToggleProc>(reinterpret_cast<void (*)()>(toggle));
   args.readOnly = readOnly;
   args.options = config == &local ? nullptr : config;
   if (config == &local) {

@@ -26,10 +26,6 @@ bool Contains(const std::vector<T>& v, const T& x) {
   return std::find(v.begin(), v.end(), x) != v.end();
 }
 
-std::vector<DWORD> AsValues(const std::vector<int>& v) {
-  return std::vector<DWORD>(v.begin(), v.end());
-}
-
 }  // namespace
 
 CFilter::~CFilter() = default;

@@ -25,7 +25,7 @@ TVRRC CQNList::Update(HWND, DWORD target, QNUpdateCallbackProc callback, int, in
     QNToggleCallback toggle = &CQNUpdateScript::DefaultToggleCallback;
     const TVRURC answer =
         callback(GetHandle(), displays, nullptr, script, nullptr, nullptr, title.c_str(), 0, 0, 0,
-                 0, reinterpret_cast<FiveToggle>(toggle), nullptr);
+                 0, reinterpret_cast<FiveToggle>(reinterpret_cast<void (*)()>(toggle)), nullptr);
     CQNUpdateScript::DeleteDisplay(displays);
     if (answer != 0) rc = 1;
   }

@@ -146,7 +146,8 @@ TVRURC PluginReview(DWORD repository, void* displays1, void* displays2, void* sc
   // The callback keeps the toggle function as it was registered: a function
   // of four pointers.
   return callback(repository, displays1, displays2, script1, script2, context, title, single,
-                  cancelled, 0, 0, reinterpret_cast<FiveToggle>(toggle), configuration);
+                  cancelled, 0, 0, reinterpret_cast<FiveToggle>(reinterpret_cast<void (*)()>(toggle)),
+                  configuration);
 }
 
 // --- The mixin ---

@@ -25,8 +25,6 @@ HRESULT OptionalText(const VARIANT& v, const char* argument, std::string& out) {
   return S_OK;
 }
 
-std::string Text(BSTR b) { return pm::com::BstrToText(b); }
-
 }  // namespace
 
 // --- ULPersistenceUnit -------------------------------------------------------------------
@@ -273,7 +271,6 @@ long ULPersistenceUnitCollection::Find(const std::string& text, bool byTag) {
 }
 
 HRESULT ULPersistenceUnitCollection::get_Item(VARIANT nIndex, IULPersistenceUnit** ppVal) {
-  using T = ULPersistenceUnitCollection;
   if (!ppVal) return ReportError(ULMEC_E_POINTER, 0, {"Item"});
   *ppVal = nullptr;
   const LONG count = static_cast<LONG>(m_coll.items().size());

@@ -379,8 +379,8 @@ TEST_F(UserPathTest, RemovingAnActivityTakesItsBoxesArrowsAndDecompositionAlong)
       diagrams += gp_cm->dgrs[i].inuse && gp_cm->dgrs[i].kind != kDiagNodeTree;
     EXPECT_EQ(diagrams, b.diagrams);
     for (int a = 0; a < gp_cm->actslots; ++a)
-      if (gp_cm->acts[a].inuse && gp_cm->acts[a].name)
-        for (const std::string& other : b.gone) EXPECT_NE(other, gp_cm->acts[a].name);
+      if (gp_cm->acts[a].inuse && gp_cm->acts[a].name) {
+        for (const std::string& other : b.gone) EXPECT_NE(other, gp_cm->acts[a].name); }
     while (gp_modelhead) gp_modelhead = free_model(gp_modelhead);
     gp_cm = nullptr;
     NGUnInit1();

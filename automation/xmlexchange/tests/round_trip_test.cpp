@@ -75,7 +75,7 @@ class RoundTripTest : public XmlExchangeTest, public ::testing::WithParamInterfa
   std::string Generated(const std::string& name, bool (*write)(const std::string&)) {
     const std::string path = Temp(name);
     const bool own = !library_ && !Root().IsStarted();
-    if (own) EXPECT_EQ(NGInit1(), 1);
+    if (own) { EXPECT_EQ(NGInit1(), 1); }
     EXPECT_TRUE(write(path));
     if (own) NGUnInit1();
     gp_cm = nullptr;

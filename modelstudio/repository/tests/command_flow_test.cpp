@@ -502,7 +502,7 @@ TEST_P(CommandFlowTest, AStaleSaveOfAConflictingChangeShowsTheConflictOrNamesWha
       EXPECT_TRUE(named(client, "B3")) << ::testing::PrintToString(client);
       EXPECT_TRUE(named(server, "A3")) << ::testing::PrintToString(server);
       for (const std::string& row : client)
-        if (row.find("'XVAuthor'") != std::string::npos) EXPECT_EQ(row[0], 'X') << row << ": cancelled";
+        if (row.find("'XVAuthor'") != std::string::npos) { EXPECT_EQ(row[0], 'X') << row << ": cancelled"; }
     } else {
       ASSERT_EQ(BoxTexts().size(), boxes + 1) << LastLogged();
       const std::string said = BoxTexts().back();

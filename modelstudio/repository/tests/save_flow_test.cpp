@@ -555,7 +555,7 @@ TEST_P(SaveFlowTest, TheModelIsRestoredWhereTheStoredImageIsNotTheModels) {
        },
        [](const sModel& m, const PtUCObjectId&, const int*) {
          for (int i = 0; i < m.fontslots; ++i)
-           if (m.fonts[i].inuse) EXPECT_NE(m.fonts[i].qnid, nullptr) << "font " << i;
+           if (m.fonts[i].inuse) { EXPECT_NE(m.fonts[i].qnid, nullptr) << "font " << i; }
        }},
       {"the Viewer's cancelled move",
        [](SaveFlowTest& t, sModel*) {
@@ -695,7 +695,7 @@ TEST_P(SaveFlowTest, TheProfileHeldOnTheRepositoryDecidesWhetherABoxMoveIsSaved)
     EXPECT_EQ(g_reviews, 1);
     EXPECT_EQ(g_cancelled == 0, c.granted) << "cancelled " << g_cancelled;
     // The property changes are what a refused save cancels.
-    if (!c.granted) EXPECT_NE(g_cancelled & 0x4, 0);
+    if (!c.granted) { EXPECT_NE(g_cancelled & 0x4, 0); }
     ASSERT_NE(saved, nullptr) << LastLogged();
     model = saved;
   }
@@ -724,7 +724,7 @@ TEST_P(SaveFlowTest, AProfileAssignedWhileTheModelIsOpenHoldsForItsNextSave) {
         std::to_string(repo_->GetId()) +
         ", UserId, (SELECT ProfileId FROM qnPermissionProfile WHERE ProfileName = 'Viewer') FROM qnUser");
     // As for a model opened after the assignment: the profile read first.
-    if (readAgainFirst) EXPECT_EQ(repo_->LoadPermissions(), 0) << LastLogged();
+    if (readAgainFirst) { EXPECT_EQ(repo_->LoadPermissions(), 0) << LastLogged(); }
     const std::vector<std::string> before = Rows(values);
     EXPECT_NE(MoveABox(model), nullptr);
     app_.m_bReviewChanges = 1;
@@ -993,7 +993,6 @@ TEST_P(SaveFlowTest, SaveAsOverAStoredModelThatFailsKeepsTheStoredOne) {
             app_.status.end());
 }
 
-std::string LocksOn(SaveFlowTest* t, DWORD id);
 
 // Save As of a stored, open model under a new name: the new model holds the
 // process's lock, the old one is left unlocked, so a second Save As back
@@ -1234,10 +1233,10 @@ TEST_P(SaveFlowTest, AServerLostDuringTheSaveKeepsTheStoredVersionAndTheOpenMode
   ASSERT_NE(ModelBlockOf(stored), nullptr);
   EXPECT_EQ(ModelBlockOf(stored)->unit, unit) << "its block on the old unit";
   EXPECT_EQ(box->rect[0], moved) << "with the user's change";
-  if (GetParam() == Backend::kPostgreSQL) ASSERT_TRUE(pm::dbtest::ResumeCluster());
+  if (GetParam() == Backend::kPostgreSQL) { ASSERT_TRUE(pm::dbtest::ResumeCluster()); }
   std::unique_ptr<CQNServerProc> look = repocore_test::ConnectBackend(GetParam(), db_);
   ASSERT_NE(look, nullptr);
-  if (GetParam() == Backend::kPostgreSQL) ASSERT_EQ(look->OpenDatabase("Rep"), 0);
+  if (GetParam() == Backend::kPostgreSQL) { ASSERT_EQ(look->OpenDatabase("Rep"), 0); }
   CQNServerProc* own = proc_.get();
   CQNObject::m_CurrentServer = look.get();
   EXPECT_EQ(One("SELECT Version FROM qnObject WHERE ObjectId = " + std::to_string(id)), version);
@@ -1278,9 +1277,9 @@ TEST_P(SaveFlowTest, AFullDiskDuringTheSaveKeepsTheStoredVersionAndTheOpenModel)
   }
   CMessage::m_nMessageFlags &= ~kMsgNeverDisplay;
   g_duringReview = nullptr;
-  if (GetParam() == Backend::kPostgreSQL)
+  if (GetParam() == Backend::kPostgreSQL) {
     EXPECT_GT(std::stoi(One("SELECT CAST(last_value AS INTEGER) FROM disk_rows")), 3)
-        << "the server refused a row: " << LastLogged();
+        << "the server refused a row: " << LastLogged(); }
   EXPECT_NE(rc, 0) << "a full disk is no success";
   EXPECT_EQ(saved, nullptr);
   EXPECT_EQ(gp_modelhead, stored) << "the open model stays";
@@ -1767,7 +1766,7 @@ TEST_P(SaveFlowTest, ReviewChangesInALibraryThatKeepsVersionsShowsEachChangeAndO
   for (const std::string& row : top.rows) {
     revision = revision || row.find("'XVVersion'") != std::string::npos;
     for (const char* kept : {"'XVVersion'", "'XVCurrentDiagram'", "'XVDiagramNumber'", "'XVBoxType'"})
-      if (row.find(kept) != std::string::npos) EXPECT_FALSE(top.Marked(row)) << row;
+      if (row.find(kept) != std::string::npos) { EXPECT_FALSE(top.Marked(row)) << row; }
     EXPECT_FALSE(NamesNoObject(row)) << row;
   }
   EXPECT_TRUE(revision) << "the drawing changed, so A0's revision goes up: " << listed;
@@ -1799,7 +1798,7 @@ TEST_P(SaveFlowTest, ReviewChangesInALibraryThatKeepsVersionsShowsEachChangeAndO
   for (const std::string& other : {kRename, kArrow, std::string("D\tDelete XVArrowLink Goods")})
     EXPECT_GE(kept.Row(other), 0) << other << " stays in " << ::testing::PrintToString(kept.rows);
   for (const std::string& row : kept.rows)
-    if (row.find("'XVVersion'") != std::string::npos) EXPECT_EQ(row[0], 'U') << row;
+    if (row.find("'XVVersion'") != std::string::npos) { EXPECT_EQ(row[0], 'U') << row; }
   // The window says it stores nothing, and so does its green tick.
   EXPECT_NE(caption.find("Review Changes"), std::string::npos) << caption;
   EXPECT_NE(caption.find("nothing is stored here"), std::string::npos) << caption;

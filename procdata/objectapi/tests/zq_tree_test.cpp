@@ -83,8 +83,8 @@ TEST_F(ZQWholeTreeTest, RichSampleGivesOneObjectPerDictionaryRecord) {
   EXPECT_EQ(counts[996], m->pal->palNumEntries);
   // Every activity-like object is in the activities table at its key.
   for (ZQBase* child : zq->GetChildArray())
-    if (IsActivityLikeClass(child->GetObjectType()))
-      EXPECT_EQ(zq->GetIndexTable(kZQActivities)[static_cast<std::size_t>(child->GetKey())], child);
+    if (IsActivityLikeClass(child->GetObjectType())) {
+      EXPECT_EQ(zq->GetIndexTable(kZQActivities)[static_cast<std::size_t>(child->GetKey())], child); }
   // Every label's segments are its own links; leading labels come first.
   for (ZQBase* child : zq->GetChildArray()) {
     auto* d = dynamic_cast<ZQDiagram*>(child);
@@ -513,7 +513,7 @@ TEST_F(ZQWholeTreeTest, CommitOrdersBoxesMadeRightToLeft) {
   for (ZQBase* c : tree->GetChildArray())
     if (auto* d = dynamic_cast<ZQDiagram*>(c))
       for (std::size_t b = 0; b < d->GetBoxTable().size(); ++b)
-        if (d->GetBoxTable()[b]) EXPECT_EQ(d->GetBoxTable()[b]->GetKey(), static_cast<LONG>(b));
+        if (d->GetBoxTable()[b]) { EXPECT_EQ(d->GetBoxTable()[b]->GetKey(), static_cast<LONG>(b)); }
 }
 
 }  // namespace

@@ -60,7 +60,6 @@ int HostBitmap(const char* folder, int number) {
   Call(std::string("bitmap ") + folder + " " + std::to_string(number));
   return 1;
 }
-HENHMETAFILE g_metafile = nullptr;
 HENHMETAFILE Drawn(int shift) {
   HDC dc = CreateMetaFile(nullptr);
   Rectangle(dc, 10 + shift, 20, 110 + shift, 80);

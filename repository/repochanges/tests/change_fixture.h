@@ -50,7 +50,8 @@ class ChangeTest : public ::testing::Test {
         nullptr, 1, 0, 77, "", helpFile.c_str(), &layer.list1, &layer.list2, layer.Script(1),
         layer.list2.IsEmpty() && !twoScripts ? nullptr : layer.Script(2), caption, 1, 0, cancelled,
         inUse, duplicates,
-        withToggle ? reinterpret_cast<void (*)(void*, void*, void*, void*, void*)>(&FakeToggle)
+        withToggle ? reinterpret_cast<void (*)(void*, void*, void*, void*, void*)>(
+                         reinterpret_cast<void (*)()>(&FakeToggle))
                    : nullptr,
         nullptr, options);
     frameOpened = driven;

@@ -48,7 +48,7 @@ TEST_F(RealLayerTest, AChangeToggledFromTheToolbarIsCancelledInTheLayerAndShowsX
   const int answer = QN_UpdateScripts(nullptr, 0, 0, object->GetHandle(), "", "", &list, nullptr,
                                       nullptr, nullptr, "Save", 1, 0, 0, 0, 0,
                                       reinterpret_cast<void (*)(void*, void*, void*, void*, void*)>(
-                                          &pm::repocore::DefaultToggleHandler),
+                                          reinterpret_cast<void (*)()>(&pm::repocore::DefaultToggleHandler)),
                                       nullptr, nullptr);
   EXPECT_EQ(answer, 0);
   EXPECT_EQ(rows, 1);

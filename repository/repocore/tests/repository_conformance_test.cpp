@@ -1098,7 +1098,7 @@ TEST_P(ShippedRepositoryTest, ThePermissionCheckGrantsWhatAProfileHoldsAndItsMet
     SCOPED_TRACE(c.what);
     ASSERT_TRUE(r_->Run("DELETE FROM qnPermission"));
     ASSERT_TRUE(r_->Run("DELETE FROM qnProfileAssignment"));
-    if (!c.permission.empty()) ASSERT_TRUE(r_->Run(c.permission));
+    if (!c.permission.empty()) { ASSERT_TRUE(r_->Run(c.permission)); }
     ASSERT_TRUE(r_->Run("INSERT INTO qnProfileAssignment VALUES (" + std::to_string(c.assignedOn) +
                         ", " + std::to_string(c.assignedUser) + ", 30)"));
     EXPECT_EQ(r_->Call("qn_Permission_Check",

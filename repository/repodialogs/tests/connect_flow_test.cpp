@@ -247,7 +247,7 @@ TEST_P(ConnectFlowTest, EachRefusedConnectShowsOneMessageWithTheRealReason) {
   CMessage::m_nMessageFlags &= ~kMsgNeverDisplay;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    if (c.halt) ASSERT_TRUE(pm::dbtest::HaltCluster());
+    if (c.halt) { ASSERT_TRUE(pm::dbtest::HaltCluster()); }
     std::string server_name = db_.dataSource;
     if (c.damage) {
       // A copy of the repository file whose pages after the header are garbage.
@@ -382,9 +382,9 @@ class OwnSchemaConnectTest : public ConnectFlowTest {
 };
 
 TEST_P(OwnSchemaConnectTest, ConnectStartsASessionAndRunsCatalogueQueriesInTheRepositorysSchema) {
-  if (GetParam() == Backend::kPostgreSQL)
+  if (GetParam() == Backend::kPostgreSQL) {
     ASSERT_EQ(Text("SELECT CAST(COUNT(*) AS INTEGER) FROM pg_catalog.pg_db_role_setting"), "0")
-        << "no default search path was set";
+        << "no default search path was set"; }
   ASSERT_EQ(Connect(db_.dataSource), 0) << LastLogged() << " / " << LastBoxText();
   const DWORD repository = app_.GetCurrentRepository();
   ASSERT_NE(repository, 0u);

@@ -81,10 +81,10 @@ TEST_P(SaveAsTest, NamesTypedRefusedAndOverwritten) {
                           "Please re-enter correctly");
       EXPECT_STREQ(QNFactoryContextGetName(model_), "Lib/Draft.xml.TV1") << "nothing changed";
     }
-    if (!c.answers.empty() && std::string(c.typed) == "Orders")
+    if (!c.answers.empty() && std::string(c.typed) == "Orders") {
       EXPECT_EQ(boxes[0], "A model named 'Orders' already exists in library 'Lib'. You need both "
                           "create and delete permissions to overwrite this model. Do you still "
-                          "want to overwrite it?");
+                          "want to overwrite it?"); }
   }
 }
 

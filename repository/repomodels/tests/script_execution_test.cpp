@@ -213,7 +213,7 @@ TEST_F(ExecutionTest, AFailingRecordOrRefusedCommitRollsBackClosesAndClears) {
     EXPECT_EQ(CQNObject::m_pCurrentUpdate, nullptr);
     EXPECT_FALSE(CMessage::InScriptExecution());
     EXPECT_EQ(proc->isTransaction(), 0);
-    if (k.throws) EXPECT_GT(CMessage::EventCount(), logged);
+    if (k.throws) { EXPECT_GT(CMessage::EventCount(), logged); }
   }
 }
 

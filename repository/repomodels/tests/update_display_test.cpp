@@ -537,7 +537,7 @@ TEST_F(DisplayTest, APhysicalPropertysOneTextValueIsEditableAndTakesTheTypedText
     // The text typed in the review (column 13) is shown as edited and is
     // what the record then writes.
     line.SetModifiedValue("typed");
-    if (c.takesText) EXPECT_EQ(newRow(line), "typed/2");
+    if (c.takesText) { EXPECT_EQ(newRow(line), "typed/2"); }
     EXPECT_EQ(record.ModifyValue("typed"), c.takesText ? 1 : 0);
     line.SetPropA(kColModifiedValue, 0);
   }

@@ -188,7 +188,7 @@ TEST_F(SegRouteTest, CasesThatGiveUpLeaveThePageAsItWas) {
          mk_hseg(300, 100, 500, 0, 0, -1, -1);
          t.SetPoints(200, 300, 400, 300);
        },
-       [](SegRouteTest& t) { return route_hseg_to_hseg(g_cww, 0, 0, 7, -1); }},
+       [](SegRouteTest&) { return route_hseg_to_hseg(g_cww, 0, 0, 7, -1); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

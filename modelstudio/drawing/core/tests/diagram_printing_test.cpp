@@ -414,8 +414,6 @@ TEST_F(PrintTest, NothingToPrintAndNoPrinterSayWhy) {
 }
 
 TEST_F(PrintTest, ACancelAfterAPageAbortsTheDocument) {
-  static int pages = 0;
-  pages = 0;
   windows_.abort = [](HDC, int) -> BOOL {
     g_bUserAbort = 1;  // the user pressed Cancel while the first page spooled
     return FALSE;

@@ -111,7 +111,7 @@ TEST_F(ObjectColoursTest, PrintingUsesThePrintColoursSettingNotTheModelsOption) 
 
 TEST_F(ObjectColoursTest, TextPenIsWhiteOnlyForWhiteText) {
   pm::test::CaptureDC cap;
-  for (const auto [colour, white] :
+  for (const auto& [colour, white] :
        {std::pair{RGB(255, 255, 255), true}, std::pair{RGB(254, 255, 255), false}}) {
     g_drtxtcolor = colour;
     select_text_pen(cap.dc);

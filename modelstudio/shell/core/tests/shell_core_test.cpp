@@ -285,8 +285,7 @@ TEST_F(ShellCoreTest, HelpReachesTheHelpServiceWithTheWindowName) {
 }
 
 TEST_F(ShellCoreTest, ReportDesignerTakesEveryHelpButThe14329One) {
-  static DWORD designerContext = 0;
-  pm::shell::SetReportDesignerHelp([](HWND, DWORD c) { designerContext = c; });
+  pm::shell::SetReportDesignerHelp([](HWND, DWORD) {});
   pm::shell::SetReportDesignerRunning(true);
   EXPECT_EQ(pm::shell::RouteHelp(500, HELP_CONTEXT).kind, pm::shell::HelpRoute::ReportDesigner);
   const auto r = pm::shell::RouteHelp(14329, HELP_CONTEXT);

@@ -883,20 +883,20 @@ bool CQueryFrame::ExecuteReport(CBrowseNode* node) {
   // The run's parameters: the containers' ids of the node's place.
   if (pending_ == 0) SetPendingParameters(node->GetParameterTable());
   auto dialog = std::make_unique<CExecuteDlg>(definition, "", node->GetName(), this);
-  return RunExecuteDialog(std::move(dialog), node, definition,
-                          definition->GetTitle(), base->GetText(), definition->GetDescription());
+  return RunExecuteDialog(std::move(dialog), node, definition, base->GetText(),
+                          definition->GetDescription());
 }
 
 bool CQueryFrame::ExecuteQueryText(const char* name, const char* sql, const char* description) {
   if (!CanExecute()) return false;
   auto dialog = std::make_unique<CExecuteDlg>(name, sql, this);
-  return RunExecuteDialog(std::move(dialog), nullptr, nullptr, dialog->Title(), sql != nullptr ? sql : "",
+  return RunExecuteDialog(std::move(dialog), nullptr, nullptr, sql != nullptr ? sql : "",
                           description != nullptr ? description : "");
 }
 
 bool CQueryFrame::RunExecuteDialog(std::unique_ptr<CExecuteDlg> dialog, CBrowseNode* node,
-                                   CReportDef* definition, const std::string& name,
-                                   const std::string& sql, const std::string& description) {
+                                   CReportDef* definition, const std::string& sql,
+                                   const std::string& description) {
   // Transient windows closed, no cancel request.
   CloseTransientWindows();
   cancelRequested_ = false;

@@ -140,9 +140,9 @@ class CQueryFrame : public CFrameWnd {
   QWidget* CreateClient() override;
 
  private:
+  // The run's title is the dialog's own.
   bool RunExecuteDialog(std::unique_ptr<CExecuteDlg> dialog, CBrowseNode* node, CReportDef* definition,
-                        const std::string& name, const std::string& sql,
-                        const std::string& description);
+                        const std::string& sql, const std::string& description);
   void RememberRect();
   void HookMenus();
   void ShowHistoryDialog();

@@ -139,8 +139,8 @@ TEST_P(LayerHostTest, EveryCallIsTheLayersOnTheRepositoryItMade) {
   for (const char* name : {"Open Orders", "By Customer", "Order Amounts", "Log Entries Chronological"}) {
     const auto at = std::find(names.begin(), names.end(), name);
     ASSERT_NE(at, names.end()) << name;
-    if (std::string(name).rfind("Log ", 0) == 0)
-      EXPECT_EQ(authors[static_cast<size_t>(at - names.begin())], "Quillon Log Reports");
+    if (std::string(name).rfind("Log ", 0) == 0) {
+      EXPECT_EQ(authors[static_cast<size_t>(at - names.begin())], "Quillon Log Reports"); }
   }
   // A parameter asked of the browser's call-back.
   const LONG first = repo.nextMessageSerial();

@@ -125,7 +125,7 @@ int GoOn(void*, const char*, void*, int mode) { return mode == 2 ? 1 : 0; }
 
 // Progress that lets a queued click on Cancel through the pump, as the
 // frame's parameter call-back does.
-int PumpingProgress(void* context, const char* title, void* value, int mode) {
+int PumpingProgress(void*, const char*, void*, int mode) {
   if (mode == 2 && g_reports == 2) {
     auto* cancel = qobject_cast<QPushButton*>(g_dialog->GetDlgItem(IDCANCEL)->GetWidget());
     QMetaObject::invokeMethod(cancel, "click", Qt::QueuedConnection);

@@ -283,7 +283,7 @@ TEST_F(BrowserTest, TheBrowserListsTheFolderAndShowsTheSelectedTemplate) {
     EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->width());
     EXPECT_TRUE(label->text().startsWith("Directory: /")) << label->text().toStdString();
     EXPECT_TRUE(label->text().endsWith(full.right(12))) << label->text().toStdString();
-    if (label->text() != full) EXPECT_EQ(label->toolTip(), full);
+    if (label->text() != full) { EXPECT_EQ(label->toolTip(), full); }
     const char* dir = std::getenv("PM_SCREENSHOT_DIR");
     b.GetWidget()->grab().save(
         QString::fromStdString((dir ? std::string(dir) : ::testing::TempDir()) +

@@ -78,7 +78,7 @@ class DdeOutputTest : public pm::test::ShellModelTest {
   // spreadsheet lists its topics behind its "System" entry).
   sDdeConv* Connected(const std::string& service, const std::string& topic) {
     const bool sheet = service == "Excel";
-    dde_->AddServer({service, {topic}, {{"Topics", topic}}, "", true});
+    dde_->AddServer({service, {topic}, {{"Topics", topic}}, "", true, {}});
     g_pick = sheet ? 1 : 0;
     sDdeConv* r = dde_open();
     EXPECT_NE(r, nullptr);
@@ -106,7 +106,7 @@ TEST_F(DdeOutputTest, WithoutServersTheChooserOffersTheFiveAndStartsTheChosenOne
                {4, "WPWin60_Macros", "WPWIN60.EXE", "Commands"}};
   for (const Case& c : cases) {
     pm::platform::ScopedService<ScriptedDde> dde(std::make_shared<ScriptedDde>());
-    dde->AddServer({c.service, {"System", "Commands"}, {}, c.program, false});
+    dde->AddServer({c.service, {"System", "Commands"}, {}, c.program, false, {}});
     g_pick = c.pick;
     sDdeConv* r = dde_open();
     ASSERT_NE(r, nullptr);
@@ -145,7 +145,7 @@ TEST_F(DdeOutputTest, WithoutServersTheChooserOffersTheFiveAndStartsTheChosenOne
 TEST_F(DdeOutputTest, RunningServersAreOfferedWithTheirTopics) {
   dde_->AddServer({"Excel", {"System"}, {{"Topics", "System\t[Book1.xls]Sheet1\t"}}, "", true,
                    {"[Book1.xls]Sheet1"}});
-  dde_->AddServer({"WinWord", {"System", "C:\\Docs\\Plan.doc"}, {}, "", true});
+  dde_->AddServer({"WinWord", {"System", "C:\\Docs\\Plan.doc"}, {}, "", true, {}});
   g_pick = 3;  // Excel - [Book1.xls]Sheet1
   sDdeConv* r = dde_open();
   ASSERT_EQ(dde_connect(r, nullptr), 1);
@@ -163,7 +163,7 @@ TEST_F(DdeOutputTest, RunningServersAreOfferedWithTheirTopics) {
   dde_close(r);
 
   pm::platform::ScopedService<ScriptedDde> again(std::make_shared<ScriptedDde>());
-  again->AddServer({"WinWord", {"C:\\Docs\\Plan.doc"}, {}, "", true});
+  again->AddServer({"WinWord", {"C:\\Docs\\Plan.doc"}, {}, "", true, {}});
   g_pick = 0;
   r = dde_open();
   ASSERT_EQ(dde_connect(r, nullptr), 1);
@@ -235,7 +235,7 @@ TEST_F(DdeOutputTest, TablesOfTheOtherKindsBeginWithTheirSizes) {
   };
   for (const Case& c : cases) {
     pm::platform::ScopedService<ScriptedDde> dde(std::make_shared<ScriptedDde>());
-    dde->AddServer({c.service, {c.topic}, {}, "", true});
+    dde->AddServer({c.service, {c.topic}, {}, "", true, {}});
     sDdeConv* r = dde_open();
     ASSERT_EQ(dde_connect(r, nullptr), 1);
     EXPECT_EQ(dde_begin_table(r, 3, 4), 1);
@@ -244,8 +244,8 @@ TEST_F(DdeOutputTest, TablesOfTheOtherKindsBeginWithTheirSizes) {
   }
   // Two words on two lines, after the move of the cell.
   pm::platform::ScopedService<ScriptedDde> dde(std::make_shared<ScriptedDde>());
-  dde->AddServer({"AmiPro", {"System"}, {}, "", true});
-  dde->AddServer({"WordPerfect", {"Commands"}, {}, "", true});
+  dde->AddServer({"AmiPro", {"System"}, {}, "", true, {}});
+  dde->AddServer({"WordPerfect", {"Commands"}, {}, "", true, {}});
   g_pick = 0;
   sDdeConv* ami = dde_open();
   ASSERT_EQ(dde_connect(ami, nullptr), 1);
@@ -266,7 +266,7 @@ TEST_F(DdeOutputTest, TablesOfTheOtherKindsBeginWithTheirSizes) {
 }
 
 TEST_F(DdeOutputTest, AWholeTransferAndARefusedCell) {
-  dde_->AddServer({"WordPerfect", {"Commands"}, {}, "", true});
+  dde_->AddServer({"WordPerfect", {"Commands"}, {}, "", true, {}});
   EXPECT_EQ(Send(Table(2, {{"a", "b"}})), 0);
   EXPECT_EQ(Commands(), (std::vector<std::string>{
                             "TableCreate(Columns:2;Rows:2)", "TableOptions(HeaderRows:1)",

@@ -117,7 +117,7 @@ TEST(QueryEditorRules, QuerySaveQuestions) {
   in.folderText = "Mine";
   in.queryText = "Big orders 2";
   in.queryTyped = true;
-  ScriptedAsk no{{3}};
+  ScriptedAsk no{{3}, {}};
   EXPECT_FALSE(DecideQuerySave(in, no.Call(), out));
   ASSERT_EQ(no.asked.size(), 1u);
   EXPECT_EQ(no.asked[0], (std::pair<UINT, std::string>{6128, "Mine"}));
@@ -137,10 +137,10 @@ TEST(QueryEditorRules, QuerySaveQuestions) {
   in.queryText = "Small";
   in.savedQuery = 0;
   in.previousFolder = 0;
-  ScriptedAsk refuse{{3}};
+  ScriptedAsk refuse{{3}, {}};
   EXPECT_FALSE(DecideQuerySave(in, refuse.Call(), out));
   EXPECT_EQ(refuse.asked, (std::vector<std::pair<UINT, std::string>>{{6127, "Small"}}));
-  ScriptedAsk replace{{1}};
+  ScriptedAsk replace{{1}, {}};
   ASSERT_TRUE(DecideQuerySave(in, replace.Call(), out));
   EXPECT_EQ(out.query, 2);
   EXPECT_FALSE(out.folderChanged);
@@ -281,10 +281,10 @@ TEST(SaveViewRules, NamesAndReplaceQuestions) {
   EXPECT_EQ(index, -1);
   EXPECT_EQ(FindSaveViewTarget(false, "", {}, "Any", index), SaveViewTarget::kNew);
 
-  ScriptedAsk both{{1, 2}};
+  ScriptedAsk both{{1, 2}, {}};
   EXPECT_FALSE(ConfirmViewReplace("Wide", true, both.Call()));
   EXPECT_EQ(both.asked, (std::vector<std::pair<UINT, std::string>>{{2203, "Wide"}, {6101, "Wide"}}));
-  ScriptedAsk first{{2}};
+  ScriptedAsk first{{2}, {}};
   EXPECT_FALSE(ConfirmViewReplace("Wide", true, first.Call()));
   EXPECT_EQ(first.asked.size(), 1u);
   ScriptedAsk plain;

@@ -27,8 +27,8 @@ TEST(PrintDialogRules, CopiesPageRangeAndRepeatColumns) {
   const Case cases[] = {
       {"3", "", true, 3, 0},   {"", "5", true, 0, 5},   {"", "999", true, 0, 999},
       {"", "", true, 0, 0},    {"2", "3", true, 2, 3},  {"3", "3", true, 3, 3},
-      {"", "1000", false},     {"4", "3", false},       {"0", "", false},
-      {"", "0", false},        {"a", "", false},        {"1", "x", false},
+      {"", "1000", false, 0, 0}, {"4", "3", false, 0, 0}, {"0", "", false, 0, 0},
+      {"", "0", false, 0, 0},    {"a", "", false, 0, 0}, {"1", "x", false, 0, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.from) + "-" + c.to);
