@@ -31,6 +31,22 @@ stage() {
     "$(awk -v a="$c0" -v b="$c1" 'BEGIN { printf "%.1f", b - a }')" "$rc" >> "$stage_log"
   return $rc
 }
+# Builds with the arguments given and fails when the compiler warned: the
+# g++ builds are kept free of warnings, so a new one is a failure. The
+# compiler cache replays a cached file's warnings, so a rebuild sees them too.
+build_without_warnings() {
+  local log
+  log=$(mktemp)
+  cmake --build "$@" 2>&1 | tee "$log"
+  local rc=${PIPESTATUS[0]}
+  if grep -E ': warning: |: warning [0-9]+:' "$log" >/dev/null; then
+    echo "error: the build printed warnings:" >&2
+    grep -E ': warning: ' "$log" | sort -u >&2
+    rc=1
+  fi
+  rm -f "$log"
+  return "$rc"
+}
 report() {
   if [ "${PM_STAGE_REPORT:-1}" != 0 ] && command -v python3 >/dev/null 2>&1; then
     python3 .ci/stage-report build
@@ -60,7 +76,7 @@ echo "== unit tests (g++, sanitizers)"
 stage "configure (g++, sanitizers)" \
   cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPM_SANITIZE=ON \
         -DCMAKE_CXX_COMPILER=g++ -DCMAKE_C_COMPILER=gcc || { report; exit 1; }
-stage "build (g++, sanitizers)" cmake --build build/test -j "$jobs" || { report; exit 1; }
+stage "build (g++, sanitizers)" build_without_warnings build/test -j "$jobs" || { report; exit 1; }
 stage "tests (g++, sanitizers)" \
   ctest --test-dir build/test -j "$jobs" --output-on-failure --timeout 300 --no-label-summary \
         --output-junit "$PWD/build/test/ctest-junit.xml" || status=1
@@ -75,7 +91,7 @@ if [ ${#program_tests[@]} -gt 0 ]; then
     cmake -S . -B build/opt -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPM_BENCHMARKS=OFF \
           -DCMAKE_CXX_COMPILER=g++ -DCMAKE_C_COMPILER=gcc || { report; exit 1; }
   stage "build (g++, optimised tests)" \
-    cmake --build build/opt -j "$jobs" --target "${program_tests[@]}" || { report; exit 1; }
+    build_without_warnings build/opt -j "$jobs" --target "${program_tests[@]}" || { report; exit 1; }
   stage "tests (g++, optimised)" \
     ctest --test-dir build/opt -j "$jobs" --output-on-failure --timeout 300 --no-label-summary \
           -L "^($(IFS='|'; echo "${program_tests[*]}"))\$" \

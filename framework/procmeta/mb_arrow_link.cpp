@@ -1,6 +1,6 @@
 #include "framework/procmeta/mb_arrow_link.h"
 
-#include <optional>
+#include <memory>
 #include <vector>
 
 #include "framework/coremeta/gv_ref.h"
@@ -67,9 +67,9 @@ void MBArrowLink::AddSegment(const MBSegment& segment) { AddSegments(&segment, 1
 void MBArrowLink::AddSegments(const MBSegment* segments, std::size_t count) {
   // The values wait in the accessor that adds them: made when a first
   // value comes, handed to the property and dropped at each flush.
-  std::optional<GVVPropertyAccessorT<long>> pending;
+  std::unique_ptr<GVVPropertyAccessorT<long>> pending;
   const auto append = [&](long value) {
-    if (!pending) pending.emplace();
+    if (!pending) pending = std::make_unique<GVVPropertyAccessorT<long>>();
     pending->GetValueList().append(value);
   };
   const auto flush = [&] {

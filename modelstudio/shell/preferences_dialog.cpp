@@ -128,7 +128,7 @@ void CPreferencesDialog::OnOK() {
   }
   const std::string current = gs_OrgBoxDelimiter ? gs_OrgBoxDelimiter : "";
   if (m_strDelimiter != current) {
-    if (m_strDelimiter.empty()) m_strDelimiter = " ";
+    if (m_strDelimiter.empty()) m_strDelimiter.assign(1, ' ');
     if (char* copy = pm::procdata::DupText(m_strDelimiter.c_str())) {
       farzfree(gs_OrgBoxDelimiter);
       gs_OrgBoxDelimiter = copy;

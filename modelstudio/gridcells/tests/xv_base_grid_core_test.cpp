@@ -78,8 +78,9 @@ TEST_F(GridCoreTest, InitialUpdateRegistersTheTableAndGivesTheFonts) {
   EXPECT_EQ(want.front(), 14267);
   EXPECT_EQ(want.back(), 52514);
   EXPECT_EQ(made, want);
-  std::vector<WORD> registered = grid.RegisteredControlIds();
-  registered.erase(registered.begin(), registered.begin() + 4);  // the kit's own four
+  const std::vector<WORD> all = grid.RegisteredControlIds();
+  ASSERT_GE(all.size(), 4u);
+  const std::vector<WORD> registered(all.begin() + 4, all.end());  // after the kit's own four
   EXPECT_EQ(registered, want);
   for (WORD id : want) {
     SCOPED_TRACE(id);

@@ -128,6 +128,12 @@ struct FakeWindow {
     page.zoom = 100;
     Show(0, 0, kDiagDecomposition);
   }
+  // The current workspace never outlives the window that stands for it.
+  ~FakeWindow() {
+    if (g_cww == &cww) g_cww = nullptr;
+  }
+  FakeWindow(const FakeWindow&) = delete;
+  FakeWindow& operator=(const FakeWindow&) = delete;
   void Show(int index, int meth, int kind) {
     diagrams[index].meth = static_cast<BYTE>(meth);
     diagrams[index].kind = kind;
