@@ -344,12 +344,15 @@ std::vector<LoadedId> IdsTheCodeLoads() {
           if (p >= text.size() || text[p] != '(') continue;
           ++p;
           while (p < text.size() && std::isspace(static_cast<unsigned char>(text[p]))) ++p;
+          // A number, or a name, qualified or not.
           size_t end = p;
-          while (end < text.size() && IdentChar(text[end])) ++end;
+          while (end < text.size() && (IdentChar(text[end]) || text[end] == ':')) ++end;
           if (end == p || (end < text.size() && text[end] != ')' && text[end] != ',' &&
                            !std::isspace(static_cast<unsigned char>(text[end]))))
             continue;
-          const std::string token = text.substr(p, end - p);
+          std::string token = text.substr(p, end - p);
+          if (const size_t colon = token.rfind(':'); colon != std::string::npos)
+            token = token.substr(colon + 1);
           const std::string where =
               fs::relative(file, root).string() + ":" +
               std::to_string(std::count(text.begin(), text.begin() + static_cast<long>(at), '\n') +
