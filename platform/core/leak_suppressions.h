@@ -8,7 +8,9 @@
 // list of a linked library that is opened once more by its path (its module
 // file name), which the loader keeps with the library, and its global scope
 // list, grown when such a library is opened again into the global scope (the
-// SQLite driver loading the DBMS client library as an extension).
+// SQLite driver loading the DBMS client library as an extension), and the
+// dynamic loader's error text of a library that did not load, which it keeps
+// for the thread until the next error.
 // Sanitizer builds hand the list to the leak checker through
 // `__lsan_default_suppressions`; every program defining that symbol returns
 // this whole list, since the checker sees only one definition per process.
@@ -18,6 +20,6 @@ inline constexpr const char kLeakSuppressions[] =
     "leak:libfontconfig.so\nleak:libglib-2.0.so\nleak:libcups.so\nleak:libdbus-1.so\n"
     "leak:libodbc.so\nleak:libodbcinst.so\nleak:libsqlite3odbc\nleak:psqlodbc\n"
     "leak:libpq.so\nleak:libsqlite3.so\nleak:libcrypto.so\nleak:libssl.so\n"
-    "leak:_dl_map_object_deps\nleak:add_to_global_resize\n";
+    "leak:_dl_map_object_deps\nleak:add_to_global_resize\nleak:_dlerror_run\n";
 
 }  // namespace pm::platform
