@@ -1024,17 +1024,22 @@ TEST_P(SaveFlowTest, SaveAsUnderANewNameReleasesTheOldModelsLock) {
   EXPECT_STREQ(ModelBlockOf(back)->unit->GetObjectA()->GetName(), "Order handling");
 }
 
+// Keeps versions: the library manager's default for a new library.
+void KeepVersions(CQNLibrary* library) {
+  LONG id = static_cast<LONG>(library->GetId());
+  char keep = 1;
+  ASSERT_EQ(CQNObject::ServerCall("qn_Library_Set_Archive", nullptr, 2, 1, static_cast<void*>(&id),
+                                  4, 1, static_cast<void*>(&keep), 1),
+            0);
+}
+
 // Save As of a file's model over a stored model that no one has open: the
 // stored model is deleted with the version its library kept of it and
 // every catalogue row of both, and the new contents stored in one go, each
 // object under its name; nothing is left locked or in a transaction, and
 // the process saves again afterwards.
 TEST_P(SaveFlowTest, SaveAsOverAClosedModelStoresTheNewContentsAndTheProcessSavesOn) {
-  LONG library = static_cast<LONG>(sales_->GetId());
-  char keep = 1;
-  ASSERT_EQ(CQNObject::ServerCall("qn_Library_Set_Archive", nullptr, 2, 1, static_cast<void*>(&library),
-                                  4, 1, static_cast<void*>(&keep), 1),
-            0);
+  ASSERT_NO_FATAL_FAILURE(KeepVersions(sales_));
   sModel* first = SavedSample();
   ASSERT_NE(first, nullptr);
   const DWORD old = StoredId("Order handling");
@@ -1623,14 +1628,6 @@ TEST_P(SaveFlowTest, TheReviewOfARenameADeletedBoxAndANewArrowShowsEachChange) {
 }
 
 
-// Keeps versions: the library manager's default for a new library.
-void KeepVersions(CQNLibrary* library) {
-  LONG id = static_cast<LONG>(library->GetId());
-  char keep = 1;
-  ASSERT_EQ(CQNObject::ServerCall("qn_Library_Set_Archive", nullptr, 2, 1, static_cast<void*>(&id),
-                                  4, 1, static_cast<void*>(&keep), 1),
-            0);
-}
 
 // The rows of the review's primary list and the rows that carry the marker
 // of changes under them.
@@ -1854,11 +1851,7 @@ TEST_P(SaveFlowTest, ReviewChangesInALibraryThatKeepsVersionsShowsEachChangeAndO
 // them no more; the save added a few rows, not a model.
 TEST_P(SaveFlowTest, AVersionKeptBeforeADeletionReadsTheDeletedObjects) {
   UseProgramSemantics();
-  LONG library = static_cast<LONG>(sales_->GetId());
-  char keep = 1;
-  ASSERT_EQ(CQNObject::ServerCall("qn_Library_Set_Archive", nullptr, 2, 1, static_cast<void*>(&library),
-                                  4, 1, static_cast<void*>(&keep), 1),
-            0);
+  ASSERT_NO_FATAL_FAILURE(KeepVersions(sales_));
   sModel* stored = SavedSample();
   ASSERT_NE(stored, nullptr);
   const DWORD id = StoredId("Order handling");
@@ -1925,11 +1918,7 @@ TEST_P(SaveFlowTest, AVersionKeptBeforeADeletionReadsTheDeletedObjects) {
 // version kept since, which holds what its save changed: both read every
 // object the model held, once.
 TEST_P(SaveFlowTest, AVersionKeptWholeByAnEarlierGenerationReadsBesideANewOne) {
-  LONG library = static_cast<LONG>(sales_->GetId());
-  char keep = 1;
-  ASSERT_EQ(CQNObject::ServerCall("qn_Library_Set_Archive", nullptr, 2, 1, static_cast<void*>(&library),
-                                  4, 1, static_cast<void*>(&keep), 1),
-            0);
+  ASSERT_NO_FATAL_FAILURE(KeepVersions(sales_));
   sModel* first = SavedSample();
   ASSERT_NE(first, nullptr);
   const DWORD id = StoredId("Order handling");
